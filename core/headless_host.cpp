@@ -1,0 +1,96 @@
+#include "core/headless_host.h"
+
+namespace quor {
+
+void HeadlessHost::setStatusText(int panel, const std::string& text) {
+    if (panel >= 0 && panel < 8) statusPanels[panel] = text;
+    calls.push_back("status " + std::to_string(panel) + ": " + text);
+}
+
+void HeadlessHost::showMessage(const std::string& text) {
+    messages.push_back(text);
+    calls.push_back("message: " + text);
+}
+
+bool HeadlessHost::askYesNo(const std::string& text) {
+    calls.push_back("yesno: " + text);
+    if (yesNoAnswers.empty()) return defaultYesNo;
+    const bool a = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return a;
+}
+
+std::string HeadlessHost::inputBox(const std::string& caption, const std::string& prompt, const std::string& def) {
+    calls.push_back("input: " + caption + " | " + prompt);
+    if (inputAnswers.empty()) return def;
+    std::string a = inputAnswers.front();
+    inputAnswers.pop_front();
+    return a;
+}
+
+void HeadlessHost::processMessages() {
+    ++processMessagesCount;
+    if (onProcessMessages) onProcessMessages(processMessagesCount);
+}
+
+void HeadlessHost::gotoStation(int index, bool forced) {
+    calls.push_back("goto " + std::to_string(index) + " " + (forced ? "1" : "0"));
+}
+
+void HeadlessHost::updateStationViews(int station, StationViewUpdate f) {
+    calls.push_back("update " + std::to_string(station) + " " + (f.force ? "1" : "0") + (f.chartSeries ? "1" : "0") +
+                    (f.rescale ? "1" : "0") + (f.recompute ? "1" : "0"));
+}
+
+void HeadlessHost::applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
+                                             arofdoubleM&) {
+    calls.push_back("applychange " + std::to_string(stationIndex) + " " + std::to_string(fieldIndex) + " " +
+                    std::to_string(static_cast<int>(editedMode)) + " " + std::to_string(layerIndex));
+}
+
+void HeadlessHost::redrawStationCurves(int station) { calls.push_back("redraw " + std::to_string(station)); }
+
+void HeadlessHost::refreshAllCurves(int kind, bool computedOnly) {
+    calls.push_back("refreshcurves " + std::to_string(kind) + " " + (computedOnly ? "1" : "0"));
+}
+
+void HeadlessHost::createLayout(int style) { calls.push_back("layout " + std::to_string(style)); }
+
+void HeadlessHost::attachViewsToProfile(po&) { calls.push_back("attach"); }
+
+void HeadlessHost::drawMtPlot() { calls.push_back("mtplot"); }
+
+void HeadlessHost::setModelTableCaption(const std::string& caption) { calls.push_back("caption: " + caption); }
+
+void HeadlessHost::setLineSelector(int count, int selected) {
+    lineCount = count;
+    line = selected;
+    calls.push_back("lines " + std::to_string(count) + " " + std::to_string(selected));
+}
+
+void HeadlessHost::setSaveCommandsEnabled(bool enabled) {
+    saveEnabled = enabled;
+    calls.push_back(std::string("save ") + (enabled ? "1" : "0"));
+}
+
+void HeadlessHost::setInversionButtonImage(int index) { buttonImage = index; }
+
+void HeadlessHost::setMainWindowEnabled(bool enabled) {
+    calls.push_back(std::string("enabled ") + (enabled ? "1" : "0"));
+}
+
+bool HeadlessHost::modelChartDepthRange(double& minimum, double& maximum) const {
+    if (!hasModelChart) return false;
+    minimum = chartMin;
+    maximum = chartMax;
+    return true;
+}
+
+int HeadlessHost::count(const std::string& prefix) const {
+    int n = 0;
+    for (const auto& c : calls)
+        if (c.rfind(prefix, 0) == 0) ++n;
+    return n;
+}
+
+}  // namespace quor

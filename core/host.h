@@ -1,0 +1,77 @@
+// What the core and the numerics ask of the user interface: status texts, question and
+// input boxes, the view refresh routines, serving the message loop. The program installs
+// its Qt implementation at start-up; tests and batch use install a HeadlessHost.
+// Every call has a harmless default so that a host only implements what it shows.
+#pragma once
+
+#include <string>
+
+#include "core/dataconfig.h"
+
+namespace quor {
+
+struct po;
+
+// Flags of UpdateStationViews.
+struct StationViewUpdate {
+    bool force = true;        // refresh the grid and model views even when nothing changed
+    bool chartSeries = true;  // update the model series of the model charts
+    bool rescale = true;      // fit the model charts' axes again
+    bool recompute = true;    // recompute the station when its model differs from its last response
+};
+
+// Range chosen in the paste / inversion popup menu.
+enum class StationRange { Current = 0, ToEnd = 1, ToStart = 2 };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // ---- status bar, boxes ----
+    // Panel 3: misfit of the current station; panel 5: load progress.
+    virtual void setStatusText(int panel, const std::string& text) {}
+    virtual void showMessage(const std::string& text) {}
+    // Yes/No box: true for Yes.
+    virtual bool askYesNo(const std::string& text) { return false; }
+    // Input box: Cancel returns the default answer.
+    virtual std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer) {
+        return defaultAnswer;
+    }
+
+    // ---- message loop ----
+    // Serves pending user input during long work (Esc may set stopRequested).
+    virtual void processMessages() {}
+
+    // ---- view refresh ----
+    virtual void gotoStation(int index, bool forced) {}
+    virtual void updateStationViews(int station, StationViewUpdate flags) {}
+    virtual void applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
+                                           arofdoubleM& newValues) {}
+    virtual void redrawStationCurves(int station) {}
+    virtual void refreshAllCurves(int kind, bool computedOnly) {}
+    virtual void createLayout(int style) {}
+    virtual void attachViewsToProfile(po& state) {}
+    virtual void drawMtPlot() {}
+    virtual void setModelTableCaption(const std::string& caption) {}
+
+    // ---- main window controls ----
+    // Line selector: items "Line1".."LineN", the selected one, shown when the project has lines.
+    virtual void setLineSelector(int lineCount, int selected) {}
+    virtual int selectedLine() const { return -1; }  // -1 when the selector is hidden
+    virtual void setSaveCommandsEnabled(bool enabled) {}
+    virtual void setInversionButtonImage(int index) {}
+    virtual int inversionButtonImage() const { return 0; }
+    virtual void setMainWindowEnabled(bool enabled) {}
+    virtual StationRange pasteRange() const { return StationRange::Current; }
+    virtual bool pasteUnfixedOnly() const { return false; }
+    virtual bool layersMinimize() const { return false; }
+    // Depth range shown by the active model chart; false when no chart exists.
+    virtual bool modelChartDepthRange(double& minimum, double& maximum) const { return false; }
+};
+
+// The host in use; a silent default host until the program installs its own.
+Host& host();
+// Installs a host (nullptr restores the silent default). The caller keeps ownership.
+void setHost(Host* h);
+
+}  // namespace quor
