@@ -60,6 +60,18 @@ void HeadlessHost::attachViewsToProfile(po&) { calls.push_back("attach"); }
 
 void HeadlessHost::drawMtPlot() { calls.push_back("mtplot"); }
 
+void HeadlessHost::showMtPlotWindow() { calls.push_back("showmtplot"); }
+
+void HeadlessHost::editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {
+    std::string c = "mtpositions";
+    for (const auto& t : positionTexts) c += " " + t;
+    calls.push_back(c);
+    for (const auto& [row, text] : mtPositionEdits)
+        if (row < positionTexts.size()) positionTexts[row] = text;
+    for (size_t row : mtRowsToUntick)
+        if (row < use.size()) use[row] = false;
+}
+
 void HeadlessHost::setModelTableCaption(const std::string& caption) { calls.push_back("caption: " + caption); }
 
 void HeadlessHost::setLineSelector(int count, int selected) {

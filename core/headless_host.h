@@ -47,6 +47,11 @@ public:
     void createLayout(int style) override;
     void attachViewsToProfile(po& state) override;
     void drawMtPlot() override;
+    void showMtPlotWindow() override;
+    void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) override;
+    // Applied by editMtStationPositions: replacement position texts (by row) and rows to untick.
+    std::vector<std::pair<size_t, std::string>> mtPositionEdits;
+    std::vector<size_t> mtRowsToUntick;
     void setModelTableCaption(const std::string& caption) override;
     void setLineSelector(int count, int selected) override;
     int selectedLine() const override { return lineCount > 0 ? line : -1; }

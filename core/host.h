@@ -52,6 +52,11 @@ public:
     virtual void createLayout(int style) {}
     virtual void attachViewsToProfile(po& state) {}
     virtual void drawMtPlot() {}
+    // Shows the "MT plot" tool window.
+    virtual void showMtPlotWindow() {}
+    // "Stations positions": lets the user edit the position texts of MT blocks and untick the
+    // blocks not to use; both arrays are changed in place.
+    virtual void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {}
     virtual void setModelTableCaption(const std::string& caption) {}
 
     // ---- main window controls ----
