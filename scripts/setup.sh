@@ -9,6 +9,7 @@ packages=(
   libalglib-dev libxlsxwriter-dev libdxflib-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth locales
+  fonts-dejavu-core fonts-liberation
 )
 
 missing=()
