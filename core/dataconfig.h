@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/arrays.h"
+#include "core/settings.h"  // the settings globals belong with the record types
 
 namespace quor {
 

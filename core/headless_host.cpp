@@ -98,6 +98,13 @@ bool HeadlessHost::modelChartDepthRange(double& minimum, double& maximum) const 
     return true;
 }
 
+void HeadlessHost::setFileDialogFolder(const std::string& folder) { calls.push_back("dialog folder: " + folder); }
+
+bool HeadlessHost::checkForUpdates(const std::string& address) {
+    calls.push_back("check updates: " + address);
+    return updateAvailable;
+}
+
 int HeadlessHost::count(const std::string& prefix) const {
     int n = 0;
     for (const auto& c : calls)

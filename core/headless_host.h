@@ -63,6 +63,9 @@ public:
     bool pasteUnfixedOnly() const override { return unfixedOnly; }
     bool layersMinimize() const override { return minimizeLayers; }
     bool modelChartDepthRange(double& minimum, double& maximum) const override;
+    void setFileDialogFolder(const std::string& folder) override;
+    bool checkForUpdates(const std::string& address) override;  // answers updateAvailable
+    bool updateAvailable = false;
 
     // Number of recorded calls that start with prefix.
     int count(const std::string& prefix) const;

@@ -72,6 +72,12 @@ public:
     virtual bool layersMinimize() const { return false; }
     // Depth range shown by the active model chart; false when no chart exists.
     virtual bool modelChartDepthRange(double& minimum, double& maximum) const { return false; }
+
+    // ---- settings ----
+    // Initial folder of the open and save dialogs (the folder of the last file, may be empty).
+    virtual void setFileDialogFolder(const std::string& folder) {}
+    // Asks the update server whether a newer package exists at address (the monthly check).
+    virtual bool checkForUpdates(const std::string& address) { return false; }
 };
 
 // The host in use; a silent default host until the program installs its own.
