@@ -1,0 +1,612 @@
+#include "modelling/vesforward.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/project.h"
+#include "modelling/frequencydispatch.h"
+#include "modelling/hankelfilter.h"
+
+namespace quor {
+
+namespace {
+
+// Scratch buffers of the responses: sized once, reused by every call (one thread).
+arofdoubleM scratchKernel;
+arofdoubleM scratchPotentials;
+arofdoubleM scratchPerturbed;
+arofdoubleM scratchStar;
+arofdoubleM scratchFixed(FixedFilterCount);
+arofdoubleM scratchLambdas;
+
+// designedWeights stored abscissa by abscissa, so that the potentials of all separations are
+// accumulated together (each one still sums its terms in abscissa order).
+arofdoubleM weightsByAbscissa;
+
+constexpr double SeparationInsertTolerance = 1e-6;
+constexpr double SeparationLookupTolerance = 1e-5;
+
+double PlaneDistance(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Separation of two electrodes; the marker when either is at infinity.
+double Separation(double x1, double y1, double x2, double y2) {
+    if (x1 == NoValueMarker || x2 == NoValueMarker) return NoValueMarker;
+    return PlaneDistance(x1, y1, x2, y2);
+}
+
+double GeometricFactor(double am, double an, double bm, double bn) {
+    return static_cast<double>(TwoPi / (1.0L / am - 1.0L / an - 1.0L / bm + 1.0L / bn));
+}
+
+// Largest and smallest value that is not missing (no-value marker or NaN).
+void ValueRange(const arofdoubleM& values, double& largest, double& smallest) {
+    largest = -OpenLimit;
+    smallest = OpenLimit;
+    for (double v : values) {
+        if (IsMissing(v)) continue;
+        largest = std::max(largest, v);
+        smallest = std::min(smallest, v);
+    }
+}
+
+void CheckModel(const arofdoubleM& resistivities, const arofdoubleM& thicknesses) {
+    if (resistivities.empty()) throw std::out_of_range("layered model without layers");
+    if (thicknesses.size() + 1 < resistivities.size())
+        throw std::out_of_range("layered model with fewer thicknesses than boundaries");
+}
+
+// The layer recursion of the resistivity transform at one wavenumber, with the water layer.
+template <int Limit>
+inline double LayerTransform(const double* rho, const double* h, size_t n, double lambda, double waterRho,
+                             double waterDepth) {
+    double t_ = rho[n - 1];
+    for (size_t i = n - 1; i-- > 0;) {
+        const double t = TanhClamp(lambda * h[i], Limit);
+        t_ = (t_ + rho[i] * t) / (1.0 + t_ * t / rho[i]);
+    }
+    if (waterRho * waterDepth != 0.0) {
+        const double tw = TanhClamp(std::fabs(lambda * waterDepth), Limit);
+        const double rw = waterRho / tw;
+        t_ = t_ * rw / (t_ + rw);
+    }
+    return t_;
+}
+
+// The tanh values of a model's thicknesses (and of the water depth) at a list of wavenumbers,
+// kept while the thicknesses, the water and the wavenumbers stay the same: the model with
+// perturbed resistivities of the chargeability, and the sensitivities, reuse them.
+struct TanhTable {
+    int limit = 0;
+    arofdoubleM lambdas;
+    arofdoubleM thicknesses;  // the n - 1 used
+    double waterDepth = 0.0;  // 0 when the water term is off
+    arofdoubleM values;       // [boundary i][wavenumber k], then the water row
+    size_t count = 0;
+
+    const double* row(size_t i) const { return values.data() + i * count; }
+};
+
+TanhTable designedTanh;
+TanhTable fixedTanh;
+
+bool SameValues(const arofdoubleM& a, const double* b, size_t n) {
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!(a[i] == b[i])) return false;
+    return true;
+}
+
+// Makes the table current for the model's thicknesses and the water state.
+template <int Limit>
+const TanhTable& Tanhs(TanhTable& table, const arofdoubleM& thicknesses, size_t n, const double* lambdas, size_t count,
+                       bool lambdasChanged) {
+    const size_t b = n - 1;
+    const double water = waterResistivity * waterThickness != 0.0 ? waterThickness : 0.0;
+    if (!lambdasChanged && table.limit == Limit && table.count == count && table.waterDepth == water &&
+        SameValues(table.thicknesses, thicknesses.data(), b))
+        return table;
+    if (lambdasChanged || table.count != count) table.lambdas.assign(lambdas, lambdas + count);
+    table.limit = Limit;
+    table.count = count;
+    table.thicknesses.assign(thicknesses.begin(), thicknesses.begin() + static_cast<std::ptrdiff_t>(b));
+    table.waterDepth = water;
+    table.values.resize((b + 1) * count);
+    for (size_t i = 0; i < b; ++i) {
+        double* t = table.values.data() + i * count;
+        const double h = thicknesses[i];
+        for (size_t k = 0; k < count; ++k) t[k] = TanhClamp(lambdas[k] * h, Limit);
+    }
+    double* tw = table.values.data() + b * count;
+    for (size_t k = 0; k < count; ++k) tw[k] = water != 0.0 ? TanhClamp(std::fabs(lambdas[k] * water), Limit) : 0.0;
+    return table;
+}
+
+// The layer recursion for all wavenumbers of a tanh table at once, layer by layer (the
+// wavenumbers are independent, so each step runs over all of them); the same arithmetic as
+// LayerTransform for each wavenumber.
+void LayerTransforms(const double* rho, size_t n, const TanhTable& table, double* out) {
+    const size_t count = table.count;
+    const double bottom = rho[n - 1];
+    for (size_t k = 0; k < count; ++k) out[k] = bottom;
+    for (size_t i = n - 1; i-- > 0;) {
+        const double* t = table.row(i);
+        const double r = rho[i];
+        for (size_t k = 0; k < count; ++k) out[k] = (out[k] + r * t[k]) / (1.0 + out[k] * t[k] / r);
+    }
+    if (table.waterDepth != 0.0) {
+        const double* tw = table.row(n - 1);
+        for (size_t k = 0; k < count; ++k) {
+            const double rw = waterResistivity / tw[k];
+            out[k] = out[k] * rw / (out[k] + rw);
+        }
+    }
+}
+
+bool SameLambdas(const TanhTable& table, const double* lambdas, size_t count) {
+    return SameValues(table.lambdas, lambdas, count);
+}
+
+double LongDivideTwoPi(double v) { return static_cast<double>(v / TwoPi); }
+
+// out[i] = sum over k of w[k * m + i] * kernel[k] for i < m: the filter sum of every
+// separation, each accumulated in abscissa order exactly as a plain dot product would. Eight
+// separations are summed side by side (element-wise vector arithmetic, no reassociation).
+typedef double Pair __attribute__((vector_size(16)));
+
+inline Pair LoadPair(const double* p) {
+    Pair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StorePair(double* p, Pair v) { __builtin_memcpy(p, &v, sizeof v); }
+
+void FilterSums(const double* w, size_t m, const double* kernel, size_t count, double* out) {
+    size_t i = 0;
+    for (; i + 8 <= m; i += 8) {
+        Pair a0 = {0.0, 0.0}, a1 = a0, a2 = a0, a3 = a0;
+        const double* wk = w + i;
+        for (size_t k = 0; k < count; ++k, wk += m) {
+            const Pair kk = {kernel[k], kernel[k]};
+            a0 += LoadPair(wk) * kk;
+            a1 += LoadPair(wk + 2) * kk;
+            a2 += LoadPair(wk + 4) * kk;
+            a3 += LoadPair(wk + 6) * kk;
+        }
+        StorePair(out + i, a0);
+        StorePair(out + i + 2, a1);
+        StorePair(out + i + 4, a2);
+        StorePair(out + i + 6, a3);
+    }
+    for (; i < m; ++i) {
+        double a = 0.0;
+        for (size_t k = 0; k < count; ++k) a += w[k * m + i] * kernel[k];
+        out[i] = a;
+    }
+}
+
+// Combines the separation potentials per spacing: |K * (V(AM) - V(AN) - V(BM) + V(BN))| with the
+// pairs the geometry kind uses; a pair not in the table (index -1) counts as 0.
+void CombinePotentials(const arofdoubleM& v, arofdoubleM& apparent) {
+    const size_t n = geomFactors.size();
+    apparent.resize(n);
+    auto at = [&](int32_t index) { return index < 0 ? 0.0 : v[static_cast<size_t>(index)]; };
+    for (size_t j = 0; j < n; ++j) {
+        const double k = geomFactors[j];
+        switch (geomKind) {
+            case GeomPolePole: apparent[j] = std::fabs(k * at(amIndex[j])); break;
+            case GeomPoleDipole: apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]))); break;
+            case GeomFourPoint:
+            case GeomGeneral:
+                apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]) - at(bmIndex[j]) + at(bnIndex[j])));
+                break;
+            default: apparent[j] = NoValueMarker; break;
+        }
+    }
+}
+
+// The module state being built by one PrepareElectrodeGeometry call.
+struct GeometryState {
+    arofdoubleM ax, ay, bx, by, mx, my, nx, ny, factors, table;
+    arofintM am, an, bm, bn;
+    int32_t kind = GeomNone;
+    arofdoubleM designedAbscissae, fixedAbscissae;
+    ararofdoubleM designedWeights;
+};
+
+const arofdoubleM& CheckedArray(const arofdoubleM* a, size_t n, const char* name) {
+    if (a == nullptr || a->size() < n)
+        throw std::out_of_range(std::string("electrode array ") + name + " shorter than the spacing table");
+    return *a;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- geometry
+
+int FindDistanceIndex(const arofdoubleM& table, double value) {
+    for (size_t i = 0; i < table.size(); ++i)
+        if (std::fabs(table[i] - value) < SeparationLookupTolerance) return static_cast<int>(i);
+    return -1;
+}
+
+void DesignDistanceFilters(const arofdoubleM& table, arofdoubleM& abscissae, ararofdoubleM& weights) {
+    DesignHankelFilter(0, DesignedFilterCount, DesignedFilterCount, DesignedLambdaMin, DesignedLambdaMax, table,
+                       abscissae, weights);
+}
+
+void FillFixedAbscissae(arofdoubleM& abscissae) {
+    abscissae.resize(FixedFilterCount);
+    for (int i = 0; i < FixedFilterCount; ++i) abscissae[i] = std::pow(10.0, i * FixedFilterStep + FixedFilterOffset);
+}
+
+void PrepareElectrodeGeometry(const arofdoubleM& spacings, const arofdoubleM& mnLengths, const arofdoubleM& header,
+                              bool hasMn, const ElectrodeArrays& electrodes) {
+    // Everything is built aside and installed at the end, so that a failure leaves no
+    // half-built geometry behind; a failed call marks the state unusable.
+    geometryPrepared = false;
+    const size_t n = spacings.size();
+    if (header.size() < 2) throw std::out_of_range("array header with fewer than two elements");
+    if (hasMn && mnLengths.size() < n) throw std::out_of_range("MN lengths shorter than the spacing table");
+    const int code = RoundToInt(header[1]);
+    const double frequency = header[0];
+    auto headerAt = [&](size_t i) {
+        if (i >= header.size()) throw std::out_of_range("array header too short for its array code");
+        return header[i];
+    };
+
+    GeometryState g;
+    for (auto* a : {&g.ax, &g.ay, &g.bx, &g.by, &g.mx, &g.my, &g.nx, &g.ny, &g.factors}) a->assign(n, 0.0);
+
+    // An EM sounding measured with direct current is computed with the layout of its
+    // electrode arrays; at a non-zero frequency it has no direct-current layout.
+    const bool fromArrays = code == 5 || (code == EmSoundingCode && frequency == 0.0);
+    if (code == 0) {
+        const double y0 = header.size() >= 3 ? header[2] : 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const double s = spacings[i];
+            const double mn = hasMn ? mnLengths[i] : spacings[0] / 5;
+            g.mx[i] = hasMn ? s - mn / 2 : s - spacings[0] / 10;
+            g.nx[i] = hasMn ? s + mn / 2 : s + spacings[0] / 10;
+            g.my[i] = y0;
+            g.ny[i] = y0;
+        }
+        g.kind = GeomPoleDipole;
+    } else if (code == 1) {
+        const double a = headerAt(2);
+        for (size_t i = 0; i < n; ++i) {
+            const double s = spacings[i];
+            const double mn = hasMn ? mnLengths[i] : a;
+            g.bx[i] = a;
+            g.mx[i] = s + a / 2 - mn / 2;
+            g.nx[i] = s + a / 2 + mn / 2;
+        }
+        g.kind = GeomFourPoint;
+    } else if (code == 2) {
+        for (size_t i = 0; i < n; ++i) g.mx[i] = spacings[i];
+        g.kind = GeomPolePole;
+    } else if (code == 3) {
+        const double y0 = headerAt(2), cx = headerAt(3), cy = headerAt(4);
+        for (size_t i = 0; i < n; ++i) {
+            const double s = spacings[i];
+            const double mn = hasMn ? mnLengths[i] : std::sqrt(s * s + y0 * y0) / 40;
+            const double dx = mn * cx, dy = mn * cy;
+            g.mx[i] = s - dx / 2;
+            g.my[i] = y0 - dy / 2;
+            g.nx[i] = s + dx / 2;
+            g.ny[i] = y0 + dy / 2;
+        }
+        g.kind = GeomPoleDipole;
+    } else if (code == 4) {
+        const double bx = headerAt(2), by = headerAt(3), y0 = headerAt(4), cx = headerAt(5), cy = headerAt(6);
+        for (size_t i = 0; i < n; ++i) {
+            const double s = spacings[i];
+            const double mn = hasMn ? mnLengths[i] : std::sqrt(s * s + y0 * y0) / 40;
+            const double dx = mn * cx, dy = mn * cy;
+            g.bx[i] = bx;
+            g.by[i] = by;
+            g.mx[i] = s - dx / 2;
+            g.my[i] = y0 - dy / 2;
+            g.nx[i] = s + dx / 2;
+            g.ny[i] = y0 + dy / 2;
+        }
+        g.kind = GeomFourPoint;
+    } else if (fromArrays) {
+        const arofdoubleM& ax = CheckedArray(electrodes.ax, n, "ax");
+        const arofdoubleM& bx = CheckedArray(electrodes.bx, n, "bx");
+        const arofdoubleM& mx = CheckedArray(electrodes.mx, n, "mx");
+        const arofdoubleM& nx = CheckedArray(electrodes.nx, n, "nx");
+        const arofdoubleM& ay = CheckedArray(electrodes.ay, n, "ay");
+        const arofdoubleM& by = CheckedArray(electrodes.by, n, "by");
+        const arofdoubleM& my = CheckedArray(electrodes.my, n, "my");
+        const arofdoubleM& ny = CheckedArray(electrodes.ny, n, "ny");
+        for (size_t i = 0; i < n; ++i) {
+            g.ax[i] = ax[i], g.ay[i] = ay[i], g.bx[i] = bx[i], g.by[i] = by[i];
+            g.mx[i] = mx[i], g.my[i] = my[i], g.nx[i] = nx[i], g.ny[i] = ny[i];
+        }
+        g.kind = GeomGeneral;
+    } else {
+        g.kind = GeomNone;  // no direct-current layout: no factors, no separations
+    }
+
+    // Geometric factors and the list of separations the kind uses.
+    arofdoubleM listed;
+    listed.reserve(4 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const double distM = PlaneDistance(0.0, 0.0, g.mx[i], g.my[i]);
+        const double distN = PlaneDistance(0.0, 0.0, g.nx[i], g.ny[i]);
+        switch (g.kind) {
+            case GeomPolePole:
+                g.factors[i] = static_cast<double>(TwoPi * g.mx[i]);
+                listed.push_back(g.mx[i]);
+                break;
+            case GeomPoleDipole:
+                g.factors[i] = static_cast<double>(TwoPi / (1.0L / distM - 1.0L / distN));
+                listed.push_back(distM);
+                listed.push_back(distN);
+                break;
+            case GeomFourPoint: {
+                const double bm = PlaneDistance(g.bx[i], g.by[i], g.mx[i], g.my[i]);
+                const double bn = PlaneDistance(g.bx[i], g.by[i], g.nx[i], g.ny[i]);
+                g.factors[i] = GeometricFactor(distM, distN, bm, bn);
+                for (double d : {distM, distN, bm, bn}) listed.push_back(d);
+                break;
+            }
+            case GeomGeneral: {
+                const double am = Separation(g.ax[i], g.ay[i], g.mx[i], g.my[i]);
+                const double an = Separation(g.ax[i], g.ay[i], g.nx[i], g.ny[i]);
+                const double bm = Separation(g.bx[i], g.by[i], g.mx[i], g.my[i]);
+                const double bn = Separation(g.bx[i], g.by[i], g.nx[i], g.ny[i]);
+                g.factors[i] = GeometricFactor(am, an, bm, bn);
+                for (double d : {am, an, bm, bn})
+                    if (d != NoValueMarker) listed.push_back(d);
+                break;
+            }
+            default: break;
+        }
+    }
+
+    // The distinct separations, ascending.
+    for (double d : listed) {
+        bool known = false;
+        for (double e : g.table)
+            if (std::fabs(e - d) < SeparationInsertTolerance) {
+                known = true;
+                break;
+            }
+        if (!known) g.table.push_back(d);
+    }
+    std::stable_sort(g.table.begin(), g.table.end());
+
+    for (auto* a : {&g.am, &g.an, &g.bm, &g.bn}) a->assign(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        switch (g.kind) {
+            case GeomPolePole: g.am[i] = FindDistanceIndex(g.table, g.mx[i]); break;
+            case GeomPoleDipole:
+                g.am[i] = FindDistanceIndex(g.table, PlaneDistance(0.0, 0.0, g.mx[i], g.my[i]));
+                g.an[i] = FindDistanceIndex(g.table, PlaneDistance(0.0, 0.0, g.nx[i], g.ny[i]));
+                break;
+            case GeomFourPoint:
+            case GeomGeneral:
+                // For the general layout a pair with an electrode at infinity gives a distance
+                // near 1.2e8 that is not in the table: index -1.
+                g.am[i] = FindDistanceIndex(g.table, PlaneDistance(g.ax[i], g.ay[i], g.mx[i], g.my[i]));
+                g.an[i] = FindDistanceIndex(g.table, PlaneDistance(g.ax[i], g.ay[i], g.nx[i], g.ny[i]));
+                g.bm[i] = FindDistanceIndex(g.table, PlaneDistance(g.bx[i], g.by[i], g.mx[i], g.my[i]));
+                g.bn[i] = FindDistanceIndex(g.table, PlaneDistance(g.bx[i], g.by[i], g.nx[i], g.ny[i]));
+                if (g.kind == GeomGeneral) {
+                    if (g.ax[i] == NoValueMarker || g.mx[i] == NoValueMarker) g.am[i] = -1;
+                    if (g.ax[i] == NoValueMarker || g.nx[i] == NoValueMarker) g.an[i] = -1;
+                    if (g.bx[i] == NoValueMarker || g.mx[i] == NoValueMarker) g.bm[i] = -1;
+                    if (g.bx[i] == NoValueMarker || g.nx[i] == NoValueMarker) g.bn[i] = -1;
+                }
+                break;
+            default: break;
+        }
+    }
+
+    // Filters: the AC arrays for a frequency-domain array, else the J0 filters.
+    if (UsesAcArrays(header)) {
+        PrepareAcArrays(header);
+    } else {
+        DesignDistanceFilters(g.table, g.designedAbscissae, g.designedWeights);
+        FillFixedAbscissae(g.fixedAbscissae);
+    }
+
+    geomAx = std::move(g.ax), geomAy = std::move(g.ay), geomBx = std::move(g.bx), geomBy = std::move(g.by);
+    geomMx = std::move(g.mx), geomMy = std::move(g.my), geomNx = std::move(g.nx), geomNy = std::move(g.ny);
+    geomFactors = std::move(g.factors);
+    geomKind = g.kind;
+    distanceTable = std::move(g.table);
+    amIndex = std::move(g.am), anIndex = std::move(g.an), bmIndex = std::move(g.bm), bnIndex = std::move(g.bn);
+    designedAbscissae = std::move(g.designedAbscissae);
+    designedWeights = std::move(g.designedWeights);
+    fixedAbscissae = std::move(g.fixedAbscissae);
+    weightsByAbscissa.clear();
+    DesignedWeightsByAbscissa();
+    geometryPrepared = true;
+}
+
+void PrepareElectrodeGeometry(const ProfileData& profile) {
+    ElectrodeArrays e{&profile.ax, &profile.bx, &profile.mx, &profile.nx,
+                      &profile.ay, &profile.by, &profile.my, &profile.ny};
+    PrepareElectrodeGeometry(profile.sp, profile.mn, profile.frequencies, profile.hasMn, e);
+}
+
+const arofdoubleM& DesignedWeightsByAbscissa() {
+    const size_t m = designedWeights.size();
+    const size_t k = designedAbscissae.size();
+    if (weightsByAbscissa.size() != m * k) {
+        weightsByAbscissa.assign(m * k, 0.0);
+        for (size_t i = 0; i < m; ++i)
+            for (size_t j = 0; j < k && j < designedWeights[i].size(); ++j) weightsByAbscissa[j * m + i] = designedWeights[i][j];
+    }
+    return weightsByAbscissa;
+}
+
+// ---------------------------------------------------------------- transforms
+
+double TanhClamp(double x, double limit) {
+    if (x > limit) return 1.0;
+    if (x < -limit) return -1.0;
+    const double e = std::exp(-2.0 * x);
+    return (1.0 - e) / (1.0 + e);
+}
+
+double ResistivityTransform(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, double lambda) {
+    CheckModel(resistivities, thicknesses);
+    return LayerTransform<40>(resistivities.data(), thicknesses.data(), resistivities.size(), lambda, waterResistivity,
+                              waterThickness);
+}
+
+void TransformAtAbscissae(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, const arofdoubleM& abscissae,
+                          arofdoubleM& values) {
+    CheckModel(resistivities, thicknesses);
+    values.resize(abscissae.size());
+    for (size_t k = 0; k < abscissae.size(); ++k)
+        values[k] = LayerTransform<40>(resistivities.data(), thicknesses.data(), resistivities.size(), abscissae[k],
+                                       waterResistivity, waterThickness);
+}
+
+double ScaledResistivityTransform(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, double x, double r) {
+    CheckModel(resistivities, thicknesses);
+    return LayerTransform<30>(resistivities.data(), thicknesses.data(), resistivities.size(), x / r, waterResistivity,
+                              waterThickness);
+}
+
+void TransformAtScaledAbscissae(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, double r,
+                                arofdoubleM& values) {
+    CheckModel(resistivities, thicknesses);
+    values.resize(fixedAbscissae.size());
+    for (size_t j = 0; j < fixedAbscissae.size(); ++j)
+        values[j] = LayerTransform<30>(resistivities.data(), thicknesses.data(), resistivities.size(),
+                                       fixedAbscissae[j] / r, waterResistivity, waterThickness);
+}
+
+double FixedFilterSum(const double* values) {
+    double s = 0.0;
+    for (int i = 0; i < FixedFilterCount; ++i) s += fixedFilterCoefficients[i] * values[i];
+    return s;
+}
+
+double DotProduct(const arofdoubleM& a, const arofdoubleM& b) {
+    double s = 0.0;
+    for (size_t i = 0; i < b.size(); ++i) s += a[i] * b[i];
+    return s;
+}
+
+// ---------------------------------------------------------------- responses
+
+void SeparationPotentialsDesigned(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
+                                  arofdoubleM& potentials) {
+    CheckModel(resistivities, thicknesses);
+    const size_t n = resistivities.size();
+    const size_t m = distanceTable.size();
+    const size_t count = designedAbscissae.size();
+    const arofdoubleM& w = DesignedWeightsByAbscissa();
+    const double rho0 = resistivities[0];
+    const TanhTable& t = Tanhs<40>(designedTanh, thicknesses, n, designedAbscissae.data(), count,
+                                   !SameLambdas(designedTanh, designedAbscissae.data(), count));
+    scratchKernel.resize(count);
+    LayerTransforms(resistivities.data(), n, t, scratchKernel.data());
+    // Kernel: the transform less the top resistivity (its transform is the half-space term).
+    for (size_t k = 0; k < count; ++k) scratchKernel[k] -= rho0;
+    potentials.resize(m);
+    FilterSums(w.data(), m, scratchKernel.data(), count, potentials.data());
+    double* v = potentials.data();
+    for (size_t i = 0; i < m; ++i) v[i] = LongDivideTwoPi(v[i] + rho0 / distanceTable[i]);
+}
+
+void SeparationPotentialsFixed(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, arofdoubleM& potentials) {
+    CheckModel(resistivities, thicknesses);
+    const size_t n = resistivities.size();
+    const size_t m = distanceTable.size();
+    const double rho0 = resistivities[0];
+    potentials.assign(m, 0.0);
+    if (fixedAbscissae.size() < static_cast<size_t>(FixedFilterCount)) FillFixedAbscissae(fixedAbscissae);
+    // Wavenumbers x_j / r of every separation, separation by separation.
+    const size_t count = m * FixedFilterCount;
+    scratchLambdas.resize(count);
+    for (size_t i = 0; i < m; ++i)
+        for (int j = 0; j < FixedFilterCount; ++j) scratchLambdas[i * FixedFilterCount + j] = fixedAbscissae[j] / distanceTable[i];
+    const TanhTable& t = Tanhs<30>(fixedTanh, thicknesses, n, scratchLambdas.data(), count,
+                                   !SameLambdas(fixedTanh, scratchLambdas.data(), count));
+    scratchKernel.resize(count);
+    LayerTransforms(resistivities.data(), n, t, scratchKernel.data());
+    double* values = scratchFixed.data();
+    for (size_t i = 0; i < m; ++i) {
+        const double r = distanceTable[i];
+        const double* transform = scratchKernel.data() + i * FixedFilterCount;
+        for (int j = 0; j < FixedFilterCount; ++j) values[j] = transform[j] / rho0 - 1.0;
+        const double s = FixedFilterSum(values);
+        potentials[i] = static_cast<double>((s / r + 1.0 / r) * rho0 / TwoPi);
+    }
+}
+
+void ApparentResistivityDesignedFilter(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
+                                       arofdoubleM& apparent) {
+    const ProfileData& profile = project.profile;
+    if (UsesFrequencyDomainResponse(profile.frequencies)) {
+        FrequencyDomainApparentResistivity(profile.frequencies, profile.sp, resistivities, thicknesses, apparent);
+        return;
+    }
+    if (!geometryPrepared) {
+        apparent.clear();
+        return;
+    }
+    SeparationPotentialsDesigned(resistivities, thicknesses, scratchPotentials);
+    CombinePotentials(scratchPotentials, apparent);
+}
+
+void ApparentResistivityFixedFilter(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
+                                    arofdoubleM& apparent) {
+    const ProfileData& profile = project.profile;
+    if (UsesFrequencyDomainResponse(profile.frequencies)) {
+        FrequencyDomainApparentResistivity(profile.frequencies, profile.sp, resistivities, thicknesses, apparent);
+        return;
+    }
+    if (!geometryPrepared) {
+        apparent.clear();
+        return;
+    }
+    SeparationPotentialsFixed(resistivities, thicknesses, scratchPotentials);
+    CombinePotentials(scratchPotentials, apparent);
+}
+
+void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
+                        const arofdoubleM& thicknesses, ararofdoubleM& responses, bool withChargeability) {
+    CheckModel(resistivities, thicknesses);
+    const size_t n = resistivities.size();
+    if (withChargeability && chargeabilities.size() < n)
+        throw std::out_of_range("fewer chargeabilities than layers");
+
+    double largest, smallest;
+    ValueRange(resistivities, largest, smallest);
+    highContrast = largest / smallest > HighContrastRatio ? 1 : 0;
+    auto path = highContrast ? ApparentResistivityFixedFilter : ApparentResistivityDesignedFilter;
+
+    responses.resize(2);
+    path(resistivities, thicknesses, responses[0]);
+    if (!withChargeability) {
+        responses[1].clear();
+        return;
+    }
+    // Chargeability from the model with every resistivity raised by its polarisation.
+    scratchPerturbed.resize(n);
+    for (size_t i = 0; i < n; ++i) scratchPerturbed[i] = resistivities[i] / (1.0 - chargeabilities[i] / 100.0);
+    path(scratchPerturbed, thicknesses, scratchStar);
+    const arofdoubleM& rho = responses[0];
+    arofdoubleM& eta = responses[1];
+    eta.resize(rho.size());
+    for (size_t j = 0; j < rho.size(); ++j) {
+        const double star = j < scratchStar.size() ? scratchStar[j] : NoValueMarker;
+        eta[j] = (rho[j] == NoValueMarker || star == NoValueMarker) ? NoValueMarker : 100.0 * (star - rho[j]) / star;
+    }
+}
+
+}  // namespace quor
