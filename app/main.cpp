@@ -4,9 +4,11 @@
 #include "app/qthost.h"
 #include "app/signals.h"
 #include "core/dataconfig.h"
+#include "modelling/engine_registration.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    quor::RegisterModellingEngine();
     QApplication::setApplicationName(QString::fromStdString(quor::programName));
     quor::TMainForm mainForm;
     quor::QtHost qtHost(&mainForm);

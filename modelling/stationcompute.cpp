@@ -5,6 +5,7 @@
 
 #include "core/forwardstate.h"
 #include "core/project.h"
+#include "modelling/mt1d.h"
 #include "modelling/vesforward.h"
 
 namespace quor {
@@ -30,8 +31,7 @@ void ComputeStationResponse(StationData& station, bool withChargeability) {
 
 void ComputeMtResponse(StationData& station) {
     if (station.mtSamples.empty()) return;
-    // The 1D MT forward response (resistivities, thicknesses, samples) fills the computed
-    // apparent resistivity and phase of every sample once the MT module is part of the build.
+    MtForward1D(station.params[0], station.thickness, station.mtSamples);
 }
 
 void ComputeStation(StationData& station, bool withMt, bool withMisfit) {

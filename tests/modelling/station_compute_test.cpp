@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "forward_fixtures.h"
+#include "core/engine.h"
+#include "modelling/engine_registration.h"
+#include "modelling/mt1d.h"
 #include "modelling/stationcompute.h"
 #include "modelling/vesforward.h"
 
@@ -148,6 +151,36 @@ TEST(StationMisfit, MeanRelativeDeviationInPercent) {
         EXPECT_NEAR(st.kindMisfit[1], c.kind1, 1e-6) << c.name;
         EXPECT_NEAR(st.misfit, c.total, 1e-6) << c.name;
     }
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(StationCompute, MtSamplesGetTheirResponseAndTheCoreReachesTheEngine) {
+    StationData st = Station();
+    st.mtSamples = {MtSample{0.01, 50, 0, 1, 45, 0}, MtSample{10, 50, 0, 1, 45, 0}};
+    ComputeStation(st, true, false);
+    mtdata expected = st.mtSamples;
+    MtForward1D(st.params[0], st.thickness, expected);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(st.mtSamples[i].rhoComputed, expected[i].rhoComputed);
+        EXPECT_EQ(st.mtSamples[i].phaseComputed, expected[i].phaseComputed);
+        EXPECT_GT(st.mtSamples[i].rhoComputed, 0);
+    }
+
+    const EngineEntryPoints saved = engine();
+    RegisterModellingEngine();
+    StationData viaCore = Station();
+    geometryPrepared = false;
+    EnginePrepareElectrodeGeometry(project.profile);
+    EXPECT_TRUE(geometryPrepared);
+    EngineComputeStation(viaCore, true, true);
+    EXPECT_EQ(viaCore.computed[0][0], st.computed[0][0]);
+    EXPECT_EQ(viaCore.misfit, [&] { ComputeStationMisfit(st); return st.misfit; }());
+    engine() = saved;
 }
 
 }  // namespace
