@@ -105,6 +105,11 @@ bool HeadlessHost::checkForUpdates(const std::string& address) {
     return updateAvailable;
 }
 
+int32_t HeadlessHost::systemColorRgb(int index) const {
+    const auto it = systemColors.find(index);
+    return it != systemColors.end() ? it->second : DefaultSystemColorRgb(index);
+}
+
 int HeadlessHost::count(const std::string& prefix) const {
     int n = 0;
     for (const auto& c : calls)

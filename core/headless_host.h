@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     void setFileDialogFolder(const std::string& folder) override;
     bool checkForUpdates(const std::string& address) override;  // answers updateAvailable
     bool updateAvailable = false;
+
+    // Scripted system colours by index; other indexes answer with the default theme.
+    std::map<int, int32_t> systemColors;
+    int32_t systemColorRgb(int index) const override;
 
     // Number of recorded calls that start with prefix.
     int count(const std::string& prefix) const;

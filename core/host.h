@@ -12,6 +12,9 @@ namespace quor {
 
 struct po;
 
+// The usual light-theme value of system colour index 0..30; 0 for other indexes.
+int32_t DefaultSystemColorRgb(int index);
+
 // Flags of UpdateStationViews.
 struct StationViewUpdate {
     bool force = true;        // refresh the grid and model views even when nothing changed
@@ -78,6 +81,12 @@ public:
     virtual void setFileDialogFolder(const std::string& folder) {}
     // Asks the update server whether a newer package exists at address (the monthly check).
     virtual bool checkForUpdates(const std::string& address) { return false; }
+
+    // ---- look ----
+    // Current RGB value (low byte red, then green, then blue) of system colour index 0..30
+    // (window text 8, window 5, button face 15, highlight 13 ...). The default answers with the
+    // desktop's usual light theme.
+    virtual int32_t systemColorRgb(int index) const { return DefaultSystemColorRgb(index); }
 };
 
 // The host in use; a silent default host until the program installs its own.

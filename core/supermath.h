@@ -5,3 +5,5 @@
 
 #include "core/arrayops.h"
 #include "core/complexmath.h"
+#include "core/fonttext.h"
+#include "core/linalg.h"
