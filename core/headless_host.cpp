@@ -74,6 +74,10 @@ void HeadlessHost::editMtStationPositions(arofstrM& positionTexts, arofboolM& us
 
 void HeadlessHost::setModelTableCaption(const std::string& caption) { calls.push_back("caption: " + caption); }
 
+void HeadlessHost::computeStationMisfit(StationData& station) { calls.push_back("misfit " + station.name); }
+
+void HeadlessHost::invertStation(int index) { calls.push_back("invert " + std::to_string(index)); }
+
 void HeadlessHost::setLineSelector(int count, int selected) {
     lineCount = count;
     line = selected;

@@ -54,6 +54,8 @@ public:
     std::vector<std::pair<size_t, std::string>> mtPositionEdits;
     std::vector<size_t> mtRowsToUntick;
     void setModelTableCaption(const std::string& caption) override;
+    void computeStationMisfit(StationData& station) override;
+    void invertStation(int index) override;
     void setLineSelector(int count, int selected) override;
     int selectedLine() const override { return lineCount > 0 ? line : -1; }
     void setSaveCommandsEnabled(bool enabled) override;

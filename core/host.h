@@ -61,6 +61,12 @@ public:
     // blocks not to use; both arrays are changed in place.
     virtual void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {}
     virtual void setModelTableCaption(const std::string& caption) {}
+    // Misfit of a station in percent per data kind and overall (view framework).
+    virtual void computeStationMisfit(StationData& station) {}
+
+    // ---- inversion ----
+    // Inverts station index of the current line (the Space key).
+    virtual void invertStation(int index) {}
 
     // ---- main window controls ----
     // Line selector: items "Line1".."LineN", the selected one, shown when the project has lines.

@@ -30,7 +30,8 @@ inline constexpr int UndoSlotCount = 30;
 
 // The model undo record: 30 slots reused least recently used first.
 struct undo {
-    std::array<int32_t, UndoSlotCount> useCounters{};
+    undo() { useCounters.fill(-1); }
+    std::array<int32_t, UndoSlotCount> useCounters{};  // -1 marks an empty slot
     std::array<undounit, UndoSlotCount> slots;
     bool pushed = false;
     int32_t cursor = -1;  // use counter of the state shown; -1 after a reset
