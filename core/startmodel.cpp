@@ -4,19 +4,10 @@
 #include <cmath>
 
 #include "core/model_globals.h"
-#include "core/model_math_pending.h"
+#include "core/arrayops.h"
 
 namespace quor {
 
-using pending::BiLogToValue;
-using pending::ExpArray;
-using pending::FindMonotonicRuns;
-using pending::LnArray;
-using pending::MaxValue;
-using pending::MinValue;
-using pending::SmoothArray;
-using pending::SplineInterpolateArray;
-using pending::ValueToBiLog;
 
 namespace {
 
@@ -162,7 +153,7 @@ void BuildStartModels(StationData& s, int fieldCurveIndex, int divideType, int p
             y = std::move(smoothed);
             runs = FindMonotonicRuns(y);
         }
-        for (int32_t r : runs) b.push_back(xs[static_cast<size_t>(r)]);
+        SelectByIndices(xs, runs, b);
         SetModelLayerCount(s, static_cast<int>(runs.size()));
     }
     if (!twoPoint && divideType == 1) {
@@ -191,8 +182,8 @@ void BuildStartModels(StationData& s, int fieldCurveIndex, int divideType, int p
         const double threshold = s.logThreshold[static_cast<size_t>(d)];
         xd = LnArray(xd);
         yd = toScale(yd, scale, threshold);
-        const double lo = MinValue(yd);
-        const double hi = MaxValue(yd);
+        const double lo = MinPositiveValue(yd, 0);
+        const double hi = MaxPositiveValue(yd, 0);
         arofdoubleM v = SplineInterpolateArray(lb, xd, yd);
         for (double& x : v) {
             if (x < lo) x = lo;
