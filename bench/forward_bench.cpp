@@ -8,6 +8,7 @@
 #include "core/project.h"
 #include "modelling/stationcompute.h"
 #include "modelling/vesforward.h"
+#include "modelling/vessensitivity.h"
 
 namespace {
 
@@ -77,5 +78,19 @@ void BM_ComputeStationWithChargeability(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ComputeStationWithChargeability);
+
+void BM_JacobianWithChargeability(benchmark::State& state) {
+    PrepareCase();
+    ararofdoubleM response, jacobian;
+    ComputeVesResponse(kRho, kEta, kThick, response, true);
+    bool second = false;
+    for (auto _ : state) {
+        second = !second;
+        ComputeVesResponseJacobian(kRho, kEta, second ? kThick2 : kThick, true, 0.1, jacobian);
+        benchmark::DoNotOptimize(jacobian.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_JacobianWithChargeability);
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include "core/project.h"
 #include "modelling/frequencydispatch.h"
 #include "modelling/hankelfilter.h"
+#include "modelling/layerkernel.h"
 
 namespace quor {
+
+using namespace detail;
 
 namespace {
 
@@ -77,22 +80,56 @@ inline double LayerTransform(const double* rho, const double* h, size_t n, doubl
     return t_;
 }
 
-// The tanh values of a model's thicknesses (and of the water depth) at a list of wavenumbers,
-// kept while the thicknesses, the water and the wavenumbers stay the same: the model with
-// perturbed resistivities of the chargeability, and the sensitivities, reuse them.
-struct TanhTable {
-    int limit = 0;
-    arofdoubleM lambdas;
-    arofdoubleM thicknesses;  // the n - 1 used
-    double waterDepth = 0.0;  // 0 when the water term is off
-    arofdoubleM values;       // [boundary i][wavenumber k], then the water row
-    size_t count = 0;
 
-    const double* row(size_t i) const { return values.data() + i * count; }
+double LongDivideTwoPi(double v) { return static_cast<double>(v / TwoPi); }
+
+
+// Combines the separation potentials per spacing: |K * (V(AM) - V(AN) - V(BM) + V(BN))| with the
+// pairs the geometry kind uses; a pair not in the table (index -1) counts as 0.
+void CombinePotentials(const arofdoubleM& v, arofdoubleM& apparent) {
+    const size_t n = geomFactors.size();
+    apparent.resize(n);
+    auto at = [&](int32_t index) { return index < 0 ? 0.0 : v[static_cast<size_t>(index)]; };
+    for (size_t j = 0; j < n; ++j) {
+        const double k = geomFactors[j];
+        switch (geomKind) {
+            case GeomPolePole: apparent[j] = std::fabs(k * at(amIndex[j])); break;
+            case GeomPoleDipole: apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]))); break;
+            case GeomFourPoint:
+            case GeomGeneral:
+                apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]) - at(bmIndex[j]) + at(bnIndex[j])));
+                break;
+            default: apparent[j] = NoValueMarker; break;
+        }
+    }
+}
+
+// The module state being built by one PrepareElectrodeGeometry call.
+struct GeometryState {
+    arofdoubleM ax, ay, bx, by, mx, my, nx, ny, factors, table;
+    arofintM am, an, bm, bn;
+    int32_t kind = GeomNone;
+    arofdoubleM designedAbscissae, fixedAbscissae;
+    ararofdoubleM designedWeights;
 };
 
-TanhTable designedTanh;
-TanhTable fixedTanh;
+const arofdoubleM& CheckedArray(const arofdoubleM* a, size_t n, const char* name) {
+    if (a == nullptr || a->size() < n)
+        throw std::out_of_range(std::string("electrode array ") + name + " shorter than the spacing table");
+    return *a;
+}
+
+}  // namespace
+
+
+// ---------------------------------------------------------------- shared kernels
+
+namespace detail {
+
+TanhTable& SharedTanhTable(int which) {
+    static TanhTable tables[3];
+    return tables[which];
+}
 
 bool SameValues(const arofdoubleM& a, const double* b, size_t n) {
     if (a.size() != n) return false;
@@ -101,10 +138,9 @@ bool SameValues(const arofdoubleM& a, const double* b, size_t n) {
     return true;
 }
 
-// Makes the table current for the model's thicknesses and the water state.
-template <int Limit>
-const TanhTable& Tanhs(TanhTable& table, const arofdoubleM& thicknesses, size_t n, const double* lambdas, size_t count,
-                       bool lambdasChanged) {
+const TanhTable& Tanhs(TanhTable& table, int Limit, const arofdoubleM& thicknesses, size_t n, const double* lambdas,
+                       size_t count) {
+    const bool lambdasChanged = !SameValues(table.lambdas, lambdas, count);
     const size_t b = n - 1;
     const double water = waterResistivity * waterThickness != 0.0 ? waterThickness : 0.0;
     if (!lambdasChanged && table.limit == Limit && table.count == count && table.waterDepth == water &&
@@ -147,15 +183,11 @@ void LayerTransforms(const double* rho, size_t n, const TanhTable& table, double
     }
 }
 
-bool SameLambdas(const TanhTable& table, const double* lambdas, size_t count) {
-    return SameValues(table.lambdas, lambdas, count);
-}
-
-double LongDivideTwoPi(double v) { return static_cast<double>(v / TwoPi); }
 
 // out[i] = sum over k of w[k * m + i] * kernel[k] for i < m: the filter sum of every
 // separation, each accumulated in abscissa order exactly as a plain dot product would. Eight
 // separations are summed side by side (element-wise vector arithmetic, no reassociation).
+namespace {
 typedef double Pair __attribute__((vector_size(16)));
 
 inline Pair LoadPair(const double* p) {
@@ -165,6 +197,7 @@ inline Pair LoadPair(const double* p) {
 }
 
 inline void StorePair(double* p, Pair v) { __builtin_memcpy(p, &v, sizeof v); }
+}  // namespace
 
 void FilterSums(const double* w, size_t m, const double* kernel, size_t count, double* out) {
     size_t i = 0;
@@ -190,42 +223,7 @@ void FilterSums(const double* w, size_t m, const double* kernel, size_t count, d
     }
 }
 
-// Combines the separation potentials per spacing: |K * (V(AM) - V(AN) - V(BM) + V(BN))| with the
-// pairs the geometry kind uses; a pair not in the table (index -1) counts as 0.
-void CombinePotentials(const arofdoubleM& v, arofdoubleM& apparent) {
-    const size_t n = geomFactors.size();
-    apparent.resize(n);
-    auto at = [&](int32_t index) { return index < 0 ? 0.0 : v[static_cast<size_t>(index)]; };
-    for (size_t j = 0; j < n; ++j) {
-        const double k = geomFactors[j];
-        switch (geomKind) {
-            case GeomPolePole: apparent[j] = std::fabs(k * at(amIndex[j])); break;
-            case GeomPoleDipole: apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]))); break;
-            case GeomFourPoint:
-            case GeomGeneral:
-                apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]) - at(bmIndex[j]) + at(bnIndex[j])));
-                break;
-            default: apparent[j] = NoValueMarker; break;
-        }
-    }
-}
-
-// The module state being built by one PrepareElectrodeGeometry call.
-struct GeometryState {
-    arofdoubleM ax, ay, bx, by, mx, my, nx, ny, factors, table;
-    arofintM am, an, bm, bn;
-    int32_t kind = GeomNone;
-    arofdoubleM designedAbscissae, fixedAbscissae;
-    ararofdoubleM designedWeights;
-};
-
-const arofdoubleM& CheckedArray(const arofdoubleM* a, size_t n, const char* name) {
-    if (a == nullptr || a->size() < n)
-        throw std::out_of_range(std::string("electrode array ") + name + " shorter than the spacing table");
-    return *a;
-}
-
-}  // namespace
+}  // namespace detail
 
 // ---------------------------------------------------------------- geometry
 
@@ -510,8 +508,7 @@ void SeparationPotentialsDesigned(const arofdoubleM& resistivities, const arofdo
     const size_t count = designedAbscissae.size();
     const arofdoubleM& w = DesignedWeightsByAbscissa();
     const double rho0 = resistivities[0];
-    const TanhTable& t = Tanhs<40>(designedTanh, thicknesses, n, designedAbscissae.data(), count,
-                                   !SameLambdas(designedTanh, designedAbscissae.data(), count));
+    const TanhTable& t = Tanhs(SharedTanhTable(DesignedTanh), 40, thicknesses, n, designedAbscissae.data(), count);
     scratchKernel.resize(count);
     LayerTransforms(resistivities.data(), n, t, scratchKernel.data());
     // Kernel: the transform less the top resistivity (its transform is the half-space term).
@@ -534,8 +531,7 @@ void SeparationPotentialsFixed(const arofdoubleM& resistivities, const arofdoubl
     scratchLambdas.resize(count);
     for (size_t i = 0; i < m; ++i)
         for (int j = 0; j < FixedFilterCount; ++j) scratchLambdas[i * FixedFilterCount + j] = fixedAbscissae[j] / distanceTable[i];
-    const TanhTable& t = Tanhs<30>(fixedTanh, thicknesses, n, scratchLambdas.data(), count,
-                                   !SameLambdas(fixedTanh, scratchLambdas.data(), count));
+    const TanhTable& t = Tanhs(SharedTanhTable(FixedTanh), 30, thicknesses, n, scratchLambdas.data(), count);
     scratchKernel.resize(count);
     LayerTransforms(resistivities.data(), n, t, scratchKernel.data());
     double* values = scratchFixed.data();

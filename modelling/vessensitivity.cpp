@@ -1,0 +1,237 @@
+#include "modelling/vessensitivity.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "core/forwardstate.h"
+#include "core/project.h"
+#include "modelling/frequencydispatch.h"
+#include "modelling/layerkernel.h"
+#include "modelling/vesforward.h"
+
+namespace quor {
+
+using namespace detail;
+
+namespace {
+
+// Scratch of the derivative passes, reused by every call (one thread).
+arofdoubleM levels;       // T_i at every wavenumber, [i][k]
+arofdoubleM chain;        // c_i, [i][k]
+arofdoubleM rowValues;    // [row][k]
+arofdoubleM sepValues;    // [row][separation]
+arofdoubleM lambdasBuf;
+arofdoubleM sums;
+arofdoubleM apparent0, apparentStar, perturbed;
+ararofdoubleM j0, jStar;
+
+void CheckModel(const arofdoubleM& rho, const arofdoubleM& h) {
+    if (rho.empty()) throw std::out_of_range("layered model without layers");
+    if (h.size() + 1 < rho.size()) throw std::out_of_range("layered model with fewer thicknesses than boundaries");
+}
+
+// Transform derivatives at every wavenumber of the table: rows[p * count + k] for the 2n - 1
+// rows. The recursion runs without water; the water factor multiplies every row.
+void DerivativeRows(const double* rho, size_t n, const TanhTable& table, const double* lambdas, double* rows) {
+    const size_t count = table.count;
+    levels.resize(n * count);
+    chain.resize(n * count);
+    double* T = levels.data();
+    for (size_t k = 0; k < count; ++k) T[(n - 1) * count + k] = rho[n - 1];
+    for (size_t i = n - 1; i-- > 0;) {
+        const double* t = table.row(i);
+        const double* below = T + (i + 1) * count;
+        double* here = T + i * count;
+        const double r = rho[i];
+        for (size_t k = 0; k < count; ++k) here[k] = (below[k] + r * t[k]) / (1.0 + below[k] * t[k] / r);
+    }
+    double* c = chain.data();
+    for (size_t k = 0; k < count; ++k) c[k] = 1.0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double* t = table.row(i);
+        const double* below = T + (i + 1) * count;
+        const double r = rho[i];
+        const double* ci = c + i * count;
+        double* cn = c + (i + 1) * count;
+        double* rowRho = rows + i * count;
+        double* rowH = rows + (n + i) * count;
+        for (size_t k = 0; k < count; ++k) {
+            const double tk = t[k], b = below[k];
+            const double den = (r + tk * b) * (r + tk * b);
+            cn[k] = ci[k] * (r * r * (1.0 - tk * tk) / den);
+            rowRho[k] = ci[k] * (tk * (r * r + 2.0 * r * b * tk + b * b) / ((r + b * tk) * (r + b * tk)));
+            rowH[k] = ci[k] * ((tk * tk - 1.0) * r * lambdas[k] * (b * b - r * r) / den);
+        }
+    }
+    {
+        const double* cl = c + (n - 1) * count;
+        double* rowLast = rows + (n - 1) * count;
+        for (size_t k = 0; k < count; ++k) rowLast[k] = cl[k];
+    }
+    const size_t nRows = 2 * n - 1;
+    if (table.waterDepth != 0.0) {
+        const double* tw = table.row(n - 1);
+        for (size_t k = 0; k < count; ++k) {
+            const double rw = waterResistivity / tw[k];
+            const double f = rw * rw / ((rw + T[k]) * (rw + T[k]));
+            for (size_t p = 0; p < nRows; ++p) rows[p * count + k] *= f;
+        }
+    }
+    for (size_t k = 0; k < count; ++k) rows[k] -= 1.0;
+}
+
+double DivideTwoPi(double v) { return static_cast<double>(v / TwoPi); }
+
+// Potential derivatives of every separation, [row][separation], by the designed filter.
+void SeparationDerivativesDesigned(const arofdoubleM& rho, const arofdoubleM& h) {
+    const size_t n = rho.size(), nRows = 2 * n - 1;
+    const size_t m = distanceTable.size(), count = designedAbscissae.size();
+    const TanhTable& t = Tanhs(SharedTanhTable(DesignedTanh), 40, h, n, designedAbscissae.data(), count);
+    rowValues.resize(nRows * count);
+    DerivativeRows(rho.data(), n, t, designedAbscissae.data(), rowValues.data());
+    sepValues.resize(nRows * m);
+    const arofdoubleM& w = DesignedWeightsByAbscissa();
+    for (size_t p = 0; p < nRows; ++p) FilterSums(w.data(), m, rowValues.data() + p * count, count, sepValues.data() + p * m);
+    for (size_t s = 0; s < m; ++s) sepValues[s] = DivideTwoPi(sepValues[s] + 1.0 / distanceTable[s]);
+    for (size_t p = 1; p < nRows; ++p)
+        for (size_t s = 0; s < m; ++s) sepValues[p * m + s] = DivideTwoPi(sepValues[p * m + s]);
+}
+
+// The same by the fixed filter, at x_j / r for every separation r.
+void SeparationDerivativesFixed(const arofdoubleM& rho, const arofdoubleM& h) {
+    const size_t n = rho.size(), nRows = 2 * n - 1;
+    const size_t m = distanceTable.size();
+    if (fixedAbscissae.size() < static_cast<size_t>(FixedFilterCount)) FillFixedAbscissae(fixedAbscissae);
+    const size_t count = m * FixedFilterCount;
+    lambdasBuf.resize(count);
+    for (size_t s = 0; s < m; ++s)
+        for (int j = 0; j < FixedFilterCount; ++j) lambdasBuf[s * FixedFilterCount + j] = fixedAbscissae[j] / distanceTable[s];
+    const TanhTable& t = Tanhs(SharedTanhTable(FixedTanh40), 40, h, n, lambdasBuf.data(), count);
+    rowValues.resize(nRows * count);
+    DerivativeRows(rho.data(), n, t, lambdasBuf.data(), rowValues.data());
+    sepValues.resize(nRows * m);
+    for (size_t p = 0; p < nRows; ++p)
+        for (size_t s = 0; s < m; ++s) {
+            const double r = distanceTable[s];
+            const double d = FixedFilterSum(rowValues.data() + p * count + s * FixedFilterCount);
+            sepValues[p * m + s] = p == 0 ? DivideTwoPi(1.0 / r + d / r) : DivideTwoPi(d / r);
+        }
+}
+
+}  // namespace
+
+double ChargeabilityLogFactor(double v, double s) { return 1.0 / ((std::fabs(v) / s + 1.0) * s * 2.3026); }
+
+void TransformDerivatives(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, ararofdoubleM& derivatives,
+                          size_t column, double r, double lambda) {
+    CheckModel(resistivities, thicknesses);
+    const size_t n = resistivities.size(), nRows = 2 * n - 1;
+    if (derivatives.size() < nRows) throw std::out_of_range("derivative matrix with too few rows");
+    const double l = highContrast ? lambda / r : lambda;
+    arofdoubleM t(n - 1), T(n), c(n), rows(nRows);
+    for (size_t i = 0; i + 1 < n; ++i) t[i] = TanhClamp40(l * thicknesses[i]);
+    T[n - 1] = resistivities[n - 1];
+    for (size_t i = n - 1; i-- > 0;) {
+        const double p = resistivities[i];
+        T[i] = (T[i + 1] + p * t[i]) / (1.0 + T[i + 1] * t[i] / p);
+    }
+    c[0] = 1.0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double p = resistivities[i], b = T[i + 1], tk = t[i];
+        const double den = (p + tk * b) * (p + tk * b);
+        c[i + 1] = c[i] * (p * p * (1.0 - tk * tk) / den);
+        rows[i] = c[i] * (tk * (p * p + 2.0 * p * b * tk + b * b) / ((p + b * tk) * (p + b * tk)));
+        rows[n + i] = c[i] * ((tk * tk - 1.0) * p * l * (b * b - p * p) / den);
+    }
+    rows[n - 1] = c[n - 1];
+    if (waterResistivity * waterThickness != 0.0) {
+        const double rw = waterResistivity / TanhClamp40(std::fabs(waterThickness * l));
+        const double f = rw * rw / ((rw + T[0]) * (rw + T[0]));
+        for (double& v : rows) v *= f;
+    }
+    rows[0] -= 1.0;
+    for (size_t p = 0; p < nRows; ++p) {
+        if (derivatives[p].size() <= column) throw std::out_of_range("derivative matrix with too few columns");
+        derivatives[p][column] = rows[p];
+    }
+}
+
+void ApparentResistivityDerivatives(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
+                                    ararofdoubleM& derivatives) {
+    CheckModel(resistivities, thicknesses);
+    const ProfileData& profile = project.profile;
+    if (UsesFrequencyDomainResponse(profile.frequencies)) {
+        FrequencyDomainDerivatives(profile.frequencies, profile.sp, resistivities, thicknesses, derivatives);
+        return;
+    }
+    const size_t n = resistivities.size(), nRows = 2 * n - 1;
+    const size_t spacings = geometryPrepared ? geomFactors.size() : 0;
+    derivatives.resize(nRows);
+    for (auto& row : derivatives) row.resize(spacings);
+    if (spacings == 0) return;
+    if (highContrast)
+        SeparationDerivativesFixed(resistivities, thicknesses);
+    else
+        SeparationDerivativesDesigned(resistivities, thicknesses);
+    const size_t m = distanceTable.size();
+    for (size_t p = 0; p < nRows; ++p) {
+        const double* d = sepValues.data() + p * m;
+        auto at = [&](int32_t index) { return index < 0 ? 0.0 : d[static_cast<size_t>(index)]; };
+        double* out = derivatives[p].data();
+        for (size_t j = 0; j < spacings; ++j) {
+            const double k = geomFactors[j];
+            switch (geomKind) {
+                case GeomPolePole: out[j] = k * at(amIndex[j]); break;
+                case GeomPoleDipole: out[j] = k * (at(amIndex[j]) - at(anIndex[j])); break;
+                case GeomFourPoint:
+                case GeomGeneral: out[j] = k * (at(amIndex[j]) - at(anIndex[j]) - at(bmIndex[j]) + at(bnIndex[j])); break;
+                default: out[j] = NoValueMarker; break;
+            }
+        }
+    }
+}
+
+void ComputeVesResponseJacobian(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
+                                const arofdoubleM& thicknesses, bool withChargeability, double shift,
+                                ararofdoubleM& jacobian) {
+    CheckModel(resistivities, thicknesses);
+    const size_t n = resistivities.size();
+    if (withChargeability && chargeabilities.size() < n) throw std::out_of_range("fewer chargeabilities than layers");
+
+    ApparentResistivityDesignedFilter(resistivities, thicknesses, apparent0);
+    ApparentResistivityDerivatives(resistivities, thicknesses, j0);
+    const size_t m = apparent0.size();
+    const size_t rows = withChargeability ? 3 * n - 1 : 2 * n - 1;
+    const size_t cols = withChargeability ? 2 * m : m;
+    const size_t thicknessRow = withChargeability ? 2 * n : n;
+    jacobian.resize(rows);
+    for (auto& row : jacobian) row.assign(cols, 0.0);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < m; ++j) jacobian[i][j] = j0[i][j] / apparent0[j];
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (size_t j = 0; j < m; ++j) jacobian[thicknessRow + i][j] = j0[n + i][j] / apparent0[j];
+    if (!withChargeability) return;
+
+    perturbed.resize(n);
+    for (size_t i = 0; i < n; ++i) perturbed[i] = resistivities[i] / (1.0 - chargeabilities[i] / 100.0);
+    ApparentResistivityDesignedFilter(perturbed, thicknesses, apparentStar);
+    ApparentResistivityDerivatives(perturbed, thicknesses, jStar);
+    for (size_t j = 0; j < m; ++j) {
+        const double ra = apparent0[j], rs = apparentStar[j];
+        const double etaA = 100.0 * (rs - ra) / rs;
+        const double l = ChargeabilityLogFactor(etaA, shift);
+        const double rs2 = rs * rs;
+        for (size_t i = 0; i < n; ++i) {
+            const double eta = chargeabilities[i];
+            jacobian[i][m + j] = l * (100.0 - eta) * (ra * jStar[i][j] - rs * j0[i][j]) / rs2;
+            jacobian[n + i][m + j] = l * jStar[i][j] * ra * resistivities[i] / rs2;
+        }
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const double eta = chargeabilities[i];
+            jacobian[2 * n + i][m + j] =
+                l * 100.0 * (ra * jStar[n + i][j] * (1.0 - eta / 100.0) - rs * j0[n + i][j]) / rs2;
+        }
+    }
+}
+
+}  // namespace quor
