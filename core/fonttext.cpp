@@ -29,7 +29,7 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
     // Round half away from zero.
     const int64_t magnitude = (std::llabs(p) + std::llabs(q) / 2) / std::llabs(q);
     const int64_t r = ((p < 0) != (q < 0)) ? -magnitude : magnitude;
-    if (r > INT32_MAX || r < INT32_MIN) return -1;
+    if (r > INT32_MAX || r < -INT32_MAX) return -1;  // the result can always be negated
     return static_cast<int32_t>(r);
 }
 

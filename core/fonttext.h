@@ -40,7 +40,7 @@ struct FontRecord {
 };
 
 // a * b / c rounded to the nearest integer, halves away from zero; -1 when c is 0 or the result
-// leaves the 32-bit range.
+// leaves the range +-(2^31 - 1).
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
 std::string FontToText(const FontRecord& font);

@@ -1,0 +1,70 @@
+// Speed of the numeric utility routines the forward model and the analyses call in their loops.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "core/arrayops.h"
+#include "core/complexmath.h"
+#include "core/linalg.h"
+
+namespace {
+
+using namespace quor;
+
+void BM_ComplexTanh(benchmark::State& state) {
+    complex z{0.3, 1.1};
+    for (auto _ : state) {
+        z.re = z.re < 5 ? z.re + 0.001 : 0.3;
+        benchmark::DoNotOptimize(ComplexTanh(z));
+    }
+}
+BENCHMARK(BM_ComplexTanh);
+
+void BM_BesselK0K1(benchmark::State& state) {
+    double x = 0.1;
+    for (auto _ : state) {
+        x = x < 6 ? x + 0.01 : 0.1;
+        benchmark::DoNotOptimize(BesselK0Complex({x, 0.5 * x}));
+        benchmark::DoNotOptimize(BesselK1Complex({x, 0.5 * x}));
+    }
+}
+BENCHMARK(BM_BesselK0K1);
+
+ararofdoubleM symmetricMatrix(size_t n) {
+    ararofdoubleM a(n, arofdoubleM(n));
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) a[i][j] = 1.0 / (1.0 + static_cast<double>(i + j)) + (i == j ? 1.0 : 0.0);
+    return a;
+}
+
+void BM_SvdInverse(benchmark::State& state) {
+    const ararofdoubleM a = symmetricMatrix(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(SvdInverse(a));
+}
+BENCHMARK(BM_SvdInverse)->Arg(10)->Arg(40);
+
+void BM_JacobiEigen(benchmark::State& state) {
+    const ararofdoubleM a = symmetricMatrix(static_cast<size_t>(state.range(0)));
+    arofdoubleM d;
+    ararofdoubleM v;
+    int rotations = 0;
+    for (auto _ : state) {
+        ararofdoubleM work = a;
+        JacobiEigen(work, d, v, rotations);
+        benchmark::DoNotOptimize(d.data());
+    }
+}
+BENCHMARK(BM_JacobiEigen)->Arg(10)->Arg(40);
+
+void BM_SplineInterpolateArray(benchmark::State& state) {
+    arofdoubleM xs, ys, us;
+    for (int i = 0; i < 40; ++i) {
+        xs.push_back(std::pow(10.0, 0.1 * i));
+        ys.push_back(std::log(xs.back()) * std::sin(0.3 * i));
+    }
+    for (int i = 0; i < 200; ++i) us.push_back(std::pow(10.0, 0.02 * i));
+    for (auto _ : state) benchmark::DoNotOptimize(SplineInterpolateArray(us, xs, ys));
+}
+BENCHMARK(BM_SplineInterpolateArray);
+
+}  // namespace
