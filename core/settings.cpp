@@ -307,6 +307,13 @@ bool SaveProgramSettings() {
 
 void StartUp() { LoadProgramSettings(); }
 
+bool ClearSettingsFile() {
+    IniFile::suppressAllWrites(true);
+    std::error_code ec;
+    std::filesystem::remove(SettingsFilePath(), ec);
+    return !ec;
+}
+
 int32_t LoadLanguageSetting() {
     IniFile ini(SettingsFilePath());
     const int32_t v = ini.readInteger(CommonSection, "alang", 0);

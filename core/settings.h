@@ -135,6 +135,10 @@ bool SaveProgramSettings();
 // Start-up: reads the settings. (File types are registered by packaging or by the explicit
 // per-user step of core/filetypes.h, never at every start; no system setting is changed.)
 void StartUp();
+// The user's "clear settings" command: deletes the settings file (a missing file is fine) and
+// suppresses every later settings write of this run, so that the next start runs on the
+// compiled defaults. False when the file exists and could not be deleted.
+bool ClearSettingsFile();
 // Reads [common] "alang" into `language` (values other than 0 and 1 read as 0) and returns it.
 int32_t LoadLanguageSetting();
 

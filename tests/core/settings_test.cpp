@@ -301,6 +301,18 @@ TEST_F(SettingsTest, SuppressedWritesLeaveTheFile) {
     EXPECT_EQ(readBytes(path), before);
 }
 
+TEST_F(SettingsTest, ClearingTheSettingsKeepsThemCleared) {
+    ASSERT_TRUE(SaveProgramSettings());
+    EXPECT_TRUE(ClearSettingsFile());
+    EXPECT_FALSE(SaveProgramSettings());  // the rest of the run writes nothing
+    LoadProgramSettings();
+    const bool gone = !std::filesystem::exists(path);
+    IniFile::suppressAllWrites(false);
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(ClearSettingsFile());  // no file: nothing to do
+    IniFile::suppressAllWrites(false);
+}
+
 TEST_F(SettingsTest, LastPathWithALineBreakIsNotWritten) {
     project.profile.fileName = "/data/a.qlf";
     ASSERT_TRUE(SaveProgramSettings());

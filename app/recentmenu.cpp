@@ -1,0 +1,38 @@
+#include "app/recentmenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace quor {
+
+int QtRecentFilesMenu::count() const { return menu_ ? static_cast<int>(menu_->actions().size()) : 0; }
+
+void QtRecentFilesMenu::insertItem(int index, const std::string& name, const std::string& caption) {
+    if (!menu_) return;
+    const QString path = QString::fromStdString(caption);
+    auto* action = new QAction(menu_);
+    action->setObjectName(QString::fromStdString(name));
+    // '&' would mark a shortcut letter in a menu text.
+    action->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+    action->setData(path);
+    const TFileMenuOpens* list = list_;
+    QObject::connect(action, &QAction::triggered, action, [list, caption] {
+        if (list) list->itemClicked(caption);
+    });
+    const auto actions = menu_->actions();
+    if (index >= 0 && index < actions.size()) menu_->insertAction(actions[index], action);
+    else menu_->addAction(action);
+}
+
+void QtRecentFilesMenu::removeItem(const std::string& name) {
+    if (!menu_) return;
+    const QString objectName = QString::fromStdString(name);
+    for (QAction* a : menu_->actions())
+        if (a->objectName() == objectName && a->parent() == menu_) {
+            menu_->removeAction(a);
+            delete a;
+            return;
+        }
+}
+
+}  // namespace quor
