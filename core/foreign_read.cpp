@@ -1,7 +1,5 @@
 // The readers of the foreign formats: read the file, convert it, and read the native text into
 // a scratch copy of the profile, which replaces the profile only when everything succeeded.
-#if __has_include("core/nativefile.h")
-
 #include <cmath>
 
 #include "core/emratio.h"
@@ -158,5 +156,3 @@ bool ReadAmpFile(const std::string& path, ProfileData& profile) {
 }
 
 }  // namespace quor
-
-#endif
