@@ -19,16 +19,18 @@ bool UsesAcArrays(const arofdoubleM& header);
 
 // The frequency-domain response of the model for the profile's header and spacings into
 // apparent (one value per spacing). Returns false, with every value the no-value marker,
-// while that response is not available.
+// when the AC arrays of a grounded array are not prepared for these spacings.
 bool FrequencyDomainApparentResistivity(const arofdoubleM& header, const arofdoubleM& spacings,
                                         const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
                                         arofdoubleM& apparent);
 // Its derivatives with respect to the resistivities and thicknesses, rows 2n - 1, one column
-// per spacing. Returns false, with every value the no-value marker, while not available.
+// per spacing. Returns false, with every value the no-value marker, when the AC arrays are
+// not prepared for these spacings.
 bool FrequencyDomainDerivatives(const arofdoubleM& header, const arofdoubleM& spacings,
                                 const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
                                 ararofdoubleM& derivatives);
-// Prepares the AC arrays of a frequency-domain profile (called by the geometry preparation).
+// Prepares the AC arrays of a frequency-domain profile from the installed electrode
+// coordinates (called by the geometry preparation once it has installed them).
 void PrepareAcArrays(const arofdoubleM& header);
 
 }  // namespace quor

@@ -408,10 +408,10 @@ void PrepareElectrodeGeometry(const arofdoubleM& spacings, const arofdoubleM& mn
         }
     }
 
-    // Filters: the AC arrays for a frequency-domain array, else the J0 filters.
-    if (UsesAcArrays(header)) {
-        PrepareAcArrays(header);
-    } else {
+    // Filters: the J0 filters, unless the AC arrays of a frequency-domain array take their place
+    // (prepared below from the installed electrode coordinates).
+    const bool acArrays = UsesAcArrays(header);
+    if (!acArrays) {
         DesignDistanceFilters(g.table, g.designedAbscissae, g.designedWeights);
         FillFixedAbscissae(g.fixedAbscissae);
     }
@@ -427,6 +427,7 @@ void PrepareElectrodeGeometry(const arofdoubleM& spacings, const arofdoubleM& mn
     fixedAbscissae = std::move(g.fixedAbscissae);
     weightsByAbscissa.clear();
     DesignedWeightsByAbscissa();
+    if (acArrays) PrepareAcArrays(header);
     geometryPrepared = true;
 }
 
