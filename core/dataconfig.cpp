@@ -8,6 +8,10 @@ arofcomplexM topographyPoints;
 arofcomplexM topographyPointsOriginal;
 double lineTopElevation = 0.0;
 std::array<int32_t, 2> dataKindLayout{0, 0};
+int32_t utmZone = 30;
+bool utmKmUnits = false;
+std::string boreholeFilePath;
+std::string boreholeProjectFile;
 
 ararofdoubleM OneCurve(size_t m, double v) { return ararofdoubleM(1, arofdoubleM(m, v)); }
 

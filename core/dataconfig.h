@@ -231,6 +231,13 @@ extern arofcomplexM topographyPoints;          // (x, z) points
 extern arofcomplexM topographyPointsOriginal;  // copy taken by the preparation before conversion
 extern double lineTopElevation;
 extern std::array<int32_t, 2> dataKindLayout;  // both 0: one curve per data kind
+// UTM zone of the survey (negative in the southern hemisphere) and the "km/m units" choice of
+// the UTM zone form; both are kept in the project file.
+extern int32_t utmZone;
+extern bool utmKmUnits;
+// Borehole file to reload with the project, and the project whose boreholes it holds.
+extern std::string boreholeFilePath;
+extern std::string boreholeProjectFile;
 
 // Builds a 1 x m matrix filled with v (the shape of observed, computed and weights).
 ararofdoubleM OneCurve(size_t m, double v);

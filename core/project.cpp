@@ -54,8 +54,11 @@ std::string CheckStationInvariants(const StationData& s, size_t m) {
     }
     if (auto e = checkModel(s, s.hasParamKind, who); !e.empty()) return e;
     for (size_t i = 0; i < s.models.size(); ++i) {
-        if (isEmptyModel(s.models[i])) continue;
-        if (auto e = checkModel(s.models[i], s.hasParamKind, who + " model " + std::to_string(i)); !e.empty()) return e;
+        const modrec& m = s.models[i];
+        if (isEmptyModel(m)) continue;
+        // A stored model may lack a kind the station gained later.
+        const PerKind<bool> kinds{s.hasParamKind[0] && !m.params[0].empty(), s.hasParamKind[1] && !m.params[1].empty()};
+        if (auto e = checkModel(m, kinds, who + " model " + std::to_string(i)); !e.empty()) return e;
     }
     return {};
 }
