@@ -40,6 +40,8 @@ struct ExpectedRun {
     QColor color = Qt::black;
     int lowerByFontOf = 0;  // the run's top lies the em height of this point size lower (0: on the line)
     bool newLine = false;   // the run opens a new line after a break
+    bool raised = false;    // superscript: half the base font's em height higher
+    bool centred = false;   // placed half its width to the left of the pen
 };
 
 struct LayoutCase {
@@ -76,6 +78,10 @@ TEST(HtmlText, LayoutOfTheTaggedTexts) {
         {"unknown tag drawn as text", "<TABLE>x", "", {{"<TABLE>", "Arial", kBaseSize}, {"x", "Arial", kBaseSize}}},
         {"image keeps the pen", "<IMG SRC=\"pic.bmp\" WIDTH=20>q", "", {{"q", "Arial", kBaseSize}}},
         {"image without a source", "<IMG WIDTH=20>q", "", {{"q", "Arial", kBaseSize}}},
+        {"superscript", "a<SUPER>2</SUPER>b", "",
+         {{"a", "Arial", kBaseSize}, {"2", "Arial", kBaseSize, false, Qt::black, 0, false, true}, {"b", "Arial", kBaseSize}}},
+        {"centred runs", "<CENTER>ab</CENTER>c", "",
+         {{"ab", "Arial", kBaseSize, false, Qt::black, 0, false, false, true}, {"c", "Arial", kBaseSize}}},
         {"line break", "a<BR>b", "", {{"a", "Arial", kBaseSize}, {"b", "Arial", kBaseSize, false, Qt::black, 0, true}}},
         {"line end ending a run", "a\r\n<B>b", "", {{"a", "Arial", kBaseSize}, {"b", "Arial", kBaseSize, true, Qt::black, 0, true}}},
     };
@@ -105,7 +111,9 @@ TEST(HtmlText, LayoutOfTheTaggedTexts) {
             }
             const QFontMetrics fm(drawnFont(e.family, e.size, e.bold), &img);
             const int w = fm.horizontalAdvance(drawnText(e.family, e.text));
-            const int lower = e.lowerByFontOf ? HtmlFontHeight(QFont("Arial", e.lowerByFontOf), &img) : 0;
+            const int lower = (e.lowerByFontOf ? HtmlFontHeight(QFont("Arial", e.lowerByFontOf), &img) : 0) -
+                              (e.raised ? em12 / 2 : 0);
+            if (e.centred) x -= w / 2;
             EXPECT_EQ(runs[i].text, e.text);
             EXPECT_EQ(runs[i].font.family(), e.family);
             EXPECT_EQ(runs[i].font.pointSize(), e.size);
