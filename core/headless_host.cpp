@@ -84,6 +84,26 @@ void HeadlessHost::setLineSelector(int count, int selected) {
     calls.push_back("lines " + std::to_string(count) + " " + std::to_string(selected));
 }
 
+void HeadlessHost::showLineSelector(bool shown) {
+    lineSelectorShown = shown;
+    calls.push_back(std::string("lineselector ") + (shown ? "1" : "0"));
+}
+
+void HeadlessHost::editStationLocations(SurveyPlan& plan) {
+    calls.push_back("stationlocations");
+    if (onStationLocations) onStationLocations(plan);
+}
+
+bool HeadlessHost::showLinesDialog(SurveyPlan& plan) {
+    calls.push_back("linesdialog");
+    return onLinesDialog ? onLinesDialog(plan) : false;
+}
+
+void HeadlessHost::resetViewKindSelections(PerKind<bool> d, PerKind<bool> p) {
+    calls.push_back(std::string("viewkinds ") + (d[0] ? "1" : "0") + (d[1] ? "1" : "0") + " " + (p[0] ? "1" : "0") +
+                    (p[1] ? "1" : "0"));
+}
+
 void HeadlessHost::setSaveCommandsEnabled(bool enabled) {
     saveEnabled = enabled;
     calls.push_back(std::string("save ") + (enabled ? "1" : "0"));

@@ -24,6 +24,11 @@ public:
     // Called on every processMessages (tests set stopRequested from here).
     std::function<void(int)> onProcessMessages;
 
+    // Answers of the survey dialogs (the lines dialog returns false = Cancel when unset).
+    std::function<void(SurveyPlan&)> onStationLocations;
+    std::function<bool(SurveyPlan&)> onLinesDialog;
+    bool lineSelectorShown = false;
+
     int lineCount = 0;
     int line = -1;
     bool saveEnabled = false;
@@ -57,6 +62,10 @@ public:
     void computeStationMisfit(StationData& station) override;
     void invertStation(int index) override;
     void setLineSelector(int count, int selected) override;
+    void showLineSelector(bool shown) override;
+    void editStationLocations(SurveyPlan& plan) override;
+    bool showLinesDialog(SurveyPlan& plan) override;
+    void resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) override;
     int selectedLine() const override { return lineCount > 0 ? line : -1; }
     void setSaveCommandsEnabled(bool enabled) override;
     void setInversionButtonImage(int index) override;

@@ -11,6 +11,7 @@
 namespace quor {
 
 struct po;
+struct SurveyPlan;
 
 // The usual light-theme value of system colour index 0..30; 0 for other indexes.
 int32_t DefaultSystemColorRgb(int index);
@@ -71,6 +72,8 @@ public:
     // ---- main window controls ----
     // Line selector: items "Line1".."LineN", the selected one, shown when the project has lines.
     virtual void setLineSelector(int lineCount, int selected) {}
+    // Shows or hides the line selector (its items stay).
+    virtual void showLineSelector(bool shown) {}
     virtual int selectedLine() const { return -1; }  // -1 when the selector is hidden
     virtual void setSaveCommandsEnabled(bool enabled) {}
     virtual void setInversionButtonImage(int index) {}
@@ -79,6 +82,17 @@ public:
     virtual StationRange pasteRange() const { return StationRange::Current; }
     virtual bool pasteUnfixedOnly() const { return false; }
     virtual bool layersMinimize() const { return false; }
+    // ---- survey lines ----
+    // The "Stations locations" dialog over the plan records (called when two stations share a
+    // plan position); the dialog edits the records in place.
+    virtual void editStationLocations(SurveyPlan& plan) {}
+    // The lines dialog, modal, over the plan (records, drawn lines, active line, spacing range
+    // fields); true when it was closed with OK. Without a dialog nothing is edited.
+    virtual bool showLinesDialog(SurveyPlan& plan) { return false; }
+    // The view kind selections of the layout drop every data kind and parameter kind that no
+    // station of the loaded project has.
+    virtual void resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) {}
+
     // Depth range shown by the active model chart; false when no chart exists.
     virtual bool modelChartDepthRange(double& minimum, double& maximum) const { return false; }
 

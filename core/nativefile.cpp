@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/forward_bridge.h"
+#include "core/forwardstate.h"
 #include "core/host.h"
 #include "core/lines.h"
 #include "core/numtext.h"
@@ -157,6 +157,15 @@ void parseDataRow(const std::string& line, const std::vector<int>& columnMap, St
             s.observed[kind][0][col] = v;
         }
     }
+}
+
+// Observed, computed and weights of both kinds are 1 x m, the station's spacings m.
+bool dataShapeOk(const StationData& s, size_t m) {
+    if (s.spacings.size() != m) return false;
+    for (int k = 0; k < 2; ++k)
+        for (const auto* mat : {&s.observed[k], &s.computed[k], &s.weights[k]})
+            if (mat->size() != 1 || (*mat)[0].size() != m) return false;
+    return true;
 }
 
 size_t countValues(const arofdoubleM& curve) {
@@ -402,7 +411,7 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     for (const auto* a : tableArrays(static_cast<const ProfileData&>(work)))
         if (a->size() != total) return false;
     for (const StationData& s : work.lineStations)
-        if (!CheckStationInvariants(s, total).empty()) return false;
+        if (!dataShapeOk(s, total)) return false;
 
     // Commit.
     profile = std::move(work);

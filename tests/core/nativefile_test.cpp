@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dataexport.h"
-#include "core/forward_bridge.h"
+#include "core/forwardstate.h"
 #include "core/headless_host.h"
 #include "core/numtext.h"
 #include "core/project.h"
