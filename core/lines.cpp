@@ -6,7 +6,8 @@
 
 #include "core/host.h"
 #include "core/linegeometry.h"
-#include "core/model_bridge.h"
+#include "core/modelundo.h"
+#include "core/startmodel.h"
 #include "core/nativefile.h"
 #include "core/numtext.h"
 #include "core/settings.h"

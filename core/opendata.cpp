@@ -5,10 +5,12 @@
 #include <map>
 
 #include "core/engine.h"
+#include "core/foreign_readers.h"
 #include "core/host.h"
 #include "core/lines.h"
 #include "core/messages.h"
-#include "core/model_bridge.h"
+#include "core/modelundo.h"
+#include "core/startmodel.h"
 #include "core/nativefile.h"
 #include "core/prepare.h"
 #include "core/settings.h"
@@ -27,6 +29,14 @@ ReaderTable& table() {
     static ReaderTable t = [] {
         ReaderTable r;
         r.readers["qlf"] = [](const std::string& f, ProfileData& p) { return ReadNativeDataFile(f, p); };
+        r.readers["vmd"] = ReadVmdFile;
+        r.readers["dat"] = ReadDatFile;
+        r.readers["dtg"] = ReadDtgFile;
+        r.readers[".es"] = ReadEsFile;
+        r.readers[".amp"] = ReadAmpFile;
+        r.readers[".xml"] = ReadXmlFile;
+        r.readers["usf"] = ReadUsfFile;
+        r.readers["ves"] = ReadVesFile;
         return r;
     }();
     return t;

@@ -18,10 +18,10 @@ using DataReader = std::function<bool(const std::string& fileName, ProfileData& 
 // only the models. False on failure, with state left as it was.
 using ProjectReader = std::function<bool(const std::string& fileName, po& state, bool modelsOnly)>;
 
-// Readers of the foreign formats, registered at start-up under their extension key: "vmd",
-// "dat", "dtg", "usf" and "ves" are found anywhere in the lower-cased extension, ".es", ".amp"
-// and ".xml" must equal it. The native reader ("qlf") is built in. Registering a key again
-// replaces its reader; an empty function removes it.
+// The reader of each extension key: "qlf", "vmd", "dat", "dtg", "usf" and "ves" are found
+// anywhere in the lower-cased extension, ".es", ".amp" and ".xml" must equal it. The native and
+// the foreign readers of the core are registered from the start; registering a key again
+// replaces its reader (tests, further formats), an empty function removes it.
 void RegisterDataReader(const std::string& key, DataReader reader);
 // The project stream reader (".qlp" files and modes 1 and 2).
 void RegisterProjectReader(ProjectReader reader);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/engine.h"
+#include "core/foreign_readers.h"
 #include "core/forwardstate.h"
 #include "core/headless_host.h"
 #include "core/linegeometry.h"
@@ -281,6 +282,7 @@ TEST_F(OpenData, AddingKeepsModelsOfLoadedStations) {
     EXPECT_EQ(p.stations[0].name, "Alone");
     EXPECT_EQ(p.stations[0].params[0], (arofdoubleM{10, 100}));
     EXPECT_EQ(p.stations[0].thickness, (arofdoubleM{5}));
+    for (size_t i = 1; i < p.stations.size(); ++i) EXPECT_FALSE(p.stations[i].params[0].empty());  // start models
     EXPECT_EQ(computed, 5);
     EXPECT_EQ(p.sp, (arofdoubleM{1, 2, 3, 10, 20, 30}));
     EXPECT_EQ(host_->count("linesdialog"), 1);  // data added: the dialog is shown
@@ -316,7 +318,7 @@ TEST_F(OpenData, BusyAndProjectFiles) {
     EXPECT_TRUE(OpenDataFile(0, "field.ES"));
     EXPECT_FALSE(OpenDataFile(0, "field.ess"));
     EXPECT_EQ(foreign, 1);
-    RegisterDataReader(".es", nullptr);
+    RegisterDataReader(".es", ReadEsFile);
 }
 
 }  // namespace
