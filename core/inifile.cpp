@@ -193,9 +193,25 @@ void IniFile::refresh() {
     const Stamp now = currentStamp();
     if (loaded_ && now == stamp_) return;
     std::string bytes;
+    unreadable_ = false;
     if (now.exists) {
-        std::ifstream in(path_, std::ios::binary);
-        if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // A file that exists but cannot be read is not rewritten: its keys would be lost.
+        struct stat sb {};
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+            unreadable_ = true;
+        } else {
+            char buf[65536];
+            for (;;) {
+                const ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) unreadable_ = true;
+                if (n <= 0) break;
+                bytes.append(buf, static_cast<size_t>(n));
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        if (unreadable_) bytes.clear();
     }
     parse(decodeText(std::move(bytes)));
     stamp_ = now;
@@ -375,6 +391,11 @@ bool IniFile::submit(Op op) {
     }
     op.value = std::string(trimBlanks(op.value));  // as it will read back
     if (batchDepth_ == 0) refresh();
+    if (unreadable_) {
+        lastError_ = "cannot read " + path_ + "; it is left as it is";
+        if (batchDepth_ > 0) batchFailed_ = true;
+        return false;
+    }
     apply(op);
     if (batchDepth_ > 0) {
         pending_.push_back(std::move(op));
@@ -428,7 +449,13 @@ bool IniFile::endBatch() {
     // what is on disk now.
     refresh();  // re-applies the batch when another writer changed the file meanwhile
     pending_.clear();
-    if (!save()) batchFailed_ = true;
+    if (unreadable_) {
+        lastError_ = "cannot read " + path_ + "; it is left as it is";
+        batchFailed_ = true;
+        loaded_ = false;
+    } else if (!save()) {
+        batchFailed_ = true;
+    }
     return !batchFailed_;
 }
 

@@ -13,6 +13,8 @@
 //   so several objects on one file see each other's writes.
 // - Writes can be suppressed, for one object or for the whole process; a suppressed write
 //   changes nothing.
+// - A file that exists but cannot be read (or is not a regular file) reads as empty and is
+//   never rewritten.
 // - Lines the class does not understand (comments, text without '=') are kept as they are.
 #pragma once
 
@@ -126,6 +128,7 @@ private:
     std::vector<Section> sections_;
     Stamp stamp_;
     bool loaded_ = false;
+    bool unreadable_ = false;  // the file exists but could not be read: never rewritten
     bool suppressed_ = false;
     int batchDepth_ = 0;
     bool batchFailed_ = false;

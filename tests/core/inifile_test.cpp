@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "settings_fixture.h"
@@ -225,6 +226,24 @@ TEST(IniFile, FailedWriteReportsAndKeepsTheFile) {
     EXPECT_FALSE(ini.writeString("s", "k", "1"));
     EXPECT_NE(ini.lastError().find("s.in"), std::string::npos);
     EXPECT_EQ(readBytes(dir.file("plain")), "x");
+}
+
+TEST(IniFile, FileThatCannotBeReadIsNeverRewritten) {
+    TempFolder dir;
+    const std::string path = dir.file("d.in");
+    std::filesystem::create_directory(path);  // in the way: not a regular file
+    writeBytes(path + "/inside", "keep");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("s", "k", 3), 3);
+    EXPECT_FALSE(ini.writeInteger("s", "k", 4));
+    EXPECT_NE(ini.lastError().find("cannot read"), std::string::npos);
+    {
+        IniFile::Batch batch(ini);
+        ini.writeInteger("s", "k", 4);
+        EXPECT_FALSE(batch.commit());
+    }
+    EXPECT_EQ(readBytes(path + "/inside"), "keep");
+    EXPECT_EQ(folderListing(dir.path()), "d.in");
 }
 
 }  // namespace
