@@ -76,6 +76,8 @@ void HeadlessHost::setModelTableCaption(const std::string& caption) { calls.push
 
 void HeadlessHost::computeStationMisfit(StationData& station) { calls.push_back("misfit " + station.name); }
 
+void HeadlessHost::rebuildModelSections() { calls.push_back("sections"); }
+
 void HeadlessHost::invertStation(int index) { calls.push_back("invert " + std::to_string(index)); }
 
 void HeadlessHost::setLineSelector(int count, int selected) {

@@ -60,6 +60,7 @@ public:
     std::vector<size_t> mtRowsToUntick;
     void setModelTableCaption(const std::string& caption) override;
     void computeStationMisfit(StationData& station) override;
+    void rebuildModelSections() override;
     void invertStation(int index) override;
     void setLineSelector(int count, int selected) override;
     void showLineSelector(bool shown) override;

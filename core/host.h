@@ -62,6 +62,8 @@ public:
     // blocks not to use; both arrays are changed in place.
     virtual void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {}
     virtual void setModelTableCaption(const std::string& caption) {}
+    // Rebuilds and redraws every open model section from the models (after a boundaries import).
+    virtual void rebuildModelSections() {}
     // Misfit of a station in percent per data kind and overall (view framework).
     virtual void computeStationMisfit(StationData& station) {}
 
