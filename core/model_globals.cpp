@@ -1,5 +1,7 @@
 #include "core/model_globals.h"
 
+#include "core/messages.h"
+
 namespace quor {
 
 std::array<double, 2> paramMinAllowed{0.001, 0.0};
@@ -10,5 +12,10 @@ std::array<uint8_t, 2> dataScale{0, 1};
 std::array<int32_t, 2> paramDataKind{0, 1};
 
 std::array<std::string, 2> geometryNames{"Thickness", "Depth"};
+
+void SetModelCaptionsFromMessages() {
+    paramNames = {MessageText(103), MessageText(104)};
+    geometryNames = {MessageText(101), MessageText(121)};
+}
 
 }  // namespace quor

@@ -20,6 +20,9 @@ extern std::array<int32_t, 2> paramDataKind;   // data kind giving the start val
 
 // Captions of thickness and depth in the interface language, set when the main window is created.
 extern std::array<std::string, 2> geometryNames;  // "Thickness", "Depth"
+// Sets paramNames (messages 103, 104) and geometryNames (messages 101, 121) in the interface
+// language; the main window calls it when it is created.
+void SetModelCaptionsFromMessages();
 
 // Smallest and largest layer count the setup window offers for start models.
 inline constexpr int32_t MinStartLayerCount = 2;

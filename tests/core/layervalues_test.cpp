@@ -3,6 +3,7 @@
 
 #include "core/headless_host.h"
 #include "core/layeredit.h"
+#include "core/messages.h"
 #include "core/model_globals.h"
 #include "core/modelundo.h"
 #include "model_fixtures.h"
@@ -289,6 +290,22 @@ TEST_F(ModelTableTest, CellTexts) {
         EXPECT_EQ(lo, c.lower) << c.column << "," << c.row;
         EXPECT_EQ(hi, c.upper) << c.column << "," << c.row;
     }
+}
+
+TEST(ModelCaptions, FollowTheInterfaceLanguage) {
+    const auto savedNames = paramNames;
+    const int32_t savedLanguage = language;
+    language = 0;
+    SetModelCaptionsFromMessages();
+    EXPECT_EQ(paramNames, (std::array<std::string, 2>{"Resistivity", "Polarizability"}));
+    EXPECT_EQ(geometryNames, (std::array<std::string, 2>{"Thickness", "Depth"}));
+    language = 1;
+    SetModelCaptionsFromMessages();
+    EXPECT_NE(geometryNames[1], "Depth");
+    EXPECT_FALSE(geometryNames[1].empty());
+    language = savedLanguage;
+    paramNames = savedNames;
+    geometryNames = {"Thickness", "Depth"};
 }
 
 }  // namespace
