@@ -1,0 +1,399 @@
+#include "modelling/inversionstep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "core/arrayops.h"
+#include "core/host.h"
+#include "core/project.h"
+#include "core/settings.h"
+#include "core/startmodel.h"
+#include "modelling/mt1d.h"
+#include "modelling/vessensitivity.h"
+
+namespace quor {
+
+namespace {
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// Thickness rows into depth rows: moving boundary j moves the bottom of layer j and the top of
+// layer j + 1. Every row but the last becomes itself minus the next (from a copy).
+void ThicknessRowsToDepthRows(ararofdoubleM& rows, size_t first, size_t count) {
+    if (count < 2) return;
+    const ararofdoubleM copy(rows.begin() + static_cast<std::ptrdiff_t>(first),
+                             rows.begin() + static_cast<std::ptrdiff_t>(first + count));
+    for (size_t i = 0; i + 1 < count; ++i)
+        for (size_t k = 0; k < rows[first + i].size(); ++k) rows[first + i][k] = copy[i][k] - copy[i + 1][k];
+}
+
+// ln of a trial objective; a non-finite objective counts as +infinity.
+double LogObjective(double phi) {
+    if (!std::isfinite(phi)) return Infinity;
+    return std::log(phi);
+}
+
+}  // namespace
+
+double LogDerivativeFactor(double a, double b) { return 1.0 / ((std::fabs(b) / a + 1.0) * (a * 2.3026)); }
+
+ararofdoubleM BuildInversionJacobian(InversionRun& run) {
+    StationData& st = run.inverted();
+    const size_t P = run.params.size(), N = run.items.size();
+    ararofdoubleM J(P, arofdoubleM(N, 0.0));
+    const size_t n = st.params[0].size();
+    const bool withChargeability = st.hasParamKind[1] && invertFlags[1];
+    const size_t geometryRow = withChargeability ? 2 * n : n;
+    const size_t nS = st.spacings.size();
+    ararofdoubleM V;
+    arararofdoubleM M;
+
+    size_t k0 = 0;
+    for (int32_t s : run.window) {
+        WriteStationDescriptors(run, s);
+        if (!thicknessMode) ThicknessesFromDepths(st);
+        ComputeVesResponseJacobian(st.params[0], st.params[1], st.thickness, withChargeability, run.a1, V);
+        if (!thicknessMode && n >= 2) ThicknessRowsToDepthRows(V, geometryRow, n - 1);
+        StationData& ws = run.lineStation(s);
+        const bool mt = jointInversion && !ws.mtSamples.empty();
+        if (mt) {
+            MtDerivatives(st.params[0], st.thickness, ws.mtSamples, M);
+            if (!thicknessMode && M.size() > 1) ThicknessRowsToDepthRows(M[1], 0, M[1].size());
+        }
+        size_t k1 = k0;
+        while (k1 < N && run.items[k1].station == s) ++k1;
+
+        for (size_t i = 0; i < P; ++i) {
+            const ParameterDescriptor& d = run.params[i];
+            if (d.station != s && d.layer < lateralLayerCount) continue;
+            if (d.type == ParamShift) {
+                if (d.station != s) continue;
+                for (size_t k = k0; k < k1; ++k)
+                    if (run.items[k].shiftIndex == static_cast<int32_t>(i)) J[i][k] = 0.1;
+                continue;
+            }
+            const arofdoubleM& row = V.at(static_cast<size_t>(d.column));
+            for (size_t k = k0; k < k1; ++k) {
+                const InversionDataItem& item = run.items[k];
+                double v;
+                if (item.kind == ItemResistivity || item.kind == ItemChargeability) {
+                    // A chargeability datum without chargeability rows has no sensitivity.
+                    const size_t column = static_cast<size_t>(item.kind) * nS + static_cast<size_t>(item.point);
+                    v = column < row.size() ? row[column] : 0.0;
+                    if (d.type == ParamChargeability)
+                        v = v / LogDerivativeFactor(run.a1, d.value);
+                    else
+                        v = v * d.value;
+                } else {
+                    if (!mt || d.type == ParamChargeability) continue;
+                    const size_t r = d.type == ParamResistivity ? 0 : 1;
+                    const size_t nT = ws.mtSamples.size();
+                    const MtSample& sample = ws.mtSamples.at(static_cast<size_t>(item.point));
+                    const arofdoubleM& mrow = M.at(r).at(static_cast<size_t>(d.layer));
+                    if (item.kind == ItemMtResistivity)
+                        v = LogDerivativeFactor(item.a, sample.rhoComputed) * mrow.at(static_cast<size_t>(item.point)) *
+                            d.value;
+                    else
+                        v = LogDerivativeFactor(item.a, sample.phaseComputed) *
+                            mrow.at(nT + static_cast<size_t>(item.point)) * d.value;
+                }
+                J[i][k] = v;
+            }
+        }
+        k0 = k1;
+    }
+    return J;
+}
+
+ararofdoubleM BuildNormalMatrix(const InversionRun& run) {
+    const size_t P = run.params.size(), N = run.items.size();
+    ararofdoubleM A(P, arofdoubleM(P, 0.0));
+    for (size_t i = 0; i < P; ++i)
+        for (size_t j = i; j < P; ++j) {
+            double s = 0.0;
+            for (size_t k = 0; k < N; ++k) {
+                const double u = run.items[k].workWeight;
+                s += u * u * run.J[i][k] * run.J[j][k];
+            }
+            A[i][j] = s;
+            A[j][i] = s;
+        }
+    return A;
+}
+
+arofdoubleM BuildDataGradient(const InversionRun& run) {
+    const size_t P = run.params.size(), N = run.items.size();
+    arofdoubleM g(P, 0.0);
+    for (size_t i = 0; i < P; ++i) {
+        double s = 0.0;
+        for (size_t k = 0; k < N; ++k) {
+            const InversionDataItem& item = run.items[k];
+            s += item.workWeight * item.workWeight * (item.obs - item.calc) * run.J[i][k];
+        }
+        g[i] = s;
+    }
+    return g;
+}
+
+arofdoubleM RegularisationGradient(const InversionRun& run) {
+    const size_t P = run.params.size();
+    arofdoubleM gr(P, 0.0);
+    for (size_t i = 0; i < P; ++i) {
+        double s = 0.0;
+        for (size_t j = 0; j < P; ++j) s += run.R.at(i).at(j) * (run.m.at(j) - run.m0.at(j));
+        if (run.params[i].type == ParamShift) s *= 10.0;
+        gr[i] = run.alphaLocal * s;
+    }
+    return gr;
+}
+
+ararofdoubleM BuildRoughnessMatrix(const InversionRun& run) {
+    const size_t P = run.params.size();
+    ararofdoubleM R(P, arofdoubleM(P, 0.0));
+    if (inversionstyle == 0) {
+        for (size_t i = 0; i < P; ++i) R[i][i] = 1.0;
+        return R;
+    }
+    const StationData& st = *run.station;
+    const int32_t b = run.boundaryLayer;
+    // Focusing value of a layer: the transformed parameter of the focus kind; a kind the
+    // station has no values of falls back to the descriptor's own kind.
+    auto focusKind = [&](const ParameterDescriptor& d) {
+        int kf = (focusParameter == -1 || inversionstyle != 2) ? d.type : focusParameter;
+        if (kf != 0 && kf != 1) kf = d.type;
+        if (kf != 0 && kf != 1) return -1;
+        if (st.params[kf].empty()) kf = d.type;
+        return kf;
+    };
+    auto focusValue = [&](int kf, int32_t layer) {
+        return TransformParamValue(kf, ParamConstant(run, kf), st.params[kf].at(static_cast<size_t>(layer)));
+    };
+    auto linkWeight = [&](const ParameterDescriptor& d, const ParameterDescriptor& other, bool boundaryLink) {
+        // The base weight 1 + 2 f z / (zmax + z) with a depth factor f that is 0.
+        double w = 1.0;
+        if (inversionstyle == 2) {
+            const int kf = focusKind(d);
+            if (kf >= 0 && kf < 2 && static_cast<size_t>(std::max(d.layer, other.layer)) < st.params[kf].size()) {
+                const double c = focusValue(kf, d.layer), c2 = focusValue(kf, other.layer);
+                w *= std::max(0.001, es / ((c - c2) * (c - c2) + es));
+            }
+        }
+        if (b != -1 && boundaryLink) w *= run.boundaryWeight;
+        return w;
+    };
+    for (size_t i = 0; i < P; ++i) {
+        const ParameterDescriptor& d = run.params[i];
+        double diagonal = 0.0;
+        if (!d.noPrevLink && i > 0) {
+            const double w = linkWeight(d, run.params[i - 1], d.layer - 1 == b);
+            R[i][i - 1] = -w;
+            diagonal += w;
+        }
+        if (!d.noNextLink && i + 1 < P) {
+            const double w = linkWeight(d, run.params[i + 1], d.layer == b);
+            R[i][i + 1] = -w;
+            diagonal += w;
+        }
+        if (d.noPrevLink && d.noNextLink) {
+            if (d.type == ParamShift)
+                diagonal = 4.0;
+            else if (b != -1 && !thicknessMode && d.layer == b)
+                diagonal = 8.0;
+            else
+                diagonal = 2.0;
+        }
+        R[i][i] = diagonal;
+    }
+    return R;
+}
+
+int SolveConjugateGradient(const ararofdoubleM& A, const arofdoubleM& b, arofdoubleM& x, double tolerance,
+                           int maxSteps) {
+    const size_t n = b.size();
+    if (x.size() != n) x.assign(n, 0.0);
+    arofdoubleM r(n), p(n), q(n);
+    for (size_t i = 0; i < n; ++i) {
+        double s = 0.0;
+        for (size_t j = 0; j < n; ++j) s += A[i][j] * x[j];
+        r[i] = b[i] - s;
+    }
+    p = r;
+    double beta0 = 0.0;
+    for (double v : b) beta0 += v * v;
+    double rho = 0.0, e = 1e30;
+    int steps = 0;
+    while (steps < maxSteps && e > tolerance) {
+        const double rhoOld = rho;
+        rho = 0.0;
+        for (double v : r) rho += v * v;
+        // An exactly zero residual is solved; continuing would divide 0 by 0.
+        if (rho == 0.0) break;
+        if (steps > 0)
+            for (size_t i = 0; i < n; ++i) p[i] = r[i] + (rho / rhoOld) * p[i];
+        double pq = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            double s = 0.0;
+            for (size_t j = 0; j < n; ++j) s += A[i][j] * p[j];
+            q[i] = s;
+            pq += p[i] * s;
+        }
+        // Without positive curvature along p the step is undefined.
+        if (!(pq > 0.0)) break;
+        ++steps;
+        const double alpha = rho / pq;
+        for (size_t i = 0; i < n; ++i) {
+            x[i] += alpha * p[i];
+            r[i] -= alpha * q[i];
+        }
+        e = rho / beta0;
+    }
+    return steps;
+}
+
+void InitialDampingRange(InversionRun& run, double& lo, double& hi) {
+    const bool skipGeometry = invertFlags[0] || invertFlags[1];
+    auto scan = [&](bool withoutGeometry) {
+        lo = 1e30;
+        hi = -1e30;
+        for (size_t i = 0; i < run.params.size(); ++i) {
+            const ParameterDescriptor& d = run.params[i];
+            if (d.type == ParamShift || (withoutGeometry && d.isGeometry)) continue;
+            const double a = run.A.at(i).at(i);
+            if (a > 0.0 && a < lo) lo = a;
+            if (a > hi) hi = a;
+        }
+    };
+    scan(skipGeometry);
+    // When every free parameter is a thickness or depth, the geometry gives the range.
+    if (skipGeometry && hi == -1e30) scan(false);
+    lo = lo / 2;
+    hi = 2 * hi;
+}
+
+double TrialStep(InversionRun& run, double t) {
+    run.m = run.mIter;
+    ApplyModelVector(run, run.m);
+    for (size_t i = 0; i < run.m.size(); ++i)
+        run.m[i] += run.params[i].type == ParamShift ? t * run.x.at(i) / 10.0 : t * run.x.at(i);
+    ApplyModelVector(run, run.m);
+    EvaluateWindowResponses(run, false);
+    run.m = BuildModelVector(run);
+    run.boundaryLayer = FindBoundaryLayer(run);
+    UpdateReferenceModel(run);
+    if (inversionstyle == 2 || run.boundaryLayer != -1) run.R = BuildRoughnessMatrix(run);
+    return InversionObjective(run);
+}
+
+double TrialDamping(InversionRun& run, double lnLambda) {
+    run.m = run.mIter;
+    ApplyModelVector(run, run.m);
+    run.boundaryLayer = FindBoundaryLayer(run);
+    if (inversionstyle == 2) run.R = BuildRoughnessMatrix(run);
+    const double lambda = std::exp(lnLambda);
+    const size_t P = run.params.size();
+    ararofdoubleM A = run.A0;
+    arofdoubleM h(P);
+    for (size_t i = 0; i < P; ++i) {
+        for (size_t j = 0; j < P; ++j) A[i][j] += lambda * run.R.at(i).at(j);
+        h[i] = run.g.at(i) - lambda * run.gr.at(i);
+    }
+    run.A = A;
+    run.x.assign(P, 0.0);
+    SolveConjugateGradient(A, h, run.x, 1e-30, 1000);
+    if (stopRequested) return Infinity;
+    return TrialStep(run, 1.0);
+}
+
+double SearchDamping(InversionRun& run, int count, double lnLo, double lnHi) {
+    double result = std::log(run.lambda);
+    if (count < 1) return result;
+    arofdoubleM xs(count), ys(count, Infinity);
+    for (int i = 0; i < count; ++i) xs[i] = count > 1 ? lnLo + i * (lnHi - lnLo) / (count - 1) : lnLo;
+    for (int i = count - 1; i >= 0; --i) {
+        if (stopRequested) break;
+        if (i + 2 <= count - 1 && ys[i + 2] < ys[i + 1])
+            ys[i] = ys[i + 1] + 1.3 * std::fabs(ys[i + 1]);  // the objective rose: no solve
+        else
+            ys[i] = LogObjective(TrialDamping(run, xs[i]));
+        if (stopRequested) break;
+        host().processMessages();
+    }
+    double smallest = 1e40;
+    for (int i = 0; i < count; ++i)
+        if (ys[i] < smallest) {
+            smallest = ys[i];
+            result = xs[i];
+        }
+    TrialDamping(run, result);
+    return result;
+}
+
+double SearchStepLength(InversionRun& run) {
+    const arofdoubleM factors{0.5, 0.75, 1.0, 1.25};
+    arofdoubleM ys(4);
+    for (size_t i = 0; i < 4; ++i) {
+        ys[i] = LogObjective(TrialStep(run, factors[i]));
+        if (stopRequested) return 0.0;
+        host().processMessages();
+    }
+    const arofdoubleM smooth{(ys[0] + ys[1]) / 2, (ys[0] + ys[1] + ys[2]) / 3, (ys[1] + ys[2] + ys[3]) / 3,
+                             (ys[2] + ys[3]) / 2};
+    for (int i = 0; i < 4; ++i) host().processMessages();
+    double smallest = 1e19, best = -1.0;
+    for (int j = 0; j <= 25; ++j) {
+        const double t = 0.5 + 0.75 * j / 25;
+        const double v = SplineInterpolate(factors, smooth, t);
+        if (v < smallest) {
+            smallest = v;
+            best = t;
+        }
+    }
+    if (best < 0.0) {
+        // No finite point on the smoothed curve (a trial without a finite objective): the best
+        // trial factor, the shortest step when none is finite.
+        best = 0.5;
+        double y = Infinity;
+        for (size_t i = 0; i < 4; ++i)
+            if (ys[i] < y) {
+                y = ys[i];
+                best = factors[i];
+            }
+    }
+    run.stepFactor = best;
+    return TrialStep(run, best);
+}
+
+void ReweightRobust(InversionRun& run) {
+    auto& items = run.items;
+    const size_t N = items.size();
+    arofdoubleM r(N);
+    for (size_t k = 0; k < N; ++k) r[k] = std::fabs(items[k].obs - items[k].calc);
+    size_t start = 0;
+    while (start < N) {
+        // A run of one station and kind; the last item always closes the final run.
+        size_t end = start;
+        while (end + 1 < N) {
+            if (end + 1 == N - 1 ||
+                (items[end + 1].station == items[start].station && items[end + 1].kind == items[start].kind))
+                ++end;
+            else
+                break;
+        }
+        double num = 0.0, den = 0.0;
+        for (size_t k = start; k <= end; ++k) {
+            num += std::sqrt(items[k].workWeight) * r[k];
+            den += std::pow(items[k].workWeight, 0.25) * std::sqrt(r[k]);
+        }
+        const double c = num / den;
+        for (size_t k = start; k <= end; ++k) {
+            if (r[k] == 0.0) continue;
+            const double u = std::sqrt(items[k].workWeight) * c / r[k];
+            if (u < items[k].workWeight) items[k].workWeight = u;
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace quor
