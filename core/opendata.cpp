@@ -13,6 +13,7 @@
 #include "core/startmodel.h"
 #include "core/nativefile.h"
 #include "core/prepare.h"
+#include "core/projectstream.h"
 #include "core/settings.h"
 #include "core/textfile.h"
 
@@ -37,6 +38,10 @@ ReaderTable& table() {
         r.readers[".xml"] = ReadXmlFile;
         r.readers["usf"] = ReadUsfFile;
         r.readers["ves"] = ReadVesFile;
+        r.projectReader = [](const std::string& f, po& state, bool /*modelsOnly*/) {
+            std::string error;
+            return ReadProjectStream(f, state, error) == StreamReadResult::Ok;
+        };
         return r;
     }();
     return t;
@@ -149,6 +154,7 @@ bool OpenDataFile(int mode, const std::string& fileName) {
             failedRead();
             return false;
         }
+        inversionRunning = false;  // a stream saved during an inversion must not block the program
         computeAll(false, false);
     }
 

@@ -23,7 +23,8 @@ using ProjectReader = std::function<bool(const std::string& fileName, po& state,
 // the foreign readers of the core are registered from the start; registering a key again
 // replaces its reader (tests, further formats), an empty function removes it.
 void RegisterDataReader(const std::string& key, DataReader reader);
-// The project stream reader (".qlp" files and modes 1 and 2).
+// The project file reader (".qlp" files and modes 1 and 2); the project stream reader is
+// registered from the start.
 void RegisterProjectReader(ProjectReader reader);
 
 // True while a file is being opened or an inversion runs: commands that change the project are

@@ -11,6 +11,7 @@
 #include "core/nativefile.h"
 #include "core/numtext.h"
 #include "core/prepare.h"
+#include "core/projectstream.h"
 #include "core/textfile.h"
 #include "test_support.h"
 
@@ -288,6 +289,26 @@ TEST_F(OpenData, AddingKeepsModelsOfLoadedStations) {
     EXPECT_EQ(host_->count("linesdialog"), 1);  // data added: the dialog is shown
 }
 
+TEST_F(OpenData, ProjectStreamRoundTrip) {
+    ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+    project.profile.lineStations[0].name = "edited before saving";
+    const std::string file = ::testing::TempDir() + "/round_trip.qlp";
+    std::string error;
+    ASSERT_TRUE(SaveProject(file, error)) << error;
+    const auto savedStations = names(project.profile.stations);
+
+    ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
+    computed = 0;
+    ASSERT_TRUE(OpenDataFile(0, file));
+    const ProfileData& p = project.profile;
+    EXPECT_EQ(names(p.stations), savedStations);
+    EXPECT_EQ(p.stations[1].name, "edited before saving");
+    ASSERT_EQ(p.lines.size(), 2u);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"edited before saving", "L1c", "L1a"}));
+    EXPECT_EQ(computed, 5);  // every station recomputed, no preparation again
+    EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+}
+
 TEST_F(OpenData, BusyAndProjectFiles) {
     inversionRunning = true;
     EXPECT_TRUE(ProjectBusy());
@@ -308,6 +329,10 @@ TEST_F(OpenData, BusyAndProjectFiles) {
     EXPECT_EQ(computed, 2);
     RegisterProjectReader(nullptr);
     EXPECT_FALSE(OpenDataFile(1, "saved.qlp"));
+    RegisterProjectReader([](const std::string& f, po& state, bool) {
+        std::string error;
+        return ReadProjectStream(f, state, error) == StreamReadResult::Ok;
+    });
 
     // A foreign reader registered under its key; ".es" must be the whole extension.
     int foreign = 0;
