@@ -201,7 +201,9 @@ void BuildStartModels(StationData& s, int fieldCurveIndex, int divideType, int p
     if (divideType == 0 || twoPoint) {
         s.depth.assign(lb.size(), 0.0);
         s.depth[0] = s.elevation;
-        for (size_t j = 0; j + 1 < lb.size(); ++j) s.depth[j + 1] = s.elevation + std::exp((lb[j] + lb[j + 1]) / 2);
+        // The geometric mean in extended precision, so that e.g. 4 and 9 give exactly 6.
+        for (size_t j = 0; j + 1 < lb.size(); ++j)
+            s.depth[j + 1] = s.elevation + static_cast<double>(std::exp((static_cast<long double>(lb[j]) + lb[j + 1]) / 2));
         ThicknessesFromDepths(s);
         for (double& t : s.thickness) t *= thicknessFactor;
         DepthsFromThicknesses(s);

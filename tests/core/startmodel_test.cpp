@@ -83,8 +83,8 @@ TEST(StartModel, TwoPointsGiveTwoLayers) {
     StationData s = stationWithCurves({4, 9, 12}, {100, 25, M}, {2, 3, 4}, 10.0);
     BuildDefaultStartModel(s);
     ASSERT_EQ(s.depth.size(), 2u);
-    EXPECT_NEAR(s.depth[1], 10.0 + 0.5 * 6.0, 1e-12);  // elevation + 0.5 sqrt(4 * 9)
-    EXPECT_NEAR(s.thickness[0], 3.0, 1e-12);
+    EXPECT_EQ(s.depth[1], 10.0 + 0.5 * 6.0);  // elevation + 0.5 sqrt(4 * 9)
+    EXPECT_EQ(s.thickness[0], 3.0);
     // Measured 100 and 25; the larger multiplied, the smaller divided by 1.4.
     expectNearRel(s.params[0], {140, 25 / 1.4}, "rho");
     // Chargeability at the same spacings: 2 and 3 moved apart.
