@@ -8,6 +8,7 @@
 #include "inversion_fixtures.h"
 #include "modelling/inversionstep.h"
 #include "modelling/inversionvectors.h"
+#include "modelling/vessensitivity.h"
 
 namespace quor {
 namespace {
@@ -431,6 +432,40 @@ TEST_F(InversionStep, StopRequestEndsTheSearches) {
     EXPECT_DOUBLE_EQ(ln, std::log(100.0));
     EXPECT_EQ(served, 1);
     EXPECT_EQ(SearchStepLength(run), 0.0);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// Chargeability parameters act through the VES Jacobian's chargeability rows divided by the
+// derivative of their bi-logarithm (1 / (a1 * 2.3026) at a chargeability of 0); resistivities
+// and thicknesses multiply by their value (logarithmic parameters).
+TEST_F(InversionStep, JacobianRowsOfEveryParameterType) {
+    invertFlags = {true, true, true};
+    UseLine(1, {80, 20, 300}, {0, 6, 2}, {4, 15});
+    InversionRun run = MakeRun(0);
+    Prepare(run);
+    StationData& st = project.profile.lineStations[0];
+    st.params[1][0] = 0.0;
+    run.params[3].value = 0.0;  // chargeability of layer 0
+    const ararofdoubleM J = BuildInversionJacobian(run);
+    ararofdoubleM V;
+    ComputeVesResponseJacobian(st.params[0], st.params[1], st.thickness, true, run.a1, V);
+    const size_t m = sp.size();
+    for (size_t i = 0; i < run.params.size(); ++i) {
+        const ParameterDescriptor& d = run.params[i];
+        for (size_t k = 0; k < run.items.size(); ++k) {
+            const InversionDataItem& item = run.items[k];
+            const double v = V[d.column][item.kind * m + item.point];
+            const double expected = d.type == ParamChargeability ? v / LogDerivativeFactor(run.a1, d.value) : v * d.value;
+            EXPECT_DOUBLE_EQ(J[i][k], expected) << i << " " << k;
+        }
+    }
+    EXPECT_EQ(run.params[3].type, ParamChargeability);
+    EXPECT_DOUBLE_EQ(1 / LogDerivativeFactor(run.a1, 0.0), run.a1 * 2.3026);
 }
 
 }  // namespace
