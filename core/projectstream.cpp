@@ -8,6 +8,8 @@
 #include "core/forwardstate.h"
 #include "core/host.h"
 #include "core/lines.h"
+#include "core/numtext.h"
+#include "core/startmodel.h"
 #include "core/settings.h"
 #include "core/textfile.h"
 
@@ -663,6 +665,71 @@ bool SaveProject(const std::string& fileName, std::string& error) { return Write
 
 bool SaveComputedAsProject(const std::string& fileName, std::string& error) {
     return WriteProjectStream(project, fileName, false, error);
+}
+
+namespace {
+
+// Makes the arrays of one text block fit a model of thickness + 1 layers: an empty limit, flag
+// or range array gets its default entries; a non-empty array of another length does not fit.
+// The depths are recomputed from the thicknesses afterwards, so only their side arrays count.
+bool fitModel(LayerModel& m) {
+    const size_t n = m.thickness.size() + 1;
+    auto fit = [](auto& a, size_t len) {
+        if (a.empty()) a.resize(len);
+        return a.size() == len;
+    };
+    for (int k = 0; k < 2; ++k) {
+        if (m.params[k].empty()) {
+            if (!m.paramLimits[k].empty() || !m.paramFixed[k].empty() || !m.paramRanges[k].empty()) return false;
+            continue;
+        }
+        if (m.params[k].size() != n || !fit(m.paramLimits[k], n) || !fit(m.paramFixed[k], n) || !fit(m.paramRanges[k], n))
+            return false;
+    }
+    return fit(m.thicknessLimits, n - 1) && fit(m.thicknessFixed, n - 1) && fit(m.thicknessRanges, n - 1) &&
+           fit(m.depthLimits, n) && fit(m.depthFixed, n) && fit(m.depthRanges, n);
+}
+
+}  // namespace
+
+bool ReadTextProjectModels(const std::vector<std::string>& lines, size_t first, ProfileData& profile) {
+    if (first >= lines.size()) return false;
+    const arofintM count = ParseIntList(lines[first]);
+    if (count.empty() || count[0] < 0 || static_cast<size_t>(count[0]) < profile.lineStations.size()) return false;
+    std::vector<LayerModel> models;
+    size_t i = first + 1;
+    auto contains = [&](size_t line, char c) { return lines[line].find(c) != std::string::npos; };
+    for (size_t s = 0; s < profile.lineStations.size(); ++s) {
+        while (i < lines.size() && !contains(i, '{')) ++i;
+        if (i >= lines.size()) break;
+        i += 2;  // the "{" line and the name line
+        if (i + 16 > lines.size()) break;  // the file ends inside the block
+        LayerModel m;
+        for (int k = 0; k < 2; ++k) {
+            m.params[k] = ParseDoubleList(lines[i++]);
+            m.paramRanges[k] = ParseFloatList(lines[i++]);
+            m.paramLimits[k] = ParseFloatList(lines[i++]);
+            m.paramFixed[k] = ParseBoolList(lines[i++]);
+        }
+        m.thickness = ParseDoubleList(lines[i++]);
+        m.thicknessRanges = ParseFloatList(lines[i++]);
+        m.thicknessLimits = ParseFloatList(lines[i++]);
+        m.thicknessFixed = ParseBoolList(lines[i++]);
+        m.depth = ParseDoubleList(lines[i++]);
+        m.depthRanges = ParseFloatList(lines[i++]);
+        m.depthLimits = ParseFloatList(lines[i++]);
+        m.depthFixed = ParseBoolList(lines[i++]);
+        if (!fitModel(m)) return false;
+        models.push_back(std::move(m));
+        while (i < lines.size() && !contains(i, '}')) ++i;
+        if (i < lines.size()) ++i;
+    }
+    for (size_t s = 0; s < models.size(); ++s) {
+        StationData& st = profile.lineStations[s];
+        static_cast<LayerModel&>(st) = std::move(models[s]);
+        DepthsFromThicknesses(st);
+    }
+    return true;
 }
 
 }  // namespace quor

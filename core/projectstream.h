@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/project.h"
 
@@ -46,5 +47,18 @@ bool SaveComputedAsProject(const std::string& fileName, std::string& error);
 // Opens a project file: the stream, or the older text form (which reads its data file unless
 // modelsOnly and stations are loaded, then the models of the working stations).
 bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::string& error);
+
+}  // namespace quor
+
+namespace quor {
+
+// The model part of the older text project form: from line `first` on, the station count and
+// per station a "{" block with the name line and sixteen value lines (values, second range set,
+// limits and fixed flags of parameter kind 0, kind 1, the thicknesses and the depths), "}".
+// Fills the models of profile's working stations in order; depths are recomputed from the
+// thicknesses. False, with nothing changed, when the count is below the number of working
+// stations or a block's arrays do not fit together; a file that ends early keeps the complete
+// blocks read before the end.
+bool ReadTextProjectModels(const std::vector<std::string>& lines, size_t first, ProfileData& profile);
 
 }  // namespace quor

@@ -366,3 +366,63 @@ TEST(ProjectStream, SaveIsAtomicAndFailedSaveKeepsThePreviousFile) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+std::vector<std::string> textModelBlock(const std::string& name, const std::string& params0, const std::string& thick) {
+    return {"{", name, params0, "0 1 0 1", "0.1 100 0.1 100", "0 1", "5 6", "", "", "", thick, "1 2", "0.5 50", "0",
+            "99 98", "", "", "", "}"};
+}
+
+ProfileData twoWorkingStations() {
+    ProfileData p;
+    for (int i = 0; i < 2; ++i) {
+        StationData s;
+        s.elevation = 2.0 * i;
+        p.stations.push_back(s);
+    }
+    p.lineStations.shareWith(p.stations);
+    return p;
+}
+
+TEST(TextProjectForm, ReadsModelsAndRecomputesDepths) {
+    ProfileData p = twoWorkingStations();
+    std::vector<std::string> lines{"data.qlf", "3"};
+    for (const auto& l : textModelBlock("a", "10 20", "7")) lines.push_back(l);
+    for (const auto& l : textModelBlock("b", "30 40", "8")) lines.push_back(l);
+    for (const auto& l : textModelBlock("extra", "1 2", "3")) lines.push_back(l);  // ignored
+    ASSERT_TRUE(ReadTextProjectModels(lines, 1, p));
+    EXPECT_EQ(p.stations[0].params[0], (arofdoubleM{10, 20}));
+    EXPECT_EQ(p.stations[0].paramFixed[0], (arofboolM{false, true}));
+    EXPECT_EQ(p.stations[1].thickness, (arofdoubleM{8}));
+    EXPECT_EQ(p.stations[1].depth, (arofdoubleM{2, 10}));  // from elevation and thicknesses, not 99 98
+    EXPECT_EQ(p.stations[1].params[1], (arofdoubleM{5, 6}));
+}
+
+TEST(TextProjectForm, CountBelowStationsOrBadBlockFailsWithoutChanges) {
+    ProfileData p = twoWorkingStations();
+    std::vector<std::string> lines{"data.qlf", "1"};
+    for (const auto& l : textModelBlock("a", "10 20", "7")) lines.push_back(l);
+    EXPECT_FALSE(ReadTextProjectModels(lines, 1, p));
+    lines[1] = "2";
+    std::vector<std::string> bad = textModelBlock("b", "30 40 50", "8");  // three values, two depths
+    lines.insert(lines.end(), bad.begin(), bad.end());
+    EXPECT_FALSE(ReadTextProjectModels(lines, 1, p));
+    EXPECT_TRUE(p.stations[0].params[0].empty());
+}
+
+TEST(TextProjectForm, EarlyEndKeepsCompleteBlocks) {
+    ProfileData p = twoWorkingStations();
+    std::vector<std::string> lines{"data.qlf", "2"};
+    for (const auto& l : textModelBlock("a", "10 20", "7")) lines.push_back(l);
+    lines.push_back("{");
+    lines.push_back("b");
+    lines.push_back("30 40");
+    ASSERT_TRUE(ReadTextProjectModels(lines, 1, p));
+    EXPECT_EQ(p.stations[0].params[0], (arofdoubleM{10, 20}));
+    EXPECT_TRUE(p.stations[1].params[0].empty());
+}
+
+}  // namespace
+}  // namespace quor
