@@ -38,9 +38,9 @@ ReaderTable& table() {
         r.readers[".xml"] = ReadXmlFile;
         r.readers["usf"] = ReadUsfFile;
         r.readers["ves"] = ReadVesFile;
-        r.projectReader = [](const std::string& f, po& state, bool /*modelsOnly*/) {
+        r.projectReader = [](const std::string& f, po& state, bool modelsOnly) {
             std::string error;
-            return ReadProjectStream(f, state, error) == StreamReadResult::Ok;
+            return OpenProject(f, state, modelsOnly, error);
         };
         return r;
     }();

@@ -3,11 +3,14 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "core/engine.h"
 #include "core/forwardstate.h"
 #include "core/host.h"
 #include "core/lines.h"
+#include "core/nativefile.h"
+#include "core/prepare.h"
 #include "core/numtext.h"
 #include "core/startmodel.h"
 #include "core/settings.h"
@@ -729,6 +732,78 @@ bool ReadTextProjectModels(const std::vector<std::string>& lines, size_t first, 
         static_cast<LayerModel&>(st) = std::move(models[s]);
         DepthsFromThicknesses(st);
     }
+    return true;
+}
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// The data file named by an older text project: the name as written, else the project's folder
+// with the name's file part (split on '/' and '\\', whichever system wrote it).
+std::string locateDataFile(const std::string& named, const std::string& projectFile) {
+    if (isRegularFile(named)) return named;
+    const size_t cut = named.find_last_of("/\\");
+    const std::string filePart = cut == std::string::npos ? named : named.substr(cut + 1);
+    if (filePart.empty()) return {};
+    const std::filesystem::path folder = std::filesystem::path(projectFile).parent_path();
+    const std::string candidate = (folder / filePart).string();
+    return isRegularFile(candidate) ? candidate : std::string();
+}
+
+std::string trimmed(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return s.substr(a, b - a);
+}
+
+}  // namespace
+
+bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::string& error) {
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes)) {
+        error = "Cannot open " + fileName;
+        return false;
+    }
+    switch (ReadProjectStreamBytes(bytes, state, error)) {
+    case StreamReadResult::Ok:
+        // A project saved while an inversion ran stores the flag; nothing runs after an open.
+        inversionRunning = false;
+        host().setSaveCommandsEnabled(true);
+        return true;
+    case StreamReadResult::Failed:
+        return false;
+    case StreamReadResult::NotAStream:
+        break;
+    }
+    // The older text form, read aside and taken over only when it was read completely.
+    const std::vector<std::string> lines = SplitTextLines(DecodeTextBytes(bytes));
+    if (lines.empty()) {
+        error = "Error in data file";
+        return false;
+    }
+    ProfileData scratch = state.profile;
+    if (scratch.lineStations.empty()) modelsOnly = false;
+    if (!modelsOnly) {
+        const std::string dataFile = locateDataFile(trimmed(lines[0]), fileName);
+        ProfileData fresh;
+        if (dataFile.empty() || !ReadNativeDataFile(dataFile, fresh)) {
+            error = "Error in data file";
+            return false;
+        }
+        fresh.fileName = dataFile;
+        PrepareProject(fresh);
+        scratch = std::move(fresh);
+    }
+    if (!ReadTextProjectModels(lines, 1, scratch)) {
+        error = "Error in data file";
+        return false;
+    }
+    state.profile = std::move(scratch);
     return true;
 }
 

@@ -426,3 +426,71 @@ TEST(TextProjectForm, EarlyEndKeepsCompleteBlocks) {
 
 }  // namespace
 }  // namespace quor
+
+#include "core/opendata.h"
+
+namespace quor {
+namespace {
+
+std::string writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+// A small native data file: two stations over three spacings of a symmetric array.
+const char* kTwoStationData =
+    "0 0\n"
+    "1 2 3\n"
+    "{\nA\n0\nro_a 10 20 30\n}\n"
+    "{\nB\n10\nro_a 11 21 31\n}\n";
+
+TEST(OpenProject, StreamOpensThroughTheOpenRoutineAndClearsInversionRunning) {
+    CleanGlobals clean;
+    ScopedHeadlessHost h;
+    const fs::path dir = fs::temp_directory_path() / "quor_open_project";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    buildRichProject();
+    inversionRunning = true;
+    const std::string bytes = ProjectStreamBytes(project, true);
+    inversionRunning = false;
+    const std::string file = writeText(dir / "p.qlp", bytes);
+    CleanGlobals::reset();
+    ASSERT_TRUE(OpenDataFile(0, file));
+    EXPECT_FALSE(inversionRunning);
+    EXPECT_EQ(project.profile.stations.size(), 3u);
+    EXPECT_TRUE(h->saveEnabled);
+    fs::remove_all(dir);
+}
+
+TEST(OpenProject, OlderTextFormFindsItsDataFileBesideTheProject) {
+    CleanGlobals clean;
+    ScopedHeadlessHost h;
+    const fs::path dir = fs::temp_directory_path() / "quor_open_text_project";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    writeText(dir / "field.qlf", kTwoStationData);
+    std::string text = "C:\\surveys\\old\\field.qlf\n2\n";
+    for (const char* name : {"A", "B"})
+        text += std::string("{\n") + name + "\n100 10\n\n\n0 0\n\n\n\n\n5\n\n\n0\n\n\n\n\n}\n";
+    const std::string file = writeText(dir / "old.qlp", text);
+    std::string error;
+    ASSERT_TRUE(OpenProject(file, project, false, error)) << error;
+    ASSERT_EQ(project.profile.lineStations.size(), 2u);
+    EXPECT_EQ(project.profile.lineStations[1].params[0], (arofdoubleM{100, 10}));
+    EXPECT_EQ(project.profile.lineStations[1].thickness, (arofdoubleM{5}));
+    EXPECT_EQ(project.profile.fileName, (dir / "field.qlf").string());
+
+    // A project that lists fewer stations than the data hold changes nothing.
+    const std::string before = ProjectStreamBytes(project, true);
+    const std::string shortFile = writeText(dir / "short.qlp", "field.qlf\n1\n");
+    EXPECT_FALSE(OpenProject(shortFile, project, false, error));
+    EXPECT_EQ(ProjectStreamBytes(project, true), before);
+    // A missing data file fails.
+    const std::string missing = writeText(dir / "missing.qlp", "nowhere.qlf\n0\n");
+    EXPECT_FALSE(OpenProject(missing, project, false, error));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quor
