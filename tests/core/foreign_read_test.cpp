@@ -187,6 +187,27 @@ TEST(ForeignReaders, VesExportReadsBackToTheSameValues) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(ForeignReaders, RussianKeywordsMatchInWindows1251Files) {
+    ScopedHeadlessHost host;
+    // "частота 2", "широта 55.75", "долгота 37.62" in Windows-1251, with CR LF line ends.
+    const std::string bytes =
+        "\xF7\xE0\xF1\xF2\xEE\xF2\xE0 2\r\n"
+        "\xF8\xE8\xF0\xEE\xF2\xE0 55.75\r\n"
+        "\xE4\xEE\xEB\xE3\xEE\xF2\xE0 37.62\r\n"
+        "ab ro_a\r\n2 1\r\n4 2\r\n8 3\r\n";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "quor_ves_1251";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "geo.ves").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    ProfileData p;
+    ASSERT_TRUE(ReadVesFile(path, p));
+    ASSERT_EQ(p.lineStations.size(), 1u);
+    EXPECT_NEAR(p.lineStations[0].x, 413380.720, 1.0);
+    EXPECT_NEAR(p.lineStations[0].y, 6179118.147, 1.0);
+    EXPECT_EQ(p.frequencies.at(0), 2);
+    std::filesystem::remove_all(dir);
+}
+
 struct FormatCase {
     const char* file;
     bool (*read)(const std::string&, ProfileData&);
