@@ -3,6 +3,7 @@
 #include "core/foreign_readers.h"
 #include "core/foreign_text.h"
 #include "core/numtext.h"
+#include "core/startmodel.h"
 
 namespace quor {
 
@@ -109,46 +110,13 @@ std::vector<FileModel> ParseModelFile(const arofstrM& lines, bool dtgVariant, bo
     return models;
 }
 
-namespace {
-
-// Sets the length of every model array of both parameter kinds to n layers (thickness arrays
-// n - 1); existing entries keep their values, new ones are 0, (0, 0) or false.
-void setModelLayerCount(StationData& station, size_t n) {
-    LayerModel& m = station.model();
-    for (int k = 0; k < 2; ++k) {
-        m.params[k].resize(n, 0.0);
-        m.paramLimits[k].resize(n, complex{});
-        m.paramFixed[k].resize(n, false);
-        m.paramRanges[k].resize(n, complex{});
-    }
-    const size_t t = n - 1;
-    m.thickness.resize(t, 0.0);
-    m.thicknessLimits.resize(t, complex{});
-    m.thicknessFixed.resize(t, false);
-    m.thicknessRanges.resize(t, complex{});
-    m.depth.resize(n, 0.0);
-    m.depthLimits.resize(n, complex{});
-    m.depthFixed.resize(n, false);
-    m.depthRanges.resize(n, complex{});
-    m.depth[0] = station.elevation;
-}
-
-void depthsFromThicknesses(StationData& station) {
-    LayerModel& m = station.model();
-    m.depth.resize(m.thickness.size() + 1);
-    m.depth[0] = station.elevation;
-    for (size_t i = 0; i < m.thickness.size(); ++i) m.depth[i + 1] = m.depth[i] + m.thickness[i];
-}
-
-}  // namespace
-
 void ApplyFileModel(StationData& station, const FileModel& model) {
     if (model.layers < 1) return;
     const auto L = static_cast<size_t>(model.layers);
-    setModelLayerCount(station, L);
+    SetModelLayerCount(station, model.layers);
     station.params[0] = cutOrPad(model.resistivities, L);
     station.thickness = cutOrPad(model.thicknesses, L - 1);
-    depthsFromThicknesses(station);
+    DepthsFromThicknesses(station);
     if (model.hasChargeability) station.params[1] = cutOrPad(model.chargeabilities, L);
 }
 
