@@ -348,3 +348,66 @@ TEST_F(OpenData, BusyAndProjectFiles) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(OpenData, TopographyGivesElevationsAndBecomesDepths) {
+    ASSERT_TRUE(OpenDataFile(0, test::dataPath("qlf/water_topo.qlf")));
+    const ProfileData& p = project.profile;
+    ASSERT_EQ(p.lineStations.size(), 1u);
+    // The station at position 0 takes the topography's height 100 as its Z; it is the highest.
+    EXPECT_EQ(p.lineStations[0].z, 100);
+    EXPECT_EQ(p.lineStations[0].elevation, 0);
+    EXPECT_EQ(lineTopElevation, 100);
+    EXPECT_EQ(topographyPointsOriginal, (arofcomplexM{{0, 100}, {10, 95}, {20, 90}, {50, 80}}));
+    EXPECT_EQ(topographyPoints, (arofcomplexM{{0, 0}, {10, 5}, {20, 10}, {50, 20}}));
+    EXPECT_EQ(waterResistivity, 35);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(OpenData, LineSettingsDialogOkAndCancel) {
+    ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+    SelectLine(1, false);
+    ProfileData& p = project.profile;
+    p.lineStations[0].name = "L2b edited";
+    const alinedata lines = p.lines;
+
+    // Cancel: the lines stay, the working copies too; the selector shows (two lines).
+    host_->onLinesDialog = [](SurveyPlan& plan) {
+        EXPECT_EQ(plan.activeLine, 2);
+        EXPECT_FALSE(plan.stations[0].onLine);
+        EXPECT_TRUE(plan.stations[3].onLine);
+        return false;
+    };
+    SetLines(project);
+    EXPECT_EQ(p.lines[1].stations, lines[1].stations);
+    EXPECT_EQ(p.lines[0].values, lines[0].values);
+    EXPECT_EQ(p.currentLine, 1);
+    EXPECT_EQ(p.stations[4].name, "L2b edited");  // stored before the dialog
+    EXPECT_TRUE(host_->lineSelectorShown);
+
+    // OK: positions edited in the dialog reach the stations; line 1 of the list is selected.
+    project.undoRecord.cursor = 9;
+    host_->onLinesDialog = [](SurveyPlan& plan) {
+        plan.stations[0].name = "moved";
+        plan.stations[0].x = 35;
+        return true;
+    };
+    SetLines(project);
+    EXPECT_EQ(p.stations[0].name, "moved");
+    EXPECT_EQ(p.stations[0].x, 35);
+    EXPECT_EQ(p.currentLine, 0);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"L1b", "L1c", "moved"}));
+    EXPECT_EQ(project.undoRecord.cursor, -1);
+    EXPECT_EQ(host_->lineCount, 2);
+    EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+}
+
+}  // namespace
+}  // namespace quor
