@@ -1,5 +1,7 @@
 #include "core/headless_host.h"
 
+#include "core/project.h"
+
 namespace quor {
 
 void HeadlessHost::setStatusText(int panel, const std::string& text) {
@@ -20,6 +22,20 @@ bool HeadlessHost::askYesNo(const std::string& text) {
     return a;
 }
 
+bool HeadlessHost::askOkCancel(const std::string& text) {
+    calls.push_back("okcancel: " + text);
+    if (okCancelAnswers.empty()) return defaultOkCancel;
+    const bool a = okCancelAnswers.front();
+    okCancelAnswers.pop_front();
+    return a;
+}
+
+bool HeadlessHost::boundaryLinePoints(arofcomplexM& points) const {
+    if (!boundaryMode) return false;
+    points = boundaryPoints;
+    return true;
+}
+
 std::string HeadlessHost::inputBox(const std::string& caption, const std::string& prompt, const std::string& def) {
     calls.push_back("input: " + caption + " | " + prompt);
     if (inputAnswers.empty()) return def;
@@ -35,6 +51,9 @@ void HeadlessHost::processMessages() {
 
 void HeadlessHost::gotoStation(int index, bool forced) {
     calls.push_back("goto " + std::to_string(index) + " " + (forced ? "1" : "0"));
+    if (followGoto && !inversionRunning && index >= 0 &&
+        static_cast<size_t>(index) < project.profile.lineStations.size())
+        project.currentStation = index;
 }
 
 void HeadlessHost::updateStationViews(int station, StationViewUpdate f) {

@@ -17,6 +17,8 @@ public:
     // Scripted answers; when a queue is empty the default answer is used.
     std::deque<bool> yesNoAnswers;
     bool defaultYesNo = false;
+    std::deque<bool> okCancelAnswers;
+    bool defaultOkCancel = true;
     std::deque<std::string> inputAnswers;  // an answer replaces the default of the input box
     std::string statusPanels[8];
     std::vector<std::string> messages;
@@ -36,12 +38,18 @@ public:
     StationRange range = StationRange::Current;
     bool unfixedOnly = false;
     bool minimizeLayers = false;
+    bool boundaryMode = false;
+    arofcomplexM boundaryPoints;
+    // When set, gotoStation moves the project's current station as the main window does
+    // (within the current line, and not while an inversion runs).
+    bool followGoto = false;
     bool hasModelChart = false;
     double chartMin = 0.0, chartMax = 0.0;
 
     void setStatusText(int panel, const std::string& text) override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
+    bool askOkCancel(const std::string& text) override;
     std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer) override;
     void processMessages() override;
     void gotoStation(int index, bool forced) override;
@@ -75,6 +83,7 @@ public:
     StationRange pasteRange() const override { return range; }
     bool pasteUnfixedOnly() const override { return unfixedOnly; }
     bool layersMinimize() const override { return minimizeLayers; }
+    bool boundaryLinePoints(arofcomplexM& points) const override;
     bool modelChartDepthRange(double& minimum, double& maximum) const override;
     void setFileDialogFolder(const std::string& folder) override;
     bool checkForUpdates(const std::string& address) override;  // answers updateAvailable

@@ -37,6 +37,8 @@ public:
     virtual void showMessage(const std::string& text) {}
     // Yes/No box: true for Yes.
     virtual bool askYesNo(const std::string& text) { return false; }
+    // Confirmation box with OK and Cancel: true for OK.
+    virtual bool askOkCancel(const std::string& text) { return true; }
     // Input box: Cancel returns the default answer.
     virtual std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer) {
         return defaultAnswer;
@@ -84,6 +86,9 @@ public:
     virtual StationRange pasteRange() const { return StationRange::Current; }
     virtual bool pasteUnfixedOnly() const { return false; }
     virtual bool layersMinimize() const { return false; }
+    // The points (x along the line, y the level) of the first boundary line drawn on the model
+    // section, in ascending x, while the boundary mode is on; false otherwise.
+    virtual bool boundaryLinePoints(arofcomplexM& points) const { return false; }
     // ---- survey lines ----
     // The "Stations locations" dialog over the plan records (called when two stations share a
     // plan position); the dialog edits the records in place.

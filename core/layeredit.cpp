@@ -288,6 +288,8 @@ void PasteModel(StationData& s, const StationData& buf, bool unfixedOnly) {
 void PasteModel(StationData& s, const StationData& buffer) { PasteModel(s, buffer, host().pasteUnfixedOnly()); }
 
 void ModelEditCommand(int command, bool useRange) {
+    // The model of the station being fitted belongs to the running inversion.
+    if (inversionRunning) return;
     const int cs = project.currentStation;
     StationData* st = currentLineStation(cs);
     if (!st) return;
@@ -336,7 +338,7 @@ bool KeyCommand(uint16_t key) {
         case 27: stopRequested = true; return true;
         case 32:
             // Nothing to invert before a project is loaded.
-            if (currentLineStation(cs)) host().invertStation(cs);
+            if (currentLineStation(cs) && !inversionRunning) host().invertStation(cs);
             return true;
         case 37:
         case 38: host().gotoStation(cs - 1, false); return true;
