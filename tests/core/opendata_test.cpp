@@ -329,9 +329,9 @@ TEST_F(OpenData, BusyAndProjectFiles) {
     EXPECT_EQ(computed, 2);
     RegisterProjectReader(nullptr);
     EXPECT_FALSE(OpenDataFile(1, "saved.qlp"));
-    RegisterProjectReader([](const std::string& f, po& state, bool) {
+    RegisterProjectReader([](const std::string& f, po& state, bool modelsOnly) {
         std::string error;
-        return ReadProjectStream(f, state, error) == StreamReadResult::Ok;
+        return OpenProject(f, state, modelsOnly, error);
     });
 
     // A foreign reader registered under its key; ".es" must be the whole extension.
