@@ -19,6 +19,7 @@ namespace {
 using namespace quor;
 
 constexpr int kSpacings = 30;
+int MaxIter = 50;
 
 void PrepareProfile() {
     ProfileData& p = project.profile;
@@ -30,7 +31,7 @@ void PrepareProfile() {
     for (auto* a : {&p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny}) a->assign(kSpacings, 0.0);
     RestoreDefaultSettings();
     waterResistivity = 0.0;
-    maxiter = 50;
+    maxiter = MaxIter;
     PrepareElectrodeGeometry(p);
 }
 
@@ -84,6 +85,8 @@ void BM_InvertStation(benchmark::State& state) {
     }
     state.counters["iterations"] = r.iterations;
     state.counters["misfit"] = project.profile.lineStations[0].misfit;
+    state.counters["rhoMisfit"] = project.profile.lineStations[0].kindMisfit[0];
+    state.counters["etaMisfit"] = project.profile.lineStations[0].kindMisfit[1];
 }
 BENCHMARK(BM_InvertStation)->Unit(benchmark::kMillisecond);
 
@@ -108,4 +111,12 @@ void BM_InvertProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_InvertProfile)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+namespace {
+void BM_InvertStationLong(benchmark::State& state) {
+    MaxIter = static_cast<int>(state.range(0));
+    BM_InvertStation(state);
+    MaxIter = 50;
+}
+BENCHMARK(BM_InvertStationLong)->Arg(10)->Arg(300)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -139,6 +139,8 @@ InversionSummary InvertStation1D(StationData& station, PerKind<bool> kinds) {
             }
             if (run.iteration > 2 && RobustWeights) ReweightRobust(run);
             if (run.iteration == maxiter || run.risingCount == 15) break;
+            // The fit has reached the field RMS value of the setup: the data say no more.
+            if (MinRelerr > 0 && !IsMissing(station.misfit) && station.misfit <= MinRelerr) break;
         }
 
         // The best model found, with its response.

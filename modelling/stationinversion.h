@@ -18,8 +18,10 @@ struct InversionSummary {
 };
 
 // Fits the model of the station (the working copy of the current station in the line's station
-// array, changed in place) to the data kinds chosen in kinds. The station is left at the best
-// model found, with its response and misfit.
+// array, changed in place) to the data kinds chosen in kinds. The run ends after maxiter
+// iterations, after 15 iterations in a row that raised the objective by more than redlevel
+// percent, when the station's misfit falls to MinRelerr percent or below, or on Esc. The station
+// is left at the best model found, with its response and misfit.
 InversionSummary InvertStation1D(StationData& station, PerKind<bool> kinds);
 
 // The inversion command: clears the stop flag, fits the resistivity data and, when

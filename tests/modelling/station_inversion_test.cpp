@@ -187,6 +187,27 @@ TEST_F(StationInversion, StopsAndIterationLimits) {
     }
 }
 
+TEST_F(StationInversion, RunEndsWhenTheFitReachesTheFieldRmsValue) {
+    struct Case {
+        double minRelerr;
+        bool early;
+    };
+    const Case cases[] = {{5.0, true}, {0.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minRelerr);
+        MinRelerr = c.minRelerr;
+        maxiter = 12;
+        UseLine({Synthetic({100, 10, 300}, {2, 8, 1}, {6, 10}, {30, 30, 30}, {5, 5, 5}, {3, 30})});
+        const InversionSummary r = InvertStation(Line(0));
+        if (c.early) {
+            EXPECT_LT(r.iterations, 12);
+            EXPECT_LE(Line(0).misfit, 5.0);
+        } else {
+            EXPECT_EQ(r.iterations, 12);
+        }
+    }
+}
+
 TEST_F(StationInversion, FixedParameters) {
     // Everything fixed: nothing to fit, nothing changes.
     UseLine({Synthetic({100, 10}, {2, 8}, {6}, {30, 30}, {5, 5}, {20})});
