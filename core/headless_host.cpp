@@ -97,6 +97,23 @@ void HeadlessHost::computeStationMisfit(StationData& station) { calls.push_back(
 
 void HeadlessHost::rebuildModelSections() { calls.push_back("sections"); }
 
+void HeadlessHost::drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) {
+    overlayValues = values;
+    overlayThicknesses = thicknesses;
+    calls.push_back("summary overlay " + std::to_string(thicknesses.size() + 1));
+}
+
+void HeadlessHost::showCorrelationMatrix(const ararofdoubleM& matrix, const ararofboolM& freeMask) {
+    shownMatrix = matrix;
+    shownMask = freeMask;
+    calls.push_back("correlation matrix " + std::to_string(matrix.size()));
+}
+
+void HeadlessHost::showCrossPlot(int p1Kind, int p1Index, int p2Kind, int p2Index) {
+    calls.push_back("cross plot " + std::to_string(p1Kind) + " " + std::to_string(p1Index) + " " +
+                    std::to_string(p2Kind) + " " + std::to_string(p2Index));
+}
+
 void HeadlessHost::invertStation(int index) { calls.push_back("invert " + std::to_string(index)); }
 
 void HeadlessHost::setLineSelector(int count, int selected) {

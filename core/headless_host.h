@@ -70,6 +70,13 @@ public:
     void computeStationMisfit(StationData& station) override;
     void rebuildModelSections() override;
     void invertStation(int index) override;
+    void drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) override;
+    ararofdoubleM overlayValues;  // the last overlay drawn
+    arofdoubleM overlayThicknesses;
+    void showCorrelationMatrix(const ararofdoubleM& matrix, const ararofboolM& freeMask) override;
+    ararofdoubleM shownMatrix;  // the last correlation matrix shown
+    ararofboolM shownMask;
+    void showCrossPlot(int p1Kind, int p1Index, int p2Kind, int p2Index) override;
     void setLineSelector(int count, int selected) override;
     void showLineSelector(bool shown) override;
     void editStationLocations(SurveyPlan& plan) override;

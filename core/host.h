@@ -73,6 +73,17 @@ public:
     // Inverts station index of the current line (the Space key).
     virtual void invertStation(int index) {}
 
+    // ---- analysis windows ----
+    // Draws a summarised model (values of both kinds per layer, thicknesses) over the active
+    // model chart until the chart is repainted.
+    virtual void drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) {}
+    // Shows the "Correlation matrix" window modally: correlation rows, then the rows "par",
+    // "min" and "max"; mask of the free parameters (resistivities, chargeabilities, thicknesses).
+    virtual void showCorrelationMatrix(const ararofdoubleM& matrix, const ararofboolM& freeMask) {}
+    // Shows the "Correlation contour plot" window modally for quantities (kind, index) of the
+    // current station, computed already (kinds 0 resistivity, 1 chargeability, 2 thickness).
+    virtual void showCrossPlot(int p1Kind, int p1Index, int p2Kind, int p2Index) {}
+
     // ---- main window controls ----
     // Line selector: items "Line1".."LineN", the selected one, shown when the project has lines.
     virtual void setLineSelector(int lineCount, int selected) {}

@@ -18,4 +18,8 @@ void SetModelCaptionsFromMessages() {
     geometryNames = {MessageText(101), MessageText(121)};
 }
 
+std::array<std::string, 2> paramSymbols{"r", "h"};
+std::array<std::string, 2> paramSymbolFonts{"symbol", "symbol"};
+std::string thicknessSymbol = "h";
+
 }  // namespace quor

@@ -24,6 +24,13 @@ extern std::array<std::string, 2> geometryNames;  // "Thickness", "Depth"
 // language; the main window calls it when it is created.
 void SetModelCaptionsFromMessages();
 
+// Letters of the parameter kinds in the grid headers and the fonts they are drawn in (the
+// "symbol" font shows "r" and "h" as the Greek rho and eta), and the letter of thicknesses,
+// drawn in the grid's own font.
+extern std::array<std::string, 2> paramSymbols;      // "r", "h"
+extern std::array<std::string, 2> paramSymbolFonts;  // "symbol", "symbol"
+extern std::string thicknessSymbol;                  // "h"
+
 // Smallest and largest layer count the setup window offers for start models.
 inline constexpr int32_t MinStartLayerCount = 2;
 inline constexpr int32_t MaxStartLayerCount = 60;
