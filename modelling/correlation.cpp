@@ -10,6 +10,7 @@
 #include "core/model_globals.h"
 #include "core/numtext.h"
 #include "core/project.h"
+#include "modelling/inversionstep.h"
 #include "modelling/vessensitivity.h"
 
 namespace quor {
@@ -107,7 +108,7 @@ void ComputeStationJacobian(const StationData& station, const ararofboolM& mask,
             const double value = station.params[static_cast<size_t>(item.row)][static_cast<size_t>(item.index)];
             switch (paramScale[static_cast<size_t>(item.row)]) {
                 case 0: factor = value; break;
-                case 2: factor = 1.0 / ChargeabilityLogFactor(value, a); break;
+                case 2: factor = 1.0 / LogDerivativeFactor(a, value); break;
                 default: break;
             }
         } else {
