@@ -1,6 +1,6 @@
 // The model analyses on fixed synthetic cases: the misfit cross-plot (625 forward computations
-// and the restoring one) and an equivalence run over a 5-layer model (resistivity kind), with a
-// short damped Gauss-Newton fit standing in for the trial inversions.
+// and the restoring one), the correlation matrix and an equivalence run over a 5-layer model
+// (resistivity kind) with the station inversion, and with a small stand-in fit for comparison.
 #include <benchmark/benchmark.h>
 
 #include "tests/modelling/analysis_fixtures.h"
@@ -43,15 +43,16 @@ BENCHMARK(BM_CorrelationMatrix)->Unit(benchmark::kMillisecond);
 
 void BM_EquivalenceRun(benchmark::State& state) {
     PrepareCase();
+    const bool standIn = state.range(0) != 0;
     size_t kept = 0;
     for (auto _ : state) {
         EquivalenceFamily family;
-        RunEquivalence(0, 0, 1.0, family, test::StandInInversion);
+        RunEquivalence(0, 0, 1.0, family, standIn ? StationInverter(test::StandInInversion) : StationInverter());
         kept = family.models.size();
         benchmark::DoNotOptimize(family.misfits.data());
     }
     state.counters["models"] = static_cast<double>(kept);
 }
-BENCHMARK(BM_EquivalenceRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EquivalenceRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,15 +10,11 @@
 #include "core/project.h"
 #include "core/startmodel.h"
 #include "modelling/stationcompute.h"
+#include "modelling/stationinversion.h"
 
 namespace quor {
 
 bool equivalenceBusy = false;
-
-StationInverter& equivalenceInverter() {
-    static StationInverter inverter;
-    return inverter;
-}
 
 namespace {
 
@@ -78,12 +74,11 @@ void RunEquivalence(int stationIndex, int kind, arararofdoubleM& models, double 
     misfits.clear();
     arStationData& stations = project.profile.lineStations;
     if (stationIndex < 0 || static_cast<size_t>(stationIndex) >= stations.size() || kind < 0 || kind > 1) return;
-    const StationInverter& inverter = invert ? invert : equivalenceInverter();
     auto trial = [&](StationData& s) {
-        if (inverter)
-            inverter(s);
+        if (invert)
+            invert(s);
         else
-            ComputeStation(s, false, false);
+            InvertStation(s);
         ComputeStationMisfit(s);
         return s.misfit <= threshold;
     };

@@ -13,13 +13,9 @@
 
 namespace quor {
 
-// Runs one trial inversion of a station copy in place (its model, response and misfit).
+// Runs one trial inversion of a station copy in place (its model, response and misfit). An
+// empty one stands for the station inversion command, InvertStation.
 using StationInverter = std::function<void(StationData& station)>;
-
-// The inversion the equivalence runs use when none is passed: the station inversion registers
-// its InvertStation here at start-up. While nothing is registered a trial only computes the
-// response of the pushed model, without re-fitting the rest.
-StationInverter& equivalenceInverter();
 
 // True while an equivalence run started from the window runs.
 extern bool equivalenceBusy;

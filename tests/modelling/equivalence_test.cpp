@@ -4,6 +4,7 @@
 
 #include "analysis_fixtures.h"
 #include "core/fonttext.h"
+#include "core/headless_host.h"
 #include "core/numtext.h"
 #include "modelling/equivalence.h"
 
@@ -31,11 +32,18 @@ protected:
     }
 };
 
-TEST_F(Equivalence, ThinConductiveLayerKeepsItsConductance) {
+class ThinLayerFamily : public Equivalence, public ::testing::WithParamInterface<bool> {};
+
+// With the station inversion and with the small stand-in fit.
+INSTANTIATE_TEST_SUITE_P(Inversions, ThinLayerFamily, ::testing::Values(true, false));
+
+TEST_P(ThinLayerFamily, KeepsTheConductanceOfTheThinLayer) {
+    ScopedHeadlessHost host;
     const StationData before = test::CurrentStation();
     EquivalenceFamily family;
     EquivalencePlot plot;
-    ASSERT_TRUE(ComputeEquivalentModels(0, "1", true, family, plot, test::StandInInversion));
+    const StationInverter invert = GetParam() ? StationInverter() : StationInverter(test::StandInInversion);
+    ASSERT_TRUE(ComputeEquivalentModels(0, "1", true, family, plot, invert));
     ASSERT_EQ(family.models.size(), family.misfits.size());
     // Pushing the outer layers by 10 % spoils the fit; the thin layer's resistivity and
     // thickness can be pushed in step.
@@ -57,6 +65,12 @@ TEST_F(Equivalence, ThinConductiveLayerKeepsItsConductance) {
     // Resistivity and thickness of the thin layer vary widely together.
     EXPECT_GT(rhoMax / rhoMin, 1.4);
     EXPECT_GT(hMax / hMin, 1.4);
+    if (GetParam()) {
+        // The station inversion follows the thin layer both ways from its start value.
+        EXPECT_GE(family.models.size(), 16u);
+        EXPECT_LT(rhoMin, 7.0);
+        EXPECT_GT(rhoMax, 16.0);
+    }
     // The start model closes the family with its own misfit.
     EXPECT_EQ(family.models.back()[0], before.params[0]);
     EXPECT_EQ(family.models.back()[1], before.thickness);
@@ -99,11 +113,6 @@ TEST_F(Equivalence, ThresholdThatIsNotANumberTakesEveryTrial) {
     // Two free values and two free thicknesses, five trials up and five down each.
     EXPECT_EQ(calls, 40);
     EXPECT_EQ(family.models.size(), 41u);
-    // Without a registered inversion a trial computes the pushed model's response.
-    EquivalenceFamily plain;
-    RunEquivalence(0, 0, NoValueMarker, plain);
-    EXPECT_EQ(plain.models.size(), 41u);
-    EXPECT_GT(plain.misfits[0], 1.0);
 }
 
 TEST_F(Equivalence, SeriesStopAtTheFirstMisfitAboveTheThreshold) {
