@@ -7,6 +7,7 @@
 
 #include "app/mainform.h"
 #include "app/modal.h"
+#include "modelling/stationcompute.h"
 
 namespace quor {
 
@@ -25,5 +26,7 @@ std::string QtHost::inputBox(const std::string& caption, const std::string& prom
 void QtHost::processMessages() { QApplication::processEvents(); }
 
 void QtHost::setMainWindowEnabled(bool enabled) { mainForm_->setEnabled(enabled); }
+
+void QtHost::computeStationMisfit(StationData& station) { ComputeStationMisfit(station); }
 
 }  // namespace quor

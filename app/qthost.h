@@ -20,6 +20,7 @@ public:
     std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer) override;
     void processMessages() override;
     void setMainWindowEnabled(bool enabled) override;
+    void computeStationMisfit(StationData& station) override;
 
 private:
     TMainForm* mainForm_;

@@ -30,3 +30,29 @@ TEST(MainForm, HostWritesStatusPanels) {
 
 }  // namespace
 }  // namespace quor
+
+#include "modelling/stationcompute.h"
+
+namespace quor {
+namespace {
+
+TEST(MainForm, HostComputesTheMisfitOfAStation) {
+    TMainForm form;
+    QtHost qtHost(&form);
+    StationData s;
+    s.hasDataKind = {true, false};
+    s.observed[0] = {{100, 200}};
+    s.computed[0] = {{110, 180}};
+    s.weights[0] = {{1, 1}};
+    s.observed[1] = {{NoValueMarker, NoValueMarker}};
+    s.computed[1] = {{0, 0}};
+    s.weights[1] = {{1, 1}};
+    StationData expected = s;
+    ComputeStationMisfit(expected);
+    qtHost.computeStationMisfit(s);
+    EXPECT_EQ(s.misfit, expected.misfit);
+    EXPECT_GT(s.misfit, 0.0);
+}
+
+}  // namespace
+}  // namespace quor
