@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "app/signals.h"
 #include "core/dataconfig.h"
 #include "core/filetypes.h"
+#include "core/opendata.h"
 #include "core/settings.h"
 #include "modelling/engine_registration.h"
 
@@ -33,6 +36,17 @@ int main(int argc, char* argv[]) {
     quor::StartUp();
     quor::closeOnTerminationSignals(&mainForm);
     mainForm.show();
+    // A file named on the command line (all arguments make one name, so an unquoted path with
+    // blanks still opens) is opened once the event loop runs.
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    if (!args.isEmpty()) {
+        const std::string fileName = args.join(' ').toStdString();
+        QTimer::singleShot(0, &mainForm, [&mainForm, fileName] {
+            if (quor::OpenDataFile(0, fileName))
+                mainForm.setWindowTitle(QString::fromStdString(quor::programName + "  " + fileName));
+        });
+    }
     const int rc = app.exec();
     quor::SaveProgramSettings();
     quor::setHost(nullptr);

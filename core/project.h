@@ -28,6 +28,10 @@ struct undounit : LayerModel {
 
 inline constexpr int UndoSlotCount = 30;
 
+// Qt defines "slots" as a keyword macro; keep the field's name intact when a Qt header came first
+// (GUI code that reads the field includes this header before Qt or uses QT_NO_KEYWORDS).
+#pragma push_macro("slots")
+#undef slots
 // The model undo record: 30 slots reused least recently used first.
 struct undo {
     undo() { useCounters.fill(-1); }
@@ -36,6 +40,7 @@ struct undo {
     bool pushed = false;
     int32_t cursor = -1;  // use counter of the state shown; -1 after a reset
 };
+#pragma pop_macro("slots")
 
 // One station on the plan of the lines dialog.
 struct p3 {
