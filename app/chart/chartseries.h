@@ -1,0 +1,143 @@
+// A data series of a chart: our own points (kept in the order they were added), per-point
+// colours (ChartColorNone breaks the line), named value lists, look record and flags. A
+// QCPCurve subclass draws it on the chart's axes.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include <qcustomplot.h>
+
+#include "core/chartlook.h"
+
+namespace quor {
+
+class Chart;
+class ChartAxis;
+class ChartSeries;
+
+// A named list of extra values, one per point.
+struct ChartValueList {
+    std::string name;
+    arofdoubleM values;
+};
+
+// The adapter: a QCPCurve whose data are the transformed points and whose drawing is ours.
+class SeriesCurve : public QCPCurve {
+public:
+    SeriesCurve(ChartSeries* series, QCPAxis* keyAxis, QCPAxis* valueAxis);
+    ChartSeries* series() const { return series_; }
+    double selectTest(const QPointF& pos, bool onlySelectable, QVariant* details = nullptr) const override;
+
+protected:
+    void draw(QCPPainter* painter) override;
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+
+private:
+    ChartSeries* series_;
+};
+
+class ChartSeries : public QObject, public SeriesLookTarget {
+    Q_OBJECT
+public:
+    ChartSeries(Chart* chart, ChartSeriesType type, ChartAxis* horizAxis, ChartAxis* vertAxis);
+    ~ChartSeries() override;
+
+    SeriesLook& seriesLook() override { return look_; }
+    const SeriesLook& look() const { return look_; }
+    ChartSeriesType seriesType() const override { return type_; }
+    Chart* chart() const { return chart_; }
+    SeriesCurve* curve() const { return curve_; }
+    ChartAxis* horizAxis() const { return horizAxis_; }
+    ChartAxis* vertAxis() const { return vertAxis_; }
+
+    // ---- points ----
+    int count() const { return static_cast<int>(x_.size()); }
+    int addXY(double x, double y, ChartColor color = ChartColorDefault, const QString& label = {});
+    void clear();
+    void deletePoint(int index);
+    void setXY(int index, double x, double y);
+    double xValue(int i) const { return x_[i]; }
+    double yValue(int i) const { return y_[i]; }
+    const arofdoubleM& xValues() const { return x_; }
+    const arofdoubleM& yValues() const { return y_; }
+    ChartColor pointColor(int i) const { return colors_[i]; }
+    void setPointColor(int i, ChartColor c);
+    // The text a mark shows beside the point (empty: no mark).
+    QString label(int i) const { return labels_[i]; }
+    void setLabel(int i, const QString& text);
+
+    // ---- value lists ----
+    // The two "StdError" lists of a series with error bars (absolute values of the bar ends).
+    ChartValueList errorLow{"StdError", {}};
+    ChartValueList errorHigh{"StdError", {}};
+    // A list by name ("ind1" .. "ind3", "Skip", ...), created with zeros on first use.
+    ChartValueList& valueList(const std::string& name);
+    const ChartValueList* findValueList(const std::string& name) const;
+    // Points whose entry in the list "Skip" is not 0 are not drawn.
+    bool skipped(int i) const;
+
+    // ---- the program's flags ----
+    bool showErrorBars = false;
+    bool extendToPlotEdges = false;
+    bool extendVertical = false;   // extend along the vertical axis instead of the horizontal one
+    bool excludeFromXAuto = false;
+    bool excludeFromYAuto = false;
+    bool ignoreMouse = false;
+    bool noEditor = false;
+    bool showInLegend = true;
+    ChartSeries* linkedSeries = nullptr;
+    std::string defaultLook;
+    void StoreDefault() { defaultLook = SeriesLookToText(look_, type_); }
+
+    bool active() const { return active_; }
+    void setActive(bool on);
+    QString title() const { return title_; }   // HTML-like text
+    void setTitle(const QString& t) { title_ = t; }
+
+    // ---- look ----
+    // The colour of the series (the chart's palette colour while the look says "default").
+    QColor color() const;
+    void setColor(const QColor& c);
+    QColor pointQColor(int i) const;
+    // Pixel position of point i on the chart's last layout (NaN where it has no place),
+    // extendToPlotEdges applied.
+    QPointF pointPixel(int i) const;
+    // Index of the point nearest to pos within `tolerance` pixels, or -1; a press on the line
+    // between two drawn points gives the first of them.
+    int pointAt(QPointF pos, double tolerance = 4) const;
+    // Re-sends the points to the adapter (after the axes changed their transform).
+    void updateCurveData();
+    // Draws the series (lines, error bars, pointers, marks) with the painter.
+    void drawSeries(QPainter& painter) const;
+    // The legend symbol in a rectangle.
+    void drawSymbol(QPainter& painter, const QRectF& rect) const;
+    // Draws the marks: each point's label beside it (points with an empty label get none).
+    void drawMarks(QPainter& painter) const;
+
+signals:
+    void activeChanged(bool active);
+
+private:
+    bool drawsLine() const { return type_ == ChartSeriesType::Line || type_ == ChartSeriesType::FastLine; }
+    bool drawsPointer() const;
+
+    Chart* chart_;
+    ChartSeriesType type_;
+    ChartAxis* horizAxis_;
+    ChartAxis* vertAxis_;
+    SeriesCurve* curve_ = nullptr;
+    SeriesLook look_;
+    arofdoubleM x_, y_;
+    std::vector<ChartColor> colors_;
+    std::vector<QString> labels_;
+    std::vector<ChartValueList> lists_;
+    bool active_ = true;
+    QString title_;
+    int paletteIndex_ = 0;
+};
+
+}  // namespace quor

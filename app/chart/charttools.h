@@ -1,0 +1,83 @@
+// Chart tools: drawn over the series in the chart's tool order and offered the mouse first.
+#pragma once
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <QVariant>
+
+#include <functional>
+
+namespace quor {
+
+class Chart;
+class ChartSeries;
+
+class ChartTool {
+public:
+    virtual ~ChartTool() = default;
+    bool active = true;
+    Chart* chart() const { return chart_; }
+    virtual void draw(QPainter& painter) {}
+    // Drawn under the series (after the grid) instead of over them.
+    virtual bool drawsBehindSeries() const { return false; }
+    // Return true to take the event (the chart then does no zoom or panning for this press).
+    virtual bool mousePress(QMouseEvent*) { return false; }
+    virtual void mouseMove(QMouseEvent*) {}
+    virtual void mouseRelease(QMouseEvent*) {}
+
+protected:
+    friend class Chart;
+    Chart* chart_ = nullptr;
+};
+
+// Cross lines through the mouse position, or a circle around it.
+class CursorTool : public ChartTool {
+public:
+    bool circleMode = false;
+    int circleRadius = 10;
+    bool followMouse = true;
+    QPen pen{Qt::black, 1};
+    QPointF position{-1, -1};  // pixels; negative: not shown
+    void draw(QPainter& painter) override;
+    void mouseMove(QMouseEvent* event) override;
+};
+
+// A picture stretched over the rectangle spanned by the extremes of its point series:
+// left and right at the smallest and largest X, top at the largest Y, bottom at the smallest.
+class ImageTool : public ChartTool {
+public:
+    QImage picture;
+    ChartSeries* series = nullptr;
+    bool flipVertical = false;
+    int transparency = 0;   // percent, 0 opaque
+    double rotation = 0;    // degrees, about the picture's top centre
+    QVariant tag;
+    std::function<void(ImageTool*, QPainter&)> onBeforeDraw;
+    std::function<void(ImageTool*, QPainter&)> onAfterDraw;
+    std::function<void(ImageTool*, QMouseEvent*)> onMouseMove;
+    // Raised only for presses inside the picture's rectangle: button and position (pixels).
+    std::function<void(ImageTool*, Qt::MouseButton, QPointF)> onMousePress;
+    // Told when the picture's rectangle changes, with the user pointer.
+    std::function<void(ImageTool*, void*)> onResize;
+    void* resizeUserData = nullptr;
+
+    // The rectangle in chart pixels (left/top may exceed right/bottom on inverted axes);
+    // empty when the series has no points.
+    QRectF plotRect() const;
+    // Axis values to pixels relative to the rectangle's top-left corner, and back.
+    QPointF valueToRectPixel(double x, double y) const;
+    void rectPixelToValue(QPointF p, double& x, double& y) const;
+
+    void draw(QPainter& painter) override;
+    bool drawsBehindSeries() const override { return true; }
+    bool mousePress(QMouseEvent* event) override;
+    void mouseMove(QMouseEvent* event) override;
+
+private:
+    QRectF lastRect_;
+};
+
+}  // namespace quor
