@@ -435,6 +435,20 @@ QRect Chart::cornerTitleRect(const ChartAxis* axis) const {
 
 // ---- mouse ----
 
+QRect Chart::axisBand(const ChartAxis* a) const {
+    // The axis line, its ticks, labels and title: the margin of the plot on the axis' side,
+    // from the layout (so it holds after a picture was rendered at another size).
+    const QRect r = plotRect();
+    const QMargins m = axisRect()->margins();
+    constexpr int line = 2;
+    switch (a->side()) {
+        case AxisSide::Left: return QRect(r.left() - m.left(), r.top(), m.left() + line, r.height());
+        case AxisSide::Right: return QRect(r.right() + 1 - line, r.top(), m.right() + line, r.height());
+        case AxisSide::Top: return QRect(r.left(), r.top() - m.top(), r.width(), m.top() + line);
+        default: return QRect(r.left(), r.bottom() + 1 - line, r.width(), m.bottom() + line);
+    }
+}
+
 ChartHit Chart::hitTest(QPointF pos) const {
     ChartHit hit;
     if (legend_->visible && legend_->rect().contains(pos.toPoint()) && !legend_->entries().empty()) {
@@ -444,7 +458,7 @@ ChartHit Chart::hitTest(QPointF pos) const {
     }
     for (ChartAxis* a : chartAxes()) {
         if (!a->qcpAxis()->visible()) continue;
-        if (a->qcpAxis()->getPartAt(pos) != QCPAxis::spNone || cornerTitleRect(a).contains(pos.toPoint())) {
+        if (axisBand(a).contains(pos.toPoint()) || cornerTitleRect(a).contains(pos.toPoint())) {
             hit.kind = ChartHit::Axis;
             hit.axis = a;
             return hit;
@@ -622,7 +636,7 @@ void Chart::mouseMoveEvent(QMouseEvent* event) {
     const QPointF pos = event->position();
     bool onAxis = false;
     for (ChartAxis* a : chartAxes())
-        if (a->qcpAxis()->visible() && a->qcpAxis()->getPartAt(pos) != QCPAxis::spNone) onAxis = true;
+        if (a->qcpAxis()->visible() && axisBand(a).contains(pos.toPoint())) onAxis = true;
     overAxis = onAxis;
     const QString hint = QStringLiteral("[Shift+RightClick] axis settings");
     if (overAxis && axisHintCount < 10) {

@@ -454,7 +454,9 @@ TEST(ChartLayer, PressReportsSeriesAndAxis) {
     EXPECT_EQ(t.chart.clickedSeries, a);
     const QRect r = t.chart.plotRect();
     const QPointF onAxis(r.left() - 10, r.center().y());
+    t.chart.renderToImage(QSize(1000, 900));  // a picture at another size leaves the hit test alone
     EXPECT_EQ(t.chart.hitTest(onAxis).kind, ChartHit::Axis);
+    EXPECT_EQ(t.chart.hitTest(QPointF(r.center().x(), r.bottom() + 12)).axis, t.chart.bottomAxis());
     sendMouse(t.chart, QEvent::MouseButtonPress, onAxis, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_EQ(axis, t.chart.leftAxis());
     EXPECT_EQ(t.chart.clickedAxis, t.chart.leftAxis());
