@@ -235,6 +235,8 @@ void ChartDecoration::draw(QCPPainter* painter) {
             painter->setPen(ChartColorToQColor(axis->look().titleFont.color));
             HtmlTextOut(*painter, r.left(), r.top(), t);
         }
+        for (ChartAxis* axis : chart_->chartAxes())
+            if (axis->htmlTitle() && axis->qcpAxis()->visible()) chart_->drawAxisTitle(*painter, axis);
     }
     for (const auto& tool : chart_->tools()) {
         if (!tool->active || tool->drawsBehindSeries() != behind_) continue;
@@ -318,6 +320,8 @@ void Chart::removeSeries(ChartSeries* s) {
         if (it->get() != s) continue;
         for (auto& other : series_)
             if (other->linkedSeries == s) other->linkedSeries = nullptr;
+        for (auto& tool : tools_)
+            if (auto* image = dynamic_cast<ImageTool*>(tool.get()); image && image->series == s) image->series = nullptr;
         if (clickedSeries == s) clickedSeries = nullptr;
         series_.erase(it);
         return;
@@ -431,6 +435,35 @@ QRect Chart::cornerTitleRect(const ChartAxis* axis) const {
         case 3: return QRect(right + off, bottom + off, ext.width(), ext.height());
         default: return QRect(left - off - ext.width(), bottom + off, ext.width(), ext.height());
     }
+}
+
+void Chart::drawAxisTitle(QPainter& painter, const ChartAxis* axis) const {
+    QString t = axis->title();
+    const QFont font = htmlFont(axis->look().titleFont, t);
+    const QSize ext = htmlExtent(font, t);
+    const QRect outer = axisRect()->outerRect();
+    const QRect plot = plotRect();
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(ChartColorToQColor(axis->look().titleFont.color));
+    // The text's top faces the outer edge of the axis' margin, centred along the plot.
+    switch (axis->side()) {
+        case AxisSide::Bottom:
+            HtmlTextOut(painter, plot.center().x() - ext.width() / 2, outer.bottom() + 1 - ext.height(), t);
+            break;
+        case AxisSide::Top: HtmlTextOut(painter, plot.center().x() - ext.width() / 2, outer.top(), t); break;
+        case AxisSide::Left:
+            painter.translate(outer.left(), plot.center().y());
+            painter.rotate(-90);
+            HtmlTextOut(painter, -ext.width() / 2, 0, t);
+            break;
+        case AxisSide::Right:
+            painter.translate(outer.right() + 1, plot.center().y());
+            painter.rotate(90);
+            HtmlTextOut(painter, -ext.width() / 2, 0, t);
+            break;
+    }
+    painter.restore();
 }
 
 // ---- mouse ----

@@ -189,6 +189,8 @@ public:
 
     // The text under a position for the status bar ("X=... Y=...").
     QString statusText(QPointF pos) const;
+    // Draws an axis title with tags at the axis' normal place.
+    void drawAxisTitle(QPainter& painter, const ChartAxis* axis) const;
     // The band of an axis: its line, ticks, labels and title beside the plot.
     QRect axisBand(const ChartAxis* axis) const;
     // Where a corner title is drawn (empty when the axis has none).

@@ -213,11 +213,18 @@ void ChartAxis::applyLook() {
     axis_->setTickLabelFont(ChartFontToQFont(look_.labelsFont));
     axis_->setTickLabelColor(ChartColorToQColor(look_.labelsFont.color));
     axis_->setTickLabelRotation(std::clamp(look_.labelsAngle > 180 ? look_.labelsAngle - 360 : look_.labelsAngle, -90, 90));
-    QString text = (look_.titleVisible && !(cornerTitle && cornerTitlePos >= 1 && cornerTitlePos <= 4))
-                       ? plainText(title())
-                       : QString();
-    axis_->setLabelFont(ChartFontFor(look_.titleFont, text));
-    axis_->setLabelColor(ChartColorToQColor(look_.titleFont.color));
+    const bool corner = cornerTitle && cornerTitlePos >= 1 && cornerTitlePos <= 4;
+    QString text = look_.titleVisible && !corner ? title() : QString();
+    htmlTitle_ = text.contains('<');
+    if (htmlTitle_) {
+        // The axis keeps the room of the plain text; the chart draws the tagged text there.
+        text = plainText(text);
+        axis_->setLabelFont(ChartFontToQFont(look_.titleFont));
+        axis_->setLabelColor(Qt::transparent);
+    } else {
+        axis_->setLabelFont(ChartFontFor(look_.titleFont, text));
+        axis_->setLabelColor(ChartColorToQColor(look_.titleFont.color));
+    }
     axis_->setLabel(text);
 }
 

@@ -84,6 +84,8 @@ public:
 
     // Brings look, limits and ticker to the QCPAxis (the chart calls it before each drawing).
     void applyLook();
+    // A title with tags at the axis' normal place: the chart draws it as HTML-like text.
+    bool htmlTitle() const { return htmlTitle_; }
     // The series drawn on this axis.
     bool hasSeries() const;
 
@@ -97,6 +99,7 @@ private:
     QCPAxis* axis_;
     AxisSide side_;
     AxisLook look_;
+    bool htmlTitle_ = false;
 };
 
 // The ticker that asks its axis.

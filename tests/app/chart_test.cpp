@@ -606,7 +606,11 @@ TEST(ChartLayer, SampleWithHtmlTitlesAndLogAxesSavedAsPng) {
     t.chart.leftAxis()->cornerTitle = true;
     t.chart.leftAxis()->cornerTitlePos = 1;
     t.chart.leftAxis()->setTitle("<font name=symbol>r<font name=arial size=-2>a");
-    t.chart.bottomAxis()->setTitle("AB/2, m");
+    t.chart.bottomAxis()->setTitle("AB<font size=-2>2</font>, m");
+    t.chart.rightAxis()->setTitle("<font name=symbol>h</font><font size=-2>a</font>, %");
+    ChartSeries* eta = t.chart.addSeries(ChartSeriesType::Line, t.chart.bottomAxis(), t.chart.rightAxis());
+    eta->setTitle("<font name=symbol>h</font><font size=-2>a</font>");
+    for (int i = 0; i < 20; ++i) eta->addXY(1.5 * std::pow(10.0, i / 6.0), 2 + std::sin(i / 3.0));
     t.chart.chartLegend()->checkBoxes = true;
     auto* cursor = new CursorTool;
     cursor->circleMode = true;
@@ -615,6 +619,46 @@ TEST(ChartLayer, SampleWithHtmlTitlesAndLogAxesSavedAsPng) {
     t.layout();
     const QString file = QDir::current().filePath("chart_sample.png");
     EXPECT_TRUE(t.chart.renderToImage(QSize(700, 500)).save(file));
+}
+
+TEST(ChartLayer, AxisTitlesWithTagsOrInTheSymbolFont) {
+    TestChart t;
+    ChartSeries* s = t.chart.addSeries();
+    s->addXY(0, 0);
+    s->addXY(1, 1);
+    t.chart.bottomAxis()->setTitle("AB<font size=-2>2</font>, m");
+    t.chart.leftAxis()->setTitle("r");
+    t.chart.leftAxis()->axisLook().titleFont.name = "Symbol";
+    t.layout();
+    // A plain title in the Symbol font is drawn as the Greek letter.
+    EXPECT_EQ(t.chart.leftAxis()->qcpAxis()->label(), QString(QChar(0x03C1)));
+    // A tagged title keeps the room of its plain text, drawn by the chart as HTML-like text.
+    EXPECT_TRUE(t.chart.bottomAxis()->htmlTitle());
+    EXPECT_EQ(t.chart.bottomAxis()->qcpAxis()->label(), "AB2, m");
+    const QImage img = t.render();
+    const QRect outer = t.chart.axisRect()->outerRect();
+    const QRect p = t.chart.plotRect();
+    EXPECT_TRUE(inked(img, QRect(p.center().x() - 30, outer.bottom() - 14, 60, 14)));
+    t.chart.bottomAxis()->setTitle(QString());
+    t.layout();
+    EXPECT_FALSE(t.chart.bottomAxis()->htmlTitle());
+    EXPECT_FALSE(inked(t.render(), QRect(p.center().x() - 30, outer.bottom() - 6, 60, 6)));
+}
+
+TEST(ChartLayer, RemovingASeriesClearsReferencesToIt) {
+    TestChart t;
+    ChartSeries* a = t.chart.addSeries();
+    ChartSeries* b = t.chart.addSeries();
+    b->linkedSeries = a;
+    auto* tool = new ImageTool;
+    tool->series = a;
+    t.chart.addTool(tool);
+    t.chart.removeSeries(a);
+    EXPECT_EQ(t.chart.seriesCount(), 1);
+    EXPECT_EQ(b->linkedSeries, nullptr);
+    EXPECT_EQ(tool->series, nullptr);
+    t.layout();  // draws without the series
+    EXPECT_TRUE(tool->plotRect().isNull());
 }
 
 }  // namespace
