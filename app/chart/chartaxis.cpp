@@ -80,6 +80,8 @@ void ChartAxis::setLogarithmic(bool on) {
             look_.minorTickCount = 1;
         }
     }
+    if (on) ComputeRange();
+    else applyMapping();
     if (changed && onLogarithmicChange) onLogarithmicChange(this);
 }
 
@@ -95,10 +97,14 @@ void ChartAxis::setMinMax(double lo, double hi) {
 
 double ChartAxis::forward(double v) const {
     if (!look_.logarithmic) return v;
+    if (linLogActive) return LinLogForward(linLogZone, v);
     return v > 0 ? std::log(v) : std::numeric_limits<double>::quiet_NaN();
 }
 
-double ChartAxis::inverse(double t) const { return look_.logarithmic ? std::exp(t) : t; }
+double ChartAxis::inverse(double t) const {
+    if (!look_.logarithmic) return t;
+    return linLogActive ? LinLogInverse(linLogZone, t) : std::exp(t);
+}
 
 double ChartAxis::valueToPixel(double v) const {
     const double t = forward(v);
@@ -132,7 +138,6 @@ bool ChartAxis::dataRange(double& lo, double& hi) const {
     bool found = false;
     auto take = [&](double v) {
         if (IsMissing(v) || !std::isfinite(v)) return;
-        if (look_.logarithmic && v <= 0) return;
         if (!found) lo = hi = v;
         else lo = std::min(lo, v), hi = std::max(hi, v);
         found = true;
@@ -158,21 +163,29 @@ bool ChartAxis::dataRange(double& lo, double& hi) const {
     return found;
 }
 
-void ChartAxis::computeRange() {
-    double lo = look_.minimum, hi = look_.maximum;
-    if (!chart_->zoomed()) {
-        double dlo = 0, dhi = 0;
-        if (dataRange(dlo, dhi)) {
-            if (look_.automatic || look_.automaticMinimum) lo = dlo;
-            if (look_.automatic || look_.automaticMaximum) hi = dhi;
-        }
-        if (look_.useStoredLimits) {
-            if (look_.automatic || look_.automaticMinimum) lo = look_.storedMinimum;
-            if (look_.automatic || look_.automaticMaximum) hi = look_.storedMaximum;
-        }
-        look_.minimum = lo;
-        look_.maximum = hi;
-    }
+void ChartAxis::ComputeRange() {
+    AxisRangeContext ctx;
+    ctx.zoomed = chart_->zoomed();
+    ctx.hasData = dataRange(ctx.dataMinimum, ctx.dataMaximum);
+    quor::ComputeRange(look_, *this, ctx);
+    applyMapping();
+}
+
+bool ChartAxis::RangeWouldChange() {
+    AxisRangeContext ctx;
+    ctx.zoomed = chart_->zoomed();
+    ctx.hasData = dataRange(ctx.dataMinimum, ctx.dataMaximum);
+    return quor::RangeWouldChange(look_, *this, ctx);
+}
+
+void ChartAxis::LinLogOptionsChanged() {
+    ComputeRange();
+    chart_->replot(QCustomPlot::rpQueuedReplot);
+    if (onLogarithmicChange) onLogarithmicChange(this);
+}
+
+void ChartAxis::applyMapping() {
+    const double lo = look_.minimum, hi = look_.maximum;
     double t0 = forward(lo), t1 = forward(hi);
     if (!std::isfinite(t0) || !std::isfinite(t1)) {
         // A log axis with limits at or below zero: show the decades below the maximum.
@@ -280,6 +293,23 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
         return;
     }
 
+    if (linLogActive) {
+        // Labels at 0 and the signed powers of ten outside the zone, thinned to whole label
+        // steps until they fit; minor ticks between neighbouring labels.
+        const double c = linLogZone;
+        const double v0 = inverse(range.lower), v1 = inverse(range.upper);
+        const double maxTicks = maxTicksFor(isHorizontal() ? fm.horizontalAdvance(QStringLiteral("-10000")) : fm.height());
+        const size_t all = LinLogLabelValues(c, v0, v1).size();
+        int every = 1;
+        while (every < 1000 && static_cast<double>((all + every - 1) / every) > maxTicks) ++every;
+        for (double v : LinLogLabelValues(c, v0, v1, every)) {
+            ticks.push_back(forward(v));
+            if (labels) labels->push_back(labelText(v));
+        }
+        if (subTicks)
+            for (double v : LinLogMinorTicks(c, v0, v1, m, every)) subTicks->push_back(forward(v));
+        return;
+    }
     const double base = look_.logarithmicBase;
     const double lnb = std::log(base);
     const int kmin = static_cast<int>(std::ceil(range.lower / lnb - 1e-9));
@@ -317,6 +347,8 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
 QString ChartAxis::labelText(double value) const {
     if (!look_.logarithmic) return FormatAxisValue((value + displayOffset) * displayFactor);
     const double shown = value * displayFactor;
+    if (value == 0) return QStringLiteral("0");
+    if (value < 0) return QStringLiteral("-") + labelText(-value);
     if (look_.labelsExponent && displayFactor == 1 && look_.logarithmicBase > 1) {
         const double k = std::log(value) / std::log(look_.logarithmicBase);
         if (std::fabs(k - std::round(k)) < 1e-9)

@@ -13,6 +13,7 @@
 
 #include <qcustomplot.h>
 
+#include "app/chart/linlog.h"
 #include "core/chartlook.h"
 
 namespace quor {
@@ -22,7 +23,7 @@ class ChartSeries;
 
 enum class AxisSide { Left, Right, Top, Bottom };
 
-class ChartAxis : public QObject, public AxisLookTarget {
+class ChartAxis : public QObject, public AxisLookTarget, public AxisRangeState {
     Q_OBJECT
 public:
     ChartAxis(Chart* chart, QCPAxis* axis, AxisSide side);
@@ -40,7 +41,6 @@ public:
     std::string defaultLook;    // restored by "Default"
     bool cornerTitle = false;   // title drawn as HTML-like text 3 px off a corner of the plot
     int cornerTitlePos = 0;     // 1 upper left, 2 upper right, 3 lower right, 4 lower left; 0 normal place
-    bool equalScale = false;
     std::function<void(ChartAxis*)> onLogarithmicChange;
     // Label format of linear labels ("##0.###") or of exponent labels on a log axis.
     QString valueFormat = QStringLiteral("##0.###");
@@ -68,8 +68,18 @@ public:
     // The automatic range over the active series on this axis (those excluded from the
     // automatic range of this direction left out); false when no series has a usable value.
     bool dataRange(double& lo, double& hi) const;
-    // Applies automatic and stored limits unless a zoom is in effect; then sets the QCPAxis.
-    void computeRange();
+    // The range computation (automatic and stored limits, lin-log state, rounding, zone) unless
+    // the range is held; then the mapping follows the limits.
+    void ComputeRange();
+    void computeRange() { ComputeRange(); }
+    // Whether the range computation would give other limits than the last ones.
+    bool RangeWouldChange();
+    // After a lin-log option changed: recompute, remap, repaint, notify.
+    void LinLogOptionsChanged();
+    // Sets the QCPAxis range from the present limits through forward().
+    void applyMapping();
+    // Whether lin-log labels and ticks apply.
+    bool linLogMapping() const { return look_.logarithmic && linLogActive; }
 
     // ---- mapping ----
     virtual double forward(double v) const;
