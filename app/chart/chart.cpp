@@ -376,6 +376,40 @@ void Chart::onBeforeReplot() {
     for (auto& s : series_) s->updateCurveData();
 }
 
+void Chart::updateLayout() {
+    QCustomPlot::updateLayout();
+    const QRect plot = plotRect();
+    auto record = [&](const ChartAxis* a) {
+        EqualScaleAxis r;
+        const AxisLook& l = a->look();
+        r.set = a->equalScale;
+        r.logarithmic = l.logarithmic;
+        r.visible = a->qcpAxis()->visible();
+        r.minimum = l.minimum;
+        r.maximum = l.maximum;
+        r.length = a->isHorizontal() ? plot.width() : plot.height();
+        r.increment = l.increment;
+        if (!(r.increment > 0) && !l.logarithmic) {
+            // The step of the labels our ticker chose.
+            QVector<double> ticks;
+            a->generateTicks(a->qcpAxis()->range(), ticks, nullptr, nullptr);
+            if (ticks.size() >= 2) r.increment = std::fabs(ticks[1] - ticks[0]);
+        }
+        return r;
+    };
+    EqualScaleAxes x{record(leftAxis()), record(rightAxis()), record(topAxis()), record(bottomAxis())};
+    if (ApplyEqualScales(x) == 0) return;
+    const EqualScaleAxis* records[4] = {&x.left, &x.right, &x.top, &x.bottom};
+    for (int i = 0; i < 4; ++i) {
+        AxisLook& l = axes_[i]->axisLook();
+        l.minimum = records[i]->minimum;
+        l.maximum = records[i]->maximum;
+        if (records[i]->incrementChanged) l.increment = records[i]->increment;
+        axes_[i]->applyMapping();
+    }
+    QCustomPlot::updateLayout();
+}
+
 void Chart::prepare() {
     onBeforeReplot();
     updateLayout();

@@ -211,6 +211,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The layout, then the equal-scale adjustment of the axes that take part (and the layout
+    // again when it changed a range).
+    void updateLayout() override;
 
 private:
     friend class ChartDecoration;
