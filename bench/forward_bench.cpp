@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "bench/forward_case.h"
+
 #include "core/forwardstate.h"
 #include "core/project.h"
 #include "modelling/stationcompute.h"
@@ -13,26 +15,10 @@
 namespace {
 
 using namespace quor;
+using namespace quor::bench;
 
-void PrepareCase() {
-    ProfileData& p = project.profile;
-    p = ProfileData();
-    p.frequencies = {0, 0};
-    const int m = 30;
-    for (int i = 0; i < m; ++i) p.sp.push_back(1.5 * std::pow(1000.0 / 1.5, double(i) / (m - 1)));
-    for (double s : p.sp) p.mn.push_back(s / 5);
-    p.hasMn = true;
-    for (auto* a : {&p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny}) a->assign(m, 0.0);
-    waterResistivity = 0.0;
-    PrepareElectrodeGeometry(p);
-}
+void PrepareCase() { bench::PrepareForwardCase(0); }
 
-const arofdoubleM kRho{120, 35, 400, 15, 800};
-const arofdoubleM kEta{2, 8, 1, 12, 3};
-const arofdoubleM kThick{3, 12, 25, 60};
-// A second set of thicknesses: alternating the two keeps every response from reusing the tanh
-// values of the previous one, as in an inversion where the thicknesses change every trial.
-const arofdoubleM kThick2{3.5, 11, 27, 55};
 
 void BM_DesignedResistivity(benchmark::State& state) {
     PrepareCase();

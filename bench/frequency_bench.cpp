@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "bench/forward_case.h"
+
 #include "core/forwardstate.h"
 #include "core/project.h"
 #include "modelling/acresponse.h"
@@ -14,23 +16,10 @@
 namespace {
 
 using namespace quor;
+using namespace quor::bench;
 
-void PrepareAcCase() {
-    ProfileData& p = project.profile;
-    p = ProfileData();
-    p.frequencies = {100, 0};
-    const int m = 30;
-    for (int i = 0; i < m; ++i) p.sp.push_back(1.5 * std::pow(1000.0 / 1.5, double(i) / (m - 1)));
-    for (double s : p.sp) p.mn.push_back(s / 5);
-    p.hasMn = true;
-    for (auto* a : {&p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny}) a->assign(m, 0.0);
-    waterResistivity = 0.0;
-    PrepareElectrodeGeometry(p);
-}
+void PrepareAcCase() { bench::PrepareForwardCase(100); }
 
-const arofdoubleM kRho{120, 35, 400, 15, 800};
-const arofdoubleM kThick{3, 12, 25, 60};
-const arofdoubleM kThick2{3.5, 11, 27, 55};
 
 void BM_AcResponse(benchmark::State& state) {
     PrepareAcCase();

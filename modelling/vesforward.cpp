@@ -545,8 +545,12 @@ void SeparationPotentialsFixed(const arofdoubleM& resistivities, const arofdoubl
     }
 }
 
-void ApparentResistivityDesignedFilter(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
-                                       arofdoubleM& apparent) {
+namespace {
+
+// Apparent resistivities of every spacing from the separation potentials of one filter path;
+// frequency-domain profiles go to their own responses.
+template <void (*SeparationPotentials)(const arofdoubleM&, const arofdoubleM&, arofdoubleM&)>
+void apparentResistivity(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, arofdoubleM& apparent) {
     const ProfileData& profile = project.profile;
     if (UsesFrequencyDomainResponse(profile.frequencies)) {
         FrequencyDomainApparentResistivity(profile.frequencies, profile.sp, resistivities, thicknesses, apparent);
@@ -556,23 +560,20 @@ void ApparentResistivityDesignedFilter(const arofdoubleM& resistivities, const a
         apparent.clear();
         return;
     }
-    SeparationPotentialsDesigned(resistivities, thicknesses, scratchPotentials);
+    SeparationPotentials(resistivities, thicknesses, scratchPotentials);
     CombinePotentials(scratchPotentials, apparent);
+}
+
+}  // namespace
+
+void ApparentResistivityDesignedFilter(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
+                                       arofdoubleM& apparent) {
+    apparentResistivity<SeparationPotentialsDesigned>(resistivities, thicknesses, apparent);
 }
 
 void ApparentResistivityFixedFilter(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
                                     arofdoubleM& apparent) {
-    const ProfileData& profile = project.profile;
-    if (UsesFrequencyDomainResponse(profile.frequencies)) {
-        FrequencyDomainApparentResistivity(profile.frequencies, profile.sp, resistivities, thicknesses, apparent);
-        return;
-    }
-    if (!geometryPrepared) {
-        apparent.clear();
-        return;
-    }
-    SeparationPotentialsFixed(resistivities, thicknesses, scratchPotentials);
-    CombinePotentials(scratchPotentials, apparent);
+    apparentResistivity<SeparationPotentialsFixed>(resistivities, thicknesses, apparent);
 }
 
 void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
