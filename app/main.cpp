@@ -9,10 +9,10 @@
 #include "app/mainform.h"
 #include "app/qthost.h"
 #include "app/signals.h"
-#include "core/dataconfig.h"
-#include "core/filetypes.h"
-#include "core/opendata.h"
-#include "core/settings.h"
+#include "core/project/dataconfig.h"
+#include "core/files/filetypes.h"
+#include "core/files/opendata.h"
+#include "core/settings/settings.h"
 #include "modelling/engine_registration.h"
 
 int main(int argc, char* argv[]) {

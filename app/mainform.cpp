@@ -4,7 +4,7 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
-#include "core/dataconfig.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 

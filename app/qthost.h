@@ -2,7 +2,7 @@
 // view refresh of the main window.
 #pragma once
 
-#include "core/host.h"
+#include "core/settings/host.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 
 #include <QPointer>
 
-#include "core/filemenuopens.h"
+#include "core/settings/filemenuopens.h"
 
 class QMenu;
 

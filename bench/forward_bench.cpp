@@ -6,8 +6,8 @@
 
 #include "bench/forward_case.h"
 
-#include "core/forwardstate.h"
-#include "core/project.h"
+#include "core/project/forwardstate.h"
+#include "core/project/project.h"
 #include "modelling/stationcompute.h"
 #include "modelling/vesforward.h"
 #include "modelling/vessensitivity.h"

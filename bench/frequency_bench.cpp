@@ -7,8 +7,8 @@
 
 #include "bench/forward_case.h"
 
-#include "core/forwardstate.h"
-#include "core/project.h"
+#include "core/project/forwardstate.h"
+#include "core/project/project.h"
 #include "modelling/acresponse.h"
 #include "modelling/emresponse.h"
 #include "modelling/vesforward.h"

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "core/forwardstate.h"
-#include "core/headless_host.h"
-#include "core/modelundo.h"
-#include "core/project.h"
-#include "core/settings.h"
-#include "core/startmodel.h"
+#include "core/project/forwardstate.h"
+#include "core/settings/headless_host.h"
+#include "core/project/modelundo.h"
+#include "core/project/project.h"
+#include "core/settings/settings.h"
+#include "core/project/startmodel.h"
 #include "modelling/stationcompute.h"
 #include "modelling/stationinversion.h"
 #include "modelling/vesforward.h"

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "core/arrayops.h"
-#include "core/complexmath.h"
-#include "core/linalg.h"
+#include "core/numerics/arrayops.h"
+#include "core/numerics/complexmath.h"
+#include "core/numerics/linalg.h"
 
 namespace {
 

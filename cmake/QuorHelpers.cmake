@@ -7,9 +7,10 @@ function(quor_sanitize target)
   endif()
 endfunction()
 
-# One static library made of every source file of a folder (headers stay beside them).
+# One static library made of every source file of a folder and its subfolders (headers stay
+# beside them).
 function(quor_folder_library target)
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(_srcs)
     add_library(${target} STATIC ${_srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})

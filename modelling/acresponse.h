@@ -12,7 +12,7 @@
 // The water layer of the direct-current response does not enter this model.
 #pragma once
 
-#include "core/arrays.h"
+#include "core/numerics/arrays.h"
 
 namespace quor {
 

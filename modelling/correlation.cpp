@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/arrayops.h"
-#include "core/fonttext.h"
-#include "core/host.h"
-#include "core/linalg.h"
-#include "core/model_globals.h"
-#include "core/numtext.h"
-#include "core/project.h"
+#include "core/numerics/arrayops.h"
+#include "core/looks/fonttext.h"
+#include "core/settings/host.h"
+#include "core/numerics/linalg.h"
+#include "core/project/model_globals.h"
+#include "core/numerics/numtext.h"
+#include "core/project/project.h"
 #include "modelling/inversionstep.h"
 #include "modelling/vessensitivity.h"
 

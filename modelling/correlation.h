@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dataconfig.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/model_globals.h"
-#include "core/project.h"
+#include "core/project/model_globals.h"
+#include "core/project/project.h"
 #include "modelling/stationcompute.h"
 
 namespace quor {

@@ -7,7 +7,7 @@
 // chargeability of a layer (index = layer, 0-based), 2 a thickness (index = thickness, 0-based).
 #pragma once
 
-#include "core/dataconfig.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 

@@ -15,8 +15,8 @@
 // No dipole-moment or 1/(4 pi) factors: they cancel in the ratio.
 #pragma once
 
-#include "core/arrays.h"
-#include "core/emratio.h"
+#include "core/numerics/arrays.h"
+#include "core/numerics/emratio.h"
 
 namespace quor {
 

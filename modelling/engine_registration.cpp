@@ -1,6 +1,6 @@
 #include "modelling/engine_registration.h"
 
-#include "core/engine.h"
+#include "core/project/engine.h"
 #include "modelling/stationcompute.h"
 #include "modelling/vesforward.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/arrayops.h"
-#include "core/fonttext.h"
-#include "core/messages.h"
-#include "core/numtext.h"
-#include "core/project.h"
-#include "core/startmodel.h"
+#include "core/numerics/arrayops.h"
+#include "core/looks/fonttext.h"
+#include "core/settings/messages.h"
+#include "core/numerics/numtext.h"
+#include "core/project/project.h"
+#include "core/project/startmodel.h"
 #include "modelling/stationcompute.h"
 #include "modelling/stationinversion.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dataconfig.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 

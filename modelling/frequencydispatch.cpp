@@ -1,7 +1,7 @@
 #include "modelling/frequencydispatch.h"
 
-#include "core/arrays.h"
-#include "core/forwardstate.h"
+#include "core/numerics/arrays.h"
+#include "core/project/forwardstate.h"
 #include "modelling/acresponse.h"
 #include "modelling/emresponse.h"
 

@@ -3,7 +3,7 @@
 // of grounded arrays (array codes 0, 1 and 5) at a non-zero measuring frequency.
 #pragma once
 
-#include "core/arrays.h"
+#include "core/numerics/arrays.h"
 
 namespace quor {
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "core/arrays.h"
+#include "core/numerics/arrays.h"
 
 namespace quor {
 

@@ -5,11 +5,11 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/arrayops.h"
-#include "core/host.h"
-#include "core/project.h"
-#include "core/settings.h"
-#include "core/startmodel.h"
+#include "core/numerics/arrayops.h"
+#include "core/settings/host.h"
+#include "core/project/project.h"
+#include "core/settings/settings.h"
+#include "core/project/startmodel.h"
 #include "modelling/mt1d.h"
 #include "modelling/vessensitivity.h"
 

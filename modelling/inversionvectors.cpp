@@ -4,11 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/arrayops.h"
-#include "core/model_globals.h"
-#include "core/project.h"
-#include "core/settings.h"
-#include "core/startmodel.h"
+#include "core/numerics/arrayops.h"
+#include "core/project/model_globals.h"
+#include "core/project/project.h"
+#include "core/settings/settings.h"
+#include "core/project/startmodel.h"
 #include "modelling/mt1d.h"
 #include "modelling/stationcompute.h"
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "core/dataconfig.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "core/arrays.h"
+#include "core/numerics/arrays.h"
 
 namespace quor::detail {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/host.h"
-#include "core/project.h"
-#include "core/settings.h"
-#include "core/startmodel.h"
+#include "core/settings/host.h"
+#include "core/project/project.h"
+#include "core/settings/settings.h"
+#include "core/project/startmodel.h"
 
 namespace quor {
 

@@ -2,7 +2,7 @@
 // a focused inversion to turn the blocks it produced into fewer layers.
 #pragma once
 
-#include "core/dataconfig.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 

@@ -2,7 +2,7 @@
 // resistivity and impedance phase per period, and their analytic derivatives.
 #pragma once
 
-#include "core/dataconfig.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 

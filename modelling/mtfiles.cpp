@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/host.h"
-#include "core/numtext.h"
+#include "core/settings/host.h"
+#include "core/numerics/numtext.h"
 #include "modelling/mt1d.h"
 
 namespace quor {

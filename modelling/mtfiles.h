@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/project.h"
+#include "core/project/project.h"
 
 namespace quor {
 

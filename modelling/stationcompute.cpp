@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/forwardstate.h"
-#include "core/project.h"
+#include "core/project/forwardstate.h"
+#include "core/project/project.h"
 #include "modelling/mt1d.h"
 #include "modelling/vesforward.h"
 

@@ -2,7 +2,7 @@
 // its misfit and its MT response.
 #pragma once
 
-#include "core/dataconfig.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/arrayops.h"
-#include "core/host.h"
-#include "core/layeredit.h"
-#include "core/messages.h"
-#include "core/modelundo.h"
-#include "core/project.h"
-#include "core/settings.h"
-#include "core/startmodel.h"
+#include "core/numerics/arrayops.h"
+#include "core/settings/host.h"
+#include "core/project/layeredit.h"
+#include "core/settings/messages.h"
+#include "core/project/modelundo.h"
+#include "core/project/project.h"
+#include "core/settings/settings.h"
+#include "core/project/startmodel.h"
 #include "modelling/inversionstep.h"
 #include "modelling/inversionvectors.h"
 #include "modelling/layermerge.h"

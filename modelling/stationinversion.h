@@ -4,7 +4,7 @@
 // profile inversion that walks the line station by station.
 #pragma once
 
-#include "core/dataconfig.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 

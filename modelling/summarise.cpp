@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/host.h"
-#include "core/layeredit.h"
-#include "core/modelundo.h"
-#include "core/numtext.h"
-#include "core/project.h"
-#include "core/startmodel.h"
+#include "core/settings/host.h"
+#include "core/project/layeredit.h"
+#include "core/project/modelundo.h"
+#include "core/numerics/numtext.h"
+#include "core/project/project.h"
+#include "core/project/startmodel.h"
 
 namespace quor {
 

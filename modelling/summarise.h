@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/dataconfig.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 

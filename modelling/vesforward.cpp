@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/project.h"
+#include "core/project/project.h"
 #include "modelling/frequencydispatch.h"
 #include "modelling/hankelfilter.h"
 #include "modelling/layerkernel.h"

@@ -4,9 +4,9 @@
 // filter choice) is declared in core/forwardstate.h.
 #pragma once
 
-#include "core/arrays.h"
-#include "core/dataconfig.h"
-#include "core/forwardstate.h"
+#include "core/numerics/arrays.h"
+#include "core/project/dataconfig.h"
+#include "core/project/forwardstate.h"
 
 namespace quor {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/forwardstate.h"
-#include "core/project.h"
+#include "core/project/forwardstate.h"
+#include "core/project/project.h"
 #include "modelling/frequencydispatch.h"
 #include "modelling/layerkernel.h"
 #include "modelling/vesforward.h"

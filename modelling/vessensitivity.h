@@ -4,7 +4,7 @@
 // differentiated once per wavenumber, all parameters together by chain products).
 #pragma once
 
-#include "core/arrays.h"
+#include "core/numerics/arrays.h"
 
 namespace quor {
 

@@ -9,6 +9,7 @@ packages=(
   libalglib-dev libxlsxwriter-dev libdxflib-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth locales
+  python3 python3-openpyxl python3-ezdxf python3-segyio
   fonts-dejavu-core fonts-liberation
 )
 

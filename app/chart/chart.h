@@ -15,7 +15,7 @@
 
 #include "app/chart/chartaxis.h"
 #include "app/chart/chartseries.h"
-#include "core/chartlook.h"
+#include "core/looks/chartlook.h"
 
 namespace quor {
 

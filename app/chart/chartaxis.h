@@ -14,7 +14,7 @@
 #include <qcustomplot.h>
 
 #include "app/chart/linlog.h"
-#include "core/chartlook.h"
+#include "core/looks/chartlook.h"
 
 namespace quor {
 

@@ -11,7 +11,7 @@
 
 #include <qcustomplot.h>
 
-#include "core/chartlook.h"
+#include "core/looks/chartlook.h"
 
 namespace quor {
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/chartlook.h"
+#include "core/looks/chartlook.h"
 
 namespace quor {
 

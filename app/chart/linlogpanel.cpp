@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "app/modal.h"
-#include "core/numtext.h"
+#include "core/numerics/numtext.h"
 
 namespace quor {
 

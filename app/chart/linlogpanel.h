@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "core/chartlook.h"
+#include "core/looks/chartlook.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -8,7 +8,7 @@
 #include <QPolygonF>
 #include <QString>
 
-#include "core/chartlook.h"
+#include "core/looks/chartlook.h"
 
 class QPainter;
 

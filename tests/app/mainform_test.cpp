@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/qthost.h"
-#include "core/host.h"
+#include "core/settings/host.h"
 
 namespace quor {
 namespace {

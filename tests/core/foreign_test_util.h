@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/arrays.h"
-#include "core/numtext.h"
-#include "core/textfile.h"
+#include "core/numerics/arrays.h"
+#include "core/numerics/numtext.h"
+#include "core/files/textfile.h"
 
 namespace quor::test {
 

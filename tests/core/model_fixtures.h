@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/dataconfig.h"
-#include "core/project.h"
+#include "core/project/dataconfig.h"
+#include "core/project/project.h"
 
 namespace quor::test {
 
@@ -67,7 +67,7 @@ inline StationData& lineStation(int i) { return project.profile.lineStations[sta
 
 }  // namespace quor::test
 
-#include "core/model_globals.h"
+#include "core/project/model_globals.h"
 
 namespace quor::test {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "forward_fixtures.h"
-#include "core/project.h"
-#include "core/settings.h"
-#include "core/startmodel.h"
+#include "core/project/project.h"
+#include "core/settings/settings.h"
+#include "core/project/startmodel.h"
 #include "modelling/stationcompute.h"
 #include "modelling/vessensitivity.h"
 

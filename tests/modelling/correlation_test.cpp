@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "analysis_fixtures.h"
-#include "core/headless_host.h"
+#include "core/settings/headless_host.h"
 #include "modelling/correlation.h"
 #include "modelling/vessensitivity.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "analysis_fixtures.h"
-#include "core/model_globals.h"
+#include "core/project/model_globals.h"
 #include "modelling/crossplot.h"
 
 namespace quor {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "analysis_fixtures.h"
-#include "core/fonttext.h"
-#include "core/headless_host.h"
-#include "core/numtext.h"
+#include "core/looks/fonttext.h"
+#include "core/settings/headless_host.h"
+#include "core/numerics/numtext.h"
 #include "modelling/equivalence.h"
 
 namespace quor {

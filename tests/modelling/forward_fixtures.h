@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/forwardstate.h"
-#include "core/project.h"
+#include "core/project/forwardstate.h"
+#include "core/project/project.h"
 #include "modelling/vesforward.h"
 
 namespace quor::test {

@@ -1,8 +1,8 @@
 // Stations and runs for the tests of the station inversion's vectors and steps.
 #pragma once
 
-#include "core/settings.h"
-#include "core/startmodel.h"
+#include "core/settings/settings.h"
+#include "core/project/startmodel.h"
 #include "forward_fixtures.h"
 #include "modelling/inversionvectors.h"
 #include "modelling/stationcompute.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/headless_host.h"
-#include "core/host.h"
-#include "core/project.h"
+#include "core/settings/headless_host.h"
+#include "core/settings/host.h"
+#include "core/project/project.h"
 #include "inversion_fixtures.h"
 #include "modelling/inversionstep.h"
 #include "modelling/inversionvectors.h"

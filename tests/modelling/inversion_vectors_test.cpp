@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/arrayops.h"
-#include "core/model_globals.h"
+#include "core/numerics/arrayops.h"
+#include "core/project/model_globals.h"
 #include "inversion_fixtures.h"
 #include "modelling/inversionvectors.h"
 

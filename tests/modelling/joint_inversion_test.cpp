@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "core/headless_host.h"
-#include "core/project.h"
-#include "core/settings.h"
+#include "core/settings/headless_host.h"
+#include "core/project/project.h"
+#include "core/settings/settings.h"
 #include "inversion_fixtures.h"
 #include "modelling/stationcompute.h"
 #include "modelling/stationinversion.h"

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "core/headless_host.h"
-#include "core/project.h"
-#include "core/settings.h"
-#include "core/startmodel.h"
+#include "core/settings/headless_host.h"
+#include "core/project/project.h"
+#include "core/settings/settings.h"
+#include "core/project/startmodel.h"
 #include "modelling/layermerge.h"
 
 namespace quor {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/headless_host.h"
+#include "core/settings/headless_host.h"
 
 namespace quor {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "forward_fixtures.h"
-#include "core/engine.h"
+#include "core/project/engine.h"
 #include "modelling/engine_registration.h"
 #include "modelling/mt1d.h"
 #include "modelling/stationcompute.h"

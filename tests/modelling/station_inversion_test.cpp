@@ -4,11 +4,11 @@
 #include <cmath>
 #include <random>
 
-#include "core/headless_host.h"
-#include "core/host.h"
-#include "core/layeredit.h"
-#include "core/modelundo.h"
-#include "core/project.h"
+#include "core/settings/headless_host.h"
+#include "core/settings/host.h"
+#include "core/project/layeredit.h"
+#include "core/project/modelundo.h"
+#include "core/project/project.h"
 #include "inversion_fixtures.h"
 #include "modelling/stationinversion.h"
 

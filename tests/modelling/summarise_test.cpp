@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "analysis_fixtures.h"
-#include "core/headless_host.h"
-#include "core/startmodel.h"
+#include "core/settings/headless_host.h"
+#include "core/project/startmodel.h"
 #include "modelling/summarise.h"
 
 namespace quor {

@@ -1,0 +1,268 @@
+// Converters of the ".dat" and ".dtg" field-data files into the native text form.
+#include <cmath>
+#include <numbers>
+
+#include "core/files/foreign_readers.h"
+#include "core/files/foreign_text.h"
+#include "core/settings/host.h"
+#include "core/numerics/numtext.h"
+
+namespace quor {
+
+namespace {
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool isBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The position line of a station block: position and elevation in exponent form.
+std::string positionLine(double position, double elevation) {
+    return FloatToText23(position) + " " + FloatToText23(elevation);
+}
+
+// An electrode row: the key, then every coordinate in exponent form followed by one blank.
+std::string electrodeRow(std::string_view key, const arofdoubleM& values) {
+    std::string s(key);
+    for (double v : values) s += FloatToText23(v) + " ";
+    return s;
+}
+
+bool isDatLetter(char c) {
+    return c == 's' || c == 'w' || c == 'v' || c == 'n' || c == 'd' || c == 'p' || c == 'u';
+}
+
+// Geometric factor 2 pi / (1/AM - 1/AN - 1/BM + 1/BN) of electrodes on the x axis; an absent
+// electrode takes part with its marker coordinate.
+double geometricFactor(double a, double b, double m, double n) {
+    const long double am = std::fabs(static_cast<long double>(a) - m);
+    const long double an = std::fabs(static_cast<long double>(a) - n);
+    const long double bm = std::fabs(static_cast<long double>(b) - m);
+    const long double bn = std::fabs(static_cast<long double>(b) - n);
+    const long double d = 1.0L / am - 1.0L / an - 1.0L / bm + 1.0L / bn;
+    return static_cast<double>(2.0L * std::numbers::pi_v<long double> / d);
+}
+
+// value / current * K; no value when any input is missing or the current is 0.
+double resistivityFromVoltage(double voltage, double current, double k) {
+    if (IsMissing(voltage) || IsMissing(current) || current == 0.0 || !std::isfinite(k)) return NoValueMarker;
+    return voltage / current * k;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ".dat"
+
+DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines) {
+    DatConversion out;
+    TextLineCursor in(lines);
+    in.next();
+    in.next();
+    const std::string line3 = LowerAscii(in.next());
+    const arofdoubleM counts = ParseDoubleList(line3);
+    if (counts.size() < 3) return out;  // station count, IP flag and spacing count are all needed
+    const int stationsDeclared = RoundToInt(counts[0]);
+    const bool ip = RoundToInt(counts[1]) == 1;
+    const int n = RoundToInt(counts[2]);
+    if (n < 0) return out;
+    const arofstrM words = ParseStringList(line3);
+    char letter = words.size() >= 4 ? words[3][0] : '\0';
+
+    // Spacings, read once before the question. A file that ends inside them has only the
+    // spacings it holds.
+    const arofdoubleM spacings = ReadValueBlock(n, in);
+    const size_t m = spacings.size();
+
+    while (!isDatLetter(letter)) {
+        const std::string answer = host().inputBox("Set array type: s/w/v/n/d/p", "", "s");
+        letter = answer.empty() ? '\0' : answer[0];
+    }
+
+    // Stations.
+    struct Station {
+        std::string name;
+        arofdoubleM res, eta;
+    };
+    std::vector<Station> stations;
+    while (static_cast<int>(stations.size()) < stationsDeclared) {
+        while (!in.atEnd() && isBlankLine(lines[in.position()])) in.next();
+        if (in.atEnd()) break;
+        Station st;
+        st.name = in.next();
+        st.res.assign(m, NoValueMarker);
+        st.eta.assign(m, NoValueMarker);
+        const arofintM c = ParseIntList(in.next());
+        const arofdoubleM res = ReadValueBlock(c.empty() ? 0 : c[0], in);
+        for (size_t i = 0; i < res.size() && i < m; ++i) st.res[i] = res[i];
+        // A counts line without the second count gives the station no chargeability values and
+        // reads no block for them.
+        if (ip && c.size() >= 2) {
+            const arofdoubleM eta = ReadValueBlock(c[1], in);
+            for (size_t i = 0; i < eta.size() && i < m; ++i) st.eta[i] = eta[i];
+        }
+        stations.push_back(std::move(st));
+    }
+
+    arofdoubleM positions(stations.size()), elevations(stations.size(), 0.0);
+    for (size_t k = 0; k < positions.size(); ++k) positions[k] = static_cast<double>(k + 1);
+    if (dprLines) ApplyPositionFile(*dprLines, positions, elevations);
+
+    std::string& t = out.text;
+    switch (letter) {
+        case 'd': t += DoubleArrayToText({0, 1, 1}, "", 0, true); break;
+        case 'p':
+        case 'u': t += DoubleArrayToText({0, 2}, "", 0, true); break;
+        default: t += DoubleArrayToText({0, 0}, "", 0, true); break;
+    }
+    t += '\n';
+    t += DoubleArrayToText(spacings, "", 2, true) + '\n';
+    if (letter == 'w' || letter == 'v' || letter == 'n') {
+        arofdoubleM mn(m);
+        for (size_t i = 0; i < m; ++i) mn[i] = 2.0 * spacings[i] / 3.0;
+        t += DoubleArrayToText(mn, "", 2, true) + '\n';
+    }
+    for (size_t k = 0; k < stations.size(); ++k) {
+        t += "{\n";
+        t += stations[k].name + '\n';
+        t += positionLine(positions[k], elevations[k]) + '\n';
+        t += DoubleArrayToText(stations[k].res, " ro_a ", 2, true) + '\n';
+        if (ip) t += DoubleArrayToText(stations[k].eta, " eta_a ", 2, true) + '\n';
+        t += "}\n";
+    }
+    out.ok = true;
+    out.chargeability = ip;
+    out.stationCount = stations.size();
+    return out;
+}
+
+// ---------------------------------------------------------------- ".dtg"
+
+DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines) {
+    DtgConversion out;
+    TextLineCursor in(lines);
+    in.next();
+    in.next();
+    const std::string line3 = LowerAscii(in.next());
+    const arofintM head = ParseIntList(line3);
+    if (head.size() < 4) return out;
+    const int S = head[0];
+    const bool ip = head[1] == 1;
+    const int nAB = head[2];
+    const int nMN = head[3] + 1;
+    const int mode = head.size() >= 5 ? head[4] : 0;
+    if (nAB < 1 || nMN < 1) return out;
+    const arofstrM words = ParseStringList(line3);
+    const bool hasWord = words.size() >= 6;
+    std::string arrayWord = hasWord ? words[5] : std::string();
+
+    // Positions of the declared stations; a file cannot hold more stations than lines.
+    const size_t declared = S > 0 ? std::min(static_cast<size_t>(S), lines.size()) : 0;
+    arofdoubleM positions(declared), elevations(declared, 0.0);
+    for (size_t k = 0; k < declared; ++k) positions[k] = static_cast<double>(k + 1);
+    if (dprLines) ApplyPositionFile(*dprLines, positions, elevations);
+
+    const arofintM changes = ParseIntList(in.next());
+    // A file that ends inside the MN or AB/2 block holds no station either; reading it as
+    // padded with zeros would only size the lists by a damaged count.
+    const arofdoubleM mnValues = ReadValueBlock(nMN, in);
+    if (mnValues.size() < static_cast<size_t>(nMN)) return out;
+    const arofdoubleM abValues = ReadValueBlock(nAB, in);
+    if (abValues.size() < static_cast<size_t>(nAB)) return out;
+
+    const bool singleOverlap = hasWord && contains(arrayWord, "_");
+    // Array letter: the last of the tests s, w, v, n, d, p, pd that succeeds.
+    auto letterOf = [](const std::string& w) -> std::string {
+        std::string found;
+        for (const char* t : {"s", "w", "v", "n", "d", "p", "pd"})
+            if (contains(w, t)) found = t;
+        return found;
+    };
+    std::string letter = hasWord && !contains(arrayWord, "{") ? letterOf(arrayWord) : std::string();
+    while (letter.empty()) {
+        arrayWord = host().inputBox("Set array type: s/w/v/n/d/p/pd", "", "s");
+        letter = letterOf(arrayWord);
+    }
+
+    // Expanded spacings with the overlap points.
+    struct Pair {
+        double s, m;
+    };
+    std::vector<Pair> pairs;
+    std::vector<size_t> last(static_cast<size_t>(nAB));
+    size_t j = 0;
+    for (size_t i = 0; i < static_cast<size_t>(nAB); ++i) {
+        pairs.push_back({abValues[i], mnValues[j]});
+        if (j < changes.size() && changes[j] == static_cast<int32_t>(i + 1)) {
+            if (j + 1 >= mnValues.size()) return out;  // more changes than MN lengths
+            pairs.push_back({abValues[i], mnValues[j + 1]});
+            if (!singleOverlap) {
+                if (i + 1 >= abValues.size()) return out;  // no AB/2 value after the change
+                pairs.push_back({abValues[i + 1], mnValues[j]});
+            }
+            ++j;
+        }
+        last[i] = pairs.size() - 1;
+    }
+
+    const size_t np = pairs.size();
+    arofdoubleM sv(np), mv(np), ax(np), bx(np), mx(np), nx(np), K(np);
+    for (size_t i = 0; i < np; ++i) {
+        const double s = pairs[i].s, m = pairs[i].m;
+        sv[i] = s;
+        mv[i] = m;
+        double A = NoValueMarker, B = NoValueMarker, M = NoValueMarker, N = NoValueMarker;
+        if (letter == "s" || letter == "v") A = -s, B = s, M = -m / 2, N = m / 2;
+        else if (letter == "w") A = -3 * s / 2, B = 3 * s / 2, M = -m / 2, N = m / 2;
+        else if (letter == "n") A = -3 * s / 2, B = -m / 2, M = m / 2, N = 3 * s / 2;
+        else if (letter == "d") A = -s / 2 - m / 2, B = -s / 2 + m / 2, M = s / 2 - m / 2, N = s / 2 + m / 2;
+        else if (letter == "p") A = -s / 2, M = s / 2;
+        else if (letter == "pd") A = 0, M = s - m / 2, N = s + m / 2;
+        ax[i] = A, bx[i] = B, mx[i] = M, nx[i] = N;
+        K[i] = geometricFactor(A, B, M, N);
+    }
+
+    std::string& t = out.text;
+    t += "0 5\n";
+    t += DoubleArrayToText(sv, "", 1, true) + '\n';
+    t += DoubleArrayToText(mv, "mn ", 1, true) + '\n';
+    t += electrodeRow("Ax ", ax) + '\n';
+    t += electrodeRow("Mx ", mx) + '\n';
+    if (letter != "p") t += electrodeRow("Nx ", nx) + '\n';
+    if (letter != "p" && letter != "pd") t += electrodeRow("Bx ", bx) + '\n';
+
+    double current0 = NoValueMarker;
+    if (mode == -3 || mode == -4) {
+        const arofdoubleM c = ParseDoubleList(in.next());
+        if (!c.empty()) current0 = c[0];
+    }
+
+    for (size_t k = 0; k < declared; ++k) {
+        if (in.atEnd()) break;  // the file holds fewer stations than it declares
+        t += "{\n";
+        t += in.next() + '\n';
+        t += positionLine(positions[k], elevations[k]) + '\n';
+        const arofdoubleM counts = ParseDoubleList(in.next());
+        if (counts.size() < 2) return out;
+        const int c = RoundToInt(counts[1]);
+        if (c < 1 || c > nAB) return out;  // no AB/2 value of that ordinal
+        const int count = static_cast<int>(last[static_cast<size_t>(c - 1)] + 1);
+        arofdoubleM values = ReadValueBlock(count, in, true);
+        if (mode == 3 || mode == 4) {
+            const arofdoubleM currents = ReadValueBlock(count, in, true);
+            for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], currents[i], K[i]);
+        } else if (mode == -3 || mode == -4) {
+            for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], current0, K[i]);
+        }
+        t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';
+        if (ip) {
+            const arofdoubleM eta = ReadValueBlock(count, in, true);
+            t += DoubleArrayToText(eta, "eta_a ", 2, true) + '\n';
+        }
+        t += "}\n";
+    }
+    out.ok = true;
+    out.chargeability = ip;
+    out.stationCount = declared;
+    return out;
+}
+
+}  // namespace quor

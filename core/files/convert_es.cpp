@@ -1,0 +1,338 @@
+// Converters of ".es" array files, ".xml" picket files and ".amp" instrument files into ".ves"
+// column tables, which the ".ves" converter then turns into the native text form.
+#include <algorithm>
+#include <cmath>
+
+#include "core/files/foreign_readers.h"
+#include "core/files/foreign_text.h"
+#include "core/numerics/numtext.h"
+
+namespace quor {
+
+namespace {
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+std::string digits0(double v) { return FloatToTextDigits(0, true, v); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- ".es"
+
+EsConversion ConvertEsToVes(const arofstrM& lines) {
+    EsConversion out;
+    struct EsArray {
+        arofdoubleM a1m, a1n, b1m, b1n, abscissa;
+        bool symmetric = false;
+    };
+    struct EsPoint {
+        std::string name;
+        double distance = 0.0, altitude = 0.0;
+        int array = 1;
+        arofdoubleM data, ip, modelH, modelRo, modelIp;
+    };
+    std::vector<EsArray> arrays;
+    std::vector<EsPoint> points;
+    auto numbers = [](const std::string& l) { return ParseDoubleList(BlankChars(l, ";=[]")); };
+
+    TextLineCursor in(lines);
+    bool pointSection = false;
+    while (!in.atEnd()) {
+        const std::string l = LowerAscii(in.next());
+        if (contains(l, "point")) {
+            pointSection = true;
+            break;
+        }
+        if (contains(l, "[array")) arrays.emplace_back();
+        if (arrays.empty()) continue;
+        EsArray& a = arrays.back();
+        if (contains(l, "a1m")) a.a1m = numbers(l);
+        if (contains(l, "a1n")) a.a1n = numbers(l);
+        if (contains(l, "b1m")) a.b1m = numbers(l);
+        if (contains(l, "b1n")) a.b1n = numbers(l);
+        if (contains(l, "abscissa")) a.abscissa = numbers(l);
+        if (contains(l, "symmetr")) a.symmetric = contains(l, "yes");
+    }
+    if (!pointSection) return out;
+    points.push_back(EsPoint{});
+    points.back().distance = 0.0;
+    while (!in.atEnd()) {
+        const std::string l = LowerAscii(in.next());
+        if (contains(l, "point")) {
+            points.push_back(EsPoint{});
+            points.back().distance = static_cast<double>(points.size() - 1);
+        }
+        EsPoint& p = points.back();
+        const arofdoubleM v = numbers(l);
+        if (contains(l, "data")) p.data = v;
+        if (contains(l, "ip") && !contains(l, "mode")) p.ip = v;
+        if (contains(l, "model h")) p.modelH = v;
+        if (contains(l, "model ro")) p.modelRo = v;
+        if (contains(l, "model ip")) p.modelIp = v;
+        if (contains(l, "name")) {
+            const arofstrM w = ParseStringList(BlankChars(l, ";=[]"));
+            if (!w.empty()) p.name = w.back();
+            if (!v.empty()) p.distance = v[0];
+        }
+        if (contains(l, "distance") && !v.empty()) p.distance = v[0];
+        if (contains(l, "altitude") && !v.empty()) p.altitude = v[0];
+        if (contains(l, "array") && !v.empty()) p.array = RoundToInt(v[0]);
+    }
+
+    // Electrode x coordinates of every array per spacing; a definition whose lists are
+    // incomplete has no usable spacing beyond its shortest list.
+    struct Geometry {
+        arofdoubleM a, b, m, n, abscissa;
+    };
+    std::vector<Geometry> geometry(arrays.size());
+    for (size_t k = 0; k < arrays.size(); ++k) {
+        const EsArray& a = arrays[k];
+        Geometry& g = geometry[k];
+        const size_t count = a.a1m.size();
+        const bool hasN = !a.a1n.empty(), hasBm = !a.b1m.empty(), hasBn = !a.b1n.empty();
+        for (size_t i = 0; i < count; ++i) {
+            double A = NoValueMarker, B = NoValueMarker, M = NoValueMarker, N = NoValueMarker;
+            auto at = [i](const arofdoubleM& l) { return i < l.size() ? l[i] : NoValueMarker; };
+            const double am = a.a1m[i], an = at(a.a1n), bm = at(a.b1m), bn = at(a.b1n);
+            if (!hasN && !hasBm && !hasBn) {
+                A = 0, M = am;
+            } else if (hasN && !hasBm && !hasBn) {
+                if (!IsMissing(an)) A = 0, M = am, N = an;
+            } else if (hasBm != hasBn) {
+                // exactly one of b1m and b1n: no coordinates
+            } else if (!IsMissing(an) && !IsMissing(bm) && !IsMissing(bn)) {
+                if (a.symmetric) {
+                    A = -(am + an) / 2, B = (bm + bn) / 2, M = -std::fabs(am - an) / 2, N = std::fabs(am - an) / 2;
+                } else {
+                    A = 0, B = std::fabs(am - bm), M = B + std::min({am, an, bm, bn}), N = M + std::fabs(am - an);
+                }
+            }
+            g.a.push_back(A), g.b.push_back(B), g.m.push_back(M), g.n.push_back(N);
+            g.abscissa.push_back(i < a.abscissa.size() ? a.abscissa[i] : NoValueMarker);
+        }
+    }
+
+    std::string& t = out.vesText;
+    for (const EsPoint& p : points) {
+        if (p.array < 1 || static_cast<size_t>(p.array) > arrays.size()) continue;
+        const Geometry& g = geometry[static_cast<size_t>(p.array - 1)];
+        t += "name: " + p.name + '\n';
+        t += "XYZ: " + digits0(p.distance) + " 0 " + digits0(p.altitude) + '\n';
+        t += "a b m n sp mn rk ";
+        const bool hasIp = !p.ip.empty();
+        if (hasIp) t += "eta_a";
+        t += '\n';
+        for (size_t i = 0; i < g.a.size(); ++i) {
+            const double mn = IsMissing(g.m[i]) || IsMissing(g.n[i]) ? NoValueMarker : std::fabs(g.m[i] - g.n[i]);
+            for (double v : {g.a[i], g.b[i], g.m[i], g.n[i], g.abscissa[i], mn}) t += digits0(v) + " ";
+            t += i < p.data.size() ? digits0(p.data[i]) + " " : std::string(" * ");
+            if (hasIp) t += i < p.ip.size() ? digits0(p.ip[i]) + " " : std::string(" * ");
+            t += '\n';
+        }
+        EsPointModel pm;
+        pm.vesName = p.name.empty() ? std::string() : " " + p.name;
+        if (!p.modelRo.empty()) {
+            pm.hasModel = true;
+            FileModel& m = pm.model;
+            m.layers = static_cast<int>(p.modelRo.size());
+            m.resistivities = p.modelRo;
+            m.thicknesses = p.modelH;
+            m.thicknesses.resize(p.modelRo.size() - 1, 0.0);
+            if (!p.modelIp.empty()) {
+                m.hasChargeability = true;
+                m.chargeabilities = p.modelIp;
+                m.chargeabilities.resize(p.modelRo.size(), 0.0);
+            }
+        }
+        out.points.push_back(std::move(pm));
+    }
+    out.ok = true;
+    return out;
+}
+
+// ---------------------------------------------------------------- ".xml"
+
+namespace {
+
+std::string blankXml(const std::string& l) { return BlankChars(l, ";=[]\""); }
+
+void xmlAttributeNumber(const std::string& keyword, const std::string& line, double& target) {
+    const arofstrM w = ParseStringList(blankXml(line));
+    for (size_t i = 0; i + 1 < w.size(); ++i) {
+        double v;
+        if (w[i] == keyword && TryParseNumber(w[i + 1], v)) {
+            target = v;
+            return;
+        }
+    }
+}
+
+void xmlAttributeText(const std::string& keyword, const std::string& line, std::string& target) {
+    const arofstrM w = ParseStringList(blankXml(line));
+    for (size_t i = 0; i + 1 < w.size(); ++i)
+        if (w[i] == keyword) {
+            target = w[i + 1];
+            return;
+        }
+}
+
+}  // namespace
+
+TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
+    TextConversion out;
+    arofdoubleM spacings;
+    TextLineCursor in(rawLines);
+    auto nextLine = [&]() {
+        std::string l = in.next();
+        l.erase(std::remove(l.begin(), l.end(), '\0'), l.end());
+        return LowerAscii(l);
+    };
+    bool picketSection = false;
+    while (!in.atEnd()) {
+        const std::string l = nextLine();
+        if (contains(l, "pickets")) {
+            picketSection = true;
+            break;
+        }
+        if (contains(l, "spacing value")) {
+            const arofdoubleM v = ParseDoubleList(blankXml(l));
+            if (!v.empty()) spacings.push_back(v[0]);
+        }
+    }
+    if (!picketSection) return out;
+    std::string& t = out.text;
+    int pickets = 0;
+    long long j = -1;
+    double previousLength = 1000.0;
+    while (!in.atEnd()) {
+        const std::string l = nextLine();
+        if (contains(l, "picket")) {
+            double x = pickets, y = 0, h = 0;
+            std::string name;
+            ++pickets;
+            xmlAttributeNumber("x", l, x);
+            xmlAttributeNumber("y", l, y);
+            xmlAttributeNumber("h", l, h);
+            xmlAttributeText("id", l, name);
+            j = -1;
+            previousLength = 1000.0;
+            t += "name: " + name + '\n';
+            t += "XYZ: " + digits0(x) + " " + digits0(y) + " " + digits0(h) + '\n';
+            t += "ab mn res \n";
+        }
+        if (contains(l, "resistance")) {
+            double length = 0.1;
+            xmlAttributeNumber("length", l, length);
+            if (!(length > previousLength)) ++j;
+            previousLength = length;
+            if (j >= 0 && static_cast<size_t>(j) < spacings.size()) {
+                double voltage = NoValueMarker, current = NoValueMarker;
+                xmlAttributeNumber("voltage", l, voltage);
+                xmlAttributeNumber("current", l, current);
+                // Without a voltage or a current, or with a current of 0, there is no resistance.
+                const bool known = !IsMissing(voltage) && !IsMissing(current) && current != 0.0;
+                t += FloatToText23(spacings[static_cast<size_t>(j)]) + " " + FloatToText23(length) + " " +
+                     (known ? FloatToText23(voltage / current) : std::string("*")) + '\n';
+            }
+        }
+    }
+    if (pickets == 0) return out;
+    out.ok = true;
+    return out;
+}
+
+// ---------------------------------------------------------------- ".amp"
+
+TextConversion ConvertAmpToVes(const arofstrM& lines) {
+    TextConversion out;
+    TextLineCursor in(lines);
+    in.next(), in.next(), in.next();
+    double x = 0, y = 0, z = 0;
+    if (const arofdoubleM v = ParseDoubleList(in.next()); v.size() >= 3) x = v[0], y = v[1], z = v[2];
+    in.next(), in.next();
+    if (!contains(LowerAscii(in.next()), "sounding")) return out;
+    int kind = -1;
+    {
+        const arofdoubleM v = ParseDoubleList(in.next());
+        auto num = [&](size_t i) { return i < v.size() ? v[i] : NoValueMarker; };
+        if (num(0) == 10 || num(1) == 10 || num(2) == 10 || num(3) == 10) kind = 0;
+        if (num(0) == 4) kind = 1;
+        if (num(0) == 5) kind = 2;
+        if (num(0) == 6) kind = 3;
+        if (num(0) == 11) kind = 4;
+    }
+    const bool indexNotation = contains(LowerAscii(in.next()), "index");
+    double unit = 1.0;
+    if (const arofdoubleM v = ParseDoubleList(in.next()); !v.empty()) unit = v[0];
+    std::string header;
+    bool found = false;
+    while (!in.atEnd()) {
+        header = LowerAscii(in.next());
+        if (contains(header, "time") && contains(header, "no") && contains(header, "app.r")) {
+            found = true;
+            break;
+        }
+    }
+    // Code 11 is recognised but has no electrode layout: such a file holds nothing to read.
+    if (!found || kind < 0 || kind == 4) return out;
+    int tx = -1, rx = -1, dx = -1, ax = -1, bx = -1, mx = -1, nx = -1, res = -1, eta = -1;
+    const arofstrM hw = ParseStringList(header);
+    for (size_t i = 0; i < hw.size(); ++i) {
+        const std::string& w = hw[i];
+        const int k = static_cast<int>(i);
+        auto take = [&](int& col, const char* key) {
+            if (col < 0 && contains(w, key)) col = k;
+        };
+        if (indexNotation) {
+            take(tx, "tx"), take(rx, "rx"), take(dx, "dx");
+        } else {
+            take(ax, "ax"), take(bx, "bx"), take(mx, "mx"), take(nx, "nx");
+        }
+        take(res, "app.r");
+        take(eta, "app.ch");
+    }
+    if (res < 0) return out;
+
+    std::string& t = out.text;
+    t += "name:  \n";
+    t += "XYZ: " + digits0(x) + " " + digits0(y) + " " + digits0(z) + '\n';
+    if (!indexNotation) t += "a b m n ro_a ";
+    else if (kind == 0 || kind == 3) t += "ab mn sp ro_a ";
+    else if (kind == 1) t += "a m sp ro_a ";
+    else if (kind == 2) t += "a b m n sp ro_a ";
+    if (eta >= 0) t += "eta_a ";
+    t += '\n';
+    while (!in.atEnd()) {
+        const arofstrM w = ParseStringList(in.next());
+        if (w.size() < hw.size()) continue;
+        auto word = [&](int col) { return col >= 0 ? w[static_cast<size_t>(col)] : std::string("*"); };
+        if (!indexNotation) {
+            for (int col : {ax, bx, mx, nx}) t += word(col) + " ";
+        } else {
+            auto num = [&](int col) { return col >= 0 ? TextToFloatChecked(w[static_cast<size_t>(col)], false, 0, 0) : NoValueMarker; };
+            const double T = num(tx), R = num(rx), D = num(dx), a = unit;
+            // A missing index leaves the values built from it missing.
+            auto val = [](std::initializer_list<double> inputs, double v) {
+                for (double i : inputs)
+                    if (IsMissing(i)) return std::string("*") + " ";
+                return FloatToText23(v) + " ";
+            };
+            if (kind == 0 || kind == 3) {
+                const double sp = std::fabs(R * a) + D * a / 2;
+                t += val({R, D}, 2 * sp) + val({D}, D * a) + val({R, D}, sp);
+            } else if (kind == 1) {
+                t += val({T}, T) + val({R}, R * a) + val({T, R}, std::fabs(T - R * a) / 2);
+            } else if (kind == 2) {
+                t += val({T}, T) + val({T, D}, T + D * a) + val({T, D, R}, T + D * a + R * a) +
+                     val({T, D, R}, T + 2 * D * a + R * a) + val({D, R}, D * a + R * a / 2);
+            }
+        }
+        t += w[static_cast<size_t>(res)] + " ";
+        if (eta >= 0) t += w[static_cast<size_t>(eta)] + " ";
+        t += '\n';
+    }
+    out.ok = true;
+    return out;
+}
+
+}  // namespace quor

@@ -1,0 +1,427 @@
+// Converters of the ".ves" column tables and the ".usf" sounding files into the native text
+// form with explicit electrode rows (array code 5). Both collect the distinct electrode layouts
+// of all their stations into one layout list shared by every station.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/files/foreign_readers.h"
+#include "core/files/foreign_text.h"
+#include "core/numerics/geoutm.h"
+#include "core/numerics/numtext.h"
+
+namespace quor {
+
+namespace {
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool isNumber(std::string_view word, double& v) { return TryParseNumber(word, v); }
+
+struct Layout {
+    double a, b, m, n;  // x coordinates; the marker for an absent electrode
+    double s, mn;
+};
+
+// One station being collected: values indexed by layout.
+struct CollectedStation {
+    std::string name;
+    arofdoubleM res, eta, weight;
+    bool chargeability = false;
+    double position = 0.0, elevation = 0.0, x = 0.0, y = 0.0;
+    bool hasXY = true;  // the position line carries x and y
+
+    void ensure(size_t n) {
+        if (res.size() < n) {
+            res.resize(n, NoValueMarker);
+            eta.resize(n, NoValueMarker);
+            weight.resize(n, 1.0);
+        }
+    }
+};
+
+bool sameCoordinate(double u, double v) {
+    if (IsMissing(u) || IsMissing(v)) return IsMissing(u) && IsMissing(v);
+    return std::fabs(u - v) < 1e-7;
+}
+
+size_t findOrAddLayout(std::vector<Layout>& layouts, const Layout& l) {
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        const Layout& o = layouts[i];
+        if (sameCoordinate(o.a, l.a) && sameCoordinate(o.b, l.b) && sameCoordinate(o.m, l.m) && sameCoordinate(o.n, l.n))
+            return i;
+    }
+    layouts.push_back(l);
+    return layouts.size() - 1;
+}
+
+std::string exponentRow(std::string_view key, const std::vector<Layout>& layouts, double Layout::*field) {
+    std::string s(key);
+    for (const Layout& l : layouts) s += FloatToText23(l.*field) + " ";
+    return s;
+}
+
+// The native text of a layout list and its stations (frequency, code 5, the spacing row, the
+// MN and electrode rows, one block per station).
+std::string writeLayoutNative(double frequency, const std::vector<Layout>& layouts,
+                              std::vector<CollectedStation>& stations) {
+    std::string t = FloatToText23(frequency) + " 5\n";
+    t += exponentRow("", layouts, &Layout::s) + '\n';
+    t += exponentRow("mn ", layouts, &Layout::mn) + '\n';
+    t += exponentRow("Ax ", layouts, &Layout::a) + '\n';
+    t += exponentRow("Mx ", layouts, &Layout::m) + '\n';
+    t += exponentRow("Nx ", layouts, &Layout::n) + '\n';
+    t += exponentRow("Bx ", layouts, &Layout::b) + '\n';
+    for (CollectedStation& st : stations) {
+        st.ensure(layouts.size());
+        st.res.resize(layouts.size());
+        st.eta.resize(layouts.size());
+        st.weight.resize(layouts.size());
+        t += "{\n";
+        t += st.name + '\n';
+        t += FloatToText23(st.position) + " " + FloatToText23(st.elevation);
+        if (st.hasXY) t += " " + FloatToText23(st.x) + " " + FloatToText23(st.y);
+        t += '\n';
+        t += DoubleArrayToText(st.res, "ro_a ", 1, true) + '\n';
+        t += DoubleArrayToText(st.weight, "ro_a_w ", 1, true) + '\n';
+        if (st.chargeability) t += DoubleArrayToText(st.eta, "eta_a ", 1, true) + '\n';
+        t += "}\n";
+    }
+    return t;
+}
+
+size_t countPresent(const arofdoubleM& v) {
+    return static_cast<size_t>(std::count_if(v.begin(), v.end(), [](double x) { return !IsMissing(x); }));
+}
+
+std::vector<VesStationResult> stationResults(const std::vector<CollectedStation>& stations) {
+    std::vector<VesStationResult> r;
+    for (const CollectedStation& st : stations)
+        r.push_back({st.name, countPresent(st.res) >= 3 || (st.chargeability && countPresent(st.eta) >= 3)});
+    return r;
+}
+
+double geometricFactor(double a, double b, double m, double n) {
+    const long double am = std::fabs(static_cast<long double>(a) - m);
+    const long double an = std::fabs(static_cast<long double>(a) - n);
+    const long double bm = std::fabs(static_cast<long double>(b) - m);
+    const long double bn = std::fabs(static_cast<long double>(b) - n);
+    const long double d = 1.0L / am - 1.0L / an - 1.0L / bm + 1.0L / bn;
+    return static_cast<double>(2.0L * std::numbers::pi_v<long double> / d);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ".ves"
+
+bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
+    const std::string line = LowerAscii(rawLine);
+    for (const char* key : {"ro_a", "rok", "rk", "res", "u/i"})
+        if (contains(line, key)) return true;
+    const arofstrM w = ParseStringList(BlankChars(line, ":,="));
+    const size_t n = w.size();
+    double v = 0.0;
+    auto numberAt = [&](size_t i, double& out) { return i < n && isNumber(w[i], out); };
+    for (size_t i = 0; i < n; ++i) {
+        if (w[i] == "x" && numberAt(i + 1, v)) attr.x = v;
+        if (w[i] == "y" && numberAt(i + 1, v)) attr.y = v;
+        if ((w[i] == "z" || w[i] == "elevation" || w[i] == "высота") && numberAt(i + 1, v)) attr.z = v;
+        if ((contains(w[i], "широт") || contains(w[i], "lat")) && numberAt(i + 1, v)) attr.latitude = v;
+        if ((contains(w[i], "долгот") || contains(w[i], "long")) && numberAt(i + 1, v)) attr.longitude = v;
+        if ((contains(w[i], "назван") || contains(w[i], "имя") || contains(w[i], "name") || contains(w[i], "title")) &&
+            i + 1 < n) {
+            attr.name.clear();
+            for (size_t k = i + 1; k < n; ++k) attr.name += " " + w[k];
+        }
+    }
+    double p = 0, q = 0, r = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (w[i] == "xyz" && numberAt(i + 1, p) && numberAt(i + 2, q) && numberAt(i + 3, r)) attr.x = p, attr.y = q, attr.z = r;
+    for (size_t i = 0; i < n; ++i)
+        if (w[i] == "bl" && numberAt(i + 1, p) && numberAt(i + 2, q)) attr.latitude = p, attr.longitude = q;
+    return false;
+}
+
+namespace {
+
+enum class VesColumn { None, A, B, M, N, AB, S, HalfAB, MN, HalfMN, Rho, R, Eta };
+
+VesColumn vesColumnOf(const std::string& w) {
+    if (w == "a" || w == "c1") return VesColumn::A;
+    if (w == "b" || w == "c2") return VesColumn::B;
+    if (w == "m" || w == "p1") return VesColumn::M;
+    if (w == "n" || w == "p2") return VesColumn::N;
+    if (w == "ab") return VesColumn::AB;
+    if (w == "spacing" || w == "sp") return VesColumn::S;
+    if (w == "c1c2" || w == "ao" || w == "ab/2") return VesColumn::HalfAB;
+    if (w == "p1p2" || w == "mn") return VesColumn::MN;
+    if (w == "mn/2") return VesColumn::HalfMN;
+    if (w == "ro_a" || w == "rok" || w == "rk") return VesColumn::Rho;
+    if (w == "res" || w == "u/i") return VesColumn::R;
+    if (w == "eta_a" || w == "etak" || w == "nk") return VesColumn::Eta;
+    return VesColumn::None;
+}
+
+// Evaluates one table row into the station (see the reader's description of the row rules).
+void evaluateVesRow(const std::vector<VesColumn>& columns, const arofstrM& words, std::vector<Layout>& layouts,
+                    CollectedStation& station) {
+    constexpr double X = NoValueMarker;
+    double A = X, B = X, M = X, N = X, AB = X, s = X, MN = X, rho = X, R = X, eta = X;
+    for (size_t c = 0; c < columns.size() && c < words.size(); ++c) {
+        const double v = TextToFloatChecked(words[c], false, 0.0, 0.0);
+        switch (columns[c]) {
+            case VesColumn::A: A = v; break;
+            case VesColumn::B: B = v; break;
+            case VesColumn::M: M = v; break;
+            case VesColumn::N: N = v; break;
+            case VesColumn::AB: AB = v; break;
+            case VesColumn::S: s = v; break;
+            case VesColumn::HalfAB:
+                if (!IsMissing(v)) AB = 2.0 * v;
+                break;
+            case VesColumn::MN: MN = v; break;
+            case VesColumn::HalfMN:
+                if (!IsMissing(v)) MN = 2.0 * v;
+                break;
+            case VesColumn::Rho: rho = v; break;
+            case VesColumn::R: R = v; break;
+            case VesColumn::Eta: eta = v; break;
+            case VesColumn::None: break;
+        }
+    }
+    if (IsMissing(rho) && IsMissing(R)) return;
+    auto has = [](double v) { return !IsMissing(v); };
+    if (has(AB)) {
+        A = -AB / 2, B = AB / 2, s = AB / 2;
+        if (has(MN)) M = -MN / 2, N = MN / 2;
+        else M = -0.05, N = 0.05, MN = 0.1;
+    } else {
+        if (!has(A) && !has(B) && !has(s)) return;
+        if (!has(M) && !has(N) && !has(MN)) return;
+        if (has(M) && has(N)) MN = std::fabs(M - N);
+        if (!has(s)) {
+            const bool abMissing = !has(A) || !has(B);
+            if (abMissing && (!has(M) || !has(N))) {
+                s = std::fabs(std::min(A, B) - std::min(M, N)) / 2;
+            } else if (abMissing) {
+                const double ab = std::min(A, B);
+                s = (std::fabs(ab - M) + std::fabs(ab - N)) / 2;
+            } else if (has(M) && has(N)) {
+                const double c1 = (A + B) / 2, c2 = (M + N) / 2;
+                s = c1 != c2 ? std::fabs(c1 - c2) / 2 : std::fabs(A - B) / 2;
+            }
+        }
+    }
+    if (!has(A) && !has(B)) A = -s, B = s;
+    if (!has(M) && !has(N)) M = -MN / 2, N = MN / 2;
+    const double K = geometricFactor(A, B, M, N);
+    if (!has(rho)) rho = R * K;
+    double centre = 0.0;
+    if (!((!has(A) || !has(B)) && has(M) && has(N))) {
+        double lo = 1e19, hi = -1e19;
+        for (double v : {A, B, M, N})
+            if (has(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+        centre = (lo + hi) / 2;
+    }
+    // Absent electrodes keep the marker: shifting it would turn an electrode at infinity into
+    // a real one far away.
+    auto shift = [&](double v) { return has(v) ? v - centre : NoValueMarker; };
+    const size_t index = findOrAddLayout(layouts, {shift(A), shift(B), shift(M), shift(N), s, MN});
+    station.ensure(index + 1);
+    station.res[index] = rho;
+    station.eta[index] = eta;
+}
+
+}  // namespace
+
+VesConversion ConvertVesToNative(const arofstrM& lines) {
+    VesConversion out;
+    // Frequency pass.
+    double frequency = 0.0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string l = LowerAscii(lines[i]);
+        if (!contains(l, "freq") && !contains(l, "част")) continue;
+        if (i + 1 < lines.size()) {
+            const arofdoubleM v = ParseDoubleList(BlankChars(l, ":="));
+            if (!v.empty()) frequency = v[0];
+        }
+        break;
+    }
+
+    std::vector<Layout> layouts;
+    std::vector<CollectedStation> stations;
+    auto finish = [&]() {
+        if (stations.empty()) return;
+        CollectedStation& st = stations.back();
+        if (countPresent(st.res) == 0) stations.pop_back();
+        else st.chargeability = countPresent(st.eta) > 0;
+    };
+
+    TextLineCursor in(lines);
+    VesAttributes attr;
+    std::string pending;
+    bool havePending = false;
+    while (havePending || !in.atEnd()) {
+        const std::string line = havePending ? pending : in.next();
+        havePending = false;
+        if (!ParseVesAttributeLine(line, attr)) continue;
+        // A header line: a new station.
+        finish();
+        CollectedStation st;
+        if (!IsMissing(attr.latitude) && !IsMissing(attr.longitude))
+            GeographicToUtm(attr.latitude, attr.longitude, attr.x, attr.y);
+        st.position = attr.x, st.elevation = attr.z, st.x = attr.x, st.y = attr.y;
+        st.name = attr.name;
+        stations.push_back(std::move(st));
+        const arofstrM header = ParseStringList(LowerAscii(line));
+        std::vector<VesColumn> columns;
+        for (const std::string& w : header) columns.push_back(vesColumnOf(w));
+        while (!in.atEnd()) {
+            const std::string row = in.next();
+            const arofstrM words = ParseStringList(row);
+            if (words.size() >= header.size()) evaluateVesRow(columns, words, layouts, stations.back());
+            if (words.size() != header.size()) {
+                attr = VesAttributes{};
+                pending = row;
+                havePending = true;
+                break;
+            }
+        }
+    }
+    finish();
+    if (stations.empty()) return out;
+    out.text = writeLayoutNative(frequency, layouts, stations);
+    out.stations = stationResults(stations);
+    out.ok = true;
+    return out;
+}
+
+// ---------------------------------------------------------------- ".usf"
+
+namespace {
+
+enum class UsfArray { Schlumberger, Wenner, PolePole, Dipole };
+
+struct UsfAttributes {
+    double x = NoValueMarker, y = NoValueMarker, points = NoValueMarker;
+};
+
+void parseUsfAttributeLine(const std::string& line, UsfAttributes& a) {
+    const arofdoubleM v = ParseDoubleList(BlankChars(line, ":,"));
+    if (contains(line, "location")) {
+        if (v.size() >= 1) a.x = v[0];
+        if (v.size() >= 2) a.y = v[1];
+    }
+    if (contains(line, "points") && !v.empty()) a.points = v[0];
+}
+
+}  // namespace
+
+VesConversion ConvertUsfToNative(const arofstrM& lines) {
+    VesConversion out;
+    TextLineCursor in(lines);
+    if (!contains(LowerAscii(in.next()), "sounding")) return out;
+
+    std::vector<Layout> layouts;
+    std::vector<CollectedStation> stations;
+    for (;;) {
+        std::string line;
+        bool found = false;
+        while (!in.atEnd()) {
+            line = LowerAscii(in.next());
+            if (contains(line, "array") &&
+                (contains(line, "schlumberger") || contains(line, "wenner") || contains(line, "dipole-dipole") ||
+                 contains(line, "pole-dipole") || contains(line, "pole-pole") || contains(line, "bipole-dipole"))) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) break;
+        UsfArray type = UsfArray::Schlumberger;
+        if (contains(line, "schlumberger")) type = UsfArray::Schlumberger;
+        if (contains(line, "wenner")) type = UsfArray::Wenner;
+        if (contains(line, "dipole-dipole") || contains(line, "bipole-dipole") || contains(line, "pole-dipole"))
+            type = UsfArray::Dipole;
+        if (contains(line, "pole-pole")) type = UsfArray::PolePole;
+        if (contains(line, "pole-dipole")) type = UsfArray::Dipole;
+
+        UsfAttributes attr;
+        stations.emplace_back();
+        CollectedStation& st = stations.back();
+        found = false;
+        while (!in.atEnd()) {
+            line = LowerAscii(in.next());
+            if (contains(line, "index") && contains(line, "spacing")) {
+                found = true;
+                break;
+            }
+            if (contains(line, "/")) parseUsfAttributeLine(line, attr);
+            if (contains(line, "sounding_name")) {
+                const arofstrM w = ParseStringList(line);
+                if (!w.empty()) st.name = w.back();
+            }
+        }
+        if (!found) break;
+        int colS = -1, colRho = -1, colMn = -1, colMask = -1, colErr = -1, colEta = -1;
+        const arofstrM header = ParseStringList(line);
+        for (size_t i = 0; i < header.size(); ++i) {
+            const std::string& w = header[i];
+            const int k = static_cast<int>(i);
+            if (contains(w, "spacing")) colS = k;
+            if (contains(w, "resistivity")) colRho = k;
+            if (contains(w, "mn")) colMn = k;
+            if (contains(w, "mask")) colMask = k;
+            if (contains(w, "error")) colErr = k;
+            if (contains(w, "charg")) colEta = k;
+        }
+        st.chargeability = true;
+        st.position = static_cast<double>(stations.size() - 1);
+        st.elevation = 0.0;
+
+        // Without a count of points the table runs up to the first line without a number.
+        const bool counted = !IsMissing(attr.points);
+        const long long rows = counted ? std::max<long long>(0, RoundToInt64(attr.points)) : -1;
+        for (long long r = 0; (!counted || r < rows) && !in.atEnd(); ++r) {
+            const arofdoubleM v = ParseDoubleList(BlankChars(in.next(), ","));
+            if (!counted && v.empty()) break;
+            auto value = [&](int col, double& out) {
+                if (col < 0 || static_cast<size_t>(col) >= v.size()) return false;
+                out = v[static_cast<size_t>(col)];
+                return true;
+            };
+            double mask = 0, s = 0, rho = 0, m = 0.1;
+            if (!value(colMask, mask) || mask == 0.0) continue;
+            // A row too short for its spacing, resistivity or MN column is skipped; so are the
+            // rows of the dipole arrays, for which no electrode layout is defined.
+            if (!value(colS, s) || !value(colRho, rho)) continue;
+            if (colMn >= 0 && !value(colMn, m)) continue;
+            if (type == UsfArray::Dipole) continue;
+            Layout l{NoValueMarker, NoValueMarker, NoValueMarker, NoValueMarker, s, m};
+            if (type == UsfArray::Schlumberger) l.a = -s, l.b = s, l.m = -m / 2, l.n = m / 2;
+            else if (type == UsfArray::Wenner) l.a = -s, l.b = s, l.m = -m / 3, l.n = m / 3;
+            else l.a = -s, l.m = m;
+            const size_t index = findOrAddLayout(layouts, l);
+            st.ensure(index + 1);
+            st.res[index] = rho;
+            double eta = 0;
+            if (value(colEta, eta)) st.eta[index] = eta / 10.0;
+            else if (colEta < 0) st.chargeability = false;
+            double err = 0;
+            if (value(colErr, err)) {
+                const double w = 1.0 - std::sqrt(err / rho);
+                if (!std::isnan(w)) st.weight[index] = std::max(0.0, w);
+            }
+        }
+        st.hasXY = !IsMissing(attr.x) || !IsMissing(attr.y);
+        st.x = IsMissing(attr.x) ? st.position : attr.x;
+        st.y = IsMissing(attr.y) ? 0.0 : attr.y;
+        if (in.atEnd()) break;
+    }
+    if (stations.empty()) return out;
+    out.text = writeLayoutNative(0.0, layouts, stations);
+    out.stations = stationResults(stations);
+    out.ok = true;
+    return out;
+}
+
+}  // namespace quor

@@ -1,0 +1,67 @@
+// Converter of ".vmd" frequency soundings (vertical magnetic dipole, ratio Hz/Hr) into the
+// native text form with the array code 100.
+#include "core/numerics/emratio.h"
+#include "core/files/foreign_readers.h"
+#include "core/files/foreign_text.h"
+#include "core/numerics/numtext.h"
+
+namespace quor {
+
+namespace {
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// The row of ratios of a block: its first word names hz/hr, not a weight row and not one of
+// the numbered rows hz/hr2 .. hz/hr5.
+bool isRatioRow(const arofstrM& words) {
+    if (words.empty()) return false;
+    const std::string& w = words[0];
+    if (!contains(w, "hz/hr")) return false;
+    for (const char* t : {"_w", "2", "3", "4", "5"})
+        if (contains(w, t)) return false;
+    return true;
+}
+
+}  // namespace
+
+TextConversion ConvertVmdToNative(const arofstrM& lines) {
+    TextConversion out;
+    TextLineCursor in(lines);
+    const arofdoubleM first = ParseDoubleList(in.next());
+    const arofdoubleM distances = ParseDoubleList(in.next());
+    const arofdoubleM third = ParseDoubleList(in.next());
+    if (first.empty() || third.empty()) return out;  // height and frequency are needed
+    const double h = first[0];
+    const double f = third[0];
+
+    std::string& t = out.text;
+    t += DoubleArrayToText({f, 100.0, h}, "", 0, true) + '\n';
+    t += DoubleArrayToText(distances, "", 3, true) + '\n';
+    while (!in.atEnd()) {
+        const std::string line = in.next();
+        if (!contains(line, "{")) continue;
+        t += "{\n";
+        t += in.next() + '\n';  // name
+        t += in.next() + '\n';  // position line
+        bool written = false;
+        while (!in.atEnd()) {
+            const std::string row = LowerAscii(in.next());
+            if (contains(row, "}")) break;
+            if (written) continue;
+            const arofstrM words = ParseStringList(row);
+            if (!isRatioRow(words)) continue;
+            if (words.size() - 1 > distances.size()) return out;  // more ratios than distances
+            arofdoubleM values(words.size() - 1);
+            for (size_t i = 0; i < values.size(); ++i)
+                values[i] = HzHrRatioToResistivity(TextToFloatChecked(words[i + 1], false, 0.0, 0.0), distances[i], f);
+            t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';
+            written = true;
+        }
+        // Every block is closed, also one without a ratio row or one cut off by the end of the file.
+        t += "}\n";
+    }
+    out.ok = true;
+    return out;
+}
+
+}  // namespace quor

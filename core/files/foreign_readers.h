@@ -1,0 +1,140 @@
+// Readers of foreign field-data formats. None of them builds stations itself: each converts
+// its file into the native ".qlf" text (in memory) and hands that text to the native reader,
+// which creates the stations and asks whether to add them to the open project.
+//
+// Every format has a pure converter (lines of the foreign file -> native or ".ves" text),
+// tested on the exact text it produces, and a reader that reads the file, converts it,
+// reads the native text into a scratch copy of the profile and replaces the profile only
+// when the whole read succeeded.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/numerics/arrays.h"
+#include "core/project/dataconfig.h"
+
+namespace quor {
+
+// ---- shared pieces ----
+
+class TextLineCursor;
+
+// The next n values of the text, read line by line: whole lines are split into items until at
+// least n items are collected (at least one line is always read, also for n = 0; the end of
+// the text ends the block early). Items that are not numbers give the no-value marker. With
+// exactCount the result always has n values, the missing ones 0.
+arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false);
+
+// Positions and elevations of the stations of a ".dat" or ".dtg" file after its position
+// file (".dpr"). The lists start as 1, 2, 3, ... and 0.
+void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdoubleM& elevations);
+
+// One layered model of a model file (".res") or of an ".es" point.
+struct FileModel {
+    double position = NoValueMarker;  // ".res" of ".dat" files: the station position it belongs to
+    int layers = 0;
+    arofdoubleM resistivities;  // cut or padded to layers
+    arofdoubleM thicknesses;    // cut or padded to layers - 1
+    bool hasChargeability = false;
+    arofdoubleM chargeabilities;  // cut or padded to layers
+};
+
+// Parses a model file. dtgVariant: the model count must equal stationCount, and the line before
+// each model is ignored; otherwise it must not exceed stationCount and that line gives the
+// position. withChargeability: each model has a line of chargeabilities. Returns no models
+// when the file is to be ignored (no count, count out of range, a layer count below 1 or
+// beyond the limit, or the file ends inside a model).
+std::vector<FileModel> ParseModelFile(const arofstrM& lines, bool dtgVariant, bool withChargeability,
+                                      size_t stationCount);
+
+// Gives the station the model: layer count, resistivities, thicknesses, depths and, when the
+// model has them, chargeabilities.
+void ApplyFileModel(StationData& station, const FileModel& model);
+
+// Hands native text to the native reader in a scratch copy of the profile and, on success,
+// runs `after` on the scratch copy with the index of the first station this read appended to
+// lineStations, then replaces the profile. clearLines: the survey lines are emptied first.
+using AfterNativeRead = std::function<void(ProfileData& profile, size_t firstAppended)>;
+bool ReadNativeText(const std::string& nativeText, ProfileData& profile, bool clearLines,
+                    const AfterNativeRead& after = {});
+
+// ---- ".dat" ----
+struct DatConversion {
+    bool ok = false;
+    std::string text;       // native text
+    bool chargeability = false;
+    size_t stationCount = 0;
+};
+// dprLines: the position file's lines, or nullptr. The array question goes to the host.
+DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines);
+bool ReadDatFile(const std::string& path, ProfileData& profile);
+
+// ---- ".dtg" ----
+struct DtgConversion {
+    bool ok = false;
+    std::string text;
+    bool chargeability = false;
+    size_t stationCount = 0;  // stations declared by the file
+};
+DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines);
+bool ReadDtgFile(const std::string& path, ProfileData& profile);
+
+// ---- ".vmd" ----
+struct TextConversion {
+    bool ok = false;
+    std::string text;
+};
+TextConversion ConvertVmdToNative(const arofstrM& lines);
+bool ReadVmdFile(const std::string& path, ProfileData& profile);
+
+// ---- ".ves" and ".usf" ----
+struct VesStationResult {
+    std::string name;            // the name line written to the native text
+    bool keptByNativeReader = false;  // holds at least 3 values of a data kind
+};
+struct VesConversion {
+    bool ok = false;
+    std::string text;
+    std::vector<VesStationResult> stations;  // in native file order
+};
+VesConversion ConvertVesToNative(const arofstrM& lines);
+bool ReadVesFile(const std::string& path, ProfileData& profile);
+
+VesConversion ConvertUsfToNative(const arofstrM& lines);
+bool ReadUsfFile(const std::string& path, ProfileData& profile);
+
+// ---- ".es", ".xml", ".amp": converted into ".ves" text first ----
+struct EsPointModel {
+    std::string vesName;  // the station name the ".ves" reader gives this point
+    bool hasModel = false;
+    FileModel model;
+};
+struct EsConversion {
+    bool ok = false;
+    std::string vesText;
+    std::vector<EsPointModel> points;  // the points written, in order
+};
+EsConversion ConvertEsToVes(const arofstrM& lines);
+bool ReadEsFile(const std::string& path, ProfileData& profile);
+
+TextConversion ConvertXmlToVes(const arofstrM& lines);
+bool ReadXmlFile(const std::string& path, ProfileData& profile);
+
+TextConversion ConvertAmpToVes(const arofstrM& lines);
+bool ReadAmpFile(const std::string& path, ProfileData& profile);
+
+// Attribute and geometry helpers of the ".ves" reader.
+struct VesAttributes {
+    double x = NoValueMarker;
+    double y = 0.0;
+    double z = 0.0;
+    std::string name;
+    double latitude = NoValueMarker;
+    double longitude = NoValueMarker;
+};
+// True for a table header line; otherwise parses the line's attributes into attr.
+bool ParseVesAttributeLine(const std::string& line, VesAttributes& attr);
+
+}  // namespace quor

@@ -1,0 +1,73 @@
+// Model files of the current line: the ".mod1d" keyword text (export and import), the 2D grid
+// model import, the smoothing of the models along the line, and the layer-averaging routine
+// they share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/project/project.h"
+
+namespace quor {
+
+// ---- ".mod1d" ----
+// The file text for the working stations of the profile (lines end with CR LF).
+// exeFileName: the executable's file name (its folder is dropped); selectedLine: index of the
+// line shown by the main window's line selector, -1 when the selector is hidden.
+std::string Mod1dText(const ProfileData& profile, const std::string& exeFileName, int selectedLine);
+// Writes the models of the current line to fileName with its extension replaced by ".mod1d",
+// atomically. False when the file cannot be written.
+bool ExportMod1d(const std::string& fileName);
+
+// One layered resistivity column along the line: a sounding of a ".mod1d" file or a column
+// of a grid model.
+struct ModelSounding {
+    double position = 0.0;
+    arofdoubleM values;  // one per layer
+    arofdoubleM tops;    // depth of each layer's top, the first 0; the last layer reaches down without limit
+};
+// The accepted soundings of a ".mod1d" text (already split into lines).
+std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& lines);
+// Gives every working station resistivities interpolated between the soundings before and after
+// it along the line (linearly in position, in the logarithm of the value), averaged over the
+// station's own layers; refreshes each station it changes.
+void ApplySoundingsToStations(const std::vector<ModelSounding>& soundings);
+// Reads a ".mod1d" file into the resistivities of the working stations. False when the file
+// cannot be read; a file without acceptable soundings changes nothing and returns true.
+bool LoadMod1d(const std::string& fileName);
+
+// Thickness-weighted mean of the source layers (values from tops) over each of the target
+// layers between consecutive bounds. A bound within 1e-5 of a source top is set exactly to it.
+// A target layer that receives no source interval (zero thickness, no source above it) gets
+// the no-value marker.
+arofdoubleM ResampleLayerValues(const arofdoubleM& values, const arofdoubleM& tops, arofdoubleM& bounds);
+// Index of the first element within 1e-5 of value; -1 for none, an empty list or the marker.
+int FindBoundaryIndex(const arofdoubleM& list, double value);
+
+// ---- 2D grid models ----
+struct GridModel {
+    std::string unit = "m";
+    int32_t paramCount = 1;
+    arofdoubleM xGrid, zGrid, topoGrid;
+    double topoShift = 0.0;
+    double topoConstant = 0.0;
+    arofboolM isLog;
+    arofstrM names;
+    arofcomplexM colorRanges;
+    arofcomplexM endPoints;                   // two (x, y) points when the file gives them
+    std::vector<ararofdoubleM> values;        // [parameter][column][cell]
+};
+// Parses a grid model text (already split into lines). False for a parameter count or a
+// parameter index out of range.
+bool ParseGridModelLines(const std::vector<std::string>& lines, GridModel& grid);
+bool ParseGridModelFile(const std::string& fileName, GridModel& grid);
+// Gives every working station the resistivity of the grid's columns. exePath decides the unit
+// of the program (a path containing "de2r" works in km). False when the file cannot be read or
+// parsed; a grid without a resistivity parameter changes nothing and returns true.
+bool LoadDe2rModel(const std::string& fileName, const std::string& exePath);
+bool LoadDe2rModel(const std::string& fileName);
+
+// Two passes of averaging every station's layer values with its two neighbours on the line.
+void SmoothModel();
+
+}  // namespace quor

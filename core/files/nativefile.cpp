@@ -1,0 +1,434 @@
+#include "core/files/nativefile.h"
+
+#include <cmath>
+
+#include "core/project/forwardstate.h"
+#include "core/settings/host.h"
+#include "core/project/lines.h"
+#include "core/numerics/numtext.h"
+#include "core/project/project.h"
+#include "core/files/textfile.h"
+
+namespace quor {
+
+bool newProjectFlag = true;
+
+namespace {
+
+bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
+
+bool isBlank(std::string_view s) {
+    for (char c : s)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
+// Walks the lines of the file.
+class Cursor {
+public:
+    explicit Cursor(const std::vector<std::string>& lines) : lines_(lines) {}
+    bool eof() const { return pos_ >= lines_.size(); }
+    const std::string& peek() const { return lines_[pos_]; }
+    const std::string& next() { return lines_[pos_++]; }
+    // Moves to the next line that is not empty (blanks and tabs only count as empty) without
+    // taking it; false at the end of the file.
+    bool skipEmpty() {
+        while (!eof() && isBlank(peek())) ++pos_;
+        return !eof();
+    }
+
+private:
+    const std::vector<std::string>& lines_;
+    size_t pos_ = 0;
+};
+
+// The spacing table as the file gives it.
+struct FileTable {
+    arofdoubleM sp, mn, ax, bx, mx, nx, ay, by, my, ny;
+    bool hasMnRow = false;
+};
+
+// The ten arrays of a spacing table in their fixed order.
+std::array<arofdoubleM*, 10> tableArrays(ProfileData& p) {
+    return {&p.sp, &p.mn, &p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny};
+}
+std::array<const arofdoubleM*, 10> tableArrays(const ProfileData& p) {
+    return {&p.sp, &p.mn, &p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny};
+}
+
+// Electrode positions of the regular layouts (array codes 0 to 4 and 100); false when the
+// header row lacks a layout parameter that the code needs.
+bool buildPositions(int code, const arofdoubleM& h, FileTable& t) {
+    const size_t m = t.sp.size();
+    auto need = [&](size_t count) { return h.size() >= count; };
+    if (code == 1 && !need(3)) return false;
+    if (code == 3 && !need(5)) return false;
+    if (code == 4 && !need(7)) return false;
+    for (size_t i = 0; i < m; ++i) {
+        const double s = t.sp[i];
+        switch (code) {
+            case 0:
+            case 100: {
+                const double h2 = h.size() > 2 ? h[2] : 0.0;
+                const double d = t.hasMnRow ? t.mn[i] : t.sp[0] / 5.0;
+                t.ax[i] = 0.0;
+                t.mx[i] = s - d / 2.0, t.my[i] = h2;
+                t.nx[i] = s + d / 2.0, t.ny[i] = h2;
+                break;
+            }
+            case 1: {
+                const double d = t.hasMnRow ? t.mn[i] : h[2];
+                t.ax[i] = 0.0;
+                t.bx[i] = h[2];
+                t.mx[i] = s - d / 2.0 + h[2] / 2.0;
+                t.nx[i] = s + d / 2.0 + h[2] / 2.0;
+                break;
+            }
+            case 2:
+                t.ax[i] = 0.0;
+                t.mx[i] = s;
+                break;
+            case 3: {
+                const double d = t.hasMnRow ? t.mn[i] : std::sqrt(s * s + h[2] * h[2]) / 40.0;
+                const double L = d * h[3], K = d * h[4];
+                t.ax[i] = 0.0;
+                t.mx[i] = s - L / 2.0, t.my[i] = h[2] - K / 2.0;
+                t.nx[i] = s + L / 2.0, t.ny[i] = h[2] + K / 2.0;
+                break;
+            }
+            case 4: {
+                const double d = t.hasMnRow ? t.mn[i] : std::sqrt(s * s + h[4] * h[4]) / 40.0;
+                const double L = d * h[5], K = d * h[6];
+                t.ax[i] = 0.0;
+                t.bx[i] = h[2], t.by[i] = h[3];
+                t.mx[i] = s - L / 2.0, t.my[i] = h[4] - K / 2.0;
+                t.nx[i] = s + L / 2.0, t.ny[i] = h[4] + K / 2.0;
+                break;
+            }
+            default:  // no known layout: every electrode at infinity
+                break;
+        }
+    }
+    return true;
+}
+
+// A fresh station of the file over m spacings: no values, weights 1, no model.
+StationData freshStation(size_t m) {
+    StationData s;
+    for (int k = 0; k < 2; ++k) {
+        s.observed[k] = OneCurve(m, NoValueMarker);
+        s.computed[k] = OneCurve(m, NoValueMarker);
+        s.weights[k] = OneCurve(m, 1.0);
+    }
+    s.spacings.assign(m, 0.0);
+    return s;
+}
+
+// Grows the data of a station held before an adding read to m spacings: the new columns hold
+// no value (weights 1).
+void growStation(StationData& s, size_t m) {
+    for (int k = 0; k < 2; ++k) {
+        const std::pair<ararofdoubleM*, double> mats[] = {
+            {&s.observed[k], NoValueMarker}, {&s.computed[k], NoValueMarker}, {&s.weights[k], 1.0}};
+        for (auto [mat, fill] : mats) {
+            if (mat->empty()) mat->emplace_back();
+            for (auto& curve : *mat)
+                if (curve.size() < m) curve.resize(m, fill);
+        }
+    }
+    if (s.spacings.size() < m) s.spacings.resize(m, 0.0);
+}
+
+// One data row of a station block.
+void parseDataRow(const std::string& line, const std::vector<int>& columnMap, StationData& s) {
+    const arofstrM items = ParseStringList(line);
+    if (items.size() < 2) return;
+    const int kind = DataKindOfRowName(items[0]);
+    if (kind < 0) return;
+    const bool weightRow = contains(LowerAscii(items[0]), "_w");
+    for (size_t j = 1; j < items.size() && j - 1 < columnMap.size(); ++j) {
+        const size_t col = static_cast<size_t>(columnMap[j - 1]);
+        const double v = TextToFloatChecked(items[j], false, 0.0, 0.0);
+        if (weightRow) {
+            // A weight that is not a number keeps the default weight 1: the marker as a weight
+            // would make the value count 1e8 times in the inversion.
+            if (!IsMissing(v)) s.weights[kind][0][col] = v;
+        } else {
+            s.observed[kind][0][col] = v;
+        }
+    }
+}
+
+// Observed, computed and weights of both kinds are 1 x m, the station's spacings m.
+bool dataShapeOk(const StationData& s, size_t m) {
+    if (s.spacings.size() != m) return false;
+    for (int k = 0; k < 2; ++k)
+        for (const auto* mat : {&s.observed[k], &s.computed[k], &s.weights[k]})
+            if (mat->size() != 1 || (*mat)[0].size() != m) return false;
+    return true;
+}
+
+size_t countValues(const arofdoubleM& curve) {
+    size_t n = 0;
+    for (double v : curve)
+        if (!IsMissing(v)) ++n;
+    return n;
+}
+
+}  // namespace
+
+void ParseElectrodeRow(std::string_view line, arofdoubleM& values) {
+    values.clear();
+    for (const std::string& item : ParseStringList(line, 1)) values.push_back(TextToFloatChecked(item, false, 0.0, 0.0));
+}
+
+int DataKindOfRowName(std::string_view firstWord) {
+    const std::string w = LowerAscii(firstWord);
+    if (contains(w, "ro_a")) return 0;
+    if (contains(w, "eta_a")) return 1;
+    return -1;
+}
+
+int FindSpacingColumn(const ProfileData& profile, const ProfileData& table, size_t fileColumn) {
+    const auto mine = tableArrays(profile);
+    const auto theirs = tableArrays(table);
+    for (size_t c = 0; c < profile.sp.size(); ++c) {
+        bool equal = true;
+        for (size_t a = 0; a < mine.size() && equal; ++a) {
+            const arofdoubleM& x = *mine[a];
+            const arofdoubleM& y = *theirs[a];
+            if (c >= x.size() || fileColumn >= y.size()) continue;  // not compared
+            equal = x[c] == y[fileColumn];
+        }
+        if (equal) return static_cast<int>(c);
+    }
+    return -1;
+}
+
+int FindOrAppendSpacingColumn(ProfileData& profile, const ProfileData& table, size_t fileColumn) {
+    if (const int c = FindSpacingColumn(profile, table, fileColumn); c >= 0) return c;
+    const size_t m = profile.sp.size();
+    const auto mine = tableArrays(profile);
+    const auto theirs = tableArrays(table);
+    for (size_t a = 0; a < mine.size(); ++a) {
+        arofdoubleM& x = *mine[a];
+        if (a > 0 && x.size() != m) continue;  // an array that does not belong to the table
+        const arofdoubleM& y = *theirs[a];
+        const bool isX = a >= 2 && a <= 5;
+        x.push_back(fileColumn < y.size() ? y[fileColumn] : (isX ? NoValueMarker : 0.0));
+    }
+    return static_cast<int>(m);
+}
+
+bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& profile, const std::string& fileName) {
+    // 1. New project or added data.
+    const bool adding = !profile.lineStations.empty() && host().askYesNo("Add data in existing project");
+
+    Cursor c(lines);
+    if (c.eof()) return false;
+
+    // 2. Lines block.
+    alinedata fileLines;
+    std::string candidate = c.next();
+    if (contains(LowerAscii(candidate), "lines")) {
+        const arofdoubleM count = ParseDoubleList(candidate);
+        const double L = count.empty() ? 0.0 : std::nearbyint(count[0]);
+        if (!(L >= 0.0)) return false;
+        for (double g = 0; g < L; ++g) {
+            if (c.eof()) return false;
+            linedata line;
+            line.points = DoublesToPairs(ParseDoubleList(c.next()));
+            if (c.eof()) return false;
+            line.stations = ParseIntList(c.next());
+            if (c.eof()) return false;
+            line.values = ParseDoubleList(c.next());
+            if (line.values.size() != line.stations.size()) return false;
+            fileLines.push_back(std::move(line));
+        }
+        if (c.eof()) return false;
+        candidate = c.next();
+    }
+
+    // 4. Header row and water line.
+    if (isBlank(candidate)) {
+        if (!c.skipEmpty()) return false;
+        candidate = c.next();
+    }
+    arofdoubleM header = ParseDoubleList(candidate);
+    if (header.size() < 2) return false;
+    const bool waterLine = header[1] < 0.0;
+    const int code = RoundToInt(std::fabs(header[1]));
+    double water = 0.0;
+    if (waterLine) {
+        for (;;) {
+            if (c.eof()) return false;
+            const std::string& line = c.next();
+            if (contains(LowerAscii(line), "water")) {
+                const arofdoubleM v = ParseDoubleList(line);
+                water = v.empty() ? 0.0 : v[0];
+                break;
+            }
+        }
+    }
+
+    // 5. Spacing row.
+    if (!c.skipEmpty()) return false;
+    FileTable t;
+    t.sp = ParseDoubleList(c.next());
+    const size_t m = t.sp.size();
+    if (m < 3) return false;
+    t.mn.assign(m, 0.0);
+    for (auto* a : {&t.ax, &t.bx, &t.mx, &t.nx}) a->assign(m, NoValueMarker);
+    for (auto* a : {&t.ay, &t.by, &t.my, &t.ny}) a->assign(m, 0.0);
+
+    // 6. Electrode rows or MN row, then the positions.
+    if (code == 5) {
+        static const std::pair<const char*, arofdoubleM FileTable::*> rows[] = {
+            {"ax", &FileTable::ax}, {"bx", &FileTable::bx}, {"mx", &FileTable::mx},
+            {"nx", &FileTable::nx}, {"mn", &FileTable::mn}, {"ay", &FileTable::ay},
+            {"by", &FileTable::by}, {"my", &FileTable::my}, {"ny", &FileTable::ny}};
+        for (;;) {
+            if (c.eof()) return false;
+            if (contains(c.peek(), "{")) break;
+            const std::string line = LowerAscii(c.next());
+            for (const auto& [word, member] : rows) {
+                if (!contains(line, word)) continue;
+                arofdoubleM values;
+                ParseElectrodeRow(line, values);
+                if (values.size() != m) return false;
+                t.*member = std::move(values);
+                if (member == &FileTable::mn) t.hasMnRow = true;
+            }
+        }
+    } else if (code < 5) {
+        if (!c.skipEmpty()) return false;
+        // A "{" opens the first station and a "topo" line starts the topography list: in both
+        // cases the file has no MN row.
+        if (!contains(c.peek(), "{") && !contains(c.peek(), "topo")) {
+            const arofdoubleM values = ParseDoubleList(c.next());
+            if (values.size() != m) return false;
+            t.mn = values;
+            t.hasMnRow = true;
+        }
+    }
+    if (code != 5 && !buildPositions(code, header, t)) return false;
+
+    // 3 and 7. The scratch project and the column map.
+    ProfileData work;
+    std::vector<int> columnMap(m);
+    size_t heldStations = 0;
+    ProfileData fileTable;
+    fileTable.sp = t.sp, fileTable.mn = t.mn;
+    fileTable.ax = t.ax, fileTable.bx = t.bx, fileTable.mx = t.mx, fileTable.nx = t.nx;
+    fileTable.ay = t.ay, fileTable.by = t.by, fileTable.my = t.my, fileTable.ny = t.ny;
+    if (adding) {
+        work = profile;
+        StoreLineStations(work);  // edits of the current line's working copies are kept
+        work.lineStations = work.stations;  // a copy
+        heldStations = work.lineStations.size();
+        work.hasMn = work.hasMn || t.hasMnRow;
+        for (size_t i = 0; i < m; ++i) columnMap[i] = FindOrAppendSpacingColumn(work, fileTable, i);
+    } else {
+        if (contains(LowerAscii(fileName), ".qlf")) work.fileName = fileName;
+        for (auto [mine, theirs] : {std::pair{&work.sp, &fileTable.sp}, {&work.mn, &fileTable.mn},
+                                    {&work.ax, &fileTable.ax}, {&work.bx, &fileTable.bx},
+                                    {&work.mx, &fileTable.mx}, {&work.nx, &fileTable.nx},
+                                    {&work.ay, &fileTable.ay}, {&work.by, &fileTable.by},
+                                    {&work.my, &fileTable.my}, {&work.ny, &fileTable.ny}})
+            *mine = *theirs;
+        work.hasMn = t.hasMnRow;
+        for (size_t i = 0; i < m; ++i) columnMap[i] = static_cast<int>(i);
+    }
+    const size_t total = work.sp.size();
+
+    // 8. The electrode arrays are authoritative from now on (except for the EM sounding).
+    header[1] = code == 100 ? 100.0 : 5.0;
+    work.frequencies = header;
+    arofcomplexM topography;
+
+    // 9. Station blocks.
+    std::vector<int> keptIndex;  // per station block of the file: index among the kept, -1 dropped
+    size_t added = 0;
+    while (!c.eof()) {
+        const std::string& line = c.next();
+        if (contains(line, "{")) {
+            if (c.eof()) return false;
+            StationData s = freshStation(total);
+            s.name = c.next();
+            if (!c.skipEmpty()) return false;
+            const arofdoubleM pos = ParseDoubleList(c.next());
+            if (pos.empty()) return false;
+            s.linePos = pos[0];
+            s.elevation = pos.size() > 1 ? pos[1] : 0.0;
+            s.x = pos.size() > 2 ? pos[2] : pos[0];
+            s.y = pos.size() > 3 ? pos[3] : 0.0;
+            s.z = s.elevation;
+            while (!c.eof()) {
+                const std::string& row = c.next();
+                if (c.eof()) break;  // the last line of the file is not a data row
+                parseDataRow(row, columnMap, s);
+                if (contains(row, "}")) break;
+            }
+            for (int k = 0; k < 2; ++k) {
+                s.hasDataKind[k] = countValues(s.observed[k][0]) >= 3;
+                s.hasParamKind[k] = s.hasDataKind[k];
+            }
+            if (s.hasDataKind[0] || s.hasDataKind[1]) {
+                keptIndex.push_back(static_cast<int>(added++));
+                work.lineStations.push_back(std::move(s));
+            } else {
+                keptIndex.push_back(-1);
+            }
+        } else if (contains(line, "topo")) {
+            while (!c.eof() && !contains(c.peek(), "{")) {
+                const arofdoubleM p = ParseDoubleList(c.next());
+                if (p.size() == 2) topography.push_back({p[0], p[1]});
+            }
+        }
+    }
+
+    // 10. Result and the final shape of the project.
+    if (added == 0) return false;
+    if (adding) {
+        for (size_t i = 0; i < heldStations; ++i) growStation(work.lineStations[i], total);
+    } else {
+        // The file's lines index its station blocks; dropped stations leave their lines.
+        for (linedata& line : fileLines) {
+            linedata kept;
+            kept.points = line.points;
+            for (size_t j = 0; j < line.stations.size(); ++j) {
+                const int32_t idx = line.stations[j];
+                if (idx < 0 || static_cast<size_t>(idx) >= keptIndex.size()) return false;
+                if (keptIndex[idx] < 0) continue;
+                kept.stations.push_back(keptIndex[idx]);
+                kept.values.push_back(line.values[j]);
+            }
+            line = std::move(kept);
+        }
+        work.lines = std::move(fileLines);
+        work.currentLine = 0;
+    }
+    for (const auto* a : tableArrays(static_cast<const ProfileData&>(work)))
+        if (a->size() != total) return false;
+    for (const StationData& s : work.lineStations)
+        if (!dataShapeOk(s, total)) return false;
+
+    // Commit.
+    profile = std::move(work);
+    topographyPoints = std::move(topography);
+    if (!adding) waterResistivity = water;
+    newProjectFlag = !adding;
+    return true;
+}
+
+bool ReadNativeDataText(std::string_view bytes, ProfileData& profile, const std::string& fileName) {
+    return ReadNativeDataLines(SplitTextLines(DecodeTextBytes(bytes)), profile, fileName);
+}
+
+bool ReadNativeDataFile(const std::string& fileName, ProfileData& profile) {
+    std::string bytes;
+    if (!ReadFileBytes(fileName, bytes)) return false;
+    return ReadNativeDataText(bytes, profile, fileName);
+}
+
+}  // namespace quor

@@ -1,0 +1,179 @@
+#include "core/files/opendata.h"
+
+#include <exception>
+#include <filesystem>
+#include <map>
+
+#include "core/project/engine.h"
+#include "core/files/foreign_readers.h"
+#include "core/settings/host.h"
+#include "core/project/lines.h"
+#include "core/settings/messages.h"
+#include "core/project/modelundo.h"
+#include "core/project/startmodel.h"
+#include "core/files/nativefile.h"
+#include "core/project/prepare.h"
+#include "core/files/projectstream.h"
+#include "core/settings/settings.h"
+#include "core/files/textfile.h"
+
+namespace quor {
+
+namespace {
+
+struct ReaderTable {
+    std::map<std::string, DataReader> readers;
+    ProjectReader projectReader;
+};
+
+ReaderTable& table() {
+    static ReaderTable t = [] {
+        ReaderTable r;
+        r.readers["qlf"] = [](const std::string& f, ProfileData& p) { return ReadNativeDataFile(f, p); };
+        r.readers["vmd"] = ReadVmdFile;
+        r.readers["dat"] = ReadDatFile;
+        r.readers["dtg"] = ReadDtgFile;
+        r.readers[".es"] = ReadEsFile;
+        r.readers[".amp"] = ReadAmpFile;
+        r.readers[".xml"] = ReadXmlFile;
+        r.readers["usf"] = ReadUsfFile;
+        r.readers["ves"] = ReadVesFile;
+        r.projectReader = [](const std::string& f, po& state, bool modelsOnly) {
+            std::string error;
+            return OpenProject(f, state, modelsOnly, error);
+        };
+        return r;
+    }();
+    return t;
+}
+
+bool loading = false;
+
+bool contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+// Runs every reader whose key matches the extension, in the fixed order; the last result counts.
+bool readByExtension(const std::string& ext, const std::string& fileName, ProfileData& profile) {
+    struct Key {
+        const char* key;
+        bool equal;
+    };
+    static const Key keys[] = {{"qlf", false}, {"vmd", false}, {"dat", false},  {"dtg", false}, {".es", true},
+                               {".amp", true}, {".xml", true}, {"usf", false}, {"ves", false}};
+    bool ok = false;
+    for (const Key& k : keys) {
+        if (k.equal ? ext != k.key : !contains(ext, k.key)) continue;
+        const auto it = table().readers.find(k.key);
+        ok = it != table().readers.end() && it->second && it->second(fileName, profile);
+    }
+    return ok;
+}
+
+bool hasModel(const StationData& s) { return !s.depth.empty() || !s.thickness.empty(); }
+
+// Computes every working station (with MT response and misfit), showing the progress.
+void computeAll(bool buildModels, bool modelsFromFile) {
+    auto& w = project.profile.lineStations;
+    const size_t n = w.size();
+    for (size_t i = 0; i < n; ++i) {
+        StationData& s = w[i];
+        if (buildModels) {
+            if (!newProjectFlag && !s.params[0].empty()) {
+                // data were added: a station that has a model keeps it
+            } else if (modelsFromFile && !s.params[0].empty()) {
+                DepthsFromThicknesses(s);
+            } else {
+                BuildStartModels(s, ForwardModelDefaultFieldCurveIndex, ForwardModelDefaultDivideType,
+                                 ForwardModelDefaultParamType, ForwardModelDefaultDimensionType,
+                                 ForwardModelDefaultDimensionIndex, ForwardModelDefaultLayer_numb,
+                                 ForwardModelDefaultThicknessKoeff, ForwardModelDefaultParamKoeff);
+                if (hasModel(s)) DepthsFromThicknesses(s);
+            }
+        }
+        EngineComputeStation(s, true, true);
+        const double percent = static_cast<double>(i + 1) / static_cast<double>(n) * 100.0;
+        host().setStatusText(5, std::to_string(RoundToInt(percent)) + MessageText(79));
+        host().processMessages();
+    }
+}
+
+void failedRead() {
+    host().showMessage(MessageText(80));
+    host().setStatusText(5, "");
+    newProjectFlag = true;
+}
+
+}  // namespace
+
+void RegisterDataReader(const std::string& key, DataReader reader) {
+    if (reader) table().readers[key] = std::move(reader);
+    else table().readers.erase(key);
+}
+
+void RegisterProjectReader(ProjectReader reader) { table().projectReader = std::move(reader); }
+
+bool ProjectBusy() { return loading || inversionRunning; }
+
+bool OpenDataFile(int mode, const std::string& fileName) {
+    if (ProjectBusy()) return false;
+    loading = true;
+    struct ClearLoading {
+        ~ClearLoading() { loading = false; }
+    } clearLoading;
+
+    newProjectFlag = true;
+    const std::string ext = LowerAscii(std::filesystem::path(fileName).extension().string());
+    const bool projectFile = mode == 1 || mode == 2 || (mode == 0 && contains(ext, "qlp"));
+
+    if (!projectFile) {
+        // The readers work on a scratch copy: the project is replaced only by a successful read.
+        ProfileData scratch = project.profile;
+        bool ok = false;
+        try {
+            ok = readByExtension(ext, fileName, scratch);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (!ok) {
+            failedRead();
+            return false;
+        }
+        project.profile = std::move(scratch);
+        const bool modelsFromFile = contains(ext, "dat") || contains(ext, "dtg") || ext == ".es" || ext == ".xml";
+        if (newProjectFlag) project.profile.fileName = fileName;
+        PrepareProject(project.profile);
+        computeAll(true, modelsFromFile);
+    } else {
+        const ProjectReader& reader = table().projectReader;
+        bool ok = false;
+        try {
+            ok = reader && reader(fileName, project, mode == 2);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (!ok) {
+            failedRead();
+            return false;
+        }
+        inversionRunning = false;  // a stream saved during an inversion must not block the program
+        computeAll(false, false);
+    }
+
+    host().setStatusText(5, "");
+    RebuildLineList(project, false);
+    ProfileData& p = project.profile;
+    const int32_t count = static_cast<int32_t>(p.lineStations.size());
+    if (project.currentStation < 0 || project.currentStation >= count) project.currentStation = count > 0 ? 0 : -1;
+    if (newProjectFlag) {
+        host().createLayout(ProgramStyle);
+    } else {
+        const bool two = p.lineStations.size() == 2;
+        SelectLine(project, p.currentLine, !two);
+        if (two) host().createLayout(ProgramStyle);
+    }
+    ResetUndo(project.undoRecord);
+    PushUndo(project.undoRecord);
+    newProjectFlag = true;
+    return true;
+}
+
+}  // namespace quor

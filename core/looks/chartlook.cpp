@@ -1,0 +1,572 @@
+#include "core/looks/chartlook.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "core/numerics/numtext.h"
+
+namespace quor {
+
+namespace {
+
+std::string intText(int64_t v) { return std::to_string(v); }
+std::string boolText(bool v) { return v ? "1" : "0"; }
+
+std::string blanksToStars(std::string s) {
+    for (char& c : s)
+        if (c == ' ') c = '*';
+    return s;
+}
+
+std::string starsToBlanks(std::string s) {
+    for (char& c : s)
+        if (c == '*') c = ' ';
+    return s;
+}
+
+std::string asciiLower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// Joins fields with a separator.
+class FieldWriter {
+public:
+    explicit FieldWriter(char sep) : sep_(sep) {}
+    FieldWriter& operator<<(const std::string& field) {
+        if (count_++ > 0) text_ += sep_;
+        text_ += field;
+        return *this;
+    }
+    std::string str() const { return text_; }
+
+private:
+    char sep_;
+    int count_ = 0;
+    std::string text_;
+};
+
+// Integer field of an axis or series text: optional sign and decimal digits within 32 bits.
+int32_t integerField(const std::string& word, int field) {
+    const char* b = word.data();
+    const char* e = b + word.size();
+    if (b != e && *b == '+') ++b;
+    int32_t v = 0;
+    auto res = std::from_chars(b, e, v, 10);
+    if (b == e || res.ec != std::errc() || res.ptr != e)
+        throw LookTextError("'" + word + "' is not a valid integer value (look field " + std::to_string(field) + ")");
+    return v;
+}
+
+// Decimal field that becomes the no-value number when it does not read.
+double decimalOrMarker(const std::string& word) {
+    double v = 0;
+    return TryParseNumber(word, v) ? v : NoValueMarker;
+}
+
+double decimalField(const std::string& word, int field) {
+    double v = 0;
+    if (!TryParseNumber(word, v))
+        throw LookTextError("'" + word + "' is not a valid floating point value (look field " + std::to_string(field) + ")");
+    return v;
+}
+
+// Field access that never reads past the end of the text.
+class Fields {
+public:
+    explicit Fields(TEEarofstr words) : w_(std::move(words)) {}
+    size_t size() const { return w_.size(); }
+    bool has(size_t i) const { return i < w_.size(); }
+    const std::string& at(size_t i) const {
+        if (i >= w_.size())
+            throw LookTextError("Look text ends before field " + std::to_string(i) + " (range check error)");
+        return w_[i];
+    }
+    int32_t integer(size_t i) const { return integerField(at(i), static_cast<int>(i)); }
+    bool boolean(size_t i) const { return integer(i) != 0; }
+
+private:
+    TEEarofstr w_;
+};
+
+int32_t mulDiv(int32_t a, int32_t b, int32_t c) {
+    if (c == 0) return -1;
+    const long double r = static_cast<long double>(a) * b / c;
+    return RoundToInt(static_cast<double>(r < 0 ? std::ceil(r - 0.5L) : std::floor(r + 0.5L)));
+}
+
+}  // namespace
+
+void ChartFont::setSize(int32_t points) {
+    size = points;
+    height = -mulDiv(points, pixelsPerInch, 72);
+}
+
+std::string SeriesTypeName(ChartSeriesType type) {
+    switch (type) {
+        case ChartSeriesType::Line: return "Line";
+        case ChartSeriesType::Point: return "Point";
+        case ChartSeriesType::FastLine: return "Fast Line";
+        case ChartSeriesType::Area: return "Area";
+        case ChartSeriesType::Bar: return "Bar";
+        case ChartSeriesType::ErrorBar: return "Error Bar";
+        case ChartSeriesType::HighLow: return "High-Low";
+    }
+    return "Line";
+}
+
+std::string SeriesClassName(ChartSeriesType type) {
+    switch (type) {
+        case ChartSeriesType::Line: return "TLineSeries";
+        case ChartSeriesType::Point: return "TPointSeries";
+        case ChartSeriesType::FastLine: return "TFastLineSeries";
+        case ChartSeriesType::Area: return "TAreaSeries";
+        case ChartSeriesType::Bar: return "TBarSeries";
+        case ChartSeriesType::ErrorBar: return "TErrorBarSeries";
+        case ChartSeriesType::HighLow: return "THighLowSeries";
+    }
+    return "TLineSeries";
+}
+
+// ---- words and numbers ----
+
+std::string ReplaceCharWithSpace(std::string_view text, char c) {
+    std::string s(text);
+    for (char& ch : s)
+        if (ch == c) ch = ' ';
+    return s;
+}
+
+TEEarofstr ParseLookWords(std::string_view text, int skip) {
+    TEEarofstr words;
+    int index = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i >= text.size()) break;
+        const size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+        if (index++ >= skip) words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+TEEarofint ParseLookNumbers(std::string_view text, int skip) {
+    TEEarofint numbers;
+    const TEEarofstr words = ParseLookWords(text, 0);
+    for (size_t k = 0; k < words.size(); ++k) {
+        double v = 0;
+        if (!TryParseNumber(words[k], v)) continue;  // TryParseNumber reads the first ',' as '.'
+        if (static_cast<int64_t>(k) >= skip) numbers.push_back(RoundToInt(v));
+    }
+    return numbers;
+}
+
+std::string LookFloatToText(double v) {
+    if (!std::isfinite(v)) v = NoValueMarker;
+    if (v == 0) return "0";
+    // 15 significant digits, then the shorter of fixed and scientific by the general rule.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    std::string sci(buf, res.ptr);
+    const size_t ePos = sci.find('e');
+    int exp10 = 0;
+    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exp10);
+    const bool negative = sci[0] == '-';
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < ePos; ++i)
+        if (sci[i] != '.') digits += sci[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string out = negative ? "-" : "";
+    const int pointPos = exp10 + 1;  // digits before the decimal point
+    if (pointPos > 15 || pointPos < -3) {
+        out += digits[0];
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += "E" + std::to_string(exp10);
+    } else if (pointPos <= 0) {
+        out += "0." + std::string(static_cast<size_t>(-pointPos), '0') + digits;
+    } else if (static_cast<size_t>(pointPos) >= digits.size()) {
+        out += digits + std::string(static_cast<size_t>(pointPos) - digits.size(), '0');
+    } else {
+        out += digits.substr(0, pointPos) + "." + digits.substr(pointPos);
+    }
+    return out;
+}
+
+// ---- nested forms ----
+
+std::string BrushToText(const ChartBrush& b) {
+    FieldWriter w('#');
+    w << intText(b.color) << intText(b.style);
+    return w.str();
+}
+
+std::string PenToText(const ChartPen& p) {
+    FieldWriter w('&');
+    w << intText(p.color) << boolText(p.smallDots) << intText(p.endStyle) << boolText(p.visible) << intText(p.style)
+      << intText(p.mode) << intText(p.width);
+    return w.str();
+}
+
+std::string GradientToText(const ChartGradient& g) {
+    FieldWriter w('$');
+    w << intText(g.balance) << intText(g.direction) << intText(g.radialX) << intText(g.midColor) << intText(g.endColor)
+      << intText(g.radialY) << intText(g.startColor) << boolText(g.visible);
+    return w.str();
+}
+
+std::string ShadowToText(const ChartShadow& s) {
+    FieldWriter w('@');
+    w << intText(s.size()) << intText(s.color) << intText(s.horizSize) << intText(s.transparency) << intText(s.vertSize);
+    return w.str();
+}
+
+std::string ChartFontToText(const ChartFont& f) {
+    FieldWriter w('^');
+    std::string style;
+    style += f.bold ? '1' : '0';
+    style += f.italic ? '1' : '0';
+    style += f.underline ? '1' : '0';
+    style += f.strikeOut ? '1' : '0';
+    w << intText(f.charset) << intText(f.color) << intText(f.height) << intText(f.interCharSize) << intText(f.size)
+      << intText(f.pixelsPerInch) << "0" << intText(f.pitch) << GradientToText(f.gradient) << style
+      << blanksToStars(f.name);
+    return w.str();
+}
+
+std::optional<ChartBrush> TextToBrush(std::string_view text) {
+    const TEEarofint n = ParseLookNumbers(ReplaceCharWithSpace(text, '#'));
+    if (n.size() < 2) return std::nullopt;
+    ChartBrush b;
+    b.color = n[0];
+    b.style = n[1];
+    return b;
+}
+
+std::optional<ChartPen> TextToPen(std::string_view text) {
+    const TEEarofint n = ParseLookNumbers(ReplaceCharWithSpace(text, '&'));
+    if (n.size() < 7) return std::nullopt;
+    ChartPen p;
+    p.color = n[0];
+    p.smallDots = n[1] != 0;
+    p.endStyle = n[2];
+    p.visible = n[3] != 0;
+    p.style = n[4];
+    p.mode = n[5];
+    p.width = n[6];
+    return p;
+}
+
+std::optional<ChartGradient> TextToGradient(std::string_view text) {
+    const TEEarofint n = ParseLookNumbers(ReplaceCharWithSpace(text, '$'));
+    if (n.size() < 8) return std::nullopt;
+    ChartGradient g;
+    g.balance = n[0];
+    g.direction = n[1];
+    g.radialX = n[2];
+    g.midColor = n[3];
+    g.endColor = n[4];
+    g.radialY = n[5];
+    g.startColor = n[6];
+    g.visible = n[7] != 0;
+    return g;
+}
+
+std::optional<ChartShadow> TextToShadow(std::string_view text) {
+    const TEEarofint n = ParseLookNumbers(ReplaceCharWithSpace(text, '@'));
+    if (n.size() < 5) return std::nullopt;
+    ChartShadow s;
+    s.setSize(n[0]);
+    s.color = n[1];
+    s.horizSize = n[2];
+    s.transparency = n[3];
+    s.vertSize = n[4];
+    return s;
+}
+
+std::optional<ChartFont> TextToChartFont(std::string_view text, const ChartFont& base) {
+    const std::string t = ReplaceCharWithSpace(text, '^');
+    const TEEarofint n = ParseLookNumbers(t);
+    const TEEarofstr w = ParseLookWords(t);
+    // Eight numbers, the gradient and the style word; the name may be empty and then absent.
+    if (n.size() < 8 || w.size() < 10) return std::nullopt;
+    ChartFont f = base;
+    f.charset = n[0];
+    f.color = n[1];
+    f.height = n[2];
+    f.interCharSize = n[3];
+    f.setSize(n[4]);
+    f.pixelsPerInch = n[5];
+    f.pitch = n[7];
+    if (auto g = TextToGradient(w[8])) f.gradient = *g;
+    const std::string& style = w[9];
+    f.bold = style.size() > 0 && style[0] == '1';
+    f.italic = style.size() > 1 && style[1] == '1';
+    f.underline = style.size() > 2 && style[2] == '1';
+    f.strikeOut = style.size() > 3 && style[3] == '1';
+    f.name = w.size() > 10 ? starsToBlanks(w[10]) : std::string();
+    return f;
+}
+
+// ---- axis look ----
+
+std::string AxisToText(const AxisLook& a) {
+    FieldWriter w('~');
+    w << boolText(a.automatic) << PenToText(a.axisPen) << PenToText(a.grid) << boolText(a.gridCentered)
+      << boolText(a.inverted) << boolText(a.horizontal) << boolText(a.otherSide) << boolText(a.labels)
+      << intText(a.labelsAlign) << intText(a.labelsAngle) << boolText(a.labelsExponent) << ChartFontToText(a.labelsFont)
+      << boolText(a.labelsMultiLine) << boolText(a.labelsOnAxis) << intText(a.labelsSeparation)
+      << intText(a.labelsSize) << intText(a.labelStyle) << boolText(a.logarithmic) << intText(a.maximumOffset)
+      << intText(a.minimumOffset) << PenToText(a.minorGrid) << intText(a.minorTickCount)
+      << intText(a.minorTickLength) << PenToText(a.minorTicks) << intText(RoundToInt(a.startPosition))
+      << intText(RoundToInt(a.endPosition)) << intText(RoundToInt(a.positionPercent)) << intText(a.positionUnits)
+      << boolText(a.roundFirstLabel) << intText(a.tickInnerLength) << intText(a.tickLength) << PenToText(a.ticks)
+      << PenToText(a.ticksInner) << boolText(a.tickOnLabelsOnly) << intText(a.titleAngle)
+      << ChartFontToText(a.titleFont) << boolText(a.titleVisible) << intText(a.titleSize) << boolText(a.visible)
+      << intText(a.decadeShift) << boolText(a.roundedLimits) << boolText(a.minDecadeOn)
+      << LookFloatToText(a.minDecade) << boolText(a.automaticMinimum) << boolText(a.automaticMaximum)
+      << LookFloatToText(a.logarithmicBase) << LookFloatToText(a.increment) << LookFloatToText(a.storedMinimum)
+      << LookFloatToText(a.storedMaximum) << LookFloatToText(a.minimum) << LookFloatToText(a.maximum)
+      << boolText(a.autoLogFormat) << boolText(a.useStoredLimits) << blanksToStars(a.titleCaption);
+    return w.str();
+}
+
+bool AxisFromText(AxisLookTarget& axis, std::string_view text, bool withPlacement) {
+    const Fields f(ParseLookWords(ReplaceCharWithSpace(text, '~')));
+    // Field 53 (the title) is empty and then missing; anything shorter is not an axis text.
+    if (f.size() < 53) return false;
+    auto pen = [&](size_t i, void (AxisLookTarget::*set)(const ChartPen&)) {
+        if (auto p = TextToPen(f.at(i))) (axis.*set)(*p);
+    };
+    auto font = [&](size_t i, void (AxisLookTarget::*set)(const ChartFont&)) {
+        if (auto p = TextToChartFont(f.at(i))) (axis.*set)(*p);
+    };
+    axis.setAutomatic(f.boolean(0));
+    pen(1, &AxisLookTarget::setAxisPen);
+    pen(2, &AxisLookTarget::setGrid);
+    axis.setGridCentered(f.boolean(3));
+    axis.setInverted(f.boolean(4));
+    if (withPlacement) {
+        axis.setHorizontal(f.boolean(5));
+        axis.setOtherSide(f.boolean(6));
+    }
+    axis.setLabels(f.boolean(7));
+    axis.setLabelsAlign(f.integer(8));
+    axis.setLabelsAngle(f.integer(9));
+    axis.setLabelsExponent(f.boolean(10));
+    font(11, &AxisLookTarget::setLabelsFont);
+    axis.setLabelsMultiLine(f.boolean(12));
+    axis.setLabelsOnAxis(f.boolean(13));
+    axis.setLabelsSeparation(f.integer(14));
+    axis.setLabelsSize(f.integer(15));
+    axis.setLabelStyle(f.integer(16));
+    axis.setMaximumOffset(f.integer(18));
+    axis.setMinimumOffset(f.integer(19));
+    pen(20, &AxisLookTarget::setMinorGrid);
+    axis.setMinorTickCount(f.integer(21));
+    axis.setMinorTickLength(f.integer(22));
+    pen(23, &AxisLookTarget::setMinorTicks);
+    axis.setStartPosition(f.integer(24));
+    axis.setEndPosition(f.integer(25));
+    axis.setPositionPercent(f.integer(26));
+    axis.setPositionUnits(f.integer(27));
+    axis.setRoundFirstLabel(f.boolean(28));
+    axis.setTickInnerLength(f.integer(29));
+    axis.setTickLength(f.integer(30));
+    pen(31, &AxisLookTarget::setTicks);
+    pen(32, &AxisLookTarget::setTicksInner);
+    axis.setTickOnLabelsOnly(f.boolean(33));
+    axis.setTitleAngle(f.integer(34));
+    font(35, &AxisLookTarget::setTitleFont);
+    axis.setTitleVisible(f.boolean(36));
+    axis.setTitleSize(f.integer(37));
+    axis.setDecadeShift(f.integer(39));
+    axis.setRoundedLimits(f.boolean(40));
+    axis.setMinDecadeOn(f.boolean(41));
+    axis.setMinDecade(decimalOrMarker(f.at(42)));
+    axis.setAutomaticMinimum(f.boolean(43));
+    axis.setAutomaticMaximum(f.boolean(44));
+    axis.setLogarithmicBase(decimalOrMarker(f.at(45)));
+    axis.setIncrement(decimalField(f.at(46), 46));
+    axis.setMinimum(decimalOrMarker(f.at(49)));
+    axis.setMaximum(decimalOrMarker(f.at(50)));
+    axis.setAutoLogFormat(f.boolean(51));
+    // After the automatic log format, so that switching the mode sets the label format.
+    axis.setLogarithmic(f.boolean(17));
+    axis.setUseStoredLimits(f.boolean(52));
+    return true;
+}
+
+void CopyAxisLook(const AxisLook& source, AxisLookTarget& target) { AxisFromText(target, AxisToText(source), false); }
+
+// ---- series look ----
+
+namespace {
+
+bool isLineOrPoint(ChartSeriesType t) { return t == ChartSeriesType::Line || t == ChartSeriesType::Point; }
+
+}  // namespace
+
+std::string SeriesLookToText(const SeriesLook& s, ChartSeriesType type) {
+    const SeriesMarks& m = s.marks;
+    const SeriesMarksCallout& c = m.callout;
+    FieldWriter w('~');
+    w << intText(s.seriesColor) << intText(s.seriesColor) << boolText(s.colorEachPoint) << BrushToText(s.brush)
+      << PenToText(s.pen) << intText(s.cursor) << intText(m.angle) << PenToText(m.arrow) << intText(m.arrowLength)
+      << intText(c.length) << boolText(c.visible) << PenToText(c.arrow) << intText(c.arrowHead)
+      << intText(c.arrowHeadSize) << intText(c.distance) << intText(c.style) << intText(c.brush.color)
+      << BrushToText(c.brush) << intText(c.horizSize) << PenToText(c.pen) << intText(c.vertSize) << PenToText(c.pen)
+      << GradientToText(c.gradient) << intText(m.brush.color) << intText(m.bevel) << intText(m.bevelWidth)
+      << BrushToText(m.brush) << boolText(m.clip) << intText(m.brush.color) << ChartFontToText(m.font)
+      << PenToText(m.frame) << GradientToText(m.gradient) << boolText(m.multiLine) << intText(m.shapeStyle)
+      << intText(m.style) << boolText(m.visible) << PenToText(m.frame) << intText(m.transparency)
+      << ShadowToText(m.shadow) << boolText(s.singlePoint) << boolText(m.transparent)
+      << blanksToStars(SeriesTypeName(type));
+    switch (type) {
+        case ChartSeriesType::Line:
+        case ChartSeriesType::Point: w << PenToText(s.linePen); break;
+        case ChartSeriesType::ErrorBar:
+            w << PenToText(s.errorPen) << intText(s.errorStyle) << intText(s.errorWidth) << intText(s.errorWidthUnits);
+            break;
+        case ChartSeriesType::HighLow:
+            w << BrushToText(s.highBrush) << PenToText(s.highPen) << BrushToText(s.lowBrush) << PenToText(s.lowPen)
+              << intText(s.highLowTransparency);
+            break;
+        default: break;
+    }
+    if (isLineOrPoint(type)) {
+        const SeriesPointer& p = s.pointer;
+        w << "1" << intText(p.brush.color) << BrushToText(p.brush) << boolText(p.dark3D) << GradientToText(p.gradient)
+          << intText(p.horizSize) << PenToText(p.pen) << intText(p.style) << intText(p.vertSize) << boolText(p.visible)
+          << PenToText(p.pen);
+    } else {
+        w << "0";
+    }
+    w << intText(m.drawEvery);
+    return w.str();
+}
+
+std::string SeriesLookToText(SeriesLookTarget& series) { return SeriesLookToText(series.seriesLook(), series.seriesType()); }
+
+bool SeriesLookFromText(SeriesLookTarget* series, std::string_view text) {
+    if (series == nullptr || text.empty()) return false;
+    const Fields f(ParseLookWords(ReplaceCharWithSpace(text, '~')));
+    if (f.size() < 42) return true;
+    SeriesLookTarget& s = *series;
+    const ChartSeriesType type = s.seriesType();
+
+    // Type check: the same type name, or a name found inside the target's class name.
+    const std::string textType = starsToBlanks(f.at(41));
+    std::string lowered;
+    for (char c : asciiLower(textType))
+        if (c != ' ') lowered += c;
+    if (textType != SeriesTypeName(type)) {
+        if (lowered.empty() || asciiLower(SeriesClassName(type)).find(lowered) == std::string::npos) return true;
+    }
+    if (lowered.find("error") != std::string::npos) return true;
+
+    auto pen = [&](size_t i, void (SeriesLookTarget::*set)(const ChartPen&)) {
+        if (auto p = TextToPen(f.at(i))) (s.*set)(*p);
+    };
+    auto brush = [&](size_t i, void (SeriesLookTarget::*set)(const ChartBrush&)) {
+        if (auto p = TextToBrush(f.at(i))) (s.*set)(*p);
+    };
+    auto gradient = [&](size_t i, void (SeriesLookTarget::*set)(const ChartGradient&)) {
+        if (auto p = TextToGradient(f.at(i))) (s.*set)(*p);
+    };
+
+    s.setSeriesColor(f.integer(0));
+    s.setSeriesColor(f.integer(1));
+    s.setColorEachPoint(f.boolean(2));
+    brush(3, &SeriesLookTarget::setBrush);
+    pen(4, &SeriesLookTarget::setPen);
+    s.setCursor(f.integer(5));
+    s.setMarksAngle(f.integer(6));
+    pen(7, &SeriesLookTarget::setMarksArrow);
+    s.setMarksArrowLength(f.integer(8));
+    s.setCalloutLength(f.integer(9));
+    s.setCalloutVisible(f.boolean(10));
+    pen(11, &SeriesLookTarget::setCalloutArrow);
+    s.setCalloutArrowHead(f.integer(12));
+    s.setCalloutArrowHeadSize(f.integer(13));
+    s.setCalloutDistance(f.integer(14));
+    s.setCalloutStyle(f.integer(15));
+    s.setCalloutColor(f.integer(16));
+    brush(17, &SeriesLookTarget::setCalloutBrush);
+    s.setCalloutHorizSize(f.integer(18));
+    pen(19, &SeriesLookTarget::setCalloutPen);
+    s.setCalloutVertSize(f.integer(20));
+    pen(21, &SeriesLookTarget::setCalloutPen);
+    gradient(22, &SeriesLookTarget::setCalloutGradient);
+    s.setMarksBackColor(f.integer(23));
+    s.setMarksBevel(f.integer(24));
+    s.setMarksBevelWidth(f.integer(25));
+    brush(26, &SeriesLookTarget::setMarksBrush);
+    s.setMarksClip(f.boolean(27));
+    s.setMarksColor(f.integer(28));
+    if (auto font = TextToChartFont(f.at(29))) s.setMarksFont(*font);
+    pen(30, &SeriesLookTarget::setMarksFrame);
+    gradient(31, &SeriesLookTarget::setMarksGradient);
+    s.setMarksMultiLine(f.boolean(32));
+    s.setMarksShapeStyle(f.integer(33));
+    s.setMarksStyle(f.integer(34));
+    s.setMarksVisible(f.boolean(35));
+    pen(36, &SeriesLookTarget::setMarksFrame);
+    s.setMarksTransparency(f.integer(37));
+    if (auto shadow = TextToShadow(f.at(38))) s.setMarksShadow(*shadow);
+    s.setSinglePoint(f.boolean(39));
+    s.setMarksTransparent(f.boolean(40));
+
+    size_t p = 0;
+    switch (type) {
+        case ChartSeriesType::ErrorBar:
+            pen(42, &SeriesLookTarget::setErrorPen);
+            s.setErrorStyle(f.integer(43));
+            s.setErrorWidth(f.integer(44));
+            s.setErrorWidthUnits(f.integer(45));
+            p = 46;
+            break;
+        case ChartSeriesType::HighLow: {
+            brush(42, &SeriesLookTarget::setHighBrush);
+            pen(43, &SeriesLookTarget::setHighPen);
+            brush(44, &SeriesLookTarget::setLowBrush);
+            pen(45, &SeriesLookTarget::setLowPen);
+            const int32_t transparency = f.integer(46);
+            if (transparency < 0 || transparency > 100)
+                throw LookTextError("High-low transparency " + std::to_string(transparency) + " is out of range");
+            s.setHighLowTransparency(transparency);
+            p = 47;
+            break;
+        }
+        case ChartSeriesType::Line:
+        case ChartSeriesType::Point:
+            pen(42, &SeriesLookTarget::setLinePen);
+            p = 43;
+            break;
+        default: return true;
+    }
+    if (f.at(p) == "1" && isLineOrPoint(type)) {
+        s.setPointerColor(f.integer(p + 1));
+        brush(p + 2, &SeriesLookTarget::setPointerBrush);
+        s.setPointerDark3D(f.boolean(p + 3));
+        gradient(p + 4, &SeriesLookTarget::setPointerGradient);
+        s.setPointerHorizSize(f.integer(p + 5));
+        pen(p + 6, &SeriesLookTarget::setPointerPen);
+        s.setPointerStyle(f.integer(p + 7));
+        s.setPointerVertSize(f.integer(p + 8));
+        s.setPointerVisible(f.boolean(p + 9));
+        pen(p + 10, &SeriesLookTarget::setPointerPen);
+        p += 10;
+    }
+    if (f.has(p + 1)) s.setDrawEvery(f.integer(p + 1));
+    return true;
+}
+
+void CopySeriesLook(SeriesLookTarget* source, SeriesLookTarget* target) {
+    if (source == nullptr) return;
+    SeriesLookFromText(target, SeriesLookToText(*source));
+}
+
+}  // namespace quor

@@ -1,0 +1,325 @@
+#include "core/numerics/numtext.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace quor {
+
+int64_t RoundToInt64(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::nearbyint(v);
+    if (r >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (r <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(r);
+}
+
+int32_t RoundToInt(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::nearbyint(v);
+    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
+int32_t TruncToInt(double v) {
+    if (std::isnan(v)) return 0;
+    const double r = std::trunc(v);
+    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
+namespace {
+
+std::string fixedText(double x, int decimals) {
+    if (decimals < 0) decimals = 0;
+    std::string buf(static_cast<size_t>(decimals) + 400, '\0');
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, decimals);
+    buf.resize(static_cast<size_t>(res.ptr - buf.data()));
+    return buf;
+}
+
+std::string nonFiniteText(double x) {
+    if (std::isnan(x)) return "Nan";
+    return x > 0 ? "+Inf" : "-Inf";
+}
+
+}  // namespace
+
+std::string FloatToTextDigits(int digits, bool significant, double x) {
+    if (IsMissing(x)) return "*";
+    if (std::isinf(x)) return nonFiniteText(x);
+    if (x == std::nearbyint(x)) {
+        if (std::fabs(x) < 9.2e18) {
+            if (x == 0.0) return "0";  // also for -0.0
+            char buf[32];
+            auto res = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(x));
+            return std::string(buf, res.ptr);
+        }
+        return fixedText(x, 0);
+    }
+    int d = digits;
+    if (significant) {
+        const double ax = std::fabs(x);
+        int k = 1;
+        if (ax < 1.0) k = static_cast<int>(std::ceil(std::fabs(std::log10(ax))));
+        d = digits + k;
+    }
+    return fixedText(x, d);
+}
+
+std::string FloatToTextOrStar(int digits, double x) {
+    if (IsMissing(x)) return "*";
+    if (std::isinf(x)) return nonFiniteText(x);
+    int p = std::clamp(digits, 1, 18);
+    if (x == 0.0) return "0";
+    // Round to p significant digits first to learn the decimal exponent.
+    char sbuf[64];
+    auto res = std::to_chars(sbuf, sbuf + sizeof sbuf, x, std::chars_format::scientific, p - 1);
+    std::string sci(sbuf, res.ptr);
+    const size_t epos = sci.find('e');
+    int exponent = 0;
+    std::from_chars(sci.data() + epos + 1 + (sci[epos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+    auto stripZeros = [](std::string s) {
+        if (s.find('.') != std::string::npos) {
+            while (!s.empty() && s.back() == '0') s.pop_back();
+            if (!s.empty() && s.back() == '.') s.pop_back();
+        }
+        return s;
+    };
+    if (exponent + 1 <= p && std::fabs(x) >= 0.00001) return stripZeros(fixedText(x, std::max(0, p - 1 - exponent)));
+    std::string mant = stripZeros(sci.substr(0, epos));
+    std::string e = std::to_string(std::abs(exponent));
+    const size_t minDigits = static_cast<size_t>(std::clamp(digits, 0, 4));
+    if (e.size() < minDigits) e.insert(0, minDigits - e.size(), '0');
+    return mant + "E" + (exponent < 0 ? "-" : "") + e;
+}
+
+std::string FractionToText(double value) {
+    if (value < 0.1) return "0.0";
+    if (value > 0.95) return " ";
+    return FloatToTextDigits(0, true, value);
+}
+
+std::string DoubleArrayToText(const arofdoubleM& values, std::string_view lead, int digits, bool significant) {
+    std::string s(lead);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) s += ' ';
+        s += FloatToTextDigits(digits, significant, values[i]);
+    }
+    return s;
+}
+
+std::string ArrayToText(const arofcomplexM& values, std::string_view lead, int digits, bool significant) {
+    return DoubleArrayToText(PairsToDoubles(values), lead, digits, significant);
+}
+
+std::string IntArrayToText(const arofintM& values, std::string_view lead) {
+    std::string s(lead);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) s += ' ';
+        s += std::to_string(values[i]);
+    }
+    return s;
+}
+
+std::string BoolArrayToText(const arofboolM& values, std::string_view lead) {
+    std::string s(lead);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) s += ' ';
+        s += values[i] ? '1' : '0';
+    }
+    return s;
+}
+
+std::string FloatToText23(double x) {
+    std::string s;
+    if (!std::isfinite(x)) {
+        s = nonFiniteText(x);
+    } else {
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+        std::string sci(buf, res.ptr);
+        const size_t epos = sci.find('e');
+        std::string mant = sci.substr(0, epos);
+        const char esign = sci[epos + 1];
+        std::string edigits = sci.substr(epos + 2);
+        if (edigits.size() < 4) edigits.insert(0, 4 - edigits.size(), '0');
+        s = (mant[0] == '-' ? "" : " ") + mant + "E" + esign + edigits;
+    }
+    if (s.size() < 23) s.insert(0, 23 - s.size(), ' ');
+    return s;
+}
+
+std::string FloatToShortText(double x) {
+    if (std::isnan(x)) return "nan";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, x);
+    return std::string(buf, res.ptr);
+}
+
+bool TryParseNumber(std::string_view text, double& value) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string t(text.substr(i));
+    if (const size_t comma = t.find(','); comma != std::string::npos) t[comma] = '.';
+    // Syntax check: [+|-] digits* [. digits*] [(E|e) [+|-] digits+], at least one digit or the point.
+    size_t p = 0;
+    bool negative = false;
+    if (p < t.size() && (t[p] == '+' || t[p] == '-')) negative = t[p++] == '-';
+    const size_t mantStart = p;
+    size_t intDigits = 0, fracDigits = 0;
+    while (p < t.size() && t[p] >= '0' && t[p] <= '9') ++p, ++intDigits;
+    bool point = false;
+    if (p < t.size() && t[p] == '.') {
+        point = true;
+        ++p;
+        while (p < t.size() && t[p] >= '0' && t[p] <= '9') ++p, ++fracDigits;
+    }
+    if (intDigits == 0 && fracDigits == 0 && !point) return false;
+    const size_t mantEnd = p;
+    if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
+        ++p;
+        if (p < t.size() && (t[p] == '+' || t[p] == '-')) ++p;
+        size_t expDigits = 0;
+        while (p < t.size() && t[p] >= '0' && t[p] <= '9') ++p, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    if (p != t.size()) return false;
+    if (intDigits == 0 && fracDigits == 0) {  // a lone point reads as zero
+        value = negative ? -0.0 : 0.0;
+        return true;
+    }
+    // from_chars takes no sign and wants digits on both sides of a point: give it the unsigned part.
+    std::string body = t.substr(mantStart);
+    if (intDigits == 0) body.insert(0, "0");
+    else if (point && fracDigits == 0) body.insert(mantEnd - mantStart, "0");
+    double v = 0.0;
+    auto res = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Underflow (a negative exponent) reads as zero; overflow is not a number.
+        const size_t e = body.find_first_of("eE");
+        if (e == std::string::npos || body.find('-', e) == std::string::npos) return false;
+        v = 0.0;
+    } else if (res.ec != std::errc() || res.ptr != body.data() + body.size()) {
+        return false;
+    }
+    value = negative ? -v : v;
+    return true;
+}
+
+double TextToFloatChecked(std::string_view text, bool inclusive, double low, double high) {
+    if (text.empty() || text == " ") return NoValueMarker;
+    double v = 0.0;
+    if (!TryParseNumber(text, v)) return NoValueMarker;
+    if (low == high) return v;
+    if (inclusive) {
+        if (low != 0.0 && !(low <= v)) return NoValueMarker;
+        if (high != 0.0 && !(v <= high)) return NoValueMarker;
+    } else {
+        if (low != 0.0 && !(low < v)) return NoValueMarker;
+        if (high != 0.0 && !(v < high)) return NoValueMarker;
+    }
+    return v;
+}
+
+namespace {
+
+// Calls f(item, index) for every blank/tab separated item at or after skip.
+template <class F>
+void forEachItem(std::string_view text, int skip, F&& f) {
+    size_t i = 0;
+    int index = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i >= text.size()) break;
+        size_t j = i;
+        while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+        if (index >= skip) f(text.substr(i, j - i));
+        ++index;
+        i = j;
+    }
+}
+
+}  // namespace
+
+arofdoubleM ParseDoubleList(std::string_view text, int skip) {
+    arofdoubleM out;
+    forEachItem(text, skip, [&](std::string_view item) {
+        if (item == ".") return;
+        double v;
+        if (TryParseNumber(item, v)) out.push_back(v);
+    });
+    return out;
+}
+
+arofintM ParseIntList(std::string_view text, int skip) {
+    arofintM out;
+    forEachItem(text, skip, [&](std::string_view item) {
+        double v;
+        if (TryParseNumber(item, v)) out.push_back(RoundToInt(v));
+    });
+    return out;
+}
+
+arofintM ParseIntListSM2(std::string_view text, int skip) { return ParseIntList(text, skip); }
+
+arofboolM ParseBoolList(std::string_view text, int skip) {
+    arofboolM out;
+    for (int32_t v : ParseIntList(text, skip)) out.push_back(v != 0);
+    return out;
+}
+
+arofstrM ParseStringList(std::string_view text, int skip) {
+    arofstrM out;
+    forEachItem(text, skip, [&](std::string_view item) { out.emplace_back(item); });
+    return out;
+}
+
+arofcomplexM ParseFloatList(std::string_view text, int skip) { return DoublesToPairs(ParseDoubleList(text, skip)); }
+
+arofcomplexM DoublesToPairs(const arofdoubleM& values) {
+    arofcomplexM out(values.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = {values[2 * i], values[2 * i + 1]};
+    return out;
+}
+
+arofdoubleM PairsToDoubles(const arofcomplexM& values) {
+    arofdoubleM out;
+    out.reserve(values.size() * 2);
+    for (const complex& c : values) {
+        out.push_back(c.re);
+        out.push_back(c.im);
+    }
+    return out;
+}
+
+arofdoubleM CopyDoubleArray(const arofdoubleM& a) { return a; }
+arofintM CopyIntArray(const arofintM& a) { return a; }
+arofboolM CopyBoolArray(const arofboolM& a) { return a; }
+arofstrM CopyStringArray(const arofstrM& a) { return a; }
+arofcomplexM CopyComplexArray(const arofcomplexM& a) { return a; }
+ararofdoubleM CopyDoubleMatrix(const ararofdoubleM& a) { return a; }
+ararofcomplexM CopyComplexMatrix(const ararofcomplexM& a) { return a; }
+arararofdoubleM CopyDoubleCube(const arararofdoubleM& a) { return a; }
+
+void FillDoubleArray(arofdoubleM& a, double v) { std::fill(a.begin(), a.end(), v); }
+void FillIntArray(arofintM& a, int32_t v) { std::fill(a.begin(), a.end(), v); }
+void FillBoolArray(arofboolM& a, bool v) { std::fill(a.begin(), a.end(), v); }
+void FillComplexArray(arofcomplexM& a, complex v) { std::fill(a.begin(), a.end(), v); }
+void FillDoubleMatrix(ararofdoubleM& a, double v) {
+    for (auto& row : a) FillDoubleArray(row, v);
+}
+void FillComplexMatrix(ararofcomplexM& a, complex v) {
+    for (auto& row : a) FillComplexArray(row, v);
+}
+
+void SwapDoubles(double& a, double& b) { std::swap(a, b); }
+void SwapIntegers(int32_t& a, int32_t& b) { std::swap(a, b); }
+void SwapIntegers2d(int32_t& a, int32_t& b) { std::swap(a, b); }
+void SwapComplex(complex& a, complex& b) { std::swap(a, b); }
+
+}  // namespace quor

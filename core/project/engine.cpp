@@ -1,0 +1,18 @@
+#include "core/project/engine.h"
+
+namespace quor {
+
+EngineEntryPoints& engine() {
+    static EngineEntryPoints entryPoints;
+    return entryPoints;
+}
+
+void EnginePrepareElectrodeGeometry(const ProfileData& profile) {
+    if (engine().prepareElectrodeGeometry) engine().prepareElectrodeGeometry(profile);
+}
+
+void EngineComputeStation(StationData& station, bool withMt, bool withMisfit) {
+    if (engine().computeStation) engine().computeStation(station, withMt, withMisfit);
+}
+
+}  // namespace quor

@@ -1,0 +1,49 @@
+// State of the forward engine that the rest of the core reads or writes: the electrode
+// geometry of the current profile (filled by PrepareElectrodeGeometry in modelling/) and the
+// water layer above the electrodes (its resistivity comes from the data and project files).
+// The data live here so that the readers and the project preparation can reach them without
+// depending on the numerics.
+#pragma once
+
+#include <cstdint>
+
+#include "core/numerics/arrays.h"
+
+namespace quor {
+
+// How the potentials of one spacing are combined.
+enum GeometryKind : int32_t {
+    GeomNone = 0,         // no direct-current layout (e.g. an EM sounding at a non-zero frequency)
+    GeomPolePole = 2,     // A and M
+    GeomPoleDipole = 3,   // A at the origin, M and N
+    GeomFourPoint = 4,    // A at the origin, B, M and N
+    GeomGeneral = 5,      // electrode by electrode, electrodes possibly at infinity
+};
+
+// Plane coordinates of the four electrodes of every spacing (x along the profile, y across).
+// An electrode at infinity has x = NoValueMarker.
+extern arofdoubleM geomAx, geomAy, geomBx, geomBy, geomMx, geomMy, geomNx, geomNy;
+extern arofdoubleM geomFactors;  // geometric factor K per spacing
+extern int32_t geomKind;         // a GeometryKind
+// Distinct electrode separations, ascending, and per spacing the index of AM, AN, BM, BN in
+// it (-1 when the pair is not in the table, e.g. an electrode at infinity).
+extern arofdoubleM distanceTable;
+extern arofintM amIndex, anIndex, bmIndex, bnIndex;
+// The J0 filter designed for the separations: 90 wavenumbers, one row of weights per entry
+// of distanceTable.
+extern arofdoubleM designedAbscissae;
+extern ararofdoubleM designedWeights;
+// Abscissae of the fixed 61-point J0 filter.
+extern arofdoubleM fixedAbscissae;
+// True after a successful PrepareElectrodeGeometry; false before and after a failed one.
+extern bool geometryPrepared;
+
+// Water layer above the electrodes: resistivity (0 = none) and thickness; the water term
+// acts only when their product is not 0.
+extern double waterResistivity;
+extern double waterThickness;
+
+// Filter of the last forward response: 0 designed filter, 1 fixed filter (high contrast).
+extern int32_t highContrast;
+
+}  // namespace quor

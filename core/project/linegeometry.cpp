@@ -1,0 +1,173 @@
+#include "core/project/linegeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/files/nativefile.h"
+
+namespace quor {
+
+SurveyPlan surveyPlan;
+
+namespace {
+
+constexpr double kStretch = 100000.0;  // plan units by which the open ends are stretched
+constexpr double kMiss = 1e99;         // distance reported by a segment that misses
+constexpr double kStart = 1e100;       // starting distance of a station
+constexpr double kNoSegment = 1e98;    // above this no segment held the foot point
+constexpr double kBoxTolerance = 1e-7;
+
+double length(complex a) { return std::hypot(a.re, a.im); }
+complex minus(complex a, complex b) { return {a.re - b.re, a.im - b.im}; }
+
+// Projects plan station i onto polyline V (project line N): Algorithm of the foot point with
+// the nearest-vertex fallback. Returns false when there is nothing to project on.
+void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
+    const size_t k = V.size();
+    double chain = 0.0;
+    for (size_t m = 0; m + 1 < k; ++m) {
+        const bool openEnd = m == 0 || m == k - 2;
+        const SegmentDistance r =
+            StationLineDistance(V[m], V[m + 1], {st.x, st.y}, static_cast<int>(m), openEnd, k == 2);
+        if (r.distance < st.lineDistance) {
+            st.lineDistance = r.distance;
+            st.projX = r.foot.re;
+            st.projY = r.foot.im;
+            st.lineIndex = N;
+            st.stationIndex = i;
+            st.chainage = length(minus(r.foot, V[m])) * r.sign + chain;
+        }
+        chain += length(minus(V[m + 1], V[m]));
+    }
+    if (st.lineDistance > kNoSegment) {
+        chain = 0.0;
+        for (size_t m = 0; m < k; ++m) {
+            const double d = length(minus({st.x, st.y}, V[m]));
+            if (d < st.lineDistance) {
+                st.lineDistance = d;
+                st.projX = V[m].re;
+                st.projY = V[m].im;
+                st.lineIndex = N;
+                st.stationIndex = i;
+                st.chainage = chain;
+            }
+            if (m + 1 < k) chain += length(minus(V[m + 1], V[m]));
+        }
+    }
+}
+
+}  // namespace
+
+complex PerpendicularFoot(complex P, complex A, complex B) {
+    const complex d = minus(B, A);
+    const double q = d.re * d.re + d.im * d.im;
+    if (q == 0.0) return A;
+    const double e = A.re * d.im - d.re * A.im;
+    const double s = d.re * P.re + d.im * P.im;
+    return {(d.re * s + d.im * e) / q, (d.im * s - d.re * e) / q};
+}
+
+double PointLineDistance(complex P, complex A, complex B) {
+    const double len = length(minus(B, A));
+    if (len == 0.0) return length(minus(P, A));
+    return std::fabs((P.re - A.re) * (B.im - A.im) - (P.im - A.im) * (B.re - A.re)) / len;
+}
+
+SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool openEnd, bool singleSegment) {
+    SegmentDistance out;
+    const complex A0 = A;
+    const complex D = minus(B, A);
+    const double len = length(D);
+    if (openEnd && len > 0.0) {
+        const complex u{D.re / len * kStretch, D.im / len * kStretch};
+        if (m == 0) {
+            A = minus(A, u);
+            if (singleSegment) B = {B.re + u.re, B.im + u.im};
+        } else {
+            B = {B.re + u.re, B.im + u.im};
+        }
+    }
+    const complex F = PerpendicularFoot(P, A, B);
+    const bool beforeX = (std::min(A0.re, A.re) < F.re && F.re < std::max(A0.re, A.re)) || (A.re == A0.re && m == 0);
+    const bool beforeY = (std::min(A0.im, A.im) < F.im && F.im < std::max(A0.im, A.im)) || (A.im == A0.im && m == 0);
+    const double sign = beforeX && beforeY ? -1.0 : 1.0;
+    const bool inX = std::min(A.re, B.re) - kBoxTolerance <= F.re && F.re <= std::max(A.re, B.re) + kBoxTolerance;
+    const bool inY = std::min(A.im, B.im) - kBoxTolerance <= F.im && F.im <= std::max(A.im, B.im) + kBoxTolerance;
+    out.foot = F;
+    if (inX && inY) {
+        out.distance = PointLineDistance(P, A, B);
+        out.sign = sign;
+    } else {
+        out.distance = kMiss;
+        out.sign = 1.0;
+    }
+    return out;
+}
+
+void ProjectStationsOnLine(SurveyPlan& plan, int N) {
+    for (size_t i = 0; i < plan.stations.size(); ++i) {
+        p3& st = plan.stations[i];
+        st.projX = NoValueMarker;
+        st.chainage = 0.0;
+        if (!st.onLine) continue;
+        st.lineDistance = kStart;
+        if (N < 0 || static_cast<size_t>(N) >= plan.lines.size()) return;
+        projectStation(st, plan.lines[static_cast<size_t>(N)], N, static_cast<int>(i));
+    }
+}
+
+void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) {
+    if (plan.lines.empty() && !newProjectFlag) return;
+    if (profile.lines.empty() || newLine) {
+        profile.lines.emplace_back();
+        plan.lines.resize(profile.lines.size());
+        plan.lines.back().clear();
+    }
+    const int last = static_cast<int>(profile.lines.size()) - 1;
+    int N = newLine ? std::max(0, last) : plan.activeLine - 1;
+    N = std::max(0, N);
+    if (N > last) {
+        N = 0;
+        plan.activeLine = 1;
+    }
+    linedata& line = profile.lines[static_cast<size_t>(N)];
+    line.stations.clear();
+    line.values.clear();
+    const arofcomplexM polyline = static_cast<size_t>(N) < plan.lines.size() ? plan.lines[static_cast<size_t>(N)]
+                                                                               : arofcomplexM{};
+    if (!polyline.empty()) {
+        for (size_t i = 0; i < plan.stations.size(); ++i) {
+            p3& st = plan.stations[i];
+            st.projX = NoValueMarker;
+            st.chainage = 0.0;
+            if (!st.onLine) continue;
+            st.lineDistance = kStart;
+            projectStation(st, polyline, N, static_cast<int>(i));
+            line.stations.push_back(static_cast<int32_t>(i));
+            line.values.push_back(st.chainage);
+        }
+    }
+    line.points = polyline;
+}
+
+void SetActiveLine(SurveyPlan& plan, const ProfileData& profile, int row) {
+    plan.activeLineMax = static_cast<int32_t>(plan.lines.size());
+    plan.activeLine = std::min(plan.activeLineMax, row + 1);
+    for (p3& st : plan.stations) st.onLine = false;
+    if (row < 0 || static_cast<size_t>(row) >= profile.lines.size()) return;
+    for (int32_t idx : profile.lines[static_cast<size_t>(row)].stations)
+        if (idx >= 0 && static_cast<size_t>(idx) < plan.stations.size()) plan.stations[static_cast<size_t>(idx)].onLine = true;
+}
+
+void RefreshActiveLine(SurveyPlan& plan, const ProfileData& profile) {
+    int N = plan.activeLine - 1;
+    N = std::min(N, static_cast<int>(profile.lines.size()) - 1);
+    ProjectStationsOnLine(plan, N);
+}
+
+void ResetPlanView(SurveyPlan& plan, ProfileData& profile, bool flag) {
+    RefreshActiveLine(plan, profile);
+    AssignStationsToLine(plan, profile, flag);
+}
+
+}  // namespace quor

@@ -1,0 +1,60 @@
+// Plane geometry of survey lines: the foot point of a station on a polyline (the open ends of
+// the line stretched), its chainage (distance along the line from the first vertex), and the
+// storing of a line's stations and chainages into the project.
+//
+// The plan of the lines dialog lives here as data (SurveyPlan) so that a data file is prepared
+// without any window: the dialog of the survey views edits the same record through the host
+// interface (Host::showLinesDialog).
+#pragma once
+
+#include <string>
+
+#include "core/project/project.h"
+
+namespace quor {
+
+// The stations and drawn lines of the plan, with the dialog fields the core reads back.
+struct SurveyPlan {
+    ar3 stations;                 // one record per station, edited in place by the dialog
+    ararofcomplexM lines;         // drawn polylines, one per project line, vertices (x, y)
+    int32_t activeLine = 1;       // "Active line index" (1-based)
+    int32_t activeLineMax = 1;    // its maximum
+    std::string rangeMinText;     // spacing range minimum (text field)
+    std::string rangeMaxText;     // spacing range maximum (text field)
+};
+
+// The plan shared by the core's line routines and the lines dialog.
+extern SurveyPlan surveyPlan;
+
+// Foot of the perpendicular from P onto the infinite line through A and B (A when A = B).
+complex PerpendicularFoot(complex P, complex A, complex B);
+// Distance of P from the infinite line through A and B (|P - A| when A = B).
+double PointLineDistance(complex P, complex A, complex B);
+
+struct SegmentDistance {
+    double distance = 0.0;  // 1e99 when the foot point falls outside the (stretched) segment
+    complex foot;
+    double sign = 1.0;      // -1 on the stretched piece before the first vertex
+};
+// Distance of station P from segment m (A = vertex m, B = vertex m + 1) of a polyline. With
+// openEnd the first segment is stretched backwards by 100000 units (and forwards as well when
+// the line is that single segment), the last segment forwards.
+SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool openEnd, bool singleSegment);
+
+// Foot points and chainages of the plan stations flagged on polyline N (projX = marker and
+// chainage 0 for the others). N = -1 or beyond the polylines: the stations up to the first
+// flagged one are reset and the procedure ends there.
+void ProjectStationsOnLine(SurveyPlan& plan, int N);
+// Stores the flagged plan stations into project line N (the active line, or a new line with
+// newLine), in the order of the plan with their chainages, and the polyline's vertices.
+void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
+// Active line := row + 1 (at most the number of drawn lines); flags exactly the stations that
+// project line row lists.
+void SetActiveLine(SurveyPlan& plan, const ProfileData& profile, int row);
+// Projects the stations onto the active line (limited to the project's lines).
+void RefreshActiveLine(SurveyPlan& plan, const ProfileData& profile);
+// The core part of re-showing the plan: project onto the active line, then
+// AssignStationsToLine(flag).
+void ResetPlanView(SurveyPlan& plan, ProfileData& profile, bool flag);
+
+}  // namespace quor

@@ -1,0 +1,299 @@
+#include "core/project/lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/settings/host.h"
+#include "core/project/linegeometry.h"
+#include "core/project/modelundo.h"
+#include "core/project/startmodel.h"
+#include "core/files/nativefile.h"
+#include "core/numerics/numtext.h"
+#include "core/settings/settings.h"
+
+namespace quor {
+
+namespace {
+
+// -1 empty, 0 one station, 1 more.
+int sizeClass(const linedata& line) { return std::min(1, static_cast<int>(line.stations.size()) - 1); }
+
+bool hasModel(const StationData& s) { return !s.depth.empty() || !s.thickness.empty(); }
+
+// Plan records of stations, every one flagged on the line.
+ar3 planRecords(const StationArray& stations) {
+    ar3 out;
+    out.reserve(stations.size());
+    for (size_t i = 0; i < stations.size(); ++i) {
+        const StationData& s = stations[i];
+        p3 r;
+        r.name = s.name;
+        r.x = s.x, r.y = s.y, r.z = s.z;
+        r.stationIndex = static_cast<int32_t>(i);
+        r.onLine = true;
+        out.push_back(r);
+    }
+    return out;
+}
+
+void takeBackPlanRecord(StationData& s, const p3& r) {
+    s.x = r.x, s.y = r.y, s.z = r.z;
+    s.name = r.name;
+}
+
+// Two stations within 1e-7 of each other in X and Y.
+bool sharedPlanPosition(const ar3& records) {
+    for (size_t i = 0; i < records.size(); ++i)
+        for (size_t j = i + 1; j < records.size(); ++j)
+            if (std::fabs(records[i].x - records[j].x) <= 1e-7 && std::fabs(records[i].y - records[j].y) <= 1e-7)
+                return true;
+    return false;
+}
+
+// Removes spacing j from the spacing table and from every station's data.
+void removeSpacing(ProfileData& p, size_t j) {
+    for (auto* a : {&p.sp, &p.mn, &p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny})
+        if (j < a->size()) a->erase(a->begin() + static_cast<std::ptrdiff_t>(j));
+    for (StationData& s : p.lineStations) {
+        for (int k = 0; k < 2; ++k)
+            for (auto* mat : {&s.observed[k], &s.computed[k], &s.weights[k]})
+                for (auto& curve : *mat)
+                    if (j < curve.size()) curve.erase(curve.begin() + static_cast<std::ptrdiff_t>(j));
+        if (j < s.spacings.size()) s.spacings.erase(s.spacings.begin() + static_cast<std::ptrdiff_t>(j));
+    }
+}
+
+}  // namespace
+
+void StoreLineStations(ProfileData& p) {
+    if (p.lines.empty() || p.lineStations.sharesWith(p.stations)) return;
+    for (const StationData& s : p.lineStations) {
+        if (s.lineIndex < 0 || static_cast<size_t>(s.lineIndex) >= p.stations.size()) continue;
+        p.stations[static_cast<size_t>(s.lineIndex)] = s;
+    }
+}
+
+void StoreLineStations() { StoreLineStations(project.profile); }
+
+bool HasPlanSpread(const StationArray& stations) {
+    for (size_t i = 1; i < stations.size(); ++i)
+        if (stations[i].y != stations[0].y || stations[i].y != 0.0) return true;
+    return false;
+}
+
+void SelectLine(po& state, int lineNo, bool refresh) {
+    ProfileData& p = state.profile;
+    if (p.lines.empty()) return;
+    if (lineNo < 0 || static_cast<size_t>(lineNo) >= p.lines.size()) return;
+    const int oldClass = p.currentLine >= 0 && static_cast<size_t>(p.currentLine) < p.lines.size()
+                             ? sizeClass(p.lines[static_cast<size_t>(p.currentLine)])
+                             : -1;
+    linedata& line = p.lines[static_cast<size_t>(lineNo)];
+    // Entries that name no station (or have no chainage) cannot be shown: they leave the line.
+    for (size_t j = line.stations.size(); j-- > 0;) {
+        const int32_t idx = line.stations[j];
+        if (idx < 0 || static_cast<size_t>(idx) >= p.stations.size() || j >= line.values.size()) {
+            line.stations.erase(line.stations.begin() + static_cast<std::ptrdiff_t>(j));
+            if (j < line.values.size()) line.values.erase(line.values.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+    }
+    line.values.resize(line.stations.size());
+    const int newClass = sizeClass(line);
+    if (line.stations.empty()) return;
+
+    p.currentLine = lineNo;
+    p.lineStations = StationArray();
+    const bool spread = HasPlanSpread(p.stations);
+    ProjectStationsOnLine(surveyPlan, lineNo);
+    for (size_t j = 0; j < line.stations.size(); ++j) {
+        StationData s = p.stations[static_cast<size_t>(line.stations[j])];
+        s.linePos = spread ? line.values[j] : s.x;
+        s.lineIndex = line.stations[j];
+        p.lineStations.push_back(std::move(s));
+    }
+    // Stable exchange sort by position; the line's lists follow.
+    auto& w = p.lineStations.items();
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (size_t i = 0; i + 1 < w.size(); ++i) {
+            if (w[i].linePos > w[i + 1].linePos) {
+                std::swap(w[i], w[i + 1]);
+                std::swap(line.values[i], line.values[i + 1]);
+                std::swap(line.stations[i], line.stations[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+    p.minZ = 1e10;
+    p.maxZ = -1e10;
+    for (const StationData& s : w) {
+        p.minZ = std::min(p.minZ, s.z);
+        p.maxZ = std::max(p.maxZ, s.z);
+    }
+    lineTopElevation = p.maxZ;
+    for (StationData& s : w) {
+        s.elevation = p.maxZ - s.z;
+        if (hasModel(s)) DepthsFromThicknesses(s);
+    }
+    if (state.currentStation >= static_cast<int32_t>(w.size())) state.currentStation = 0;
+    if (refresh) {
+        if (state.dataTable != nullptr && oldClass == newClass) host().attachViewsToProfile(state);
+        else host().createLayout(ProgramStyle);
+    }
+}
+
+void SelectLine(int line, bool refresh) { SelectLine(project, line, refresh); }
+
+void RebuildLineList(po& state, bool refresh) {
+    ProfileData& p = state.profile;
+    p.stations = p.lineStations;  // a copy
+    p.lineStations = StationArray();
+    host().showLineSelector(false);
+    if (p.lines.empty()) {
+        p.lineStations.shareWith(p.stations);
+        return;
+    }
+    host().setLineSelector(static_cast<int>(p.lines.size()), 0);
+    host().showLineSelector(true);
+    ResetUndo(state.undoRecord);
+    SelectLine(state, 0, refresh);
+}
+
+void BuildPlanPositions(ProfileData& p) {
+    SurveyPlan& plan = surveyPlan;
+    p.currentLine = 0;
+    const bool adding = !newProjectFlag;
+    if (!p.lines.empty() && !adding) return;
+
+    auto& w = p.lineStations.items();
+    plan.stations = planRecords(p.lineStations);
+    if (plan.stations.size() >= 2 && sharedPlanPosition(plan.stations)) host().editStationLocations(plan);
+    for (size_t i = 0; i < w.size() && i < plan.stations.size(); ++i) takeBackPlanRecord(w[i], plan.stations[i]);
+
+    bool spread = HasPlanSpread(p.lineStations);
+
+    // Stations the locations dialog took off the plan leave the project (their line entries too).
+    for (size_t i = std::min(w.size(), plan.stations.size()); i-- > 0;) {
+        if (plan.stations[i].onLine) continue;
+        w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
+        plan.stations.erase(plan.stations.begin() + static_cast<std::ptrdiff_t>(i));
+        for (linedata& line : p.lines) {
+            for (size_t j = line.stations.size(); j-- > 0;) {
+                if (line.stations[j] == static_cast<int32_t>(i)) {
+                    line.stations.erase(line.stations.begin() + static_cast<std::ptrdiff_t>(j));
+                    if (j < line.values.size()) line.values.erase(line.values.begin() + static_cast<std::ptrdiff_t>(j));
+                } else if (line.stations[j] > static_cast<int32_t>(i)) {
+                    --line.stations[j];
+                }
+            }
+        }
+    }
+
+    // The two farthest stations (a later pair wins only when strictly farther).
+    double best = 0.0;
+    size_t a = 0, b = 0;
+    for (size_t i = 0; i < w.size(); ++i)
+        for (size_t j = i + 1; j < w.size(); ++j) {
+            const double d = std::hypot(w[j].x - w[i].x, w[j].y - w[i].y);
+            if (d > best) best = d, a = i, b = j;
+        }
+    if (!(best > 0.0)) return;
+
+    double spMin = 1e20, spMax = -1e20;
+    for (double s : p.sp) spMin = std::min(spMin, s), spMax = std::max(spMax, s);
+    const std::string minText = FloatToTextDigits(2, true, spMin);
+    const std::string maxText = FloatToTextDigits(2, true, spMax);
+    plan.rangeMinText = minText;
+    plan.rangeMaxText = maxText;
+
+    if (p.lines.empty()) {
+        const arofcomplexM ends{{w[a].x, w[a].y}, {w[b].x, w[b].y}};
+        plan.lines = {ends};
+        p.lines.assign(1, linedata{});
+        p.lines[0].points = ends;
+        plan.activeLine = 1;
+        plan.activeLineMax = 1;
+        spread = false;
+        for (size_t i = 1; i < w.size(); ++i)
+            if (w[i].y != w[0].y) spread = true;
+    } else {
+        plan.lines.clear();
+        for (const linedata& line : p.lines) plan.lines.push_back(line.points);
+        SetActiveLine(plan, p, std::min(std::max(p.currentLine, 0), static_cast<int>(p.lines.size()) - 1));
+    }
+    ResetPlanView(plan, p, false);
+
+    if (spread || adding) host().showLinesDialog(plan);
+    else AssignStationsToLine(plan, p, false);
+
+    for (size_t i = 0; i < w.size() && i < plan.stations.size(); ++i) {
+        takeBackPlanRecord(w[i], plan.stations[i]);
+        if (spread) w[i].linePos = plan.stations[i].chainage;
+    }
+
+    if (plan.rangeMinText != minText || plan.rangeMaxText != maxText) {
+        double lo = TextToFloatChecked(plan.rangeMinText, false, 0.0, 0.0);
+        double hi = TextToFloatChecked(plan.rangeMaxText, false, 0.0, 0.0);
+        if (lo == NoValueMarker || hi == NoValueMarker) lo = 0.0, hi = 1000000.0;
+        for (size_t j = p.sp.size(); j-- > 0;)
+            if (p.sp[j] < lo || p.sp[j] > hi) removeSpacing(p, j);
+    }
+}
+
+void SetLines(po& state) {
+    ProfileData& p = state.profile;
+    if (p.lines.empty()) return;
+    StoreLineStations(p);
+    SurveyPlan& plan = surveyPlan;
+    plan.stations = planRecords(p.stations);
+    plan.lines.clear();
+    for (const linedata& line : p.lines) plan.lines.push_back(line.points);
+    SetActiveLine(plan, p, std::max(p.currentLine, 0));
+    host().showLineSelector(false);
+    const alinedata savedLines = p.lines;  // a cancelled dialog leaves the lines as they were
+    ResetPlanView(plan, p, false);
+    const bool ok = host().showLinesDialog(plan);
+
+    for (size_t i = 0; i < p.stations.size() && i < plan.stations.size(); ++i)
+        takeBackPlanRecord(p.stations[i], plan.stations[i]);
+
+    if (!ok) {
+        p.lines = savedLines;
+        host().showLineSelector(p.lines.size() > 1);
+        return;
+    }
+
+    // The dialog may have left lines that name stations outside the project: those entries go.
+    for (linedata& line : p.lines) {
+        for (size_t j = line.stations.size(); j-- > 0;) {
+            const int32_t idx = line.stations[j];
+            if (idx < 0 || static_cast<size_t>(idx) >= p.stations.size()) {
+                line.stations.erase(line.stations.begin() + static_cast<std::ptrdiff_t>(j));
+                if (j < line.values.size()) line.values.erase(line.values.begin() + static_cast<std::ptrdiff_t>(j));
+            }
+        }
+        line.values.resize(line.stations.size());
+    }
+
+    if (p.lines.empty()) {
+        // Every line was deleted in the dialog: back to one array of all stations.
+        host().showLineSelector(false);
+        p.lineStations.shareWith(p.stations);
+        ResetUndo(state.undoRecord);
+        return;
+    }
+    host().setLineSelector(static_cast<int>(p.lines.size()), 0);
+    host().showLineSelector(true);
+    ResetUndo(state.undoRecord);
+    p.currentLine = 0;
+    const linedata& first = p.lines[0];
+    if (first.stations.size() == p.lineStations.size() && !p.lineStations.sharesWith(p.stations))
+        for (size_t i = 0; i < first.stations.size(); ++i)
+            if (static_cast<size_t>(first.stations[i]) < plan.stations.size())
+                takeBackPlanRecord(p.lineStations[i], plan.stations[static_cast<size_t>(first.stations[i])]);
+    RefreshActiveLine(plan, p);
+    SelectLine(state, 0, true);
+}
+
+}  // namespace quor

@@ -1,0 +1,140 @@
+#include "core/project/modelundo.h"
+
+#include <algorithm>
+
+#include "core/settings/host.h"
+#include "core/numerics/numtext.h"
+
+namespace quor {
+
+namespace {
+
+// Counters stay below this value; the record is renumbered before it is reached.
+constexpr int32_t CounterLimit = 99999999;
+
+StationData* currentStation() {
+    auto& line = project.profile.lineStations;
+    const int32_t cs = project.currentStation;
+    if (line.empty() || cs < 0 || static_cast<size_t>(cs) >= line.size()) return nullptr;
+    return &line[static_cast<size_t>(cs)];
+}
+
+void copyModel(LayerModel& to, const LayerModel& from) { to = from; }
+
+// Keeps the counters small: the oldest state gets 0, the order is kept.
+void renumber(undo& u) {
+    int32_t lowest = CounterLimit;
+    for (int32_t c : u.useCounters)
+        if (c >= 0) lowest = std::min(lowest, c);
+    if (lowest == CounterLimit || lowest == 0) return;
+    for (int32_t& c : u.useCounters)
+        if (c >= 0) c -= lowest;
+    if (u.cursor >= 0) u.cursor = std::max(-1, u.cursor - lowest);
+}
+
+}  // namespace
+
+void ResetUndo(undo& u) {
+    u.useCounters.fill(-1);
+    u.pushed = false;
+    u.cursor = -1;
+    for (undounit& slot : u.slots) slot = undounit{};
+}
+
+void PushUndo(undo& u) {
+    u.pushed = true;
+    int32_t largest = -1;
+    for (int32_t c : u.useCounters) largest = std::max(largest, c);
+    if (largest + 1 >= CounterLimit) {
+        renumber(u);
+        largest = *std::max_element(u.useCounters.begin(), u.useCounters.end());
+    }
+    int s = 0;
+    for (int i = 1; i < UndoSlotCount; ++i)
+        if (u.useCounters[static_cast<size_t>(i)] < u.useCounters[static_cast<size_t>(s)]) s = i;
+    u.useCounters[static_cast<size_t>(s)] = largest + 1;
+    u.cursor = largest + 1;
+    // The slot takes the new counter even when there is no station to store; it must then
+    // never give back what it held before.
+    u.slots[static_cast<size_t>(s)].stationIndex = -1;
+    StoreUndoSlot(u, s);
+}
+
+void StoreUndoSlot(undo& u, int s) {
+    if (s < 0 || s >= UndoSlotCount) return;
+    const StationData* st = currentStation();
+    if (!st) return;
+    undounit& slot = u.slots[static_cast<size_t>(s)];
+    slot.stationIndex = project.currentStation;
+    slot.observed = st->observed;
+    slot.computed = st->computed;
+    slot.weights = st->weights;
+    copyModel(slot, st->model());
+}
+
+void UndoRedo(undo& u, int step) {
+    const int32_t t = u.cursor + step;
+    if (t == -1) return;
+    for (int s = 0; s < UndoSlotCount; ++s) {
+        if (u.useCounters[static_cast<size_t>(s)] != t) continue;
+        RestoreUndoSlot(u, s);
+        u.cursor = t;
+        return;
+    }
+}
+
+void RestoreUndoSlot(undo& u, int s) {
+    if (s < 0 || s >= UndoSlotCount) return;
+    const undounit& slot = u.slots[static_cast<size_t>(s)];
+    StationData* target = currentStation();
+    if (!target || slot.stationIndex < 0 || slot.stationIndex != project.currentStation) return;
+
+    StationData st = *target;
+    bool observedChanged = false;
+    for (int k = 0; k < 2; ++k) {
+        auto& obs = st.observed[static_cast<size_t>(k)];
+        const auto& saved = slot.observed[static_cast<size_t>(k)];
+        if (obs.size() != saved.size()) {
+            obs = saved;
+            observedChanged = true;
+            continue;
+        }
+        for (size_t c = 0; c < obs.size(); ++c) {
+            if (obs[c].size() != saved[c].size()) {
+                obs[c] = saved[c];
+                observedChanged = true;
+                continue;
+            }
+            for (size_t i = 0; i < obs[c].size(); ++i) {
+                if (obs[c][i] != saved[c][i] && !(IsMissing(obs[c][i]) && IsMissing(saved[c][i])))
+                    observedChanged = true;
+                obs[c][i] = saved[c][i];
+            }
+        }
+    }
+    st.computed = slot.computed;
+    st.weights = slot.weights;
+    copyModel(st.model(), slot);
+    *target = std::move(st);
+
+    const int cur = project.currentStation;
+    Host& h = host();
+    h.refreshAllCurves(-1, !observedChanged);
+    h.updateStationViews(cur, StationViewUpdate{true, true, true, false});
+    h.redrawStationCurves(cur);
+    if (StationData* again = currentStation()) {
+        h.computeStationMisfit(*again);
+        const std::string err = FormatStationError(*again);
+        h.setStatusText(3, err);
+        h.setModelTableCaption("Model table Err=" + err + "%");
+    }
+}
+
+std::string FormatStationError(const StationData& station) {
+    std::string text = FloatToTextDigits(0, true, station.kindMisfit[0]);
+    if (station.hasDataKind[1] && !IsMissing(station.kindMisfit[1]))
+        text += "/" + FloatToTextDigits(0, true, station.kindMisfit[1]);
+    return text;
+}
+
+}  // namespace quor

@@ -1,0 +1,235 @@
+#include "core/project/prepare.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/numerics/arrayops.h"
+#include "core/project/engine.h"
+#include "core/project/forwardstate.h"
+#include "core/settings/host.h"
+#include "core/project/lines.h"
+#include "core/files/nativefile.h"
+
+namespace quor {
+
+namespace {
+
+const arofdoubleM* firstCurve(const ararofdoubleM& m) { return m.empty() ? nullptr : &m[0]; }
+
+// Sorts the spacing table (by MN first when some MN length occurs more than twice) and makes
+// every station's observed values and weights follow.
+void sortSpacings(ProfileData& p) {
+    const size_t m = p.sp.size();
+    std::vector<size_t> perm(m);
+    for (size_t i = 0; i < m; ++i) perm[i] = i;
+
+    bool mnFirst = false;
+    if (p.hasMn && p.mn.size() == m) {
+        arofdoubleM distinct;
+        std::vector<int> counts;
+        for (double v : p.mn) {
+            const size_t idx = static_cast<size_t>(AddUniqueValue(distinct, 0.01, v));
+            if (idx >= counts.size()) counts.resize(idx + 1, 0);
+            ++counts[idx];
+        }
+        mnFirst = std::any_of(counts.begin(), counts.end(), [](int c) { return c > 2; });
+    }
+
+    arofdoubleM sp = p.sp;
+    arofdoubleM mn = p.mn;
+    const bool mnSorted = mn.size() == m;
+    arofdoubleM* electrodes[] = {&p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny};
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (size_t i = 0; i + 1 < m; ++i) {
+            const bool exchange = mnFirst ? (mn[i] > mn[i + 1] || (mn[i] == mn[i + 1] && sp[i] > sp[i + 1]))
+                                          : sp[i] > sp[i + 1];
+            if (!exchange) continue;
+            if (mnSorted) std::swap(mn[i], mn[i + 1]);
+            std::swap(sp[i], sp[i + 1]);
+            for (arofdoubleM* a : electrodes)
+                if (i + 1 < a->size()) std::swap((*a)[i], (*a)[i + 1]);
+            std::swap(perm[i], perm[i + 1]);
+            swapped = true;
+        }
+    }
+
+    for (StationData& s : p.lineStations) {
+        for (int k = 0; k < 2; ++k) {
+            auto reorder = [&](ararofdoubleM& curves, double fill) {
+                for (arofdoubleM& c : curves) {
+                    if (c.empty()) continue;
+                    arofdoubleM sorted(c.size(), fill);
+                    for (size_t i = 0; i < sorted.size() && i < m; ++i)
+                        if (perm[i] < c.size()) sorted[i] = c[perm[i]];
+                    c = std::move(sorted);
+                }
+            };
+            reorder(s.observed[k], NoValueMarker);
+            reorder(s.weights[k], 1.0);
+        }
+    }
+    p.mn = std::move(mn);
+    p.sp = std::move(sp);
+}
+
+}  // namespace
+
+int AddUniqueValue(arofdoubleM& values, double tolerance, double x) {
+    for (size_t i = 0; i < values.size(); ++i)
+        if (std::fabs(values[i] - x) < tolerance) return static_cast<int>(i);
+    values.push_back(x);
+    return static_cast<int>(values.size()) - 1;
+}
+
+void ComputeDataAxisRanges(StationData& s) {
+    for (int k = 0; k < 2; ++k) {
+        if (!s.hasDataKind[k]) continue;
+        const ararofdoubleM& obs = s.observed[k];
+        const double smallestPositive = MinMatrixValue(obs, 1);
+        const double largestPositive = MaxMatrixValue(obs, 1);
+        const double nearestNegative = MinMatrixValue(obs, 2);
+        const double farthestNegative = MaxMatrixValue(obs, 2);
+        s.positiveRange[k] = {smallestPositive, largestPositive};
+        s.negativeRange[k] = {nearestNegative, farthestNegative};
+
+        double low = s.axisRange[k][0];
+        double high = s.axisRange[k][1];
+        if (largestPositive > 0.0) low = 0.0;
+        if (farthestNegative < 0.0) {
+            low = -std::pow(10.0, std::ceil(std::log10(std::fabs(farthestNegative))));
+            high = 0.0;
+        }
+        if (largestPositive > 0.0) high = std::pow(10.0, std::ceil(std::log10(largestPositive)));
+        double t = std::pow(10.0, std::min(std::ceil(std::log10(std::fabs(smallestPositive + 1e-30))),
+                                           std::ceil(std::log10(std::fabs(nearestNegative + 1e-30)))));
+        double a = 0.0;
+        if (high != 0.0) a = std::max(std::log10(std::fabs(high)) - std::log10(t), 0.0);
+        if (low != 0.0) a = std::max(std::log10(std::fabs(low)) - std::log10(t), a);
+        if (a > 5.0) t = std::pow(10.0, a + std::log10(t) - 5.0);
+        if (high != 0.0) high = std::max(high, t);
+        if (low != 0.0) low = -std::max(std::fabs(low), t);
+        s.axisRange[k] = {low, high};
+        s.logThreshold[k] = t;
+        s.logHalfThreshold[k] = t / 2.0;
+    }
+}
+
+void PrepareProject(ProfileData& p) {
+    const bool isNew = newProjectFlag;
+
+    // Topography: a copy as read, then the stations' elevations from it.
+    topographyPointsOriginal = topographyPoints;
+    if (topographyPoints.size() >= 2)
+        for (StationData& s : p.lineStations) s.elevation = InterpolateInPairs(topographyPoints, s.linePos);
+
+    host().setSaveCommandsEnabled(true);
+
+    // Line entries that name no working station are dropped with their chainages.
+    const int32_t lastStation = static_cast<int32_t>(p.lineStations.size()) - 1;
+    for (linedata& line : p.lines) {
+        for (size_t j = line.stations.size(); j-- > 0;) {
+            if (line.stations[j] <= lastStation && line.stations[j] >= 0) continue;
+            line.stations.erase(line.stations.begin() + static_cast<std::ptrdiff_t>(j));
+            if (j < line.values.size()) line.values.erase(line.values.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+    }
+
+    if (isNew)
+        for (StationData& s : p.lineStations) s.z = s.elevation;
+
+    BuildPlanPositions(p);
+
+    auto& w = p.lineStations.items();
+    if (isNew && p.lines.empty()) {
+        for (bool swapped = true; swapped;) {
+            swapped = false;
+            for (size_t i = 0; i + 1 < w.size(); ++i)
+                if (w[i].linePos > w[i + 1].linePos) std::swap(w[i], w[i + 1]), swapped = true;
+        }
+    }
+
+    sortSpacings(p);
+
+    for (int k = 0; k < 2; ++k) {
+        p.hasParamKind[k] = std::any_of(w.begin(), w.end(), [k](const StationData& s) { return s.hasParamKind[k]; });
+        p.hasDataKind[k] = std::any_of(w.begin(), w.end(), [k](const StationData& s) { return s.hasDataKind[k]; });
+    }
+    host().resetViewKindSelections(p.hasDataKind, p.hasParamKind);
+
+    p.minZ = 1e10;
+    p.maxZ = -1e10;
+    for (StationData& s : w) {
+        s.spacings = p.sp;
+        p.minZ = std::min(p.minZ, s.z);
+        p.maxZ = std::max(p.maxZ, s.z);
+    }
+    lineTopElevation = p.maxZ;
+    if (topographyPoints.size() >= 2)
+        for (complex& pt : topographyPoints) pt.im = p.maxZ - pt.im;
+
+    for (StationData& s : w) {
+        s.elevation = p.maxZ - s.z;
+        s.spacingRange = {1e10, -1e10};
+        s.stationSpacingRange = {1e10, -1e10};
+        s.secondSpacingRange = {1e10, -1e10};
+        for (int k = 0; k < 2; ++k) {
+            const arofdoubleM* c = firstCurve(s.observed[k]);
+            if (!c) continue;
+            for (size_t i = 0; i < c->size() && i < p.sp.size(); ++i) {
+                if (IsMissing((*c)[i])) continue;
+                if (p.sp[i] < s.spacingRange[0]) {
+                    s.spacingRange[0] = p.sp[i];
+                    s.stationSpacingRange[0] = s.spacings[i];
+                }
+                if (p.sp[i] > s.spacingRange[1]) {
+                    s.spacingRange[1] = p.sp[i];
+                    s.stationSpacingRange[1] = s.spacings[i];
+                }
+            }
+        }
+    }
+
+    for (StationData& s : w) ComputeDataAxisRanges(s);
+
+    for (int k = 0; k < 2; ++k) {
+        if (!w.empty() && w[0].hasDataKind[k]) {
+            p.smallestPositive[k] = w[0].positiveRange[k][0];
+            p.largestPositive[k] = w[0].positiveRange[k][1];
+            p.nearestNegative[k] = w[0].negativeRange[k][0];
+            p.farthestNegative[k] = w[0].negativeRange[k][1];
+        } else {
+            p.smallestPositive[k] = -1e10;
+            p.largestPositive[k] = -1e10;
+            p.nearestNegative[k] = 1e10;
+            p.farthestNegative[k] = 1e10;
+        }
+        for (size_t i = 1; i < w.size(); ++i) {
+            const StationData& s = w[i];
+            if (!s.hasDataKind[k]) continue;
+            const double sp = s.positiveRange[k][0], lp = s.positiveRange[k][1];
+            const double nn = s.negativeRange[k][0], fn = s.negativeRange[k][1];
+            if (sp > 0.0 && (sp < p.smallestPositive[k] || p.smallestPositive[k] < 0.0)) p.smallestPositive[k] = sp;
+            if (lp > 0.0 && lp > p.largestPositive[k]) p.largestPositive[k] = lp;
+            if (nn < 0.0 && (nn > p.nearestNegative[k] || p.nearestNegative[k] > 0.0)) p.nearestNegative[k] = nn;
+            if (fn < 0.0 && fn < p.farthestNegative[k]) p.farthestNegative[k] = fn;
+        }
+    }
+
+    EnginePrepareElectrodeGeometry(p);
+
+    // Resistance data (frequency entry 8): apparent resistivity = value x geometric factor. The
+    // EM sounding (code 100) has no geometric factors.
+    const bool emSounding = p.frequencies.size() > 1 && p.frequencies[1] == 100.0;
+    if (!p.frequencies.empty() && p.frequencies[0] == 8.0 && !emSounding) {
+        for (StationData& s : w) {
+            if (s.observed[0].empty()) continue;
+            arofdoubleM& c = s.observed[0][0];
+            for (size_t i = 0; i < c.size() && i < geomFactors.size(); ++i)
+                if (!IsMissing(c[i])) c[i] *= geomFactors[i];
+        }
+    }
+}
+
+}  // namespace quor

@@ -1,0 +1,23 @@
+// Project preparation after a data read: topography, line clean-up, plan positions and the
+// default line, sorted stations and spacings (data follow their spacing), kind flags,
+// elevations from the highest station, display ranges, project extremes and the electrode
+// geometry of the forward engine.
+#pragma once
+
+#include "core/project/dataconfig.h"
+
+namespace quor {
+
+// Prepares profile after a data reader filled its working stations (lineStations). Reads
+// newProjectFlag (false: data were added to the loaded project).
+void PrepareProject(ProfileData& profile);
+
+// Per data kind the station has: positive and negative extremes of its first observed curve,
+// the bi-logarithmic display axis (low, high) and its threshold.
+void ComputeDataAxisRanges(StationData& station);
+
+// Index of the first element of values within tolerance of x (strictly); when none, x is
+// appended and its index returned.
+int AddUniqueValue(arofdoubleM& values, double tolerance, double x);
+
+}  // namespace quor

@@ -1,0 +1,135 @@
+// What the core and the numerics ask of the user interface: status texts, question and
+// input boxes, the view refresh routines, serving the message loop. The program installs
+// its Qt implementation at start-up; tests and batch use install a HeadlessHost.
+// Every call has a harmless default so that a host only implements what it shows.
+#pragma once
+
+#include <string>
+
+#include "core/project/dataconfig.h"
+
+namespace quor {
+
+struct po;
+struct SurveyPlan;
+
+// The usual light-theme value of system colour index 0..30; 0 for other indexes.
+int32_t DefaultSystemColorRgb(int index);
+
+// Flags of UpdateStationViews.
+struct StationViewUpdate {
+    bool force = true;        // refresh the grid and model views even when nothing changed
+    bool chartSeries = true;  // update the model series of the model charts
+    bool rescale = true;      // fit the model charts' axes again
+    bool recompute = true;    // recompute the station when its model differs from its last response
+};
+
+// Range chosen in the paste / inversion popup menu.
+enum class StationRange { Current = 0, ToEnd = 1, ToStart = 2 };
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // ---- status bar, boxes ----
+    // Panel 3: misfit of the current station; panel 5: load progress.
+    virtual void setStatusText(int panel, const std::string& text) {}
+    virtual void showMessage(const std::string& text) {}
+    // Yes/No box: true for Yes.
+    virtual bool askYesNo(const std::string& text) { return false; }
+    // Confirmation box with OK and Cancel: true for OK.
+    virtual bool askOkCancel(const std::string& text) { return true; }
+    // Input box: Cancel returns the default answer.
+    virtual std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer) {
+        return defaultAnswer;
+    }
+
+    // ---- message loop ----
+    // Serves pending user input during long work (Esc may set stopRequested).
+    virtual void processMessages() {}
+
+    // ---- view refresh ----
+    virtual void gotoStation(int index, bool forced) {}
+    virtual void updateStationViews(int station, StationViewUpdate flags) {}
+    virtual void applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
+                                           arofdoubleM& newValues) {}
+    virtual void redrawStationCurves(int station) {}
+    virtual void refreshAllCurves(int kind, bool computedOnly) {}
+    virtual void createLayout(int style) {}
+    virtual void attachViewsToProfile(po& state) {}
+    virtual void drawMtPlot() {}
+    // Shows the "MT plot" tool window.
+    virtual void showMtPlotWindow() {}
+    // "Stations positions": lets the user edit the position texts of MT blocks and untick the
+    // blocks not to use; both arrays are changed in place.
+    virtual void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {}
+    virtual void setModelTableCaption(const std::string& caption) {}
+    // Rebuilds and redraws every open model section from the models (after a boundaries import).
+    virtual void rebuildModelSections() {}
+    // Misfit of a station in percent per data kind and overall (view framework).
+    virtual void computeStationMisfit(StationData& station) {}
+
+    // ---- inversion ----
+    // Inverts station index of the current line (the Space key).
+    virtual void invertStation(int index) {}
+
+    // ---- analysis windows ----
+    // Draws a summarised model (values of both kinds per layer, thicknesses) over the active
+    // model chart until the chart is repainted.
+    virtual void drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) {}
+    // Shows the "Correlation matrix" window modally: correlation rows, then the rows "par",
+    // "min" and "max"; mask of the free parameters (resistivities, chargeabilities, thicknesses).
+    virtual void showCorrelationMatrix(const ararofdoubleM& matrix, const ararofboolM& freeMask) {}
+    // Shows the "Correlation contour plot" window modally for quantities (kind, index) of the
+    // current station, computed already (kinds 0 resistivity, 1 chargeability, 2 thickness).
+    virtual void showCrossPlot(int p1Kind, int p1Index, int p2Kind, int p2Index) {}
+
+    // ---- main window controls ----
+    // Line selector: items "Line1".."LineN", the selected one, shown when the project has lines.
+    virtual void setLineSelector(int lineCount, int selected) {}
+    // Shows or hides the line selector (its items stay).
+    virtual void showLineSelector(bool shown) {}
+    virtual int selectedLine() const { return -1; }  // -1 when the selector is hidden
+    virtual void setSaveCommandsEnabled(bool enabled) {}
+    virtual void setInversionButtonImage(int index) {}
+    virtual int inversionButtonImage() const { return 0; }
+    virtual void setMainWindowEnabled(bool enabled) {}
+    virtual StationRange pasteRange() const { return StationRange::Current; }
+    virtual bool pasteUnfixedOnly() const { return false; }
+    virtual bool layersMinimize() const { return false; }
+    // The points (x along the line, y the level) of the first boundary line drawn on the model
+    // section, in ascending x, while the boundary mode is on; false otherwise.
+    virtual bool boundaryLinePoints(arofcomplexM& points) const { return false; }
+    // ---- survey lines ----
+    // The "Stations locations" dialog over the plan records (called when two stations share a
+    // plan position); the dialog edits the records in place.
+    virtual void editStationLocations(SurveyPlan& plan) {}
+    // The lines dialog, modal, over the plan (records, drawn lines, active line, spacing range
+    // fields); true when it was closed with OK. Without a dialog nothing is edited.
+    virtual bool showLinesDialog(SurveyPlan& plan) { return false; }
+    // The view kind selections of the layout drop every data kind and parameter kind that no
+    // station of the loaded project has.
+    virtual void resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) {}
+
+    // Depth range shown by the active model chart; false when no chart exists.
+    virtual bool modelChartDepthRange(double& minimum, double& maximum) const { return false; }
+
+    // ---- settings ----
+    // Initial folder of the open and save dialogs (the folder of the last file, may be empty).
+    virtual void setFileDialogFolder(const std::string& folder) {}
+    // Asks the update server whether a newer package exists at address (the monthly check).
+    virtual bool checkForUpdates(const std::string& address) { return false; }
+
+    // ---- look ----
+    // Current RGB value (low byte red, then green, then blue) of system colour index 0..30
+    // (window text 8, window 5, button face 15, highlight 13 ...). The default answers with the
+    // desktop's usual light theme.
+    virtual int32_t systemColorRgb(int index) const { return DefaultSystemColorRgb(index); }
+};
+
+// The host in use; a silent default host until the program installs its own.
+Host& host();
+// Installs a host (nullptr restores the silent default). The caller keeps ownership.
+void setHost(Host* h);
+
+}  // namespace quor

@@ -1,0 +1,324 @@
+#include "core/settings/settings.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "core/numerics/arrays.h"
+#include "core/project/dataconfig.h"
+#include "core/settings/host.h"
+#include "core/settings/inifile.h"
+#include "core/settings/messages.h"
+#include "core/project/project.h"
+
+namespace quor {
+
+#define QUOR_SETTINGS_DEFINE(type, name, def) type name = def;
+QUOR_SETTINGS_GLOBALS(QUOR_SETTINGS_DEFINE)
+#undef QUOR_SETTINGS_DEFINE
+
+const std::string dataFileExt = "qlf";
+const std::string projectFileExt = "qlp";
+
+SettingsSnapshot CaptureSettings() {
+    SettingsSnapshot s;
+#define QUOR_SETTINGS_CAPTURE(type, name, def) s.name = name;
+    QUOR_SETTINGS_GLOBALS(QUOR_SETTINGS_CAPTURE)
+#undef QUOR_SETTINGS_CAPTURE
+    return s;
+}
+
+void ApplySettings(const SettingsSnapshot& s) {
+#define QUOR_SETTINGS_APPLY(type, name, def) name = s.name;
+    QUOR_SETTINGS_GLOBALS(QUOR_SETTINGS_APPLY)
+#undef QUOR_SETTINGS_APPLY
+}
+
+void RestoreDefaultSettings() { ApplySettings(SettingsSnapshot{}); }
+
+// ---------------------------------------------------------------------------------------------
+// where the file lives
+
+namespace {
+
+std::mutex pathMutex;
+std::string settingsPathOverride;
+std::string settingsPathCached;
+
+std::function<int()> dayOfMonthSource;
+
+std::string envText(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+}  // namespace
+
+std::string SettingsFilePathFor(const std::string& exePath, bool exeFolderWritable, const std::string& configHome) {
+    namespace fs = std::filesystem;
+    fs::path p(exePath);
+    p.replace_extension(".in");
+    if (exeFolderWritable) return p.string();
+    return (fs::path(configHome) / "QuorIP1D" / p.filename()).string();
+}
+
+std::string UserConfigHome() {
+    const std::string xdg = envText("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg.front() == '/') return xdg;  // a relative value is to be ignored
+    std::string home = envText("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    if (home.empty()) home = "/tmp";
+    return home + "/.config";
+}
+
+std::string ExecutablePath() {
+    std::error_code ec;
+    const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return p.string();
+    return programName;
+}
+
+std::string SettingsFilePath() {
+    std::lock_guard<std::mutex> lock(pathMutex);
+    if (!settingsPathOverride.empty()) return settingsPathOverride;
+    if (settingsPathCached.empty()) {
+        const std::string exe = ExecutablePath();
+        const std::string folder = std::filesystem::path(exe).parent_path().string();
+        const bool writable = !folder.empty() && ::access(folder.c_str(), W_OK) == 0;
+        settingsPathCached = SettingsFilePathFor(exe, writable, UserConfigHome());
+    }
+    return settingsPathCached;
+}
+
+void SetSettingsFilePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(pathMutex);
+    settingsPathOverride = path;
+}
+
+std::string ParameterSection() { return programName + "param"; }
+
+// ---------------------------------------------------------------------------------------------
+// update check state
+
+void SetDayOfMonthSource(std::function<int()> source) { dayOfMonthSource = std::move(source); }
+
+int TodayDayOfMonth() {
+    if (dayOfMonthSource) return dayOfMonthSource();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return local.tm_mday;
+}
+
+bool MonthlyUpdateCheck(IniFile& ini, int dayOfMonth) {
+    constexpr int Due = 5;
+    constexpr int Done = 0;
+    if (dayOfMonth != 2) {
+        ini.writeInteger(CommonSection, "checkupd", Due);
+        return false;
+    }
+    if (ini.readInteger(CommonSection, "checkupd", Due) != Due) return false;
+    // The check asks a server on the network: only when the user asked for it, and only for
+    // an https address.
+    bool asked = false;
+    const bool enabled = ini.readBool(CommonSection, "updatecheck", false);
+    const std::string address = ini.readString(CommonSection, "updateurl", "");
+    if (enabled && address.rfind("https://", 0) == 0 && address.size() > 8) {
+        host().checkForUpdates(address);
+        asked = true;
+    }
+    ini.writeInteger(CommonSection, "checkupd", Done);
+    return asked;
+}
+
+// ---------------------------------------------------------------------------------------------
+// reading and writing the globals
+
+namespace {
+
+std::string digitKey(const std::string& stem, int i) { return stem + std::to_string(i); }
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Leaves a copy of the settings file as it was found at <file>.bak (atomically), so that a
+// damaged file can be looked at.
+void keepBackup(const std::string& path, const std::string& bytes) {
+    const std::string bak = path + ".bak";
+    const std::string tmp = bak + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, bak, ec);
+    if (ec) std::filesystem::remove(tmp, ec);
+}
+
+std::string folderOf(const std::string& fileName) {
+    const size_t slash = fileName.find_last_of('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void LoadProgramSettings() {
+    const std::string path = SettingsFilePath();
+    const std::string asFound = fileBytes(path);
+    IniFile ini(path);
+    const std::string S = ParameterSection();
+
+    project.profile.fileName = ini.readString(S, "LastPath", project.profile.fileName);
+    host().setFileDialogFolder(folderOf(project.profile.fileName));
+
+    MonthlyUpdateCheck(ini, TodayDayOfMonth());
+
+    auto readInt = [&](const char* key, int32_t& v) { v = ini.readInteger(S, key, v); };
+    auto readDouble = [&](const std::string& key, double& v) { v = ini.readFloat(S, key, v); };
+    auto readBool = [&](const std::string& key, bool& v) { v = ini.readBool(S, key, v); };
+
+    readInt("ForwardModelDefaultFieldCurveIndex", ForwardModelDefaultFieldCurveIndex);
+    readInt("ForwardModelDefaultDivideType", ForwardModelDefaultDivideType);
+    readInt("ForwardModelDefaultParamType", ForwardModelDefaultParamType);
+    readInt("ForwardModelDefaultDimensionType", ForwardModelDefaultDimensionType);
+    readInt("ForwardModelDefaultDimensionIndex", ForwardModelDefaultDimensionIndex);
+    readInt("ForwardModelDefaultLayer_numb", ForwardModelDefaultLayer_numb);
+
+    // The two coefficients are the file's sign of health: a file that has the parameter
+    // section but lacks one of them is damaged or foreign. It is kept (with a copy for
+    // inspection) and the coefficient keeps its compiled value.
+    const double thicknessKoeff = ini.readFloat(S, "ForwardModelDefaultThicknessKoeff", NoValueMarker);
+    const double paramKoeff = ini.readFloat(S, "ForwardModelDefaultParamKoeff", NoValueMarker);
+    if ((thicknessKoeff == NoValueMarker || paramKoeff == NoValueMarker) && ini.sectionExists(S)) keepBackup(path, asFound);
+    if (thicknessKoeff != NoValueMarker) ForwardModelDefaultThicknessKoeff = thicknessKoeff;
+    if (paramKoeff != NoValueMarker) ForwardModelDefaultParamKoeff = paramKoeff;
+
+    for (int i = 0; i < 2; ++i) readDouble(digitKey("parametersInitialValues", i), parametersInitialValues[i]);
+    readDouble("thicknessinitialValue", thicknessinitialValue);
+    for (int i = 0; i < 2; ++i) readDouble(digitKey("parametersDefaultMin", i), parametersDefaultMin[i]);
+    for (int i = 0; i < 2; ++i) readDouble(digitKey("ParametersDefaultMax", i), ParametersDefaultMax[i]);
+    readInt("ProgramStyle", ProgramStyle);
+    readInt("InversionMode", InversionMode);
+    readInt("time_autosaving", time_autosaving);
+    readBool("isautosaving", isautosaving);
+    readDouble("alpha", alpha);
+    readDouble("MinRelerr", MinRelerr);
+    readInt("maxiter", maxiter);
+    readInt("WindowTileMode", WindowTileMode);
+    readDouble("MinThicknessDefault", MinThicknessDefault);
+    readDouble("MaxThicknessDefault", MaxThicknessDefault);
+    readDouble("LinearAxisDivideStep", LinearAxisDivideStep);
+    DefaultFontName = ini.readString(S, "DefaultFontName", DefaultFontName);
+    readInt("LegendFontsize", LegendFontsize);
+    readInt("DefaultFontSize", DefaultFontSize);
+    for (int i = 0; i < 3; ++i) {
+        bool v = defaultFixed[static_cast<size_t>(i)];
+        readBool(digitKey("DefaultFixed", i), v);
+        defaultFixed[static_cast<size_t>(i)] = v;
+    }
+    // The invert keys carry the interface language's word: read the current language's key,
+    // else the other language's, else keep the value.
+    const std::string invertStem = MessageText(113);
+    const std::string otherInvertStem = MessageText(113, 1 - language);
+    for (int i = 0; i < 3; ++i) {
+        bool v = invertFlags[static_cast<size_t>(i)];
+        if (ini.valueExists(S, digitKey(invertStem, i))) readBool(digitKey(invertStem, i), v);
+        else readBool(digitKey(otherInvertStem, i), v);
+        invertFlags[static_cast<size_t>(i)] = v;
+    }
+    readDouble("eps_Alarm", eps_Alarm);
+    readInt("profinversionstyle", profinversionstyle);
+    readDouble("depthresolution", depthresolution);
+    readDouble("redlevel", redlevel);
+    readInt("inversionstyle", inversionstyle);
+    readDouble("es", es);
+    readBool("L2eps", L2eps);
+    readBool("RobustWeights", RobustWeights);
+}
+
+bool SaveProgramSettings() {
+    IniFile ini(SettingsFilePath());
+    const std::string S = ParameterSection();
+    const std::string invertStem = MessageText(113);
+    IniFile::Batch batch(ini);
+    bool ok = true;
+    auto wInt = [&](const std::string& key, int32_t v) { ok = ini.writeInteger(S, key, v) && ok; };
+    auto wDouble = [&](const std::string& key, double v) { ok = ini.writeFloat(S, key, v) && ok; };
+    auto wBool = [&](const std::string& key, bool v) { ok = ini.writeBool(S, key, v) && ok; };
+
+    wInt("ForwardModelDefaultFieldCurveIndex", ForwardModelDefaultFieldCurveIndex);
+    wInt("ForwardModelDefaultDivideType", ForwardModelDefaultDivideType);
+    wInt("ForwardModelDefaultParamType", ForwardModelDefaultParamType);
+    wInt("ForwardModelDefaultDimensionType", ForwardModelDefaultDimensionType);
+    wInt("ForwardModelDefaultDimensionIndex", ForwardModelDefaultDimensionIndex);
+    wInt("ForwardModelDefaultLayer_numb", ForwardModelDefaultLayer_numb);
+    wDouble("ForwardModelDefaultThicknessKoeff", ForwardModelDefaultThicknessKoeff);
+    wDouble("ForwardModelDefaultParamKoeff", ForwardModelDefaultParamKoeff);
+    for (int i = 0; i < 2; ++i) wDouble(digitKey("parametersInitialValues", i), parametersInitialValues[i]);
+    wDouble("thicknessinitialValue", thicknessinitialValue);
+    for (int i = 0; i < 2; ++i) wDouble(digitKey("parametersDefaultMin", i), parametersDefaultMin[i]);
+    for (int i = 0; i < 2; ++i) wDouble(digitKey("ParametersDefaultMax", i), ParametersDefaultMax[i]);
+    wInt("ProgramStyle", ProgramStyle);
+    wInt("InversionMode", InversionMode);
+    wInt("time_autosaving", time_autosaving);
+    wBool("isautosaving", isautosaving);
+    wDouble("alpha", alpha);
+    wDouble("MinRelerr", MinRelerr);
+    wInt("maxiter", maxiter);
+    // A path with a line break cannot be stored in the file; the old value then stays.
+    if (IniFile::isValidValue(project.profile.fileName)) ok = ini.writeString(S, "LastPath", project.profile.fileName) && ok;
+    ok = ini.writeInteger(CommonSection, "alang", language) && ok;
+    wInt("WindowTileMode", WindowTileMode);
+    wDouble("MinThicknessDefault", MinThicknessDefault);
+    wDouble("MaxThicknessDefault", MaxThicknessDefault);
+    wDouble("LinearAxisDivideStep", LinearAxisDivideStep);
+    if (IniFile::isValidValue(DefaultFontName)) ok = ini.writeString(S, "DefaultFontName", DefaultFontName) && ok;
+    wInt("LegendFontsize", LegendFontsize);
+    wInt("DefaultFontSize", DefaultFontSize);
+    for (int i = 0; i < 3; ++i) wBool(digitKey("DefaultFixed", i), defaultFixed[static_cast<size_t>(i)]);
+    for (int i = 0; i < 3; ++i) wBool(digitKey(invertStem, i), invertFlags[static_cast<size_t>(i)]);
+    wDouble("eps_Alarm", eps_Alarm);
+    wInt("profinversionstyle", profinversionstyle);
+    wDouble("depthresolution", depthresolution);
+    wDouble("redlevel", redlevel);
+    wInt("inversionstyle", inversionstyle);
+    wDouble("es", es);
+    wBool("L2eps", L2eps);
+    wBool("RobustWeights", RobustWeights);
+    return batch.commit() && ok;
+}
+
+void StartUp() { LoadProgramSettings(); }
+
+bool ClearSettingsFile() {
+    IniFile::suppressAllWrites(true);
+    std::error_code ec;
+    std::filesystem::remove(SettingsFilePath(), ec);
+    return !ec;
+}
+
+int32_t LoadLanguageSetting() {
+    IniFile ini(SettingsFilePath());
+    const int32_t v = ini.readInteger(CommonSection, "alang", 0);
+    language = (v == 0 || v == 1) ? v : 0;
+    return language;
+}
+
+}  // namespace quor

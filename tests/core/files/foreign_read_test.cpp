@@ -1,0 +1,235 @@
+// The readers of the foreign formats end to end: file, companions, native read, models.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "core/files/dataexport.h"
+#include "core/numerics/emratio.h"
+#include "core/files/foreign_readers.h"
+#include "core/settings/headless_host.h"
+#include "core/files/nativefile.h"
+#include "test_support.h"
+
+namespace quor {
+namespace {
+
+using test::dataPath;
+
+std::string reader(const std::string& name) { return dataPath("readers/" + name); }
+
+arofdoubleM firstCurve(const StationData& s, int kind) { return s.observed[kind].at(0); }
+
+// Reads a file and, as the preparation after loading does for a project without lines, makes
+// the working copy the array of all stations.
+bool readAndShare(bool (*read)(const std::string&, ProfileData&), const std::string& path, ProfileData& p) {
+    if (!read(path, p)) return false;
+    p.stations.shareWith(p.lineStations);
+    return true;
+}
+
+TEST(ForeignReaders, DatWithCompanionsFoundWithoutRegardToCase) {
+    ScopedHeadlessHost host;
+    ProfileData p;
+    ASSERT_TRUE(ReadDatFile(reader("SURVEY.DAT"), p));
+    ASSERT_EQ(p.lineStations.size(), 3u);
+    EXPECT_EQ(p.sp, (arofdoubleM{1, 2, 4, 8}));
+    EXPECT_EQ(p.frequencies.at(1), 5);
+    const StationData& p1 = p.lineStations[0];
+    const StationData& p2 = p.lineStations[1];
+    EXPECT_EQ(p1.name, "P1");
+    EXPECT_EQ(p1.linePos, 10);  // survey.dpr: step 10
+    EXPECT_EQ(p2.linePos, 20);
+    EXPECT_EQ(p2.elevation, 51);
+    EXPECT_EQ(firstCurve(p.lineStations[2], 0), (arofdoubleM{300, 310, 320, NoValueMarker}));
+    // Survey.RES: the model of position 20 goes to P2, the one of position 10 to P1.
+    EXPECT_EQ(p2.params[0], (arofdoubleM{100, 10, 1000}));
+    EXPECT_EQ(p2.thickness, (arofdoubleM{5, 10}));
+    EXPECT_EQ(p2.depth, (arofdoubleM{51, 56, 66}));
+    EXPECT_EQ(p1.params[0], (arofdoubleM{50, 500}));
+    EXPECT_TRUE(p.lineStations[2].params[0].empty());
+    EXPECT_EQ(host->count("input:"), 0);
+}
+
+TEST(ForeignReaders, AddedDataTakeModelsOnlyForTheAppendedStations) {
+    ScopedHeadlessHost host;
+    ProfileData p;
+    ASSERT_TRUE(readAndShare(ReadDatFile, reader("SURVEY.DAT"), p));
+    host->yesNoAnswers = {true};  // add to the open project
+    ASSERT_TRUE(ReadDatFile(reader("extra.dat"), p));
+    EXPECT_FALSE(newProjectFlag);
+    newProjectFlag = true;
+    ASSERT_EQ(p.lineStations.size(), 5u);
+    // extra.res names position 20, which only the old station P2 has: the model goes to the
+    // first appended station instead, and P2 keeps its own.
+    EXPECT_EQ(p.lineStations[1].params[0], (arofdoubleM{100, 10, 1000}));
+    EXPECT_EQ(p.lineStations[3].name, "Q1");
+    EXPECT_EQ(p.lineStations[3].params[0], (arofdoubleM{7, 70}));
+    EXPECT_TRUE(p.lineStations[4].params[0].empty());
+}
+
+TEST(ForeignReaders, FailedReadsLeaveTheProjectUnchanged) {
+    ScopedHeadlessHost host;
+    ProfileData p;
+    ASSERT_TRUE(readAndShare(ReadDatFile, reader("SURVEY.DAT"), p));
+    const std::string before = DataTextExport(p, true);
+    host->defaultYesNo = true;
+    EXPECT_FALSE(ReadDatFile(reader("broken.dat"), p));
+    EXPECT_FALSE(ReadDtgFile(reader("badcount.dtg"), p));
+    EXPECT_FALSE(ReadDatFile(reader("missing.dat"), p));
+    EXPECT_FALSE(ReadVesFile(reader("pickets.xml"), p));
+    EXPECT_FALSE(ReadXmlFile(reader("profile.ves"), p));
+    EXPECT_FALSE(ReadAmpFile(reader("profile.ves"), p));
+    EXPECT_FALSE(ReadEsFile(reader("profile.ves"), p));
+    EXPECT_FALSE(ReadUsfFile(reader("profile.ves"), p));
+    EXPECT_FALSE(ReadVmdFile(reader("profile.ves"), p));
+    EXPECT_EQ(p.lineStations.size(), 3u);
+    EXPECT_EQ(DataTextExport(p, true), before);
+    EXPECT_NE(before.find("P3"), std::string::npos);
+    EXPECT_EQ(p.lineStations[1].params[0], (arofdoubleM{100, 10, 1000}));
+}
+
+TEST(ForeignReaders, DtgWithModelsAndChargeability) {
+    ScopedHeadlessHost host;
+    ProfileData p;
+    p.lines.resize(1);  // the reader empties the survey lines
+    ASSERT_TRUE(ReadDtgFile(reader("line.dtg"), p));
+    EXPECT_TRUE(p.lines.empty());
+    ASSERT_EQ(p.lineStations.size(), 2u);
+    EXPECT_EQ(p.mn, (arofdoubleM{1, 1, 1, 1}));
+    EXPECT_EQ(p.ax, (arofdoubleM{-1, -2, -4, -8}));
+    EXPECT_EQ(firstCurve(p.lineStations[1], 1), (arofdoubleM{1.1, 2.1, 3.1, NoValueMarker}));
+    EXPECT_EQ(p.lineStations[0].params[0], (arofdoubleM{30, 300}));
+    EXPECT_EQ(p.lineStations[0].params[1], (arofdoubleM{0.5, 1.5}));
+    EXPECT_EQ(p.lineStations[1].params[0], (arofdoubleM{99}));
+    EXPECT_EQ(p.lineStations[1].params[1], (arofdoubleM{0.7}));
+    EXPECT_TRUE(p.lineStations[1].thickness.empty());
+}
+
+TEST(ForeignReaders, VmdKeepsTheEmCodeAndRequestsNewFilters) {
+    ScopedHeadlessHost host;
+    ProfileData p;
+    emFiltersPending = false;
+    ASSERT_TRUE(ReadVmdFile(reader("em.vmd"), p));
+    EXPECT_TRUE(emFiltersPending);
+    EXPECT_EQ(p.frequencies.at(0), 1000);
+    EXPECT_EQ(p.frequencies.at(1), 100);
+    ASSERT_EQ(p.lineStations.size(), 1u);
+    const arofdoubleM v = firstCurve(p.lineStations[0], 0);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_NEAR(v[2], HzHrRatioToResistivity(1, 150, 1000), 1e-3);
+}
+
+TEST(ForeignReaders, EsModelsFollowTheirPointsPastDroppedOnes) {
+    ScopedHeadlessHost host;
+    ProfileData p;
+    ASSERT_TRUE(readAndShare(ReadDatFile, reader("SURVEY.DAT"), p));
+    host->yesNoAnswers = {true};
+    ASSERT_TRUE(ReadEsFile(reader("points.es"), p));
+    newProjectFlag = true;
+    // E2 holds one value and is dropped; E1 and E3 are appended after the three old stations.
+    ASSERT_EQ(p.lineStations.size(), 5u);
+    EXPECT_EQ(p.lineStations[3].name, " e1");
+    EXPECT_EQ(p.lineStations[3].params[0], (arofdoubleM{10, 100}));
+    EXPECT_EQ(p.lineStations[4].name, " e3");
+    EXPECT_EQ(p.lineStations[4].linePos, 50);
+    EXPECT_EQ(p.lineStations[4].params[0], (arofdoubleM{20, 200, 2000}));
+    EXPECT_EQ(p.lineStations[4].thickness, (arofdoubleM{4, 8}));
+    EXPECT_EQ(p.lineStations[0].params[0], (arofdoubleM{50, 500}));  // old models untouched
+    EXPECT_TRUE(p.hasDataKind[1] || p.lineStations[3].hasDataKind[1]);
+}
+
+TEST(ForeignReaders, XmlFromUtf16GivesTheSameStations) {
+    ScopedHeadlessHost host;
+    std::ifstream in(reader("pickets.xml"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string utf16 = "\xFF\xFE";
+    for (char ch : bytes) utf16 += ch, utf16 += '\0';
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "quor_xml_read";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "Pickets.XML").string();
+    std::ofstream(path, std::ios::binary) << utf16;
+
+    ProfileData narrow, wide;
+    ASSERT_TRUE(readAndShare(ReadXmlFile, reader("pickets.xml"), narrow));
+    ASSERT_TRUE(readAndShare(ReadXmlFile, path, wide));
+    EXPECT_EQ(DataTextExport(wide, true), DataTextExport(narrow, true));
+    ASSERT_EQ(narrow.lineStations.size(), 2u);
+    EXPECT_EQ(narrow.lineStations[0].name, " p1");
+    EXPECT_EQ(narrow.lineStations[0].x, 100);
+    EXPECT_EQ(narrow.lineStations[0].z, 12);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ForeignReaders, VesExportReadsBackToTheSameValues) {
+    ScopedHeadlessHost host;
+    ProfileData p;
+    ASSERT_TRUE(readAndShare(ReadVesFile, reader("profile.ves"), p));
+    ASSERT_EQ(p.lineStations.size(), 2u);
+    const std::string exported = DataTextExport(p, true);
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "quor_ves_back";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "back.ves").string();
+    std::ofstream(path, std::ios::binary) << exported;
+    ProfileData q;
+    ASSERT_TRUE(ReadVesFile(path, q));
+    EXPECT_EQ(q.sp, p.sp);
+    EXPECT_EQ(q.mn, p.mn);
+    EXPECT_EQ(q.mx, p.mx);
+    EXPECT_EQ(q.nx, p.nx);
+    ASSERT_EQ(q.lineStations.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(firstCurve(q.lineStations[k], 0), firstCurve(p.lineStations[k], 0));
+        EXPECT_EQ(q.lineStations[k].x, p.lineStations[k].x);
+        EXPECT_EQ(q.lineStations[k].z, p.lineStations[k].z);
+    }
+    EXPECT_EQ(firstCurve(q.lineStations[0], 1), firstCurve(p.lineStations[0], 1));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ForeignReaders, RussianKeywordsMatchInWindows1251Files) {
+    ScopedHeadlessHost host;
+    // "частота 2", "широта 55.75", "долгота 37.62" in Windows-1251, with CR LF line ends.
+    const std::string bytes =
+        "\xF7\xE0\xF1\xF2\xEE\xF2\xE0 2\r\n"
+        "\xF8\xE8\xF0\xEE\xF2\xE0 55.75\r\n"
+        "\xE4\xEE\xEB\xE3\xEE\xF2\xE0 37.62\r\n"
+        "ab ro_a\r\n2 1\r\n4 2\r\n8 3\r\n";
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "quor_ves_1251";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "geo.ves").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    ProfileData p;
+    ASSERT_TRUE(ReadVesFile(path, p));
+    ASSERT_EQ(p.lineStations.size(), 1u);
+    EXPECT_NEAR(p.lineStations[0].x, 413380.720, 1.0);
+    EXPECT_NEAR(p.lineStations[0].y, 6179118.147, 1.0);
+    EXPECT_EQ(p.frequencies.at(0), 2);
+    std::filesystem::remove_all(dir);
+}
+
+struct FormatCase {
+    const char* file;
+    bool (*read)(const std::string&, ProfileData&);
+    size_t stations;
+    double firstValue;
+};
+
+TEST(ForeignReaders, EveryFormatReadsItsFixture) {
+    const FormatCase cases[] = {
+        {"SURVEY.DAT", ReadDatFile, 3, 100}, {"line.dtg", ReadDtgFile, 2, 10},   {"profile.ves", ReadVesFile, 2, 50},
+        {"soundings.usf", ReadUsfFile, 1, 100}, {"points.es", ReadEsFile, 2, 100}, {"pickets.xml", ReadXmlFile, 2, 0},
+        {"sounding.amp", ReadAmpFile, 1, 50},
+    };
+    for (const FormatCase& c : cases) {
+        ScopedHeadlessHost host;
+        ProfileData p;
+        ASSERT_TRUE(c.read(reader(c.file), p)) << c.file;
+        EXPECT_EQ(p.lineStations.size(), c.stations) << c.file;
+        EXPECT_EQ(p.frequencies.at(1), 5) << c.file;
+        if (c.firstValue != 0) EXPECT_EQ(firstCurve(p.lineStations[0], 0).at(0), c.firstValue) << c.file;
+    }
+}
+
+}  // namespace
+}  // namespace quor

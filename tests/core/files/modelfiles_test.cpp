@@ -1,0 +1,474 @@
+// ".mod1d" files, 2D grid models, smoothing, section exports and boundaries files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/files/boundaries.h"
+#include "core/settings/headless_host.h"
+#include "core/files/modelfiles.h"
+#include "core/files/sectionexport.h"
+#include "core/files/textfile.h"
+#include "model_fixtures.h"
+#include "test_support.h"
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::dataPath;
+using test::installProject;
+using test::lineStation;
+using test::makeModelStation;
+using test::ModelGlobalsGuard;
+using test::setCurves;
+
+std::string fileText(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(path, bytes)) << path;
+    return bytes;
+}
+
+// A private folder for written files, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() / ("quor_modelfiles_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    size_t count() const { return static_cast<size_t>(std::distance(fs::directory_iterator(path_), fs::directory_iterator())); }
+
+private:
+    fs::path path_;
+    static inline int counter_ = 0;
+};
+
+void expectNear(const arofdoubleM& got, const arofdoubleM& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-9 * std::fabs(want[i]) + 1e-12) << what << "[" << i << "]";
+}
+
+StationData placed(std::initializer_list<double> rho, std::initializer_list<double> thick, double pos,
+                   const std::string& name = "S") {
+    StationData s = makeModelStation(rho, {}, thick, 0.0, name);
+    s.linePos = pos;
+    return s;
+}
+
+// ---------------------------------------------------------------- ".mod1d"
+
+ProfileData twoSoundingProfile() {
+    StationData a = makeModelStation({100, 10}, {1.5, 3}, {12.5}, 0.0, "P1");
+    a.x = 100, a.y = 200, a.z = 5, a.linePos = 0;
+    a.paramRanges[0][1] = {5, 50};
+    a.thicknessRanges[0] = {1, 20};
+    StationData b = makeModelStation({20, 200, 2000}, {0.5, 1, 2}, {2, 30}, 0.0, "P2");
+    b.x = 150, b.y = 200, b.z = -2.25, b.linePos = 50;
+    ProfileData p;
+    p.stations = StationArray({a, b});
+    p.lineStations.shareWith(p.stations);
+    return p;
+}
+
+TEST(Mod1d, ExportMatchesTheGoldenFile) {
+    EXPECT_EQ(Mod1dText(twoSoundingProfile(), "/opt/quor/quorip1d", 1), fileText(dataPath("modelfiles/two_soundings.mod1d")));
+}
+
+TEST(Mod1d, HeaderLines) {
+    struct Case {
+        std::string exe;
+        int line;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"/opt/quor/quorip1d", -1, "format: quor1d_models\r\nsoftware: quorip1d\r\nunits: m\r\nsounding_number: 0\r\n"},
+        {"/usr/bin/quormt1d", 0, "format: quor1d_models\r\nsoftware: quormt1d\r\nunits: km\r\nline_index: 1\r\nsounding_number: 0\r\n"},
+        {"/x/QuorMT", -1, "format: quor1d_models\r\nsoftware: QuorMT\r\nunits: m\r\nsounding_number: 0\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Mod1dText(ProfileData{}, c.exe, c.line), c.head) << c.exe;
+}
+
+TEST(Mod1d, ExportWritesBesideWithTheExtension) {
+    ScopedHeadlessHost h;
+    TempDir dir;
+    installProject({placed({5, 6}, {2}, 0)}, 0);
+    ASSERT_TRUE(ExportMod1d(dir.file("line.dat")));
+    EXPECT_TRUE(fs::exists(dir.file("line.mod1d")));
+    EXPECT_EQ(dir.count(), 1u);  // no temporary file left behind
+    EXPECT_FALSE(ExportMod1d(dir.file("missing/line.dat")));
+    project = po{};
+}
+
+class Mod1dImportTest : public ::testing::Test {
+protected:
+    void TearDown() override { project = po{}; }
+    ScopedHeadlessHost h;
+    TempDir dir;
+};
+
+TEST_F(Mod1dImportTest, RoundTripOfEqualModelsReturnsThem) {
+    std::vector<StationData> st;
+    for (int i = 0; i < 3; ++i) st.push_back(placed({120, 7.5, 900}, {10, 20}, 40.0 * i, "S" + std::to_string(i)));
+    installProject(st, 0);
+    ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+    for (int i = 0; i < 3; ++i) lineStation(i).params[0] = {1, 1, 1};
+    ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+    for (int i = 0; i < 3; ++i) expectNear(lineStation(i).params[0], {120, 7.5, 900}, "station " + std::to_string(i));
+    EXPECT_EQ(h->calls, (std::vector<std::string>{"update 0 1111", "update 1 1111", "update 2 1111"}));
+}
+
+TEST_F(Mod1dImportTest, StationsTakeTheBlendOfTheirNeighbours) {
+    installProject({placed({100, 10, 1000}, {10, 20}, 0), placed({50, 50, 50}, {10, 20}, 50),
+                    placed({1, 10, 100}, {10, 20}, 100)},
+                   0);
+    lineStation(2).params[1] = {4, 5, 6};  // chargeability, thicknesses and limits stay
+    lineStation(2).paramLimits[0][0] = {0.5, 2};
+    ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+    ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+    expectNear(lineStation(0).params[0], {50, 50, 50}, "first: the only neighbour");
+    expectNear(lineStation(1).params[0], {10, 10, std::sqrt(100000.0)}, "middle: log-linear halfway");
+    expectNear(lineStation(2).params[0], {50, 50, 50}, "last");
+    EXPECT_EQ(lineStation(2).params[1], (arofdoubleM{4, 5, 6}));
+    EXPECT_EQ(lineStation(2).paramLimits[0][0], (complex{0.5, 2}));
+    EXPECT_EQ(lineStation(2).thickness, (arofdoubleM{10, 20}));
+}
+
+TEST_F(Mod1dImportTest, KilometresAndSkippedBlocks) {
+    // The one good sounding lies at 500 m with 100 over 10 below 20 m.
+    installProject({placed({1, 1, 1}, {10, 20}, 0), placed({2, 2, 2}, {10, 20}, 500)}, 0);
+    ASSERT_TRUE(LoadMod1d(dataPath("modelfiles/km_blocks.mod1d")));
+    expectNear(lineStation(0).params[0], {100, 55, 10}, "averaged over the station's layers");
+    EXPECT_EQ(lineStation(1).params[0], (arofdoubleM{2, 2, 2}));  // exactly at the sounding: neither side
+    EXPECT_EQ(h->calls, (std::vector<std::string>{"update 0 1111"}));
+}
+
+TEST_F(Mod1dImportTest, FilesThatChangeNothing) {
+    installProject({placed({3, 4}, {10}, 5)}, 0);
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no_number.mod1d", "format: quor1d_models\r\nsounding_1_title: a\r\nsounding_1_line_pos: 1\r\npar_rho: 1 2\r\npar_thick: 3\r\n"},
+        {"bad_values.mod1d", "sounding_number: 1\r\nsounding_1_title: a\r\nsounding_1_line_pos: 1\r\npar_rho: 1 -2\r\npar_thick: 3\r\n"},
+        {"no_pos.mod1d", "sounding_number: 1\r\nsounding_1_title: a\r\nsounding_1_line_pos: *\r\npar_rho: 1 2\r\npar_thick: 3\r\n"},
+        {"empty.mod1d", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileAtomic(dir.file(c.name), c.text));
+        EXPECT_TRUE(LoadMod1d(dir.file(c.name))) << c.name;
+        EXPECT_EQ(lineStation(0).params[0], (arofdoubleM{3, 4})) << c.name;
+    }
+    EXPECT_FALSE(LoadMod1d(dir.file("absent.mod1d")));
+    EXPECT_TRUE(h->calls.empty());
+}
+
+TEST(ResampleLayerValues, Cases) {
+    struct Case {
+        arofdoubleM values, tops, bounds, want, boundsAfter;
+    };
+    const double M = NoValueMarker;
+    const Case cases[] = {
+        {{100, 10}, {0, 20}, {0, 10, 30, 45}, {100, 55, 10}, {0, 10, 30, 45}},
+        {{100, 10}, {0, 20}, {0, 20, 40}, {100, 10}, {0, 20, 40}},
+        {{100, 10}, {0, 20}, {0, 19.999995, 40}, {100, 10}, {0, 20, 40}},   // a bound snaps to the source top
+        {{5, 7, 9}, {0, 1, 2}, {0, 3}, {7}, {0, 3}},                        // one target layer: (5 + 7 + 9) / 3
+        {{5}, {0}, {0, 0}, {M}, {0, 0}},                                     // zero-thickness target layer
+        {{5, 7}, {2, 4}, {0, 1, 3, 6}, {M, 5, 19.0 / 3.0}, {0, 1, 3, 6}},   // the source starts below the first bound
+    };
+    for (const Case& c : cases) {
+        arofdoubleM bounds = c.bounds;
+        arofdoubleM got = ResampleLayerValues(c.values, c.tops, bounds);
+        const size_t m = c.bounds.size() - 1;
+        arofdoubleM want(c.want.begin(), c.want.begin() + static_cast<std::ptrdiff_t>(m));
+        expectNear(got, want, "resample");
+        EXPECT_EQ(bounds, c.boundsAfter);
+    }
+    EXPECT_EQ(FindBoundaryIndex({1, 2, 2.000001}, 2.000001), 1);
+    EXPECT_EQ(FindBoundaryIndex({}, 2), -1);
+    EXPECT_EQ(FindBoundaryIndex({NoValueMarker}, NoValueMarker), -1);
+}
+
+// ---------------------------------------------------------------- 2D grid models and smoothing
+
+TEST(GridModel, ParsesEveryItem) {
+    GridModel g;
+    ASSERT_TRUE(ParseGridModelFile(dataPath("modelfiles/grid_km.mod2d"), g));
+    EXPECT_EQ(g.unit, "km");
+    EXPECT_EQ(g.paramCount, 2);
+    EXPECT_EQ(g.isLog, (arofboolM{true, false}));
+    EXPECT_EQ(g.names, (arofstrM{"rho", "eta"}));
+    EXPECT_EQ(g.colorRanges[0], (complex{1, 1000}));
+    EXPECT_EQ(g.endPoints, (arofcomplexM{{0, 0}, {20, 0}}));
+    EXPECT_EQ(g.topoConstant, 5);
+    EXPECT_EQ(g.topoShift, 1.5);
+    EXPECT_EQ(g.xGrid, (arofdoubleM{0, 0.01, 0.02}));
+    EXPECT_EQ(g.zGrid, (arofdoubleM{0, 0.01, 0.03}));
+    EXPECT_EQ(g.topoGrid, (arofdoubleM{0, 0, 0}));
+    EXPECT_EQ(g.values[0], (ararofdoubleM{{100, 10}, {1000, 1}}));
+    EXPECT_EQ(g.values[1], (ararofdoubleM{{1, 2}, {3, 4}}));
+    EXPECT_FALSE(ParseGridModelFile(dataPath("modelfiles/grid_bad_index.mod2d"), g));
+    EXPECT_FALSE(ParseGridModelLines({"paramnumb 0"}, g));
+    EXPECT_FALSE(ParseGridModelLines({"paramnumb 1e12"}, g));
+}
+
+class GridImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installProject({placed({1, 1, 1}, {10, 20}, 3), placed({1, 1, 1}, {10, 20}, 10), placed({1, 1, 1}, {10, 20}, 20)}, 0);
+    }
+    void TearDown() override { project = po{}; }
+    ScopedHeadlessHost h;
+};
+
+TEST_F(GridImportTest, ColumnsGiveTheStationsTheirResistivity) {
+    // Column centres 5 and 15 m (the km grid multiplied by 1000).
+    ASSERT_TRUE(LoadDe2rModel(dataPath("modelfiles/grid_km.mod2d"), "/opt/quor/quorip1d"));
+    expectNear(lineStation(0).params[0], {100, 10, 10}, "left of every column");
+    expectNear(lineStation(1).params[0], {std::sqrt(100000.0), std::sqrt(10.0), std::sqrt(10.0)}, "halfway");
+    expectNear(lineStation(2).params[0], {1000, 1, 1}, "right of every column");
+    EXPECT_EQ(h->count("update "), 3);
+}
+
+TEST_F(GridImportTest, UnitsAndMissingData) {
+    // A program working in km reads the same grid unconverted: the centres 0.005 and 0.015 lie
+    // left of every station, and the second column's top cell is only 0.01 thick.
+    ASSERT_TRUE(LoadDe2rModel(dataPath("modelfiles/grid_km.mod2d"), "/opt/de2r/quorde2r"));
+    expectNear(lineStation(0).params[0], {(0.01 * 1000 + 9.99 * 1) / 10, 1, 1}, "km program");
+    SetUp();
+    // Only one cell in the first column, none in the others; the station keeps what has no source.
+    ASSERT_TRUE(LoadDe2rModel(dataPath("modelfiles/grid_short.mod2d"), "/opt/quor/quorip1d"));
+    expectNear(lineStation(0).params[0], {100, 100, 100}, "short column");
+    EXPECT_FALSE(LoadDe2rModel(dataPath("modelfiles/grid_bad_index.mod2d"), "/opt/quor/quorip1d"));
+    EXPECT_FALSE(LoadDe2rModel(dataPath("modelfiles/absent.mod2d"), "/opt/quor/quorip1d"));
+    // No parameter named like a resistivity: nothing changes.
+    h->calls.clear();
+    SetUp();
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir.file("eta.mod2d"), "paramname 1 eta\nx_grid\n0 10\nz_grid\n0 5\nparamvalues 1\n3\n"));
+    ASSERT_TRUE(LoadDe2rModel(dir.file("eta.mod2d"), "/opt/quor/quorip1d"));
+    EXPECT_EQ(lineStation(1).params[0], (arofdoubleM{1, 1, 1}));
+    EXPECT_TRUE(h->calls.empty());
+}
+
+class SmoothTest : public ::testing::Test {
+protected:
+    void TearDown() override { project = po{}; }
+    ScopedHeadlessHost h;
+    ModelGlobalsGuard guard;
+};
+
+TEST_F(SmoothTest, EqualModelsStay) {
+    std::vector<StationData> st;
+    for (int i = 0; i < 3; ++i) st.push_back(makeModelStation({30, 3, 300}, {1, 2, 3}, {10, 20}));
+    installProject(st, 0);
+    SmoothModel();
+    for (int i = 0; i < 3; ++i) {
+        expectNear(lineStation(i).params[0], {30, 3, 300}, "rho");
+        expectNear(lineStation(i).params[1], {1, 2, 3}, "eta");
+    }
+    EXPECT_EQ(h->calls, (std::vector<std::string>{"update 0 1111", "update 1 1111", "update 2 1111"}));
+}
+
+TEST_F(SmoothTest, TwoStationsMeetInTheMiddle) {
+    installProject({makeModelStation({10, 1000}, {2, 6}, {10}), makeModelStation({1000, 10}, {6, 2}, {10})}, 0);
+    SmoothModel();
+    for (int i = 0; i < 2; ++i) {
+        expectNear(lineStation(i).params[0], {100, 100}, "geometric mean");
+        expectNear(lineStation(i).params[1], {4, 4}, "arithmetic mean");
+        EXPECT_EQ(lineStation(i).thickness, (arofdoubleM{10}));
+    }
+}
+
+TEST_F(SmoothTest, NeighboursAreAveragedOntoTheStationsLayers) {
+    // Middle station: one boundary at 10; neighbours with one boundary at 20 (values 8 above, 2 below).
+    installProject({makeModelStation({8, 2}, {}, {20}), makeModelStation({4, 4}, {}, {10}),
+                    makeModelStation({8, 2}, {}, {20})},
+                   0);
+    paramScale = {1, 1};
+    SmoothModel();
+    // Pass 1, middle: layer 0: (4 + 8 + 8) / 3; layer 1 (10 .. 3000): own 4, neighbours
+    // (10 * 8 + 2980 * 2) / 2990 each.
+    const double below = (10 * 8 + 2980 * 2) / 2990.0;
+    const double mid0 = 20.0 / 3.0, mid1 = (4 + 2 * below) / 3.0;
+    // Outer stations, pass 1: layer 0 (0 .. 20): own 8, middle (10 * 4 + 10 * 4) / 20 = 4.
+    const double out0 = (8 + 4) / 2.0, out1 = (2 + 4) / 2.0;
+    // Pass 2, middle: its neighbours now hold (6, 3) with the boundary at 20.
+    const double below2 = (10 * out0 + 2980 * out1) / 2990.0;
+    expectNear(lineStation(1).params[0], {(mid0 + 2 * out0) / 3, (mid1 + 2 * below2) / 3}, "middle");
+    // Pass 2, outer: middle resampled on 0..20 and 20..6000.
+    const double m0 = (10 * mid0 + 10 * mid1) / 20;
+    expectNear(lineStation(0).params[0], {(out0 + m0) / 2, (out1 + mid1) / 2}, "outer");
+}
+
+// ---------------------------------------------------------------- section exports
+
+ProfileData sectionProfile() {
+    StationData a = makeModelStation({100, 20, 500}, {1.5, 3, 0.25}, {10, 20}, 3.0);
+    a.x = 1000, a.y = 2000, a.z = 100, a.linePos = 0, a.misfit = 2.5;
+    StationData b = makeModelStation({50, 0}, {}, {12}, 13.0);
+    b.x = 1025.4, b.y = 2010, b.z = 90, b.linePos = 25.5, b.misfit = 0;
+    ProfileData p;
+    p.stations = StationArray({a, b});
+    p.lineStations.shareWith(p.stations);
+    return p;
+}
+
+TEST(SectionExport, PointTableAndBlankingFile) {
+    TempDir dir;
+    ASSERT_TRUE(ExportSectionBln(dir.file("sec.dat"), sectionProfile()));
+    EXPECT_EQ(fileText(dir.file("sec.dat")), fileText(dataPath("modelfiles/section_two.dat")));
+    EXPECT_EQ(fileText(dir.file("sec.bln")), fileText(dataPath("modelfiles/section_two.bln")));
+    EXPECT_FALSE(ExportSectionBln(dir.file("none.dat"), ProfileData{}));
+    EXPECT_FALSE(fs::exists(dir.file("none.dat")));
+}
+
+TEST(SectionExport, FiveStationsGiveNineVertices) {
+    ProfileData p;
+    std::vector<StationData> st;
+    for (int i = 0; i < 5; ++i) {
+        StationData s = makeModelStation({10, 20}, {1, 2}, {5});
+        s.linePos = 10.0 * i;
+        s.z = 50 + i;
+        st.push_back(s);
+    }
+    p.stations = StationArray(st);
+    p.lineStations.shareWith(p.stations);
+    double minZ = 0;
+    SectionPointTable(p, minZ);
+    EXPECT_EQ(minZ, 45);
+    const std::vector<std::string> lines = SplitTextLines(SectionBlankingText(p, minZ));
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "9,1");
+    EXPECT_EQ(lines[6], " 4.00000000000000E+0001   4.50000000000000E+0001");  // last station, deepest point
+    EXPECT_EQ(lines[7], " 4.00000000000000E+0001   5.40000000000000E+0001");  // last station, highest station
+    EXPECT_EQ(lines[9], " 0.00000000000000E+0000   5.00000000000000E+0001");  // back to the first station
+}
+
+TEST(SectionExport, LinearScalesHaveNoLogPrefix) {
+    ModelGlobalsGuard guard;
+    paramScale = {1, 0};
+    double minZ = 0;
+    const std::string t = SectionPointTable(sectionProfile(), minZ);
+    EXPECT_EQ(SplitTextLines(t)[0], "Xpr Z  X  Y  Resistivity log_Polarizability");
+    EXPECT_EQ(SplitTextLines(t)[1], "0 100 1000 2000 100 0.176");
+}
+
+TEST(ModelColumns, GoldenAndShapes) {
+    TempDir dir;
+    ASSERT_TRUE(SaveModelText(dir.file("cols.dat"), sectionProfile()));
+    EXPECT_EQ(fileText(dir.file("cols.dat")), fileText(dataPath("modelfiles/columns_two.txt")));
+    EXPECT_EQ(ModelColumnsText(ProfileData{}), "x  z  eps rho1 \r\n");
+
+    ProfileData p;
+    p.stations = StationArray({makeModelStation({1, 2, 3}, {}, {1, 2}), makeModelStation({1, 2, 3, 4, 5}, {}, {1, 2, 3, 4})});
+    p.lineStations.shareWith(p.stations);
+    const std::vector<std::string> lines = SplitTextLines(ModelColumnsText(p));
+    EXPECT_EQ(lines[0], "x  z  eps rho1 rho2 rho3 rho4 rho5 H1 H2 H3 H4 ");
+    const std::string& row = lines[1];
+    const std::string tail = " 3.00000000000000E+0000 * *  1.00000000000000E+0000  2.00000000000000E+0000 * * ";
+    ASSERT_GT(row.size(), tail.size());
+    EXPECT_EQ(row.substr(row.size() - tail.size()), tail);
+}
+
+// ---------------------------------------------------------------- boundaries
+
+class BoundariesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ForwardModelDefaultDivideType = 1;  // incremental layering: exactly one layer per horizon
+        std::vector<StationData> st;
+        for (int i = 0; i < 3; ++i) {
+            StationData s = makeModelStation({5, 5}, {1, 1}, {2}, 4.0, "S" + std::to_string(i));
+            setCurves(s, {1, 2, 3}, {50, 60, 70}, {});
+            s.hasParamKind = {true, true};
+            s.x = 100.0 * i, s.y = 200;
+            st.push_back(s);
+        }
+        installProject(st, 0);
+    }
+    void TearDown() override { project = po{}; }
+    bool load(const std::string& text) {
+        const std::string f = dir.file("b.txt");
+        EXPECT_TRUE(WriteFileAtomic(f, text));
+        return LoadBoundaries(f);
+    }
+    ModelGlobalsGuard guard;
+    ScopedHeadlessHost h;
+    TempDir dir;
+};
+
+TEST_F(BoundariesTest, HorizonsBecomeLayerTops) {
+    struct Case {
+        const char* row;
+        arofdoubleM thick;
+    };
+    const Case cases[] = {
+        {"0 200 5 0 12.5 40", {12.5, 27.5}},
+        {"0 200 5 40 0 12.5", {12.5, 27.5}},    // any order
+        {"0 200 5 0 -12.5 -40", {12.5, 27.5}},  // negative depths
+        {"0 200 5 3 * 40", {37}},               // a word that is no number adds no horizon
+        {"0 200 5 12 * *", {}},                 // one horizon: one layer
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        h->calls.clear();
+        ASSERT_TRUE(load(std::string("X Y Z HOR1 hor2 hor3\r\n") + c.row + "\r\n"));
+        EXPECT_EQ(lineStation(0).thickness, c.thick) << c.row;
+        arofdoubleM depth{4};
+        for (double t : c.thick) depth.push_back(depth.back() + t);
+        EXPECT_EQ(lineStation(0).depth, depth) << c.row;
+        EXPECT_EQ(lineStation(0).params[0], arofdoubleM(c.thick.size() + 1, 1.0)) << c.row;
+        EXPECT_EQ(CheckStationInvariants(lineStation(0), 3), "") << c.row;
+        EXPECT_EQ(h->calls, (std::vector<std::string>{"update 0 1110", "update 1 1110", "update 2 1110", "sections"}));
+    }
+}
+
+TEST_F(BoundariesTest, NearestPointFirstOnTies) {
+    // Station 1 (x 100) lies 50 from both points: the earlier one wins.
+    ASSERT_TRUE(load("x y hor1 hor2 w\n50 200 0 10 -\n150 200 0 30 -\n500 200 0 70 -\n"));
+    EXPECT_EQ(lineStation(0).thickness, (arofdoubleM{10}));
+    EXPECT_EQ(lineStation(1).thickness, (arofdoubleM{10}));
+    EXPECT_EQ(lineStation(2).thickness, (arofdoubleM{30}));
+}
+
+TEST_F(BoundariesTest, FilesThatChangeNoStation) {
+    struct Case {
+        const char* text;
+        bool sectionsRebuilt;
+    };
+    const Case cases[] = {
+        {"x y z depth1 depth2\n0 200 5 0 12\n", false},  // no "hor" in the header
+        {"a b z hor1 hor2\n0 200 5 0 12\n", false},      // no x and y columns
+        {"x y z hor1 hor2\n0 200 5 0\n", true},          // fewer than five words
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        h->calls.clear();
+        ASSERT_TRUE(load(c.text));
+        EXPECT_EQ(lineStation(0).thickness, (arofdoubleM{2})) << c.text;
+        EXPECT_EQ(h->count("sections"), c.sectionsRebuilt ? 1 : 0) << c.text;
+        EXPECT_EQ(h->count("update"), 0) << c.text;
+    }
+    EXPECT_FALSE(LoadBoundaries(dir.file("absent.txt")));
+}
+
+TEST_F(BoundariesTest, FixedThicknessesFollowTheHorizons) {
+    defaultFixed = {false, false, true};
+    ASSERT_TRUE(load("x y z hor1 hor2\n0 200 5 0 12\n"));
+    EXPECT_TRUE(lineStation(0).thicknessFixed[0]);
+    EXPECT_EQ(lineStation(0).thicknessLimits[0], (complex{12, 12}));
+}
+
+TEST(SortDoublesAscending, KeepsEqualValuesInOrder) {
+    arofdoubleM v{40, 0, 12.5, 0, -3};
+    SortDoublesAscending(v);
+    EXPECT_EQ(v, (arofdoubleM{-3, 0, 0, 12.5, 40}));
+}
+
+}  // namespace
+}  // namespace quor

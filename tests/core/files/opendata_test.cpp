@@ -1,0 +1,413 @@
+#include "core/files/opendata.h"
+
+#include <gtest/gtest.h>
+
+#include "core/project/engine.h"
+#include "core/files/foreign_readers.h"
+#include "core/project/forwardstate.h"
+#include "core/settings/headless_host.h"
+#include "core/project/linegeometry.h"
+#include "core/project/lines.h"
+#include "core/files/nativefile.h"
+#include "core/numerics/numtext.h"
+#include "core/project/prepare.h"
+#include "core/files/projectstream.h"
+#include "core/files/textfile.h"
+#include "test_support.h"
+
+namespace quor {
+namespace {
+
+constexpr double X = NoValueMarker;
+
+std::string path(const char* name) { return test::dataPath(std::string("open/") + name); }
+
+std::vector<std::string> names(const StationArray& a) {
+    std::vector<std::string> out;
+    for (const StationData& s : a) out.push_back(s.name);
+    return out;
+}
+
+// Loads go through the real open routine with a headless host and a stand-in forward engine
+// that copies the observed values into the computed ones and counts the stations it computed.
+class OpenData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        project = po{};
+        topographyPoints.clear();
+        surveyPlan = SurveyPlan{};
+        newProjectFlag = true;
+        inversionRunning = false;
+        engine().computeStation = [this](StationData& s, bool withMt, bool withMisfit) {
+            ++computed;
+            EXPECT_TRUE(withMt);
+            EXPECT_TRUE(withMisfit);
+            s.computed = s.observed;
+        };
+        engine().prepareElectrodeGeometry = [this](const ProfileData& p) {
+            ++geometryCalls;
+            geomFactors.assign(p.sp.size(), 0.0);
+            for (size_t i = 0; i < p.sp.size(); ++i) geomFactors[i] = 2.0 * p.sp[i];
+        };
+    }
+    void TearDown() override {
+        engine() = EngineEntryPoints{};
+        project = po{};
+    }
+    std::vector<std::string> statusTexts(int panel) {
+        std::vector<std::string> out;
+        const std::string prefix = "status " + std::to_string(panel) + ": ";
+        for (const std::string& c : host_->calls)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c.substr(prefix.size()));
+        return out;
+    }
+
+    ScopedHeadlessHost host_;
+    int computed = 0;
+    int geometryCalls = 0;
+};
+
+TEST_F(OpenData, LoadsSortsAndBuildsTheDefaultLine) {
+    ASSERT_TRUE(OpenDataFile(0, path("four_stations.qlf")));
+    const ProfileData& p = project.profile;
+    EXPECT_EQ(p.fileName, path("four_stations.qlf"));
+    EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+
+    // Spacings sorted, data and electrode positions follow their spacing.
+    EXPECT_EQ(p.sp, (arofdoubleM{10, 20, 30}));
+    EXPECT_EQ(p.mx, (arofdoubleM{7, 17, 27}));  // d = first spacing of the file / 5 = 6
+    EXPECT_EQ(p.nx, (arofdoubleM{13, 23, 33}));
+
+    // Y all 0: no plan spread, no dialog; one line through the farthest pair B (X 0) and C (X 30).
+    EXPECT_EQ(host_->count("linesdialog"), 0);
+    ASSERT_EQ(p.lines.size(), 1u);
+    EXPECT_EQ(p.lines[0].points, (arofcomplexM{{0, 0}, {30, 0}}));
+    EXPECT_EQ(names(p.stations), (std::vector<std::string>{"A", "B", "C", "D"}));  // file order
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"B", "D", "A", "C"}));  // along the line
+    EXPECT_EQ(p.lines[0].stations, (arofintM{1, 3, 0, 2}));
+    EXPECT_EQ(p.lines[0].values, (arofdoubleM{0, 10, 20, 30}));
+    for (size_t j = 0; j < p.lineStations.size(); ++j) {
+        EXPECT_EQ(p.lineStations[j].lineIndex, p.lines[0].stations[j]);
+        EXPECT_EQ(p.lineStations[j].linePos, p.lineStations[j].x);
+    }
+    const StationData& a = p.lineStations[2];
+    EXPECT_EQ(a.observed[0], (ararofdoubleM{{1, 2, 3}}));
+    EXPECT_EQ(a.observed[1], (ararofdoubleM{{0.1, 0.2, 0.3}}));
+    EXPECT_EQ(a.spacings, p.sp);
+    EXPECT_EQ(a.spacingRange, (PerKind<double>{10, 30}));
+
+    // Elevations from the highest station (Z 95, 110, 100, 120 along the line).
+    EXPECT_EQ(lineTopElevation, 120);
+    EXPECT_EQ(p.minZ, 95);
+    EXPECT_EQ(p.maxZ, 120);
+    std::vector<double> elevations;
+    for (const StationData& s : p.lineStations) elevations.push_back(s.elevation);
+    EXPECT_EQ(elevations, (std::vector<double>{25, 10, 20, 0}));
+
+    // Progress per station, emptied at the end; every station computed once, geometry built once.
+    EXPECT_EQ(statusTexts(5), (std::vector<std::string>{"25 % processed", "50 % processed", "75 % processed",
+                                                        "100 % processed", ""}));
+    EXPECT_EQ(host_->processMessagesCount, 4);
+    EXPECT_EQ(computed, 4);
+    EXPECT_EQ(geometryCalls, 1);
+    EXPECT_EQ(p.lineStations[0].computed[0], p.lineStations[0].observed[0]);
+
+    EXPECT_EQ(p.hasDataKind, (PerKind<bool>{true, true}));
+    EXPECT_EQ(host_->count("viewkinds 11 11"), 1);
+    EXPECT_EQ(host_->count("layout"), 1);
+    EXPECT_TRUE(host_->lineSelectorShown);
+    EXPECT_EQ(host_->lineCount, 1);
+    EXPECT_TRUE(host_->saveEnabled);
+    EXPECT_EQ(project.currentStation, 0);
+    EXPECT_TRUE(project.undoRecord.pushed);
+    EXPECT_TRUE(newProjectFlag);
+}
+
+TEST_F(OpenData, ProgressRoundsHalvesToEven) {
+    std::string text = "0 0\n1 2 3\n";
+    for (int i = 0; i < 8; ++i) text += "{\nS" + std::to_string(i) + "\n" + std::to_string(i) + "\nro_a 1 2 3\n}\n";
+    const std::string file = ::testing::TempDir() + "/eight.qlf";
+    ASSERT_TRUE(WriteFileAtomic(file, text));
+    ASSERT_TRUE(OpenDataFile(0, file));
+    EXPECT_EQ(statusTexts(5), (std::vector<std::string>{"12 % processed", "25 % processed", "38 % processed",
+                                                        "50 % processed", "62 % processed", "75 % processed",
+                                                        "88 % processed", "100 % processed", ""}));
+}
+
+TEST_F(OpenData, LinesFromTheFileAreSortedByChainage) {
+    ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+    ProfileData& p = project.profile;
+    ASSERT_EQ(p.lines.size(), 2u);
+    EXPECT_EQ(p.currentLine, 0);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"L1b", "L1c", "L1a"}));
+    EXPECT_EQ(p.lines[0].stations, (arofintM{1, 2, 0}));
+    EXPECT_EQ(p.lines[0].values, (arofdoubleM{10, 20, 30}));
+    EXPECT_EQ(p.lineStations[0].linePos, 10);  // plan spread: positions are the chainages
+    EXPECT_EQ(host_->count("linesdialog"), 0);   // the file brought its lines
+    EXPECT_EQ(host_->lineCount, 2);
+    EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+}
+
+TEST_F(OpenData, SwitchingLinesKeepsEdits) {
+    ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+    ProfileData& p = project.profile;
+    p.lineStations[0].observed[0][0][1] = 99;  // L1b, station 1
+    p.lineStations[2].name = "L1a edited";     // station 0
+
+    StoreLineStations();
+    SelectLine(1, true);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"L2b", "L2a"}));
+    EXPECT_EQ(p.lineStations[0].lineIndex, 4);
+    p.lineStations[1].observed[0][0][0] = 77;  // L2a, station 3
+
+    StoreLineStations();
+    SelectLine(0, true);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"L1b", "L1c", "L1a edited"}));
+    EXPECT_EQ(p.lineStations[0].observed[0][0][1], 99);
+    EXPECT_EQ(p.stations[3].observed[0][0][0], 77);
+
+    // The line lost a station meanwhile (the dialog removed it): the working copies still go
+    // back to their own stations.
+    p.lineStations[2].name = "L1a again";
+    p.lines[0].stations.pop_back();
+    p.lines[0].values.pop_back();
+    StoreLineStations();
+    EXPECT_EQ(p.stations[0].name, "L1a again");
+    EXPECT_EQ(p.stations[1].observed[0][0][1], 99);
+
+    // Selecting a line that does not exist changes nothing.
+    const auto before = names(p.lineStations);
+    SelectLine(5, true);
+    SelectLine(-1, true);
+    EXPECT_EQ(names(p.lineStations), before);
+}
+
+TEST_F(OpenData, SpacingRangeFromTheLinesDialog) {
+    host_->onLinesDialog = [](SurveyPlan& plan) {
+        EXPECT_EQ(plan.rangeMinText, "1");
+        EXPECT_EQ(plan.rangeMaxText, "100");
+        plan.rangeMinText = "5";
+        plan.rangeMaxText = "50";
+        return true;
+    };
+    ASSERT_TRUE(OpenDataFile(0, path("spread_range.qlf")));
+    EXPECT_EQ(host_->count("linesdialog"), 1);  // plan spread: the dialog is shown
+    const ProfileData& p = project.profile;
+    EXPECT_EQ(p.sp, (arofdoubleM{5, 10}));
+    for (const auto* a : {&p.mn, &p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny}) EXPECT_EQ(a->size(), 2u);
+    EXPECT_EQ(p.mx, (arofdoubleM{5 - 0.1, 10 - 0.1}));
+    ASSERT_EQ(p.lineStations.size(), 2u);
+    EXPECT_EQ(p.lineStations[0].observed[0], (ararofdoubleM{{5, 10}}));
+    EXPECT_EQ(p.lineStations[1].observed[0], (ararofdoubleM{{6, 11}}));
+    EXPECT_EQ(p.lineStations[1].weights[0][0].size(), 2u);
+    EXPECT_EQ(p.lineStations[1].linePos, 50);  // chainage along the line P1 -> P2
+    EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+}
+
+TEST_F(OpenData, SpacingsSortedByMnFirst) {
+    ASSERT_TRUE(OpenDataFile(0, path("mn_first.qlf")));
+    const ProfileData& p = project.profile;
+    EXPECT_EQ(p.sp, (arofdoubleM{10, 20, 30, 10, 20, 30}));
+    EXPECT_EQ(p.mn, (arofdoubleM{1, 1, 1, 5, 5, 5}));
+    EXPECT_EQ(p.mx, (arofdoubleM{9.5, 19.5, 29.5, 7.5, 17.5, 27.5}));
+    EXPECT_EQ(p.lineStations[0].observed[0], (ararofdoubleM{{101, 201, 301, 105, 205, 305}}));
+}
+
+TEST_F(OpenData, OneStationAndItsDisplayRanges) {
+    ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
+    const ProfileData& p = project.profile;
+    EXPECT_TRUE(p.lines.empty());
+    EXPECT_TRUE(p.lineStations.sharesWith(p.stations));
+    EXPECT_FALSE(host_->lineSelectorShown);
+    const StationData& s = p.lineStations[0];
+    EXPECT_EQ(s.elevation, 0);
+    EXPECT_EQ(s.positiveRange[0], (PerKind<double>{5, 500}));
+    EXPECT_EQ(s.axisRange[0], (PerKind<double>{0, 1000}));
+    EXPECT_EQ(s.logThreshold[0], 10);
+    EXPECT_EQ(s.logHalfThreshold[0], 5);
+    EXPECT_EQ(s.axisRange[1], (PerKind<double>{-10, 10}));
+    EXPECT_EQ(s.logThreshold[1], 1);
+    EXPECT_EQ(s.logHalfThreshold[1], 0.5);
+    EXPECT_EQ(p.smallestPositive[1], 1);
+    EXPECT_EQ(p.nearestNegative[1], -2);
+    EXPECT_EQ(p.farthestNegative[1], -2);
+}
+
+TEST_F(OpenData, ResistanceDataTimesGeometricFactor) {
+    ASSERT_TRUE(OpenDataFile(0, path("resistance.qlf")));
+    EXPECT_EQ(project.profile.lineStations[0].observed[0], (ararofdoubleM{{20, 40, 60, X}}));
+    // Any other frequency leaves the values alone.
+    ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
+    EXPECT_EQ(project.profile.lineStations[0].observed[0], (ararofdoubleM{{5, 50, 500}}));
+}
+
+TEST_F(OpenData, FailedOpenLeavesTheProjectUntouched) {
+    ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+    SelectLine(1, false);
+    project.undoRecord.cursor = 17;
+    project.undoRecord.useCounters[3] = 5;
+    const po before = project;
+    host_->defaultYesNo = true;
+    for (const std::string& file : {path("malformed.qlf"), path("missing.qlf"), path("four_stations.xyz")}) {
+        SCOPED_TRACE(file);
+        host_->messages.clear();
+        EXPECT_FALSE(OpenDataFile(0, file));
+        EXPECT_EQ(host_->messages, (std::vector<std::string>{"Error in data file"}));
+        EXPECT_EQ(host_->statusPanels[5], "");
+        const ProfileData& p = project.profile;
+        EXPECT_EQ(names(p.stations), names(before.profile.stations));
+        EXPECT_EQ(names(p.lineStations), names(before.profile.lineStations));
+        EXPECT_EQ(p.currentLine, 1);
+        EXPECT_EQ(p.lines.size(), 2u);
+        EXPECT_EQ(p.lines[1].stations, before.profile.lines[1].stations);
+        EXPECT_EQ(p.sp, before.profile.sp);
+        EXPECT_EQ(project.undoRecord.cursor, 17);
+        EXPECT_EQ(project.undoRecord.useCounters, before.undoRecord.useCounters);
+        EXPECT_TRUE(newProjectFlag);
+    }
+}
+
+TEST_F(OpenData, AddingKeepsModelsOfLoadedStations) {
+    ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
+    StationData& old = project.profile.lineStations[0];
+    old.params[0] = {10, 100};
+    old.params[1] = {1, 2};
+    old.thickness = {5};
+    old.depth = {0, 5};
+    computed = 0;
+    host_->yesNoAnswers = {true};
+    ASSERT_TRUE(OpenDataFile(0, path("four_stations.qlf")));
+    const ProfileData& p = project.profile;
+    EXPECT_EQ(p.fileName, path("one_station.qlf"));  // added data keep the project's name
+    ASSERT_EQ(p.stations.size(), 5u);
+    EXPECT_EQ(p.stations[0].name, "Alone");
+    EXPECT_EQ(p.stations[0].params[0], (arofdoubleM{10, 100}));
+    EXPECT_EQ(p.stations[0].thickness, (arofdoubleM{5}));
+    for (size_t i = 1; i < p.stations.size(); ++i) EXPECT_FALSE(p.stations[i].params[0].empty());  // start models
+    EXPECT_EQ(computed, 5);
+    EXPECT_EQ(p.sp, (arofdoubleM{1, 2, 3, 10, 20, 30}));
+    EXPECT_EQ(host_->count("linesdialog"), 1);  // data added: the dialog is shown
+}
+
+TEST_F(OpenData, ProjectStreamRoundTrip) {
+    ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+    project.profile.lineStations[0].name = "edited before saving";
+    const std::string file = ::testing::TempDir() + "/round_trip.qlp";
+    std::string error;
+    ASSERT_TRUE(SaveProject(file, error)) << error;
+    const auto savedStations = names(project.profile.stations);
+
+    ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
+    computed = 0;
+    ASSERT_TRUE(OpenDataFile(0, file));
+    const ProfileData& p = project.profile;
+    EXPECT_EQ(names(p.stations), savedStations);
+    EXPECT_EQ(p.stations[1].name, "edited before saving");
+    ASSERT_EQ(p.lines.size(), 2u);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"edited before saving", "L1c", "L1a"}));
+    EXPECT_EQ(computed, 5);  // every station recomputed, no preparation again
+    EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+}
+
+TEST_F(OpenData, BusyAndProjectFiles) {
+    inversionRunning = true;
+    EXPECT_TRUE(ProjectBusy());
+    EXPECT_FALSE(OpenDataFile(0, path("one_station.qlf")));
+    EXPECT_TRUE(project.profile.stations.empty());
+    EXPECT_TRUE(host_->messages.empty());
+    inversionRunning = false;
+
+    // Project files go to the registered project reader (".qlp" also in mode 0).
+    std::vector<std::pair<std::string, bool>> seen;
+    RegisterProjectReader([&](const std::string& f, po& state, bool modelsOnly) {
+        seen.emplace_back(f, modelsOnly);
+        return ReadNativeDataFile(path("one_station.qlf"), state.profile);
+    });
+    EXPECT_TRUE(OpenDataFile(0, "saved.QLP"));
+    EXPECT_TRUE(OpenDataFile(2, "saved.qlp"));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"saved.QLP", false}, {"saved.qlp", true}}));
+    EXPECT_EQ(computed, 2);
+    RegisterProjectReader(nullptr);
+    EXPECT_FALSE(OpenDataFile(1, "saved.qlp"));
+    RegisterProjectReader([](const std::string& f, po& state, bool modelsOnly) {
+        std::string error;
+        return OpenProject(f, state, modelsOnly, error);
+    });
+
+    // A foreign reader registered under its key; ".es" must be the whole extension.
+    int foreign = 0;
+    RegisterDataReader(".es", [&](const std::string&, ProfileData& p) {
+        ++foreign;
+        return ReadNativeDataFile(path("one_station.qlf"), p);
+    });
+    EXPECT_TRUE(OpenDataFile(0, "field.ES"));
+    EXPECT_FALSE(OpenDataFile(0, "field.ess"));
+    EXPECT_EQ(foreign, 1);
+    RegisterDataReader(".es", ReadEsFile);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(OpenData, TopographyGivesElevationsAndBecomesDepths) {
+    ASSERT_TRUE(OpenDataFile(0, test::dataPath("qlf/water_topo.qlf")));
+    const ProfileData& p = project.profile;
+    ASSERT_EQ(p.lineStations.size(), 1u);
+    // The station at position 0 takes the topography's height 100 as its Z; it is the highest.
+    EXPECT_EQ(p.lineStations[0].z, 100);
+    EXPECT_EQ(p.lineStations[0].elevation, 0);
+    EXPECT_EQ(lineTopElevation, 100);
+    EXPECT_EQ(topographyPointsOriginal, (arofcomplexM{{0, 100}, {10, 95}, {20, 90}, {50, 80}}));
+    EXPECT_EQ(topographyPoints, (arofcomplexM{{0, 0}, {10, 5}, {20, 10}, {50, 20}}));
+    EXPECT_EQ(waterResistivity, 35);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(OpenData, LineSettingsDialogOkAndCancel) {
+    ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+    SelectLine(1, false);
+    ProfileData& p = project.profile;
+    p.lineStations[0].name = "L2b edited";
+    const alinedata lines = p.lines;
+
+    // Cancel: the lines stay, the working copies too; the selector shows (two lines).
+    host_->onLinesDialog = [](SurveyPlan& plan) {
+        EXPECT_EQ(plan.activeLine, 2);
+        EXPECT_FALSE(plan.stations[0].onLine);
+        EXPECT_TRUE(plan.stations[3].onLine);
+        return false;
+    };
+    SetLines(project);
+    EXPECT_EQ(p.lines[1].stations, lines[1].stations);
+    EXPECT_EQ(p.lines[0].values, lines[0].values);
+    EXPECT_EQ(p.currentLine, 1);
+    EXPECT_EQ(p.stations[4].name, "L2b edited");  // stored before the dialog
+    EXPECT_TRUE(host_->lineSelectorShown);
+
+    // OK: positions edited in the dialog reach the stations; line 1 of the list is selected.
+    project.undoRecord.cursor = 9;
+    host_->onLinesDialog = [](SurveyPlan& plan) {
+        plan.stations[0].name = "moved";
+        plan.stations[0].x = 35;
+        return true;
+    };
+    SetLines(project);
+    EXPECT_EQ(p.stations[0].name, "moved");
+    EXPECT_EQ(p.stations[0].x, 35);
+    EXPECT_EQ(p.currentLine, 0);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"L1b", "L1c", "moved"}));
+    EXPECT_EQ(project.undoRecord.cursor, -1);
+    EXPECT_EQ(host_->lineCount, 2);
+    EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,47 @@
+#include "core/files/textfile.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace quor {
+namespace {
+
+TEST(TextFile, DecodesUtf8OrWindows1251) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain ascii", "plain ascii"},
+        {"\xEF\xBB\xBFwith bom", "with bom"},
+        {"\xD0\x9F\xD0\xBA", "\xD0\x9F\xD0\xBA"},                       // valid UTF-8 kept
+        {"\xCF\xEA \xB9 \xA8\xB8", "\xD0\x9F\xD0\xBA \xE2\x84\x96 \xD0\x81\xD1\x91"},  // 1251: "Пк № Ёё"
+        {"\xC0\xFF", "\xD0\x90\xD1\x8F"},                               // overlong-looking bytes are 1251
+        {"\xED\xA0\x80", "\xD0\xBD\xC2\xA0\xD0\x82"},                   // a UTF-8 surrogate is not UTF-8
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(DecodeTextBytes(in), out) << in;
+}
+
+TEST(TextFile, SplitsLfAndCrLfLines) {
+    EXPECT_EQ(SplitTextLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(SplitTextLines("a\n\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(SplitTextLines(""), (std::vector<std::string>{}));
+    EXPECT_EQ(SplitTextLines("\r\n"), (std::vector<std::string>{""}));
+    EXPECT_EQ(LowerAscii("RO_A Пк"), "ro_a Пк");
+}
+
+TEST(TextFile, AtomicWriteReplacesTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "atomic_write_test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "out.txt").string();
+    ASSERT_TRUE(WriteFileAtomic(path, "first"));
+    ASSERT_TRUE(WriteFileAtomic(path, "second\r\n"));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    EXPECT_EQ(bytes, "second\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no temporary left
+    EXPECT_FALSE(WriteFileAtomic((dir / "missing" / "out.txt").string(), "x"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace quor

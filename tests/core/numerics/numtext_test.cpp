@@ -1,0 +1,162 @@
+#include "core/numerics/numtext.h"
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace quor {
+namespace {
+
+struct DigitsCase {
+    int digits;
+    bool significant;
+    double value;
+    const char* text;
+};
+
+class FloatToTextDigitsTable : public ::testing::TestWithParam<DigitsCase> {};
+
+TEST_P(FloatToTextDigitsTable, WritesExpectedText) {
+    const auto& c = GetParam();
+    EXPECT_EQ(FloatToTextDigits(c.digits, c.significant, c.value), c.text)
+        << c.digits << " " << c.significant << " " << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatToTextDigitsTable,
+    ::testing::Values(DigitsCase{2, false, 123456789.0, "*"}, DigitsCase{2, true, 123456789.0, "*"},
+                      DigitsCase{2, false, std::numeric_limits<double>::quiet_NaN(), "*"},
+                      DigitsCase{2, false, 123456789.5, "123456789.50"}, DigitsCase{3, false, 2.0, "2"},
+                      DigitsCase{3, true, -12.0, "-12"}, DigitsCase{3, false, 0.0, "0"},
+                      DigitsCase{3, false, -0.0, "0"}, DigitsCase{2, false, 3.14159, "3.14"},
+                      DigitsCase{2, true, 3.14159, "3.142"}, DigitsCase{2, true, 0.012345, "0.0123"},
+                      DigitsCase{1, true, 0.5, "0.50"}, DigitsCase{0, true, 0.0004, "0.0004"},
+                      DigitsCase{1, false, -0.25, "-0.2"},  // exact tie: half to even
+                      DigitsCase{1, false, 0.75, "0.8"},    // exact tie: half to even
+                      DigitsCase{2, false, 2.675, "2.67"},  // 2.675 is below the tie in binary
+                      DigitsCase{0, false, 1e19, "10000000000000000000"}, DigitsCase{2, false, 1e15 + 0.5, "1000000000000000.50"}),
+    [](const ::testing::TestParamInfo<DigitsCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST(FloatToTextOrStar, GeneralFormWithStar) {
+    EXPECT_EQ(FloatToTextOrStar(4, NoValueMarker), "*");
+    EXPECT_EQ(FloatToTextOrStar(4, 3.14159), "3.142");
+    EXPECT_EQ(FloatToTextOrStar(4, 1234.0), "1234");
+    EXPECT_EQ(FloatToTextOrStar(4, 12346.0), "1.235E0004");
+    EXPECT_EQ(FloatToTextOrStar(3, 0.000001234), "1.23E-006");
+    EXPECT_EQ(FloatToTextOrStar(5, 0.5), "0.5");
+}
+
+TEST(FractionToText, ThreeRanges) {
+    EXPECT_EQ(FractionToText(0.05), "0.0");
+    EXPECT_EQ(FractionToText(0.96), " ");
+    EXPECT_EQ(FractionToText(0.5), "0.5");
+}
+
+TEST(FloatToText23, FixedScientificForm) {
+    EXPECT_EQ(FloatToText23(1000.0), " 1.00000000000000E+0003");
+    EXPECT_EQ(FloatToText23(150.0), " 1.50000000000000E+0002");
+    EXPECT_EQ(FloatToText23(-0.00125), "-1.25000000000000E-0003");
+    EXPECT_EQ(FloatToText23(0.0), " 0.00000000000000E+0000");
+    EXPECT_EQ(FloatToText23(NoValueMarker), " 1.23456789000000E+0008");
+    EXPECT_EQ(FloatToText23(1000.0).size(), 23u);
+}
+
+struct CheckedCase {
+    const char* text;
+    bool inclusive;
+    double low, high, expected;
+};
+
+TEST(TextToFloatChecked, Table) {
+    const CheckedCase cases[] = {
+        {"3,5", false, 0, 0, 3.5},          {"", false, 0, 0, NoValueMarker},      {" ", false, 0, 0, NoValueMarker},
+        {"5 ", false, 0, 0, NoValueMarker}, {"  5", false, 0, 0, 5},               {"0", false, 0, 10, 0},
+        {"10", false, 1, 10, NoValueMarker}, {"10", true, 1, 10, 10},             {"-5", false, 3, 3, -5},
+        {"1,2,3", false, 0, 0, NoValueMarker}, {"+2e1", false, 0, 0, 20},         {"1e", false, 0, 0, NoValueMarker},
+        {"abc", false, 0, 0, NoValueMarker}, {"inf", false, 0, 0, NoValueMarker}, {"nan", false, 0, 0, NoValueMarker},
+        {"1e999", false, 0, 0, NoValueMarker}, {"-7", false, -5, 0, NoValueMarker}, {"-5", true, -5, 0, -5},
+        {".5", false, 0, 0, 0.5},            {"5.", false, 0, 0, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextToFloatChecked(c.text, c.inclusive, c.low, c.high), c.expected) << '"' << c.text << '"';
+}
+
+TEST(ParseLists, DoubleListSkipsBadItems) {
+    EXPECT_EQ(ParseDoubleList("1,5 x 2.0e1"), (arofdoubleM{1.5, 20}));
+    EXPECT_EQ(ParseDoubleList(". 4"), (arofdoubleM{4}));
+    EXPECT_TRUE(ParseDoubleList("1,2,3").empty());
+    EXPECT_TRUE(ParseDoubleList(" \t  ").empty());
+    EXPECT_EQ(ParseDoubleList("\t1\t\t-2  3;"), (arofdoubleM{1, -2}));
+    EXPECT_EQ(ParseDoubleList("a 3 b", 1), (arofdoubleM{3}));
+    EXPECT_EQ(ParseDoubleList("1 2 3 4", 2), (arofdoubleM{3, 4}));
+}
+
+TEST(ParseLists, IntListRoundsHalfToEven) {
+    EXPECT_EQ(ParseIntList(". 4"), (arofintM{0, 4}));
+    EXPECT_EQ(ParseIntList("2.5 3.5 1e3 -2.5 x"), (arofintM{2, 4, 1000, -2}));
+    EXPECT_EQ(ParseIntListSM2("7 8", 1), (arofintM{8}));
+    EXPECT_EQ(ParseBoolList("0 1 2"), (arofboolM{false, true, true}));
+}
+
+TEST(ParseLists, StringsAndPairs) {
+    EXPECT_EQ(ParseStringList("  a\tb  c ", 1), (arofstrM{"b", "c"}));
+    const arofcomplexM pairs = ParseFloatList("1 2 3");
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0], (complex{1, 2}));
+    EXPECT_EQ(PairsToDoubles({{1, 2}, {3, 4}}), (arofdoubleM{1, 2, 3, 4}));
+}
+
+TEST(Joiners, LeadAndSeparators) {
+    EXPECT_EQ(DoubleArrayToText({1.5, 2}, "x ", 2, false), "x 1.50 2");
+    EXPECT_EQ(DoubleArrayToText({}, "lead", 2, false), "lead");
+    EXPECT_EQ(ArrayToText({{1, 0.5}}, "", 1, false), "1 0.5");
+    EXPECT_EQ(IntArrayToText({1, -2}, "n:"), "n:1 -2");
+    EXPECT_EQ(BoolArrayToText({true, false}, "f "), "f 1 0");
+}
+
+TEST(Arrays, CopiesAreDeepAndFillsInPlace) {
+    ararofdoubleM m{{1, 2}, {3}};
+    ararofdoubleM c = CopyDoubleMatrix(m);
+    c[0][0] = 9;
+    EXPECT_EQ(m[0][0], 1);
+    FillDoubleMatrix(m, 7);
+    EXPECT_EQ(m, (ararofdoubleM{{7, 7}, {7}}));
+    double a = 1, b = 2;
+    SwapDoubles(a, b);
+    EXPECT_EQ(a, 2);
+}
+
+TEST(Missing, MarkerAndNaN) {
+    EXPECT_TRUE(IsMissing(NoValueMarker));
+    EXPECT_TRUE(IsMissing(std::nan("")));
+    EXPECT_FALSE(IsMissing(123456789.5));
+    EXPECT_EQ(RoundToInt(2.5), 2);
+    EXPECT_EQ(RoundToInt(std::nan("")), 0);
+    EXPECT_EQ(RoundToInt(1e300), std::numeric_limits<int32_t>::max());
+}
+
+// The results do not depend on the process locale (the program runs with the user's).
+TEST(NumberTextLocale, SameUnderCommaLocale) {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    const char* commaLocales[] = {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"};
+    const char* used = nullptr;
+    for (const char* l : commaLocales)
+        if (std::setlocale(LC_ALL, l)) {
+            used = l;
+            break;
+        }
+    if (!used) GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(FloatToTextDigits(2, false, 3.14159), "3.14");
+    EXPECT_EQ(FloatToText23(1000.0), " 1.00000000000000E+0003");
+    EXPECT_EQ(TextToFloatChecked("3,5", false, 0, 0), 3.5);
+    EXPECT_EQ(TextToFloatChecked("3.5", false, 0, 0), 3.5);
+    EXPECT_EQ(ParseDoubleList("1,5 x 2.0e1"), (arofdoubleM{1.5, 20}));
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,171 @@
+// The 30-slot undo record.
+#include <gtest/gtest.h>
+
+#include "core/settings/headless_host.h"
+#include "core/project/layeredit.h"
+#include "core/project/modelundo.h"
+#include "model_fixtures.h"
+
+namespace quor {
+namespace {
+
+using test::installProject;
+using test::lineStation;
+using test::makeModelStation;
+using test::setCurves;
+
+class UndoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<StationData> st;
+        for (int i = 0; i < 2; ++i) {
+            StationData s = makeModelStation({100, 10}, {}, {5}, 0, i == 0 ? "A" : "B");
+            setCurves(s, {1, 2}, {50, 60}, {});
+            st.push_back(s);
+        }
+        installProject(std::move(st), 0);
+        ResetUndo(project.undoRecord);
+        PushUndo(project.undoRecord);  // what opening a file records
+    }
+    void TearDown() override { project = po{}; }
+    undo& u() { return project.undoRecord; }
+    double rho(int station = 0) { return lineStation(station).params[0][0]; }
+    void edit(double v) {
+        lineStation(project.currentStation).params[0][0] = v;
+        PushUndo(u());
+    }
+    ScopedHeadlessHost h;
+};
+
+TEST_F(UndoTest, NothingToUndoAfterOpening) {
+    ASSERT_EQ(u().cursor, 0);
+    UndoRedo(u(), -1);  // its target counter would be -1
+    EXPECT_EQ(u().cursor, 0);
+    EXPECT_TRUE(h->calls.empty());
+}
+
+TEST_F(UndoTest, TenEditsTenUndos) {
+    for (int i = 1; i <= 10; ++i) edit(i);
+    for (int step = 1; step <= 10; ++step) {
+        UndoRedo(u(), -1);
+        EXPECT_EQ(rho(), step == 10 ? 100 : 10 - step) << step;
+        EXPECT_EQ(u().cursor, 10 - step);
+    }
+    UndoRedo(u(), -1);  // nothing before the opening state
+    EXPECT_EQ(u().cursor, 0);
+    for (int step = 1; step <= 10; ++step) UndoRedo(u(), +1);
+    EXPECT_EQ(rho(), 10);
+    UndoRedo(u(), +1);  // nothing newer
+    EXPECT_EQ(u().cursor, 10);
+}
+
+TEST_F(UndoTest, ThirtyOnePushesReuseTheOldestSlot) {
+    for (int i = 1; i <= 30; ++i) edit(i);  // counters 1..30; the 31st push overall
+    EXPECT_EQ(u().useCounters[0], 30);
+    EXPECT_EQ(u().cursor, 30);
+    int steps = 0;
+    while (true) {
+        const int before = u().cursor;
+        UndoRedo(u(), -1);
+        if (u().cursor == before) break;
+        ++steps;
+    }
+    EXPECT_EQ(u().cursor, 1);
+    EXPECT_EQ(steps, 29);
+    EXPECT_EQ(rho(), 1);
+}
+
+TEST_F(UndoTest, StatesOfOtherStationsAreSteppedOver) {
+    edit(7);
+    project.currentStation = 1;  // another station becomes current
+    PushUndo(u());
+    h->calls.clear();
+    UndoRedo(u(), -1);  // state 1: station A, stepped over
+    UndoRedo(u(), -1);  // state 0: station A, stepped over
+    EXPECT_EQ(u().cursor, 0);
+    EXPECT_EQ(rho(0), 7);
+    EXPECT_EQ(rho(1), 100);
+    EXPECT_TRUE(h->calls.empty());
+}
+
+TEST_F(UndoTest, EditAfterUndoThenRedoFindsNothing) {
+    edit(1);
+    edit(2);
+    UndoRedo(u(), -1);
+    UndoRedo(u(), -1);
+    EXPECT_EQ(rho(), 100);
+    edit(3);  // counter 3, after the largest
+    EXPECT_EQ(u().cursor, 3);
+    UndoRedo(u(), +1);
+    EXPECT_EQ(u().cursor, 3);
+    EXPECT_EQ(rho(), 3);
+    UndoRedo(u(), -1);  // the state that was newest before the two undo steps
+    EXPECT_EQ(rho(), 2);
+}
+
+TEST_F(UndoTest, RestoreRefreshesInOrder) {
+    lineStation(0).kindMisfit = {3.25, NoValueMarker};
+    edit(1);
+    h->calls.clear();
+    UndoRedo(u(), -1);  // only the model differs
+    EXPECT_EQ(h->calls, (std::vector<std::string>{"refreshcurves -1 1", "update 0 1110", "redraw 0", "misfit A",
+                                                  "status 3: 3.2", "caption: Model table Err=3.2%"}));
+    lineStation(0).observed[0][0][1] = 61;  // a curve point edit
+    PushUndo(u());
+    UndoRedo(u(), -1);
+    ASSERT_FALSE(h->calls.empty());
+    EXPECT_EQ(h->count("refreshcurves -1 0"), 1);
+    EXPECT_EQ(lineStation(0).observed[0][0][1], 60);
+}
+
+TEST_F(UndoTest, SlotsCopyTheStation) {
+    edit(5);
+    lineStation(0).params[0][0] = 6;  // a later change does not reach the slot
+    lineStation(0).computed[0][0][0] = 9;
+    UndoRedo(u(), -1);
+    UndoRedo(u(), +1);
+    EXPECT_EQ(rho(), 5);
+    EXPECT_EQ(lineStation(0).computed[0][0][0], 0);
+}
+
+TEST_F(UndoTest, PushWithoutStationOrFromAnOldProjectIsNeverRestored) {
+    edit(5);  // slot 1 holds station A with 5
+    // A new project with one station; the record is reset, as opening a file does.
+    StationData other = makeModelStation({42, 4}, {}, {5}, 0, "N");
+    setCurves(other, {1, 2}, {50, 60}, {});
+    installProject({other}, -1);
+    ResetUndo(u());
+    PushUndo(u());  // no station current yet: counter 0, slot 0 keeps nothing usable
+    project.currentStation = 0;
+    PushUndo(u());
+    lineStation(0).params[0][0] = 43;
+    PushUndo(u());
+    UndoRedo(u(), -1);
+    EXPECT_EQ(rho(), 42);
+    h->calls.clear();
+    UndoRedo(u(), -1);  // counter 0: the push without a station
+    EXPECT_EQ(rho(), 42);
+    EXPECT_TRUE(h->calls.empty());
+    EXPECT_EQ(u().cursor, 0);
+}
+
+TEST(FormatStationError, Texts) {
+    StationData s;
+    struct Case {
+        double m0, m1;
+        bool kind1;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3.25, 1.5, true, "3.2/1.5"}, {3.25, 1.5, false, "3.2"}, {12, NoValueMarker, true, "12"},
+        {0.034, 2, true, "0.03/2"},   {NoValueMarker, 2, true, "*/2"},
+    };
+    for (const Case& c : cases) {
+        s.kindMisfit = {c.m0, c.m1};
+        s.hasDataKind = {true, c.kind1};
+        EXPECT_EQ(FormatStationError(s), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,390 @@
+#include "core/settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/settings/headless_host.h"
+#include "core/settings/inifile.h"
+#include "core/settings/messages.h"
+#include "core/project/project.h"
+#include "settings_fixture.h"
+#include "test_support.h"
+
+namespace quor {
+namespace {
+
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
+
+// Every test runs on compiled defaults, a private settings file, English, and a fixed day.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreDefaultSettings();
+        language = 0;
+        project.profile.fileName.clear();
+        path = dir.file("QuorIP1D.in");
+        SetSettingsFilePath(path);
+        setDay(15);
+    }
+    void TearDown() override {
+        SetSettingsFilePath("");
+        SetDayOfMonthSource(nullptr);
+        RestoreDefaultSettings();
+        language = 0;
+        project.profile.fileName.clear();
+    }
+    void setDay(int d) {
+        SetDayOfMonthSource([d] { return d; });
+    }
+
+    TempFolder dir;
+    std::string path;
+    ScopedHeadlessHost host;
+};
+
+TEST_F(SettingsTest, SavingTheDefaultsWritesEveryKey) {
+    ASSERT_TRUE(SaveProgramSettings());
+    EXPECT_EQ(readBytes(path), readBytes(test::dataPath("settings/defaults.in")));
+    // Saving again changes nothing.
+    ASSERT_TRUE(SaveProgramSettings());
+    EXPECT_EQ(readBytes(path), readBytes(test::dataPath("settings/defaults.in")));
+}
+
+TEST_F(SettingsTest, LoadingAHandWrittenFile) {
+    const std::string original = readBytes(test::dataPath("settings/handwritten.in"));
+    writeBytes(path, original);
+    LoadProgramSettings();
+
+    EXPECT_EQ(project.profile.fileName, "/home/геолог/профиль 3.qlf");
+    EXPECT_EQ(host->calls.front(), "dialog folder: /home/геолог/");
+    EXPECT_EQ(ForwardModelDefaultLayer_numb, 7);
+    EXPECT_EQ(ForwardModelDefaultDivideType, 1);
+    EXPECT_EQ(ForwardModelDefaultThicknessKoeff, 0.75);
+    EXPECT_EQ(ForwardModelDefaultParamKoeff, 1.4);  // missing: the compiled value stays
+    EXPECT_EQ(alpha, 0.2);
+    EXPECT_EQ(MinRelerr, 0.015);
+    EXPECT_EQ(maxiter, 50);  // "abc"
+    EXPECT_EQ(ParametersDefaultMax, (SettingsDouble2{100000.0, 95.5}));
+    EXPECT_EQ(DefaultFontName, "Таймс");
+    EXPECT_EQ(defaultFixed, (SettingsBool3{false, false, true}));
+    EXPECT_EQ(invertFlags, (SettingsBool3{true, false, true}));
+    EXPECT_TRUE(isautosaving);   // "2"
+    EXPECT_TRUE(RobustWeights);  // "-1"
+    EXPECT_FALSE(L2eps);
+    EXPECT_EQ(es, 0.01);  // empty value
+    EXPECT_EQ(language, 0);  // "alang" is read before any window, not here
+
+    // The file lacks a coefficient: it is kept, a copy is left beside it, and the other
+    // sections are untouched.
+    EXPECT_EQ(readBytes(path + ".bak"), original);
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("QuorIP1D", "MainLeft", 0), 10);
+    EXPECT_EQ(ini.readString("FileOpen", "1", ""), "/data/a.qlf");
+    EXPECT_EQ(ini.readInteger("common", "checkupd", -1), 5);
+    EXPECT_EQ(ini.readInteger("common", "alang", -1), 1);
+}
+
+TEST_F(SettingsTest, SaveAndLoadGiveTheSameGlobals) {
+    ForwardModelDefaultFieldCurveIndex = 1;
+    ForwardModelDefaultParamType = 2;
+    ForwardModelDefaultDimensionType = 1;
+    ForwardModelDefaultDimensionIndex = 3;
+    ForwardModelDefaultThicknessKoeff = 0.333333333333333;
+    ForwardModelDefaultParamKoeff = 2.5e-7;
+    parametersInitialValues = {150.0, 3.5};
+    thicknessinitialValue = 12.25;
+    parametersDefaultMin = {0.5, 1.0};
+    ParametersDefaultMax = {1e6, 80.0};
+    ProgramStyle = 3;
+    InversionMode = 0;
+    time_autosaving = 25;
+    isautosaving = true;
+    alpha = 0.125;
+    MinRelerr = 2.0;
+    maxiter = 300;
+    WindowTileMode = 1;
+    MinThicknessDefault = 0.25;
+    MaxThicknessDefault = 5000.0;
+    LinearAxisDivideStep = 0.5;
+    DefaultFontName = "DejaVu Sans";
+    LegendFontsize = 12;
+    DefaultFontSize = 9;
+    defaultFixed = {true, false, true};
+    invertFlags = {false, true, false};
+    eps_Alarm = 45.5;
+    profinversionstyle = 2;
+    depthresolution = 0.0;
+    redlevel = 0.05;
+    inversionstyle = 2;
+    es = 0.001;
+    L2eps = false;
+    RobustWeights = true;
+    project.profile.fileName = "/data/Профиль 1.qlp";
+    const SettingsSnapshot saved = CaptureSettings();
+    ASSERT_TRUE(SaveProgramSettings());
+    RestoreDefaultSettings();
+    project.profile.fileName.clear();
+    LoadProgramSettings();
+    EXPECT_TRUE(CaptureSettings() == saved);
+    EXPECT_EQ(project.profile.fileName, "/data/Профиль 1.qlp");
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+}
+
+TEST_F(SettingsTest, SaveKeepsOtherKeysAndSections) {
+    writeBytes(path, "[QuorIP1D]\nMainLeft=10\n[QuorIP1Dparam]\nmaxiter=7\nSomethingElse=x\n[FileOpen]\n1=/a.qlf\n");
+    ASSERT_TRUE(SaveProgramSettings());
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("QuorIP1D", "MainLeft", 0), 10);
+    EXPECT_EQ(ini.readString("QuorIP1Dparam", "SomethingElse", ""), "x");
+    EXPECT_EQ(ini.readInteger("QuorIP1Dparam", "maxiter", 0), 50);
+    EXPECT_EQ(ini.readString("FileOpen", "1", ""), "/a.qlf");
+    EXPECT_EQ(ini.readSectionKeys("QuorIP1Dparam").front(), "maxiter");  // replaced in place
+}
+
+TEST_F(SettingsTest, ACommaLocaleFileReadsItsDoubles) {
+    writeBytes(path,
+               "[QuorIP1Dparam]\nForwardModelDefaultThicknessKoeff=0,6\nForwardModelDefaultParamKoeff=1,5\n"
+               "alpha=0,07\nparametersDefaultMin0=0,01\n");
+    LoadProgramSettings();
+    EXPECT_EQ(ForwardModelDefaultThicknessKoeff, 0.6);
+    EXPECT_EQ(ForwardModelDefaultParamKoeff, 1.5);
+    EXPECT_EQ(alpha, 0.07);
+    EXPECT_EQ(parametersDefaultMin[0], 0.01);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+}
+
+TEST_F(SettingsTest, MissingOrUnreadableCoefficients) {
+    struct Case {
+        const char* params;
+        double thickness, param;
+    };
+    const Case cases[] = {
+        {"ForwardModelDefaultThicknessKoeff=0.7\n", 0.7, 1.4},
+        {"ForwardModelDefaultParamKoeff=2\n", 0.5, 2.0},
+        {"ForwardModelDefaultThicknessKoeff=x\nForwardModelDefaultParamKoeff=3\n", 0.5, 3.0},
+        {"ForwardModelDefaultThicknessKoeff=123456789\nForwardModelDefaultParamKoeff=3\n", 0.5, 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.params);
+        RestoreDefaultSettings();
+        std::filesystem::remove(path + ".bak");
+        const std::string text = std::string("[QuorIP1Dparam]\nForwardModelDefaultLayer_numb=9\n") + c.params + "maxiter=20\n";
+        writeBytes(path, text);
+        LoadProgramSettings();
+        EXPECT_EQ(ForwardModelDefaultThicknessKoeff, c.thickness);
+        EXPECT_EQ(ForwardModelDefaultParamKoeff, c.param);
+        EXPECT_EQ(ForwardModelDefaultLayer_numb, 9);  // read before the coefficients
+        EXPECT_EQ(maxiter, 20);                       // read after them: reading goes on
+        EXPECT_EQ(readBytes(path + ".bak"), text);
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+}
+
+TEST_F(SettingsTest, NoFileReadsTheDefaults) {
+    LoadProgramSettings();
+    EXPECT_TRUE(CaptureSettings() == SettingsSnapshot{});
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+    EXPECT_EQ(readBytes(path), "[common]\ncheckupd=5\n");
+}
+
+TEST_F(SettingsTest, InvertKeysFollowTheLanguage) {
+    struct Case {
+        const char* file;
+        int lang;
+        bool flag0;
+    };
+    const Case cases[] = {
+        {"Invert0=0\nИнвер0=1\n", 0, false},
+        {"Invert0=0\nИнвер0=1\n", 1, true},
+        {"Инвер0=0\n", 0, false},  // the other language's key when the own one is missing
+        {"Invert0=0\n", 1, false},
+        {"", 0, true},
+        {"", 1, true},
+        {"INVERT0=0\n", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " language " + std::to_string(c.lang));
+        RestoreDefaultSettings();
+        language = c.lang;
+        writeBytes(path, std::string("[QuorIP1Dparam]\n") + c.file);
+        LoadProgramSettings();
+        EXPECT_EQ(invertFlags[0], c.flag0);
+        EXPECT_TRUE(invertFlags[1]);
+    }
+    // Saving writes the current language's keys only; the others stay as they were.
+    writeBytes(path, "[QuorIP1Dparam]\nInvert0=0\n");
+    language = 1;
+    invertFlags = {true, false, true};
+    ASSERT_TRUE(SaveProgramSettings());
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("QuorIP1Dparam", "Invert0", ""), "0");
+    EXPECT_EQ(ini.readString("QuorIP1Dparam", "Инвер0", ""), "1");
+    EXPECT_EQ(ini.readString("QuorIP1Dparam", "Инвер1", ""), "0");
+    EXPECT_FALSE(ini.valueExists("QuorIP1Dparam", "Invert1"));
+    EXPECT_EQ(ini.readInteger("common", "alang", -1), 1);
+}
+
+TEST_F(SettingsTest, LanguageSetting) {
+    const std::pair<const char*, int> cases[] = {{"", 0}, {"alang=0\n", 0}, {"alang=1\n", 1}, {"alang=7\n", 0},
+                                                 {"alang=-1\n", 0}, {"alang=x\n", 0}, {"ALANG=1\n", 1}};
+    for (const auto& [text, want] : cases) {
+        SCOPED_TRACE(text);
+        language = 1 - want;
+        writeBytes(path, std::string("[common]\n") + text);
+        EXPECT_EQ(LoadLanguageSetting(), want);
+        EXPECT_EQ(language, want);
+    }
+}
+
+// The monthly update check: (day, stored state, opt-in, address) -> asked, state afterwards.
+TEST_F(SettingsTest, MonthlyUpdateCheck) {
+    struct Case {
+        int day;
+        const char* common;  // lines of [common]
+        bool asked;
+        int stateAfter;  // -1: no key
+        bool fileChanged;
+    };
+    const Case cases[] = {
+        {2, "updatecheck=1\nupdateurl=https://example.org/q.zip\n", true, 0, true},  // state missing = due
+        {2, "checkupd=5\nupdatecheck=1\nupdateurl=https://example.org/q.zip\n", true, 0, true},
+        {2, "checkupd=0\nupdatecheck=1\nupdateurl=https://example.org/q.zip\n", false, 0, false},
+        {3, "checkupd=0\nupdatecheck=1\nupdateurl=https://example.org/q.zip\n", false, 5, true},
+        {3, "checkupd=5\n", false, 5, false},  // rewritten with the same text
+        {2, "checkupd=5\n", false, 0, true},  // not turned on: no request, the month counts as done
+        {2, "checkupd=5\nupdatecheck=1\n", false, 0, true},                               // no address
+        {2, "checkupd=5\nupdatecheck=1\nupdateurl=http://example.org/q.zip\n", false, 0, true},  // not https
+        {2, "checkupd=5\nupdatecheck=0\nupdateurl=https://example.org/q.zip\n", false, 0, true},
+        {2, "checkupd=3\nupdatecheck=1\nupdateurl=https://example.org/q.zip\n", false, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.day) + ": " + c.common);
+        host->calls.clear();
+        const std::string text = std::string("[common]\n") + c.common;
+        writeBytes(path, text);
+        IniFile ini(path);
+        EXPECT_EQ(MonthlyUpdateCheck(ini, c.day), c.asked);
+        EXPECT_EQ(host->count("check updates: https://example.org/q.zip"), c.asked ? 1 : 0);
+        EXPECT_EQ(ini.readInteger("common", "checkupd", -1), c.stateAfter);
+        EXPECT_EQ(readBytes(path) != text, c.fileChanged);
+    }
+}
+
+TEST_F(SettingsTest, TwoStartsOnTheSecondDayCheckOnce) {
+    writeBytes(path, "[common]\nupdatecheck=1\nupdateurl=https://example.org/q.zip\n");
+    setDay(2);
+    LoadProgramSettings();
+    EXPECT_EQ(host->count("check updates: "), 1);
+    EXPECT_FALSE(std::filesystem::exists(path + ".bak"));  // no parameter section yet: nothing to keep
+    ASSERT_TRUE(SaveProgramSettings());
+    LoadProgramSettings();
+    EXPECT_EQ(host->count("check updates: "), 1);
+    setDay(3);
+    LoadProgramSettings();
+    setDay(2);
+    LoadProgramSettings();
+    EXPECT_EQ(host->count("check updates: "), 2);
+}
+
+TEST_F(SettingsTest, SuppressedWritesLeaveTheFile) {
+    ASSERT_TRUE(SaveProgramSettings());
+    const std::string before = readBytes(path);
+    IniFile::suppressAllWrites(true);
+    maxiter = 99;
+    EXPECT_FALSE(SaveProgramSettings());
+    LoadProgramSettings();  // the update-check state is not written either
+    IniFile::suppressAllWrites(false);
+    EXPECT_EQ(readBytes(path), before);
+}
+
+TEST_F(SettingsTest, ClearingTheSettingsKeepsThemCleared) {
+    ASSERT_TRUE(SaveProgramSettings());
+    EXPECT_TRUE(ClearSettingsFile());
+    EXPECT_FALSE(SaveProgramSettings());  // the rest of the run writes nothing
+    LoadProgramSettings();
+    const bool gone = !std::filesystem::exists(path);
+    IniFile::suppressAllWrites(false);
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(ClearSettingsFile());  // no file: nothing to do
+    IniFile::suppressAllWrites(false);
+}
+
+TEST_F(SettingsTest, LastPathWithALineBreakIsNotWritten) {
+    project.profile.fileName = "/data/a.qlf";
+    ASSERT_TRUE(SaveProgramSettings());
+    project.profile.fileName = "/data/b\n[QuorIP1Dparam]\nmaxiter=1";
+    SaveProgramSettings();
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("QuorIP1Dparam", "LastPath", ""), "/data/a.qlf");
+    EXPECT_EQ(ini.readInteger("QuorIP1Dparam", "maxiter", 0), 50);
+}
+
+TEST(SettingsPath, Rule) {
+    struct Case {
+        const char* exe;
+        bool writable;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"/opt/quor/QuorIP1D", true, "/opt/quor/QuorIP1D.in"},
+        {"/opt/quor/QuorIP1D.exe", true, "/opt/quor/QuorIP1D.in"},
+        {"/opt/quor.d/QuorIP1D", true, "/opt/quor.d/QuorIP1D.in"},
+        {"/usr/bin/QuorIP1D", false, "/home/u/.config/QuorIP1D/QuorIP1D.in"},
+        {"/usr/bin/QuorIP1D.bin", false, "/home/u/.config/QuorIP1D/QuorIP1D.in"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SettingsFilePathFor(c.exe, c.writable, "/home/u/.config"), c.want) << c.exe;
+}
+
+TEST(SettingsPath, ConfigHomeAndThisProcess) {
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", "/home/u", 1);
+    ::setenv("XDG_CONFIG_HOME", "/srv/cfg", 1);
+    EXPECT_EQ(UserConfigHome(), "/srv/cfg");
+    ::setenv("XDG_CONFIG_HOME", "relative/cfg", 1);  // not absolute: ignored
+    EXPECT_EQ(UserConfigHome(), "/home/u/.config");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(UserConfigHome(), "/home/u/.config");
+    if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    else ::unsetenv("HOME");
+
+    // The test program's folder is writable, so its settings file lies beside it.
+    SetSettingsFilePath("");
+    const std::filesystem::path exe = ExecutablePath();
+    EXPECT_EQ(exe.filename(), "core_tests");
+    EXPECT_EQ(SettingsFilePath(), exe.parent_path().string() + "/core_tests.in");
+    SetSettingsFilePath("/elsewhere/x.in");
+    EXPECT_EQ(SettingsFilePath(), "/elsewhere/x.in");
+    SetSettingsFilePath("");
+}
+
+TEST(SettingsGlobals, DefaultsAndSnapshots) {
+    RestoreDefaultSettings();
+    EXPECT_EQ(ForwardModelDefaultLayer_numb, 4);
+    EXPECT_EQ(ParametersDefaultMax, (SettingsDouble2{100000.0, 90.0}));
+    EXPECT_EQ(thicknessMaxAllowed, 100000.0);
+    EXPECT_EQ(paramScale, (SettingsByte2{0, 1}));
+    EXPECT_EQ(dataFileExt, "qlf");
+    EXPECT_EQ(projectFileExt, "qlp");
+    const SettingsSnapshot defaults = CaptureSettings();
+    lateralWindow = 7;
+    DefaultFontName = "Courier";
+    SettingsSnapshot changed = CaptureSettings();
+    EXPECT_EQ(changed.lateralWindow, 7);
+    RestoreDefaultSettings();
+    EXPECT_EQ(lateralWindow, 1);
+    EXPECT_EQ(DefaultFontName, "Arial");
+    EXPECT_TRUE(CaptureSettings() == defaults);
+    ApplySettings(changed);
+    EXPECT_EQ(DefaultFontName, "Courier");
+    RestoreDefaultSettings();
+}
+
+}  // namespace
+}  // namespace quor
