@@ -7,7 +7,7 @@
 
 #include "app/mainform.h"
 #include "app/modal.h"
-#include "modelling/stationcompute.h"
+#include "core/project/engine.h"
 
 namespace quor {
 
@@ -27,6 +27,6 @@ void QtHost::processMessages() { QApplication::processEvents(); }
 
 void QtHost::setMainWindowEnabled(bool enabled) { mainForm_->setEnabled(enabled); }
 
-void QtHost::computeStationMisfit(StationData& station) { ComputeStationMisfit(station); }
+void QtHost::computeStationMisfit(StationData& station) { EngineComputeStationMisfit(station); }
 
 }  // namespace quor
