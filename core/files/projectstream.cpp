@@ -820,7 +820,13 @@ bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::s
             return false;
         }
         fresh.fileName = dataFile;
-        PrepareProject(fresh);
+        try {
+            PrepareProject(fresh);
+        } catch (const std::exception& e) {
+            restoreGeometry(state.profile, hadGeometry);
+            error = std::string("Error in data file: ") + e.what();
+            return false;
+        }
         scratch = std::move(fresh);
     }
     if (!ReadTextProjectModels(lines, 1, scratch)) {
