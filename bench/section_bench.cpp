@@ -35,3 +35,21 @@ void BM_TriangulateWithAdjacency(benchmark::State& state) {
 BENCHMARK(BM_TriangulateWithAdjacency)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+void BM_RenderContours(benchmark::State& state) {
+    auto d = std::make_unique<PseudoSectionData>();
+    fillLine(*d);
+    d->Retriangulate(true);
+    d->levelCount = 10;
+    d->UpdateLevels();
+    for (auto _ : state) {
+        d->RenderContours();
+        benchmark::DoNotOptimize(d->contourPicture.data());
+    }
+    state.counters["shapes"] = static_cast<double>(d->contourPicture.size());
+}
+BENCHMARK(BM_RenderContours)->Unit(benchmark::kMillisecond);
+
+}  // namespace

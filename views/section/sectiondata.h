@@ -113,6 +113,18 @@ public:
     int32_t ToMetaX(double x) const;
     int32_t ToMetaY(double y) const;
 
+    // ---- exports (written atomically; false with a message when the file cannot be written) ----
+    // Point table for other programs: "X Y  Z", then x, (y + labelOffset) * labelFactor (what the
+    // left axis shows) and the value, each in the 23-character form.
+    bool SaveXYZData(const std::string& fileName, double labelOffset, double labelFactor, std::string& error) const;
+    // The popup menu's point table; the extension is forced to ".dat" (the name in written).
+    // Other data (dataKind -1): x, two blanks, y, a blank, the value, no header. A data kind:
+    // "X -Z -lg(Z) P" (linear kind) or "X -Z -lg(Z) P lg(P)", rows x, -spacing, -lg(spacing),
+    // value and for a logarithmic kind lg(value); the spacing is the point's raw y.
+    bool SaveXYZFile(const std::string& fileName, bool linearKind, std::string& written, std::string& error) const;
+    // The levels, their colours and isoline flags as an "LVL2" file under the name as given.
+    bool SaveLevelFile(const std::string& fileName, std::string& error) const;
+
 private:
     struct Circle {
         uint8_t kind = 0;  // 0 circle, 1 all flat (yp <= y1), 2 collinear (xp <= x1)
