@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/looks/chartlook.h"
 #include "core/numerics/arrays.h"
 
 namespace quor {
@@ -62,8 +63,7 @@ const std::vector<PalettePreset>& PalettePresets();
 // The preset's key colours with even stops.
 void ApplyPalettePreset(TGradPalette& palette, int index);
 
-// RGB(r, g, b) = r + 256 g + 65536 b, and the parts of a TColor.
-inline int32_t RgbColor(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+// The parts of a TColor (RgbColor(r, g, b) = r + 256 g + 65536 b is core's).
 inline int RedOf(int32_t c) { return c & 0xFF; }
 inline int GreenOf(int32_t c) { return (c >> 8) & 0xFF; }
 inline int BlueOf(int32_t c) { return (c >> 16) & 0xFF; }
