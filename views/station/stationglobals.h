@@ -1,12 +1,12 @@
 // The display globals of the station views: axis scales of the slots, colours, captions and
-// fonts of the data and parameter kinds, and the flags that keep the views at their built-in
-// options. Header-only, like the layout settings they go with.
+// fonts of the data and parameter kinds. Header-only, like the layout settings they go with.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "app/chart/chartglobals.h"
 #include "app/views/layoutsettings.h"
 #include "core/looks/chartlook.h"
 
@@ -21,9 +21,6 @@ inline std::array<bool, 2> dataAxisScaleDefault{false, true};
 // Data kinds whose observed points may be graded and deleted in the views.
 inline std::array<bool, 2> editableKinds{true, true};
 inline std::array<bool, 2> shiftableKinds{true, false};
-// True only while the main window's "Default" rebuilds the layout: the views keep their
-// built-in options.
-inline bool noLoadViewOptions = false;
 
 // Colours of the series (entries 0 and 1 colour the two axis slots: red, blue).
 inline const std::array<ChartColor, 15> seriesColors{

@@ -1,6 +1,7 @@
 #include "views/station/stationlooks.h"
 
 #include "app/chart/chart.h"
+#include "app/chart/chartglobals.h"
 #include "core/looks/chartlook.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
@@ -16,6 +17,7 @@ std::string seriesKey(const ChartSeries& s) { return "ser_" + SeriesTypeName(s.s
 }  // namespace
 
 void LoadChartAxes(Chart& chart, const std::string& name) {
+    if (noLoadChartLooks) return;
     IniFile ini(SettingsFilePath());
     const auto axes = chart.chartAxes();
     for (int i = 0; i < 4; ++i) {
@@ -39,6 +41,7 @@ void SaveChartAxes(Chart& chart, const std::string& name) {
 }
 
 void LoadSeriesLookNamed(ChartSeries& series, const std::string& name) {
+    if (noLoadChartLooks) return;
     IniFile ini(SettingsFilePath());
     const std::string text = ini.readString(name + "_serie", seriesKey(series), "");
     if (text.empty()) return;
