@@ -17,6 +17,7 @@
 #include "core/settings/host.h"
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
+#include "views/station/chartsetup.h"
 #include "views/station/curvefill.h"
 #include "views/station/stationglobals.h"
 #include "views/station/stationlooks.h"
@@ -28,56 +29,9 @@ namespace {
 // One curve-plot mouse move at a time, over all plots.
 bool curvePlotMoveBusy = false;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-ChartPen pen(ChartColor color, int style = psSolid, int width = 1, bool smallDots = false) {
-    ChartPen p;
-    p.color = color;
-    p.style = style;
-    p.width = width;
-    p.smallDots = smallDots;
-    p.visible = true;
-    return p;
-}
 
-void setLookFont(ChartFont& f, ChartColor color, int size, const std::string& name) {
-    f.color = color;
-    f.setSize(size);
-    f.name = name;
-    f.bold = f.italic = f.underline = f.strikeOut = false;
-}
 
-// The settings common to the bottom and slot axes of the station charts.
-void setupValueAxis(ChartAxis* a, ChartColor color, bool logarithmic) {
-    AxisLook& l = a->axisLook();
-    l.automatic = l.automaticMinimum = l.automaticMaximum = true;
-    l.labelStyle = talValue;
-    l.roundedLimits = true;
-    l.useStoredLimits = true;
-    l.autoLogFormat = true;
-    l.axisPen = pen(color, psSolid, 1);
-    setLookFont(l.labelsFont, color, DefaultFontSize, DefaultFontName);
-    l.startPosition = 5;
-    l.endPosition = 95;
-    l.tickLength = 5;
-    l.ticks = pen(color);
-    l.ticksInner = pen(color);
-    l.minorTicks = pen(color);
-    l.labelsOnAxis = true;
-    l.labelsSeparation = 10;
-    a->setLogarithmic(logarithmic);
-    if (logarithmic) {
-        l.labelsExponent = true;
-        a->valueFormat = QStringLiteral("0\"0\"e-0");
-        l.minorTickCount = 8;
-    } else {
-        l.labelsExponent = false;
-        a->valueFormat = QStringLiteral("#0.#");
-        l.minorTickCount = 1;
-    }
-}
-
-std::string styleText() { return std::to_string(ProgramStyle); }
 
 }  // namespace
 
@@ -113,8 +67,8 @@ TMultiCurvePlot::TMultiCurvePlot(QWidget* parent) : Chart(parent) {
     AxisLook& bl = b->axisLook();
     bl.maximum = 25;
     bl.tickInnerLength = 2;
-    bl.grid = pen(RgbColor(128, 128, 128), psDot, 1, true);
-    bl.minorGrid = pen(RgbColor(192, 192, 192), psDot, 1, true);
+    bl.grid = lookPen(RgbColor(128, 128, 128), psDot, 1, true);
+    bl.minorGrid = lookPen(RgbColor(192, 192, 192), psDot, 1, true);
     b->setTitle(QStringLiteral("<font name=arial>sp,m"));
     b->cornerTitle = true;
     b->cornerTitlePos = 4;
@@ -139,8 +93,8 @@ TMultiCurvePlot::TMultiCurvePlot(QWidget* parent) : Chart(parent) {
         a->cornerTitlePos = slot == 0 ? 1 : 2;
         setLookFont(l.titleFont, color, LegendFontsize, dataTitleFonts[kind]);
         if (slot == 0) {
-            l.grid = pen(RgbColor(128, 128, 128), psDot, 1, true);
-            l.minorGrid = pen(RgbColor(192, 192, 192), psDot, 1, true);
+            l.grid = lookPen(RgbColor(128, 128, 128), psDot, 1, true);
+            l.minorGrid = lookPen(RgbColor(192, 192, 192), psDot, 1, true);
         } else {
             l.grid.visible = false;
             l.minorGrid.visible = false;
@@ -284,11 +238,11 @@ void TMultiCurvePlot::createSlotSeries(int slot, int kind, int n) {
         SeriesLook& l = s->seriesLook();
         l.seriesColor = color;
         l.cursor = -21;
-        l.linePen = pen(color, observed || slot == 1 ? psSolid : psDot, 1);
+        l.linePen = lookPen(color, observed || slot == 1 ? psSolid : psDot, 1);
         l.pointer.visible = true;
         l.pointer.style = psCircle;
         l.pointer.horizSize = l.pointer.vertSize = 2;
-        l.pointer.pen = pen(color);
+        l.pointer.pen = lookPen(color);
         l.pointer.brush.color = observed ? ChartColorDefault : ChartColorWhite;
         l.pointer.brush.style = bsSolid;
         l.marks.visible = true;
