@@ -29,9 +29,10 @@ bool TModelChart::HitTestModel(int x, int y, int& layer, int& kind, int& paramet
         const int c = s->count();
         ChartAxis* va = slotAxis(slot);
         std::vector<double> px(c), py(c);
+        // Whole pixels, as the mouse has them.
         for (int i = 0; i < c; ++i) {
-            px[i] = bottomAxis()->valueToPixel(s->xValue(i));
-            py[i] = va->valueToPixel(s->yValue(i));
+            px[i] = std::round(bottomAxis()->valueToPixel(s->xValue(i)));
+            py[i] = std::round(va->valueToPixel(s->yValue(i)));
         }
         // Layer values: the horizontal steps, the first from the left edge, the last to the right.
         for (int j = 0; j <= c - 2; ++j) {
