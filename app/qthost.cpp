@@ -7,6 +7,7 @@
 
 #include "app/mainform.h"
 #include "app/modal.h"
+#include "core/project/engine.h"
 #include "core/files/opendata.h"
 #include "modelling/stationcompute.h"
 
@@ -34,7 +35,7 @@ void QtHost::processMessages() {
 
 void QtHost::setMainWindowEnabled(bool enabled) { mainForm_->setBusy(!enabled || ProjectBusy()); }
 
-void QtHost::computeStationMisfit(StationData& station) { ComputeStationMisfit(station); }
+void QtHost::computeStationMisfit(StationData& station) { EngineComputeStationMisfit(station); }
 
 void QtHost::setLineSelector(int lineCount, int selected) {
     QComboBox* box = mainForm_->lineSelector();

@@ -26,6 +26,19 @@ public:
     void setMainWindowEnabled(bool enabled) override;
     void computeStationMisfit(StationData& station) override;
 
+    // View refresh (app/views/hostviews.cpp).
+    void gotoStation(int index, bool forced) override;
+    void updateStationViews(int station, StationViewUpdate flags) override;
+    void applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
+                                   arofdoubleM& newValues) override;
+    void redrawStationCurves(int station) override;
+    void refreshAllCurves(int kind, bool computedOnly) override;
+    void drawMtPlot() override;
+    void setModelTableCaption(const std::string& caption) override;
+    void rebuildModelSections() override;
+    void resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) override;
+    bool modelChartDepthRange(double& minimum, double& maximum) const override;
+    void drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) override;
     void setLineSelector(int lineCount, int selected) override;
     void showLineSelector(bool shown) override;
     int selectedLine() const override;
