@@ -376,6 +376,9 @@ void TMainForm::FormDestroy() {
     project.modelSections.fill(nullptr);
     project.pseudoSections.fill(nullptr);
     project.profileCharts.fill(nullptr);
+    project.dataTable = nullptr;
+    project.tableForm = nullptr;
+    project.mtPlot = nullptr;
 }
 
 void TMainForm::endAtOnce() {

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplashScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include "core/settings/filemenuopens.h"
 #include "core/settings/headless_host.h"
 #include "mainform_fixture.h"
+#include "modelling/engine_registration.h"
 #include "modelling/stationcompute.h"
 
 namespace quor {
@@ -48,6 +50,7 @@ TEST_F(MainFormTest, HostWritesStatusPanels) {
 }
 
 TEST_F(MainFormTest, HostComputesTheMisfitOfAStation) {
+    RegisterModellingEngine();
     TMainForm& f = makeForm();
     StationData s;
     s.hasDataKind = {true, false};
