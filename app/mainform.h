@@ -180,6 +180,31 @@ private:
     void Context1Click();
     void ErrorClearsettings1Click();
     void FileMenuOpens1Action(const std::string& fileName);
+    void abcToolbarButton10Click();
+    void abcToolbarButton9Click();
+    void LoadMOD1D2D1Click();
+    void MOD1Dfile1Click();
+    void Jointinvfile1Click();
+    void Loadboundaries1Click();
+    void Smoothmodel1Click();
+    void ComboBox3Change(int index);
+    QString dialogFolder() const;
+    void rememberDialogFolder(const QString& fileName);
+    void reportWriteFailure(const QString& fileName, const std::string& error);
+
+public:
+    // ---- file commands ----
+    static QString OpenDataFilter();
+    static QString SaveDataFilter();
+    // The open mode of "Open data" for a file chosen under a filter (1-based); -1: not opened.
+    static int OpenModeFor(const QString& fileName, int filterIndex);
+    // The name with its extension (after the last '.' of the file name) replaced; ext with '.'.
+    static QString ChangeFileExt(const QString& fileName, const QString& ext);
+    // Writes the project in the form of a "Save data" filter (1-based); the number of files
+    // written (a failure is reported to the user).
+    int saveData(const QString& chosenName, int filterIndex);
+
+private:
 
     QMdiArea* mdiArea_ = nullptr;
     QLabel* panels_[6] = {};
@@ -207,6 +232,7 @@ private:
     bool closeAfterBusy_ = false;
     bool closingDone_ = false;
     bool shownOnce_ = false;
+    int openFilterIndex_ = 1;
 };
 
 }  // namespace quor
