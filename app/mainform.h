@@ -31,6 +31,7 @@ class TFileMenuOpens;
 class QtRecentFilesMenu;
 class QtHost;
 class Host;
+class UpdateChecker;
 
 // A toolbar button that acts when a mouse button goes down and tells the buttons apart.
 class ToolbarButton : public QToolButton {
@@ -135,6 +136,12 @@ public:
     void File1Click();
     void Window1Click();
 
+    // The update check of the package at address; started once the window has been shown (a
+    // check asked for during start-up waits). False when no check starts.
+    bool startUpdateCheck(const QString& address);
+    UpdateChecker* updateChecker() const { return updateChecker_; }
+    QString pendingUpdateCheck() const { return pendingUpdateAddress_; }
+
     // Shows the splash window for the given time (ms); it hides on a click.
     void showSplash(int milliseconds);
     QSplashScreen* splash() const { return splash_; }
@@ -179,6 +186,7 @@ private:
     void About1Click();
     void Context1Click();
     void ErrorClearsettings1Click();
+    void Checkforupdates1Click();
     void FileMenuOpens1Action(const std::string& fileName);
     void abcToolbarButton10Click();
     void abcToolbarButton9Click();
@@ -233,6 +241,8 @@ private:
     bool closingDone_ = false;
     bool shownOnce_ = false;
     int openFilterIndex_ = 1;
+    UpdateChecker* updateChecker_ = nullptr;
+    QString pendingUpdateAddress_;
 };
 
 }  // namespace quor
