@@ -310,3 +310,31 @@ TEST_F(FileCommandsTest, JointInvFileIsWrittenAtomically) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(FileCommandsTest, TheLineSelectorMakesTheChosenLineCurrent) {
+    RegisterModellingEngine();
+    const std::string data = path("two.qlf");
+    std::filesystem::copy_file(test::dataPath("open/two_lines.qlf"), data);
+    TMainForm& f = makeForm();
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(data), 1});
+    f.runCommand("abcToolbarButton10");
+    ASSERT_GE(project.profile.lines.size(), 2u);
+    ASSERT_EQ(f.lineSelector()->count(), static_cast<int>(project.profile.lines.size()));
+    EXPECT_EQ(project.profile.currentLine, 0);
+    const size_t firstCount = project.profile.lineStations.size();
+    // An edit of the working copy survives the switch.
+    project.profile.lineStations[0].name = "edited";
+    const int edited = project.profile.lines[0].stations[0];
+    f.lineSelector()->setCurrentIndex(1);
+    EXPECT_EQ(project.profile.currentLine, 1);
+    EXPECT_EQ(project.profile.lineStations.size(), project.profile.lines[1].stations.size());
+    EXPECT_EQ(project.profile.stations[static_cast<size_t>(edited)].name, "edited");
+    f.lineSelector()->setCurrentIndex(0);
+    EXPECT_EQ(project.profile.lineStations.size(), firstCount);
+}
+
+}  // namespace
+}  // namespace quor

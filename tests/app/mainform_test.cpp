@@ -515,3 +515,28 @@ TEST_F(MainFormTest, AnEscapingExceptionIsShownAndTheProgramGoesOn) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(test::MainFormTest, LongLivedWindowsAreCreatedOnceOnFirstUse) {
+    TMainForm& f = makeForm();
+    int created = 0;
+    TMainForm::registerWindowFactory("TestWindow", [&](TMainForm* owner) {
+        ++created;
+        auto* w = new QWidget(owner, Qt::Tool);
+        w->setObjectName("TestWindow");
+        return w;
+    });
+    EXPECT_EQ(created, 0);
+    QWidget* first = f.longLivedWindow("TestWindow");
+    QWidget* second = f.longLivedWindow("TestWindow");
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->parent(), &f);
+    EXPECT_EQ(f.longLivedWindow("Unknown"), nullptr);
+    TMainForm::registerWindowFactory("TestWindow", nullptr);
+}
+
+}  // namespace
+}  // namespace quor
