@@ -81,7 +81,9 @@ bool QtHost::pasteUnfixedOnly() const {
 void QtHost::setFileDialogFolder(const std::string& folder) { fileDialogFolder_ = qs(folder); }
 
 bool QtHost::checkForUpdates(const std::string& address) {
-    (void)address;
+    // The answer comes later, without blocking the program; the check starts once the main
+    // window is shown.
+    mainForm_->startUpdateCheck(qs(address));
     return false;
 }
 
