@@ -11,6 +11,7 @@
 
 #include "app/chart/charttools.h"
 #include "app/chart/markstip.h"
+#include "app/chart/printpreview.h"
 #include "app/modal.h"
 #include "app/views/panefactory.h"
 #include "core/numerics/numtext.h"
@@ -182,8 +183,7 @@ void TMultiCurvePlot::buildChartMenu() {
         a->setData(i);
         connect(a, &QAction::triggered, this, [this, i] { ChartMenuClick(i); });
     }
-    // Print preview and the plot settings dialog open through the main window once they exist.
-    chartMenu->actions()[0]->setEnabled(false);
+    // The plot settings dialog is not there yet.
     chartMenu->actions()[4]->setEnabled(false);
     chartMenu->actions()[2]->setCheckable(true);
     chartMenu->actions()[3]->setCheckable(true);
@@ -513,7 +513,8 @@ void TMultiCurvePlot::ChartMenuClick(int index) {
             }
             break;
         }
-        default: break;  // print preview and setup: through the main window
+        case 0: ShowChartPrintPreview(this, this); break;
+        default: break;  // the plot settings dialog is not there yet
     }
 }
 

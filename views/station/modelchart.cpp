@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/chart/markstip.h"
+#include "app/chart/printpreview.h"
 #include "app/modal.h"
 #include "app/views/panefactory.h"
 #include "core/numerics/numtext.h"
@@ -237,8 +238,7 @@ void TModelChart::buildChartMenu() {
         a->setCheckable(i != 0 && i != 2);
         connect(a, &QAction::triggered, this, [this, i] { ChartMenuClick(i); });
     }
-    // Print preview and the plot settings dialog open through the main window once they exist.
-    chartMenu->actions()[0]->setEnabled(false);
+    // The plot settings dialog is not there yet.
     chartMenu->actions()[2]->setEnabled(false);
 }
 
@@ -323,7 +323,8 @@ void TModelChart::ChartMenuClick(int index) {
             if (modelSeries[1]) modelSeries[1]->setTitle(qs(paramSymbols[j]));
             break;
         }
-        default: break;  // print preview and setup: through the main window
+        case 0: ShowChartPrintPreview(this, this); break;
+        default: break;  // the plot settings dialog is not there yet
     }
     if (!kindsChanged) return;
     for (TModelChart* c : shownCharts()) {
