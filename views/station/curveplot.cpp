@@ -201,9 +201,14 @@ void TMultiCurvePlot::SetEqualScale(bool on) {
     replot(rpQueuedReplot);
 }
 
+void TMultiCurvePlot::ensureStationShown() {
+    if (seriesStation_ != station && shownStation()) stationChanged(station, false);
+}
+
 void TMultiCurvePlot::stationChanged(int s, bool force) {
     const StationData* st = shownStation();
     if (!st) return;
+    seriesStation_ = s;
     title()->lines = QStringList{qs(st->name) + " " + qs(FloatToTextDigits(0, true, st->linePos)) + "/" +
                                  QString::number(s)};
     for (int slot = 0; slot < 2; ++slot) {
@@ -297,6 +302,7 @@ double TMultiCurvePlot::ShiftedSpacing(int curve, double x) const {
 // ---- fills ----
 
 void TMultiCurvePlot::FillObserved(int kind) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (curvePlotKinds[slot] != kind || kind < 0 || kind > 1) continue;
@@ -369,6 +375,7 @@ void TMultiCurvePlot::fillComputedSeries(ChartSeries* s, const StationData& st, 
 }
 
 void TMultiCurvePlot::FillComputed(int kind, bool rebuild) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (curvePlotKinds[slot] != kind || kind < 0 || kind > 1) continue;

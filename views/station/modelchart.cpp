@@ -420,9 +420,14 @@ void TModelChart::createMarker() {
     cursorSeries = s;
 }
 
+void TModelChart::ensureStationShown() {
+    if (seriesStation_ != station && shownStation()) stationChanged(station);
+}
+
 void TModelChart::stationChanged(int s) {
     const StationData* st = shownStation();
     if (!st) return;
+    seriesStation_ = s;
     title()->lines = QStringList{qs(st->name)};
     bool created = false;
     for (int slot = 0; slot < 2; ++slot) {
@@ -459,6 +464,7 @@ void TModelChart::stationChanged(int s) {
 // ---- fills ----
 
 void TModelChart::FillObserved(int kind) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (modelChartCurveKinds[slot] != kind || !validKind(kind)) continue;
@@ -495,6 +501,7 @@ void TModelChart::FillObserved(int kind) {
 }
 
 void TModelChart::FillComputed(int kind, bool) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (modelChartCurveKinds[slot] != kind || !validKind(kind)) continue;
@@ -530,6 +537,7 @@ void TModelChart::FillComputed(int kind, bool) {
 }
 
 void TModelChart::FillModelSeries(int p, bool clear) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (modelChartKinds[slot] != p || !validKind(p)) continue;
