@@ -199,6 +199,16 @@ void ChartAxis::applyMapping() {
         t0 -= d;
         t1 += d;
     }
+    // End offsets: the minimum lies minimumOffset pixels inside the start of the axis, the
+    // maximum maximumOffset pixels inside its end (negative values: outside).
+    const QRect r = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
+    const double length = isHorizontal() ? r.width() : r.height();
+    const double inner = length - look_.minimumOffset - look_.maximumOffset;
+    if ((look_.minimumOffset != 0 || look_.maximumOffset != 0) && length > 0 && inner > 1) {
+        const double perPixel = (t1 - t0) / inner;
+        t0 -= look_.minimumOffset * perPixel;
+        t1 += look_.maximumOffset * perPixel;
+    }
     axis_->setRange(t0, t1);
 }
 
