@@ -272,7 +272,7 @@ Chart::Chart(QWidget* parent) : QCustomPlot(parent) {
     // whole pixels, where smoothing would only blur them.
     setAntialiasedElements(QCP::aePlottables | QCP::aeItems | QCP::aeLegendItems);
     setNotAntialiasedElements(QCP::aeAxes | QCP::aeGrid | QCP::aeSubGrid | QCP::aeLegend | QCP::aeZeroLine |
-                              QCP::aeOther | QCP::aeFills | QCP::aeScatters | QCP::aeErrorBars);
+                              QCP::aeOther | QCP::aeFills | QCP::aeScatters);
 
     QCPAxisRect* rect = axisRect();
     plotLayout()->take(rect);

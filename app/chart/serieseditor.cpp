@@ -11,6 +11,7 @@
 #include "app/chart/chart.h"
 #include "app/chart/chartdialogs.h"
 #include "app/chart/editorparts.h"
+#include "app/chart/lookmap.h"
 
 namespace quor {
 
