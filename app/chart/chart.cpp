@@ -410,7 +410,8 @@ void Chart::updateLayout() {
         // Axis end offsets need the laid-out length: map again and lay out with the new ticks.
         bool offsets = false;
         for (ChartAxis* a : chartAxes())
-            if (a->look().minimumOffset != 0 || a->look().maximumOffset != 0) {
+            if (a->look().minimumOffset != 0 || a->look().maximumOffset != 0 || a->look().startPosition != 0 ||
+                a->look().endPosition != 100) {
                 a->applyMapping();
                 offsets = true;
             }

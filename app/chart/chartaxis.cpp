@@ -203,11 +203,17 @@ void ChartAxis::applyMapping() {
     // maximum maximumOffset pixels inside its end (negative values: outside).
     const QRect r = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
     const double length = isHorizontal() ? r.width() : r.height();
-    const double inner = length - look_.minimumOffset - look_.maximumOffset;
-    if ((look_.minimumOffset != 0 || look_.maximumOffset != 0) && length > 0 && inner > 1) {
+    // The axis may also take only a part of the plot's length (start and end position in
+    // percent of it).
+    const double startPart = std::clamp(look_.startPosition, 0.0, 100.0);
+    const double endPart = std::clamp(look_.endPosition, startPart, 100.0);
+    const double lowGap = look_.minimumOffset + length * startPart / 100.0;
+    const double highGap = look_.maximumOffset + length * (100.0 - endPart) / 100.0;
+    const double inner = length - lowGap - highGap;
+    if ((lowGap != 0 || highGap != 0) && length > 0 && inner > 1) {
         const double perPixel = (t1 - t0) / inner;
-        t0 -= look_.minimumOffset * perPixel;
-        t1 += look_.maximumOffset * perPixel;
+        t0 -= lowGap * perPixel;
+        t1 += highGap * perPixel;
     }
     axis_->setRange(t0, t1);
 }
@@ -232,7 +238,15 @@ void ChartAxis::applyLook() {
     axis_->setSubTicks(minorPen.style() != Qt::NoPen && look_.minorTickCount > 0);
     axis_->setSubTickPen(minorPen);
     axis_->setSubTickLength(0, look_.minorTickLength);
-    axis_->setTickLabels(look_.labels);
+    axis_->setTickLabels(look_.labels && look_.labelStyle != talNone);
+    axis_->setTickLabelSide(look_.labelsAlign == alOpposite ? QCPAxis::lsInside : QCPAxis::lsOutside);
+    // Position: the axis moved into the plot by a percent of the plot's other side or by pixels.
+    {
+        const QRect plot = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
+        const double across = isHorizontal() ? plot.height() : plot.width();
+        const double shift = look_.positionUnits == muPixels ? look_.positionPercent : across * look_.positionPercent / 100.0;
+        axis_->setOffset(-static_cast<int>(std::lround(shift)));
+    }
     axis_->setTickLabelFont(ChartFontToQFont(look_.labelsFont));
     axis_->setTickLabelColor(ChartColorToQColor(look_.labelsFont.color));
     axis_->setTickLabelRotation(std::clamp(look_.labelsAngle > 180 ? look_.labelsAngle - 360 : look_.labelsAngle, -90, 90));

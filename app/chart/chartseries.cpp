@@ -125,7 +125,7 @@ void ChartSeries::setColor(const QColor& c) { look_.seriesColor = QColorToChartC
 
 QColor ChartSeries::pointQColor(int i) const {
     const ChartColor c = colors_[i];
-    if (c == ChartColorDefault) return color();
+    if (c == ChartColorDefault) return look_.colorEachPoint ? Chart::paletteColor(i) : color();
     return ChartColorToQColor(c, color());
 }
 
