@@ -415,6 +415,11 @@ void Chart::updateLayout() {
                 a->applyMapping();
                 offsets = true;
             }
+        for (ChartAxis* a : chartAxes())
+            if (a->look().positionPercent != 0) {
+                a->applyPosition();
+                offsets = true;
+            }
         if (offsets) QCustomPlot::updateLayout();
         return;
     }

@@ -240,13 +240,7 @@ void ChartAxis::applyLook() {
     axis_->setSubTickLength(0, look_.minorTickLength);
     axis_->setTickLabels(look_.labels && look_.labelStyle != talNone);
     axis_->setTickLabelSide(look_.labelsAlign == alOpposite ? QCPAxis::lsInside : QCPAxis::lsOutside);
-    // Position: the axis moved into the plot by a percent of the plot's other side or by pixels.
-    {
-        const QRect plot = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
-        const double across = isHorizontal() ? plot.height() : plot.width();
-        const double shift = look_.positionUnits == muPixels ? look_.positionPercent : across * look_.positionPercent / 100.0;
-        axis_->setOffset(-static_cast<int>(std::lround(shift)));
-    }
+    applyPosition();
     axis_->setTickLabelFont(ChartFontToQFont(look_.labelsFont));
     axis_->setTickLabelColor(ChartColorToQColor(look_.labelsFont.color));
     axis_->setTickLabelRotation(std::clamp(look_.labelsAngle > 180 ? look_.labelsAngle - 360 : look_.labelsAngle, -90, 90));
@@ -263,6 +257,13 @@ void ChartAxis::applyLook() {
         axis_->setLabelColor(ChartColorToQColor(look_.titleFont.color));
     }
     axis_->setLabel(text);
+}
+
+void ChartAxis::applyPosition() {
+    const QRect plot = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
+    const double across = isHorizontal() ? plot.height() : plot.width();
+    const double shift = look_.positionUnits == muPixels ? look_.positionPercent : across * look_.positionPercent / 100.0;
+    axis_->setOffset(-static_cast<int>(std::lround(shift)));
 }
 
 void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVector<double>* subTicks,
