@@ -144,6 +144,8 @@ bool ModalDialogs::choosePrinter(QWidget* parent, QPrinter& printer) {
     return dlg.exec() == QDialog::Accepted;
 }
 
+int ModalDialogs::execDialog(QDialog* dialog) { return dialog ? dialog->exec() : 0; }
+
 QAction* ModalDialogs::popup(QMenu* menu, const QPoint& globalPos) { return menu ? menu->exec(globalPos) : nullptr; }
 
 namespace {

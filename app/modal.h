@@ -9,6 +9,7 @@
 
 class QAction;
 class QColor;
+class QDialog;
 class QFont;
 class QMenu;
 class QPoint;
@@ -59,6 +60,8 @@ public:
     virtual bool chooseColor(QWidget* parent, QColor& color);
     // The print dialog for a printer; false when cancelled.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer);
+    // Runs a window of ours modally and returns its result (QDialog::Accepted or Rejected).
+    virtual int execDialog(QDialog* dialog);
     // Shows a popup menu at a global position and returns the chosen action (nullptr: none).
     virtual QAction* popup(QMenu* menu, const QPoint& globalPos);
 };

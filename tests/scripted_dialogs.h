@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QColor>
+#include <QDialog>
 #include <QFont>
 #include <QMenu>
 #include <QStringList>
@@ -34,6 +35,9 @@ public:
     std::deque<bool> printerAnswers;
     // Popup: picks the action whose text (without '&') equals the queued text; "" picks nothing.
     std::deque<QString> popupAnswers;
+    // Called with every window run modally (the window is shown, not executed); its answer is
+    // the result. Without it the window is rejected at once.
+    std::function<int(QDialog*)> onExec;
     // Called with every popup shown, before it is answered (tests inspect the menu).
     std::function<void(QMenu*)> onPopup;
 
@@ -112,6 +116,15 @@ public:
     bool choosePrinter(QWidget*, QPrinter&) override {
         calls.push_back({"printer", {}, {}, {}});
         return take(printerAnswers, false);
+    }
+    int execDialog(QDialog* dialog) override {
+        calls.push_back({"exec", dialog ? dialog->windowTitle() : QString(), {}, {}});
+        if (!onExec || !dialog)
+            return 0;
+        dialog->show();
+        int r = onExec(dialog);
+        dialog->hide();
+        return r;
     }
     QAction* popup(QMenu* menu, const QPoint&) override {
         calls.push_back({"popup", menu ? menu->title() : QString(), {}, {}});

@@ -152,7 +152,7 @@ bool ChartAxis::dataRange(double& lo, double& hi) const {
         if (asY && (isHorizontal() ? s->excludeFromXAuto : s->excludeFromYAuto)) continue;
         const arofdoubleM& values = asX ? s->xValues() : s->yValues();
         for (int k = 0; k < s->count(); ++k) {
-            if (s->skipped(k) || s->pointColor(k) == ChartColorNone) continue;
+            if (s->skipped(k) || s->nullPoint(k)) continue;
             take(values[k]);
             if (asY && s->showErrorBars) {
                 if (k < static_cast<int>(s->errorLow.values.size())) take(s->errorLow.values[k]);
@@ -199,18 +199,20 @@ void ChartAxis::applyMapping() {
         t0 -= d;
         t1 += d;
     }
+    limitT0_ = t0;
+    limitT1_ = t1;
     // End offsets: the minimum lies minimumOffset pixels inside the start of the axis, the
-    // maximum maximumOffset pixels inside its end (negative values: outside).
+    // maximum maximumOffset pixels inside its end (negative values: outside). Start and end
+    // positions (percent of the plot's length) place the limits inside the plot as well.
     const QRect r = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
     const double length = isHorizontal() ? r.width() : r.height();
-    // The axis may also take only a part of the plot's length (start and end position in
-    // percent of it).
-    const double startPart = std::clamp(look_.startPosition, 0.0, 100.0);
-    const double endPart = std::clamp(look_.endPosition, startPart, 100.0);
-    const double lowGap = look_.minimumOffset + length * startPart / 100.0;
-    const double highGap = look_.maximumOffset + length * (100.0 - endPart) / 100.0;
-    const double inner = length - lowGap - highGap;
-    if ((lowGap != 0 || highGap != 0) && length > 0 && inner > 1) {
+    const double sp = std::clamp(look_.startPosition / 100, 0.0, 1.0);
+    const double ep = std::clamp(look_.endPosition / 100, sp, 1.0);
+    const double span = length > 0 ? length : 1;  // before the first layout only the parts count
+    const double lowGap = (length > 0 ? look_.minimumOffset : 0) + span * sp;
+    const double highGap = (length > 0 ? look_.maximumOffset : 0) + span * (1 - ep);
+    const double inner = span - lowGap - highGap;
+    if (ep - sp > 0.01 && (lowGap != 0 || highGap != 0) && inner > (length > 0 ? 1 : 0.01)) {
         const double perPixel = (t1 - t0) / inner;
         t0 -= lowGap * perPixel;
         t1 += highGap * perPixel;
@@ -306,7 +308,9 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
         for (double d = first; d <= d1 + step * 1e-9; d += step) {
             const double clean = std::fabs(d) < step * 1e-9 ? 0.0 : d;
             ticks.push_back(clean / f - displayOffset);
-            if (labels) labels->push_back(FormatAxisValue(clean));
+            if (labels)
+                labels->push_back(valueFormat == QStringLiteral("#0.#") ? FormatAxisValue(std::nearbyint(clean * 10) / 10)
+                                                                        : FormatAxisValue(clean));
         }
         if (subTicks && m > 0) {
             for (double d = first - step; d <= d1 + step; d += step)
@@ -370,7 +374,11 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
 }
 
 QString ChartAxis::labelText(double value) const {
-    if (!look_.logarithmic) return FormatAxisValue((value + displayOffset) * displayFactor);
+    if (!look_.logarithmic) {
+        const double shown = (value + displayOffset) * displayFactor;
+        if (valueFormat == QStringLiteral("#0.#")) return FormatAxisValue(std::nearbyint(shown * 10) / 10);
+        return FormatAxisValue(shown);
+    }
     const double shown = value * displayFactor;
     if (value == 0) return QStringLiteral("0");
     if (value < 0) return QStringLiteral("-") + labelText(-value);
@@ -385,7 +393,11 @@ QString ChartAxis::labelText(double value) const {
 
 void ChartAxisTicker::generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks,
                                QVector<double>* subTicks, QVector<QString>* tickLabels) {
-    axis_->generateTicks(range, ticks, subTicks, tickLabels);
+    // Labels and ticks only between the limits (the axis may run past them by its positions).
+    QCPRange limits(axis_->limitT0(), axis_->limitT1());
+    limits.normalize();
+    const QCPRange shown(std::max(range.lower, limits.lower), std::min(range.upper, limits.upper));
+    axis_->generateTicks(shown.upper > shown.lower ? shown : range, ticks, subTicks, tickLabels);
     // Ticks are in transformed values.
     if (axis_->logarithmic()) return;
     for (double& t : ticks) t = axis_->forward(t);
