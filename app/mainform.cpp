@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 
 #include "app/bufferwindow.h"
+#include "app/mtplot.h"
 #include "app/setupwindow.h"
 
 #include <QAction>
@@ -146,6 +147,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     connectModelPopups();
     connectFileCommands();
     ConnectBufferCommands(*this);
+    InstallMtPlot(*this);
     InstallSetupWindow(*this);
     updateCommandStates();
     timer_->start();

@@ -52,6 +52,8 @@ public:
     bool checkForUpdates(const std::string& address) override;
     int32_t systemColorRgb(int index) const override;
     void showEquivalenceWindow() override;
+    void showMtPlotWindow() override;
+    void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) override;
     bool layersMinimize() const override;
 
     // The folder the open and save dialogs start in.
