@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 
 #include "app/bufferwindow.h"
+#include "app/setupwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,6 +146,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     connectModelPopups();
     connectFileCommands();
     ConnectBufferCommands(*this);
+    InstallSetupWindow(*this);
     updateCommandStates();
     timer_->start();
 }
