@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "app/views/layout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,6 +112,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     previousHost_ = &host();
     setHost(host_.get());
     installKeyCommandFilter(this);
+    // The window layouts live in the MDI area and serve the Window menu.
+    InstallLayout(this);
 
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer1");
