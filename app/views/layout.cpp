@@ -246,16 +246,20 @@ bool LoadWindowLayout() {
     if (ini.readString(section, s, "") != "Present") return false;
     if (ini.readInteger(section, s + "NumbWin", 0) != static_cast<int32_t>(plotWindows.size()) - 1) return false;
     if (tableForm != nullptr) {
+        const int state = windowState(tableForm);
+        if (state != 0) tableForm->showNormal();
         const QRect g = tableForm->geometry();
         tableForm->setGeometry(ini.readInteger(section, s + "Tableleft", g.left()),
                                ini.readInteger(section, s + "Tabletop", g.top()),
                                ini.readInteger(section, s + "Tablewidth", g.width()),
                                ini.readInteger(section, s + "Tableheight", g.height()));
-        applyWindowState(tableForm, ini.readInteger(section, s + "WindowState", windowState(tableForm)));
+        applyWindowState(tableForm, ini.readInteger(section, s + "WindowState", state));
     }
     for (size_t i = 0; i < plotWindows.size(); ++i) {
         TThreeWindow* w = plotWindows[i];
         const std::string k = s + "Window" + std::to_string(i);
+        const int state = windowState(w);
+        if (state != 0) w->showNormal();  // the stored bounds are the normal ones
         const QRect g = w->geometry();
         w->setGeometry(ini.readInteger(section, k + "left", g.left()), ini.readInteger(section, k + "top", g.top()),
                        ini.readInteger(section, k + "width", g.width()),
@@ -263,7 +267,7 @@ bool LoadWindowLayout() {
         const int stored = ini.readInteger(section, k + "orientation", 0);
         const int o = stored == 1 ? 1 : 0;
         w->ArrangePanes(o);
-        applyWindowState(w, ini.readInteger(section, k + "WindowState", windowState(w)));
+        applyWindowState(w, ini.readInteger(section, k + "WindowState", state));
         const int number = ini.readInteger(section, k + "Number", w->visibleCount);
         if (number >= 1 && number <= 3) w->visibleCount = number;
         const int orientation = ini.readInteger(section, k + "Orientation", w->orientation);

@@ -108,7 +108,7 @@ TThreeWindow::TThreeWindow(QWidget* parent) : QMdiSubWindow(parent) {
     stripLayout->setSpacing(2);
     stripLayout->addStretch(1);
     const char* hints[3] = {"Options", "Next", "Previous"};
-    const QStyle::StandardPixmap icons[3] = {QStyle::SP_TitleBarMenuButton, QStyle::SP_ArrowRight,
+    const QStyle::StandardPixmap icons[3] = {QStyle::SP_FileDialogDetailedView, QStyle::SP_ArrowRight,
                                              QStyle::SP_ArrowLeft};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QToolButton(strip);
