@@ -409,3 +409,22 @@ TEST_F(ChartCount, MoreChartsFollowTheFirstAndStayOnTheLine) {
 
 }  // namespace
 }  // namespace quor::test
+
+#include "test_support.h"
+
+namespace quor::test {
+namespace {
+
+TEST_F(Layouts, OpeningAFileShowsTheLayoutOfItsStations) {
+    ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/four_stations.qlf"))));
+    ASSERT_FALSE(plotWindows.empty());
+    ASSERT_NE(tableForm, nullptr);
+    EXPECT_EQ(project.currentStation, 0);
+    const int n = static_cast<int>(project.profile.lineStations.size());
+    EXPECT_EQ(modelChartCount, std::min(3, n));
+    for (int k = 0; k < modelChartCount; ++k) EXPECT_EQ(project.modelCharts[k]->station, k);
+    EXPECT_EQ(form->statusPanelText(5).toStdString(), StationStatusText(project.profile.lineStations[0]));
+}
+
+}  // namespace
+}  // namespace quor::test
