@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The program registers the forward engine at start-up; so do the GUI tests.
+    // As the program does at start-up: core reaches the forward engine through this.
     quor::RegisterModellingEngine();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
