@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/mainform.h"
+#include "app/views/layout.h"
 #include "app/modal.h"
 #include "app/qthost.h"
 #include "app/views/layoutsettings.h"
@@ -227,8 +228,7 @@ void TMainForm::Smoothmodel1Click() {
 
 void TMainForm::ComboBox3Change(int index) {
     if (index < 0 || ProjectBusy()) return;
-    StoreLineStations();
-    SelectLine(index, true);
+    SwitchLine(index);  // the views keep their scales while the line changes
 }
 
 }  // namespace quor

@@ -1,7 +1,6 @@
 #include "app/views/layout.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QPointer>
@@ -316,10 +315,6 @@ void InstallLayout(TMainForm* mainForm) {
     c.createLayout = [](int style) { CreateLayout(style); };
     c.tileWindows = [](int mode) { TileWindows(mode); };
     c.saveWindowLayout = [] { SaveWindowLayout(); };
-    if (mainForm != nullptr && mainForm->lineSelector() != nullptr) {
-        QComboBox* box = mainForm->lineSelector();
-        QObject::connect(box, &QComboBox::activated, mainForm, [](int index) { SwitchLine(index); });
-    }
 }
 
 }  // namespace quor
