@@ -2,6 +2,7 @@
 // inversion reach the views of the layout through these.
 #include "app/qthost.h"
 #include "app/views/layout.h"
+#include "app/views/modelcommands.h"
 #include "app/views/viewrefresh.h"
 #include "core/project/project.h"
 
@@ -48,6 +49,8 @@ void QtHost::drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& 
 }
 
 void QtHost::createLayout(int style) { CreateLayout(style); }
+
+void QtHost::invertStation(int index) { InvertCurrentStation(index); }
 
 void QtHost::attachViewsToProfile(po& state) { AttachViewsToProfile(state); }
 

@@ -8,6 +8,7 @@
 
 #include "app/mainform.h"
 #include "app/views/layoutsettings.h"
+#include "app/views/modelcommands.h"
 #include "app/views/panearrange.h"
 #include "app/views/panes.h"
 #include "app/views/viewrefresh.h"
@@ -315,6 +316,7 @@ void InstallLayout(TMainForm* mainForm) {
     c.createLayout = [](int style) { CreateLayout(style); };
     c.tileWindows = [](int mode) { TileWindows(mode); };
     c.saveWindowLayout = [] { SaveWindowLayout(); };
+    ConnectModelCommands(mainForm);
 }
 
 }  // namespace quor

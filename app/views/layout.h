@@ -56,8 +56,8 @@ void SwitchLine(int line);
 // own code fills it).
 std::function<void()>& boundaryToolReset();
 
-// Connects the layout routines to the main window's Window menu and makes the MDI area the
-// home of the layout's windows.
+// Connects the layout routines to the main window's Window menu, makes the MDI area the home
+// of the layout's windows and connects the model commands of the toolbar.
 void InstallLayout(TMainForm* mainForm);
 // The MDI area the layout's windows go into (null before InstallLayout).
 QMdiArea* layoutArea();

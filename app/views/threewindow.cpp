@@ -322,10 +322,8 @@ void TThreeWindow::BuildPopupMenu() {
 
 void TThreeWindow::OptionsClick() {
     BuildPopupMenu();
-    QAction* chosen = modal().popup(popupMenu_, QCursor::pos());
-    if (chosen == nullptr) return;
-    const int m = static_cast<int>(popupMenu_->actions().indexOf(chosen));
-    if (m >= 0 && m != 1) PaneMenuClick(m);
+    // The chosen item runs through its own triggered signal.
+    modal().popup(popupMenu_, QCursor::pos());
 }
 
 void TThreeWindow::PaneMenuClick(int m) {
