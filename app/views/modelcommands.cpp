@@ -44,6 +44,16 @@ public:
     InversionRunScope& operator=(const InversionRunScope&) = delete;
 };
 
+void invertStation(StationData& st) {
+    if (inversionRoutines().station) inversionRoutines().station(st);
+    else InvertStation(st);
+}
+
+void invertRange(int first, int last) {
+    if (inversionRoutines().range) inversionRoutines().range(first, last);
+    else InvertStationRange(first, last);
+}
+
 void invertOne(int index) {
     StationData* st = LineStation(project, index);
     if (st == nullptr) return;
@@ -53,10 +63,15 @@ void invertOne(int index) {
         ~Restore() { profinversionstyle = style; }
     } restore{saved};
     profinversionstyle = 0;
-    InvertStation(*st);
+    invertStation(*st);
 }
 
 }  // namespace
+
+InversionRoutines& inversionRoutines() {
+    static InversionRoutines routines;
+    return routines;
+}
 
 void InversionButtonDown(TMainForm* f, Qt::MouseButton button) {
     if (button == Qt::RightButton) {
@@ -68,8 +83,8 @@ void InversionButtonDown(TMainForm* f, Qt::MouseButton button) {
     const int cs = project.currentStation;
     if (LineStation(project, cs) == nullptr) return;
     InversionRunScope scope;
-    if (ticked(f, "ostart1")) InvertStationRange(cs, static_cast<int>(project.profile.lineStations.size()) - 1);
-    else if (ticked(f, "ostart2")) InvertStationRange(cs, 0);
+    if (ticked(f, "ostart1")) invertRange(cs, static_cast<int>(project.profile.lineStations.size()) - 1);
+    else if (ticked(f, "ostart2")) invertRange(cs, 0);
     else invertOne(cs);
 }
 

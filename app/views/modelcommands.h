@@ -4,9 +4,20 @@
 
 #include <Qt>
 
+#include <functional>
+
 namespace quor {
 
 class TMainForm;
+struct StationData;
+
+// The inversions the commands run (tests script them); empty members mean the program's own
+// station inversion and profile walk.
+struct InversionRoutines {
+    std::function<void(StationData& station)> station;
+    std::function<void(int first, int last)> range;
+};
+InversionRoutines& inversionRoutines();
 
 // Connects the commands to the main window's toolbar buttons and menu items.
 void ConnectModelCommands(TMainForm* mainForm);
