@@ -143,6 +143,11 @@ void gotoStation(po& state, int s, bool force, bool refillAll) {
         v->HighlightStation(s, ColorRed);
     });
     forEachKindSlot(pseudoSectionKinds, state.pseudoSections, [&](int, PseudoSectionView* v) { v->UpdateStationMarkers(s); });
+    // Charts given their stations directly (a new layout) show them now.
+    if (refillAll && !chartsScrolled)
+        for (int k = 0; k < n; ++k) state.modelCharts[static_cast<size_t>(k)]->ShowStation(state.modelCharts[static_cast<size_t>(k)]->station);
+    if (refillAll && !plotsScrolled)
+        for (int k = 0; k < np; ++k) state.curvePlots[static_cast<size_t>(k)]->ShowStation(state.curvePlots[static_cast<size_t>(k)]->station, false);
     if (chartsScrolled || refillAll) fillModelCharts(state, n);
     if (plotsScrolled || refillAll) fillCurvePlots(state, np);
     if (state.dataTable != nullptr) {

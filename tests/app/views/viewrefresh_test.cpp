@@ -384,3 +384,53 @@ TEST_F(PseudoFill, NoSectionOfTheKindDoesNothingAndTheLastOfTheKindIsFilled) {
 
 }  // namespace
 }  // namespace quor::test
+
+namespace quor::test {
+namespace {
+
+TEST_F(Navigation, AttachHandsTheLineToEveryViewAndFillsTheCharts) {
+    modelChartCount = 3;
+    curvePlotCount = 2;
+    pseudoSectionKinds = {0, -1};
+    modelSectionKinds = {0, 1};
+    profileChartKinds = {0, -1};
+    paramScale = {0, 1};
+    sections[1]->joinedSlot = 0;
+    project.activeLayer = 3;
+    AttachViewsToProfile(project);
+    EXPECT_EQ(project.currentStation, 0);
+    EXPECT_EQ(project.activeLayer, 0);
+    EXPECT_EQ(project.activeField, -1);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(charts[k]->station, k);
+        EXPECT_EQ(log.count("mc" + num(k) + " show " + num(k)), 1);
+        EXPECT_EQ(log.count("mc" + num(k) + " fillmodel 0 1"), 1);
+        EXPECT_TRUE(charts[k]->shown);
+    }
+    EXPECT_EQ(plots[1]->station, 1);
+    EXPECT_FALSE(plots[2]->shown);
+    EXPECT_EQ(log.count("cp1 computed 0 1"), 1);
+    EXPECT_EQ(charts[0]->titleColor, 0x0000FF);
+    EXPECT_EQ(charts[1]->linkedCharts, (std::array<ModelChartView*, 2>{charts[0].get(), charts[2].get()}));
+    EXPECT_EQ(pseudos[0]->dataKind, 0);
+    EXPECT_TRUE(log.has("ps0 load "));
+    EXPECT_TRUE(log.has("ps0 triangulate 1"));
+    EXPECT_TRUE(log.has("pc0 build"));
+    EXPECT_EQ(sections[0]->parameter, 0);
+    EXPECT_TRUE(sections[0]->logScale);
+    EXPECT_EQ(sections[1]->parameter, 1);
+    EXPECT_FALSE(sections[1]->logScale);
+    EXPECT_TRUE(sections[1]->joinedLevelScale);
+    EXPECT_FALSE(sections[0]->joinedMargins);
+    EXPECT_TRUE(log.has("ms1 current 0"));
+    EXPECT_TRUE(log.has("grid profile"));
+    EXPECT_EQ(table.caption.rfind("Model table Err=", 0), 0u);
+    // A line switch keeps the sections' own scales.
+    sections[1]->logScale = true;
+    lineSwitching = true;
+    AttachViewsToProfile(project);
+    EXPECT_TRUE(sections[1]->logScale);
+}
+
+}  // namespace
+}  // namespace quor::test
