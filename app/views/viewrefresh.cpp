@@ -255,6 +255,8 @@ void ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, Edit
         case EditMode::WChangeDepth: mode = QuantityDepth; break;
         default: return;  // the views report no other edits
     }
+    // The model of the station being fitted belongs to the running inversion.
+    if (inversionRunning) return;
     if (LineStation(state, stationIndex) == nullptr) return;
     if (stationIndex != state.currentStation) GotoStation(state, stationIndex, false);
     if (fieldIndex < 0 || fieldIndex > 1 || layerIndex < 0) return;

@@ -277,6 +277,9 @@ TEST_F(Navigation, EditsThatCarryNothingChangeNothing) {
     ApplyLayerParameterChange(project, 5, 0, EditMode::WUser1, 0, values);
     ApplyLayerParameterChange(project, 5, 0, EditMode::WChangeParam, 7, values);
     ApplyLayerParameterChange(project, 40, 0, EditMode::WChangeParam, 0, values);
+    inversionRunning = true;  // edits while an inversion runs are refused
+    ApplyLayerParameterChange(project, 5, 0, EditMode::WChangeParam, 0, values);
+    inversionRunning = false;
     EXPECT_EQ(lineStation(5).params[0], (arofdoubleM{100, 10, 1000}));
     EXPECT_EQ(undoCounter(), before);
     EXPECT_TRUE(log.calls.empty());
