@@ -2,6 +2,7 @@
 #include "app/views/layout.h"
 
 #include "app/bufferwindow.h"
+#include "app/setupwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,6 +149,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     connectModelPopups();
     connectFileCommands();
     ConnectBufferCommands(*this);
+    InstallSetupWindow(*this);
     updateCommandStates();
     timer_->start();
 }

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include "app/mainform.h"
-#include "app/views/layout.h"
 #include "app/modal.h"
 #include "app/qthost.h"
 #include "app/views/layoutsettings.h"
@@ -18,6 +17,7 @@
 #include "core/files/projectstream.h"
 #include "core/files/sectionexport.h"
 #include "core/project/lines.h"
+#include "core/project/modelundo.h"
 #include "core/project/project.h"
 #include "core/settings/filemenuopens.h"
 #include "core/settings/messages.h"
@@ -227,8 +227,16 @@ void TMainForm::Smoothmodel1Click() {
 // ---- line selector ----
 
 void TMainForm::ComboBox3Change(int index) {
-    if (index < 0 || ProjectBusy()) return;
-    SwitchLine(index);  // the views keep their scales while the line changes
+    if (index < 0 || ProjectBusy() || lineSelectorPanel_->isHidden()) return;
+    if (index == project.profile.currentLine) return;
+    ResetUndo(project.undoRecord);
+    StoreLineStations();
+    // The views keep their places while the line changes under them.
+    struct Switching {
+        Switching() { lineSwitching = true; }
+        ~Switching() { lineSwitching = false; }
+    } switching;
+    SelectLine(index, true);
 }
 
 }  // namespace quor

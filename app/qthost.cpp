@@ -7,6 +7,7 @@
 
 #include "app/equivalencewindow.h"
 #include "app/mainform.h"
+#include "app/setupwindow.h"
 #include "app/modal.h"
 #include "core/project/engine.h"
 #include "core/files/opendata.h"
@@ -114,5 +115,11 @@ int32_t QtHost::systemColorRgb(int index) const {
 }
 
 void QtHost::showEquivalenceWindow() { ShowEquivalenceWindow(mainForm_); }
+
+bool QtHost::layersMinimize() const {
+    QWidget* tool = mainForm_->toolWindow(1);
+    const auto* w = tool ? tool->findChild<SetupWindow*>() : nullptr;
+    return w && w->layersMinimize();
+}
 
 }  // namespace quor

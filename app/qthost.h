@@ -55,6 +55,7 @@ public:
     bool checkForUpdates(const std::string& address) override;
     int32_t systemColorRgb(int index) const override;
     void showEquivalenceWindow() override;
+    bool layersMinimize() const override;
 
     // The folder the open and save dialogs start in.
     QString fileDialogFolder() const { return fileDialogFolder_; }

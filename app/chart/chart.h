@@ -167,6 +167,32 @@ public:
     // Set by a click handler to end the chart's own handling of the current press.
     bool cancelMouse = false;
 
+    // ---- looks in the settings file (chartpersist.cpp) ----
+    // Section name + "_axes", keys "left", "right", "top", "bottom".
+    void SaveAxes(const std::string& name);
+    // Unless noLoadChartLooks: applies the saved looks without placement, then makes the four
+    // axes automatic (also when nothing was saved).
+    void LoadAxes(const std::string& name);
+    // Section name + "_series", keys "ser_" + index + "_" + type name.
+    void SaveAllSeries(const std::string& name);
+    void LoadAllSeries(const std::string& name);
+    // Section name + "_serie", key "ser_" + type name.
+    void SaveSeries(const std::string& name, ChartSeries* s);
+    void LoadSeries(const std::string& name, ChartSeries* s);
+
+    // ---- popup menus (chartpopups.cpp) ----
+    // The commands of the legend, axis and series popups by item position.
+    void LegendMenuClick(int item);
+    void AxisMenuClick(int item);
+    void SeriesMenuClick(int item);
+    // Builds a popup at the press and shows it through the dialog seam.
+    void popupLegendMenu(const QPoint& globalPos);
+    void popupAxisMenu(const QPoint& globalPos);
+    void popupSeriesMenu(const QPoint& globalPos);
+    // Legend placement beside the plot: 0 right, 1 left.
+    int legendPosition() const { return legendPosition_; }
+    void setLegendPosition(int position);
+
     // ---- mouse ----
     ChartHit hitTest(QPointF pos) const;
     bool zoomEnabled = true;     // rectangle zoom with the left button
@@ -247,6 +273,7 @@ private:
     ChartRubberBand* rubberBand_ = nullptr;
     QCPLayoutGrid* innerGrid_ = nullptr;
     QMargins margins_{4, 4, 4, 4};
+    int legendPosition_ = 0;
     int nextPalette_ = 0;
 
     // Mouse state.

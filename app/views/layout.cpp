@@ -12,8 +12,6 @@
 #include "app/views/panearrange.h"
 #include "app/views/panes.h"
 #include "app/views/viewrefresh.h"
-#include "core/files/opendata.h"
-#include "core/project/lines.h"
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
@@ -298,16 +296,6 @@ void TileWindows(int mode) {
         tableForm->showNormal();
         tableForm->setGeometry(t.table);
     }
-}
-
-void SwitchLine(int line) {
-    if (ProjectBusy()) return;
-    struct Switching {
-        Switching() { lineSwitching = true; }
-        ~Switching() { lineSwitching = false; }
-    } switching;
-    StoreLineStations();
-    SelectLine(line, true);
 }
 
 void InstallLayout(TMainForm* mainForm) {

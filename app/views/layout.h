@@ -49,8 +49,6 @@ void SaveWindowLayout();
 bool LoadWindowLayout();
 // Tiles the layout's windows: 1 vertical, 0 horizontal.
 void TileWindows(int mode);
-// Switches the current line (the line selector of the toolbar): the views keep their scales.
-void SwitchLine(int line);
 
 // Resets the boundary-line tool of the main window before a layout is torn down (the tool's
 // own code fills it).

@@ -11,6 +11,7 @@
 
 #include "app/chart/charttools.h"
 #include "app/chart/markstip.h"
+#include "app/chart/printpreview.h"
 #include "app/modal.h"
 #include "app/views/panefactory.h"
 #include "core/numerics/numtext.h"
@@ -182,8 +183,7 @@ void TMultiCurvePlot::buildChartMenu() {
         a->setData(i);
         connect(a, &QAction::triggered, this, [this, i] { ChartMenuClick(i); });
     }
-    // Print preview and the plot settings dialog open through the main window once they exist.
-    chartMenu->actions()[0]->setEnabled(false);
+    // The plot settings dialog is not there yet.
     chartMenu->actions()[4]->setEnabled(false);
     chartMenu->actions()[2]->setCheckable(true);
     chartMenu->actions()[3]->setCheckable(true);
@@ -201,9 +201,14 @@ void TMultiCurvePlot::SetEqualScale(bool on) {
     replot(rpQueuedReplot);
 }
 
+void TMultiCurvePlot::ensureStationShown() {
+    if (seriesStation_ != station && shownStation()) stationChanged(station, false);
+}
+
 void TMultiCurvePlot::stationChanged(int s, bool force) {
     const StationData* st = shownStation();
     if (!st) return;
+    seriesStation_ = s;
     title()->lines = QStringList{qs(st->name) + " " + qs(FloatToTextDigits(0, true, st->linePos)) + "/" +
                                  QString::number(s)};
     for (int slot = 0; slot < 2; ++slot) {
@@ -297,6 +302,7 @@ double TMultiCurvePlot::ShiftedSpacing(int curve, double x) const {
 // ---- fills ----
 
 void TMultiCurvePlot::FillObserved(int kind) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (curvePlotKinds[slot] != kind || kind < 0 || kind > 1) continue;
@@ -369,6 +375,7 @@ void TMultiCurvePlot::fillComputedSeries(ChartSeries* s, const StationData& st, 
 }
 
 void TMultiCurvePlot::FillComputed(int kind, bool rebuild) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (curvePlotKinds[slot] != kind || kind < 0 || kind > 1) continue;
@@ -513,7 +520,8 @@ void TMultiCurvePlot::ChartMenuClick(int index) {
             }
             break;
         }
-        default: break;  // print preview and setup: through the main window
+        case 0: ShowChartPrintPreview(this, this); break;
+        default: break;  // the plot settings dialog is not there yet
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/chart/markstip.h"
+#include "app/chart/printpreview.h"
 #include "app/modal.h"
 #include "app/views/panefactory.h"
 #include "core/numerics/numtext.h"
@@ -237,8 +238,7 @@ void TModelChart::buildChartMenu() {
         a->setCheckable(i != 0 && i != 2);
         connect(a, &QAction::triggered, this, [this, i] { ChartMenuClick(i); });
     }
-    // Print preview and the plot settings dialog open through the main window once they exist.
-    chartMenu->actions()[0]->setEnabled(false);
+    // The plot settings dialog is not there yet.
     chartMenu->actions()[2]->setEnabled(false);
 }
 
@@ -323,7 +323,8 @@ void TModelChart::ChartMenuClick(int index) {
             if (modelSeries[1]) modelSeries[1]->setTitle(qs(paramSymbols[j]));
             break;
         }
-        default: break;  // print preview and setup: through the main window
+        case 0: ShowChartPrintPreview(this, this); break;
+        default: break;  // the plot settings dialog is not there yet
     }
     if (!kindsChanged) return;
     for (TModelChart* c : shownCharts()) {
@@ -419,9 +420,14 @@ void TModelChart::createMarker() {
     cursorSeries = s;
 }
 
+void TModelChart::ensureStationShown() {
+    if (seriesStation_ != station && shownStation()) stationChanged(station);
+}
+
 void TModelChart::stationChanged(int s) {
     const StationData* st = shownStation();
     if (!st) return;
+    seriesStation_ = s;
     title()->lines = QStringList{qs(st->name)};
     bool created = false;
     for (int slot = 0; slot < 2; ++slot) {
@@ -458,6 +464,7 @@ void TModelChart::stationChanged(int s) {
 // ---- fills ----
 
 void TModelChart::FillObserved(int kind) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (modelChartCurveKinds[slot] != kind || !validKind(kind)) continue;
@@ -494,6 +501,7 @@ void TModelChart::FillObserved(int kind) {
 }
 
 void TModelChart::FillComputed(int kind, bool) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (modelChartCurveKinds[slot] != kind || !validKind(kind)) continue;
@@ -529,6 +537,7 @@ void TModelChart::FillComputed(int kind, bool) {
 }
 
 void TModelChart::FillModelSeries(int p, bool clear) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (modelChartKinds[slot] != p || !validKind(p)) continue;
