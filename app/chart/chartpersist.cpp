@@ -6,8 +6,6 @@
 
 namespace quor {
 
-bool noLoadChartLooks = false;
-
 namespace {
 
 const char* const kAxisKeys[4] = {"left", "right", "top", "bottom"};

@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "app/chart/chartglobals.h"
+
 namespace quor {
 
-// While set, the chart look loads do nothing (the main window's "Default" layout rebuild).
-extern bool noLoadChartLooks;
+// noLoadChartLooks (app/chart/chartglobals.h): while set, the chart look loads do nothing.
 
 // Section names of a look name.
 inline std::string AxesSection(const std::string& name) { return name + "_axes"; }

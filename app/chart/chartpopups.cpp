@@ -12,13 +12,12 @@
 
 namespace quor {
 
-bool chartRussianStrings = false;
 bool polygonEditActive = false;
 
 namespace {
 
 QString caption(const char* english, const char* russian) {
-    return chartRussianStrings ? QString::fromUtf8(russian) : QString::fromUtf8(english);
+    return chartRussianTexts ? QString::fromUtf8(russian) : QString::fromUtf8(english);
 }
 
 QMenu* newMenu(Chart& chart, const QStringList& items, void (Chart::*command)(int), int checked) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "app/chart/chartglobals.h"
+
 class QMenu;
 class QWidget;
 
@@ -12,9 +14,7 @@ namespace quor {
 class Chart;
 class ChartSeries;
 
-// Set by the main window while the interface language is Russian: popup captions and the axis
-// hint are then the Russian ones.
-extern bool chartRussianStrings;
+// The popups speak Russian while chartRussianTexts (app/chart/chartglobals.h) is set.
 // Set by the polygon chart of the geological editor while it handles a press in its editing
 // mode; no series popup opens meanwhile.
 extern bool polygonEditActive;

@@ -40,14 +40,14 @@ protected:
         ASSERT_TRUE(dir.isValid());
         SetSettingsFilePath(dir.filePath("quor.in").toStdString());
         noLoadChartLooks = false;
-        chartRussianStrings = false;
+        chartRussianTexts = false;
         polygonEditActive = false;
     }
     void TearDown() override {
         SetSettingsFilePath("");
         SetChartDialogRunner(nullptr);
         noLoadChartLooks = false;
-        chartRussianStrings = false;
+        chartRussianTexts = false;
         polygonEditActive = false;
     }
     QTemporaryDir dir;
@@ -288,16 +288,16 @@ TEST_F(ChartLooksTest, CaptionsInBothLanguages) {
         {BuildSeriesMenu, {"Options", "Default", "Save"}, {"Опции", "По умолчанию", "Сохранить"}},
     };
     for (const Case& c : cases) {
-        chartRussianStrings = false;
+        chartRussianTexts = false;
         std::unique_ptr<QMenu> en(c.build(t.chart));
         EXPECT_EQ(captions(en.get()), c.english);
-        chartRussianStrings = true;
+        chartRussianTexts = true;
         std::unique_ptr<QMenu> ru(c.build(t.chart));
         EXPECT_EQ(captions(ru.get()), c.russian);
     }
-    chartRussianStrings = true;
+    chartRussianTexts = true;
     EXPECT_EQ(AxisHintText(), QString::fromUtf8("[Shift+правая кнопка] настройка оси"));
-    chartRussianStrings = false;
+    chartRussianTexts = false;
     EXPECT_EQ(AxisHintText(), "[Shift+RightClick] axis settings");
 }
 
