@@ -1,4 +1,5 @@
 #include "app/mainform.h"
+#include "app/views/layout.h"
 
 #include "app/bufferwindow.h"
 #include "app/mtplot.h"
@@ -116,6 +117,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     previousHost_ = &host();
     setHost(host_.get());
     installKeyCommandFilter(this);
+    // The window layouts live in the MDI area and serve the Window menu.
+    InstallLayout(this);
 
     updateChecker_ = new UpdateChecker(this);
     updateChecker_->setObjectName("UpdateChecker");

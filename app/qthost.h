@@ -39,6 +39,9 @@ public:
     void resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) override;
     bool modelChartDepthRange(double& minimum, double& maximum) const override;
     void drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) override;
+    void createLayout(int style) override;
+    void invertStation(int index) override;
+    void attachViewsToProfile(po& state) override;
     void setLineSelector(int lineCount, int selected) override;
     void showLineSelector(bool shown) override;
     int selectedLine() const override;

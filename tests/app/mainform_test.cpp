@@ -270,7 +270,7 @@ TEST_F(MainFormTest, FirstTickOpensTheCommandLineFileByItsExtension) {
             EXPECT_TRUE(f.timer()->isActive());
             EXPECT_EQ(f.windowTitle(), opened ? QString("QuorIP1D [%1]").arg(c.argument) : QString("QuorIP1D"));
             EXPECT_EQ(f.recentFiles()->Files()[0], opened ? std::string(c.argument) : std::string());
-            EXPECT_EQ(f.button("abcToolbarButton11")->isEnabled(), false);  // not connected in this test
+            EXPECT_EQ(f.button("abcToolbarButton11")->isEnabled(), opened);  // the model commands wait for an open
             EXPECT_EQ(f.modelCommandsEnabled(), opened);
             // A second tick opens nothing again.
             f.Timer1Timer();
