@@ -226,6 +226,8 @@ bool TMainForm::isConnected(const QString& objectName) const {
 }
 
 void TMainForm::runCommand(const QString& objectName) {
+    // While a file opens or an inversion runs no command may change the project.
+    if (ProjectBusy() && !allowedWhileBusy(objectName)) return;
     const QString target = forwardedItems().value(objectName, objectName);
     if (buttons_.contains(target)) {
         const auto handler = buttonHandlers_.value(target);

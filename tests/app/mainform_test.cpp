@@ -141,6 +141,11 @@ TEST_F(MainFormTest, SaveAndModelCommandsStartDisabledAndItemsWaitForTheirHandle
     EXPECT_TRUE(f.button("abcToolbarButton9")->isEnabled());
     f.action("Savefile1")->trigger();  // forwards to the Save button
     EXPECT_EQ(saves, 1);
+    // While a file opens or an inversion runs a command is refused even when reached directly.
+    inversionRunning = true;
+    f.runCommand("Planedata1");
+    EXPECT_EQ(runs, 1);
+    inversionRunning = false;
     // While busy the project commands are off, the range ticks stay.
     f.setBusy(true);
     EXPECT_FALSE(f.action("Savefile1")->isEnabled());
