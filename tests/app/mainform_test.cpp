@@ -120,6 +120,10 @@ TEST_F(MainFormTest, SaveAndModelCommandsStartDisabledAndItemsWaitForTheirHandle
     EXPECT_TRUE(f.action("Planedata1")->isEnabled());
     f.action("Planedata1")->trigger();
     EXPECT_EQ(runs, 1);
+    f.setCommandAllowed("Planedata1", false);
+    EXPECT_FALSE(f.action("Planedata1")->isEnabled());
+    f.setCommandAllowed("Planedata1", true);
+    EXPECT_TRUE(f.action("Planedata1")->isEnabled());
     // A model command stays off until a project was opened.
     std::vector<Qt::MouseButton> presses;
     f.connectButton("abcToolbarButton2", [&](Qt::MouseButton b) { presses.push_back(b); });
