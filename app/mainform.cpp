@@ -1,5 +1,7 @@
 #include "app/mainform.h"
 
+#include "app/bufferwindow.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -142,6 +144,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     connectOwnCommands();
     connectModelPopups();
     connectFileCommands();
+    ConnectBufferCommands(*this);
     updateCommandStates();
     timer_->start();
 }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPalette>
 
+#include "app/equivalencewindow.h"
 #include "app/mainform.h"
 #include "app/modal.h"
 #include "core/project/engine.h"
@@ -111,5 +112,7 @@ int32_t QtHost::systemColorRgb(int index) const {
     }
     return static_cast<int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
+
+void QtHost::showEquivalenceWindow() { ShowEquivalenceWindow(mainForm_); }
 
 }  // namespace quor
