@@ -7,7 +7,9 @@
 
 #include "app/mainform.h"
 #include "app/modal.h"
+#include "core/project/project.h"
 #include "modelling/stationcompute.h"
+#include "survey/stationplan.h"
 
 namespace quor {
 
@@ -28,5 +30,9 @@ void QtHost::processMessages() { QApplication::processEvents(); }
 void QtHost::setMainWindowEnabled(bool enabled) { mainForm_->setEnabled(enabled); }
 
 void QtHost::computeStationMisfit(StationData& station) { ComputeStationMisfit(station); }
+
+bool QtHost::showLinesDialog(SurveyPlan& plan) {
+    return ShowLinesDialog(plan, project.profile, mainForm_);
+}
 
 }  // namespace quor

@@ -21,6 +21,8 @@ public:
     void processMessages() override;
     void setMainWindowEnabled(bool enabled) override;
     void computeStationMisfit(StationData& station) override;
+    // The survey windows: the "Line settings" dialog over the plan.
+    bool showLinesDialog(SurveyPlan& plan) override;
 
 private:
     TMainForm* mainForm_;
