@@ -70,7 +70,7 @@ bool Tsgyfrm::WriteSegY(const QString& fileName) {
 }
 
 void Tsgyfrm::Button1Click() {
-    QString name = modal().saveFileName(this, QStringLiteral("Save as"), QString(), QStringLiteral("SEGY files (*.sgy)"));
+    QString name = modal().saveFileName(this, QStringLiteral("Save as"), QString(), QStringLiteral("SEGY files|*.sgy"));
     if (name.isEmpty()) return;
     const QFileInfo info(name);
     name = info.dir().filePath(info.completeBaseName() + QStringLiteral(".sgy"));

@@ -29,7 +29,6 @@
 #include "survey/corridor.h"
 #include "survey/rectdialog.h"
 #include "survey/surveyglobals.h"
-#include "survey/surveymodal.h"
 
 namespace quor {
 
@@ -686,7 +685,7 @@ void TFormsurv::Setlinecoordinates1Click() {
     if (!drawing_) return;
     SurveyPlan& plan = *plan_;
     Trectfrm rect(this);
-    RunSurveyDialog(rect);
+    modal().execDialog(&rect);
     const double f = Chart1->leftAxis()->displayFactor;
     auto read = [f](QLineEdit* e) { return TextToFloatChecked(e->text().toStdString(), false, 0.0, 0.0) / f; };
     const double left = read(rect.Edit1), top = read(rect.Edit2), right = read(rect.Edit3), bottom = read(rect.Edit4);
@@ -773,7 +772,7 @@ bool ShowLinesDialog(SurveyPlan& plan, ProfileData& profile, QWidget* parent) {
     f->Edit2->setText(QString::fromStdString(plan.rangeMaxText));
     f->ResetPlanView(false);
     f->FormShow();
-    const int result = RunSurveyDialog(*f);
+    const int result = modal().execDialog(f);
     plan.rangeMinText = f->Edit1->text().toStdString();
     plan.rangeMaxText = f->Edit2->text().toStdString();
     return result == QDialog::Accepted;

@@ -4,19 +4,15 @@
 
 #include <QToolButton>
 
-#include "app/qthost.h"
+#include <QAction>
+#include <QComboBox>
+
+#include "app/mainform.h"
 #include "core/project/lines.h"
 #include "plan_fixture.h"
 
 namespace quor {
 namespace {
-
-class RecordingQtHost : public QtHost {
-public:
-    RecordingQtHost() : QtHost(nullptr) {}
-    int lineCount = -1, selected = -1;
-    void setLineSelector(int count, int sel) override { lineCount = count, selected = sel; }
-};
 
 StationData station(const std::string& name, double x, double y) {
     StationData s;
@@ -28,8 +24,8 @@ StationData station(const std::string& name, double x, double y) {
 
 struct HostFixture {
     QTemporaryDir dir;
-    RecordingQtHost qtHost;
     test::ScopedDialogs scripted;
+    std::unique_ptr<TMainForm> form;  // installs its Qt host
     HostFixture() {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
         newProjectFlag = true;
@@ -43,11 +39,10 @@ struct HostFixture {
         line.values = {0, 100, 200};
         p.lines = {line};
         SelectLine(project, 0, false);
-        setHost(&qtHost);
+        form = std::make_unique<TMainForm>();
     }
     ~HostFixture() {
-        SetSurveyDialogRunner({});
-        setHost(nullptr);
+        form.reset();
         project = po();
         SetSettingsFilePath("");
     }
@@ -59,8 +54,8 @@ void click(TFormsurv& f, double x, double y, Qt::MouseButton b = Qt::LeftButton)
 
 TEST(LinesHost, SecondLineDrawnAndConfirmed) {
     HostFixture t;
-    SetSurveyDialogRunner([](QDialog& d) {
-        auto& f = dynamic_cast<TFormsurv&>(d);
+    t.scripted.dialogs.onExec = [](QDialog* d) {
+        auto& f = dynamic_cast<TFormsurv&>(*d);
         f.resize(800, 600);
         f.show();
         f.Chart1->replot(QCustomPlot::rpImmediateRefresh);
@@ -70,13 +65,16 @@ TEST(LinesHost, SecondLineDrawnAndConfirmed) {
         click(f, -50, 110, Qt::RightButton);
         for (double x : {0.0, 100.0, 200.0}) click(f, x, 100);  // its stations
         QTest::mouseClick(f.SpeedButton4, Qt::LeftButton);
-        return d.result();
-    });
-    SetLines(project);
+        return d->result();
+    };
+    t.form->action("Setlines1")->trigger();  // "Set lines/coordinates"
     const ProfileData& p = project.profile;
     ASSERT_EQ(p.lines.size(), 2u);
-    EXPECT_EQ(t.qtHost.lineCount, 2);
-    EXPECT_EQ(t.qtHost.selected, 0);
+    QComboBox* list = t.form->lineSelector();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), "Line1");
+    EXPECT_EQ(list->itemText(1), "Line2");
+    EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_EQ(p.currentLine, 0);
     EXPECT_EQ(p.lines[1].stations, (arofintM{3, 4, 5}));
     ASSERT_EQ(p.lines[1].values.size(), 3u);
@@ -96,13 +94,13 @@ TEST(LinesHost, SecondLineDrawnAndConfirmed) {
 TEST(LinesHost, CancelBringsTheOldLinesBack) {
     HostFixture t;
     const alinedata before = project.profile.lines;
-    SetSurveyDialogRunner([](QDialog& d) {
-        auto& f = dynamic_cast<TFormsurv&>(d);
+    t.scripted.dialogs.onExec = [](QDialog* d) {
+        auto& f = dynamic_cast<TFormsurv&>(*d);
         f.show();
         QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);  // "Remove all lines"
         EXPECT_TRUE(f.drawing());
         return int(QDialog::Rejected);
-    });
+    };
     SetLines(project);
     ASSERT_EQ(project.profile.lines.size(), 1u);
     EXPECT_EQ(project.profile.lines[0].stations, before[0].stations);

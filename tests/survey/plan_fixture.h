@@ -12,7 +12,6 @@
 #include "core/settings/settings.h"
 #include "survey/stationplan.h"
 #include "survey/surveyglobals.h"
-#include "survey/surveymodal.h"
 #include "core/numerics/numtext.h"
 #include <QLineEdit>
 #include "survey_support.h"

@@ -209,8 +209,8 @@ TEST(StationPlan, SetLineCoordinatesTypesAStraightLine) {
     PlanFixture t;
     t.open(sevenStations());
     t.form->Chart1->leftAxis()->displayFactor = 10;
-    SetSurveyDialogRunner([](QDialog& d) {
-        auto edits = d.findChildren<QLineEdit*>();
+    t.scripted.dialogs.onExec = [](QDialog* d) {
+        auto edits = d->findChildren<QLineEdit*>();
         for (QLineEdit* e : edits) {
             if (e->objectName() == "Edit1") e->setText("10");
             if (e->objectName() == "Edit2") e->setText("20");
@@ -218,12 +218,11 @@ TEST(StationPlan, SetLineCoordinatesTypesAStraightLine) {
             if (e->objectName() == "Edit4") e->setText("40,5");
         }
         return int(QDialog::Rejected);
-    });
+    };
     t.form->Setlinecoordinates1->trigger();  // not drawing: nothing
     EXPECT_TRUE(t.plan.lines.empty() || t.plan.lines.back().empty());
     QTest::mouseClick(t.form->SpeedButton1, Qt::LeftButton);
     t.form->Setlinecoordinates1->trigger();
-    SetSurveyDialogRunner({});
     EXPECT_FALSE(t.form->drawing());
     EXPECT_EQ(t.plan.lines.back(), (arofcomplexM{{1, 2}, {300, 4.05}}));
     EXPECT_EQ(t.profile.lines.back().points, t.plan.lines.back());

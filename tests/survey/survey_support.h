@@ -3,7 +3,10 @@
 
 #include <QStringList>
 
+#include <QDialog>
+
 #include <deque>
+#include <functional>
 
 #include "app/modal.h"
 #include "core/project/dataconfig.h"
@@ -32,6 +35,9 @@ public:
         inputAnswers.pop_front();
         return a;
     }
+    // Runs the script on a window of ours instead of exec(); without one: Rejected.
+    std::function<int(QDialog*)> onExec;
+    int execDialog(QDialog* d) override { return onExec ? onExec(d) : 0; }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
 
