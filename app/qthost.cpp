@@ -11,6 +11,8 @@
 #include "core/files/opendata.h"
 #include "core/project/project.h"
 #include "modelling/stationcompute.h"
+#include "app/chart/chart.h"
+#include "survey/stationlocations.h"
 #include "survey/stationplan.h"
 
 namespace quor {
@@ -114,6 +116,10 @@ int32_t QtHost::systemColorRgb(int index) const {
 
 bool QtHost::showLinesDialog(SurveyPlan& plan) {
     return ShowLinesDialog(plan, project.profile, mainForm_);
+}
+
+void QtHost::editStationLocations(SurveyPlan& plan) {
+    EditStationLocations(plan, false, Formsurv()->Chart1->leftAxis()->displayFactor, mainForm_);
 }
 
 }  // namespace quor

@@ -28,6 +28,8 @@
 #include "core/settings/settings.h"
 #include "survey/corridor.h"
 #include "survey/rectdialog.h"
+#include "survey/stationlocations.h"
+#include "survey/utm.h"
 #include "survey/surveyglobals.h"
 
 namespace quor {
@@ -281,12 +283,8 @@ TFormsurv::TFormsurv(QWidget* parent) : QDialog(parent), plan_(&surveyPlan), pro
     connect(SpeedButton4, &QToolButton::clicked, this, &TFormsurv::SpeedButton4Click);
     connect(SpeedButton6, &QToolButton::clicked, this, &TFormsurv::SpeedButton6Click);
     connect(SpeedButton7, &QToolButton::clicked, this, &TFormsurv::SpeedButton7Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, [this] {
-        if (onTransformBL) onTransformBL(*this);
-    });
-    connect(SpeedButton9, &QToolButton::clicked, this, [this] {
-        if (onCoordinatesTable) onCoordinatesTable(*this);
-    });
+    connect(SpeedButton5, &QToolButton::clicked, this, &TFormsurv::SpeedButton5Click);
+    connect(SpeedButton9, &QToolButton::clicked, this, &TFormsurv::SpeedButton9Click);
     connect(Setlinecoordinates1, &QAction::triggered, this, &TFormsurv::Setlinecoordinates1Click);
     connect(Invertline1, &QAction::triggered, this, &TFormsurv::Invertline1Click);
     connect(SpinEdit2, &QSpinBox::valueChanged, this, [this](int v) {
@@ -696,6 +694,35 @@ void TFormsurv::Setlinecoordinates1Click() {
     plan.lines.back().push_back({right, bottom});
     profile_->lines.back().points = plan.lines.back();
     setDrawing(false);
+    RefreshActiveLine();
+    RedrawPlan();
+}
+
+void TFormsurv::SpeedButton5Click() {
+    // Once the project's views exist the stations are in use: nothing is converted.
+    if (project.modelCharts[0] != nullptr) return;
+    for (p3& st : plan_->stations) {
+        double northing = 0, easting = 0;
+        LatLonToUtm(st.x, st.y, northing, easting);  // the plan holds B in X and L in Y
+        st.y = northing;
+        st.x = easting;
+    }
+    SpeedButton2Click();
+    AxesAutomatic();
+    RefreshActiveLine();
+    RedrawPlan();
+    Chart1->prepare();
+    savedRanges[0] = Chart1->bottomAxis()->minimum();
+    savedRanges[1] = Chart1->bottomAxis()->maximum();
+    savedRanges[2] = Chart1->leftAxis()->minimum();
+    savedRanges[3] = Chart1->leftAxis()->maximum();
+    for (ChartAxis* a : Chart1->chartAxes()) a->setMinMax(a->minimum(), a->maximum());
+    RedrawPlan();
+}
+
+void TFormsurv::SpeedButton9Click() {
+    EditStationLocations(*plan_, true, Chart1->leftAxis()->displayFactor, this);
+    AxesAutomatic();
     RefreshActiveLine();
     RedrawPlan();
 }

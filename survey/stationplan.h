@@ -96,10 +96,8 @@ public:
     void SpeedButton7Click();  // "Remove active line"
     void Invertline1Click();
     void Setlinecoordinates1Click();
-    // "Transform BL coordinates to rectangular XY" and "Set coordinates in table" run these
-    // when set (the coordinates windows install them).
-    std::function<void(TFormsurv&)> onTransformBL;
-    std::function<void(TFormsurv&)> onCoordinatesTable;
+    void SpeedButton5Click();  // "Transform BL coordinates to rectangular XY"
+    void SpeedButton9Click();  // "Set coordinates in table"
 
     // ---- mouse on the plan (pixels of the chart) ----
     void PlanMouseDown(QPointF pos, Qt::MouseButton button);
