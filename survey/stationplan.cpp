@@ -149,16 +149,21 @@ TFormsurv::TFormsurv(QWidget* parent) : QDialog(parent), plan_(&surveyPlan), pro
     if (variant.contains(QLatin1String("tem"))) caption = QStringLiteral("time,s:   Min");
     if (variant.contains(QLatin1String("mt"))) caption = QStringLiteral("per,s:    Min");
     if (variant.contains(QLatin1String("ip"))) caption = QStringLiteral("spg,m:   Min");
-    Panel1->setText(caption + QString(26, ' ') + QStringLiteral("Max") + QString(20, ' '));
+    const QString text = caption + QString(26, ' ') + QStringLiteral("Max") + QString(20, ' ');
+    Panel1->setText(text);
     bar->addWidget(Panel1);
-    Edit1 = new QLineEdit(this);
+    // The blanks of the caption make room for the two edit boxes after "Min" and "Max".
+    const QFontMetrics fm(Panel1->font());
+    Panel1->setFixedSize(fm.horizontalAdvance(text) + 4, std::max(fm.height() + 8, 24));
+    Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaximumWidth(70);
-    Edit2 = new QLineEdit(this);
+    Edit2 = new QLineEdit(Panel1);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaximumWidth(70);
-    bar->addWidget(Edit1);
-    bar->addWidget(Edit2);
+    const int gap = fm.horizontalAdvance(QLatin1Char(' '));
+    const int x1 = fm.horizontalAdvance(caption) + gap;
+    const int x2 = fm.horizontalAdvance(caption + QString(26, ' ') + QStringLiteral("Max")) + gap;
+    Edit1->setGeometry(x1, 0, x2 - x1 - fm.horizontalAdvance(QStringLiteral("Max")) - 2 * gap, Panel1->height());
+    Edit2->setGeometry(x2, 0, Panel1->width() - x2 - 2, Panel1->height());
     auto* heightLabel = new QLabel(QStringLiteral("Height of selection rectangle,%"), this);
     heightLabel->setObjectName(QStringLiteral("Panel2"));
     bar->addWidget(heightLabel);

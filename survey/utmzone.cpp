@@ -40,8 +40,11 @@ QImage UtmZonePicture(int zone, const QSize& size) {
     p.setFont(f);
     for (int z : {1, 10, 20, 30, 40, 50, 60})
         p.drawText(QRectF(left + (z - 1) * zw - 10, bottom + 2, zw + 20, 16), Qt::AlignHCenter | Qt::AlignTop, QString::number(z));
-    p.drawText(QRectF(left, 2, right - left, 16), Qt::AlignLeft, QStringLiteral("N: zone > 0"));
-    p.drawText(QRectF(left, 2, right - left, 16), Qt::AlignRight, QStringLiteral("S: zone < 0"));
+    p.drawText(QRectF(left, 2, right - left, 16), Qt::AlignLeft, QStringLiteral("UTM zones 1..60 from 180 W"));
+    p.fillRect(QRectF(right - 118, top + 4, 110, 16), QColor(235, 244, 252));
+    p.drawText(QRectF(right - 116, top + 4, 108, 16), Qt::AlignLeft, QStringLiteral("north: zone > 0"));
+    p.fillRect(QRectF(right - 118, bottom - 20, 110, 16), QColor(235, 244, 252));
+    p.drawText(QRectF(right - 116, bottom - 20, 108, 16), Qt::AlignLeft, QStringLiteral("south: zone < 0"));
     p.drawText(QRectF(left + 4, equator - 16, 80, 14), Qt::AlignLeft, QStringLiteral("equator"));
     return img;
 }
