@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -52,6 +53,18 @@ class PlanMouseTool : public ChartTool {
 public:
     explicit PlanMouseTool(TFormsurv* form) : form_(form) {}
     int dragIndex = -1;
+    int nearest = -1;  // the station nearest to the mouse, ringed outside the drawing mode
+
+    void draw(QPainter& painter) override {
+        if (nearest < 0 || nearest >= form_->Series1->count() || form_->drawing()) return;
+        const QPointF p = form_->Series1->pointPixel(nearest);
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y())) return;
+        painter.save();
+        painter.setPen(QPen(Qt::red, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(p, 6.0, 6.0);
+        painter.restore();
+    }
 
     bool mousePress(QMouseEvent* event) override {
         const QPointF pos = event->position();
@@ -83,6 +96,7 @@ public:
     }
     void mouseMove(QMouseEvent* event) override {
         const QPointF pos = event->position();
+        nearest = form_->drawing() ? -1 : form_->nearestStationPixel(pos);
         if (dragIndex >= 0 && dragIndex < form_->Series2->count()) {
             const QPointF v = form_->PixelToPlan(pos);
             form_->Series2->setXY(dragIndex, v.x(), v.y());
@@ -142,6 +156,8 @@ TFormsurv::TFormsurv(QWidget* parent) : QDialog(parent), plan_(&surveyPlan), pro
     SpeedButton5->setFont(bold);
     SpeedButton9 = button("SpeedButton9", "Table", "Set coordinates in table");
     SpeedButton6 = button("SpeedButton6", "Scale", "Change axises scale");
+    SpeedButton6->setCheckable(true);
+    SpeedButton6->setChecked(true);
     Panel1 = new QLabel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     const QString variant = ProgramVariantName();
@@ -657,18 +673,14 @@ void TFormsurv::SpeedButton4Click() {
                 lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k));
                 if (k < plan.lines.size()) plan.lines.erase(plan.lines.begin() + static_cast<std::ptrdiff_t>(k));
             }
-    if (!lines.empty()) {
-        closingWithOk_ = true;
-        accept();
-        closingWithOk_ = false;
-    }
+    if (!lines.empty()) accept();
 }
 
 void TFormsurv::SpeedButton6Click() {
     equalScale_ = !equalScale_;
     Chart1->leftAxis()->equalScale = equalScale_;
     Chart1->bottomAxis()->equalScale = equalScale_;
-    SpeedButton6->setChecked(!equalScale_);
+    SpeedButton6->setChecked(equalScale_);
     Chart1->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -742,18 +754,19 @@ bool TFormsurv::FormCloseQuery() const {
 }
 
 void TFormsurv::closeEvent(QCloseEvent* event) {
-    if (!closingWithOk_ && !FormCloseQuery()) {
+    if (!FormCloseQuery()) {
         event->ignore();
         return;
     }
-    FormClose();
     QDialog::closeEvent(event);
 }
 
-void TFormsurv::reject() {
+void TFormsurv::done(int result) {
+    // Closing is allowed only while the lines hold a station; OK comes only through "Goto
+    // Interpretation mode", which checks the same.
     if (!FormCloseQuery()) return;
     FormClose();
-    QDialog::reject();
+    QDialog::done(result);
 }
 
 void TFormsurv::showEvent(QShowEvent* event) { QDialog::showEvent(event); }

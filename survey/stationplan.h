@@ -111,11 +111,13 @@ public:
     // The plan values under a chart pixel.
     QPointF PixelToPlan(QPointF pos) const;
     QPointF PlanToPixel(double x, double y) const;
+    // The station nearest to a chart pixel in screen distance (the first on ties); -1 for none.
+    int nearestStationPixel(QPointF pos) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void reject() override;
+    void done(int result) override;
 
 private:
     bool FormCloseQuery() const;
@@ -123,7 +125,6 @@ private:
     void setSpin(int value, int minimum, int maximum);
     void setDrawing(bool on);
     void appendVertex(QPointF pos);
-    int nearestStationPixel(QPointF pos) const;
     void loadLooks();
     void saveLooks();
 
@@ -134,7 +135,6 @@ private:
     bool drawing_ = false;
     bool equalScale_ = true;
     int spinMin_ = 0, spinMax_ = 0;
-    bool closingWithOk_ = false;
 };
 
 // The one dialog, created on first use and kept for the program's run.

@@ -256,3 +256,88 @@ TEST(StationPlanCoordinates, TableFromThePlan) {
 
 }  // namespace
 }  // namespace quor
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "app/mainform.h"
+#include "core/project/lines.h"
+
+namespace quor {
+namespace {
+
+TEST(StationLocations, CopyAndPasteKeepTheTable) {
+    TableFixture t;
+    t.plan.stations = fiveStations();
+    t.script = [](Tcrdfrm& f) {
+        StringGrid* g = f.AdvStringGrid1;
+        g->setFocus();
+        g->selectRange(1, 1, 2, 2);
+        QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().left(5), "0\t5\r\n");
+        QGuiApplication::clipboard()->setText("7\t8\r\n9\t10\r\n11\t12\r\n13\t14\r\n15\t16\r\n17\t18\r\n");
+        g->setCurrentCell(1, 3);
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(g->rowCount(), 6);
+        EXPECT_EQ(g->colCount(), 5);
+    };
+    EditStationLocations(t.plan, true, 1.0);
+    EXPECT_EQ(t.plan.stations[1].x, 10);
+    EXPECT_EQ(t.plan.stations[2].x, 7);
+    EXPECT_EQ(t.plan.stations[2].y, 8);
+    EXPECT_EQ(t.plan.stations[4].x, 11);
+    EXPECT_EQ(t.plan.stations[4].y, 12);
+}
+
+TEST(StationLocations, TheQtHostShowsTheTableForCoincidingStations) {
+    QTemporaryDir dir;
+    SetSettingsFilePath(dir.filePath("settings.in").toStdString());
+    test::ScopedDialogs scripted;
+    QStringList shown;
+    scripted.dialogs.onExec = [&shown](QDialog* d) {
+        shown << d->objectName();
+        if (auto* f = dynamic_cast<Tcrdfrm*>(d)) f->AdvStringGrid1->editCell(1, 2, "50");
+        return int(QDialog::Rejected);
+    };
+    {
+        TMainForm form;
+        newProjectFlag = true;
+        project = po();
+        StationData a, b, c;
+        a.name = "a", b.name = "b", c.name = "c";
+        a.x = 0, b.x = 10, c.x = 10;
+        project.profile.stations = StationArray({a, b, c});
+        project.profile.lineStations.shareWith(project.profile.stations);
+        BuildPlanPositions(project.profile);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown[0], "crdfrm");
+        EXPECT_EQ(project.profile.lineStations[1].x, 50);
+    }
+    project = po();
+    SetSettingsFilePath("");
+}
+
+TEST(SegyExportCommand, TheMenuItemShowsTheExportWindow) {
+    QTemporaryDir dir;
+    SetSettingsFilePath(dir.filePath("settings.in").toStdString());
+    {
+        TMainForm form;
+        QAction* a = form.action("SEGYfile1");
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        a->trigger();
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "sgyfrm" && top->isVisible()) w = top;
+        if (w == nullptr)
+            for (QWidget* c : form.findChildren<QWidget*>("sgyfrm"))
+                if (c->isVisible()) w = c;
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), "SegY export");
+        w->close();
+    }
+    SetSettingsFilePath("");
+}
+
+}  // namespace
+}  // namespace quor

@@ -254,3 +254,34 @@ TEST(StationPlan, CaptionsFollowTheProgramVariant) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST(StationPlan, LooksKeptInTheSettings) {
+    test::PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}});
+    t.form->Series1->seriesLook().pointer.horizSize = 7;
+    t.form->Chart1->leftAxis()->axisLook().grid.color = RgbColor(10, 20, 30);
+    t.plan.stations[0].onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    QTest::mouseClick(t.form->SpeedButton4, Qt::LeftButton);
+    ASSERT_EQ(t.form->result(), QDialog::Accepted);
+    TFormsurv again;
+    EXPECT_EQ(again.Series1->look().pointer.horizSize, 7);
+    EXPECT_EQ(again.Chart1->leftAxis()->look().grid.color, RgbColor(10, 20, 30));
+}
+
+TEST(StationPlan, CloseOnlyWithStationsOnTheLines) {
+    test::PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}});
+    t.form->close();
+    EXPECT_TRUE(t.form->isVisible());
+    t.clickStation(0);
+    QTest::keyClick(t.form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(t.form->isVisible());
+    EXPECT_EQ(t.form->result(), QDialog::Rejected);
+}
+
+}  // namespace
+}  // namespace quor
