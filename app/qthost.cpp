@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPalette>
 
+#include "app/equivalencewindow.h"
 #include "app/mainform.h"
 #include "app/modal.h"
 #include "core/project/engine.h"
@@ -84,7 +85,9 @@ bool QtHost::pasteUnfixedOnly() const {
 void QtHost::setFileDialogFolder(const std::string& folder) { fileDialogFolder_ = qs(folder); }
 
 bool QtHost::checkForUpdates(const std::string& address) {
-    (void)address;
+    // The answer comes later, without blocking the program; the check starts once the main
+    // window is shown.
+    mainForm_->startUpdateCheck(qs(address));
     return false;
 }
 
@@ -121,5 +124,7 @@ bool QtHost::showLinesDialog(SurveyPlan& plan) {
 void QtHost::editStationLocations(SurveyPlan& plan) {
     EditStationLocations(plan, false, Formsurv()->Chart1->leftAxis()->displayFactor, mainForm_);
 }
+
+void QtHost::showEquivalenceWindow() { ShowEquivalenceWindow(mainForm_); }
 
 }  // namespace quor
