@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/numerics/arrays.h"
 
@@ -28,6 +29,13 @@ void put16(char* p, int32_t v) {
     const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
     p[0] = static_cast<char>(u & 0xff);
     p[1] = static_cast<char>(u >> 8);
+}
+
+// A double as a 4-byte float; values beyond the float range become its largest values.
+float toFloat(double v) {
+    if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(std::clamp(v, -static_cast<double>(std::numeric_limits<float>::max()),
+                                         static_cast<double>(std::numeric_limits<float>::max())));
 }
 
 void put32(char* p, int32_t v) {
@@ -121,8 +129,8 @@ bool WriteSegY(const QString& fileName, const std::vector<StationData>& stations
         put16(t + 114, N);
         put32(t + 116, dt);
         for (int s = 0; s < N; ++s) {
-            float f = static_cast<float>(TraceSample(st, options.parameter, s, step));
-            if (options.logarithms && f != 0.0f) f = static_cast<float>(std::log10(static_cast<double>(f)));
+            float f = toFloat(TraceSample(st, options.parameter, s, step));
+            if (options.logarithms && f != 0.0f) f = toFloat(std::log10(static_cast<double>(f)));
             put32(t + kTraceHeader + 4 * s, static_cast<int32_t>(std::bit_cast<uint32_t>(f)));
         }
         ok = file.write(trace) == trace.size();
@@ -139,7 +147,7 @@ float IbmToFloat(uint32_t ibm) {
     if (fraction == 0) return 0.0f;
     const int exponent = static_cast<int>((ibm >> 24) & 0x7f) - 64;
     const double value = std::ldexp(static_cast<double>(fraction), 4 * exponent - 24);
-    return static_cast<float>((ibm & 0x80000000u) ? -value : value);
+    return toFloat((ibm & 0x80000000u) ? -value : value);
 }
 
 uint32_t FloatToIbm(float value) {

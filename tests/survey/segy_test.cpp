@@ -14,6 +14,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "core/project/project.h"
 #include "survey/segyexport.h"
@@ -306,6 +307,9 @@ TEST(SegyPicture, IbmEncoding) {
     EXPECT_EQ(IbmToFloat(0x41100000u), 1.0f);
     EXPECT_EQ(IbmToFloat(0xC276A000u), -118.625f);
     EXPECT_EQ(IbmToFloat(0u), 0.0f);
+    // Beyond the float range: the largest float, not an undefined conversion.
+    EXPECT_EQ(IbmToFloat(0x7FFFFFFFu), std::numeric_limits<float>::max());
+    EXPECT_EQ(IbmToFloat(0xFFFFFFFFu), -std::numeric_limits<float>::max());
 }
 
 TEST(SegyPicture, ReducedAndMagnified) {
