@@ -237,6 +237,11 @@ TFormsurv::TFormsurv(QWidget* parent) : QDialog(parent), plan_(&surveyPlan), pro
     const QString unit = km ? QStringLiteral("km") : QStringLiteral("m");
     Chart1->bottomAxis()->setTitle(QStringLiteral("<font name=arial>X<font name=arial size=-2>") + unit);
     Chart1->leftAxis()->setTitle(QStringLiteral("<font name=arial>Y<font name=arial size=-2>") + unit);
+    // The titles sit at the plot's corners: Y at the upper left, X at the lower right.
+    Chart1->leftAxis()->cornerTitle = true;
+    Chart1->leftAxis()->cornerTitlePos = 1;
+    Chart1->bottomAxis()->cornerTitle = true;
+    Chart1->bottomAxis()->cornerTitlePos = 3;
 
     Series1 = Chart1->addSeries(ChartSeriesType::Point);
     Series2 = Chart1->addSeries(ChartSeriesType::Line);
