@@ -149,6 +149,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     connectOwnCommands();
     connectModelPopups();
     connectFileCommands();
+    connectSurveyCommands();
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
     InstallSetupWindow(*this);

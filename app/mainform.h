@@ -171,6 +171,7 @@ private:
     void connectOwnCommands();       // File (not the file commands), Window, Help
     void connectFileCommands();      // mainform_file.cpp
     void connectModelPopups();       // the ticks of the Inversion and Paste popups
+    void connectSurveyCommands();    // mainform_survey.cpp
 public:
     void updateCommandStates();
     // Ends the program at once, without the closing steps ("Error! Clear settings").

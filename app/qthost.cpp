@@ -12,7 +12,11 @@
 #include "app/modal.h"
 #include "core/project/engine.h"
 #include "core/files/opendata.h"
+#include "core/project/project.h"
 #include "modelling/stationcompute.h"
+#include "app/chart/chart.h"
+#include "survey/stationlocations.h"
+#include "survey/stationplan.h"
 
 namespace quor {
 
@@ -113,6 +117,14 @@ int32_t QtHost::systemColorRgb(int index) const {
     default: return DefaultSystemColorRgb(index);
     }
     return static_cast<int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+bool QtHost::showLinesDialog(SurveyPlan& plan) {
+    return ShowLinesDialog(plan, project.profile, mainForm_);
+}
+
+void QtHost::editStationLocations(SurveyPlan& plan) {
+    EditStationLocations(plan, false, Formsurv()->Chart1->leftAxis()->displayFactor, mainForm_);
 }
 
 void QtHost::showEquivalenceWindow() { ShowEquivalenceWindow(mainForm_); }

@@ -25,6 +25,9 @@ public:
     void processMessages() override;
     void setMainWindowEnabled(bool enabled) override;
     void computeStationMisfit(StationData& station) override;
+    // The survey windows: the "Line settings" dialog over the plan.
+    bool showLinesDialog(SurveyPlan& plan) override;
+    void editStationLocations(SurveyPlan& plan) override;
 
     // View refresh (app/views/hostviews.cpp).
     void gotoStation(int index, bool forced) override;
