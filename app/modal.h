@@ -2,8 +2,14 @@
 // so that a test can answer them without a window blocking.
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 
+class QAction;
+class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace quor {
@@ -18,6 +24,17 @@ public:
     // Empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+    // The same, also telling which of the filters ("Name (*.ext);;...") was chosen.
+    virtual QString saveFileNameFiltered(QWidget* parent, const QString& caption, const QString& dir,
+                                         const QString& filter, QString& selectedFilter);
+    // Colour and font dialogs: false when cancelled (the value is then left as it was).
+    virtual bool chooseColor(QWidget* parent, const QString& caption, QColor& color);
+    virtual bool chooseFont(QWidget* parent, const QString& caption, QFont& font);
+    // Shows one of the program's own dialogs modally and returns its result (QDialog::Accepted
+    // or Rejected); tests fill and close the dialog instead.
+    virtual int execDialog(QDialog* dialog);
+    // Pops a menu up at a global position and returns the action chosen (nullptr for none).
+    virtual QAction* execMenu(QMenu* menu, const QPoint& globalPos);
 };
 
 // The modal dialogs in use; tests install their own.
