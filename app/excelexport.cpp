@@ -10,6 +10,7 @@
 #include "core/project/lines.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
+#include "core/settings/messages.h"
 
 namespace quor {
 
@@ -41,14 +42,13 @@ QString changeExtension(const QString& name, const QString& ext) {
 }
 
 void exportCommand(QWidget* parent, bool report) {
-    QString selected;
-    const QString excelFilter = QStringLiteral("Excel files (*.xlsx *.xls)");
-    QString name = modal().saveFileNameFiltered(parent, report ? QStringLiteral("Excel report") : QStringLiteral("Excel map"),
-                                                QString(), excelFilter + QStringLiteral(";;Text files (*.txt)"), selected);
-    if (name.isEmpty()) return;
+    const FileChoice choice =
+        modal().saveFile(parent, report ? QStringLiteral("Excel report") : QStringLiteral("Excel map"), QString(),
+                         QStringLiteral("Excel files|*.xlsx;*.xls|Text files|*.txt"));
+    if (!choice.accepted()) return;
     // libxlsxwriter writes the Office Open workbook: ".xlsx", which still contains ".xls".
-    name = changeExtension(name, selected.startsWith(QStringLiteral("Text files")) ? QStringLiteral(".txt")
-                                                                                    : QStringLiteral(".xlsx"));
+    const QString name =
+        changeExtension(choice.fileName, choice.filterIndex == 2 ? QStringLiteral(".txt") : QStringLiteral(".xlsx"));
     QString error;
     const bool ok = report ? ExportReport(name, error) : ExportModelTable(name, error);
     if (!ok) modal().message(parent, QStringLiteral("Error"), error);
@@ -107,8 +107,8 @@ GridTable ReportTable(const ProfileData& profile) {
             if (c + 1 < curves) ++w.row;
         }
         w.set(1, QStringLiteral("#"));
-        w.set(2, qs(paramNames[0]));
-        w.set(3, qs(paramNames[1]));
+        w.set(2, qs(parameterCaptions[0]));
+        w.set(3, qs(parameterCaptions[1]));
         w.set(4, qs(layerSizeSymbols[0]));
         w.set(5, qs(layerSizeSymbols[1]));
         ++w.row;
@@ -135,8 +135,8 @@ GridTable ModelTable(const ProfileData& profile) {
     const char* heads[] = {"#", "station", "X", "Y", "elevation"};
     for (int c = 0; c < 5; ++c) w.set(c + 1, QString::fromLatin1(heads[c]));
     for (int j = 0; j < L; ++j) {
-        w.set(6 + j, qs(paramNames[0]) + QString::number(j + 1));
-        w.set(6 + L + j, qs(paramNames[1]) + QString::number(j + 1));
+        w.set(6 + j, qs(parameterCaptions[0]) + QString::number(j + 1));
+        w.set(6 + L + j, qs(parameterCaptions[1]) + QString::number(j + 1));
         if (j + 1 < L) w.set(6 + 2 * L + j, QStringLiteral("H") + QString::number(j + 1));
     }
     for (size_t i = 0; i < st.size(); ++i) {

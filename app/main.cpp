@@ -1,17 +1,15 @@
-#include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "app/application.h"
 #include "app/mainform.h"
-#include "app/qthost.h"
 #include "app/signals.h"
-#include "core/project/dataconfig.h"
 #include "core/files/filetypes.h"
-#include "core/files/opendata.h"
+#include "core/project/dataconfig.h"
 #include "core/settings/settings.h"
 #include "modelling/engine_registration.h"
 
@@ -25,30 +23,18 @@ int main(int argc, char* argv[]) {
         }
         return 0;
     }
-    QApplication app(argc, argv);
+    quor::QuorApplication app(argc, argv);
     quor::RegisterModellingEngine();
     QApplication::setApplicationName(QString::fromStdString(quor::programName));
     // The interface language is read before any window exists.
     quor::LoadLanguageSetting();
     quor::TMainForm mainForm;
-    quor::QtHost qtHost(&mainForm);
-    quor::setHost(&qtHost);
-    quor::StartUp();
+    // The file to open is the first argument left after Qt's own options; the first timer tick
+    // opens it.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) mainForm.setCommandLineFile(QFileInfo(args[1]).absoluteFilePath());
     quor::closeOnTerminationSignals(&mainForm);
-    mainForm.show();
-    // A file named on the command line (all arguments make one name, so an unquoted path with
-    // blanks still opens) is opened once the event loop runs.
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
-    if (!args.isEmpty()) {
-        const std::string fileName = args.join(' ').toStdString();
-        QTimer::singleShot(0, &mainForm, [&mainForm, fileName] {
-            if (quor::OpenDataFile(0, fileName))
-                mainForm.setWindowTitle(QString::fromStdString(quor::programName + "  " + fileName));
-        });
-    }
-    const int rc = app.exec();
-    quor::SaveProgramSettings();
-    quor::setHost(nullptr);
-    return rc;
+    mainForm.showMaximized();
+    if (qEnvironmentVariableIsEmpty("QUOR_NO_SPLASH")) mainForm.showSplash(5000);
+    return app.exec();
 }

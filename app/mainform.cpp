@@ -1,31 +1,179 @@
 #include "app/mainform.h"
+#include "app/projectinfo.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QSplashScreen>
 #include <QStatusBar>
+#include <QTimer>
 
-#include "core/project/dataconfig.h"
+#include "app/chart/chartglobals.h"
+#include "app/keyfilter.h"
+#include "app/qthost.h"
+#include "app/recentmenu.h"
+#include "app/translation.h"
+#include "core/files/opendata.h"
+#include "core/files/projectstream.h"
+#include "core/project/project.h"
+#include "core/settings/filemenuopens.h"
+#include "core/settings/messages.h"
+#include "core/settings/settings.h"
 
 namespace quor {
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-    setObjectName("MainForm");
-    setWindowTitle(QString::fromStdString(programName));
-    mdiArea_ = new QMdiArea(this);
-    mdiArea_->setObjectName("MdiArea");
-    setCentralWidget(mdiArea_);
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName("StatusBar1");
-    for (int i = 0; i < 6; ++i) {
-        panels_[i] = new QLabel(bar);
-        panels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        bar->addWidget(panels_[i], i == 5 ? 1 : 0);
-    }
-    setStatusBar(bar);
-    resize(1024, 720);
+namespace {
+
+TMainForm* theMainForm = nullptr;
+
+std::function<void()>& quitRoutine() {
+    static std::function<void()> quit = [] { QCoreApplication::exit(0); };
+    return quit;
 }
 
-TMainForm::~TMainForm() = default;
+QHash<QString, TMainForm::WindowFactory>& windowFactories() {
+    static QHash<QString, TMainForm::WindowFactory> factories;
+    return factories;
+}
+
+// The menu items that forward to a toolbar button.
+const QHash<QString, QString>& forwardedItems() {
+    static const QHash<QString, QString> items = {
+        {"Opendatafile1", "abcToolbarButton10"},
+        {"Savefile1", "abcToolbarButton9"},
+        {"Setup2", "abcToolbarButton8"},
+    };
+    return items;
+}
+
+const QStringList& modelCommandNames() {
+    static const QStringList names = {"abcToolbarButton11", "abcToolbarButton1", "abcToolbarButton2", "SpeedButton10",
+                                      "abcToolbarButton3",  "abcToolbarButton4", "abcToolbarButton5"};
+    return names;
+}
+
+bool isSaveCommand(const QString& name) { return name == "Savefile1" || name == "abcToolbarButton9"; }
+
+// Commands that stay available while a file opens or an inversion runs.
+bool allowedWhileBusy(const QString& name) {
+    static const QStringList names = {"About1",   "Context1",  "Exit1",     "Current1",    "ostart1",
+                                      "ostart2",  "MenuItem1", "MenuItem2", "MenuItem3",   "Unfixedonly1"};
+    return names.contains(name);
+}
+
+}  // namespace
+
+LayoutCommands& layoutCommands() {
+    static LayoutCommands commands;
+    return commands;
+}
+
+TMainForm* TMainForm::instance() { return theMainForm; }
+
+void TMainForm::setQuitRoutine(std::function<void()> quit) {
+    quitRoutine() = quit ? std::move(quit) : [] { QCoreApplication::exit(0); };
+}
+
+void TMainForm::registerWindowFactory(const QString& name, WindowFactory factory) {
+    windowFactories().insert(name, std::move(factory));
+}
+
+QWidget* TMainForm::longLivedWindow(const QString& name) {
+    if (QWidget* w = longLived_.value(name)) return w;
+    const auto factory = windowFactories().value(name);
+    if (!factory) return nullptr;
+    QWidget* w = factory(this);
+    if (w) longLived_.insert(name, w);
+    return w;
+}
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDataFile) {
+    theMainForm = this;
+    setObjectName("MainForm");
+    setWindowTitle(QString::fromStdString(programName));
+    setGeometry(41, 163, 948, 570);
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName("MdiArea");
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea_);
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+    buildToolWindows();
+
+    // The main window answers what the core asks of the interface.
+    host_ = std::make_unique<QtHost>(this);
+    previousHost_ = &host();
+    setHost(host_.get());
+    installKeyCommandFilter(this);
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName("Timer1");
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        const QString name = it.key();
+        connect(it.value(), &QAction::triggered, this, [this, name] { runCommand(name); });
+    }
+    connect(menus_.value("File1"), &QMenu::aboutToShow, this, &TMainForm::File1Click);
+    connect(menus_.value("Window1"), &QMenu::aboutToShow, this, &TMainForm::Window1Click);
+
+    FormCreate();
+
+    // The recent-files list: six entries under File > "Recent".
+    recentFiles_ = std::make_unique<TFileMenuOpens>();
+    recentMenu_ = std::make_unique<QtRecentFilesMenu>(menus_.value("Recent1"), recentFiles_.get());
+    recentFiles_->setMenus(recentMenu_.get());
+    recentFiles_->setMenuIndex(0);
+    recentFiles_->setNumbers(6);
+    recentFiles_->Rebuild();
+
+    connectOwnCommands();
+    connectModelPopups();
+    connectFileCommands();
+    ConnectInformationCommands(this);
+    updateCommandStates();
+    timer_->start();
+}
+
+TMainForm::~TMainForm() {
+    FormDestroy();
+    timer_->stop();
+    recentFiles_->setMenus(nullptr);
+    if (&host() == host_.get()) setHost(previousHost_ == host_.get() ? nullptr : previousHost_);
+    if (theMainForm == this) theMainForm = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// start-up
+
+void TMainForm::FormCreate() {
+    project.profile.notes.assign(100, std::string());
+    ApplyTranslation(this, TranslationTable::MainWindow, language);
+    chartRussianTexts = language == 1;
+    FillCaptionPairs();
+    StartUp();
+    setWindowTitle(QString::fromStdString(programName));
+    commandLinePending_ = true;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        emit firstShown();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// status bar
 
 void TMainForm::setStatusPanelText(int panel, const QString& text) {
     if (panel >= 0 && panel < 6) panels_[panel]->setText(text);
@@ -33,6 +181,208 @@ void TMainForm::setStatusPanelText(int panel, const QString& text) {
 
 QString TMainForm::statusPanelText(int panel) const {
     return panel >= 0 && panel < 6 ? panels_[panel]->text() : QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// commands
+
+QAction* TMainForm::action(const QString& objectName) const { return actions_.value(objectName); }
+QMenu* TMainForm::menu(const QString& objectName) const { return menus_.value(objectName); }
+ToolbarButton* TMainForm::button(const QString& objectName) const { return buttons_.value(objectName); }
+
+QWidget* TMainForm::toolWindow(int number) const {
+    return number >= 0 && number < 5 ? toolWindows_[number] : nullptr;
+}
+
+void TMainForm::connectCommand(const QString& objectName, std::function<void()> handler) {
+    if (buttons_.contains(objectName)) {
+        connectButton(objectName, [handler](Qt::MouseButton) {
+            if (handler) handler();
+        });
+        return;
+    }
+    itemHandlers_.insert(objectName, std::move(handler));
+    updateCommandStates();
+}
+
+void TMainForm::connectButton(const QString& objectName, std::function<void(Qt::MouseButton)> handler) {
+    buttonHandlers_.insert(objectName, std::move(handler));
+    updateCommandStates();
+}
+
+bool TMainForm::isConnected(const QString& objectName) const {
+    const QString target = forwardedItems().value(objectName, objectName);
+    if (buttons_.contains(target)) return static_cast<bool>(buttonHandlers_.value(target));
+    return static_cast<bool>(itemHandlers_.value(objectName));
+}
+
+void TMainForm::runCommand(const QString& objectName) {
+    const QString target = forwardedItems().value(objectName, objectName);
+    if (buttons_.contains(target)) {
+        const auto handler = buttonHandlers_.value(target);
+        if (handler) handler(Qt::LeftButton);
+    } else {
+        const auto handler = itemHandlers_.value(objectName);
+        if (handler) handler();
+    }
+    if (theMainForm == this) updateCommandStates();
+}
+
+void TMainForm::updateCommandStates() {
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        const QString& name = it.key();
+        bool on = isConnected(name);
+        if (isSaveCommand(name)) on = on && saveEnabled_;
+        if (busy_ && !allowedWhileBusy(name)) on = false;
+        it.value()->setEnabled(on);
+    }
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
+        const QString& name = it.key();
+        bool on = isConnected(name);
+        if (isSaveCommand(name)) on = on && saveEnabled_;
+        if (modelCommandNames().contains(name)) on = on && modelCommandsEnabled_;
+        if (busy_) on = false;
+        it.value()->setEnabled(on);
+    }
+    lineSelector_->setEnabled(!busy_);
+}
+
+void TMainForm::enableModelCommands() {
+    modelCommandsEnabled_ = true;
+    updateCommandStates();
+}
+
+void TMainForm::setSaveCommandsEnabled(bool enabled) {
+    saveEnabled_ = enabled;
+    updateCommandStates();
+}
+
+void TMainForm::setBusy(bool busy) {
+    if (busy_ == busy) return;
+    busy_ = busy;
+    updateCommandStates();
+    if (!busy_ && closeAfterBusy_) {
+        closeAfterBusy_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+bool TMainForm::plotWindowOpen() const { return !mdiArea_->subWindowList().isEmpty(); }
+
+// ---------------------------------------------------------------------------------------------
+// timer: the command-line file, autosave
+
+void TMainForm::setOpenRoutine(OpenRoutine routine) { openRoutine_ = routine ? std::move(routine) : OpenRoutine(OpenDataFile); }
+
+bool TMainForm::openFile(int mode, const QString& fileName) {
+    // No tick (command line, autosave) may start inside an open that serves the event loop.
+    const bool wasActive = timer_->isActive();
+    timer_->stop();
+    struct Restart {
+        TMainForm* form;
+        bool active;
+        ~Restart() {
+            if (active) form->timer_->start();
+            form->setBusy(ProjectBusy());
+        }
+    } restart{this, wasActive};
+    return openRoutine_(mode, fileName.toStdString());
+}
+
+void TMainForm::setOpenedFileCaption(const QString& fileName) {
+    setWindowTitle(QString::fromStdString(programName) + " [" + fileName + "]");
+}
+
+void TMainForm::afterSuccessfulOpen(const QString& fileName, bool addToRecent, bool setCaption) {
+    if (addToRecent) recentFiles_->AddFile(fileName.toStdString());
+    if (setCaption) setOpenedFileCaption(fileName);
+    enableModelCommands();
+}
+
+void TMainForm::Timer1Timer() {
+    if (commandLinePending_) {
+        commandLinePending_ = false;
+        bool opened = false;
+        if (!commandLineFile_.isEmpty()) {
+            const QString ext = QFileInfo(commandLineFile_).suffix().toLower();
+            int mode = -1;
+            if (ext == QString::fromStdString(dataFileExt) || ext == "ves" || ext == "dtg" || ext == "es" || ext == "amp")
+                mode = 0;
+            else if (ext == QString::fromStdString(projectFileExt))
+                mode = 1;
+            if (mode >= 0) {
+                opened = openFile(mode, commandLineFile_);
+                if (opened) afterSuccessfulOpen(commandLineFile_, true, true);
+            }
+        }
+        emit commandLineHandled(opened);
+    }
+    // Every later tick after the autosave interval, read again at every tick (at least a minute).
+    timer_->setInterval(std::max<int32_t>(1, std::min<int32_t>(time_autosaving, 24 * 60)) * 60000);
+    autosave();
+}
+
+QString TMainForm::AutosaveFileName(const QString& currentFileName) {
+    // Cut at the first '.' of the file name itself; a dotted folder keeps its name.
+    const int slash = currentFileName.lastIndexOf(QLatin1Char('/'));
+    const int dot = currentFileName.indexOf(QLatin1Char('.'), slash + 1);
+    const QString stem = dot < 0 ? currentFileName : currentFileName.left(dot);
+    return stem + "Temp." + QString::fromStdString(projectFileExt);
+}
+
+bool TMainForm::autosave() {
+    if (!isautosaving || !plotWindowOpen() || ProjectBusy()) return false;
+    const QString current = QString::fromStdString(project.profile.fileName);
+    if (current.isEmpty()) return false;
+    const QString name = AutosaveFileName(current);
+    std::string error;
+    if (!SaveProject(name.toStdString(), error)) {
+        setStatusPanelText(1, "Autosave failed: " + QString::fromStdString(error));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// closing
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (ProjectBusy()) {
+        // A file is opening or an inversion runs: stop it and close once it has ended.
+        stopRequested = true;
+        closeAfterBusy_ = true;
+        event->ignore();
+        return;
+    }
+    if (!closingDone_) {
+        closingDone_ = true;
+        FormCloseQuery();
+        FormClose();
+    }
+    if (splash_) splash_->close();
+    for (QWidget* w : toolWindows_)
+        if (w) w->hide();
+    event->accept();
+}
+
+void TMainForm::FormCloseQuery() {
+    if (layoutCommands().saveWindowLayout) layoutCommands().saveWindowLayout();
+}
+
+void TMainForm::FormClose() { SaveProgramSettings(); }
+
+void TMainForm::FormDestroy() {
+    project.profile.lineStations = arStationData();
+    project.modelCharts.fill(nullptr);
+    project.curvePlots.fill(nullptr);
+    project.modelSections.fill(nullptr);
+    project.pseudoSections.fill(nullptr);
+    project.profileCharts.fill(nullptr);
+}
+
+void TMainForm::endAtOnce() {
+    closingDone_ = true;  // the closing steps do not run
+    quitRoutine()();
 }
 
 }  // namespace quor

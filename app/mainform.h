@@ -1,13 +1,58 @@
-// The program's main window: an MDI frame with the status bar the core reports into.
+// The program's main window: an MDI frame with the main menu, the toolbar, the status bar the
+// core reports into, the tool windows, the timer (command-line file, autosave) and the orderly
+// shut-down.
+//
+// Commands are found by the object names of their menu items and toolbar buttons. A menu item
+// without a handler stays disabled; connectCommand() gives it one and enables it. Handlers are
+// grouped per menu in mainform_<menu>.cpp files.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 class QMdiArea;
 class QLabel;
+class QMenu;
+class QAction;
+class QActionGroup;
+class QTimer;
+class QComboBox;
+class QSplashScreen;
 
 namespace quor {
+
+class TFileMenuOpens;
+class QtRecentFilesMenu;
+class QtHost;
+class Host;
+
+// A toolbar button that acts when a mouse button goes down and tells the buttons apart.
+class ToolbarButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit ToolbarButton(QWidget* parent = nullptr) : QToolButton(parent) {}
+signals:
+    void mouseDown(Qt::MouseButton button);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The layout routines of the view framework: the main window calls them, the layout code sets
+// them. Until it does, the main window uses the host's createLayout and Qt's tiling.
+struct LayoutCommands {
+    std::function<void(int style)> createLayout;
+    std::function<void(int mode)> tileWindows;  // 0 horizontal, 1 vertical
+    std::function<void()> saveWindowLayout;     // of the current style
+};
+LayoutCommands& layoutCommands();
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -15,14 +60,153 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // The application's main window (nullptr before one exists).
+    static TMainForm* instance();
+
     QMdiArea* mdiArea() const { return mdiArea_; }
     // The status bar has six panels (0..5).
     void setStatusPanelText(int panel, const QString& text);
     QString statusPanelText(int panel) const;
+    QLabel* statusPanel(int panel) const { return panel >= 0 && panel < 6 ? panels_[panel] : nullptr; }
+
+    // ---- commands by object name ----
+    QAction* action(const QString& objectName) const;  // menu and popup items
+    QMenu* menu(const QString& objectName) const;      // menus, sub-menus and the two popups
+    ToolbarButton* button(const QString& objectName) const;
+    // Connects a menu item (or a toolbar button, run as a left press) and enables it, unless it
+    // waits for a loaded project. A menu item that forwards to a toolbar button runs that
+    // button's handler. Replaces an earlier handler.
+    void connectCommand(const QString& objectName, std::function<void()> handler);
+    // Connects a toolbar button with the mouse button that went down.
+    void connectButton(const QString& objectName, std::function<void(Qt::MouseButton)> handler);
+    // Runs a command as the user would (also when its item is disabled: tests, forwarding).
+    void runCommand(const QString& objectName);
+    bool isConnected(const QString& objectName) const;
+
+    // The seven model commands (Split, Copy, Paste, UnDo/ReDo, Delete, Inversion, Merge),
+    // enabled after every successful open and then for the rest of the run.
+    void enableModelCommands();
+    bool modelCommandsEnabled() const { return modelCommandsEnabled_; }
+    // Save button and File > "Save data" (the loading code enables them).
+    void setSaveCommandsEnabled(bool enabled);
+    // While a file opens or an inversion runs the commands that change the project are off.
+    void setBusy(bool busy);
+    bool busy() const { return busy_; }
+
+    // ---- tool windows and long-lived windows ----
+    // 1 "Program setup", 3 the boundary tool strip, 4 "MT plot".
+    QWidget* toolWindow(int number) const;
+    // The line selector of the toolbar (Panel3 / ComboBox3).
+    QComboBox* lineSelector() const { return lineSelector_; }
+    QWidget* lineSelectorPanel() const { return lineSelectorPanel_; }
+    // A window created once on first use and kept until the program ends.
+    using WindowFactory = std::function<QWidget*(TMainForm* mainForm)>;
+    static void registerWindowFactory(const QString& name, WindowFactory factory);
+    QWidget* longLivedWindow(const QString& name);
+
+    // ---- timer and the command line ----
+    QTimer* timer() const { return timer_; }
+    // The file named on the command line, opened by the first tick.
+    void setCommandLineFile(const QString& fileName) { commandLineFile_ = fileName; }
+    bool commandLinePending() const { return commandLinePending_; }
+    void Timer1Timer();
+    // The open routine (OpenDataFile; tests record the calls).
+    using OpenRoutine = std::function<bool(int mode, const std::string& fileName)>;
+    void setOpenRoutine(OpenRoutine routine);
+    bool openFile(int mode, const QString& fileName);  // through the open routine, timer stopped
+    // The name the autosave writes for a current file name.
+    static QString AutosaveFileName(const QString& currentFileName);
+    // Writes the autosave when it is due (isautosaving, a plot window open); true when written.
+    bool autosave();
+
+    // The caption after a successful open: programName + " [" + name + "]".
+    void setOpenedFileCaption(const QString& fileName);
+    // The recent-files list under File > "Recent".
+    TFileMenuOpens* recentFiles() const { return recentFiles_.get(); }
+    // After a successful open through a command: recent list (optional), caption and commands.
+    void afterSuccessfulOpen(const QString& fileName, bool addToRecent, bool setCaption);
+
+    // ---- closing ----
+    // "Error! Clear settings": how the program ends at once (tests replace it).
+    static void setQuitRoutine(std::function<void()> quit);
+    bool plotWindowOpen() const;
+
+    // Menu state handlers (run when the menu opens).
+    void File1Click();
+    void Window1Click();
+
+    // Shows the splash window for the given time (ms); it hides on a click.
+    void showSplash(int milliseconds);
+    QSplashScreen* splash() const { return splash_; }
+
+signals:
+    // After the first tick handled the command line.
+    void commandLineHandled(bool opened);
+    // The window was shown for the first time.
+    void firstShown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void buildToolWindows();
+    void FormCreate();
+    void FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void connectOwnCommands();       // File (not the file commands), Window, Help
+    void connectFileCommands();      // mainform_file.cpp
+    void connectModelPopups();       // the ticks of the Inversion and Paste popups
+public:
+    void updateCommandStates();
+    // Ends the program at once, without the closing steps ("Error! Clear settings").
+    void endAtOnce();
+    QtHost* qtHost() const { return host_.get(); }
+
+private:
+    // Handlers of the File, Window and Help menus (mainform_window.cpp, mainform_file.cpp).
+    void Editdata1Click();
+    void N7Click();
+    void English1Click();
+    void Exit1Click();
+    void StyleClick(int style);
+    void TileClick(int mode);
+    void Default1Click();
+    void About1Click();
+    void Context1Click();
+    void ErrorClearsettings1Click();
+    void FileMenuOpens1Action(const std::string& fileName);
+
     QMdiArea* mdiArea_ = nullptr;
     QLabel* panels_[6] = {};
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, ToolbarButton*> buttons_;
+    QHash<QString, std::function<void(Qt::MouseButton)>> buttonHandlers_;
+    QHash<QString, std::function<void()>> itemHandlers_;
+    QHash<QString, QWidget*> longLived_;
+    QWidget* toolWindows_[5] = {};
+    QWidget* lineSelectorPanel_ = nullptr;
+    QComboBox* lineSelector_ = nullptr;
+    QTimer* timer_ = nullptr;
+    QSplashScreen* splash_ = nullptr;
+    std::unique_ptr<TFileMenuOpens> recentFiles_;
+    std::unique_ptr<QtRecentFilesMenu> recentMenu_;
+    std::unique_ptr<QtHost> host_;
+    Host* previousHost_ = nullptr;
+    OpenRoutine openRoutine_;
+    QString commandLineFile_;
+    bool commandLinePending_ = false;
+    bool modelCommandsEnabled_ = false;
+    bool saveEnabled_ = false;
+    bool busy_ = false;
+    bool closeAfterBusy_ = false;
+    bool closingDone_ = false;
+    bool shownOnce_ = false;
 };
 
 }  // namespace quor

@@ -1,40 +1,69 @@
-// The seam for the GUI's own modal steps (message, question and input boxes, file dialogs),
-// so that a test can answer them without a window blocking.
+// The seam for the GUI's own modal steps (message, question and input boxes, file, font, colour
+// and printer dialogs, popup menus), so that a test can answer them without a window blocking.
+// Every window of the program asks through modal(); tests install a scripted implementation
+// (tests/scripted_dialogs.h).
 #pragma once
 
-#include <QColor>
-#include <QFont>
 #include <QString>
+#include <QStringList>
 
 class QAction;
+class QColor;
 class QDialog;
+class QFont;
 class QMenu;
 class QPoint;
+class QPrinter;
 class QWidget;
 
 namespace quor {
+
+// A file dialog's answer: the chosen name (empty when cancelled) and the 1-based index of the
+// filter the user had selected.
+struct FileChoice {
+    QString fileName;
+    int filterIndex = 1;
+    bool accepted() const { return !fileName.isEmpty(); }
+};
+
+// The program writes filters as "Caption|*.x;*.y|Other|*.z"; Qt wants
+// "Caption (*.x *.y);;Other (*.z)". A text without '|' is taken as Qt's form already.
+QString ConvertFileFilter(const QString& pipeFilter);
+// The Qt filters of a pipe filter, one per pair, in order.
+QStringList FileFilterList(const QString& pipeFilter);
 
 class ModalDialogs {
 public:
     virtual ~ModalDialogs() = default;
     virtual void message(QWidget* parent, const QString& caption, const QString& text);
     virtual bool yesNo(QWidget* parent, const QString& caption, const QString& text);
+    virtual bool okCancel(QWidget* parent, const QString& caption, const QString& text);
+    // Two buttons of the caller's captions: 0 the first, 1 the second, -1 closed otherwise.
+    virtual int twoButtons(QWidget* parent, const QString& caption, const QString& text, const QString& first,
+                           const QString& second);
     // Cancel returns the default answer.
     virtual QString input(QWidget* parent, const QString& caption, const QString& prompt, const QString& defaultAnswer);
-    // Empty when cancelled.
+    // Cancel gives false and leaves answer alone.
+    virtual bool inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& answer);
+    // Empty when cancelled. Filters in either form (see ConvertFileFilter).
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-    // The same, also telling which of the filters ("Name (*.ext);;...") was chosen.
-    virtual QString saveFileNameFiltered(QWidget* parent, const QString& caption, const QString& dir,
-                                         const QString& filter, QString& selectedFilter);
-    // Colour and font dialogs: false when cancelled (the value is then left as it was).
-    virtual bool chooseColor(QWidget* parent, const QString& caption, QColor& color);
-    virtual bool chooseFont(QWidget* parent, const QString& caption, QFont& font);
-    // Shows one of the program's own dialogs modally and returns its result (QDialog::Accepted
-    // or Rejected); tests fill and close the dialog instead.
+    // File dialogs that also tell the chosen filter. `initialName` may hold a file name to offer;
+    // `filterIndex` is the 1-based filter selected at start.
+    virtual FileChoice openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& pipeFilter,
+                                int filterIndex = 1);
+    virtual FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& pipeFilter,
+                                int filterIndex = 1, const QString& initialName = QString());
+    virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir);
+    // Font and colour dialogs change their argument only when accepted.
+    virtual bool chooseFont(QWidget* parent, QFont& font);
+    virtual bool chooseColor(QWidget* parent, QColor& color);
+    // The print dialog for a printer; false when cancelled.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer);
+    // Runs a window of ours modally and returns its result (QDialog::Accepted or Rejected).
     virtual int execDialog(QDialog* dialog);
-    // Pops a menu up at a global position and returns the action chosen (nullptr for none).
-    virtual QAction* execMenu(QMenu* menu, const QPoint& globalPos);
+    // Shows a popup menu at a global position and returns the chosen action (nullptr: none).
+    virtual QAction* popup(QMenu* menu, const QPoint& globalPos);
 };
 
 // The modal dialogs in use; tests install their own.

@@ -9,8 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/excelexport.h"
 #include "app/grid/gridfiles.h"
 #include "app/grid/stringgrid.h"
+#include "app/mainform.h"
 #include "app/modal.h"
 #include "core/project/project.h"
 
@@ -99,7 +101,7 @@ Tinfofrm::Tinfofrm(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void Tinfofrm::SpeedButton1Click() {
-    const QString name = modal().openFileName(this, "Open", QString(), "Table files (*.tbl)");
+    const QString name = modal().openFileName(this, "Open", QString(), "Table files|*.tbl");
     if (name.isEmpty()) return;
     GridTable t = grid_->table();
     QString error;
@@ -111,7 +113,7 @@ void Tinfofrm::SpeedButton1Click() {
 }
 
 void Tinfofrm::SpeedButton2Click() {
-    QString name = modal().saveFileName(this, "Save", QString(), "Table files (*.tbl)");
+    QString name = modal().saveFileName(this, "Save", QString(), "Table files|*.tbl");
     if (name.isEmpty()) return;
     const QFileInfo info(name);
     const qsizetype dot = info.fileName().lastIndexOf(u'.');
@@ -122,13 +124,20 @@ void Tinfofrm::SpeedButton2Click() {
 }
 
 Tinfofrm* InfoForm() {
-    if (!infoForm) infoForm = new Tinfofrm(nullptr);
+    // Kept for the program's life: the main window owns it when there is one.
+    if (!infoForm) infoForm = new Tinfofrm(TMainForm::instance());
     return infoForm;
 }
 
 void DestroyInfoForm() { delete infoForm.data(); }
 
-// ---- command ----
+// ---- commands ----
+
+void ConnectInformationCommands(TMainForm* form) {
+    form->connectCommand("Projectinformation1", [form] { Projectinformation1Click(form); });
+    form->connectCommand("Report1", [form] { Report1Click(form); });
+    form->connectCommand("Map1", [form] { Map1Click(form); });
+}
 
 void Projectinformation1Click(QWidget* parent) {
     auto& profile = project.profile;

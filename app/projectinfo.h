@@ -15,6 +15,7 @@ class QToolButton;
 namespace quor {
 
 class StringGrid;
+class TMainForm;
 
 // The dialog: labelled edits Edit1 .. Edit10 (Edit9 and Edit10 without labels, full width).
 class Tprjinf : public QDialog {
@@ -54,5 +55,8 @@ void DestroyInfoForm();
 // note entries 0 .. 9 go into the edits (a project with fewer notes gets empty ones), the
 // dialog is shown modally, the texts go back into the notes and the table cells.
 void Projectinformation1Click(QWidget* parent);
+
+// Connects "Project information", "Excel report" and "Excel map" of the main window.
+void ConnectInformationCommands(TMainForm* form);
 
 }  // namespace quor

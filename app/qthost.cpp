@@ -1,12 +1,14 @@
 #include "app/qthost.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QStatusBar>
+#include <QComboBox>
+#include <QPalette>
 
 #include "app/mainform.h"
 #include "app/modal.h"
+#include "core/project/engine.h"
+#include "core/files/opendata.h"
 #include "modelling/stationcompute.h"
 
 namespace quor {
@@ -19,14 +21,93 @@ void QtHost::showMessage(const std::string& text) { modal().message(mainForm_, q
 
 bool QtHost::askYesNo(const std::string& text) { return modal().yesNo(mainForm_, qs(programName), qs(text)); }
 
+bool QtHost::askOkCancel(const std::string& text) { return modal().okCancel(mainForm_, qs(programName), qs(text)); }
+
 std::string QtHost::inputBox(const std::string& caption, const std::string& prompt, const std::string& def) {
     return modal().input(mainForm_, qs(caption), qs(prompt), qs(def)).toStdString();
 }
 
-void QtHost::processMessages() { QApplication::processEvents(); }
+void QtHost::processMessages() {
+    // While a file opens or an inversion runs the commands that change the project are off.
+    mainForm_->setBusy(ProjectBusy());
+    QApplication::processEvents();
+}
 
-void QtHost::setMainWindowEnabled(bool enabled) { mainForm_->setEnabled(enabled); }
+void QtHost::setMainWindowEnabled(bool enabled) { mainForm_->setBusy(!enabled || ProjectBusy()); }
 
-void QtHost::computeStationMisfit(StationData& station) { ComputeStationMisfit(station); }
+void QtHost::computeStationMisfit(StationData& station) { EngineComputeStationMisfit(station); }
+
+void QtHost::setLineSelector(int lineCount, int selected) {
+    QComboBox* box = mainForm_->lineSelector();
+    const QSignalBlocker block(box);
+    box->clear();
+    for (int i = 1; i <= lineCount; ++i) box->addItem(QString("Line%1").arg(i));
+    if (selected >= 0 && selected < lineCount) box->setCurrentIndex(selected);
+    showLineSelector(lineCount > 0);
+}
+
+void QtHost::showLineSelector(bool shown) {
+    QWidget* panel = mainForm_->lineSelectorPanel();
+    if (auto* a = qobject_cast<QAction*>(panel->property("toolbarAction").value<QObject*>())) a->setVisible(shown);
+    panel->setVisible(shown);
+}
+
+int QtHost::selectedLine() const {
+    QWidget* panel = mainForm_->lineSelectorPanel();
+    auto* a = qobject_cast<QAction*>(panel->property("toolbarAction").value<QObject*>());
+    if (a && !a->isVisible()) return -1;
+    return mainForm_->lineSelector()->currentIndex();
+}
+
+void QtHost::setSaveCommandsEnabled(bool enabled) { mainForm_->setSaveCommandsEnabled(enabled); }
+
+void QtHost::setInversionButtonImage(int index) {
+    inversionImage_ = index;
+    if (ToolbarButton* b = mainForm_->button("abcToolbarButton4")) b->setDown(index != 0);
+}
+
+StationRange QtHost::pasteRange() const {
+    if (QAction* a = mainForm_->action("MenuItem2"); a && a->isChecked()) return StationRange::ToEnd;
+    if (QAction* a = mainForm_->action("MenuItem3"); a && a->isChecked()) return StationRange::ToStart;
+    return StationRange::Current;
+}
+
+bool QtHost::pasteUnfixedOnly() const {
+    QAction* a = mainForm_->action("Unfixedonly1");
+    return a && a->isChecked();
+}
+
+void QtHost::setFileDialogFolder(const std::string& folder) { fileDialogFolder_ = qs(folder); }
+
+bool QtHost::checkForUpdates(const std::string& address) {
+    (void)address;
+    return false;
+}
+
+int32_t QtHost::systemColorRgb(int index) const {
+    const QPalette pal = QApplication::palette();
+    QColor c;
+    switch (index) {
+    case 5: c = pal.color(QPalette::Active, QPalette::Base); break;               // window
+    case 8: c = pal.color(QPalette::Active, QPalette::Text); break;               // window text
+    case 7: c = pal.color(QPalette::Active, QPalette::WindowText); break;         // menu text
+    case 4: case 30: c = pal.color(QPalette::Active, QPalette::Window); break;    // menu, menu bar
+    case 12: c = pal.color(QPalette::Active, QPalette::Dark); break;              // MDI workspace
+    case 13: case 29: c = pal.color(QPalette::Active, QPalette::Highlight); break;
+    case 14: c = pal.color(QPalette::Active, QPalette::HighlightedText); break;
+    case 15: c = pal.color(QPalette::Active, QPalette::Button); break;            // button face
+    case 16: c = pal.color(QPalette::Active, QPalette::Mid); break;               // button shadow
+    case 17: c = pal.color(QPalette::Disabled, QPalette::Text); break;            // grey text
+    case 18: c = pal.color(QPalette::Active, QPalette::ButtonText); break;
+    case 20: c = pal.color(QPalette::Active, QPalette::Light); break;             // button highlight
+    case 21: c = pal.color(QPalette::Active, QPalette::Shadow); break;            // dark shadow
+    case 22: c = pal.color(QPalette::Active, QPalette::Midlight); break;          // 3D light
+    case 23: c = pal.color(QPalette::Active, QPalette::ToolTipText); break;       // info text
+    case 24: c = pal.color(QPalette::Active, QPalette::ToolTipBase); break;       // info background
+    case 26: c = pal.color(QPalette::Active, QPalette::Link); break;              // hot light
+    default: return DefaultSystemColorRgb(index);
+    }
+    return static_cast<int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
 
 }  // namespace quor

@@ -1,6 +1,9 @@
-// The Qt implementation of the core's host interface: status bar, message boxes and the
-// view refresh of the main window.
+// The Qt implementation of the core's host interface: status bar, message boxes, serving the
+// event loop, the main window's controls. The view refresh entries are served by the view
+// framework, which the layout code installs.
 #pragma once
+
+#include <QString>
 
 #include "core/settings/host.h"
 
@@ -17,13 +20,45 @@ public:
     void setStatusText(int panel, const std::string& text) override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
+    bool askOkCancel(const std::string& text) override;
     std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer) override;
     void processMessages() override;
     void setMainWindowEnabled(bool enabled) override;
     void computeStationMisfit(StationData& station) override;
 
+    // View refresh (app/views/hostviews.cpp).
+    void gotoStation(int index, bool forced) override;
+    void updateStationViews(int station, StationViewUpdate flags) override;
+    void applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
+                                   arofdoubleM& newValues) override;
+    void redrawStationCurves(int station) override;
+    void refreshAllCurves(int kind, bool computedOnly) override;
+    void drawMtPlot() override;
+    void setModelTableCaption(const std::string& caption) override;
+    void rebuildModelSections() override;
+    void resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) override;
+    bool modelChartDepthRange(double& minimum, double& maximum) const override;
+    void drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) override;
+    void setLineSelector(int lineCount, int selected) override;
+    void showLineSelector(bool shown) override;
+    int selectedLine() const override;
+    void setSaveCommandsEnabled(bool enabled) override;
+    void setInversionButtonImage(int index) override;
+    int inversionButtonImage() const override { return inversionImage_; }
+    StationRange pasteRange() const override;
+    bool pasteUnfixedOnly() const override;
+
+    void setFileDialogFolder(const std::string& folder) override;
+    bool checkForUpdates(const std::string& address) override;
+    int32_t systemColorRgb(int index) const override;
+
+    // The folder the open and save dialogs start in.
+    QString fileDialogFolder() const { return fileDialogFolder_; }
+
 private:
     TMainForm* mainForm_;
+    QString fileDialogFolder_;
+    int inversionImage_ = 0;
 };
 
 }  // namespace quor

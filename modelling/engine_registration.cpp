@@ -11,6 +11,7 @@ void RegisterModellingEngine() {
     engine().computeStation = [](StationData& station, bool withMt, bool withMisfit) {
         ComputeStation(station, withMt, withMisfit);
     };
+    engine().computeStationMisfit = [](StationData& station) { ComputeStationMisfit(station); };
 }
 
 }  // namespace quor

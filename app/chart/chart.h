@@ -2,6 +2,7 @@
 // mouse hit test, rectangle zoom and panning, and rendering into pictures.
 #pragma once
 
+#include "app/chart/printpanel.h"
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -106,9 +107,15 @@ protected:
     void draw(QCPPainter* painter) override;
 };
 
-class Chart : public QCustomPlot {
+class Chart : public QCustomPlot, public PrintPanel {
     Q_OBJECT
 public:
+    // ---- the chart on a print page ----
+    QObject* panelObject() override { return this; }
+    QSize panelSize() const override { return size(); }
+    void renderPanel(QPainter& painter, const QRect& target) override { renderTo(painter, target); }
+    QString panelName() const override { return objectName(); }
+
     explicit Chart(QWidget* parent = nullptr);
     ~Chart() override;
 

@@ -15,4 +15,8 @@ void EngineComputeStation(StationData& station, bool withMt, bool withMisfit) {
     if (engine().computeStation) engine().computeStation(station, withMt, withMisfit);
 }
 
+void EngineComputeStationMisfit(StationData& station) {
+    if (engine().computeStationMisfit) engine().computeStationMisfit(station);
+}
+
 }  // namespace quor

@@ -15,6 +15,8 @@ struct EngineEntryPoints {
     std::function<void(const ProfileData& profile)> prepareElectrodeGeometry;
     // Computes a station's response (then MT response and misfit as asked).
     std::function<void(StationData& station, bool withMt, bool withMisfit)> computeStation;
+    // The station's misfit per data kind and overall, in percent.
+    std::function<void(StationData& station)> computeStationMisfit;
 };
 
 EngineEntryPoints& engine();
@@ -22,5 +24,6 @@ EngineEntryPoints& engine();
 // Calls through the registered entry points; nothing happens when none is registered.
 void EnginePrepareElectrodeGeometry(const ProfileData& profile);
 void EngineComputeStation(StationData& station, bool withMt, bool withMisfit);
+void EngineComputeStationMisfit(StationData& station);
 
 }  // namespace quor

@@ -9,14 +9,17 @@
 
 namespace quor {
 
-// View classes are owned by the view framework; the project only holds references.
-class TModelChart;
-class TMultiCurvePlot;
-class TModelSection;
-class TPseudoSection;
-class TProfileChart;
+// The views are owned by the view framework; the project only holds references to their
+// interfaces (app/views/viewinterfaces.h).
+class ModelChartView;
+class CurvePlotView;
+class ModelSectionView;
+class PseudoSectionView;
+class ProfileChartView;
+class LayerGridView;
+class ModelTableWindowView;
+class MtPlotView;
 class TCorrForm;
-class TDataTable;
 
 // One saved state of a station's data and model.
 struct undounit : LayerModel {
@@ -59,13 +62,17 @@ using ar3 = std::vector<p3>;
 // The project state.
 struct po {
     ProfileData profile;
-    std::array<TModelChart*, 3> modelCharts{};
-    std::array<TMultiCurvePlot*, 3> curvePlots{};
-    std::array<TModelSection*, 2> modelSections{};    // index = parameter kind shown
-    std::array<TPseudoSection*, 2> pseudoSections{};  // index = data kind shown
-    std::array<TProfileChart*, 2> profileCharts{};
+    // Views of the layout, null where it has none. Sections and profile charts take their
+    // slot from the layout's kinds arrays: the first kind that is not -1 is slot 0.
+    std::array<ModelChartView*, 3> modelCharts{};
+    std::array<CurvePlotView*, 3> curvePlots{};
+    std::array<ModelSectionView*, 2> modelSections{};
+    std::array<PseudoSectionView*, 2> pseudoSections{};
+    std::array<ProfileChartView*, 2> profileCharts{};
     TCorrForm* corrForm = nullptr;
-    TDataTable* dataTable = nullptr;
+    LayerGridView* dataTable = nullptr;   // the layer grid of the model table window
+    ModelTableWindowView* tableForm = nullptr;  // the model table window (its caption)
+    MtPlotView* mtPlot = nullptr;         // the MT plot of the main window
     int32_t currentStation = -1;  // index into profile.lineStations
     int32_t activeField = -1;
     int32_t activeLayer = -1;

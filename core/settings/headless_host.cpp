@@ -1,5 +1,6 @@
 #include "core/settings/headless_host.h"
 
+#include "core/project/engine.h"
 #include "core/project/project.h"
 
 namespace quor {
@@ -57,8 +58,8 @@ void HeadlessHost::gotoStation(int index, bool forced) {
 }
 
 void HeadlessHost::updateStationViews(int station, StationViewUpdate f) {
-    calls.push_back("update " + std::to_string(station) + " " + (f.force ? "1" : "0") + (f.chartSeries ? "1" : "0") +
-                    (f.rescale ? "1" : "0") + (f.recompute ? "1" : "0"));
+    calls.push_back("update " + std::to_string(station) + " " + (f.refreshAlways ? "1" : "0") + (f.rebuildSeries ? "1" : "0") +
+                    (f.fitAxes ? "1" : "0") + (f.recompute ? "1" : "0"));
 }
 
 void HeadlessHost::applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
@@ -93,7 +94,10 @@ void HeadlessHost::editMtStationPositions(arofstrM& positionTexts, arofboolM& us
 
 void HeadlessHost::setModelTableCaption(const std::string& caption) { calls.push_back("caption: " + caption); }
 
-void HeadlessHost::computeStationMisfit(StationData& station) { calls.push_back("misfit " + station.name); }
+void HeadlessHost::computeStationMisfit(StationData& station) {
+    calls.push_back("misfit " + station.name);
+    EngineComputeStationMisfit(station);
+}
 
 void HeadlessHost::rebuildModelSections() { calls.push_back("sections"); }
 

@@ -16,12 +16,12 @@ struct SurveyPlan;
 // The usual light-theme value of system colour index 0..30; 0 for other indexes.
 int32_t DefaultSystemColorRgb(int index);
 
-// Flags of UpdateStationViews.
+// Flags of UpdateStationViews, in the order in which the core passes them.
 struct StationViewUpdate {
-    bool force = true;        // refresh the grid and model views even when nothing changed
-    bool chartSeries = true;  // update the model series of the model charts
-    bool rescale = true;      // fit the model charts' axes again
-    bool recompute = true;    // recompute the station when its model differs from its last response
+    bool refreshAlways = true;  // refresh the grid, sections and charts even when nothing was recomputed
+    bool rebuildSeries = true;  // rebuild the model series of the model charts (else update their points)
+    bool fitAxes = true;        // fit the model charts' axes again
+    bool recompute = true;      // recompute the station when its model differs from its last response
 };
 
 // Range chosen in the paste / inversion popup menu.

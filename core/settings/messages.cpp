@@ -140,4 +140,14 @@ std::string MessageText(int k, int32_t lang) {
 
 std::string MessageText(int k) { return MessageText(k, language); }
 
+std::array<std::string, 2> parameterCaptions{"Resistivity", "Polarizability"};
+std::array<std::string, 2> dataKindCaptions{"Apparent resistivity", "Apparent polarizability"};
+std::array<std::string, 2> layerSizeCaptions{"Thickness", "Depth"};
+
+void FillCaptionPairs() {
+    parameterCaptions = {MessageText(103), MessageText(104)};
+    dataKindCaptions = {MessageText(105), MessageText(106)};
+    layerSizeCaptions = {MessageText(101), MessageText(121)};
+}
+
 }  // namespace quor

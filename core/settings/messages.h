@@ -24,4 +24,12 @@ std::string MessageText(int k);
 // Text of message k in the given language (same checks).
 std::string MessageText(int k, int32_t lang);
 
+// The caption pairs every view uses, filled once at start-up (FillCaptionPairs) in the
+// interface language: parameter kinds (messages 103, 104), data kinds (105, 106) and layer
+// sizes (101 thickness, 121 depth).
+extern std::array<std::string, 2> parameterCaptions;
+extern std::array<std::string, 2> dataKindCaptions;
+extern std::array<std::string, 2> layerSizeCaptions;
+void FillCaptionPairs();
+
 }  // namespace quor

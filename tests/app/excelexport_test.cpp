@@ -9,7 +9,7 @@
 
 #include "core/model_fixtures.h"
 #include "core/settings/messages.h"
-#include "scripted_modal.h"
+#include "scripted_dialogs.h"
 #include "test_support.h"
 #include "xlsx_reader.h"
 
@@ -44,7 +44,7 @@ struct ExportFixture : ::testing::Test {
     QTemporaryDir dir;
     void SetUp() override {
         language = 0;
-        paramNames = {"Resistivity", "Polarizability"};
+        parameterCaptions = {"Resistivity", "Polarizability"};
         test::installProject({reportStation()}, 0);
         project.profile.sp = {1, 2, 3};
         project.profile.mn = {0.5, 0.5, 1};
@@ -150,18 +150,20 @@ TEST_F(ExportFixture, TheNameChoosesTheOutput) {
 }
 
 TEST_F(ExportFixture, MenuCommandsForceTheExtensionOfTheChosenFilter) {
-    test::ScriptedModal dialogs;
-    dialogs.fileNames = {path("rep.dat"), path("map"), path("bad/x")};
-    dialogs.selectedFilters = {"Excel files (*.xlsx *.xls)", "Text files (*.txt)", "Text files (*.txt)"};
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scope(dialogs);
+    dialogs.fileAnswers = {{path("rep.dat"), 1}, {path("map"), 2}, {path("bad/x"), 2}};
     Report1Click(nullptr);
     Map1Click(nullptr);
     EXPECT_TRUE(QFile::exists(path("rep.xlsx")));
     EXPECT_EQ(fileBytes(path("map.txt")).left(1), "#");
-    EXPECT_EQ(dialogs.fileFilters[0], "Excel files (*.xlsx *.xls);;Text files (*.txt)");
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[0].text, "Excel files|*.xlsx;*.xls|Text files|*.txt");
     Report1Click(nullptr);
-    EXPECT_EQ(dialogs.messages, QStringList{"Cannot create file " + path("bad/x.txt")});
+    EXPECT_EQ(dialogs.kinds(), (QStringList{"save", "save", "save", "message"}));
+    EXPECT_EQ(dialogs.calls.back().text, "Cannot create file " + path("bad/x.txt"));
     Report1Click(nullptr);  // cancelled: nothing happens
-    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.kinds().count("message"), 1);
 }
 
 TEST(FormatExportNumber, DigitsAndMarker) {

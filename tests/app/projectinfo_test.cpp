@@ -8,13 +8,14 @@
 
 #include "app/grid/stringgrid.h"
 #include "core/model_fixtures.h"
-#include "scripted_modal.h"
+#include "scripted_dialogs.h"
 
 namespace quor {
 namespace {
 
 struct ProjectInfoFixture : ::testing::Test {
-    test::ScriptedModal dialogs;
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scope{dialogs};
     void SetUp() override {
         test::installProject({test::makeModelStation({10, 20}, {}, {5})}, 0);
         project.profile.notes.assign(100, "");
@@ -31,11 +32,10 @@ struct ProjectInfoFixture : ::testing::Test {
 
 TEST_F(ProjectInfoFixture, TypingReachesTheTableAtOnceProgramFillsDoNot) {
     QString duringTyping, beforeTyping;
-    dialogs.onDialog = [&](QDialog* d) {
+    dialogs.onExec = [&](QDialog* d) {
         auto* dialog = static_cast<Tprjinf*>(d);
         EXPECT_EQ(dialog->edit(4)->text(), "note4");
         beforeTyping = table()->cell(1, 3);
-        dialog->show();
         dialog->edit(4)->setFocus();
         dialog->edit(4)->selectAll();
         QTest::keyClicks(dialog->edit(4), "May 2026");
@@ -45,7 +45,7 @@ TEST_F(ProjectInfoFixture, TypingReachesTheTableAtOnceProgramFillsDoNot) {
         return QDialog::Rejected;
     };
     Projectinformation1Click(nullptr);
-    EXPECT_EQ(dialogs.dialogCount, 1);
+    EXPECT_EQ(dialogs.kinds().count("exec"), 1);
     EXPECT_EQ(beforeTyping, "");
     EXPECT_EQ(duringTyping, "May 2026");
     const auto& notes = project.profile.notes;
@@ -74,14 +74,14 @@ TEST_F(ProjectInfoFixture, NothingHappensWithoutStations) {
     test::installProject({}, -1);
     project.profile.notes = {"x"};
     Projectinformation1Click(nullptr);
-    EXPECT_EQ(dialogs.dialogCount, 0);
+    EXPECT_EQ(dialogs.kinds().count("exec"), 0);
     EXPECT_EQ(project.profile.notes.size(), 1u);
     EXPECT_EQ(table()->cell(0, 0), "");
 }
 
 TEST_F(ProjectInfoFixture, FewerThanTenNotesGetEmptyOnes) {
     project.profile.notes = {"Company A"};
-    dialogs.onDialog = [](QDialog* d) {
+    dialogs.onExec = [](QDialog* d) {
         EXPECT_EQ(static_cast<Tprjinf*>(d)->edit(0)->text(), "Company A");
         static_cast<Tprjinf*>(d)->edit(9)->setText("last");
         return QDialog::Accepted;
@@ -95,13 +95,13 @@ TEST_F(ProjectInfoFixture, FewerThanTenNotesGetEmptyOnes) {
 TEST_F(ProjectInfoFixture, TableFilesKeepTheExtensionAndReportBadFiles) {
     QTemporaryDir dir;
     table()->setCell(0, 0, "Firm");
-    dialogs.fileNames = {dir.filePath("title.txt")};
+    dialogs.fileAnswers = {{dir.filePath("title.txt"), 1}};
     InfoForm()->SpeedButton2Click();
-    EXPECT_EQ(dialogs.fileFilters.back(), "Table files (*.tbl)");
+    EXPECT_EQ(dialogs.calls.back().text, "Table files|*.tbl");
     ASSERT_TRUE(QFile::exists(dir.filePath("title.tbl")));
     EXPECT_FALSE(QFile::exists(dir.filePath("title.txt")));
     table()->setCell(0, 0, "changed");
-    dialogs.fileNames = {dir.filePath("title.tbl")};
+    dialogs.fileAnswers = {{dir.filePath("title.tbl"), 1}};
     InfoForm()->SpeedButton1Click();
     EXPECT_EQ(table()->cell(0, 0), "Firm");
     EXPECT_EQ(table()->cell(1, 2), "kept");
@@ -110,11 +110,46 @@ TEST_F(ProjectInfoFixture, TableFilesKeepTheExtensionAndReportBadFiles) {
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("9,9\r\n12,0,x\r\n");
     bad.close();
-    dialogs.fileNames = {dir.filePath("bad.tbl")};
+    dialogs.fileAnswers = {{dir.filePath("bad.tbl"), 1}};
     InfoForm()->SpeedButton1Click();
-    EXPECT_EQ(dialogs.messages, QStringList{"File contains no data or corrupt file " + dir.filePath("bad.tbl")});
+    EXPECT_EQ(dialogs.kinds().count("message"), 1);
+    EXPECT_EQ(dialogs.calls.back().text, "File contains no data or corrupt file " + dir.filePath("bad.tbl"));
     EXPECT_EQ(table()->colCount(), 2);
     EXPECT_EQ(table()->cell(0, 0), "Firm");
+}
+
+}  // namespace
+}  // namespace quor
+
+#include "app/mainform.h"
+#include "core/settings/settings.h"
+
+namespace quor {
+namespace {
+
+TEST_F(ProjectInfoFixture, MainWindowMenuItemsRunTheCommands) {
+    QTemporaryDir dir;
+    SetSettingsFilePath(dir.filePath("QuorIP1D.in").toStdString());
+    {
+        TMainForm form;
+        test::installProject({test::makeModelStation({10, 20}, {}, {5})}, 0);
+        project.profile.notes.assign(100, "");
+        dialogs.onExec = [](QDialog* d) {
+            static_cast<Tprjinf*>(d)->edit(0)->setText("Firm");
+            return QDialog::Accepted;
+        };
+        form.runCommand("Projectinformation1");
+        EXPECT_EQ(project.profile.notes[0], "Firm");
+        EXPECT_EQ(InfoForm()->grid()->cell(0, 0), "Firm");
+        dialogs.fileAnswers = {{dir.filePath("r"), 2}, {dir.filePath("m"), 1}};
+        form.runCommand("Report1");
+        form.runCommand("Map1");
+        EXPECT_TRUE(QFile::exists(dir.filePath("r.txt")));
+        EXPECT_TRUE(QFile::exists(dir.filePath("m.xlsx")));
+        EXPECT_TRUE(form.action("Report1")->isEnabled());
+    }
+    EXPECT_EQ(InfoForm()->parent(), nullptr);  // the main window's table went with it
+    SetSettingsFilePath("");
 }
 
 }  // namespace

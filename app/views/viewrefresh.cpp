@@ -1,0 +1,533 @@
+#include "app/views/viewrefresh.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/numerics/arrayops.h"
+#include "core/numerics/numtext.h"
+#include "core/project/engine.h"
+#include "core/project/layeredit.h"
+#include "core/project/modelundo.h"
+#include "core/settings/messages.h"
+
+namespace quor {
+
+namespace {
+
+int lineCount(const po& state) { return static_cast<int>(state.profile.lineStations.size()); }
+
+// Views of a family addressed through its kinds array: f(kind, view) for every entry that is
+// not -1 and whose slot holds a view.
+template <class View, class F>
+void forEachKindSlot(const KindPair& kinds, const std::array<View*, 2>& views, F&& f) {
+    for (int i = 0; i < 2; ++i) {
+        const int slot = KindSlot(kinds, i);
+        if (slot < 0) continue;
+        if (View* v = views[static_cast<size_t>(slot)]) f(kinds[static_cast<size_t>(i)], v);
+    }
+}
+
+// Number of the first charts (below count) that exist: the linked charts in use.
+template <class View, size_t N>
+int chartsInUse(const std::array<View*, N>& charts, int count) {
+    int n = 0;
+    while (n < count && n < static_cast<int>(N) && charts[static_cast<size_t>(n)] != nullptr) ++n;
+    return n;
+}
+
+// Brings a row of n linked charts to station s. Returns true when the charts scrolled (their
+// stations changed), false when s was already on one of them; active gets the chart of s.
+template <class View, size_t N, class Show>
+bool scrollCharts(std::array<View*, N>& charts, int n, int s, int32_t& active, Show show) {
+    auto at = [&](int k) { return charts[static_cast<size_t>(k)]; };
+    const bool before = at(n - 1)->station < s;
+    const bool after = at(0)->station > s;
+    if (!before && !after) {
+        int found = -1;
+        for (int k = 0; k < n; ++k)
+            if (at(k)->station == s) found = k;
+        if (found >= 0) {
+            active = found;
+            return false;
+        }
+    }
+    // Charts that are not consecutive (s lies between them without being shown) scroll like
+    // a step forward: s goes to the last chart unless that leaves no room before it.
+    if (before || (!after && s >= n - 1)) {
+        show(at(n - 1), s);
+        active = n - 1;
+        for (int k = n - 2; k >= 0; --k) show(at(k), at(k + 1)->station - 1);
+    } else {
+        show(at(0), s);
+        active = 0;
+        for (int k = 1; k < n; ++k) show(at(k), at(k - 1)->station + 1);
+    }
+    return true;
+}
+
+void fillModelCharts(po& state, int n) {
+    for (int k = 0; k < n; ++k) {
+        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        for (int i = 0; i < 2; ++i)
+            if (modelChartKinds[static_cast<size_t>(i)] != -1) c->FillModelSeries(modelChartKinds[static_cast<size_t>(i)], true);
+        for (int i = 0; i < 2; ++i) {
+            const int kind = modelChartCurveKinds[static_cast<size_t>(i)];
+            if (kind == -1) continue;
+            c->FillObserved(kind);
+            c->FillComputed(kind, true);
+        }
+    }
+    if (ModelChartView* c = state.modelCharts[0]) {
+        if (modelChartCurveKinds[0] != -1 || modelChartKinds[0] != -1) c->FitAxes(1, false);
+        if (modelChartCurveKinds[1] != -1 || modelChartKinds[1] != -1) c->FitAxes(2, false);
+        c->FitAxes(0, false);
+    }
+}
+
+void fillCurvePlots(po& state, int n) {
+    for (int k = 0; k < n; ++k) {
+        CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)];
+        for (int i = 0; i < 2; ++i) {
+            const int kind = curvePlotKinds[static_cast<size_t>(i)];
+            if (kind == -1) continue;
+            p->UndoZoom();
+            p->FillObserved(kind);
+            p->FillComputed(kind, true);
+        }
+    }
+    if (CurvePlotView* p = state.curvePlots[0]) {
+        p->UpdateAxes(0, false);
+        if (curvePlotKinds[0] != -1) p->UpdateAxes(1, false);
+        if (curvePlotKinds[1] != -1) p->UpdateAxes(2, false);
+    }
+}
+
+// GotoStation; with refillAll the linked charts are filled even when they do not scroll (a
+// new layout whose charts were given their stations directly).
+void gotoStation(po& state, int s, bool force, bool refillAll) {
+    if (inversionRunning) return;
+    if (!force && s == state.currentStation) return;
+    // Every negative index and every index past the line is ignored before anything changes.
+    if (s < 0 || s >= lineCount(state)) return;
+    StationData& st = state.profile.lineStations[static_cast<size_t>(s)];
+    bool chartsScrolled = true;
+    bool plotsScrolled = true;
+    if (state.activeLayer < 0) state.activeLayer = 0;
+    const int lastLayer = static_cast<int>(st.params[0].size()) - 1;
+    if (state.activeLayer > lastLayer) state.activeLayer = lastLayer;
+
+    const int n = chartsInUse(state.modelCharts, modelChartCount);
+    const int np = chartsInUse(state.curvePlots, curvePlotCount);
+    if (state.activeModelChart == -1) state.activeModelChart = 0;
+    if (state.activeModelChart > modelChartCount - 1) state.activeModelChart = modelChartCount - 1;
+    if (state.activeCurvePlot == -1) state.activeCurvePlot = 0;
+    if (state.activeCurvePlot > curvePlotCount - 1) state.activeCurvePlot = curvePlotCount - 1;
+
+    if (n > 0) {
+        chartsScrolled = scrollCharts(state.modelCharts, n, s, state.activeModelChart,
+                                      [](ModelChartView* c, int station) { c->ShowStation(station); });
+        for (int k = 0; k < n; ++k)
+            state.modelCharts[static_cast<size_t>(k)]->SetTitleColor(k == state.activeModelChart ? ColorRed : ColorBlue);
+    }
+    if (np > 0) {
+        plotsScrolled = scrollCharts(state.curvePlots, np, s, state.activeCurvePlot,
+                                     [](CurvePlotView* p, int station) { p->ShowStation(station, false); });
+        for (int k = 0; k < np; ++k)
+            state.curvePlots[static_cast<size_t>(k)]->SetTitleColor(k == state.activeCurvePlot ? ColorRed : ColorBlue);
+    }
+    forEachKindSlot(profileChartKinds, state.profileCharts, [&](int, ProfileChartView* v) { v->SetCurrentStation(s); });
+    const int left = state.currentStation;
+    forEachKindSlot(modelSectionKinds, state.modelSections, [&](int, ModelSectionView* v) {
+        v->SetCurrentStation(s);
+        v->HighlightStation(left, ColorWhite);
+        v->HighlightStation(s, ColorRed);
+    });
+    forEachKindSlot(pseudoSectionKinds, state.pseudoSections, [&](int, PseudoSectionView* v) { v->UpdateStationMarkers(s); });
+    if (chartsScrolled || refillAll) fillModelCharts(state, n);
+    if (plotsScrolled || refillAll) fillCurvePlots(state, np);
+    if (state.dataTable != nullptr) {
+        state.dataTable->SetStation(s);
+        state.dataTable->RefreshTable();
+    }
+    state.currentStation = s;
+    DrawCurrentMtPlot(state);
+    for (int k = 0; k < n; ++k) {
+        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        if (k == state.activeModelChart) c->MarkModelLayer(state.activeField, state.activeLayer);
+        else c->HideLayerMarker();
+    }
+    ShowStationError(state, st);
+    host().setStatusText(5, StationStatusText(st));
+    PushUndo(state.undoRecord);
+}
+
+void recomputeStation(po& state, int s, StationData& st) {
+    EngineComputeStation(st, true, true);
+    if (s == state.currentStation) ShowStationError(state, st);
+    RedrawStationCurves(state, s);
+}
+
+}  // namespace
+
+StationData* LineStation(po& state, int s) {
+    if (s < 0 || s >= lineCount(state)) return nullptr;
+    return &state.profile.lineStations[static_cast<size_t>(s)];
+}
+
+void ResetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) {
+    auto dropData = [&](KindPair& kinds) {
+        for (int32_t& k : kinds)
+            if (k >= 0 && k < 2 && !hasDataKind[static_cast<size_t>(k)]) k = -1;
+    };
+    auto dropParam = [&](KindPair& kinds) {
+        for (int32_t& k : kinds)
+            if (k >= 0 && k < 2 && !hasParamKind[static_cast<size_t>(k)]) k = -1;
+    };
+    for (size_t k = 0; k < 2; ++k) {
+        if (hasDataKind[k]) continue;
+        pseudoSectionKindMenu[k] = false;
+        modelSectionKindMenu[k] = false;
+        profileChartKindMenu[k] = false;
+    }
+    dropParam(modelSectionKinds);
+    dropParam(modelChartKinds);
+    dropData(pseudoSectionKinds);
+    dropData(profileChartKinds);
+    dropData(curvePlotKinds);
+    dropData(modelChartCurveKinds);
+}
+
+void GotoStation(po& state, int s, bool force) { gotoStation(state, s, force, false); }
+
+bool CheckModelChanged(StationData& st) {
+    ComputedModel& c = st.computedModel;
+    const bool same = SameDoubleArrays(c.params[0], st.params[0]) && SameDoubleArrays(c.params[1], st.params[1]) &&
+                      SameDoubleArrays(c.thickness, st.thickness);
+    if (same) return false;
+    c.params[0] = st.params[0];
+    c.params[1] = st.params[1];
+    c.thickness = st.thickness;
+    return true;
+}
+
+void UpdateStationViews(po& state, int s, StationViewUpdate f) {
+    StationData* st = LineStation(state, s);
+    if (st == nullptr) return;
+    bool changed = true;
+    if (f.recompute) {
+        changed = CheckModelChanged(*st);
+        if (changed) recomputeStation(state, s, *st);
+    } else {
+        if (s == state.currentStation) ShowStationError(state, *st);
+        RedrawStationCurves(state, s);
+    }
+    if (!changed && !f.refreshAlways) return;
+    if (state.dataTable != nullptr && state.dataTable->station == s) state.dataTable->RefreshTable();
+    for (ModelSectionView* v : state.modelSections)
+        if (v != nullptr) v->PaintColumn(s);
+    const int n = chartsInUse(state.modelCharts, modelChartCount);
+    for (int k = 0; k < n; ++k) {
+        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        if (c->station != s) continue;
+        for (int i = 0; i < 2; ++i)
+            if (modelChartKinds[static_cast<size_t>(i)] != -1)
+                c->FillModelSeries(modelChartKinds[static_cast<size_t>(i)], f.rebuildSeries);
+        if (f.fitAxes) {
+            if (modelChartKinds[0] != -1) c->FitAxes(1, false);
+            if (modelChartKinds[1] != -1) c->FitAxes(2, false);
+            c->FitAxes(0, false);
+        }
+        if (k == state.activeModelChart) c->MarkModelLayer(state.activeField, state.activeLayer);
+    }
+}
+
+void ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
+                               arofdoubleM& newValues) {
+    int mode;
+    switch (editedMode) {
+        case EditMode::WChangeParam: mode = QuantityParam; break;
+        case EditMode::WChangeThickness: mode = QuantityThickness; break;
+        case EditMode::WChangeDepth: mode = QuantityDepth; break;
+        default: return;  // the views report no other edits
+    }
+    if (LineStation(state, stationIndex) == nullptr) return;
+    if (stationIndex != state.currentStation) GotoStation(state, stationIndex, false);
+    if (fieldIndex < 0 || fieldIndex > 1 || layerIndex < 0) return;
+    // A value list without the edited layer carries no edit.
+    if (static_cast<size_t>(layerIndex) >= newValues.size()) return;
+    StationData& st = *LineStation(state, stationIndex);
+    state.activeField = fieldIndex;
+    state.activeLayer = layerIndex;
+    const bool ok = SetLayerValue(st, fieldIndex, mode, layerIndex, newValues[static_cast<size_t>(layerIndex)]);
+    if (ok) {
+        if (CheckModelChanged(st)) recomputeStation(state, stationIndex, st);
+        if (state.dataTable != nullptr) state.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
+        const int n = chartsInUse(state.modelCharts, modelChartCount);
+        if (modelChartKinds[0] == fieldIndex || modelChartKinds[1] == fieldIndex || mode != QuantityParam) {
+            if (state.activeModelChart >= 0 && state.activeModelChart < n) {
+                ModelChartView* c = state.modelCharts[static_cast<size_t>(state.activeModelChart)];
+                c->RefreshEditedLayer(fieldIndex, mode, layerIndex);
+                if (mode != QuantityParam) {
+                    c->FitAxes(0, false);
+                } else {
+                    if (modelChartKinds[0] != -1) c->FitAxes(1, false);
+                    if (modelChartKinds[1] != -1) c->FitAxes(2, false);
+                }
+                c->MarkModelLayer(state.activeField, state.activeLayer);
+            }
+        }
+        if (mode == QuantityParam) {
+            for (ModelSectionView* v : state.modelSections)
+                if (v != nullptr && v->parameter == fieldIndex) v->RefreshEditedLayer(stationIndex, 0, layerIndex);
+        } else {
+            forEachKindSlot(modelSectionKinds, state.modelSections,
+                            [&](int, ModelSectionView* v) { v->RefreshEditedLayer(stationIndex, mode, layerIndex); });
+        }
+    } else if (state.dataTable != nullptr) {
+        state.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
+    }
+    if (modelMouseUp) PushUndo(state.undoRecord);
+}
+
+void RedrawStationCurves(po& state, int s) {
+    const int n = chartsInUse(state.modelCharts, modelChartCount);
+    for (int k = 0; k < n; ++k) {
+        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        if (c->station != s) continue;
+        for (int i = 0; i < 2; ++i)
+            if (modelChartCurveKinds[static_cast<size_t>(i)] != -1) c->FillComputed(modelChartCurveKinds[static_cast<size_t>(i)], false);
+    }
+    const int np = chartsInUse(state.curvePlots, curvePlotCount);
+    for (int k = 0; k < np; ++k) {
+        CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)];
+        if (p->station != s) continue;
+        for (int i = 0; i < 2; ++i)
+            if (curvePlotKinds[static_cast<size_t>(i)] != -1) p->FillComputed(curvePlotKinds[static_cast<size_t>(i)], false);
+    }
+    forEachKindSlot(profileChartKinds, state.profileCharts, [&](int, ProfileChartView* v) { v->UpdateStation(s); });
+    if (s == state.currentStation) DrawCurrentMtPlot(state);
+}
+
+void RefreshAllCurves(po& state, int kind, bool computedOnly) {
+    auto wanted = [kind](int k) { return k != -1 && (kind == -1 || kind == k); };
+    const int n = chartsInUse(state.modelCharts, modelChartCount);
+    for (int k = 0; k < n; ++k) {
+        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        for (int i = 0; i < 2; ++i) {
+            const int dk = modelChartCurveKinds[static_cast<size_t>(i)];
+            if (!wanted(dk)) continue;
+            if (!computedOnly) c->FillObserved(dk);
+            c->FillComputed(dk, true);
+        }
+    }
+    const int np = chartsInUse(state.curvePlots, curvePlotCount);
+    for (int k = 0; k < np; ++k) {
+        CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)];
+        for (int i = 0; i < 2; ++i) {
+            const int dk = curvePlotKinds[static_cast<size_t>(i)];
+            if (!wanted(dk)) continue;
+            if (!computedOnly) p->FillObserved(dk);
+            p->FillComputed(dk, true);
+        }
+    }
+    forEachKindSlot(profileChartKinds, state.profileCharts, [&](int dk, ProfileChartView* v) {
+        if (wanted(dk)) v->BuildSeries();
+    });
+}
+
+void DrawCurrentMtPlot(po& state) {
+    if (state.mtPlot == nullptr) return;
+    if (StationData* st = LineStation(state, state.currentStation)) state.mtPlot->DrawMtPlot(*st);
+}
+
+std::string ModelTableCaption(const StationData& station) {
+    return "Model table Err=" + FormatStationError(station) + "%";
+}
+
+void ShowStationError(po& state, const StationData& station) {
+    host().setStatusText(3, FormatStationError(station));
+    if (state.tableForm != nullptr) state.tableForm->SetCaption(ModelTableCaption(station));
+}
+
+std::string StationStatusText(const StationData& station) {
+    return MessageText(76) + station.name + MessageText(77) + FloatToTextDigits(0, true, station.linePos) + ", " +
+           std::to_string(station.depth.size()) + MessageText(78);
+}
+
+void FillPseudoSection(po& state, int kind, int subIndex, int axisMode) {
+    PseudoSectionView* ps = nullptr;
+    for (PseudoSectionView* v : state.pseudoSections)
+        if (v != nullptr && v->dataKind == kind) ps = v;
+    if (ps == nullptr || kind < 0 || kind > 1) return;
+    const int remembered = ps->pointCount;
+    ps->pointCount = 1;
+    ps->dataKind = kind;
+    ps->stationMarks.clear();
+    ps->subIndex = 0;
+    ps->axisMode = 0;
+    ps->RefreshImage();
+    if (IsMissing(ps->userMax)) ps->logScale = !DataAxisLinearDefault(kind);
+
+    // Stable bubble sort of the spacing list, carrying each entry's index along.
+    std::vector<std::pair<double, size_t>> sorted;
+    const arofdoubleM& sp = state.profile.sp;
+    for (size_t i = 0; i < sp.size(); ++i) sorted.emplace_back(sp[i], i);
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (size_t i = 0; i + 1 < sorted.size(); ++i) {
+            if (sorted[i].first > sorted[i + 1].first) {
+                std::swap(sorted[i], sorted[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+    const size_t k = static_cast<size_t>(kind);
+    int stations = 0;
+    for (const StationData& st : state.profile.lineStations) {
+        if (!st.hasDataKind[k] || st.observed[k].empty()) continue;
+        const arofdoubleM& curve = st.observed[k][0];
+        bool first = true;
+        double last = -123456789.0;
+        int lastIndex = -1;
+        for (const auto& [v, i] : sorted) {
+            if (!first && !(v > last)) continue;
+            if (i >= curve.size()) continue;
+            const double value = curve[i];
+            if (IsMissing(value)) continue;
+            last = v;
+            const int before = ps->pointCount;
+            if (first) {
+                ps->stationMarks.push_back(complex{st.linePos, sorted.front().first});
+                ++stations;
+                ps->AddPoint(true, st.linePos, v, value);
+                first = false;
+            } else {
+                ps->AddPoint(false, st.linePos, v, value);
+            }
+            if (ps->pointCount > before) lastIndex = ps->pointCount - 1;
+        }
+        if (lastIndex >= 0) ps->SetPointFlag(lastIndex, true);
+    }
+    if (stations < 2) {
+        ps->pointCount = 1;
+        ps->triangleCount = 0;
+        return;
+    }
+    ps->Retriangulate(ps->pointCount != remembered);
+    ps->UpdateLevels();
+    ps->RenderContours();
+    ps->Redraw();
+    ps->SetShown(true);
+    ps->RefreshImage();
+}
+
+namespace {
+
+// The common part of SetModelChartCount and SetCurvePlotCount.
+template <class View, class Show, class Link>
+void setLinkedCount(po& state, std::array<View*, 3>& charts, int n, int32_t& count, int32_t& active, Show show,
+                    Link link) {
+    const int stations = lineCount(state);
+    n = std::clamp(n, 0, std::min(3, stations));
+    for (int k = 0; k < 3; ++k) {
+        if (View* c = charts[static_cast<size_t>(k)]) {
+            c->SetShown(k < n);
+            if (k < n) c->plotIndex = k;
+        }
+    }
+    auto at = [&](int k) { return charts[static_cast<size_t>(k)]; };
+    for (int k = 0; k < 3; ++k) {
+        if (at(k) == nullptr) continue;
+        View* a = nullptr;
+        View* b = nullptr;
+        if (n == 2 && k < 2) a = at(1 - k);
+        if (n == 3) {
+            a = at(k == 0 ? 1 : 0);
+            b = at(k == 2 ? 1 : 2);
+        }
+        link(at(k), a, b);
+    }
+    count = n;
+    if (n == 0 || chartsInUse(charts, n) < n) return;
+    if (active >= n) {
+        gotoStation(state, state.currentStation + n - (active + 1), false, false);
+        active = n - 1;
+        return;
+    }
+    for (int k = 1; k < n; ++k) at(k)->station = at(0)->station + k;
+    const int overshoot = at(n - 1)->station - (stations - 1);
+    if (overshoot > 0)
+        for (int k = 0; k < n; ++k) at(k)->station -= overshoot;
+    for (int k = 0; k < n; ++k) at(k)->station += 1;
+    state.currentStation = at(n - 1)->station;
+    active = 0;
+    gotoStation(state, at(0)->station - 1, false, false);
+    (void)show;
+}
+
+}  // namespace
+
+void SetModelChartCount(po& state, int n) {
+    setLinkedCount(
+        state, state.modelCharts, n, modelChartCount, state.activeModelChart, [](ModelChartView*, int) {},
+        [](ModelChartView* c, ModelChartView* a, ModelChartView* b) { c->linkedCharts = {a, b}; });
+}
+
+void SetCurvePlotCount(po& state, int n) {
+    setLinkedCount(
+        state, state.curvePlots, n, curvePlotCount, state.activeCurvePlot, [](CurvePlotView*, int) {},
+        [](CurvePlotView* c, CurvePlotView* a, CurvePlotView* b) { c->linkedPlots = {a, b}; });
+}
+
+void AttachViewsToProfile(po& state) {
+    state.activeCurvePlot = 0;
+    state.activeModelChart = 0;
+    state.activeLayer = -1;
+    state.activeField = -1;
+    if (state.dataTable != nullptr) state.dataTable->SetProfile(state);
+    for (ModelChartView* c : state.modelCharts)
+        if (c != nullptr) c->SetProfile(state);
+    for (CurvePlotView* p : state.curvePlots)
+        if (p != nullptr) p->SetProfile(state);
+    if (modelChartCount != 0) SetModelChartCount(state, modelChartCount);
+    if (curvePlotCount != 0) SetCurvePlotCount(state, curvePlotCount);
+    // A marker other than 0, so that the closing GotoStation(0) is not skipped.
+    state.currentStation = 3;
+    if (modelChartCount != 0)
+        for (int k = 2; k >= 0; --k)
+            if (ModelChartView* c = state.modelCharts[static_cast<size_t>(k)]) c->station = k;
+    if (curvePlotCount != 0)
+        for (int k = 2; k >= 0; --k)
+            if (CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)]) p->station = k;
+    forEachKindSlot(pseudoSectionKinds, state.pseudoSections, [](int kind, PseudoSectionView* v) {
+        v->dataKind = kind;
+        v->LoadSettings("");
+    });
+    if (lineCount(state) > 1) {
+        forEachKindSlot(pseudoSectionKinds, state.pseudoSections,
+                        [&](int kind, PseudoSectionView*) { FillPseudoSection(state, kind, 0, 0); });
+        forEachKindSlot(profileChartKinds, state.profileCharts, [&](int kind, ProfileChartView* v) {
+            v->dataKind = kind;
+            v->SetProfile(state);
+            v->BuildSeries();
+        });
+    }
+    forEachKindSlot(modelSectionKinds, state.modelSections, [&](int parameter, ModelSectionView* v) {
+        if (!lineSwitching) {
+            v->parameter = parameter;
+            v->logScale = !ParamAxisLinearDefault(parameter);
+            const bool joined = v->FindJoinedPseudoSection() != -1;
+            v->joinedLevelScale = joined;
+            v->joinedMargins = joined;
+        }
+        v->parameter = parameter;
+        v->LoadSettings();
+        v->SetProfile(state);
+        v->SetCurrentStation(0);
+    });
+    // The charts were given their stations directly: fill them with the closing GotoStation.
+    gotoStation(state, 0, false, true);
+    if (state.currentStation >= lineCount(state)) state.currentStation = lineCount(state) > 0 ? 0 : -1;
+}
+
+}  // namespace quor

@@ -1,0 +1,175 @@
+// Scripted answers for the GUI's modal steps: a test queues answers, installs the object with
+// ScopedDialogs and reads back what was asked. An unanswered question gets the "cancel" answer.
+#pragma once
+
+#include <QAction>
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QMenu>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+#include "app/modal.h"
+
+namespace quor::test {
+
+class ScriptedDialogs : public ModalDialogs {
+public:
+    struct Call {
+        QString kind;     // "message", "yesNo", "okCancel", "twoButtons", "input", "open", "save", ...
+        QString caption;
+        QString text;     // prompt, message text or filter
+        QString extra;    // default answer, folder or initial name
+    };
+
+    std::deque<bool> yesNoAnswers;          // also okCancel
+    std::deque<int> buttonAnswers;          // twoButtons
+    std::deque<QString> inputAnswers;       // input / inputQuery; a null QString means cancel
+    std::deque<FileChoice> fileAnswers;     // openFile / saveFile / openFileName / saveFileName
+    std::deque<QString> folderAnswers;
+    std::deque<QFont> fontAnswers;
+    std::deque<QColor> colorAnswers;
+    std::deque<bool> printerAnswers;
+    // Popup: picks the action whose text (without '&') equals the queued text; "" picks nothing.
+    std::deque<QString> popupAnswers;
+    // Called with every window run modally (the window is shown, not executed); its answer is
+    // the result. Without it the window is rejected at once.
+    std::function<int(QDialog*)> onExec;
+    // Called with every popup shown, before it is answered (tests inspect the menu).
+    std::function<void(QMenu*)> onPopup;
+
+    std::vector<Call> calls;
+
+    QStringList kinds() const {
+        QStringList k;
+        for (const auto& c : calls) k << c.kind;
+        return k;
+    }
+
+    void message(QWidget*, const QString& caption, const QString& text) override {
+        calls.push_back({"message", caption, text, {}});
+    }
+    bool yesNo(QWidget*, const QString& caption, const QString& text) override {
+        calls.push_back({"yesNo", caption, text, {}});
+        return take(yesNoAnswers, false);
+    }
+    bool okCancel(QWidget*, const QString& caption, const QString& text) override {
+        calls.push_back({"okCancel", caption, text, {}});
+        return take(yesNoAnswers, false);
+    }
+    int twoButtons(QWidget*, const QString& caption, const QString& text, const QString& first,
+                   const QString& second) override {
+        calls.push_back({"twoButtons", caption, text, first + "|" + second});
+        return take(buttonAnswers, -1);
+    }
+    QString input(QWidget*, const QString& caption, const QString& prompt, const QString& def) override {
+        calls.push_back({"input", caption, prompt, def});
+        QString a = take(inputAnswers, QString());
+        return a.isNull() ? def : a;
+    }
+    bool inputQuery(QWidget*, const QString& caption, const QString& prompt, QString& answer) override {
+        calls.push_back({"inputQuery", caption, prompt, answer});
+        QString a = take(inputAnswers, QString());
+        if (a.isNull())
+            return false;
+        answer = a;
+        return true;
+    }
+    QString openFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter) override {
+        calls.push_back({"open", caption, filter, dir});
+        return take(fileAnswers, FileChoice{}).fileName;
+    }
+    QString saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter) override {
+        calls.push_back({"save", caption, filter, dir});
+        return take(fileAnswers, FileChoice{}).fileName;
+    }
+    FileChoice openFile(QWidget*, const QString& caption, const QString& dir, const QString& filter, int) override {
+        calls.push_back({"open", caption, filter, dir});
+        return take(fileAnswers, FileChoice{});
+    }
+    FileChoice saveFile(QWidget*, const QString& caption, const QString& dir, const QString& filter, int,
+                        const QString& initialName) override {
+        calls.push_back({"save", caption, filter, initialName.isEmpty() ? dir : initialName});
+        return take(fileAnswers, FileChoice{});
+    }
+    QString chooseFolder(QWidget*, const QString& caption, const QString& dir) override {
+        calls.push_back({"folder", caption, {}, dir});
+        return take(folderAnswers, QString());
+    }
+    bool chooseFont(QWidget*, QFont& font) override {
+        calls.push_back({"font", {}, {}, {}});
+        if (fontAnswers.empty())
+            return false;
+        font = take(fontAnswers, QFont());
+        return true;
+    }
+    bool chooseColor(QWidget*, QColor& color) override {
+        calls.push_back({"color", {}, {}, {}});
+        if (colorAnswers.empty())
+            return false;
+        color = take(colorAnswers, QColor());
+        return true;
+    }
+    bool choosePrinter(QWidget*, QPrinter&) override {
+        calls.push_back({"printer", {}, {}, {}});
+        return take(printerAnswers, false);
+    }
+    int execDialog(QDialog* dialog) override {
+        calls.push_back({"exec", dialog ? dialog->windowTitle() : QString(), {}, {}});
+        if (!onExec || !dialog)
+            return 0;
+        dialog->show();
+        int r = onExec(dialog);
+        dialog->hide();
+        return r;
+    }
+    QAction* popup(QMenu* menu, const QPoint&) override {
+        calls.push_back({"popup", menu ? menu->title() : QString(), {}, {}});
+        if (onPopup)
+            onPopup(menu);
+        QString want = take(popupAnswers, QString());
+        if (!menu || want.isEmpty())
+            return nullptr;
+        QAction* found = findAction(menu, want);
+        if (found)
+            found->trigger();
+        return found;
+    }
+
+    static QAction* findAction(QMenu* menu, const QString& text) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            if (QString(a->text()).remove('&') == text)
+                return a;
+            if (a->menu())
+                if (QAction* sub = findAction(a->menu(), text))
+                    return sub;
+        }
+        return nullptr;
+    }
+
+private:
+    template <class T>
+    static T take(std::deque<T>& q, T fallback) {
+        if (q.empty())
+            return fallback;
+        T v = q.front();
+        q.pop_front();
+        return v;
+    }
+};
+
+// Installs scripted dialogs for the lifetime of the object.
+class ScopedDialogs {
+public:
+    explicit ScopedDialogs(ModalDialogs& d) { setModal(&d); }
+    ~ScopedDialogs() { setModal(nullptr); }
+    ScopedDialogs(const ScopedDialogs&) = delete;
+    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+};
+
+}  // namespace quor::test
