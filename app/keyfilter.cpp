@@ -26,11 +26,15 @@ protected:
         if (event->type() != QEvent::KeyPress || !mainWindow_) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget) return false;
-        // A key event travels from the focus widget up to its window; it is handled at its first
-        // receiver only, so that it reaches the command once.
-        QWidget* first = QApplication::focusWidget();
-        if (!first) first = QApplication::activeWindow();
-        if (widget != first) return false;
+        // A key event travels from the focus widget up through its parents until one accepts it;
+        // only its first receiver counts, so that it reaches the command once.
+        const auto stamp = static_cast<QKeyEvent*>(event)->timestamp();
+        const bool propagated =
+            event == lastEvent_ && stamp == lastStamp_ && lastReceiver_ && widget->isAncestorOf(lastReceiver_);
+        lastEvent_ = event;
+        lastStamp_ = stamp;
+        lastReceiver_ = widget;
+        if (propagated) return false;
         if (widget->window() != mainWindow_) return false;
         if (WidgetTakesTyping(widget)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -44,6 +48,9 @@ protected:
 
 private:
     QPointer<QWidget> mainWindow_;
+    const QEvent* lastEvent_ = nullptr;
+    quint64 lastStamp_ = 0;
+    QPointer<QWidget> lastReceiver_;
 };
 
 }  // namespace

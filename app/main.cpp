@@ -33,6 +33,12 @@ int main(int argc, char* argv[]) {
     // opens it.
     const QStringList args = QApplication::arguments();
     if (args.size() > 1) mainForm.setCommandLineFile(QFileInfo(args[1]).absoluteFilePath());
+    // For scripted runs: every caption change on standard output.
+    if (qEnvironmentVariableIsSet("QUOR_PRINT_CAPTION"))
+        QObject::connect(&mainForm, &QWidget::windowTitleChanged, [](const QString& caption) {
+            std::printf("caption: %s\n", caption.toUtf8().constData());
+            std::fflush(stdout);
+        });
     quor::closeOnTerminationSignals(&mainForm);
     mainForm.showMaximized();
     if (qEnvironmentVariableIsEmpty("QUOR_NO_SPLASH")) mainForm.showSplash(5000);

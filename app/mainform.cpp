@@ -1,6 +1,8 @@
 #include "app/mainform.h"
 #include "app/projectinfo.h"
 
+#include "app/bufferwindow.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +20,7 @@
 #include "app/qthost.h"
 #include "app/recentmenu.h"
 #include "app/translation.h"
+#include "app/updatecheck.h"
 #include "core/files/opendata.h"
 #include "core/files/projectstream.h"
 #include "core/project/project.h"
@@ -113,6 +116,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     setHost(host_.get());
     installKeyCommandFilter(this);
 
+    updateChecker_ = new UpdateChecker(this);
+    updateChecker_->setObjectName("UpdateChecker");
+    updateChecker_->setMessageParent(this);
+
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer1");
     timer_->setInterval(1000);
@@ -138,6 +145,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     connectOwnCommands();
     connectModelPopups();
     connectFileCommands();
+    ConnectBufferCommands(*this);
     ConnectInformationCommands(this);
     updateCommandStates();
     timer_->start();
@@ -169,6 +177,12 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (!shownOnce_) {
         shownOnce_ = true;
         emit firstShown();
+        // The monthly check asked for during start-up begins now that its message has a parent.
+        if (!pendingUpdateAddress_.isEmpty()) {
+            const QString address = pendingUpdateAddress_;
+            pendingUpdateAddress_.clear();
+            QTimer::singleShot(0, this, [this, address] { updateChecker_->start(address); });
+        }
     }
 }
 
@@ -378,6 +392,17 @@ void TMainForm::FormDestroy() {
     project.modelSections.fill(nullptr);
     project.pseudoSections.fill(nullptr);
     project.profileCharts.fill(nullptr);
+    project.dataTable = nullptr;
+    project.tableForm = nullptr;
+    project.mtPlot = nullptr;
+}
+
+bool TMainForm::startUpdateCheck(const QString& address) {
+    if (!shownOnce_) {
+        pendingUpdateAddress_ = address;
+        return false;
+    }
+    return updateChecker_->start(address);
 }
 
 void TMainForm::endAtOnce() {

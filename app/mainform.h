@@ -31,6 +31,7 @@ class TFileMenuOpens;
 class QtRecentFilesMenu;
 class QtHost;
 class Host;
+class UpdateChecker;
 
 // A toolbar button that acts when a mouse button goes down and tells the buttons apart.
 class ToolbarButton : public QToolButton {
@@ -135,6 +136,12 @@ public:
     void File1Click();
     void Window1Click();
 
+    // The update check of the package at address; started once the window has been shown (a
+    // check asked for during start-up waits). False when no check starts.
+    bool startUpdateCheck(const QString& address);
+    UpdateChecker* updateChecker() const { return updateChecker_; }
+    QString pendingUpdateCheck() const { return pendingUpdateAddress_; }
+
     // Shows the splash window for the given time (ms); it hides on a click.
     void showSplash(int milliseconds);
     QSplashScreen* splash() const { return splash_; }
@@ -179,7 +186,33 @@ private:
     void About1Click();
     void Context1Click();
     void ErrorClearsettings1Click();
+    void Checkforupdates1Click();
     void FileMenuOpens1Action(const std::string& fileName);
+    void abcToolbarButton10Click();
+    void abcToolbarButton9Click();
+    void LoadMOD1D2D1Click();
+    void MOD1Dfile1Click();
+    void Jointinvfile1Click();
+    void Loadboundaries1Click();
+    void Smoothmodel1Click();
+    void ComboBox3Change(int index);
+    QString dialogFolder() const;
+    void rememberDialogFolder(const QString& fileName);
+    void reportWriteFailure(const QString& fileName, const std::string& error);
+
+public:
+    // ---- file commands ----
+    static QString OpenDataFilter();
+    static QString SaveDataFilter();
+    // The open mode of "Open data" for a file chosen under a filter (1-based); -1: not opened.
+    static int OpenModeFor(const QString& fileName, int filterIndex);
+    // The name with its extension (after the last '.' of the file name) replaced; ext with '.'.
+    static QString ChangeFileExt(const QString& fileName, const QString& ext);
+    // Writes the project in the form of a "Save data" filter (1-based); the number of files
+    // written (a failure is reported to the user).
+    int saveData(const QString& chosenName, int filterIndex);
+
+private:
 
     QMdiArea* mdiArea_ = nullptr;
     QLabel* panels_[6] = {};
@@ -207,6 +240,9 @@ private:
     bool closeAfterBusy_ = false;
     bool closingDone_ = false;
     bool shownOnce_ = false;
+    int openFilterIndex_ = 1;
+    UpdateChecker* updateChecker_ = nullptr;
+    QString pendingUpdateAddress_;
 };
 
 }  // namespace quor

@@ -1,20 +1,234 @@
 // The main window's file commands: open, save, the recent-files list, model files, the
-// joint-inversion file, boundaries and smoothing.
+// joint-inversion file, boundaries, smoothing and the line selector.
+#include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/mainform.h"
-#include "core/project/dataconfig.h"
+#include "app/modal.h"
+#include "app/qthost.h"
+#include "app/views/layoutsettings.h"
+#include "app/views/viewinterfaces.h"
+#include "core/files/boundaries.h"
+#include "core/files/dataexport.h"
+#include "core/files/jointinv.h"
+#include "core/files/modelfiles.h"
+#include "core/files/opendata.h"
+#include "core/files/projectstream.h"
+#include "core/files/sectionexport.h"
+#include "core/project/lines.h"
+#include "core/project/project.h"
 #include "core/settings/filemenuopens.h"
+#include "core/settings/messages.h"
 #include "core/settings/settings.h"
 
 namespace quor {
 
-void TMainForm::connectFileCommands() {
-    recentFiles_->setOnAction([this](const std::string& fileName) { FileMenuOpens1Action(fileName); });
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The extensions "Open data" reads as data.
+const QStringList& dataExtensions() {
+    static const QStringList exts = {"qlf", "dat", "dtg", "usf", "ves", "es", "xml", "vmd", "amp"};
+    return exts;
 }
 
+}  // namespace
+
+QString TMainForm::OpenDataFilter() {
+    const QString data = qs(dataFileExt), proj = qs(projectFileExt);
+    return "Quor&IPI data files|*.qlp;*.ves;*.usf;*.dtg;*.xml;*.es;*.amp;*.dat;*.vmd;*." + data +
+           "|Project data files|*." + proj + "|Model data files|*." + proj;
+}
+
+QString TMainForm::SaveDataFilter() {
+    const QString proj = qs(projectFileExt);
+    return "Project data files|*." + proj + "|Calculated data files|*.ves|XYZ model files|*.dat|Section file|*.sec" +
+           "|Project with calculated|*." + proj + "|Model in columns|*.dat|Observed data files|*.ves";
+}
+
+int TMainForm::OpenModeFor(const QString& fileName, int filterIndex) {
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == qs(projectFileExt)) return filterIndex == 2 ? 1 : filterIndex == 3 ? 2 : 0;
+    if (dataExtensions().contains(ext)) return 0;
+    return -1;
+}
+
+QString TMainForm::ChangeFileExt(const QString& fileName, const QString& ext) {
+    const int slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > slash ? fileName.left(dot) : fileName;
+    return stem + ext;
+}
+
+QString TMainForm::dialogFolder() const { return host_ ? host_->fileDialogFolder() : QString(); }
+
+void TMainForm::rememberDialogFolder(const QString& fileName) {
+    if (host_) host_->setFileDialogFolder(QFileInfo(fileName).absolutePath().toStdString());
+}
+
+void TMainForm::reportWriteFailure(const QString& fileName, const std::string& error) {
+    QString text = "Could not write " + QDir::toNativeSeparators(fileName);
+    if (!error.empty()) text += "\n" + qs(error);
+    modal().message(this, qs(programName), text);
+}
+
+void TMainForm::connectFileCommands() {
+    recentFiles_->setOnAction([this](const std::string& fileName) { FileMenuOpens1Action(fileName); });
+    connectCommand("abcToolbarButton10", [this] { abcToolbarButton10Click(); });
+    connectCommand("abcToolbarButton9", [this] { abcToolbarButton9Click(); });
+    connectCommand("LoadMOD1D2D1", [this] { LoadMOD1D2D1Click(); });
+    connectCommand("MOD1Dfile1", [this] { MOD1Dfile1Click(); });
+    connectCommand("Jointinvfile1", [this] { Jointinvfile1Click(); });
+    connectCommand("Loadboundaries1", [this] { Loadboundaries1Click(); });
+    connectCommand("Smoothmodel1", [this] { Smoothmodel1Click(); });
+    connect(lineSelector_, &QComboBox::currentIndexChanged, this, [this](int index) { ComboBox3Change(index); });
+}
+
+// ---- Open data ----
+
+void TMainForm::abcToolbarButton10Click() {
+    if (ProjectBusy()) return;
+    const FileChoice choice = modal().openFile(this, "Open data", dialogFolder(), OpenDataFilter(), openFilterIndex_);
+    if (!choice.accepted()) return;
+    openFilterIndex_ = choice.filterIndex;
+    rememberDialogFolder(choice.fileName);
+    const int mode = OpenModeFor(choice.fileName, choice.filterIndex);
+    if (mode < 0) return;
+    if (openFile(mode, choice.fileName)) afterSuccessfulOpen(choice.fileName, true, true);
+}
+
+// ---- Save data ----
+
+void TMainForm::abcToolbarButton9Click() {
+    if (ProjectBusy()) return;
+    QString initial = qs(project.profile.fileName);
+    if (!QFileInfo(initial).isFile() || initial.contains("\\\\")) initial.clear();
+    const FileChoice choice = modal().saveFile(this, "Save data", dialogFolder(), SaveDataFilter(), 1, initial);
+    if (!choice.accepted()) return;
+    rememberDialogFolder(choice.fileName);
+    saveData(choice.fileName, choice.filterIndex);
+}
+
+int TMainForm::saveData(const QString& chosen, int filterIndex) {
+    const QString proj = "." + qs(projectFileExt);
+    std::string error;
+    QString name;
+    bool ok = true;
+    int written = 0;
+    switch (filterIndex) {
+    case 1:
+        name = ChangeFileExt(chosen, proj);
+        ok = SaveProject(name.toStdString(), error);
+        break;
+    case 2:
+    case 7:
+        name = ChangeFileExt(chosen, ".ves");
+        StoreLineStations();
+        ok = WriteDataText(name.toStdString(), project.profile, filterIndex == 7);
+        break;
+    case 3:
+        name = ChangeFileExt(chosen, ".dat");
+        ok = ExportSectionBln(name.toStdString(), project.profile);
+        break;
+    case 4: {
+        // The pictures of the model sections of the layout, each under the name plus the caption
+        // of the parameter it shows.
+        const QString stem = ChangeFileExt(chosen, "");
+        for (int i = 0; i < 2; ++i) {
+            const int slot = KindSlot(modelSectionKinds, i);
+            if (slot < 0) continue;
+            ModelSectionView* section = project.modelSections[static_cast<size_t>(slot)];
+            if (!section) continue;
+            const int parameter = modelSectionKinds[static_cast<size_t>(i)];
+            const QString caption = parameter >= 0 && parameter < 2 ? qs(parameterCaptions[static_cast<size_t>(parameter)]) : QString();
+            if (section->SavePicture((stem + caption).toStdString())) ++written;
+            else reportWriteFailure(stem + caption, {});
+        }
+        return written;
+    }
+    case 5:
+        name = ChangeFileExt(chosen, proj);
+        ok = SaveComputedAsProject(name.toStdString(), error);
+        break;
+    case 6:
+        name = ChangeFileExt(chosen, ".dat");
+        ok = SaveModelText(name.toStdString(), project.profile);
+        break;
+    default:
+        return 0;
+    }
+    if (!ok) {
+        reportWriteFailure(name, error);
+        return 0;
+    }
+    return 1;
+}
+
+// ---- recent files ----
+
 void TMainForm::FileMenuOpens1Action(const std::string& fileName) {
-    (void)fileName;
+    if (ProjectBusy()) return;
+    const QString name = qs(fileName);
+    const QString ext = QFileInfo(name).suffix().toLower();
+    int mode = -1;
+    if (ext == qs(projectFileExt)) mode = 1;
+    else if (dataExtensions().contains(ext)) mode = 0;
+    if (mode < 0) return;
+    if (openFile(mode, name)) afterSuccessfulOpen(name, false, true);
+}
+
+// ---- model files ----
+
+void TMainForm::LoadMOD1D2D1Click() {
+    if (ProjectBusy() || project.profile.lines.empty()) return;
+    const FileChoice choice = modal().openFile(this, "Load MOD1D/2D", dialogFolder(), "MOD1D/MOD2D file|*.mod1d;*.mod2d");
+    if (!choice.accepted()) return;
+    rememberDialogFolder(choice.fileName);
+    const QString ext = QFileInfo(choice.fileName).suffix().toLower();
+    bool ok = true;
+    if (ext.contains("mod2d")) ok = LoadDe2rModel(choice.fileName.toStdString());
+    else if (ext.contains("mod1d")) ok = LoadMod1d(choice.fileName.toStdString());
+    if (!ok) modal().message(this, qs(programName), qs(MessageText(80)));
+}
+
+void TMainForm::MOD1Dfile1Click() {
+    if (ProjectBusy()) return;
+    const FileChoice choice = modal().saveFile(this, "MOD1D file", dialogFolder(), "MOD1d files|*.mod1d");
+    if (!choice.accepted()) return;
+    rememberDialogFolder(choice.fileName);
+    const QString name = ChangeFileExt(choice.fileName, ".mod1d");
+    if (!ExportMod1d(name.toStdString())) reportWriteFailure(name, {});
+}
+
+void TMainForm::Jointinvfile1Click() {
+    if (ProjectBusy() || project.profile.lineStations.empty()) return;
+    const FileChoice choice = modal().saveFile(this, "Joint_inv file", dialogFolder(), "Joint_inv file|*.txt");
+    if (!choice.accepted()) return;
+    rememberDialogFolder(choice.fileName);
+    if (!WriteJointInvFile(choice.fileName.toStdString(), project.profile)) reportWriteFailure(choice.fileName, {});
+}
+
+void TMainForm::Loadboundaries1Click() {
+    if (ProjectBusy() || project.profile.lines.empty()) return;
+    const FileChoice choice = modal().openFile(this, "Load boundaries", dialogFolder(), "Boundaries file|*.txt");
+    if (!choice.accepted()) return;
+    rememberDialogFolder(choice.fileName);
+    if (!LoadBoundaries(choice.fileName.toStdString())) modal().message(this, qs(programName), qs(MessageText(80)));
+}
+
+void TMainForm::Smoothmodel1Click() {
+    if (ProjectBusy() || project.profile.lines.empty()) return;
+    SmoothModel();
+}
+
+// ---- line selector ----
+
+void TMainForm::ComboBox3Change(int index) {
+    if (index < 0 || ProjectBusy()) return;
+    StoreLineStations();
+    SelectLine(index, true);
 }
 
 }  // namespace quor

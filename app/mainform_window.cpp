@@ -19,6 +19,7 @@
 #include "app/desktop.h"
 #include "app/mainform.h"
 #include "app/modal.h"
+#include "app/updatecheck.h"
 #include "core/files/opendata.h"
 #include "core/project/dataconfig.h"
 #include "core/settings/host.h"
@@ -95,6 +96,7 @@ void TMainForm::connectOwnCommands() {
     connectCommand("About1", [this] { About1Click(); });
     connectCommand("Context1", [this] { Context1Click(); });
     connectCommand("ErrorClearsettings1", [this] { ErrorClearsettings1Click(); });
+    connectCommand("Checkforupdates1", [this] { Checkforupdates1Click(); });
 }
 
 void TMainForm::connectModelPopups() {
@@ -220,6 +222,21 @@ void TMainForm::Context1Click() {
         }
     }
     OpenUrl(QUrl::fromLocalFile(path));  // no viewer for PDF files: nothing is shown
+}
+
+void TMainForm::Checkforupdates1Click() {
+    // The address of the update package is the user's setting; without one nothing is asked.
+    IniFile ini(SettingsFilePath());
+    const QString address = qs(ini.readString(CommonSection, "updateurl", ""));
+    if (address.isEmpty()) {
+        modal().message(this, qs(programName),
+                        "No address of the update package is set (key \"updateurl\" of section [common] of the "
+                        "settings file " + qs(SettingsFilePath()) + ").");
+        return;
+    }
+    if (updateChecker_->pending()) return;
+    if (!startUpdateCheck(address))
+        modal().message(this, qs(programName), "The update address is not an http or https address: " + address);
 }
 
 void TMainForm::ErrorClearsettings1Click() {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPalette>
 
+#include "app/equivalencewindow.h"
 #include "app/mainform.h"
 #include "app/modal.h"
 #include "core/project/engine.h"
@@ -80,7 +81,9 @@ bool QtHost::pasteUnfixedOnly() const {
 void QtHost::setFileDialogFolder(const std::string& folder) { fileDialogFolder_ = qs(folder); }
 
 bool QtHost::checkForUpdates(const std::string& address) {
-    (void)address;
+    // The answer comes later, without blocking the program; the check starts once the main
+    // window is shown.
+    mainForm_->startUpdateCheck(qs(address));
     return false;
 }
 
@@ -109,5 +112,7 @@ int32_t QtHost::systemColorRgb(int index) const {
     }
     return static_cast<int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
+
+void QtHost::showEquivalenceWindow() { ShowEquivalenceWindow(mainForm_); }
 
 }  // namespace quor

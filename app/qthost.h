@@ -51,6 +51,7 @@ public:
     void setFileDialogFolder(const std::string& folder) override;
     bool checkForUpdates(const std::string& address) override;
     int32_t systemColorRgb(int index) const override;
+    void showEquivalenceWindow() override;
 
     // The folder the open and save dialogs start in.
     QString fileDialogFolder() const { return fileDialogFolder_; }

@@ -82,10 +82,13 @@ ararofdoubleM BuildInversionJacobian(InversionRun& run) {
                     // A chargeability datum without chargeability rows has no sensitivity.
                     const size_t column = static_cast<size_t>(item.kind) * nS + static_cast<size_t>(item.point);
                     v = column < row.size() ? row[column] : 0.0;
+                    // Chargeability items are 5 log10(|eta_a| / a1 + 1) and chargeability
+                    // parameters 5 log10(eta / a1 + 1): the two fives cancel on the
+                    // chargeability rows and stay on the others.
                     if (d.type == ParamChargeability)
                         v = v / LogDerivativeFactor(run.a1, d.value);
                     else
-                        v = v * d.value;
+                        v = v * d.value * (item.kind == ItemChargeability ? 5.0 : 1.0);
                 } else {
                     if (!mt || d.type == ParamChargeability) continue;
                     const size_t r = d.type == ParamResistivity ? 0 : 1;

@@ -221,16 +221,15 @@ void ComputeVesResponseJacobian(const arofdoubleM& resistivities, const arofdoub
         const double etaA = 100.0 * (rs - ra) / rs;
         const double l = ChargeabilityLogFactor(etaA, shift);
         const double rs2 = rs * rs;
+        // eta_a = 100 (1 - rho_a / rho*_a) with rho*_i = rho_i / q_i, q_i = 1 - eta_i / 100:
+        // d rho*_i / d rho_i = 1 / q_i and d rho*_i / d eta_i = rho_i / (100 q_i^2).
         for (size_t i = 0; i < n; ++i) {
-            const double eta = chargeabilities[i];
-            jacobian[i][m + j] = l * (100.0 - eta) * (ra * jStar[i][j] - rs * j0[i][j]) / rs2;
-            jacobian[n + i][m + j] = l * jStar[i][j] * ra * resistivities[i] / rs2;
+            const double q = 1.0 - chargeabilities[i] / 100.0;
+            jacobian[i][m + j] = l * 100.0 * (ra * jStar[i][j] / q - rs * j0[i][j]) / rs2;
+            jacobian[n + i][m + j] = l * jStar[i][j] * ra * resistivities[i] / (q * q * rs2);
         }
-        for (size_t i = 0; i + 1 < n; ++i) {
-            const double eta = chargeabilities[i];
-            jacobian[2 * n + i][m + j] =
-                l * 100.0 * (ra * jStar[n + i][j] * (1.0 - eta / 100.0) - rs * j0[n + i][j]) / rs2;
-        }
+        for (size_t i = 0; i + 1 < n; ++i)
+            jacobian[2 * n + i][m + j] = l * 100.0 * (ra * jStar[n + i][j] - rs * j0[n + i][j]) / rs2;
     }
 }
 

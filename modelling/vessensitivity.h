@@ -13,10 +13,8 @@ namespace quor {
 // thicknesses. Columns: the apparent resistivities of the spacings, then (with chargeability)
 // their apparent chargeabilities. Resistivity columns hold derivatives divided by the apparent
 // resistivity; chargeability columns derivatives of log10(shift + |apparent chargeability|).
-// The chargeability columns use these factors: (100 - eta_i) for the resistivity rows,
-// (1 - eta_i / 100) on the perturbed term of the thickness rows and no factor for the
-// dependence of the perturbed resistivity on the chargeability, so they equal the derivatives
-// only where the chargeabilities are 0.
+// The chargeability columns follow the chain rule through the perturbed model
+// rho*_i = rho_i / (1 - eta_i / 100) and eta_a = 100 (rho*_a - rho_a) / rho*_a.
 // The filter follows highContrast as the last ComputeVesResponse left it.
 void ComputeVesResponseJacobian(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
                                 const arofdoubleM& thicknesses, bool withChargeability, double shift,

@@ -45,6 +45,29 @@ const QColor kPalette[] = {Qt::red,           Qt::darkGreen,         QColor(255,
 
 }  // namespace
 
+Qt::CursorShape SeriesCursorShape(int32_t cursor, Qt::CursorShape fallback) {
+    switch (cursor) {
+        case -2: return Qt::ArrowCursor;
+        case -3: return Qt::CrossCursor;
+        case -4: return Qt::IBeamCursor;
+        case -6: return Qt::SizeBDiagCursor;
+        case -7: return Qt::SizeVerCursor;
+        case -8: return Qt::SizeFDiagCursor;
+        case -9: return Qt::SizeHorCursor;
+        case -10: return Qt::UpArrowCursor;
+        case -11: return Qt::WaitCursor;
+        case -12: return Qt::DragMoveCursor;
+        case -13: case -18: return Qt::ForbiddenCursor;
+        case -14: return Qt::SplitHCursor;
+        case -15: return Qt::SplitVCursor;
+        case -19: return Qt::BusyCursor;
+        case -20: return Qt::WhatsThisCursor;
+        case -21: return Qt::PointingHandCursor;
+        case -22: return Qt::SizeAllCursor;
+        default: return fallback;
+    }
+}
+
 // ---- legend ----
 
 ChartLegend::ChartLegend(Chart* chart) : QCPLayoutElement(chart), chart_(chart) {
@@ -57,7 +80,7 @@ std::vector<ChartSeries*> ChartLegend::entries() const {
     std::vector<ChartSeries*> out;
     for (int i = 0; i < chart_->seriesCount(); ++i) {
         ChartSeries* s = chart_->series(i);
-        if (s->showInLegend && s->count() > 0) out.push_back(s);
+        if (s->showInLegend && (s->count() > 0 || s->legendWhenEmpty)) out.push_back(s);
     }
     return out;
 }
@@ -130,7 +153,8 @@ void ChartLegend::draw(QCPPainter* painter) {
     const QRect r = rect().adjusted(kPad, 0, -kPad, 0);
     const int h = rowHeight();
     const int total = static_cast<int>(list.size());
-    const int fit = std::max(1, (r.height() - 2 * kPad) / h);
+    int fit = std::max(1, (r.height() - 2 * kPad) / h);
+    if (maxRows > 0) fit = std::min(fit, maxRows);
     scrollBar_ = total > fit;
     scrollPosition = std::clamp(scrollPosition, 0, scrollBar_ ? total - fit : 0);
     shownCount_ = std::min(fit, total - scrollPosition);
@@ -237,6 +261,11 @@ void ChartDecoration::draw(QCPPainter* painter) {
         }
         for (ChartAxis* axis : chart_->chartAxes())
             if (axis->htmlTitle() && axis->qcpAxis()->visible()) chart_->drawAxisTitle(*painter, axis);
+    }
+    if (behind_ && chart_->onBeforeDrawSeries) {
+        painter->save();
+        chart_->onBeforeDrawSeries(*painter);
+        painter->restore();
     }
     for (const auto& tool : chart_->tools()) {
         if (!tool->active || tool->drawsBehindSeries() != behind_) continue;
@@ -738,7 +767,21 @@ void Chart::mouseMoveEvent(QMouseEvent* event) {
         replot(rpQueuedReplot);
     }
     lastPos_ = pos.toPoint();
-    setCursor(overAxis ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    Qt::CursorShape shape = plotCursor;
+    if (overAxis) {
+        shape = Qt::PointingHandCursor;
+    } else if (drag_ == Drag::None) {
+        // A series may bring its own cursor (the look's cursor value).
+        for (int i = seriesCount() - 1; i >= 0; --i) {
+            ChartSeries* s = series(i);
+            if (s->look().cursor == 0 || !s->active() || s->ignoreMouse || s->count() == 0) continue;
+            if (s->pointAt(pos) >= 0) {
+                shape = SeriesCursorShape(s->look().cursor, plotCursor);
+                break;
+            }
+        }
+    }
+    if (cursor().shape() != shape) setCursor(shape);
     if (onAfterMouseMove) onAfterMouseMove(statusText(pos));
     event->accept();
 }

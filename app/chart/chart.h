@@ -23,6 +23,9 @@ namespace quor {
 class Chart;
 class ChartTool;
 
+// The cursor of a series look's cursor value (-21 the hand, -7 north-south, ...).
+Qt::CursorShape SeriesCursorShape(int32_t cursor, Qt::CursorShape fallback = Qt::ArrowCursor);
+
 // What lies under a mouse position.
 struct ChartHit {
     enum Kind { None, Legend, Axis, Series, Title, Background };
@@ -41,6 +44,7 @@ public:
     ChartFont font;
     bool visible = true;
     bool checkBoxes = false;
+    int maxRows = 0;         // rows shown at most (0: as many as fit)
     int scrollPosition = 0;  // index of the first entry shown
     // The series listed, in chart order.
     std::vector<ChartSeries*> entries() const;
@@ -194,8 +198,12 @@ public:
     std::vector<ChartFont*> fontList();
     void addExtraFont(ChartFont* font) { extraFonts_.push_back(font); }
 
-    // The text under a position for the status bar ("X=... Y=...").
-    QString statusText(QPointF pos) const;
+    // The text under a position for the status bar ("X=... Y=..."); views give their own.
+    virtual QString statusText(QPointF pos) const;
+    // Cursor over the plot where no axis and no series with a cursor of its own lies.
+    Qt::CursorShape plotCursor = Qt::ArrowCursor;
+    // Runs at every drawing after the axes are laid out, before the series are drawn.
+    std::function<void(QPainter&)> onBeforeDrawSeries;
     // Draws an axis title with tags at the axis' normal place.
     void drawAxisTitle(QPainter& painter, const ChartAxis* axis) const;
     // The band of an axis: its line, ticks, labels and title beside the plot.

@@ -152,7 +152,7 @@ bool ChartAxis::dataRange(double& lo, double& hi) const {
         if (asY && (isHorizontal() ? s->excludeFromXAuto : s->excludeFromYAuto)) continue;
         const arofdoubleM& values = asX ? s->xValues() : s->yValues();
         for (int k = 0; k < s->count(); ++k) {
-            if (s->skipped(k) || s->pointColor(k) == ChartColorNone) continue;
+            if (s->skipped(k) || s->nullPoint(k)) continue;
             take(values[k]);
             if (asY && s->showErrorBars) {
                 if (k < static_cast<int>(s->errorLow.values.size())) take(s->errorLow.values[k]);
@@ -198,6 +198,15 @@ void ChartAxis::applyMapping() {
         const double d = look_.logarithmic ? std::log(10.0) / 2 : (t0 == 0 ? 1 : std::fabs(t0) * 0.1);
         t0 -= d;
         t1 += d;
+    }
+    limitT0_ = t0;
+    limitT1_ = t1;
+    // Start and end positions (percent of the plot's length) place the limits inside the plot.
+    const double sp = look_.startPosition / 100, ep = look_.endPosition / 100;
+    if (sp >= 0 && ep <= 1 && ep - sp > 0.01 && (sp > 0 || ep < 1)) {
+        const double total = (t1 - t0) / (ep - sp);
+        t0 -= sp * total;
+        t1 += (1 - ep) * total;
     }
     axis_->setRange(t0, t1);
 }
@@ -281,7 +290,9 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
         for (double d = first; d <= d1 + step * 1e-9; d += step) {
             const double clean = std::fabs(d) < step * 1e-9 ? 0.0 : d;
             ticks.push_back(clean / f - displayOffset);
-            if (labels) labels->push_back(FormatAxisValue(clean));
+            if (labels)
+                labels->push_back(valueFormat == QStringLiteral("#0.#") ? FormatAxisValue(std::nearbyint(clean * 10) / 10)
+                                                                        : FormatAxisValue(clean));
         }
         if (subTicks && m > 0) {
             for (double d = first - step; d <= d1 + step; d += step)
@@ -345,7 +356,11 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
 }
 
 QString ChartAxis::labelText(double value) const {
-    if (!look_.logarithmic) return FormatAxisValue((value + displayOffset) * displayFactor);
+    if (!look_.logarithmic) {
+        const double shown = (value + displayOffset) * displayFactor;
+        if (valueFormat == QStringLiteral("#0.#")) return FormatAxisValue(std::nearbyint(shown * 10) / 10);
+        return FormatAxisValue(shown);
+    }
     const double shown = value * displayFactor;
     if (value == 0) return QStringLiteral("0");
     if (value < 0) return QStringLiteral("-") + labelText(-value);
@@ -360,7 +375,11 @@ QString ChartAxis::labelText(double value) const {
 
 void ChartAxisTicker::generate(const QCPRange& range, const QLocale&, QChar, int, QVector<double>& ticks,
                                QVector<double>* subTicks, QVector<QString>* tickLabels) {
-    axis_->generateTicks(range, ticks, subTicks, tickLabels);
+    // Labels and ticks only between the limits (the axis may run past them by its positions).
+    QCPRange limits(axis_->limitT0(), axis_->limitT1());
+    limits.normalize();
+    const QCPRange shown(std::max(range.lower, limits.lower), std::min(range.upper, limits.upper));
+    axis_->generateTicks(shown.upper > shown.lower ? shown : range, ticks, subTicks, tickLabels);
     // Ticks are in transformed values.
     if (axis_->logarithmic()) return;
     for (double& t : ticks) t = axis_->forward(t);

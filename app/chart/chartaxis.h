@@ -103,8 +103,12 @@ public:
     void generateTicks(const QCPRange& range, QVector<double>& ticks, QVector<double>* subTicks,
                        QVector<QString>* labels) const;
     QString labelText(double value) const;
+    // The transformed limits of the last mapping (the axis' range without its positions).
+    double limitT0() const { return limitT0_; }
+    double limitT1() const { return limitT1_; }
 
 private:
+    double limitT0_ = 0, limitT1_ = 1;
     Chart* chart_;
     QCPAxis* axis_;
     AxisSide side_;

@@ -125,8 +125,16 @@ void ChartSeries::setColor(const QColor& c) { look_.seriesColor = QColorToChartC
 QColor ChartSeries::pointQColor(int i) const {
     const ChartColor c = colors_[i];
     if (c == ChartColorDefault) return color();
+    if (c == ChartColorNone && noneEndsSegment) {
+        // The last point of a segment takes the segment's colour.
+        for (int k = i - 1; k >= 0; --k)
+            if (colors_[k] != ChartColorNone) return pointQColor(k);
+        return color();
+    }
     return ChartColorToQColor(c, color());
 }
+
+bool ChartSeries::nullPoint(int i) const { return colors_[i] == ChartColorNone && !noneEndsSegment; }
 
 bool ChartSeries::drawsPointer() const {
     return (type_ == ChartSeriesType::Line || type_ == ChartSeriesType::Point) && look_.pointer.visible &&
@@ -150,7 +158,7 @@ void ChartSeries::updateCurveData() {
     data.reserve(count());
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (int i = 0; i < count(); ++i) {
-        const bool hidden = colors_[i] == ChartColorNone || skipped(i) || IsMissing(x_[i]) || IsMissing(y_[i]);
+        const bool hidden = nullPoint(i) || skipped(i) || IsMissing(x_[i]) || IsMissing(y_[i]);
         data.append(QCPCurveData(i, hidden ? nan : horizAxis_->forward(x_[i]), hidden ? nan : vertAxis_->forward(y_[i])));
     }
     curve_->data()->set(data, true);
@@ -169,8 +177,7 @@ void ChartSeries::drawSeries(QPainter& painter) const {
     std::vector<char> drawn(n);
     for (int i = 0; i < n; ++i) {
         pix[i] = pointPixel(i);
-        drawn[i] = !skipped(i) && colors_[i] != ChartColorNone && !IsMissing(x_[i]) && !IsMissing(y_[i]) &&
-                   finitePoint(pix[i]);
+        drawn[i] = !skipped(i) && !nullPoint(i) && !IsMissing(x_[i]) && !IsMissing(y_[i]) && finitePoint(pix[i]);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
 
@@ -203,9 +210,15 @@ void ChartSeries::drawSeries(QPainter& painter) const {
                         run << pix[prev];
                         runColor = c;
                     }
+                    if (stairs) run << QPointF(pix[i].x(), pix[prev].y());
                     run << pix[i];
                 }
                 prev = i;
+                if (colors_[i] == ChartColorNone) {
+                    // The segment ends here: no line on to the next point.
+                    flush();
+                    prev = -1;
+                }
             }
             flush();
         }
@@ -216,6 +229,7 @@ void ChartSeries::drawSeries(QPainter& painter) const {
             if (!drawn[i] || i >= static_cast<int>(errorLow.values.size()) ||
                 i >= static_cast<int>(errorHigh.values.size()))
                 continue;
+            if (errorLow.values[i] == errorHigh.values[i]) continue;
             const double y0 = vertAxis_->valueToPixel(errorLow.values[i]);
             const double y1 = vertAxis_->valueToPixel(errorHigh.values[i]);
             if (!std::isfinite(y0) || !std::isfinite(y1)) continue;
@@ -241,7 +255,7 @@ void ChartSeries::drawMarks(QPainter& painter) const {
     painter.save();
     if (m.clip) painter.setClipRect(plot);
     for (int i = 0; i < count(); i += every) {
-        if (labels_[i].isEmpty() || skipped(i) || colors_[i] == ChartColorNone) continue;
+        if (labels_[i].isEmpty() || skipped(i) || nullPoint(i)) continue;
         const QPointF p = pointPixel(i);
         if (!finitePoint(p)) continue;
         QString text = labels_[i];
@@ -303,7 +317,7 @@ int ChartSeries::pointAt(QPointF pos, double tolerance) const {
     std::vector<char> drawn(n);
     for (int i = 0; i < n; ++i) {
         pix[i] = pointPixel(i);
-        drawn[i] = !skipped(i) && colors_[i] != ChartColorNone && finitePoint(pix[i]);
+        drawn[i] = !skipped(i) && !nullPoint(i) && finitePoint(pix[i]);
         if (!drawn[i]) continue;
         const double d = std::hypot(pix[i].x() - pos.x(), pix[i].y() - pos.y());
         if (d <= pointerTol && (best < 0 || d < bestDist)) best = i, bestDist = d;

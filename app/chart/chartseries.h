@@ -89,6 +89,14 @@ public:
     bool ignoreMouse = false;
     bool noEditor = false;
     bool showInLegend = true;
+    // Listed in the legend even without points (an inactive series then shows unchecked).
+    bool legendWhenEmpty = false;
+    // Stairs: from each point a horizontal step to the next point's X, then a vertical one.
+    bool stairs = false;
+    // A point coloured ChartColorNone is still drawn (pointer, error bar, mark) in the colour
+    // of the point before it; only the line from it on to the next point is left out. Without
+    // the flag such a point is a null point: not drawn and the line broken on both sides.
+    bool noneEndsSegment = false;
     ChartSeries* linkedSeries = nullptr;
     std::string defaultLook;
     void StoreDefault() { defaultLook = SeriesLookToText(look_, type_); }
@@ -103,6 +111,8 @@ public:
     QColor color() const;
     void setColor(const QColor& c);
     QColor pointQColor(int i) const;
+    // A point coloured "none" that is not drawn (see noneEndsSegment).
+    bool nullPoint(int i) const;
     // Pixel position of point i on the chart's last layout (NaN where it has no place),
     // extendToPlotEdges applied.
     QPointF pointPixel(int i) const;

@@ -168,6 +168,9 @@ public:
     virtual void LoadSettings() = 0;
     // Rebuilds the section from the models and redraws it (after a boundaries import).
     virtual void RebuildSection() {}
+    // Saves the section's picture and its placement file under fileName (an extension of its
+    // own is added); false when nothing could be written.
+    virtual bool SavePicture(const std::string& fileName) { return false; }
 };
 
 // A pseudo-section (the measured values of one data kind over position and spacing).

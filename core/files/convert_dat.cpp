@@ -146,10 +146,16 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
     if (head.size() < 4) return out;
     const int S = head[0];
     const bool ip = head[1] == 1;
-    const int nAB = head[2];
-    const int nMN = head[3] + 1;
+    // Every value takes at least one character: a count above the file's size cannot be held
+    // (counts near the integer limits end here too).
+    size_t characters = 0;
+    for (const std::string& l : lines) characters += l.size() + 1;
+    const int64_t countAB = head[2], countMN = static_cast<int64_t>(head[3]) + 1;
+    if (countAB < 1 || countMN < 1) return out;
+    if (static_cast<uint64_t>(countAB) > characters || static_cast<uint64_t>(countMN) > characters) return out;
+    const int nAB = static_cast<int>(countAB);
+    const int nMN = static_cast<int>(countMN);
     const int mode = head.size() >= 5 ? head[4] : 0;
-    if (nAB < 1 || nMN < 1) return out;
     const arofstrM words = ParseStringList(line3);
     const bool hasWord = words.size() >= 6;
     std::string arrayWord = hasWord ? words[5] : std::string();

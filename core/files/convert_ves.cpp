@@ -412,9 +412,10 @@ VesConversion ConvertUsfToNative(const arofstrM& lines) {
                 if (!std::isnan(w)) st.weight[index] = std::max(0.0, w);
             }
         }
-        st.hasXY = !IsMissing(attr.x) || !IsMissing(attr.y);
-        st.x = IsMissing(attr.x) ? st.position : attr.x;
-        st.y = IsMissing(attr.y) ? 0.0 : attr.y;
+        // A block without a location keeps the no-value marker in x and y.
+        st.hasXY = true;
+        st.x = attr.x;
+        st.y = attr.y;
         if (in.atEnd()) break;
     }
     if (stations.empty()) return out;

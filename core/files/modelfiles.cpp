@@ -253,7 +253,7 @@ constexpr int32_t MaxGridParams = 1000;
 // Parameter index of a keyword line: the nearest integer to its first number, minus 1.
 bool paramIndex(const std::string& line, int32_t count, size_t& index) {
     const arofdoubleM nums = ParseDoubleList(line);
-    if (nums.empty()) return false;
+    if (nums.empty() || !(nums[0] >= 0.5 && nums[0] < count + 0.5)) return false;  // NaN refused too
     const int32_t k = RoundToInt(nums[0]) - 1;
     if (k < 0 || k >= count) return false;
     index = static_cast<size_t>(k);

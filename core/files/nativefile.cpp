@@ -417,6 +417,8 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     profile = std::move(work);
     topographyPoints = std::move(topography);
     if (!adding) waterResistivity = water;
+    // A pole-pole file tells the forward engine its kind at once (the preparation confirms it).
+    if (code == 2) geomKind = GeomPolePole;
     newProjectFlag = !adding;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/project/engine.h"
+#include "core/project/forwardstate.h"
 #include "core/files/foreign_readers.h"
 #include "core/settings/host.h"
 #include "core/project/lines.h"
@@ -96,6 +97,42 @@ void computeAll(bool buildModels, bool modelsFromFile) {
     }
 }
 
+// Everything an open may replace: the project and the globals that a project file or the
+// preparation brings. Taken before the open and put back when it fails at any point, with the
+// forward engine's geometry of the restored profile.
+struct OpenSnapshot {
+    po state = project;
+    SettingsSnapshot settings = CaptureSettings();
+    arcar boreholeData = boreholes;
+    arofcomplexM topography = topographyPoints, topographyCopy = topographyPointsOriginal;
+    int32_t zone = utmZone;
+    bool kmUnits = utmKmUnits;
+    double waterRho = waterResistivity, waterDepth = waterThickness;
+    std::string boreholeFile = boreholeFilePath, boreholeProject = boreholeProjectFile;
+    bool hadGeometry = geometryPrepared;
+
+    void restore() const {
+        project = state;
+        ApplySettings(settings);
+        boreholes = boreholeData;
+        topographyPoints = topography;
+        topographyPointsOriginal = topographyCopy;
+        utmZone = zone;
+        utmKmUnits = kmUnits;
+        waterResistivity = waterRho;
+        waterThickness = waterDepth;
+        boreholeFilePath = boreholeFile;
+        boreholeProjectFile = boreholeProject;
+        if (hadGeometry && !project.profile.sp.empty()) {
+            try {
+                EnginePrepareElectrodeGeometry(project.profile);
+            } catch (const std::exception&) {
+            }
+        }
+        host().resetViewKindSelections(project.profile.hasDataKind, project.profile.hasParamKind);
+    }
+};
+
 void failedRead() {
     host().showMessage(MessageText(80));
     host().setStatusText(5, "");
@@ -124,38 +161,37 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     const std::string ext = LowerAscii(std::filesystem::path(fileName).extension().string());
     const bool projectFile = mode == 1 || mode == 2 || (mode == 0 && contains(ext, "qlp"));
 
-    if (!projectFile) {
-        // The readers work on a scratch copy: the project is replaced only by a successful read.
-        ProfileData scratch = project.profile;
-        bool ok = false;
-        try {
+    // The readers work on a scratch copy, so the project is replaced only by a successful read;
+    // a failure after the read (preparation, first computation) puts everything back.
+    const OpenSnapshot before;
+    bool ok = false;
+    try {
+        if (!projectFile) {
+            ProfileData scratch = project.profile;
             ok = readByExtension(ext, fileName, scratch);
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        if (!ok) {
-            failedRead();
-            return false;
-        }
-        project.profile = std::move(scratch);
-        const bool modelsFromFile = contains(ext, "dat") || contains(ext, "dtg") || ext == ".es" || ext == ".xml";
-        if (newProjectFlag) project.profile.fileName = fileName;
-        PrepareProject(project.profile);
-        computeAll(true, modelsFromFile);
-    } else {
-        const ProjectReader& reader = table().projectReader;
-        bool ok = false;
-        try {
+            if (ok) {
+                project.profile = std::move(scratch);
+                const bool modelsFromFile =
+                    contains(ext, "dat") || contains(ext, "dtg") || ext == ".es" || ext == ".xml";
+                if (newProjectFlag) project.profile.fileName = fileName;
+                PrepareProject(project.profile);
+                computeAll(true, modelsFromFile);
+            }
+        } else {
+            const ProjectReader& reader = table().projectReader;
             ok = reader && reader(fileName, project, mode == 2);
-        } catch (const std::exception&) {
-            ok = false;
+            if (ok) {
+                inversionRunning = false;  // a stream saved during an inversion must not block the program
+                computeAll(false, false);
+            }
         }
-        if (!ok) {
-            failedRead();
-            return false;
-        }
-        inversionRunning = false;  // a stream saved during an inversion must not block the program
-        computeAll(false, false);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) {
+        before.restore();
+        failedRead();
+        return false;
     }
 
     host().setStatusText(5, "");

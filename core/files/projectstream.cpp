@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 
 #include "core/project/engine.h"
@@ -45,7 +46,6 @@ public:
         i(static_cast<int32_t>(a.size()));
         for (double v : a) d(v);
     }
-    void daCopy(arofdoubleM a) { da(a); }
     void ia(const arofintM& a) {
         i(static_cast<int32_t>(a.size()));
         for (int32_t v : a) i(v);
@@ -71,7 +71,8 @@ private:
     void raw(const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); }
 };
 
-void writeBorehole(StreamWriter& w, const carotagedata& c) {
+// NaN elements of the depth arrays become the marker in memory as well (as every double array).
+void writeBorehole(StreamWriter& w, carotagedata& c) {
     w.s(c.fileName);
     w.i(c.kind);
     w.b(c.logScale);
@@ -88,8 +89,8 @@ void writeBorehole(StreamWriter& w, const carotagedata& c) {
     w.i(c.color);
     w.d(c.median);
     w.sa(c.captions);
-    w.daCopy(c.thicknesses);
-    w.daCopy(c.depths);
+    w.da(c.thicknesses);
+    w.da(c.depths);
     w.b(c.hasMapXY);
     w.d(c.topOffset);
     w.d(c.elevation);
@@ -558,7 +559,7 @@ std::string ProjectStreamBytes(po& state, bool observedAsObserved) {
     w.d(waterThickness);
     w.zeros(3);
     w.i(static_cast<int32_t>(boreholes.size()));
-    for (const carotagedata& c : boreholes) writeBorehole(w, c);
+    for (carotagedata& c : boreholes) writeBorehole(w, c);
     writeSettings(w, s);
     for (auto* a : {&p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny}) w.da(*a);
     w.da(p.frequencies);
@@ -614,6 +615,16 @@ bool WriteProjectStream(const std::string& fileName, bool observedAsObserved, st
     return WriteProjectStream(project, fileName, observedAsObserved, error);
 }
 
+// Gives the forward engine the geometry of profile again after a failed open prepared another
+// one (when there was one: a profile without spacings has none).
+static void restoreGeometry(const ProfileData& profile, bool hadGeometry) {
+    if (!hadGeometry || profile.sp.empty()) return;
+    try {
+        EnginePrepareElectrodeGeometry(profile);
+    } catch (const std::exception&) {
+    }
+}
+
 StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::string& error) {
     double first = 0.0;
     if (bytes.size() < 8) return StreamReadResult::NotAStream;
@@ -639,6 +650,19 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
     }
     if (x.profile.lines.empty()) x.profile.lineStations.shareWith(x.profile.stations);
     else x.profile.lineStations = x.profile.stations;
+    // The electrode geometry of the new profile is prepared before anything is replaced (a
+    // profile without spacings needs none). When it cannot be prepared, the engine gets the
+    // geometry of the loaded profile back and nothing else has changed.
+    if (!x.profile.sp.empty()) {
+        const bool hadGeometry = geometryPrepared;
+        try {
+            EnginePrepareElectrodeGeometry(x.profile);
+        } catch (const std::exception& e) {
+            restoreGeometry(state.profile, hadGeometry);
+            error = std::string("Error in project file: ") + e.what();
+            return StreamReadResult::Failed;
+        }
+    }
     state.profile = std::move(x.profile);
     ApplySettings(x.settings);
     boreholes = std::move(x.boreholes);
@@ -651,7 +675,6 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
     inversionRunning = x.inversionRunning;
     boreholeFilePath = std::move(x.boreholeFilePath);
     boreholeProjectFile = std::move(x.boreholeProjectFile);
-    EnginePrepareElectrodeGeometry(state.profile);
     return StreamReadResult::Ok;
 }
 
@@ -788,6 +811,7 @@ bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::s
     }
     ProfileData scratch = state.profile;
     if (scratch.lineStations.empty()) modelsOnly = false;
+    const bool hadGeometry = geometryPrepared;
     if (!modelsOnly) {
         const std::string dataFile = locateDataFile(trimmed(lines[0]), fileName);
         ProfileData fresh;
@@ -796,10 +820,17 @@ bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::s
             return false;
         }
         fresh.fileName = dataFile;
-        PrepareProject(fresh);
+        try {
+            PrepareProject(fresh);
+        } catch (const std::exception& e) {
+            restoreGeometry(state.profile, hadGeometry);
+            error = std::string("Error in data file: ") + e.what();
+            return false;
+        }
         scratch = std::move(fresh);
     }
     if (!ReadTextProjectModels(lines, 1, scratch)) {
+        if (!modelsOnly) restoreGeometry(state.profile, hadGeometry);  // the preparation made another
         error = "Error in data file";
         return false;
     }

@@ -91,11 +91,18 @@ private:
     TEEarofstr w_;
 };
 
+// a * b / c rounded half away from zero; -1 when c is 0 or the result does not fit (so that the
+// result can always be negated).
 int32_t mulDiv(int32_t a, int32_t b, int32_t c) {
     if (c == 0) return -1;
     const long double r = static_cast<long double>(a) * b / c;
-    return RoundToInt(static_cast<double>(r < 0 ? std::ceil(r - 0.5L) : std::floor(r + 0.5L)));
+    const long double rounded = r < 0 ? std::ceil(r - 0.5L) : std::floor(r + 0.5L);
+    if (rounded > INT32_MAX || rounded < -INT32_MAX) return -1;
+    return static_cast<int32_t>(rounded);
 }
+
+// Font sizes a look text may hold (points; negative values are pixel heights).
+constexpr int32_t LargestFontSize = 32767;
 
 }  // namespace
 
@@ -292,6 +299,7 @@ std::optional<ChartFont> TextToChartFont(std::string_view text, const ChartFont&
     const TEEarofstr w = ParseLookWords(t);
     // Eight numbers, the gradient and the style word; the name may be empty and then absent.
     if (n.size() < 8 || w.size() < 10) return std::nullopt;
+    if (n[4] > LargestFontSize || n[4] < -LargestFontSize) return std::nullopt;
     ChartFont f = base;
     f.charset = n[0];
     f.color = n[1];

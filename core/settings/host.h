@@ -83,6 +83,8 @@ public:
     // Shows the "Correlation contour plot" window modally for quantities (kind, index) of the
     // current station, computed already (kinds 0 resistivity, 1 chargeability, 2 thickness).
     virtual void showCrossPlot(int p1Kind, int p1Index, int p2Kind, int p2Index) {}
+    // Shows the "Model equalence plot" window of the current station modally.
+    virtual void showEquivalenceWindow() {}
 
     // ---- main window controls ----
     // Line selector: items "Line1".."LineN", the selected one, shown when the project has lines.

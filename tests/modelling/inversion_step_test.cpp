@@ -142,6 +142,57 @@ TEST_F(InversionStep, JacobianMatchesFiniteDifferences) {
     }
 }
 
+// With chargeability inverted, every row (resistivities, chargeabilities, thicknesses or
+// depths) equals central differences of the transformed item values, chargeability items
+// included, on models whose layers are chargeable.
+TEST_F(InversionStep, ChargeableJacobianMatchesFiniteDifferences) {
+    struct Case {
+        const char* name;
+        arofdoubleM header;
+        bool mn;
+        double water;
+        bool thicknessMode;
+    };
+    const arofdoubleM mn{0.4, 1, 2, 4, 8, 16, 32, 64};
+    for (const Case& c : {Case{"schlumberger, thicknesses", {0, 0}, true, 0.0, true},
+                          Case{"schlumberger, depths", {0, 0}, true, 0.0, false},
+                          Case{"dipole-dipole, thicknesses", {0, 1, 5}, false, 0.0, true},
+                          Case{"dipole-dipole, depths", {0, 1, 5}, false, 0.0, false},
+                          Case{"water layer, thicknesses", {0, 0}, true, 2.0, true},
+                          Case{"water layer, depths", {0, 0}, true, 2.0, false}}) {
+        SCOPED_TRACE(c.name);
+        test::UseProfile(c.header, sp, c.mn ? mn : arofdoubleM{});
+        waterResistivity = c.water == 0.0 ? 0.0 : 0.5;
+        waterThickness = c.water;
+        thicknessMode = c.thicknessMode;
+        invertFlags = {true, true, true};
+        UseLine(1, {80, 20, 300}, {2, 10, 2}, {4, 15});
+        StationData& st = project.profile.lineStations[0];
+        st.params[0] = {60, 30, 200};
+        st.params[1] = {3, 7, 4};
+        st.thickness = {5, 12};
+        DepthsFromThicknesses(st);
+        InversionRun run = MakeRun(0);
+        Prepare(run);
+        const ararofdoubleM J = BuildInversionJacobian(run);
+        EvaluateWindowResponses(run, false);
+        const ararofdoubleM fd = FiniteDifferences(run);
+        ASSERT_EQ(J.size(), run.params.size());
+        for (size_t i = 0; i < J.size(); ++i) {
+            if (run.params[i].type == ParamShift) continue;
+            double largest = 0;
+            for (double v : J[i]) largest = std::max(largest, std::fabs(v));
+            ASSERT_GT(largest, 0.0) << "parameter " << i;
+            for (size_t k = 0; k < run.items.size(); ++k)
+                EXPECT_NEAR(J[i][k], fd[i][k], 2e-5 * largest)
+                    << "parameter " << i << " (type " << run.params[i].type << " layer " << run.params[i].layer
+                    << ") item " << k << " kind " << run.items[k].kind;
+        }
+    }
+    waterResistivity = 0.0;
+    waterThickness = 0.0;
+}
+
 TEST_F(InversionStep, DepthRowOfATwoLayerModelIsItsThicknessRow) {
     invertFlags = {false, false, true};
     UseLine(1, {50, 400}, {0, 0}, {10});
@@ -460,7 +511,11 @@ TEST_F(InversionStep, JacobianRowsOfEveryParameterType) {
         for (size_t k = 0; k < run.items.size(); ++k) {
             const InversionDataItem& item = run.items[k];
             const double v = V[d.column][item.kind * m + item.point];
-            const double expected = d.type == ParamChargeability ? v / LogDerivativeFactor(run.a1, d.value) : v * d.value;
+            // Chargeability items are five times the bi-logarithm: the five stays on the rows
+            // of resistivities and thicknesses.
+            const double five = item.kind == ItemChargeability ? 5.0 : 1.0;
+            const double expected =
+                d.type == ParamChargeability ? v / LogDerivativeFactor(run.a1, d.value) : v * d.value * five;
             EXPECT_DOUBLE_EQ(J[i][k], expected) << i << " " << k;
         }
     }

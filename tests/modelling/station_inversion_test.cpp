@@ -219,8 +219,10 @@ TEST_F(StationInversion, FixedParameters) {
     EXPECT_EQ(Line(0).thickness, before.thickness);
     EXPECT_FALSE(inversionRunning);
 
-    // One free parameter: the second layer's resistivity, the rest at the true values.
+    // One free parameter: the second layer's resistivity, the rest at the true values. The run
+    // goes on below the default target misfit, so that the parameter itself is pinned down.
     invertFlags = {true, true, true};
+    MinRelerr = 0.0;
     StationData st = Synthetic({100, 10, 300}, {2, 8, 1}, {6, 10}, {100, 50, 300}, {2, 8, 1}, {6, 10});
     for (int t = 0; t < 2; ++t) st.paramFixed[t].assign(3, true);
     st.paramFixed[0][1] = false;
@@ -232,6 +234,33 @@ TEST_F(StationInversion, FixedParameters) {
     EXPECT_EQ(Line(0).params[0][0], 100.0);
     EXPECT_EQ(Line(0).thickness, (arofdoubleM{6, 10}));
     EXPECT_LT(Line(0).misfit, 0.1);
+}
+
+// Noise-free soundings of chargeable earths, inverted with the default settings from the
+// default start model, fit their data: a thin conductive, chargeable layer (Schlumberger) and
+// a K section over a chargeable basement (dipole-dipole).
+TEST_F(StationInversion, ChargeableEarthsFitFromTheDefaultStart) {
+    struct Case {
+        const char* name;
+        arofdoubleM header, spacings, rho, eta, h;
+    };
+    const Case cases[] = {
+        {"thin conductive layer", {0, 0}, sp, {100, 5, 200}, {2, 10, 2}, {10, 2}},
+        {"dipole-dipole K section", {0, 1, 5}, test::LogSpacings(10, 300, 20), {20, 300, 10}, {0, 0, 10}, {3, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::UseProfile(c.header, c.spacings, c.header[1] == 0 ? arofdoubleM(c.spacings.size(), 1.0) : arofdoubleM{});
+        StationData st = ModelStation(c.rho, c.eta, c.h, c.spacings.size());
+        SetStationSpacings(st);
+        test::ObserveOwnResponse(st);
+        BuildDefaultStartModel(st);
+        ComputeStation(st, false, true);
+        UseLine({st});
+        const InversionSummary r = InvertStation(Line(0));
+        EXPECT_TRUE(r.ran);
+        EXPECT_LT(Line(0).misfit, 0.5) << r.iterations << " iterations";
+    }
 }
 
 TEST_F(StationInversion, StationWithoutChargeabilityDataFitsResistivities) {

@@ -169,7 +169,7 @@ TEST_F(VesSensitivity, ChargeabilityColumnsFollowTheirFormulas) {
     }
 
     // Chargeabilities not 0: each column from the derivatives of the model and of the perturbed
-    // model with the factors of the formulas.
+    // model by the chain rule through rho*_i = rho_i / (1 - eta_i / 100).
     const arofdoubleM eta{4, 15, 2};
     ComputeVesResponse(rho, eta, h, response, true);
     ComputeVesResponseJacobian(rho, eta, h, true, shift, jac);
@@ -187,13 +187,73 @@ TEST_F(VesSensitivity, ChargeabilityColumnsFollowTheirFormulas) {
         const double l = 1 / ((std::fabs(etaA) / shift + 1) * shift * 2.3026);
         const double rs2 = rs[j] * rs[j];
         for (size_t i = 0; i < n; ++i) {
-            EXPECT_NEAR(jac[i][m + j], l * (100 - eta[i]) * (ra[j] * js[i][j] - rs[j] * j0[i][j]) / rs2, 1e-12);
-            EXPECT_NEAR(jac[n + i][m + j], l * js[i][j] * ra[j] * rho[i] / rs2, 1e-12);
+            const double q = 1 - eta[i] / 100;
+            EXPECT_NEAR(jac[i][m + j], l * 100 * (ra[j] * js[i][j] / q - rs[j] * j0[i][j]) / rs2, 1e-12);
+            EXPECT_NEAR(jac[n + i][m + j], l * js[i][j] * ra[j] * rho[i] / (q * q * rs2), 1e-12);
             EXPECT_EQ(jac[n + i][j], 0.0);
         }
         for (size_t i = 0; i + 1 < n; ++i)
-            EXPECT_NEAR(jac[2 * n + i][m + j],
-                        l * 100 * (ra[j] * js[n + i][j] * (1 - eta[i] / 100) - rs[j] * j0[n + i][j]) / rs2, 1e-12);
+            EXPECT_NEAR(jac[2 * n + i][m + j], l * 100 * (ra[j] * js[n + i][j] - rs[j] * j0[n + i][j]) / rs2, 1e-12);
+    }
+}
+
+// The whole Jacobian, chargeability columns included, equals central differences of the
+// response on chargeable models: ln rho_a in the resistivity columns, log10(shift + eta_a) in
+// the chargeability columns (log10 taken with the same 2.3026 as the Jacobian).
+TEST_F(VesSensitivity, ChargeableModelsMatchFiniteDifferences) {
+    struct Case {
+        const char* name;
+        arofdoubleM header;
+        bool mn;
+        arofdoubleM rho, eta, h;
+        double water;
+    };
+    const Case cases[] = {
+        {"schlumberger", {0, 0}, true, {100, 10, 300}, {2, 10, 2}, {5, 30}, 0.0},
+        {"schlumberger, four layers", {0, 0}, true, {40, 400, 8, 150}, {1, 4, 12, 3}, {3, 10, 25}, 0.0},
+        {"dipole-dipole", {0, 1, 5}, false, {200, 20, 800}, {2, 10, 6}, {8, 25}, 0.0},
+        {"water layer", {0, 0}, true, {20, 200, 50}, {5, 1, 8}, {6, 40}, 3.0},
+    };
+    const double shift = 0.3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        arofdoubleM mn;
+        if (c.mn)
+            for (double s : spacings) mn.push_back(s / 5);
+        test::UseProfile(c.header, spacings, mn);
+        waterResistivity = c.water == 0.0 ? 0.0 : 0.3;
+        waterThickness = c.water;
+        const size_t n = c.rho.size(), m = spacings.size();
+        ararofdoubleM response, jac;
+        ComputeVesResponse(c.rho, c.eta, c.h, response, true);
+        ASSERT_EQ(highContrast, 0);
+        ComputeVesResponseJacobian(c.rho, c.eta, c.h, true, shift, jac);
+        ASSERT_EQ(jac.size(), 3 * n - 1);
+        auto data = [&](const arofdoubleM& rho, const arofdoubleM& eta, const arofdoubleM& h) {
+            ararofdoubleM r;
+            ComputeVesResponse(rho, eta, h, r, true);
+            arofdoubleM out(2 * m);
+            for (size_t j = 0; j < m; ++j) {
+                out[j] = std::log(r[0][j]);
+                out[m + j] = std::log(shift + std::fabs(r[1][j])) / 2.3026;
+            }
+            return out;
+        };
+        for (size_t p = 0; p < 3 * n - 1; ++p) {
+            arofdoubleM rho = c.rho, eta = c.eta, h = c.h;
+            double& v = p < n ? rho[p] : p < 2 * n ? eta[p - n] : h[p - 2 * n];
+            // A relative step of 1e-4: smaller steps only amplify the rounding of the filter sums.
+            const double keep = v, step = 1e-4 * keep;
+            v = keep + step;
+            const arofdoubleM up = data(rho, eta, h);
+            v = keep - step;
+            const arofdoubleM down = data(rho, eta, h);
+            double largest = 0;
+            for (double e : jac[p]) largest = std::max(largest, std::fabs(e));
+            ASSERT_GT(largest, 0.0) << "row " << p;
+            for (size_t j = 0; j < 2 * m; ++j)
+                EXPECT_NEAR(jac[p][j], (up[j] - down[j]) / (2 * step), 1e-5 * largest) << "row " << p << " column " << j;
+        }
     }
 }
 

@@ -296,8 +296,15 @@ TEST(UsfConverter, BlocksBecomeStationsOnSharedLayouts) {
     const arofstrM out = Lines(c.text);
     EXPECT_EQ(out[8], "p1");
     EXPECT_EQ(ParseDoubleList(out[9]), (arofdoubleM{0, 0, 100.5, 200.5}));
-    // The second block has no location: its position line holds position and elevation only.
-    EXPECT_EQ(ParseDoubleList(out[16]), (arofdoubleM{1, 0}));
+    // The second block has no location: x and y keep the no-value marker.
+    EXPECT_EQ(ParseDoubleList(out[16]), (arofdoubleM{1, 0, X, X}));
+    ProfileData p;
+    ASSERT_TRUE(ReadNativeText(c.text, p, false));
+    ASSERT_EQ(p.lineStations.size(), 2u);
+    EXPECT_EQ(p.lineStations[0].x, 100.5);
+    EXPECT_EQ(p.lineStations[0].y, 200.5);
+    EXPECT_EQ(p.lineStations[1].x, X);
+    EXPECT_EQ(p.lineStations[1].y, X);
 }
 
 TEST(UsfConverter, ArrayTypesAndFailures) {

@@ -156,8 +156,11 @@ TEST_F(NativeFile, ElectrodePositionsOfEveryArrayCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProfileData p;
+        geomKind = GeomNone;
         ASSERT_TRUE(readText(c.head + "{\nS\n0\nro_a 1 2 3\n}\n", p));
         EXPECT_EQ(p.frequencies[1], c.code);
+        // Only the pole-pole code tells the forward engine its kind.
+        EXPECT_EQ(geomKind, c.name == std::string("code 2") ? GeomPolePole : GeomNone);
         EXPECT_EQ(p.ax, c.ax);
         EXPECT_EQ(p.bx, c.bx);
         EXPECT_EQ(p.mx, c.mx);

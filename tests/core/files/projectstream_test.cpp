@@ -294,6 +294,22 @@ TEST(ProjectStream, NaNBecomesTheMarkerInFileAndMemory) {
     EXPECT_EQ(project.profile.sp[1], NoValueMarker);
 }
 
+TEST(ProjectStream, NaNInBoreholeDepthsBecomesTheMarkerInMemoryToo) {
+    CleanGlobals clean;
+    carotagedata c;
+    c.thicknesses = {2, std::nan("")};
+    c.depths = {std::nan(""), 2, 5};
+    boreholes = {c};
+    const std::string b = ProjectStreamBytes(project, true);
+    EXPECT_EQ(boreholes[0].thicknesses, (arofdoubleM{2, NoValueMarker}));
+    EXPECT_EQ(boreholes[0].depths, (arofdoubleM{NoValueMarker, 2, 5}));
+    boreholes.clear();
+    std::string error;
+    ASSERT_EQ(ReadProjectStreamBytes(b, project, error), StreamReadResult::Ok) << error;
+    ASSERT_EQ(boreholes.size(), 1u);
+    EXPECT_EQ(boreholes[0].depths, (arofdoubleM{NoValueMarker, 2, 5}));
+}
+
 TEST(ProjectStream, ComputedSavedAsObserved) {
     CleanGlobals clean;
     buildRichProject();

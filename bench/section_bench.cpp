@@ -1,0 +1,93 @@
+// Speed of the pseudo-section's data: triangulation with neighbours, contour picture and the
+// smooth image, on a line of 300 stations by 15 spacings (4500 points).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "views/section/sectiondata.h"
+#include "views/section/smoothimage.h"
+
+namespace {
+
+using quor::PseudoSectionData;
+
+void fillLine(PseudoSectionData& d) {
+    d.pointCount = 1;
+    for (int s = 0; s < 300; ++s)
+        for (int k = 0; k < 15; ++k) {
+            const double x = 20.0 * s;
+            const double y = std::log10(1.5 * std::pow(1.35, k));
+            const double v = 100 + 60 * std::sin(s / 17.0) * std::cos(k / 3.0) + s * 0.1;
+            d.AddPoint(k == 0 || k == 14, x, y, v);
+        }
+}
+
+void BM_TriangulateWithAdjacency(benchmark::State& state) {
+    auto d = std::make_unique<PseudoSectionData>();
+    fillLine(*d);
+    for (auto _ : state) {
+        d->triangleCount = d->Triangulate(d->pointCount - 1, true);
+        d->BuildAdjacency(d->triangleCount);
+        benchmark::DoNotOptimize(d->triangleCount);
+    }
+    state.counters["triangles"] = d->triangleCount;
+}
+BENCHMARK(BM_TriangulateWithAdjacency)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+void BM_RenderContours(benchmark::State& state) {
+    auto d = std::make_unique<PseudoSectionData>();
+    fillLine(*d);
+    d->Retriangulate(true);
+    d->levelCount = 10;
+    d->UpdateLevels();
+    for (auto _ : state) {
+        d->RenderContours();
+        benchmark::DoNotOptimize(d->contourPicture.data());
+    }
+    state.counters["shapes"] = static_cast<double>(d->contourPicture.size());
+}
+BENCHMARK(BM_RenderContours)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// 9000 triangles into a 1600 x 600 picture: the line's triangles drawn twice, once into each
+// half of the picture (the point store holds at most 4500 points).
+void BM_SmoothImage(benchmark::State& state) {
+    auto d = std::make_unique<PseudoSectionData>();
+    fillLine(*d);
+    d->Retriangulate(true);
+    quor::SmoothSectionImage img;
+    img.ResizeGL(QSize(1600, 600));
+    img.BuildPaletteTexture(d->palette);
+    const double spanX = d->maxX - d->minX, spanY = d->maxY - d->minY;
+    int drawn = 0;
+    for (auto _ : state) {
+        img.clear();
+        drawn = 0;
+        for (int half = 0; half < 2; ++half) {
+            for (int t = 1; t <= d->triangleCount && drawn < 9000; ++t, ++drawn) {
+                const auto& tr = d->triangles[static_cast<size_t>(t)];
+                QPointF p[3];
+                double s[3];
+                for (int k = 0; k < 3; ++k) {
+                    const auto& v = d->vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>(k)])];
+                    p[k] = QPointF((v.x - d->minX) / spanX * 1599, half * 300 + (v.y - d->minY) / spanY * 299);
+                    s[k] = quor::SmoothSectionImage::TextureCoordinate(v.z, d->dataMin, d->dataMax, false);
+                }
+                img.drawTriangle(p, s);
+            }
+        }
+        benchmark::DoNotOptimize(img.image.constBits());
+    }
+    state.counters["triangles"] = drawn;
+}
+BENCHMARK(BM_SmoothImage)->Unit(benchmark::kMillisecond);
+
+}  // namespace

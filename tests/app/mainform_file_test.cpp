@@ -1,0 +1,340 @@
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/modal.h"
+#include "app/views/layoutsettings.h"
+#include "app/views/viewinterfaces.h"
+#include "core/files/dataexport.h"
+#include "core/files/jointinv.h"
+#include "core/files/opendata.h"
+#include "core/files/sectionexport.h"
+#include "core/settings/filemenuopens.h"
+#include "mainform_fixture.h"
+#include "modelling/engine_registration.h"
+#include "test_support.h"
+
+namespace quor {
+namespace {
+
+using test::MainFormTest;
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FileCommandsTest : public MainFormTest {
+protected:
+    // A form whose open routine records the calls and answers `openAnswer`.
+    TMainForm& recordingForm() {
+        TMainForm& f = makeForm();
+        f.setOpenRoutine([this, &f](int mode, const std::string& name) {
+            opens.emplace_back(mode, name);
+            timerActiveDuringOpen = f.timer()->isActive();
+            return openAnswer;
+        });
+        return f;
+    }
+    std::vector<std::pair<int, std::string>> opens;
+    bool openAnswer = true;
+    bool timerActiveDuringOpen = true;
+};
+
+struct OpenCase {
+    const char* name;
+    int filter;
+    int mode;  // -1: nothing opened
+};
+
+TEST_F(FileCommandsTest, OpenDataChoosesTheModeByExtensionAndFilter) {
+    const OpenCase cases[] = {
+        {"/w/p.qlp", 1, 0}, {"/w/p.qlp", 2, 1}, {"/w/p.qlp", 3, 2}, {"/w/P.QLP", 2, 1}, {"/w/a.es", 1, 0},
+        {"/w/a.es", 2, 0},  {"/w/a.es", 3, 0},  {"/w/a.txt", 1, -1}, {"/w/a.VMD", 1, 0}, {"/w/noext", 1, -1},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " filter " + std::to_string(c.filter));
+        TMainForm& f = recordingForm();
+        opens.clear();
+        f.timer()->start();
+        dialogs.fileAnswers.push_back(FileChoice{c.name, c.filter});
+        f.runCommand("Opendatafile1");
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls.back().kind, "open");
+        EXPECT_EQ(dialogs.calls.back().text, TMainForm::OpenDataFilter());
+        if (c.mode < 0) {
+            EXPECT_TRUE(opens.empty());
+        } else {
+            ASSERT_EQ(opens.size(), 1u);
+            EXPECT_EQ(opens[0].first, c.mode);
+            EXPECT_EQ(opens[0].second, c.name);
+            EXPECT_FALSE(timerActiveDuringOpen);
+        }
+        EXPECT_TRUE(f.timer()->isActive());
+        const bool opened = c.mode >= 0;
+        EXPECT_EQ(f.windowTitle(), opened ? QString("QuorIP1D [%1]").arg(c.name) : QString("QuorIP1D"));
+        EXPECT_EQ(f.recentFiles()->Files()[0], opened ? std::string(c.name) : std::string());
+        EXPECT_EQ(f.modelCommandsEnabled(), opened);
+        form.reset();
+        std::filesystem::remove(settingsPath());
+    }
+    EXPECT_EQ(TMainForm::OpenDataFilter(),
+              "Quor&IPI data files|*.qlp;*.ves;*.usf;*.dtg;*.xml;*.es;*.amp;*.dat;*.vmd;*.qlf|Project data files|*.qlp"
+              "|Model data files|*.qlp");
+}
+
+TEST_F(FileCommandsTest, AFailedOpenChangesNothingAndRestartsTheTimer) {
+    TMainForm& f = recordingForm();
+    openAnswer = false;
+    f.timer()->start();
+    dialogs.fileAnswers.push_back(FileChoice{"/w/line.qlf", 1});
+    f.runCommand("abcToolbarButton10");
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(f.windowTitle(), "QuorIP1D");
+    EXPECT_EQ(f.recentFiles()->Files()[0], "");
+    EXPECT_FALSE(f.modelCommandsEnabled());
+    EXPECT_TRUE(f.timer()->isActive());
+    // An open that throws restarts the timer too.
+    f.setOpenRoutine([](int, const std::string&) -> bool { throw std::out_of_range("bad index"); });
+    dialogs.fileAnswers.push_back(FileChoice{"/w/line.qlf", 1});
+    EXPECT_THROW(f.runCommand("abcToolbarButton10"), std::out_of_range);
+    EXPECT_TRUE(f.timer()->isActive());
+    // Cancel opens nothing.
+    f.runCommand("abcToolbarButton10");
+    EXPECT_EQ(opens.size(), 1u);
+}
+
+TEST_F(FileCommandsTest, TheOpenDialogStartsInTheFolderOfTheLastFile) {
+    {
+        IniFile ini(settingsPath());
+        ini.writeString("QuorIP1Dparam", "LastPath", "/survey/2026/line7.qlf");
+    }
+    TMainForm& f = recordingForm();
+    f.runCommand("abcToolbarButton10");
+    EXPECT_EQ(dialogs.calls.back().extra, "/survey/2026/");
+}
+
+TEST_F(FileCommandsTest, RecentItemsOpenByExtensionWithTheirNamesShownExactly) {
+    TMainForm& f = recordingForm();
+    f.recentFiles()->AddFile("/w/old.qlp");
+    f.recentFiles()->AddFile("/w/R&D/line.ves");
+    f.recentFiles()->AddFile("/w/notes.txt");
+    QMenu* recent = f.menu("Recent1");
+    auto item = [&](const QString& path) -> QAction* {
+        for (QAction* a : recent->actions())
+            if (QString(a->text()).replace("&&", "&") == path) return a;
+        return nullptr;
+    };
+    ASSERT_NE(item("/w/R&D/line.ves"), nullptr);
+    item("/w/R&D/line.ves")->trigger();
+    item("/w/old.qlp")->trigger();
+    item("/w/notes.txt")->trigger();
+    ASSERT_EQ(opens.size(), 2u);
+    EXPECT_EQ(opens[0], (std::pair<int, std::string>{0, "/w/R&D/line.ves"}));
+    EXPECT_EQ(opens[1], (std::pair<int, std::string>{1, "/w/old.qlp"}));
+    EXPECT_EQ(f.windowTitle(), "QuorIP1D [/w/old.qlp]");
+    // The list keeps its order.
+    EXPECT_EQ(f.recentFiles()->Files()[0], "/w/notes.txt");
+    EXPECT_EQ(f.recentFiles()->Files()[2], "/w/old.qlp");
+}
+
+// ---- saving a loaded project ----
+
+class SaveTest : public FileCommandsTest {
+protected:
+    void SetUp() override {
+        FileCommandsTest::SetUp();
+        RegisterModellingEngine();
+        const std::string data = path("line.qlf");
+        std::filesystem::copy_file(test::dataPath("open/four_stations.qlf"), data);
+        TMainForm& f = makeForm();
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(data), 1});
+        f.runCommand("abcToolbarButton10");
+        ASSERT_EQ(f.windowTitle(), QString::fromStdString("QuorIP1D [" + data + "]"));
+    }
+};
+
+TEST_F(SaveTest, EachFilterReachesItsWriterUnderTheRightName) {
+    TMainForm& f = *form;
+    EXPECT_TRUE(f.action("Savefile1")->isEnabled());
+    // The dialog offers the current file.
+    f.runCommand("Savefile1");
+    EXPECT_EQ(dialogs.calls.back().kind, "save");
+    EXPECT_EQ(dialogs.calls.back().text, TMainForm::SaveDataFilter());
+    EXPECT_EQ(dialogs.calls.back().extra, QString::fromStdString(path("line.qlf")));
+
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("line1.txt")), 1});
+    f.runCommand("Savefile1");
+    EXPECT_TRUE(std::filesystem::exists(path("line1.qlp")));
+    EXPECT_FALSE(std::filesystem::exists(path("line1.txt")));
+
+    EXPECT_EQ(f.saveData(QString::fromStdString(path("calc.x")), 2), 1);
+    EXPECT_EQ(fileText(path("calc.ves")), DataTextExport(project.profile, false));
+    EXPECT_EQ(f.saveData(QString::fromStdString(path("obs")), 7), 1);
+    EXPECT_EQ(fileText(path("obs.ves")), DataTextExport(project.profile, true));
+    EXPECT_NE(fileText(path("obs.ves")), fileText(path("calc.ves")));
+    EXPECT_EQ(f.saveData(QString::fromStdString(path("xyz.sec")), 3), 1);
+    EXPECT_TRUE(std::filesystem::exists(path("xyz.dat")));
+    EXPECT_TRUE(std::filesystem::exists(path("xyz.bln")));
+    EXPECT_EQ(f.saveData(QString::fromStdString(path("withcalc.qlp")), 5), 1);
+    EXPECT_TRUE(std::filesystem::exists(path("withcalc.qlp")));
+    EXPECT_NE(fileText(path("withcalc.qlp")), fileText(path("line1.qlp")));
+    EXPECT_EQ(f.saveData(QString::fromStdString(path("cols.txt")), 6), 1);
+    EXPECT_EQ(fileText(path("cols.dat")), ModelColumnsText(project.profile));
+    // Saving changes neither the current file nor the caption.
+    EXPECT_EQ(project.profile.fileName, path("line.qlf"));
+    EXPECT_EQ(f.windowTitle(), QString::fromStdString("QuorIP1D [" + path("line.qlf") + "]"));
+}
+
+TEST_F(SaveTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    TMainForm& f = *form;
+    ASSERT_EQ(f.saveData(QString::fromStdString(path("keep.qlp")), 1), 1);
+    const std::string before = fileText(path("keep.qlp"));
+    EXPECT_EQ(f.saveData(QString::fromStdString(path("no/such/folder/x.qlp")), 1), 0);
+    EXPECT_EQ(dialogs.calls.back().kind, "message");
+    EXPECT_TRUE(dialogs.calls.back().text.startsWith("Could not write"));
+    EXPECT_EQ(fileText(path("keep.qlp")), before);
+}
+
+class FakeSection : public ModelSectionView {
+public:
+    void SetProfile(po&) override {}
+    void SetCurrentStation(int) override {}
+    void HighlightStation(int, int32_t) override {}
+    void PaintColumn(int) override {}
+    void RefreshEditedLayer(int, int, int) override {}
+    int FindJoinedPseudoSection() override { return -1; }
+    void LoadSettings() override {}
+    bool SavePicture(const std::string& name) override {
+        saved.push_back(name);
+        return true;
+    }
+    std::vector<std::string> saved;
+};
+
+TEST_F(FileCommandsTest, SectionPicturesAreSavedPerOpenSectionUnderItsParameter) {
+    TMainForm& f = makeForm();
+    const auto oldKinds = modelSectionKinds;
+    FakeSection first;
+    modelSectionKinds = {0, 1};
+    EXPECT_EQ(f.saveData("/w/pics/line.sec", 4), 0);  // no section open
+    project.modelSections = {&first, nullptr};
+    EXPECT_EQ(f.saveData("/w/pics/line.sec", 4), 1);
+    EXPECT_EQ(first.saved, std::vector<std::string>{"/w/pics/lineResistivity"});
+    FakeSection second;
+    project.modelSections = {&first, &second};
+    modelSectionKinds = {-1, 1};  // only the second pane, shown in the first slot
+    first.saved.clear();
+    EXPECT_EQ(f.saveData("/w/pics/line", 4), 1);
+    EXPECT_EQ(first.saved, std::vector<std::string>{"/w/pics/linePolarizability"});
+    EXPECT_TRUE(second.saved.empty());
+    project.modelSections = {nullptr, nullptr};
+    modelSectionKinds = oldKinds;
+}
+
+// ---- model files, boundaries, smoothing ----
+
+TEST_F(FileCommandsTest, ModelCommandsWaitForALoadedLine) {
+    TMainForm& f = makeForm();
+    for (const char* c : {"LoadMOD1D2D1", "Loadboundaries1", "Jointinvfile1", "Smoothmodel1"}) {
+        EXPECT_TRUE(f.action(c)->isEnabled()) << c;
+        f.action(c)->trigger();
+    }
+    EXPECT_TRUE(dialogs.calls.empty());  // nothing asked without a project
+    dialogs.fileAnswers.push_back(FileChoice{"/w/out/model.txt", 1});
+    f.runCommand("MOD1Dfile1");
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[0].kind, "save");
+    EXPECT_EQ(dialogs.calls[0].text, "MOD1d files|*.mod1d");
+    EXPECT_EQ(dialogs.calls[1].text, "Could not write /w/out/model.mod1d");
+}
+
+TEST_F(SaveTest, ModelFilesGoToTheirReadersAndWriters) {
+    TMainForm& f = *form;
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("models.txt")), 1});
+    f.runCommand("MOD1Dfile1");
+    EXPECT_TRUE(std::filesystem::exists(path("models.mod1d")));
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("models.mod1d")), 1});
+    f.runCommand("LoadMOD1D2D1");
+    EXPECT_EQ(dialogs.calls.back().kind, "open");
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("missing.mod2d")), 1});
+    f.runCommand("LoadMOD1D2D1");
+    EXPECT_EQ(dialogs.calls.back().text, "Error in data file");
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("joint.txt")), 1});
+    f.runCommand("Jointinvfile1");
+    EXPECT_EQ(fileText(path("joint.txt")), JointInvFileText(project.profile));
+}
+
+// ---- the joint-inversion file ----
+
+ProfileData jointLine(bool withMn) {
+    ProfileData p;
+    p.sp = {1.5, 3.0, 6.0};
+    p.mn = {0.01, 0.5, 2.0};
+    p.hasMn = withMn;
+    StationData a;
+    a.name = "P1";
+    a.linePos = 100.0;
+    a.observed[0] = {{120.0, NoValueMarker, 10.5}};
+    StationData b;
+    b.name = "P2";
+    b.linePos = 250.5;
+    b.observed[0] = {{NoValueMarker, NoValueMarker, NoValueMarker}};
+    p.lineStations.push_back(a);
+    p.lineStations.push_back(b);
+    return p;
+}
+
+TEST(JointInvFile, EqualsTheHandCheckedFiles) {
+    EXPECT_EQ(JointInvFileText(jointLine(true)), fileText(test::dataPath("jointinv/with_mn.txt")));
+    EXPECT_EQ(JointInvFileText(jointLine(false)), fileText(test::dataPath("jointinv/without_mn.txt")));
+}
+
+TEST_F(FileCommandsTest, JointInvFileIsWrittenAtomically) {
+    const ProfileData p = jointLine(true);
+    const std::string name = path("joint.txt");
+    ASSERT_TRUE(WriteJointInvFile(name, p));
+    EXPECT_EQ(fileText(name), JointInvFileText(p));
+    EXPECT_FALSE(WriteJointInvFile(path("none/joint.txt"), p));
+    EXPECT_EQ(fileText(name), JointInvFileText(p));
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(FileCommandsTest, TheLineSelectorMakesTheChosenLineCurrent) {
+    RegisterModellingEngine();
+    const std::string data = path("two.qlf");
+    std::filesystem::copy_file(test::dataPath("open/two_lines.qlf"), data);
+    TMainForm& f = makeForm();
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(data), 1});
+    f.runCommand("abcToolbarButton10");
+    ASSERT_GE(project.profile.lines.size(), 2u);
+    ASSERT_EQ(f.lineSelector()->count(), static_cast<int>(project.profile.lines.size()));
+    EXPECT_EQ(project.profile.currentLine, 0);
+    const size_t firstCount = project.profile.lineStations.size();
+    // An edit of the working copy survives the switch.
+    project.profile.lineStations[0].name = "edited";
+    const int edited = project.profile.lines[0].stations[0];
+    f.lineSelector()->setCurrentIndex(1);
+    EXPECT_EQ(project.profile.currentLine, 1);
+    EXPECT_EQ(project.profile.lineStations.size(), project.profile.lines[1].stations.size());
+    EXPECT_EQ(project.profile.stations[static_cast<size_t>(edited)].name, "edited");
+    f.lineSelector()->setCurrentIndex(0);
+    EXPECT_EQ(project.profile.lineStations.size(), firstCount);
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "core/files/textfile.h"
+#include "views/section/sectiondata.h"
+
+namespace quor {
+namespace {
+
+using Field = std::function<double(double, double)>;
+
+std::unique_ptr<PseudoSectionData> grid(int nx, int ny, double dx, double dy, const Field& f) {
+    auto d = std::make_unique<PseudoSectionData>();
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) d->AddPoint(false, i * dx, j * dy, f(i * dx, j * dy));
+    d->Retriangulate(true);
+    return d;
+}
+
+arofdoubleM levelsFor(double lo, double hi, bool log, int count) {
+    auto d = grid(3, 3, 1, 1, [](double x, double y) { return x + y; });
+    d->dataMin = lo;
+    d->dataMax = hi;
+    d->logScale = log;
+    d->levelCount = count;
+    d->UpdateLevels();
+    return d->levels;
+}
+
+TEST(Levels, RoundedLevels) {
+    EXPECT_EQ(levelsFor(1, 100, false, 10), (arofdoubleM{10, 19, 28, 37, 46, 55, 64, 73, 82, 91}));
+    EXPECT_EQ(levelsFor(1, 1000, true, 2), (arofdoubleM{10, 100}));
+    EXPECT_EQ(levelsFor(0.5, 37, false, 5), (arofdoubleM{7, 13, 19, 25, 31}));
+    EXPECT_EQ(levelsFor(-15, 10, false, 3), (arofdoubleM{-9, 0, 4}));
+}
+
+TEST(Levels, ColoursValuesOnLevelsAndFixedLevels) {
+    auto d = grid(3, 3, 1, 1, [](double x, double y) { return x + y; });
+    d->vertices[1].z = 19;  // becomes a value on a level
+    d->vertices[2].z = 0;
+    d->dataMin = 1;
+    d->dataMax = 100;
+    d->levelCount = 10;
+    d->UpdateLevels();
+    EXPECT_DOUBLE_EQ(d->vertices[1].z, 19 * 1.00001);
+    EXPECT_EQ(d->levelFillColors, d->palette.GetColors(10));
+    EXPECT_EQ(d->levelLineColors, d->ipPalette.GetColors(9));
+    EXPECT_EQ(d->levelLineVisible, arofboolM(10, true));
+
+    auto z = grid(3, 3, 1, 1, [](double x, double y) { return x + y; });
+    z->vertices[2].z = 0;
+    z->dataMin = -15;
+    z->dataMax = 10;
+    z->levelCount = 3;
+    z->UpdateLevels();
+    EXPECT_EQ(z->levels[1], 0);
+    EXPECT_EQ(z->vertices[2].z, 0);
+
+    // Fixed: edited colours stay; levels stay only while the user limits are in force.
+    d->fixedLevels = true;
+    d->levelFillColors[3] = 0x123456;
+    d->levels[0] = 11;
+    d->UpdateLevels();
+    EXPECT_EQ(d->levelFillColors[3], 0x123456);
+    EXPECT_EQ(d->levels[0], 10);
+    d->levels[0] = 11;
+    d->useUserLimits = true;
+    d->UpdateLevels();
+    EXPECT_EQ(d->levels[0], 11);
+    EXPECT_EQ(d->levelFillColors[3], 0x123456);
+    d->levelCount = 5;
+    d->UpdateLevels();
+    EXPECT_FALSE(d->fixedLevels);
+    EXPECT_EQ(d->levelFillColors, d->palette.GetColors(5));
+}
+
+double polygonArea(const ContourShape& s) {
+    double a = 0;
+    for (size_t i = 0; i < s.points.size(); ++i) {
+        const auto& p = s.points[i];
+        const auto& q = s.points[(i + 1) % s.points.size()];
+        a += static_cast<double>(p[0]) * q[1] - static_cast<double>(q[0]) * p[1];
+    }
+    return std::fabs(a) / 2;
+}
+
+bool polygonContains(const ContourShape& s, double x, double y) {
+    bool in = false;
+    for (size_t i = 0, j = s.points.size() - 1; i < s.points.size(); j = i++) {
+        const double xi = s.points[i][0], yi = s.points[i][1], xj = s.points[j][0], yj = s.points[j][1];
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) in = !in;
+    }
+    return in;
+}
+
+void useLevels(PseudoSectionData& d, arofdoubleM levels) {
+    d.levelCount = static_cast<int>(levels.size());
+    d.levels = std::move(levels);
+    d.levelFillColors.clear();
+    for (int i = 0; i <= d.levelCount; ++i) d.levelFillColors.push_back(0x010101 * (10 + 20 * i));
+    d.levelLineColors.clear();
+    for (int i = 0; i < d.levelCount; ++i) d.levelLineColors.push_back(0x000001 * (i + 1));
+    d.levelLineVisible.assign(static_cast<size_t>(d.levelCount), true);
+}
+
+int bandOf(const PseudoSectionData& d, double z) {
+    int i = 0;
+    while (i < d.levelCount && z > d.levels[static_cast<size_t>(i)]) ++i;
+    return i;
+}
+
+// Every sample inside the points' outline lies in polygons of exactly its band's colour.
+void checkBands(const PseudoSectionData& d, const Field& f, double x0, double x1, double y0, double y1) {
+    int checked = 0;
+    for (double x = x0; x <= x1; x += (x1 - x0) / 23.7)
+        for (double y = y0; y <= y1; y += (y1 - y0) / 19.3) {
+            const double z = f(x, y);
+            bool nearLevel = false;
+            for (double l : d.levels) nearLevel |= std::fabs(z - l) < 0.05;
+            if (nearLevel) continue;
+            const double mx = (x - d.minX) * d.scaleX, my = (y - d.minY) * d.scaleY;
+            int hits = 0;
+            for (const ContourShape& s : d.contourPicture) {
+                if (!s.filled || !polygonContains(s, mx, my)) continue;
+                ++hits;
+                EXPECT_EQ(s.color, d.levelFillColors[static_cast<size_t>(bandOf(d, z))]) << x << " " << y << " z " << z;
+            }
+            EXPECT_GE(hits, 1) << x << " " << y;
+            ++checked;
+        }
+    EXPECT_GT(checked, 100);
+}
+
+TEST(Bands, OneTriangleIsCoveredByItsBands) {
+    PseudoSectionData d;
+    d.AddPoint(false, 0, 0, 1);
+    d.AddPoint(false, 10, 1, 9);
+    d.AddPoint(false, 3, 8, 5);
+    d.Retriangulate(true);
+    ASSERT_EQ(d.triangleCount, 1);
+    useLevels(d, {2, 4, 6, 8});
+    d.linesVisible = false;
+    d.RenderContours();
+    double sum = 0;
+    for (const ContourShape& s : d.contourPicture) sum += polygonArea(s);
+    // The triangle spans the whole frame: (0,0), (100000, 12500), (30000, 100000).
+    const double area = std::fabs(100000.0 * 100000 - 30000.0 * 12500) / 2;
+    EXPECT_NEAR(sum, area, 200);
+    EXPECT_EQ(d.contourPicture.size(), 5u);
+    // Values inside, linearly interpolated between the corners.
+    const auto f = [](double x, double y) {
+        // Plane through (0,0,1), (10,1,9), (3,8,5).
+        const double det = 10 * 8 - 3 * 1;
+        const double a = (8 * 8 - 1 * 4) / det, b = (10 * 4 - 3 * 8) / det;
+        return 1 + a * x + b * y;
+    };
+    for (double t : {0.2, 0.35, 0.5, 0.65}) {
+        for (double u : {0.1, 0.25, 0.3}) {
+            if (t + u > 0.95) continue;
+            const double x = t * 10 + u * 3, y = t * 1 + u * 8;
+            const double z = f(x, y);
+            bool nearLevel = false;
+            for (double l : d.levels) nearLevel |= std::fabs(z - l) < 0.1;
+            if (nearLevel) continue;
+            const double mx = x * d.scaleX, my = y * d.scaleY;
+            int hits = 0;
+            for (const ContourShape& s : d.contourPicture)
+                if (polygonContains(s, mx, my)) {
+                    ++hits;
+                    EXPECT_EQ(s.color, d.levelFillColors[static_cast<size_t>(bandOf(d, z))]);
+                }
+            EXPECT_EQ(hits, 1);
+        }
+    }
+}
+
+TEST(Bands, WholeTrianglesInOneBand) {
+    PseudoSectionData d;
+    d.AddPoint(false, 0, 0, 11);
+    d.AddPoint(false, 10, 1, 12);
+    d.AddPoint(false, 3, 8, 13);
+    d.Retriangulate(true);
+    useLevels(d, {10, 20, 30});
+    d.linesVisible = false;
+    d.RenderContours();
+    ASSERT_EQ(d.contourPicture.size(), 1u);
+    EXPECT_EQ(d.contourPicture[0].color, d.levelFillColors[1]);
+    for (double z : {31.0, 35.0}) {
+        for (int i = 1; i <= 3; ++i) d.vertices[static_cast<size_t>(i)].z = z + i * (z == 35.0 ? 0 : 1);
+        d.RenderContours();
+        ASSERT_EQ(d.contourPicture.size(), 1u);
+        EXPECT_EQ(d.contourPicture[0].color, d.levelFillColors[3]);
+    }
+}
+
+TEST(Bands, ALinearFieldTilesTheSection) {
+    const Field f = [](double x, double y) { return x + 2 * y; };
+    auto d = grid(6, 5, 2, 1.5, f);
+    useLevels(*d, {3.3, 6.3, 9.3, 12.3, 15.3});
+    d->linesVisible = false;
+    d->RenderContours();
+    double sum = 0;
+    for (const ContourShape& s : d->contourPicture) sum += polygonArea(s);
+    EXPECT_NEAR(sum, 1e10, 1e10 * 1e-5);
+    checkBands(*d, f, 0.05, 9.95, 0.05, 5.95);
+}
+
+TEST(Isolines, ClosedAroundABumpOpenOnARamp) {
+    const Field bump = [](double x, double y) { return 10 * std::exp(-((x - 4) * (x - 4) + (y - 4) * (y - 4)) / 6); };
+    auto d = grid(9, 9, 1, 1, bump);
+    useLevels(*d, {3, 6});
+    d->RenderContours();
+    int lines = 0;
+    for (const ContourShape& s : d->contourPicture) {
+        if (s.filled) continue;
+        ++lines;
+        ASSERT_GT(s.points.size(), 20u);
+        EXPECT_LE(std::abs(s.points.front()[0] - s.points.back()[0]), 1);
+        EXPECT_LE(std::abs(s.points.front()[1] - s.points.back()[1]), 1);
+        for (const auto& p : s.points) {
+            EXPECT_GT(p[0], 0);
+            EXPECT_LT(p[0], 100000);
+        }
+    }
+    EXPECT_EQ(lines, 2);
+
+    const Field ramp = [](double x, double y) { return x + 0.3 * y; };
+    auto r = grid(7, 4, 1, 1, ramp);
+    useLevels(*r, {1.5, 2.5, 3.5, 4.5});
+    r->levelLineVisible[2] = false;
+    r->RenderContours();
+    std::vector<int32_t> colours;
+    for (const ContourShape& s : r->contourPicture) {
+        if (s.filled) continue;
+        colours.push_back(s.color);
+        // Starts and ends on the bottom or top border of the frame, with straight end pieces:
+        // the first point is the border crossing, the next the middle of the first step.
+        EXPECT_TRUE(s.points.front()[1] == 0 || s.points.front()[1] == 100000);
+        EXPECT_TRUE(s.points.back()[1] == 0 || s.points.back()[1] == 100000);
+        EXPECT_NE(s.points.front()[1], s.points.back()[1]);
+    }
+    EXPECT_EQ(colours, (std::vector<int32_t>{1, 2, 4}));
+    // Hidden isolines leave the bands alone.
+    int bands = 0;
+    for (const ContourShape& s : r->contourPicture) bands += s.filled;
+    EXPECT_GT(bands, 0);
+    r->imageMode = true;
+    r->RenderContours();
+    for (const ContourShape& s : r->contourPicture) EXPECT_FALSE(s.filled);
+}
+
+TEST(SectionExports, PointTablesAndLevelFile) {
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    PseudoSectionData d;
+    d.AddPoint(true, 5, 30, 20);
+    d.AddPoint(false, 7.5, 10, 0.5);
+    std::string error, written, bytes;
+    ASSERT_TRUE(d.SaveXYZData(base + "/a.xyz", -100, -1, error)) << error;
+    ASSERT_TRUE(ReadFileBytes(base + "/a.xyz", bytes));
+    EXPECT_EQ(bytes,
+              "X Y  Z\r\n"
+              " 5.00000000000000E+0000  7.00000000000000E+0001  2.00000000000000E+0001\r\n"
+              " 7.50000000000000E+0000  9.00000000000000E+0001  5.00000000000000E-0001\r\n");
+
+    ASSERT_TRUE(d.SaveXYZFile(base + "/b.txt", true, written, error)) << error;
+    EXPECT_EQ(written, base + "/b.dat");
+    ASSERT_TRUE(ReadFileBytes(written, bytes));
+    EXPECT_EQ(bytes,
+              " 5.00000000000000E+0000   3.00000000000000E+0001  2.00000000000000E+0001\r\n"
+              " 7.50000000000000E+0000   1.00000000000000E+0001  5.00000000000000E-0001\r\n");
+
+    d.dataKind = 1;
+    ASSERT_TRUE(d.SaveXYZFile(base + "/c", true, written, error)) << error;
+    ASSERT_TRUE(ReadFileBytes(base + "/c.dat", bytes));
+    EXPECT_EQ(bytes,
+              "X -Z -lg(Z) P\r\n"
+              " 5.00000000000000E+0000 -3.00000000000000E+0001 -1.47712125471966E+0000  2.00000000000000E+0001\r\n"
+              " 7.50000000000000E+0000 -1.00000000000000E+0001 -1.00000000000000E+0000  5.00000000000000E-0001\r\n");
+    d.dataKind = 0;
+    ASSERT_TRUE(d.SaveXYZFile(base + "/d.dat", false, written, error)) << error;
+    ASSERT_TRUE(ReadFileBytes(base + "/d.dat", bytes));
+    const auto lines = SplitTextLines(bytes);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "X -Z -lg(Z) P lg(P)");
+    EXPECT_EQ(lines[2],
+              " 7.50000000000000E+0000 -1.00000000000000E+0001 -1.00000000000000E+0000  5.00000000000000E-0001"
+              " -3.01029995663981E-0001");
+
+    d.levelCount = 10;
+    useLevels(d, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    d.levelLineVisible[4] = false;
+    ASSERT_TRUE(d.SaveLevelFile(base + "/levels.txt", error)) << error;
+    ASSERT_TRUE(ReadFileBytes(base + "/levels.txt", bytes));
+    const auto lvl = SplitTextLines(bytes);
+    ASSERT_EQ(lvl.size(), 12u);
+    EXPECT_EQ(lvl[0], "LVL2");
+    EXPECT_EQ(lvl[6], " 5.00000000000000E+0000 0 \"R5 G0 B0\" \"Invisible\" 0 \"R90 G90 B90\" \"Black\" \"Solid\" 1 1 1");
+    EXPECT_NE(lvl[7].find("\"Solid\" 0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST(Bands, ZeroValuesOnALevelOfZeroStayInside) {
+    // Chargeability-like data: many zeros, and a level of 0 that the nudge cannot move them off.
+    const Field f = [](double x, double y) { return std::max(0.0, x - 3 + 0.5 * y); };
+    auto d = grid(8, 5, 1, 1, f);
+    useLevels(*d, {0, 1.5, 2.5});
+    d->RenderContours();
+    double sum = 0;
+    for (const ContourShape& s : d->contourPicture) {
+        for (const auto& p : s.points) {
+            EXPECT_GE(p[0], 0);
+            EXPECT_LE(p[0], 100000);
+            EXPECT_GE(p[1], 0);
+            EXPECT_LE(p[1], 100000);
+        }
+        if (s.filled) sum += polygonArea(s);
+    }
+    EXPECT_NEAR(sum, 1e10, 1e10 * 0.01);
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "views/section/sectiondata.h"
+
+namespace quor {
+namespace {
+
+double signedArea(const PseudoSectionData& d, const dTriangle& t) {
+    const dVertex3d& a = d.vertices[static_cast<size_t>(t.vertex[0])];
+    const dVertex3d& b = d.vertices[static_cast<size_t>(t.vertex[1])];
+    const dVertex3d& c = d.vertices[static_cast<size_t>(t.vertex[2])];
+    return ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+}
+
+bool inside(const PseudoSectionData& d, const dTriangle& t, double x, double y) {
+    double s[3];
+    for (int k = 0; k < 3; ++k) {
+        const dVertex3d& a = d.vertices[static_cast<size_t>(t.vertex[static_cast<size_t>(k)])];
+        const dVertex3d& b = d.vertices[static_cast<size_t>(t.vertex[static_cast<size_t>((k + 1) % 3)])];
+        s[k] = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    }
+    return (s[0] < 0 && s[1] < 0 && s[2] < 0) || (s[0] > 0 && s[1] > 0 && s[2] > 0);
+}
+
+// How many triangles cover (x, y).
+int cover(const PseudoSectionData& d, double x, double y) {
+    int n = 0;
+    for (int t = 1; t <= d.triangleCount; ++t) n += inside(d, d.triangles[static_cast<size_t>(t)], x, y);
+    return n;
+}
+
+std::unique_ptr<PseudoSectionData> fill(const std::vector<std::array<double, 3>>& pts) {
+    auto d = std::make_unique<PseudoSectionData>();
+    for (const auto& p : pts) d->AddPoint(false, p[0], p[1], p[2]);
+    d->Retriangulate(true);
+    return d;
+}
+
+TEST(Triangulation, ThreePointsAndAQuadrilateral) {
+    auto d = fill({{0, 0, 1}, {4, 1, 2}, {1, 3, 3}});
+    ASSERT_EQ(d->triangleCount, 1);
+    const dTriangle& t = d->triangles[1];
+    EXPECT_EQ(t.boundary, (std::array<int32_t, 3>{1, 1, 1}));
+    EXPECT_EQ(t.neighbour, (std::array<int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(t.neighbourEdge, (std::array<uint8_t, 3>{255, 255, 255}));
+
+    auto q = fill({{0, 0, 1}, {5, 0.5, 2}, {5.5, 4, 3}, {0.5, 3.5, 4}});
+    ASSERT_EQ(q->triangleCount, 2);
+    for (int a = 1; a <= 2; ++a) {
+        const dTriangle& t1 = q->triangles[static_cast<size_t>(a)];
+        const dTriangle& t2 = q->triangles[static_cast<size_t>(3 - a)];
+        int shared = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (t1.neighbour[static_cast<size_t>(k)] == 0) {
+                EXPECT_EQ(t1.boundary[static_cast<size_t>(k)], 1);
+                continue;
+            }
+            ++shared;
+            EXPECT_EQ(t1.neighbour[static_cast<size_t>(k)], 3 - a);
+            EXPECT_EQ(t1.boundary[static_cast<size_t>(k)], 0);
+            const int b = t1.neighbourEdge[static_cast<size_t>(k)];
+            ASSERT_LT(b, 3);
+            // The same two points, in the other direction.
+            EXPECT_EQ(t1.vertex[static_cast<size_t>(k)], t2.vertex[static_cast<size_t>((b + 1) % 3)]);
+            EXPECT_EQ(t1.vertex[static_cast<size_t>((k + 1) % 3)], t2.vertex[static_cast<size_t>(b)]);
+            EXPECT_EQ(t2.neighbour[static_cast<size_t>(b)], a);
+            EXPECT_EQ(t2.neighbourEdge[static_cast<size_t>(b)], k);
+        }
+        EXPECT_EQ(shared, 1);
+    }
+}
+
+TEST(Triangulation, RegularStationsAndSpacings) {
+    std::vector<std::array<double, 3>> pts;
+    for (int s = 0; s < 20; ++s)
+        for (int k = 0; k < 10; ++k) pts.push_back({25.0 * s, 1.0 + 0.5 * k, 100.0 + s + k});
+    auto d = fill(pts);
+    ASSERT_EQ(d->triangleCount, 342);
+    double area = 0;
+    for (int t = 1; t <= d->triangleCount; ++t) {
+        const double a = signedArea(*d, d->triangles[static_cast<size_t>(t)]);
+        EXPECT_LT(a, 0) << t;  // clockwise with y up
+        area -= a;
+    }
+    EXPECT_NEAR(area, 475.0 * 4.5, 1e-6);
+    for (double x = 1.3; x < 475; x += 7.1)
+        for (double y = 1.03; y < 5.5; y += 0.37) EXPECT_EQ(cover(*d, x, y), 1) << x << " " << y;
+    // Every inner edge has its neighbour, the outline 2 * (19 + 9) boundary edges.
+    int boundary = 0;
+    for (int t = 1; t <= d->triangleCount; ++t)
+        for (int k = 0; k < 3; ++k) boundary += d->triangles[static_cast<size_t>(t)].boundary[static_cast<size_t>(k)];
+    EXPECT_EQ(boundary, 56);
+}
+
+TEST(Triangulation, RandomWideFlatSet) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> ux(0, 1000), uy(0, 10);
+    std::vector<std::array<double, 3>> pts;
+    for (int i = 0; i < 200; ++i) pts.push_back({ux(rng), uy(rng), 1.0});
+    auto d = fill(pts);
+    ASSERT_GT(d->triangleCount, 300);
+    double area = 0;
+    for (int t = 1; t <= d->triangleCount; ++t) {
+        const double a = signedArea(*d, d->triangles[static_cast<size_t>(t)]);
+        EXPECT_LE(a, 0);
+        area -= a;
+    }
+    EXPECT_LE(area, 1000.0 * 10.0);
+    for (double x = 0.7; x < 1000; x += 13.3)
+        for (double y = 0.11; y < 10; y += 0.53) EXPECT_LE(cover(*d, x, y), 1) << x << " " << y;
+}
+
+TEST(Triangulation, DegenerateSets) {
+    // A point twice: zero-area triangles, no failure.
+    auto twice = fill({{0, 0, 1}, {4, 0, 2}, {2, 3, 3}, {2, 1, 4}, {2, 1, 5}, {0, 3, 1}});
+    EXPECT_GT(twice->triangleCount, 0);
+    bool zeroArea = false;
+    for (int t = 1; t <= twice->triangleCount; ++t)
+        zeroArea |= signedArea(*twice, twice->triangles[static_cast<size_t>(t)]) == 0;
+    EXPECT_TRUE(zeroArea);
+    EXPECT_EQ(fill({{0, 0, 1}, {1, 1, 2}, {2, 2, 3}})->triangleCount, 0);
+    EXPECT_EQ(fill({{0, 0, 1}, {1, 1e-9, 2}, {2, 0, 3}})->triangleCount, 1);
+    // All on one horizontal or one vertical: no triangles, the value range is still made.
+    auto flat = fill({{0, 5, 1}, {1, 5, 2}, {2, 5, 3}, {3, 5, 4}});
+    EXPECT_EQ(flat->triangleCount, 0);
+    EXPECT_EQ(flat->dataMin, 1);
+    EXPECT_EQ(flat->dataMax, 4);
+    EXPECT_EQ(fill({{3, 0, 1}, {3, 1, 2}, {3, 2, 3}, {3, 3, 4}})->triangleCount, 0);
+}
+
+TEST(Triangulation, InCircleBranches) {
+    // General: a point on the circle counts as inside.
+    EXPECT_TRUE(PseudoSectionData::InCircle(0, -1, -1, 0, 0, 1, 1, 0));
+    EXPECT_FALSE(PseudoSectionData::InCircle(0, -1.01, -1, 0, 0, 1, 1, 0));
+    // All flat: below or on the line.
+    EXPECT_TRUE(PseudoSectionData::InCircle(5, 0, 0, 0, 1, 0, 2, 0));
+    EXPECT_FALSE(PseudoSectionData::InCircle(5, 0.1, 0, 0, 1, 0, 2, 0));
+    // Collinear with the middle point in the middle: left of the first point.
+    EXPECT_TRUE(PseudoSectionData::InCircle(-3, 100, 0, 0, 1, 1, 2, 2));
+    EXPECT_FALSE(PseudoSectionData::InCircle(0.5, 0, 0, 0, 1, 1, 2, 2));
+}
+
+TEST(Triangulation, AddPointCapAndLabels) {
+    auto d = std::make_unique<PseudoSectionData>();
+    for (int i = 0; i < 4501; ++i) d->AddPoint(false, i, i % 7, i);
+    EXPECT_EQ(d->pointCount, 4501);
+    EXPECT_EQ(d->vertices[4500].z, 4499);
+    d->pointCount = 1;
+    d->AddPoint(true, 1, 2, 123.456);
+    d->AddPoint(false, 1, 2, 0.05);
+    d->AddPoint(false, 1, 2, 20);
+    EXPECT_EQ(d->vertices[1].label, "123.5");
+    EXPECT_EQ(d->vertices[1].flag, 1);
+    EXPECT_EQ(d->vertices[2].label, "0.05");
+    EXPECT_EQ(d->vertices[3].label, "20");
+    EXPECT_EQ(d->vertices[3].rawX, 1);
+}
+
+std::unique_ptr<PseudoSectionData> valueRangeCase(int count) {
+    auto d = std::make_unique<PseudoSectionData>();
+    for (int i = 1; i <= count; ++i) d->AddPoint(false, i % 10, i / 10, i);
+    return d;
+}
+
+TEST(Triangulation, ValueRange) {
+    auto d = valueRangeCase(50);
+    d->Retriangulate(true);
+    EXPECT_EQ(d->dataMin, 2);
+    EXPECT_EQ(d->dataMax, 49);
+    EXPECT_EQ(d->userMin, 2);
+    EXPECT_EQ(d->userMax, 49);
+
+    d->userMin = 1;
+    d->userMax = 100;
+    d->useUserLimits = true;
+    d->Retriangulate(false);
+    EXPECT_EQ(d->dataMin, 1);
+    EXPECT_EQ(d->dataMax, 100);
+    d->useUserLimits = false;
+    d->Retriangulate(false);
+    EXPECT_EQ(d->dataMin, 2);
+    EXPECT_EQ(d->userMax, 49);
+
+    // Log scale with a user minimum <= 0 falls back to the percentiles.
+    d->userMin = 0;
+    d->userMax = 100;
+    d->useUserLimits = true;
+    d->logScale = true;
+    d->Retriangulate(false);
+    EXPECT_EQ(d->dataMin, 2);
+    EXPECT_EQ(d->dataMax, 49);
+
+    // Allowed ranges of the data kind and of the joined model parameter.
+    d->logScale = false;
+    d->dataKind = 1;
+    d->userMin = 1;
+    d->userMax = 100;
+    d->Retriangulate(false);
+    EXPECT_EQ(d->dataMax, 100);  // chargeability allows 1e-6 .. 100
+    d->userMin = 1;
+    d->userMax = 101;
+    d->Retriangulate(false);
+    EXPECT_EQ(d->dataMax, 49);
+    d->userMin = 1;
+    d->userMax = 1000;
+    d->dataKind = 1;
+    d->joinedParameter = 0;  // resistivity parameter: 0.001 .. 1e7
+    d->Retriangulate(false);
+    EXPECT_EQ(d->dataMax, 1000);
+
+    auto same = std::make_unique<PseudoSectionData>();
+    for (int i = 0; i < 6; ++i) same->AddPoint(false, i % 3, i / 3, 7);
+    same->Retriangulate(true);
+    EXPECT_DOUBLE_EQ(same->dataMin, 0.7);
+    EXPECT_EQ(same->dataMax, 70);
+}
+
+TEST(Triangulation, RefillKeepsOrRedoesTriangles) {
+    auto d = std::make_unique<PseudoSectionData>();
+    auto fillLine = [&](double shift, double value) {
+        d->pointCount = 1;
+        for (int s = 0; s < 5; ++s)
+            for (int k = 0; k < 4; ++k) d->AddPoint(false, 10.0 * s + (s == 2 ? shift : 0), 1 + k, value + s * k);
+    };
+    fillLine(0, 10);
+    d->Retriangulate(true);
+    const int count = d->triangleCount;
+    const adTriangle before(d->triangles.begin(), d->triangles.begin() + count + 1);
+    // Same positions, new values: the triangles stay (withAdjacency false, as the line fill passes).
+    d->triangles[1].neighbour[0] = -7;  // a marker that a new triangulation would clear
+    fillLine(0, 50);
+    d->Retriangulate(false);
+    EXPECT_EQ(d->triangles[1].neighbour[0], -7);
+    EXPECT_EQ(d->dataMax, 50 + 12);
+    // Same count, moved positions: triangulated again.
+    fillLine(7, 50);
+    d->Retriangulate(false);
+    EXPECT_NE(d->triangles[1].neighbour[0], -7);
+    for (int t = 1; t <= d->triangleCount; ++t) EXPECT_LE(signedArea(*d, d->triangles[static_cast<size_t>(t)]), 0);
+}
+
+TEST(Triangulation, SharedEdgeOfSeveralTrianglesKeepsThePairwiseResult) {
+    PseudoSectionData d;
+    for (int i = 0; i < 5; ++i) d.AddPoint(false, i, i * i % 3, 1);
+    // Three triangles on edge (1, 2) and one on its own.
+    d.triangles[1].vertex = {1, 2, 3};
+    d.triangles[2].vertex = {2, 1, 4};
+    d.triangles[3].vertex = {5, 1, 2};
+    d.triangles[4].vertex = {3, 4, 5};
+    d.BuildAdjacency(4);
+    EXPECT_EQ(d.triangles[1].neighbour[0], 3);
+    EXPECT_EQ(d.triangles[1].neighbourEdge[0], 1);
+    EXPECT_EQ(d.triangles[2].neighbour[0], 3);
+    EXPECT_EQ(d.triangles[3].neighbour[1], 2);
+    EXPECT_EQ(d.triangles[3].neighbourEdge[1], 0);
+    EXPECT_EQ(d.triangles[4].boundary, (std::array<int32_t, 3>{1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,125 @@
+// A small hand-written project for the station view tests: two stations with both data kinds,
+// two curves of kind 0, several MN values, and three-layer models; a private settings file;
+// the layout settings of one curve plot and one model chart; a recording host.
+#pragma once
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/views/layoutsettings.h"
+#include "core/project/project.h"
+#include "core/settings/host.h"
+#include "core/settings/messages.h"
+#include "core/settings/settings.h"
+#include "views/station/stationglobals.h"
+
+namespace quor::test {
+
+// Records the view framework calls the views make.
+class RecordingHost : public Host {
+public:
+    struct Edit {
+        int station, field;
+        EditMode mode;
+        int layer;
+        arofdoubleM values;
+        bool mouseUp;
+    };
+    std::vector<std::string> calls;
+    std::vector<Edit> edits;
+    bool followGoto = true;
+    void gotoStation(int index, bool forced) override {
+        calls.push_back("goto " + std::to_string(index) + (forced ? " 1" : " 0"));
+        if (followGoto) project.currentStation = index;
+    }
+    void applyLayerParameterChange(int s, int f, EditMode m, int l, arofdoubleM& v) override {
+        edits.push_back({s, f, m, l, v, modelMouseUp});
+        calls.push_back("edit");
+    }
+    void refreshAllCurves(int kind, bool computedOnly) override {
+        calls.push_back("refresh " + std::to_string(kind) + (computedOnly ? " 1" : " 0"));
+    }
+};
+
+inline StationData makeStation(const std::string& name, double pos, int kind0Curves, size_t m) {
+    StationData s;
+    s.name = name;
+    s.linePos = pos;
+    s.elevation = 100;
+    s.hasDataKind = {true, true};
+    s.hasParamKind = {true, true};
+    s.params[0] = {10, 100, 20};
+    s.params[1] = {1, 5, 2};
+    s.thickness = {2, 8};
+    s.depth = {100, 102, 110};
+    for (int k = 0; k < 2; ++k) {
+        const int curves = k == 0 ? kind0Curves : 1;
+        s.observed[k].assign(curves, arofdoubleM(m, 0));
+        s.computed[k].assign(curves, arofdoubleM(m, 0));
+        s.weights[k].assign(curves, arofdoubleM(m, 1));
+        for (int c = 0; c < curves; ++c)
+            for (size_t p = 0; p < m; ++p) {
+                s.observed[k][c][p] = (k == 0 ? 50.0 : 2.0) * (1 + 0.2 * p) * (1 + c);
+                s.computed[k][c][p] = s.observed[k][c][p] * 1.1;
+            }
+    }
+    return s;
+}
+
+// The fixture: project with stations "P1" (two curves of kind 0) and "P2" (one curve).
+class StationViewTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    RecordingHost recorder;
+
+    void SetUp() override {
+        SetSettingsFilePath(dir.filePath("settings.in").toStdString());
+        setHost(&recorder);
+        ProgramStyle = 3;
+        language = 0;
+        curvePlotKinds = {0, 1};
+        curvePlotCount = 1;
+        modelChartKinds = {0, 1};
+        modelChartCurveKinds = {0, 1};
+        modelChartCount = 1;
+        curvePlotAxisScale = {0, 1};
+        modelChartAxisScale = {0, 1};
+        noLoadViewOptions = false;
+        modelMouseUp = true;
+        biLogScale = false;
+        project = po{};
+        ProfileData& p = project.profile;
+        p.sp = {1, 2, 5, 10, 20, 50};
+        p.mn = {0.5, 0.5, 0.5, 2, 2, 5};
+        p.hasMn = true;
+        p.hasDataKind = {true, true};
+        p.hasParamKind = {true, true};
+        const size_t m = p.sp.size();
+        p.lineStations.push_back(makeStation("P1", 100, 2, m));
+        p.lineStations.push_back(makeStation("P2", 150, 1, m));
+        for (auto& s : p.lineStations) s.spacings = p.sp;
+        project.currentStation = 0;
+    }
+    void TearDown() override {
+        setHost(nullptr);
+        project = po{};
+        SetSettingsFilePath("");
+        language = 0;
+        ProgramStyle = 0;
+    }
+    StationData& st(int i) { return project.profile.lineStations[i]; }
+};
+
+inline void sendMouse(QWidget& w, QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent ev(type, pos, w.mapToGlobal(pos), button, buttons, mods);
+    QCoreApplication::sendEvent(&w, &ev);
+}
+
+}  // namespace quor::test

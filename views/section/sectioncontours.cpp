@@ -1,0 +1,332 @@
+// Colour levels of the pseudo-section data and its contour picture: level bands filled per
+// triangle with smooth boundaries, and isolines traced through the neighbour table.
+#include <algorithm>
+#include <cmath>
+
+#include "views/section/levelset.h"
+#include "views/section/sectiondata.h"
+
+namespace quor {
+
+bool ValueBetween(double v, double a, double b) { return std::min(a, b) < v && v < std::max(a, b); }
+
+double InterpolateCoordinate(double v, double zb, double cb, double za, double ca) {
+    if (zb == za) return ca + (cb - ca) / 2;  // no crossing on a level edge: its middle
+    return ca + (v - za) * (cb - ca) / (zb - za);
+}
+
+void PseudoSectionData::UpdateLevels() {
+    if (levelCount <= 0 || triangleCount <= 2 || pointCount <= 2) return;
+    const size_t n = static_cast<size_t>(levelCount);
+    if (levels.size() != n) fixedLevels = false;
+    const bool logLevels = logScale && dataMin > 0;
+    double lo = dataMin, hi = dataMax;
+    if (logLevels) {
+        lo = std::log(dataMin);
+        hi = std::log(dataMax);
+    }
+    levels.resize(n, 0.0);
+    levelFillColors.resize(n + 1, 0);
+    levelLineColors.resize(n, 0);
+    if (!(useUserLimits && fixedLevels)) {
+        for (size_t i = 0; i < n; ++i)
+            levels[i] = static_cast<double>(static_cast<long double>(lo) +
+                                            (static_cast<long double>(hi) - lo) * static_cast<long double>(i + 1) /
+                                                static_cast<long double>(n + 1));
+        if (logLevels)
+            for (double& l : levels) l = static_cast<double>(std::exp(static_cast<long double>(l)));
+        RoundLevelsToSteps(levels);
+    }
+    if (!fixedLevels) {
+        levelLineVisible.assign(n, true);
+        palette.GetColors(levelCount, levelFillColors);
+        ipPalette.GetColors(levelCount - 1, levelLineColors);
+    }
+    if (levelLineVisible.size() != n) levelLineVisible.resize(n, true);
+    // A value exactly on a level is moved just above it, so the strict tests below see none.
+    for (int p = 1; p < pointCount; ++p) {
+        double& z = vertices[static_cast<size_t>(p)].z;
+        for (double l : levels)
+            if (z == l) z = z + z / 100000;
+    }
+}
+
+int32_t PseudoSectionData::ToMetaX(double x) const { return RoundToInt((x - minX) * scaleX); }
+int32_t PseudoSectionData::ToMetaY(double y) const { return RoundToInt((y - minY) * scaleY); }
+
+void PseudoSectionData::RenderContours() {
+    contourPicture.clear();
+    if (!imageMode) DrawBands();
+    if (linesVisible) DrawIsolines();
+}
+
+void PseudoSectionData::fillPolygon(const Curve& points, int32_t color) {
+    ContourShape s;
+    s.filled = true;
+    s.color = color;
+    s.points.reserve(points.size());
+    for (const PointF& p : points) s.points.push_back({ToMetaX(p.x), ToMetaY(p.y)});
+    contourPicture.push_back(std::move(s));
+}
+
+void PseudoSectionData::DrawBands() {
+    if (levels.empty() || levelFillColors.size() < levels.size() + 1) return;
+    for (int t = 1; t <= triangleCount; ++t) DrawTriangleBands(t);
+}
+
+void PseudoSectionData::LevelRange(double zC, double zB, double zA, int& first, int& last) const {
+    const double lo = std::min({zA, zB, zC}), hi = std::max({zA, zB, zC});
+    first = levelCount;
+    for (int i = 0; i < levelCount; ++i)
+        if (levels[static_cast<size_t>(i)] >= lo) {
+            first = i;
+            break;
+        }
+    last = 0;
+    for (int j = levelCount - 1; j >= 1; --j)
+        if (levels[static_cast<size_t>(j)] <= hi) {
+            last = j;
+            break;
+        }
+}
+
+PseudoSectionData::PointF PseudoSectionData::EdgeCrossing(int t, int edge, double v) const {
+    const dTriangle& tr = triangles.at(static_cast<size_t>(t));
+    int a = tr.vertex[static_cast<size_t>(edge)], b = tr.vertex[static_cast<size_t>((edge + 1) % 3)];
+    // One direction for both triangles of an edge, so they meet on the same point.
+    if (a > b) std::swap(a, b);
+    const dVertex3d& pa = vertices.at(static_cast<size_t>(a));
+    const dVertex3d& pb = vertices.at(static_cast<size_t>(b));
+    return {InterpolateCoordinate(v, pb.z, pb.x, pa.z, pa.x), InterpolateCoordinate(v, pb.z, pb.y, pa.z, pa.y)};
+}
+
+bool PseudoSectionData::NeighbourCrossing(int t, int k, double v, PointF& p) const {
+    const dTriangle& tr = triangles.at(static_cast<size_t>(t));
+    const int u = tr.neighbour[static_cast<size_t>(k)];
+    if (u <= 0 || u > triangleCount) return false;
+    const int f = tr.neighbourEdge[static_cast<size_t>(k)];
+    int e[2], m = 0;
+    for (int i = 0; i < 3; ++i)
+        if (i != f && m < 2) e[m++] = i;
+    const dTriangle& ut = triangles[static_cast<size_t>(u)];
+    auto ends = [&](int e, double& a, double& b) {
+        a = vertices.at(static_cast<size_t>(ut.vertex[static_cast<size_t>(e)])).z;
+        b = vertices.at(static_cast<size_t>(ut.vertex[static_cast<size_t>((e + 1) % 3)])).z;
+    };
+    double z0, z1;
+    ends(e[0], z0, z1);
+    if (ValueBetween(v, z0, z1)) {
+        p = EdgeCrossing(u, e[0], v);
+        return true;
+    }
+    // The second edge holds the crossing whenever the shared edge is crossed; a value on a
+    // corner of this triangle can leave it outside, and a crossing extrapolated beyond the
+    // edge would bend the curve away: then there is no neighbouring crossing.
+    ends(e[1], z0, z1);
+    if (!(std::min(z0, z1) <= v && v <= std::max(z0, z1))) return false;
+    p = EdgeCrossing(u, e[1], v);
+    return true;
+}
+
+PseudoSectionData::Curve PseudoSectionData::LevelCurve(int t, int edgeA, int edgeB, double v) const {
+    static const double kRising[6] = {0, 0.01, 0.04, 0.09, 0.16, 0.25};   // (s / 10)^2
+    static const double kFalling[6] = {1, 0.81, 0.64, 0.49, 0.36, 0.25};  // (1 - s / 10)^2
+    const PointF c1 = EdgeCrossing(t, edgeA, v), c2 = EdgeCrossing(t, edgeB, v);
+    PointF n1{}, n2{};
+    const bool has1 = NeighbourCrossing(t, edgeA, v, n1), has2 = NeighbourCrossing(t, edgeB, v, n2);
+    const PointF m0 = has1 ? PointF{(n1.x + c1.x) / 2, (n1.y + c1.y) / 2} : c1;
+    const PointF m1 = {(c1.x + c2.x) / 2, (c1.y + c2.y) / 2};
+    const PointF m2 = has2 ? PointF{(c2.x + n2.x) / 2, (c2.y + n2.y) / 2} : c2;
+    Curve curve(12);
+    for (int s = 5; s >= 0; --s)
+        curve[static_cast<size_t>(5 - s)] = {c1.x + (m0.x - c1.x) * kRising[s] + (m1.x - c1.x) * kFalling[s],
+                                             c1.y + (m0.y - c1.y) * kRising[s] + (m1.y - c1.y) * kFalling[s]};
+    if (!has1) curve[0] = c1;
+    for (int s = 0; s <= 5; ++s)
+        curve[static_cast<size_t>(6 + s)] = {c2.x + (m1.x - c2.x) * kFalling[s] + (m2.x - c2.x) * kRising[s],
+                                             c2.y + (m1.y - c2.y) * kFalling[s] + (m2.y - c2.y) * kRising[s]};
+    if (!has2) curve[11] = c2;
+    return curve;
+}
+
+namespace {
+
+// The pair of edges a level crosses.
+enum Pattern { kEdges02, kEdges01, kEdges12 };
+
+}  // namespace
+
+void PseudoSectionData::DrawTriangleBands(int t) {
+    const dTriangle& tr = triangles.at(static_cast<size_t>(t));
+    const dVertex3d* corner[3];
+    for (int k = 0; k < 3; ++k) corner[k] = &vertices.at(static_cast<size_t>(tr.vertex[static_cast<size_t>(k)]));
+    const double zA = corner[0]->z, zB = corner[1]->z, zC = corner[2]->z;
+    auto at = [&](int k) { return PointF{corner[k]->x, corner[k]->y}; };
+    const Curve whole = {at(0), at(1), at(2)};
+    const double firstLevel = levels.front(), lastLevel = levels.back();
+    if (zA < firstLevel && zB < firstLevel && zC < firstLevel) {
+        fillPolygon(whole, levelFillColors[0]);
+        return;
+    }
+    if (zA > lastLevel && zB > lastLevel && zC > lastLevel) {
+        fillPolygon(whole, levelFillColors[static_cast<size_t>(levelCount)]);
+        return;
+    }
+    int first = 0, last = 0;
+    LevelRange(zC, zB, zA, first, last);
+    if (zA == zB && zB == zC) {
+        fillPolygon(whole, levelFillColors[static_cast<size_t>(first)]);
+        return;
+    }
+    // A level equal to the lowest or highest corner value bounds no area inside the triangle,
+    // and its crossings would be extrapolated beyond the edges: such levels are left out.
+    const double zLow = std::min({zA, zB, zC}), zHigh = std::max({zA, zB, zC});
+    while (first <= last && levels[static_cast<size_t>(first)] <= zLow) ++first;
+    while (last >= first && levels[static_cast<size_t>(last)] >= zHigh) --last;
+    const int low = (zA <= zB && zA <= zC) ? 0 : (zB <= zA && zB <= zC) ? 1 : 2;
+    const Pattern lowPattern = low == 0 ? kEdges02 : low == 1 ? kEdges01 : kEdges12;
+    Curve boundary = {at(low)};
+    bool cornerPassed = false;
+    int high = -1;
+    Pattern previous = lowPattern;
+    for (int i = first; i <= last; ++i) {
+        const double v = levels[static_cast<size_t>(i)];
+        const bool e0 = ValueBetween(v, zB, zA), e1 = ValueBetween(v, zC, zB), e2 = ValueBetween(v, zA, zC);
+        Pattern pattern = previous;
+        if (e0) {
+            if (!e1) pattern = kEdges02;
+            else if (!e2) pattern = kEdges01;
+        } else {
+            pattern = kEdges12;
+        }
+        int middle = -1, order = 0;
+        if (pattern != previous) {
+            // The level has passed the middle corner (corner vertices by lowest corner and pattern).
+            struct Row {
+                int low;
+                Pattern pattern;
+                int middle, high, order;
+            } static const table[] = {{0, kEdges12, 1, 2, 1}, {0, kEdges01, 2, 1, 0}, {1, kEdges12, 0, 2, 0},
+                                      {1, kEdges02, 2, 0, 1}, {2, kEdges02, 1, 0, 0}, {2, kEdges01, 0, 1, 1}};
+            for (const Row& r : table)
+                if (r.low == low && r.pattern == pattern) {
+                    middle = r.middle;
+                    high = r.high;
+                    order = r.order;
+                    cornerPassed = true;
+                }
+        }
+        previous = pattern;
+        const Curve curve = pattern == kEdges02   ? LevelCurve(t, 2, 0, v)
+                            : pattern == kEdges01 ? LevelCurve(t, 0, 1, v)
+                                                  : LevelCurve(t, 1, 2, v);
+        Curve polygon = boundary;
+        if (middle >= 0) {
+            if (order == 1) polygon.push_back(at(middle));
+            polygon.insert(polygon.end(), curve.begin(), curve.end());
+            if (order == 0) polygon.push_back(at(middle));
+        } else {
+            polygon.insert(polygon.end(), curve.rbegin(), curve.rend());
+        }
+        fillPolygon(polygon, levelFillColors[static_cast<size_t>(i)]);
+        boundary = curve;
+    }
+    Curve polygon = boundary;
+    if (cornerPassed && high >= 0) {
+        polygon.push_back(at(high));
+    } else {
+        polygon.push_back(at((low + 1) % 3));
+        polygon.push_back(at((low + 2) % 3));
+    }
+    fillPolygon(polygon, levelFillColors[static_cast<size_t>(last + 1)]);
+}
+
+bool PseudoSectionData::TraceIsolineStep(int& t, int& k, double v, PointF& p) {
+    dTriangle& tr = triangles.at(static_cast<size_t>(t));
+    tr.visited[static_cast<size_t>(k)] = 1;
+    auto crossed = [&](int e) {
+        return ValueBetween(v, vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>(e)])].z,
+                            vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>((e + 1) % 3)])].z);
+    };
+    int exit = -1;
+    for (int e = 0; e < 3 && exit < 0; ++e)
+        if (e != k && !tr.visited[static_cast<size_t>(e)] && crossed(e)) exit = e;
+    if (exit < 0) return false;
+    p = EdgeCrossing(t, exit, v);
+    tr.visited[static_cast<size_t>(exit)] = 1;
+    const int u = tr.neighbour[static_cast<size_t>(exit)];
+    if (u == 0) return false;
+    const int f = tr.neighbourEdge[static_cast<size_t>(exit)];
+    if (u < 0 || u > triangleCount || f > 2) return false;
+    k = f;
+    t = u;
+    return true;
+}
+
+void PseudoSectionData::DrawIsolines() {
+    if (levels.empty()) return;
+    for (int i = 0; i < levelCount && i < static_cast<int>(levels.size()); ++i) {
+        if (levelLineVisible.size() == levels.size() && !levelLineVisible[static_cast<size_t>(i)]) continue;
+        const double v = levels[static_cast<size_t>(i)];
+        const int32_t color = i < static_cast<int>(levelLineColors.size()) ? levelLineColors[static_cast<size_t>(i)] : 0;
+        for (int t = 1; t <= triangleCount; ++t) triangles[static_cast<size_t>(t)].visited = {0, 0, 0};
+        const size_t before = contourPicture.size();
+        for (int pass = 0; pass < 2; ++pass) {
+            const bool open = pass == 0;
+            for (int t = 1; t <= triangleCount; ++t) {
+                for (int k = 0; k < 3; ++k) {
+                    const dTriangle& tr = triangles[static_cast<size_t>(t)];
+                    if ((tr.boundary[static_cast<size_t>(k)] == 1) != open || tr.visited[static_cast<size_t>(k)]) continue;
+                    const double za = vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>(k)])].z;
+                    const double zb = vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>((k + 1) % 3)])].z;
+                    if (!ValueBetween(v, za, zb)) continue;
+                    PointF p = EdgeCrossing(t, k, v);
+                    std::vector<PointF> points = {p};
+                    triangles[static_cast<size_t>(t)].visited[static_cast<size_t>(k)] = 1;
+                    int ct = t, ck = k;
+                    bool more = true;
+                    while (more) {
+                        const int pt = ct, pk = ck;
+                        more = TraceIsolineStep(ct, ck, v, p);
+                        points.push_back(p);
+                        if (!open && ct == pt && ck == pk) break;
+                    }
+                    DrawSmoothPolyline(std::move(points), !open);
+                }
+            }
+        }
+        for (size_t s = before; s < contourPicture.size(); ++s) contourPicture[s].color = color;
+    }
+}
+
+void PseudoSectionData::DrawSmoothPolyline(std::vector<PointF> P, bool closed) {
+    const size_t n = P.size();
+    std::vector<PointF> out;
+    if (!closed && n < 3) {
+        if (n < 2) return;
+        out = {P[0], P[1]};
+    } else {
+        if (n < 3) return;
+        if (closed) P[n - 1] = P[1];
+        std::vector<PointF> mid(n - 1);
+        for (size_t k = 0; k + 1 < n; ++k) mid[k] = {(P[k].x + P[k + 1].x) / 2, (P[k].y + P[k + 1].y) / 2};
+        if (!closed) out.push_back(P[0]);
+        for (size_t k = 0; k + 2 < n; ++k) {
+            for (int s = (k == 0 ? 0 : 1); s <= 10; ++s) {
+                const double u = s / 10.0;
+                const double a = (1 - u) * (1 - u), b = u * u;
+                const PointF& c = P[k + 1];
+                out.push_back({c.x + (mid[k].x - c.x) * a + (mid[k + 1].x - c.x) * b,
+                               c.y + (mid[k].y - c.y) * a + (mid[k + 1].y - c.y) * b});
+            }
+        }
+        if (!closed) out.push_back(P[n - 1]);
+    }
+    ContourShape s;
+    s.filled = false;
+    s.points.reserve(out.size());
+    for (const PointF& p : out) s.points.push_back({ToMetaX(p.x), ToMetaY(p.y)});
+    contourPicture.push_back(std::move(s));
+}
+
+}  // namespace quor

@@ -1,0 +1,163 @@
+// The pseudo-section's data without its window: the store of scattered points (position and
+// value), the value range they span, their Delaunay triangulation with the neighbours of every
+// triangle, the colour levels, and the contour picture of level bands and isolines built from
+// them. The pseudo-section view owns one; the station plan's elevation picture, the "Plane XY"
+// map and the misfit cross-plot fill theirs by the same protocol: pointCount := 1, AddPoint per
+// point, Retriangulate, UpdateLevels, RenderContours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/numerics/arrays.h"
+#include "views/section/gradpalette.h"
+
+namespace quor {
+
+struct dVertex3d {
+    double x = 0;      // plotted x (the triangulation and the drawing use it)
+    double y = 0;      // plotted y
+    double z = 0;      // the value
+    uint8_t flag = 0;  // 1 on a station's first and last point
+    double rawX = 0;   // x as it was added
+    double rawY = 0;   // y as it was added
+    std::string label; // the value as text
+};
+using adVertex3d = std::vector<dVertex3d>;
+
+// Edge k joins vertex[k] and vertex[(k + 1) mod 3].
+struct dTriangle {
+    std::array<int32_t, 3> vertex{};
+    std::array<int32_t, 3> neighbour{};       // triangle across edge k, 0 when none
+    std::array<uint8_t, 3> neighbourEdge{};   // edge index in that neighbour, 255 when none
+    std::array<int32_t, 3> boundary{};        // 1 when edge k has no neighbour
+    std::array<uint8_t, 3> visited{};         // marks of the isoline tracer
+};
+using adTriangle = std::vector<dTriangle>;
+
+// One filled polygon (no outline) or one polyline (width 1) of the contour picture, in
+// metafile units: x to the right, y downward, over a 100000 x 100000 frame.
+struct ContourShape {
+    bool filled = false;
+    int32_t color = 0;  // TColor
+    std::vector<std::array<int32_t, 2>> points;
+};
+
+class PseudoSectionData {
+public:
+    static constexpr int kMaxPoints = 4500;
+    static constexpr int kVertexEntries = 5001;
+    static constexpr int kTriangleEntries = 10001;
+    static constexpr int kEdgeEntries = 30001;
+    static constexpr double metafileWidth = 100000;
+    static constexpr double metafileHeight = 100000;
+    static constexpr double metafileScale = 1.0;
+
+    PseudoSectionData();
+
+    // ---- points and triangles ----
+    adVertex3d vertices;          // 5001 entries; points at 1 .. pointCount - 1
+    int pointCount = 1;           // next free entry
+    adTriangle triangles;         // 10001 entries; triangles at 1 .. triangleCount
+    int triangleCount = 0;
+    std::vector<int32_t> edgeStart, edgeEnd;  // edge buffer of the triangulation, from 1
+
+    // ---- value range ----
+    double pctLow = 0, pctHigh = 0;    // the 2 % and 98 % values
+    double dataMin = 0, dataMax = 0;   // range spanned by the levels
+    double userMin = NoValueMarker, userMax = NoValueMarker;
+    bool useUserLimits = false;
+    bool logScale = false;
+    int dataKind = -1;          // 0 resistivity, 1 chargeability, -1 other data
+    int joinedParameter = -1;   // parameter of the model section joined to dataKind, -1 none
+
+    // ---- extents of the plotted coordinates ----
+    double minX = 0, maxX = 0, minY = 0, maxY = 0, rangeX = 0, rangeY = 0;
+    double scaleX = 0, scaleY = 0;  // metafile units per coordinate unit
+
+    // ---- levels and colours ----
+    int levelCount = 10;
+    arofdoubleM levels;
+    arofintM levelFillColors;   // levelCount + 1 band colours
+    arofintM levelLineColors;   // levelCount isoline colours
+    arofboolM levelLineVisible;
+    bool fixedLevels = false;
+    bool linesVisible = true;
+    bool imageMode = false;     // smooth image: the contour picture holds the isolines only
+    TGradPalette palette;       // band colours ("pal")
+    TGradPalette ipPalette;     // isoline colours ("ipal")
+
+    // The contour picture of the last RenderContours.
+    std::vector<ContourShape> contourPicture;
+
+    // Appends one point (ignored beyond 4500 points); plotted = raw coordinates.
+    void AddPoint(bool flag, double x, double y, double value);
+    // With at least three points: with the flag, triangulation and neighbours; without it, only
+    // the value range, unless a point moved since the last triangulation (then as with the flag).
+    void Retriangulate(bool withAdjacency);
+    // Value range; with the flag also extents and the triangulation of points 1..n (returned).
+    int Triangulate(int n, bool withAdjacency);
+    static bool InCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3);
+    void BuildAdjacency(int count);
+    void PercentileRange(double& low, double& high) const;
+    void GetPlotExtents(double& minX, double& maxX, double& maxY, double& minY) const;
+    void GetRawExtents(double& minX, double& maxX, double& maxY, double& minY) const;
+    void UpdateExtents();
+
+    // Colour levels, then the contour picture (level bands unless imageMode, isolines when
+    // linesVisible).
+    void UpdateLevels();
+    void RenderContours();
+    int32_t ToMetaX(double x) const;
+    int32_t ToMetaY(double y) const;
+
+    // ---- exports (written atomically; false with a message when the file cannot be written) ----
+    // Point table for other programs: "X Y  Z", then x, (y + labelOffset) * labelFactor (what the
+    // left axis shows) and the value, each in the 23-character form.
+    bool SaveXYZData(const std::string& fileName, double labelOffset, double labelFactor, std::string& error) const;
+    // The popup menu's point table; the extension is forced to ".dat" (the name in written).
+    // Other data (dataKind -1): x, two blanks, y, a blank, the value, no header. A data kind:
+    // "X -Z -lg(Z) P" (linear kind) or "X -Z -lg(Z) P lg(P)", rows x, -spacing, -lg(spacing),
+    // value and for a logarithmic kind lg(value); the spacing is the point's raw y.
+    bool SaveXYZFile(const std::string& fileName, bool linearKind, std::string& written, std::string& error) const;
+    // The levels, their colours and isoline flags as an "LVL2" file under the name as given.
+    bool SaveLevelFile(const std::string& fileName, std::string& error) const;
+
+private:
+    struct Circle {
+        uint8_t kind = 0;  // 0 circle, 1 all flat (yp <= y1), 2 collinear (xp <= x1)
+        double xc = 0, yc = 0, rsqr = 0, x1 = 0, y1 = 0;
+    };
+    static Circle circleOf(double x1, double y1, double x2, double y2, double x3, double y3);
+    static bool insideCircle(const Circle& c, double xp, double yp);
+    bool positionsMoved() const;
+
+    // Contours (band and isoline drawing).
+    void DrawBands();
+    void DrawTriangleBands(int t);
+    void LevelRange(double zC, double zB, double zA, int& first, int& last) const;
+    struct PointF {
+        double x, y;
+    };
+    using Curve = std::vector<PointF>;
+    PointF EdgeCrossing(int t, int edge, double v) const;
+    bool NeighbourCrossing(int t, int k, double v, PointF& p) const;
+    Curve LevelCurve(int t, int edgeA, int edgeB, double v) const;
+    void DrawIsolines();
+    bool TraceIsolineStep(int& t, int& k, double v, PointF& p);
+    void DrawSmoothPolyline(std::vector<PointF> points, bool closed);
+    void fillPolygon(const Curve& points, int32_t color);
+
+    std::vector<std::array<double, 2>> triangulatedAt_;  // raw positions of the last triangulation
+    bool triangulatedOnce_ = false;
+};
+
+// min(a, b) < v < max(a, b).
+bool ValueBetween(double v, double a, double b);
+// Where v lies on the straight edge from (za at ca) to (zb at cb); an edge whose two ends hold
+// the same value gives its middle instead of dividing by zero.
+double InterpolateCoordinate(double v, double zb, double cb, double za, double ca);
+
+}  // namespace quor

@@ -1,0 +1,109 @@
+// The curve plot of a station (pane kind 2): the observed curves of the data kinds the layout
+// gives it, with point weights as error bars, and the computed curves with their misfit, on
+// log-log axes; up to three plots side by side show consecutive stations and share their
+// axis ranges and looks.
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/chart/chart.h"
+#include "app/views/viewinterfaces.h"
+
+namespace quor {
+
+class CursorTool;
+class MarksTipTool;
+
+class TMultiCurvePlot : public Chart, public CurvePlotView {
+    Q_OBJECT
+public:
+    explicit TMultiCurvePlot(QWidget* parent = nullptr);
+    ~TMultiCurvePlot() override;
+
+    // ---- fields ----
+    int mouseX = 0, mouseY = 0;
+    QPointer<QMenu> chartMenu;      // built by SetProfile
+    bool hasProfile = false;
+    MarksTipTool* marksTip = nullptr;
+    bool curveDragged = false;
+    bool brushDone = false;
+    QString statusLine;             // the coordinate text last put into the status bar
+    int labelStyle = 2;             // kept, offered and stored; the drawing does not use it
+    // [0] observed left, [1] observed right, [2] computed left, [3] computed right,
+    // [4] spare left, [5] spare right: one series per curve.
+    std::array<std::vector<ChartSeries*>, 6> curveSeries;
+    std::array<double, 3> mouseValues{};  // bottom, left, right axis values of the mouse
+    int curveShift = 30;            // percent of a decade per curve index
+    bool showWeights = false;
+    bool fitLinked = true;
+    CursorTool* cursorCircle = nullptr;
+
+    // ---- view interface ----
+    void SetProfile(po& state) override;
+    void FillObserved(int kind) override;
+    void FillComputed(int kind, bool rebuild) override;
+    void UpdateAxes(int axis, bool always = false) override;
+    void UndoZoom() override { undoZoom(); }
+    void SetTitleColor(int32_t color) override;
+    void SetShown(bool shown) override { setVisible(shown); }
+    void SyncLinkedPlots() override;
+    void SetEqualScale(bool on) override;
+    std::string statusText() const override { return statusLine.toStdString(); }
+    QString statusText(QPointF) const override { return statusLine; }
+
+    // The plot's abscissa of spacing x on curve `curve`.
+    double ShiftedSpacing(int curve, double x) const;
+    void CopyLooksTo(TMultiCurvePlot& target) const;
+    void SaveOptions();
+    void LoadOptions();
+    void ChartMenuClick(int index);
+    // The double click's chart menu (also the right press outside the plot).
+    void DblClick();
+    QString GetMarksTipText(ChartSeries* series, int index) const;
+    // The look name of a series: style + "MCP_os"/"MCP_ts" + slot + "_" + curve.
+    static std::string LookName(bool observed, int slot, int curve);
+    static std::string AxesLookName();
+    static std::string OptionsSection();
+    // The stations of the line (empty without a profile).
+    const StationData* shownStation() const;
+    po* projectState() const { return state_; }
+    // Whether the mouse pointer lies inside the plot's client area.
+    bool MouseInPlot() const;
+    // The plot in the linked slot i (null when none or not a curve plot).
+    TMultiCurvePlot* linked(int i) const;
+
+protected:
+    void stationChanged(int s, bool force) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void buildChartMenu();
+    void createSlotSeries(int slot, int kind, int count);
+    void freeSlotSeries(int slot, bool saveLooks);
+    void fillComputedSeries(ChartSeries* s, const StationData& st, int kind, int curve, bool rebuild);
+    void setCircleActive(bool on);
+    ChartAxis* axisAt(int axis) const;
+    bool ownRange(int axis, double& lo, double& hi) const;
+
+    po* state_ = nullptr;
+};
+
+// Refills the curves of every station view that shows data kind `kind` (-1 every kind): the
+// curve plots and model charts (observed, and unless observedOnly computed curves), the
+// profile charts and, unless observedOnly, the pseudo-sections. Absent views are skipped.
+void RecalcAndRedraw(int kind, bool observedOnly);
+// How a pseudo-section of a data kind is refilled (set where the fill routine lives).
+void SetPseudoSectionRefill(std::function<void(PseudoSectionView&, int kind)> refill);
+
+}  // namespace quor
