@@ -14,7 +14,7 @@
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "scripted_dialogs.h"
-#include "station_fixtures.h"
+#include "modeltable_fixtures.h"
 #include "views/station/limitsdialog.h"
 
 namespace quor {
@@ -22,7 +22,7 @@ namespace {
 
 class DataTableTest : public ::testing::Test {
 protected:
-    test::ScopedRecordingHost h;
+    test::ScopedTableHost h;
     test::ScriptedDialogs dialogs;
     test::ScopedDialogs scope{dialogs};
     std::unique_ptr<TDataTable> grid;

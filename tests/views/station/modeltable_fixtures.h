@@ -23,7 +23,7 @@ struct LayerChange {
     arofdoubleM values;
 };
 
-class RecordingHost : public HeadlessHost {
+class TableRecordingHost : public HeadlessHost {
 public:
     std::vector<LayerChange> changes;
     LayerGridView* grid = nullptr;
@@ -47,23 +47,23 @@ public:
 };
 
 // Installs the recording host and a settings file of its own for the lifetime of the object.
-class ScopedRecordingHost {
+class ScopedTableHost {
 public:
-    ScopedRecordingHost() {
+    ScopedTableHost() {
         setHost(&host_);
         SetSettingsFilePath(dir_.filePath("QuorIP1D.in").toStdString());
     }
-    ~ScopedRecordingHost() {
+    ~ScopedTableHost() {
         setHost(nullptr);
         SetSettingsFilePath("");
     }
-    RecordingHost* operator->() { return &host_; }
-    RecordingHost& get() { return host_; }
+    TableRecordingHost* operator->() { return &host_; }
+    TableRecordingHost& get() { return host_; }
     QString settingsPath() const { return dir_.filePath("QuorIP1D.in"); }
 
 private:
     QTemporaryDir dir_;
-    RecordingHost host_;
+    TableRecordingHost host_;
 };
 
 // Three layers of both kinds (rho 100/20/500, eta 1/5/2, h 5/10) at elevation and z 100.
