@@ -519,7 +519,9 @@ TEST_F(MainFormTest, AnEscapingExceptionIsShownAndTheProgramGoesOn) {
 namespace quor {
 namespace {
 
-TEST_F(test::MainFormTest, LongLivedWindowsAreCreatedOnceOnFirstUse) {
+using test::MainFormTest;
+
+TEST_F(MainFormTest, LongLivedWindowsAreCreatedOnceOnFirstUse) {
     TMainForm& f = makeForm();
     int created = 0;
     TMainForm::registerWindowFactory("TestWindow", [&](TMainForm* owner) {
