@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -390,6 +391,53 @@ TEST_F(LimitsPageTest, SeriesLooksSavedAtDestruction) {
     form.reset();
     IniFile ini(h.settingsPath().toStdString());
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(ini.sectionExists("0table_lim_" + std::to_string(i) + "_serie")) << i;
+}
+
+}  // namespace
+}  // namespace quor
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/mainform.h"
+
+namespace quor {
+namespace {
+
+// In the program the window is an MDI child of the main window, whose key commands see every
+// key first: the model keys typed in the table still run once.
+TEST_F(ModelTableFormTest, ModelKeysRunOnceInsideTheMainWindow) {
+    form.reset();
+    TMainForm main;
+    auto* table = new TTableForm(nullptr);
+    QMdiSubWindow* sub = main.mdiArea()->addSubWindow(table);
+    table->DataTable1->setKeyHost(sub);
+    table->DataTable1->SetProfile(project);
+    project.dataTable = table->DataTable1;
+    h->grid = table->DataTable1;
+    table->DataTable1->SetStation(0);
+    table->DataTable1->RefreshTable();
+    main.show();
+    sub->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.activateWindow();
+    table->DataTable1->setFocus();
+    table->DataTable1->setCurrentCell(1, 2);
+    const size_t layers = st(0).depth.size();
+    QTest::keyClick(table->DataTable1, Qt::Key_S);
+    EXPECT_EQ(st(0).depth.size(), layers + 1);
+    // Also from the cell editor.
+    table->DataTable1->setCurrentCell(1, 2);
+    QTest::keyClick(table->DataTable1, Qt::Key_F2);
+    ASSERT_TRUE(table->DataTable1->isEditing());
+    QTest::keyClick(table->DataTable1->cellEditor(), Qt::Key_S);
+    EXPECT_EQ(st(0).depth.size(), layers + 2);
+    // And from another control of the window (the tab bar).
+    table->PageControl1->tabBar()->setFocus();
+    QTest::keyClick(table->PageControl1->tabBar(), Qt::Key_D);
+    EXPECT_EQ(st(0).depth.size(), layers + 1);
+    project.dataTable = nullptr;
+    h->grid = nullptr;
 }
 
 }  // namespace
