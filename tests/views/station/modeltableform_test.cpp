@@ -182,13 +182,15 @@ TEST_F(ModelTableFormTest, PagesSetTheCaptionAndLimitsToggle) {
     EXPECT_TRUE(grid()->showLimits);
     EXPECT_TRUE(limits->isChecked());
     // The analysis items wait for their windows.
-    EXPECT_FALSE(form->action("Correlationmatrix1")->isEnabled());
+    EXPECT_FALSE(form->action("Equalenceplot1")->isEnabled());
     int opened = 0;
-    TTableForm::setAnalysisCommand("Refoc1", [&](TTableForm*) { ++opened; });
-    dialogs.popupAnswers = {"Layers summarization"};
+    TTableForm::setAnalysisCommand("Equalenceplot1", [&](TTableForm*) { ++opened; });
+    dialogs.popupAnswers = {"Equalence plot"};
     form->captionButton(0)->click();
     EXPECT_EQ(opened, 1);
-    TTableForm::setAnalysisCommand("Refoc1", nullptr);
+    TTableForm::setAnalysisCommand("Equalenceplot1", nullptr);
+    EXPECT_TRUE(form->action("Correlationmatrix1")->isEnabled());
+    EXPECT_TRUE(form->action("Refoc1")->isEnabled());
 }
 
 TEST_F(ModelTableFormTest, StartModelFromTheSettings) {
