@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 #include "app/views/layout.h"
+#include "app/projectinfo.h"
 
 #include "app/bufferwindow.h"
 #include "app/mtplot.h"
@@ -153,6 +154,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
     InstallSetupWindow(*this);
+    ConnectInformationCommands(this);
     updateCommandStates();
     timer_->start();
 }
