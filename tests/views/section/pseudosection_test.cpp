@@ -1,0 +1,107 @@
+#include "views/section/pseudosection.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "app/chart/chartglobals.h"
+#include "app/chart/chartseries.h"
+#include "app/views/panefactory.h"
+#include "app/views/panes.h"
+#include "core/settings/inifile.h"
+#include "core/settings/settings.h"
+
+namespace quor {
+namespace {
+
+class PseudoSectionSettings : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override {
+        SetSettingsFilePath(dir.filePath("settings.in").toStdString());
+        ProgramStyle = 0;
+        noLoadChartLooks = false;
+    }
+    void TearDown() override { SetSettingsFilePath(""); }
+};
+
+TEST_F(PseudoSectionSettings, DestroyWritesKeysInOrderWithDefaults) {
+    {
+        TPseudoSection view;
+        view.dataKind = 0;
+    }
+    IniFile ini(SettingsFilePath());
+    const std::vector<std::string> keys = {"pal", "ipal", "Numlevels", "drawgrid", "MarginLeft", "MarginRight",
+                                           "MarginTop", "MarginBottom", "CBVisible", "JoinedLevelScale",
+                                           "LinesVisible", "axisfont"};
+    EXPECT_EQ(ini.readSectionKeys("PS00"), keys);
+    const std::vector<std::pair<const char*, const char*>> values = {
+        {"Numlevels", "10"}, {"drawgrid", "0"},  {"MarginLeft", "25"}, {"MarginRight", "70"},
+        {"MarginTop", "20"}, {"MarginBottom", "20"}, {"CBVisible", "1"}, {"JoinedLevelScale", "0"},
+        {"LinesVisible", "1"}};
+    for (const auto& [key, value] : values) EXPECT_EQ(ini.readString("PS00", key, "?"), value) << key;
+    EXPECT_NE(ini.readString("PS00", "axisfont", "").find("arial"), std::string::npos);
+    EXPECT_TRUE(ini.sectionExists("PS00_ps_axes"));
+}
+
+TEST_F(PseudoSectionSettings, ReadBackClampsLevelsAndSkipsOtherData) {
+    {
+        IniFile ini(SettingsFilePath());
+        ini.writeInteger("PS01", "Numlevels", 1);
+        ini.writeInteger("PS01", "MarginRight", 90);
+        ini.writeBool("PS01", "CBVisible", false);
+    }
+    TPseudoSection view;
+    view.LoadSettings("");  // no data kind: nothing read
+    EXPECT_EQ(view.data.levelCount, 10);
+    view.dataKind = 1;
+    view.LoadSettings("");
+    EXPECT_EQ(view.data.levelCount, 2);
+    EXPECT_EQ(view.chartMargins().right(), 90);
+    EXPECT_FALSE(view.colorBarVisible);
+    view.dataKind = -1;  // nothing written for other data
+}
+
+TEST_F(PseudoSectionSettings, CrossPlotOwnerWritesNothing) {
+    {
+        QWidget owner;
+        owner.setObjectName("CorPlot");
+        auto* view = new TPseudoSection(&owner);
+        view->dataKind = 0;
+    }
+    IniFile ini(SettingsFilePath());
+    EXPECT_FALSE(ini.sectionExists("PS00"));
+}
+
+TEST_F(PseudoSectionSettings, SavedPointSeriesLookReturns) {
+    {
+        TPseudoSection view;
+        view.dataKind = 0;
+        view.pointSeries->seriesLook().linePen.width = 5;
+    }
+    TPseudoSection view;
+    EXPECT_NE(view.pointSeries->look().linePen.width, 5);
+    view.dataKind = 0;
+    view.LoadSettings("");
+    EXPECT_EQ(view.pointSeries->look().linePen.width, 5);
+}
+
+TEST_F(PseudoSectionSettings, FactoryMakesThePaneAndFillProtocolReachesTheStore) {
+    QWidget host;
+    PaneObject pane = paneFactories()[PanePseudoSection](&host);
+    auto* view = dynamic_cast<TPseudoSection*>(pane.view);
+    ASSERT_NE(view, nullptr);
+    view->pointCount = 1;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) view->AddPoint(j == 0, 10.0 * i, 1.0 + j, 1.0 + i + j);
+    EXPECT_EQ(view->pointCount, 10);
+    view->Retriangulate(true);
+    EXPECT_GT(view->triangleCount, 0);
+    view->UpdateLevels();
+    view->RenderContours();
+    EXPECT_FALSE(view->data.contourPicture.empty());
+}
+
+}  // namespace
+}  // namespace quor
