@@ -1,9 +1,14 @@
 #include "views/section/pseudosection.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <QMouseEvent>
 
 #include "app/chart/chartglobals.h"
 #include "app/views/panefactory.h"
+#include "core/numerics/numtext.h"
+#include "core/project/project.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 
@@ -13,6 +18,7 @@ TPseudoSection::TPseudoSection(QWidget* parent) : Chart(parent) {
     axisFont.name = "arial";
     axisFont.setSize(8);
     setChartMargins(25, 20, 70, 20);
+    setMouseTracking(true);  // the status bar follows the mouse
     pointSeries = addSeries(ChartSeriesType::Point);
     stationSeries = addSeries(ChartSeriesType::Point);
     const std::string style = std::to_string(ProgramStyle);
@@ -71,7 +77,67 @@ void TPseudoSection::Redraw() {
 void TPseudoSection::RefreshImage() { replot(rpQueuedReplot); }
 
 void TPseudoSection::UpdateStationMarkers(int s) {
-    if (s >= 0) currentStation = s;
+    if (pointCount <= 2) return;
+    stationSeries->clear();
+    const auto& stations = project.profile.lineStations;
+    if (stationMarks.size() == stations.size()) {
+        for (size_t i = 0; i < stations.size(); ++i) {
+            const QString name = QString::fromStdString(stations[i].name).left(5);
+            stationSeries->addXY(stationMarks[i].re, stationMarks[i].im, 0, name);
+        }
+    }
+    if (s >= 0 && s < stationSeries->count()) {
+        stationSeries->setPointColor(s, 0x0000FF);
+        currentStation = s;
+    }
+    replot(rpQueuedReplot);
+}
+
+std::function<void(int)>& TPseudoSection::stationNavigator() {
+    static std::function<void(int)> navigator;
+    return navigator;
+}
+
+int TPseudoSection::NearestStation(double x) const {
+    const auto& stations = project.profile.lineStations;
+    int best = -1;
+    double bestDistance = 1e10;
+    for (size_t i = 0; i < stations.size(); ++i) {
+        const double d = std::abs(stations[i].linePos - x);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+void TPseudoSection::SectionMouseDown(Qt::MouseButton button, int x, int y) {
+    const int station = NearestStation(mouseX);
+    const QRect r = axisRect()->rect();
+    if (button == Qt::LeftButton && station >= 0 && r.left() < x && x < r.right() && r.top() < y && y < r.bottom())
+        DoChangeStation(station);
+}
+
+void TPseudoSection::mouseMoveEvent(QMouseEvent* event) {
+    Chart::mouseMoveEvent(event);
+    if (pointCount <= 2) return;
+    const QPointF p = event->position();
+    mouseX = bottomAxis()->qcpAxis()->pixelToCoord(p.x());
+    mouseY = leftAxis()->qcpAxis()->pixelToCoord(p.y());
+    mouseText = FloatToTextDigits(0, true, mouseX) + " " + FloatToTextDigits(0, true, mouseY);
+    if (PaneView::onAfterMouseMove) PaneView::onAfterMouseMove();
+}
+
+void TPseudoSection::mousePressEvent(QMouseEvent* event) {
+    Chart::mousePressEvent(event);
+    const QPointF p = event->position();
+    SectionMouseDown(event->button(), qRound(p.x()), qRound(p.y()));
+}
+
+void TPseudoSection::DoChangeStation(int station) {
+    if (onChangeStation) onChangeStation(station);
+    if (stationNavigator()) stationNavigator()(station);
 }
 
 void TPseudoSection::LoadSettings(const std::string& sectionName) {

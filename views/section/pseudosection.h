@@ -3,6 +3,7 @@
 // the settings file under "PS" + layout style + data kind.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/chart/chart.h"
@@ -41,9 +42,30 @@ public:
     void Redraw() override;
     void RefreshImage() override;
     void UpdateStationMarkers(int s) override;
+
+    // ---- station picking ----
+    // The station of the current line nearest to x along the line (the first of equally near
+    // ones); -1 when the line has no stations.
+    int NearestStation(double x) const;
+    // A left press strictly inside the chart rectangle picks the station nearest to the
+    // position of the last mouse move.
+    void SectionMouseDown(Qt::MouseButton button, int x, int y);
+    double mouseX = 0, mouseY = 0;
+    // Tells the owner, then makes the station current (through stationNavigator).
+    void DoChangeStation(int station);
+    std::function<void(int station)> onChangeStation;
+    // Station navigation of the program (set by the main window: GotoStation(station, false)).
+    static std::function<void(int station)>& stationNavigator();
     void LoadSettings(const std::string& sectionName) override;
     void SaveSettings() override { SaveSettings(std::string()); }
     void SaveSettings(const std::string& sectionName);
+
+    std::string statusText() const override { return mouseText; }
+    std::string mouseText;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     // The view's counters and switches into the point store (the fill protocol sets them on

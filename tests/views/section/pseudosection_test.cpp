@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 #include "app/chart/chartglobals.h"
 #include "app/chart/chartseries.h"
 #include "app/views/panefactory.h"
 #include "app/views/panes.h"
+#include "core/project/project.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 
@@ -101,6 +105,54 @@ TEST_F(PseudoSectionSettings, FactoryMakesThePaneAndFillProtocolReachesTheStore)
     view->UpdateLevels();
     view->RenderContours();
     EXPECT_FALSE(view->data.contourPicture.empty());
+}
+
+// A line of three stations, two at one position; markers at the stations.
+TEST_F(PseudoSectionSettings, MarkersAndPicking) {
+    project = po{};
+    for (const auto& [name, pos] : std::vector<std::pair<std::string, double>>{{"Station1", 0}, {"S2", 50}, {"S3", 50}}) {
+        StationData st;
+        st.name = name;
+        st.linePos = pos;
+        project.profile.lineStations.push_back(st);
+    }
+    TPseudoSection view;
+    view.resize(400, 300);
+    view.pointCount = 5;
+    view.stationMarks = {{0, 1}, {50, 1}, {50, 1}};
+    view.UpdateStationMarkers(1);
+    ASSERT_EQ(view.stationSeries->count(), 3);
+    EXPECT_EQ(view.stationSeries->label(0), "Stati");
+    EXPECT_EQ(view.stationSeries->pointColor(1), 0x0000FF);
+    EXPECT_EQ(view.stationSeries->pointColor(0), 0);
+    view.stationMarks.pop_back();  // a station without values: no markers
+    view.UpdateStationMarkers(0);
+    EXPECT_EQ(view.stationSeries->count(), 0);
+
+    EXPECT_EQ(view.NearestStation(40), 1);  // the first of two at one position
+    EXPECT_EQ(view.NearestStation(-5), 0);
+    std::vector<int> picked;
+    view.onChangeStation = [&](int s) { picked.push_back(s); };
+    view.replot();
+    const QRect r = view.axisRect()->rect();
+    view.mouseX = 49;
+    view.SectionMouseDown(Qt::LeftButton, r.center().x(), r.center().y());
+    view.SectionMouseDown(Qt::RightButton, r.center().x(), r.center().y());
+    view.SectionMouseDown(Qt::LeftButton, r.right() + 20, r.center().y());  // on the colour bar
+    EXPECT_EQ(picked, std::vector<int>{1});
+    // Through the real mouse: a move over x near 0 and a left press pick the first station.
+    view.bottomAxis()->qcpAxis()->setRange(-100, 60);
+    const int px = r.center().x();
+    const QPointF at(px, r.center().y());
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(px, r.center().y()));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(px, r.center().y()));
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_NEAR(view.mouseX, -20, 2);
+    EXPECT_EQ(picked.back(), 0);
+    EXPECT_FALSE(view.statusText().empty());
+    project = po{};
 }
 
 }  // namespace
