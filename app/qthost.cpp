@@ -7,6 +7,8 @@
 
 #include "app/equivalencewindow.h"
 #include "app/mainform.h"
+#include "app/mtplot.h"
+#include "app/setupwindow.h"
 #include "app/modal.h"
 #include "core/project/engine.h"
 #include "core/files/opendata.h"
@@ -126,5 +128,17 @@ void QtHost::editStationLocations(SurveyPlan& plan) {
 }
 
 void QtHost::showEquivalenceWindow() { ShowEquivalenceWindow(mainForm_); }
+
+bool QtHost::layersMinimize() const {
+    QWidget* tool = mainForm_->toolWindow(1);
+    const auto* w = tool ? tool->findChild<SetupWindow*>() : nullptr;
+    return w && w->layersMinimize();
+}
+
+void QtHost::showMtPlotWindow() { ShowMtPlotWindow(*mainForm_); }
+
+void QtHost::editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {
+    EditMtStationPositions(mainForm_, positionTexts, use);
+}
 
 }  // namespace quor
