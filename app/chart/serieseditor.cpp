@@ -164,6 +164,11 @@ void SeriesEditor::reject() {
 
 bool ShowSeriesEditor(ChartSeries* series) {
     if (!series || series->noEditor) return false;
+    return RunSeriesEditor(series);
+}
+
+bool RunSeriesEditor(ChartSeries* series) {
+    if (!series) return false;
     SeriesEditor editor(series, series->chart());
     return RunChartDialog(editor) == QDialog::Accepted;
 }
