@@ -268,7 +268,7 @@ TEST_F(MultigraphTest, DialogModesShowAndEnableTheirControls) {
     }
 
     // The check boxes enable their colour boxes and take effect at once.
-    QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
+    d.CheckBox1->click();
     EXPECT_TRUE(d.abcColorComboBox5->isEnabled());
     EXPECT_TRUE(group.ownLineColor);
     EXPECT_EQ(group.series[2]->look().seriesColor, group.lineColor);
