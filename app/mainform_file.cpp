@@ -17,6 +17,7 @@
 #include "core/files/projectstream.h"
 #include "core/files/sectionexport.h"
 #include "core/project/lines.h"
+#include "core/project/modelundo.h"
 #include "core/project/project.h"
 #include "core/settings/filemenuopens.h"
 #include "core/settings/messages.h"
@@ -226,8 +227,15 @@ void TMainForm::Smoothmodel1Click() {
 // ---- line selector ----
 
 void TMainForm::ComboBox3Change(int index) {
-    if (index < 0 || ProjectBusy()) return;
+    if (index < 0 || ProjectBusy() || lineSelectorPanel_->isHidden()) return;
+    if (index == project.profile.currentLine) return;
+    ResetUndo(project.undoRecord);
     StoreLineStations();
+    // The views keep their places while the line changes under them.
+    struct Switching {
+        Switching() { lineSwitching = true; }
+        ~Switching() { lineSwitching = false; }
+    } switching;
     SelectLine(index, true);
 }
 

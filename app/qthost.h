@@ -25,6 +25,9 @@ public:
     void processMessages() override;
     void setMainWindowEnabled(bool enabled) override;
     void computeStationMisfit(StationData& station) override;
+    // The survey windows: the "Line settings" dialog over the plan.
+    bool showLinesDialog(SurveyPlan& plan) override;
+    void editStationLocations(SurveyPlan& plan) override;
 
     // View refresh (app/views/hostviews.cpp).
     void gotoStation(int index, bool forced) override;
@@ -39,6 +42,9 @@ public:
     void resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) override;
     bool modelChartDepthRange(double& minimum, double& maximum) const override;
     void drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) override;
+    void createLayout(int style) override;
+    void invertStation(int index) override;
+    void attachViewsToProfile(po& state) override;
     void setLineSelector(int lineCount, int selected) override;
     void showLineSelector(bool shown) override;
     int selectedLine() const override;
@@ -52,6 +58,9 @@ public:
     bool checkForUpdates(const std::string& address) override;
     int32_t systemColorRgb(int index) const override;
     void showEquivalenceWindow() override;
+    void showMtPlotWindow() override;
+    void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) override;
+    bool layersMinimize() const override;
 
     // The folder the open and save dialogs start in.
     QString fileDialogFolder() const { return fileDialogFolder_; }

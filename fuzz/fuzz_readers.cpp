@@ -190,8 +190,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& section : ini.readSections())
         for (const std::string& key : ini.readSectionKeys(section)) ini.readFloat(section, key, 0.0);
 #elif defined(QUOR_FUZZ_MT)
+    // MT data attach to the stations of a loaded profile (three stations at 0, 10 and 20).
     po state;
     std::string error;
+    if (!ReadNativeDataText("0 0\n1 2 4\n{\nA\n0\nro_a 1 2 3\n}\n{\nB\n10\nro_a 1 2 3\n}\n"
+                            "{\nC\n20\nro_a 1 2 3\n}\n",
+                            state.profile))
+        std::abort();
     if (size > 0 && (data[0] & 1))
         LoadMDFDataText(state, input.substr(1), "f.mdf", error);
     else

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "app/chart/chartdialogs.h"
+#include "app/chart/chartpopups.h"
 #include "app/chart/charttools.h"
 #include "app/chart/htmltext.h"
 #include "app/chart/lookmap.h"
@@ -179,7 +181,9 @@ void ChartLegend::draw(QCPPainter* painter) {
             }
             x += kCheck + kPad;
         }
+        painter->setRenderHint(QPainter::Antialiasing, true);
         s->drawSymbol(*painter, QRectF(x, top + 1, kSymbol, h - 2));
+        painter->setRenderHint(QPainter::Antialiasing, false);
         x += kSymbol + kPad;
         QString t = s->title();
         painter->setFont(htmlFont(font, t));
@@ -293,7 +297,11 @@ Chart::Chart(QWidget* parent) : QCustomPlot(parent) {
     legend->setVisible(false);
     setInteractions(QCP::Interactions());
     setBackground(QBrush(backColor));
-    setNotAntialiasedElements(QCP::aeAll);
+    // Series, markers and marks are drawn smooth; axis lines, ticks and grid lines stay on
+    // whole pixels, where smoothing would only blur them.
+    setAntialiasedElements(QCP::aePlottables | QCP::aeItems | QCP::aeLegendItems);
+    setNotAntialiasedElements(QCP::aeAxes | QCP::aeGrid | QCP::aeSubGrid | QCP::aeLegend | QCP::aeZeroLine |
+                              QCP::aeOther | QCP::aeFills | QCP::aeScatters);
 
     QCPAxisRect* rect = axisRect();
     plotLayout()->take(rect);
@@ -340,7 +348,7 @@ void Chart::StoreDefaultAxes() {
 ChartSeries* Chart::addSeries(ChartSeriesType type, ChartAxis* horiz, ChartAxis* vert) {
     if (!horiz || !horiz->isHorizontal()) horiz = bottomAxis();
     if (!vert || vert->isHorizontal()) vert = leftAxis();
-    series_.push_back(std::make_unique<ChartSeries>(this, type, horiz, vert));
+    series_.emplace_back(new ChartSeries(this, type, horiz, vert));
     return series_.back().get();
 }
 
@@ -427,7 +435,23 @@ void Chart::updateLayout() {
         return r;
     };
     EqualScaleAxes x{record(leftAxis()), record(rightAxis()), record(topAxis()), record(bottomAxis())};
-    if (ApplyEqualScales(x) == 0) return;
+    if (ApplyEqualScales(x) == 0) {
+        // Axis end offsets need the laid-out length: map again and lay out with the new ticks.
+        bool offsets = false;
+        for (ChartAxis* a : chartAxes())
+            if (a->look().minimumOffset != 0 || a->look().maximumOffset != 0 || a->look().startPosition != 0 ||
+                a->look().endPosition != 100) {
+                a->applyMapping();
+                offsets = true;
+            }
+        for (ChartAxis* a : chartAxes())
+            if (a->look().positionPercent != 0) {
+                a->applyPosition();
+                offsets = true;
+            }
+        if (offsets) QCustomPlot::updateLayout();
+        return;
+    }
     const EqualScaleAxis* records[4] = {&x.left, &x.right, &x.top, &x.bottom};
     for (int i = 0; i < 4; ++i) {
         AxisLook& l = axes_[i]->axisLook();
@@ -686,7 +710,11 @@ void Chart::handlePress(QMouseEvent* event, bool doubleClick) {
                     if (s->linkedSeries) s->linkedSeries->setActive(on);
                 }
             }
-            if (!shiftRightClick && button == Qt::LeftButton) {
+            if (shiftRightClick) {
+                popupLegendMenu(event->globalPosition().toPoint());
+                return;
+            }
+            if (button == Qt::LeftButton) {
                 if (legend_->scrollBarShown() && legend_->upArrowRect().contains(pressPos_)) {
                     --legend_->scrollPosition;
                 } else if (legend_->scrollBarShown() && legend_->downArrowRect().contains(pressPos_)) {
@@ -695,20 +723,29 @@ void Chart::handlePress(QMouseEvent* event, bool doubleClick) {
                     legendEntryClicked(list[hit.legendIndex]);
                 }
             }
-            if (button == Qt::RightButton && !shiftRightClick && hit.legendIndex >= 0)
-                clickedSeries = list[hit.legendIndex];
+            if (button == Qt::RightButton && hit.legendIndex >= 0) {
+                ChartSeries* s = list[hit.legendIndex];
+                clickedSeries = s;
+                if (!s->noEditor) ShowSeriesEditor(s);
+            }
             emit clickLegend(hit.legendIndex, event);
             replot(rpQueuedReplot);
             return;
         }
         case ChartHit::Axis:
-            if (shiftRightClick) clickedAxis = hit.axis;
+            if (shiftRightClick) {
+                clickedAxis = hit.axis;
+                popupAxisMenu(event->globalPosition().toPoint());
+            }
             emit clickAxis(hit.axis, event);
             return;
         case ChartHit::Series:
             if (doubleClick) emit dblClickSeries(hit.series, hit.pointIndex, event);
             else emit clickSeries(hit.series, hit.pointIndex, event);
-            if (shiftRightClick) clickedSeries = hit.series;
+            if (shiftRightClick) {
+                clickedSeries = hit.series;
+                if (!hit.series->noEditor && !polygonEditActive) popupSeriesMenu(event->globalPosition().toPoint());
+            }
             break;
         case ChartHit::Title: emit clickTitle(event); return;
         default: emit clickBackground(event); break;
@@ -734,7 +771,7 @@ void Chart::mouseMoveEvent(QMouseEvent* event) {
     for (ChartAxis* a : chartAxes())
         if (a->qcpAxis()->visible() && axisBand(a).contains(pos.toPoint())) onAxis = true;
     overAxis = onAxis;
-    const QString hint = QStringLiteral("[Shift+RightClick] axis settings");
+    const QString hint = AxisHintText();
     if (overAxis && axisHintCount < 10) {
         if (toolTip() != hint) {
             ++axisHintCount;

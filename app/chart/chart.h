@@ -23,6 +23,11 @@ namespace quor {
 class Chart;
 class ChartTool;
 
+// Deletes a series the chart owns; a series owned elsewhere is only taken off the chart.
+struct ChartSeriesRelease {
+    void operator()(ChartSeries* s) const;
+};
+
 // The cursor of a series look's cursor value (-21 the hand, -7 north-south, ...).
 Qt::CursorShape SeriesCursorShape(int32_t cursor, Qt::CursorShape fallback = Qt::ArrowCursor);
 
@@ -136,6 +141,11 @@ public:
     ChartSeries* addSeries(ChartSeriesType type = ChartSeriesType::Line, ChartAxis* horiz = nullptr,
                            ChartAxis* vert = nullptr);
     void removeSeries(ChartSeries* s);
+    // A series owned elsewhere (a multi-curve group): the chart draws it and lists it but never
+    // deletes it; it is taken off its present chart first (chartattach.cpp).
+    void attachSeries(ChartSeries* s, ChartAxis* horiz = nullptr, ChartAxis* vert = nullptr);
+    // Takes a series off the chart without deleting it (its adapter goes).
+    void detachSeries(ChartSeries* s);
     void clearSeries();
     int seriesCount() const { return static_cast<int>(series_.size()); }
     ChartSeries* series(int i) const { return series_[i].get(); }
@@ -166,6 +176,32 @@ public:
     std::function<void(const QString& status)> onAfterMouseMove;
     // Set by a click handler to end the chart's own handling of the current press.
     bool cancelMouse = false;
+
+    // ---- looks in the settings file (chartpersist.cpp) ----
+    // Section name + "_axes", keys "left", "right", "top", "bottom".
+    void SaveAxes(const std::string& name);
+    // Unless noLoadChartLooks: applies the saved looks without placement, then makes the four
+    // axes automatic (also when nothing was saved).
+    void LoadAxes(const std::string& name);
+    // Section name + "_series", keys "ser_" + index + "_" + type name.
+    void SaveAllSeries(const std::string& name);
+    void LoadAllSeries(const std::string& name);
+    // Section name + "_serie", key "ser_" + type name.
+    void SaveSeries(const std::string& name, ChartSeries* s);
+    void LoadSeries(const std::string& name, ChartSeries* s);
+
+    // ---- popup menus (chartpopups.cpp) ----
+    // The commands of the legend, axis and series popups by item position.
+    void LegendMenuClick(int item);
+    void AxisMenuClick(int item);
+    void SeriesMenuClick(int item);
+    // Builds a popup at the press and shows it through the dialog seam.
+    void popupLegendMenu(const QPoint& globalPos);
+    void popupAxisMenu(const QPoint& globalPos);
+    void popupSeriesMenu(const QPoint& globalPos);
+    // Legend placement beside the plot: 0 right, 1 left.
+    int legendPosition() const { return legendPosition_; }
+    void setLegendPosition(int position);
 
     // ---- mouse ----
     ChartHit hitTest(QPointF pos) const;
@@ -237,7 +273,7 @@ private:
     void handlePress(QMouseEvent* event, bool doubleClick);
 
     std::unique_ptr<ChartAxis> axes_[4];
-    std::vector<std::unique_ptr<ChartSeries>> series_;
+    std::vector<std::unique_ptr<ChartSeries, ChartSeriesRelease>> series_;
     std::vector<std::unique_ptr<ChartTool>> tools_;
     std::vector<ChartFont*> extraFonts_;
     ChartTitle* title_ = nullptr;
@@ -247,6 +283,7 @@ private:
     ChartRubberBand* rubberBand_ = nullptr;
     QCPLayoutGrid* innerGrid_ = nullptr;
     QMargins margins_{4, 4, 4, 4};
+    int legendPosition_ = 0;
     int nextPalette_ = 0;
 
     // Mouse state.

@@ -201,12 +201,21 @@ void ChartAxis::applyMapping() {
     }
     limitT0_ = t0;
     limitT1_ = t1;
-    // Start and end positions (percent of the plot's length) place the limits inside the plot.
-    const double sp = look_.startPosition / 100, ep = look_.endPosition / 100;
-    if (sp >= 0 && ep <= 1 && ep - sp > 0.01 && (sp > 0 || ep < 1)) {
-        const double total = (t1 - t0) / (ep - sp);
-        t0 -= sp * total;
-        t1 += (1 - ep) * total;
+    // End offsets: the minimum lies minimumOffset pixels inside the start of the axis, the
+    // maximum maximumOffset pixels inside its end (negative values: outside). Start and end
+    // positions (percent of the plot's length) place the limits inside the plot as well.
+    const QRect r = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
+    const double length = isHorizontal() ? r.width() : r.height();
+    const double sp = std::clamp(look_.startPosition / 100, 0.0, 1.0);
+    const double ep = std::clamp(look_.endPosition / 100, sp, 1.0);
+    const double span = length > 0 ? length : 1;  // before the first layout only the parts count
+    const double lowGap = (length > 0 ? look_.minimumOffset : 0) + span * sp;
+    const double highGap = (length > 0 ? look_.maximumOffset : 0) + span * (1 - ep);
+    const double inner = span - lowGap - highGap;
+    if (ep - sp > 0.01 && (lowGap != 0 || highGap != 0) && inner > (length > 0 ? 1 : 0.01)) {
+        const double perPixel = (t1 - t0) / inner;
+        t0 -= lowGap * perPixel;
+        t1 += highGap * perPixel;
     }
     axis_->setRange(t0, t1);
 }
@@ -231,7 +240,9 @@ void ChartAxis::applyLook() {
     axis_->setSubTicks(minorPen.style() != Qt::NoPen && look_.minorTickCount > 0);
     axis_->setSubTickPen(minorPen);
     axis_->setSubTickLength(0, look_.minorTickLength);
-    axis_->setTickLabels(look_.labels);
+    axis_->setTickLabels(look_.labels && look_.labelStyle != talNone);
+    axis_->setTickLabelSide(look_.labelsAlign == alOpposite ? QCPAxis::lsInside : QCPAxis::lsOutside);
+    applyPosition();
     axis_->setTickLabelFont(ChartFontToQFont(look_.labelsFont));
     axis_->setTickLabelColor(ChartColorToQColor(look_.labelsFont.color));
     axis_->setTickLabelRotation(std::clamp(look_.labelsAngle > 180 ? look_.labelsAngle - 360 : look_.labelsAngle, -90, 90));
@@ -248,6 +259,13 @@ void ChartAxis::applyLook() {
         axis_->setLabelColor(ChartColorToQColor(look_.titleFont.color));
     }
     axis_->setLabel(text);
+}
+
+void ChartAxis::applyPosition() {
+    const QRect plot = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
+    const double across = isHorizontal() ? plot.height() : plot.width();
+    const double shift = look_.positionUnits == muPixels ? look_.positionPercent : across * look_.positionPercent / 100.0;
+    axis_->setOffset(-static_cast<int>(std::lround(shift)));
 }
 
 void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVector<double>* subTicks,

@@ -94,6 +94,8 @@ public:
 
     // Brings look, limits and ticker to the QCPAxis (the chart calls it before each drawing).
     void applyLook();
+    // Moves the axis into the plot by its position (percent of the plot's other side or pixels).
+    void applyPosition();
     // A title with tags at the axis' normal place: the chart draws it as HTML-like text.
     bool htmlTitle() const { return htmlTitle_; }
     // The series drawn on this axis.

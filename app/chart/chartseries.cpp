@@ -7,6 +7,7 @@
 
 #include "app/chart/chart.h"
 #include "app/chart/chartaxis.h"
+#include "app/chart/lookdraw.h"
 #include "app/chart/lookmap.h"
 
 namespace quor {
@@ -34,6 +35,13 @@ ChartSeries::ChartSeries(Chart* chart, ChartSeriesType type, ChartAxis* horizAxi
     if (type == ChartSeriesType::Point) look_.pointer.visible = true;
     if (type == ChartSeriesType::FastLine) look_.singlePoint = false;
     look_.pointer.brush.color = ChartColorDefault;  // pointers take the point colours
+    look_.brush.color = ChartColorDefault;
+}
+
+ChartSeries::ChartSeries(ChartSeriesType type) : chart_(nullptr), type_(type), horizAxis_(nullptr), vertAxis_(nullptr) {
+    if (type == ChartSeriesType::Point) look_.pointer.visible = true;
+    if (type == ChartSeriesType::FastLine) look_.singlePoint = false;
+    look_.pointer.brush.color = ChartColorDefault;
     look_.brush.color = ChartColorDefault;
 }
 
@@ -111,12 +119,12 @@ bool ChartSeries::skipped(int i) const {
 void ChartSeries::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
-    curve_->setVisible(on);
+    if (curve_) curve_->setVisible(on);
     emit activeChanged(on);
 }
 
 QColor ChartSeries::color() const {
-    if (look_.seriesColor == ChartColorDefault) return Chart::paletteColor(chart_->seriesIndex(this));
+    if (look_.seriesColor == ChartColorDefault) return Chart::paletteColor(chart_ ? chart_->seriesIndex(this) : 0);
     return ChartColorToQColor(look_.seriesColor);
 }
 
@@ -124,7 +132,7 @@ void ChartSeries::setColor(const QColor& c) { look_.seriesColor = QColorToChartC
 
 QColor ChartSeries::pointQColor(int i) const {
     const ChartColor c = colors_[i];
-    if (c == ChartColorDefault) return color();
+    if (c == ChartColorDefault) return look_.colorEachPoint ? Chart::paletteColor(i) : color();
     if (c == ChartColorNone && noneEndsSegment) {
         // The last point of a segment takes the segment's colour.
         for (int k = i - 1; k >= 0; --k)
@@ -142,6 +150,7 @@ bool ChartSeries::drawsPointer() const {
 }
 
 QPointF ChartSeries::pointPixel(int i) const {
+    if (!horizAxis_ || !vertAxis_) return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     double px = horizAxis_->valueToPixel(x_[i]);
     double py = vertAxis_->valueToPixel(y_[i]);
     if (extendToPlotEdges && (i == 0 || i == count() - 1)) {
@@ -154,6 +163,7 @@ QPointF ChartSeries::pointPixel(int i) const {
 }
 
 void ChartSeries::updateCurveData() {
+    if (!curve_) return;
     QVector<QCPCurveData> data;
     data.reserve(count());
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -173,23 +183,25 @@ bool finitePoint(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()
 void ChartSeries::drawSeries(QPainter& painter) const {
     const int n = count();
     if (n == 0) return;
+    if (DrawSeriesOfType(painter, *this)) return;
     std::vector<QPointF> pix(n);
     std::vector<char> drawn(n);
     for (int i = 0; i < n; ++i) {
         pix[i] = pointPixel(i);
         drawn[i] = !skipped(i) && !nullPoint(i) && !IsMissing(x_[i]) && !IsMissing(y_[i]) && finitePoint(pix[i]);
     }
-    painter.setRenderHint(QPainter::Antialiasing, false);
 
     // Lines: a point coloured "none" breaks the line; skipped points are left out.
     if (drawsLine()) {
-        QPen pen = ChartPenToQPen(type_ == ChartSeriesType::FastLine ? look_.pen : look_.linePen, color());
-        if (pen.style() != Qt::NoPen) {
+        const ChartPen& linePen = type_ == ChartSeriesType::FastLine ? look_.pen : look_.linePen;
+        QPen pen = ChartPenToQPen(linePen, color());
+        PenModeScope mode(painter, linePen.mode);
+        if (pen.style() != Qt::NoPen && !PenModeScope::drawsNothing(linePen.mode)) {
             QPolygonF run;
             QColor runColor;
             auto flush = [&]() {
                 if (run.size() >= 2) {
-                    pen.setColor(runColor);
+                    pen.setColor(PenModeScope::penColor(linePen.mode, runColor));
                     painter.setPen(pen);
                     painter.drawPolyline(run);
                 }
@@ -251,6 +263,7 @@ void ChartSeries::drawMarks(QPainter& painter) const {
     const SeriesMarks& m = look_.marks;
     if (!active_ || !m.visible || count() == 0) return;
     const int every = std::max(1, m.drawEvery);
+    if (!chart_) return;
     const QRect plot = chart_->plotRect();
     painter.save();
     if (m.clip) painter.setClipRect(plot);
@@ -260,30 +273,21 @@ void ChartSeries::drawMarks(QPainter& painter) const {
         if (!finitePoint(p)) continue;
         QString text = labels_[i];
         const QFont font = ChartFontFor(m.font, text);
+        if (m.multiLine) text.replace(QLatin1Char(' '), QLatin1Char('\n'));
         const QFontMetrics fm(font, painter.device());
-        const QSize size(fm.horizontalAdvance(text) + 4, fm.height() + 2);
-        const double gap = std::max(0, m.arrowLength);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        int textWidth = 0;
+        for (const QString& line : lines) textWidth = std::max(textWidth, fm.horizontalAdvance(line));
+        const QSize size(textWidth + 4, fm.height() * static_cast<int>(lines.size()) + 2);
+        const double gap = std::max(0, m.arrowLength) + (m.callout.visible ? std::max(0, m.callout.length) : 0);
         const QRectF box(p.x() - size.width() / 2.0, p.y() - gap - size.height(), size.width(), size.height());
-        if (gap > 0) {
-            const QPen arrow = ChartPenToQPen(m.arrow, Qt::white);
-            if (arrow.style() != Qt::NoPen) {
-                painter.setPen(arrow);
-                painter.drawLine(p, QPointF(p.x(), box.bottom()));
-            }
-        }
-        if (!m.transparent) {
-            painter.setPen(ChartPenToQPen(m.frame));
-            painter.setBrush(ChartBrushToQBrush(m.brush));
-            painter.drawRect(box);
-        }
-        painter.setFont(font);
-        painter.setPen(ChartColorToQColor(m.font.color));
-        painter.drawText(box, Qt::AlignCenter, text);
+        DrawMark(painter, m, p, box, text, font);
     }
     painter.restore();
 }
 
 void ChartSeries::drawSymbol(QPainter& painter, const QRectF& rect) const {
+    if (DrawSymbolOfType(painter, *this, rect)) return;
     painter.save();
     const QPointF mid = rect.center();
     if (drawsLine()) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "app/chart/lookdraw.h"
 #include "app/chart/symbolfont.h"
 
 namespace quor {
@@ -144,11 +145,18 @@ void DrawPointer(QPainter& painter, const SeriesPointer& p, QPointF centre, cons
         for (int i = 0; i + 1 < poly.size(); i += 2) painter.drawLine(poly[i], poly[i + 1]);
         return;
     }
-    painter.setPen(ChartPenToQPen(p.pen, Qt::black));
+    QPen border = ChartPenToQPen(p.pen, Qt::black);
+    if (border.style() != Qt::NoPen) border.setColor(PenModeScope::penColor(p.pen.mode, border.color()));
+    if (PenModeScope::drawsNothing(p.pen.mode)) border = QPen(Qt::NoPen);
+    painter.setPen(border);
     ChartBrush b = p.brush;
     b.color = QColorToChartColor(fill);
     if (!fill.isValid() || fill.alpha() == 0) b.color = ChartColorNone;
-    painter.setBrush(ChartBrushToQBrush(b, fill));
+    if (p.gradient.visible)
+        painter.setBrush(GradientBrush(p.gradient, QRectF(centre.x() - p.horizSize, centre.y() - p.vertSize,
+                                                          2.0 * p.horizSize, 2.0 * p.vertSize)));
+    else painter.setBrush(ChartBrushToQBrush(b, fill));
+    PenModeScope mode(painter, p.pen.mode);
     if (p.style == psRectangle) painter.drawRect(QRectF(poly[0], poly[2]));
     else if (p.style == psCircle) painter.drawEllipse(centre, p.horizSize, p.vertSize);
     else painter.drawPolygon(poly);

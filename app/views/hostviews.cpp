@@ -1,6 +1,8 @@
 // The view refresh entries of the Qt host: the core's model commands, the undo and the
 // inversion reach the views of the layout through these.
 #include "app/qthost.h"
+#include "app/views/layout.h"
+#include "app/views/modelcommands.h"
 #include "app/views/viewrefresh.h"
 #include "core/project/project.h"
 
@@ -45,5 +47,11 @@ void QtHost::drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& 
     if (k < 0 || k >= modelChartCount || k > 2 || project.modelCharts[static_cast<size_t>(k)] == nullptr) return;
     project.modelCharts[static_cast<size_t>(k)]->DrawSummaryOverlay(values, thicknesses);
 }
+
+void QtHost::createLayout(int style) { CreateLayout(style); }
+
+void QtHost::invertStation(int index) { InvertCurrentStation(index); }
+
+void QtHost::attachViewsToProfile(po& state) { AttachViewsToProfile(state); }
 
 }  // namespace quor

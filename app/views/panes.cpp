@@ -104,7 +104,8 @@ PaneObject CreatePane(int kind, QWidget* host) {
     if (kind < 0 || kind >= PaneKindCount) return {};
     if (const auto& factory = paneFactories()[static_cast<size_t>(kind)]) {
         PaneObject pane = factory(host);
-        if (pane.widget != nullptr && pane.view != nullptr) return pane;
+        // A pane of another family would be addressed through the wrong interface.
+        if (pane.widget != nullptr && pane.view != nullptr && pane.view->paneKind() == kind) return pane;
         delete pane.widget;
     }
     switch (kind) {

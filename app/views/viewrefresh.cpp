@@ -143,6 +143,11 @@ void gotoStation(po& state, int s, bool force, bool refillAll) {
         v->HighlightStation(s, ColorRed);
     });
     forEachKindSlot(pseudoSectionKinds, state.pseudoSections, [&](int, PseudoSectionView* v) { v->UpdateStationMarkers(s); });
+    // Charts given their stations directly (a new layout) show them now.
+    if (refillAll && !chartsScrolled)
+        for (int k = 0; k < n; ++k) state.modelCharts[static_cast<size_t>(k)]->ShowStation(state.modelCharts[static_cast<size_t>(k)]->station);
+    if (refillAll && !plotsScrolled)
+        for (int k = 0; k < np; ++k) state.curvePlots[static_cast<size_t>(k)]->ShowStation(state.curvePlots[static_cast<size_t>(k)]->station, false);
     if (chartsScrolled || refillAll) fillModelCharts(state, n);
     if (plotsScrolled || refillAll) fillCurvePlots(state, np);
     if (state.dataTable != nullptr) {
@@ -250,6 +255,8 @@ void ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, Edit
         case EditMode::WChangeDepth: mode = QuantityDepth; break;
         default: return;  // the views report no other edits
     }
+    // The model of the station being fitted belongs to the running inversion.
+    if (inversionRunning) return;
     if (LineStation(state, stationIndex) == nullptr) return;
     if (stationIndex != state.currentStation) GotoStation(state, stationIndex, false);
     if (fieldIndex < 0 || fieldIndex > 1 || layerIndex < 0) return;

@@ -11,6 +11,7 @@
 
 #include "app/chart/charttools.h"
 #include "app/chart/lookmap.h"
+#include "scripted_dialogs.h"
 
 namespace quor {
 namespace {
@@ -423,6 +424,8 @@ TEST(ChartLayer, MarksDrawEachLabelBesideItsPoint) {
 }
 
 TEST(ChartLayer, PressReportsSeriesAndAxis) {
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scope(dialogs);
     TestChart t;
     ChartSeries* a = t.chart.addSeries(ChartSeriesType::Point);
     ChartSeries* ignored = t.chart.addSeries(ChartSeriesType::Point);
@@ -460,6 +463,7 @@ TEST(ChartLayer, PressReportsSeriesAndAxis) {
     sendMouse(t.chart, QEvent::MouseButtonPress, onAxis, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_EQ(axis, t.chart.leftAxis());
     EXPECT_EQ(t.chart.clickedAxis, t.chart.leftAxis());
+    EXPECT_EQ(dialogs.kinds(), QStringList({"popup", "popup"}));  // the series and the axis popup
     EXPECT_EQ(t.chart.hitTest(QPointF(r.center().x() + 7, r.top() + 5)).kind, ChartHit::Background);
 }
 
@@ -542,9 +546,13 @@ TEST(ChartLayer, RenderingAtAnySizeAndOntoAPainter) {
     const QImage big = t.chart.renderToImage(QSize(1200, 800));
     EXPECT_EQ(big.size(), QSize(1200, 800));
     EXPECT_EQ(t.chart.plotRect(), widgetPlot);  // the widget keeps its layout
+    // The line is drawn smooth: count the pixels where red dominates.
     int red = 0;
     for (int x = 0; x < 1200; x += 3)
-        for (int y = 0; y < 800; y += 3) red += isReddish(big.pixel(x, y));
+        for (int y = 0; y < 800; y += 3) {
+            const QRgb c = big.pixel(x, y);
+            red += qRed(c) > 200 && qGreen(c) + 50 < qRed(c) && qBlue(c) + 50 < qRed(c);
+        }
     EXPECT_GT(red, 100);
     QImage page(800, 800, QImage::Format_RGB32);
     page.fill(Qt::white);

@@ -120,6 +120,10 @@ TEST_F(MainFormTest, SaveAndModelCommandsStartDisabledAndItemsWaitForTheirHandle
     EXPECT_TRUE(f.action("Planedata1")->isEnabled());
     f.action("Planedata1")->trigger();
     EXPECT_EQ(runs, 1);
+    f.setCommandAllowed("Planedata1", false);
+    EXPECT_FALSE(f.action("Planedata1")->isEnabled());
+    f.setCommandAllowed("Planedata1", true);
+    EXPECT_TRUE(f.action("Planedata1")->isEnabled());
     // A model command stays off until a project was opened.
     std::vector<Qt::MouseButton> presses;
     f.connectButton("abcToolbarButton2", [&](Qt::MouseButton b) { presses.push_back(b); });
@@ -141,6 +145,11 @@ TEST_F(MainFormTest, SaveAndModelCommandsStartDisabledAndItemsWaitForTheirHandle
     EXPECT_TRUE(f.button("abcToolbarButton9")->isEnabled());
     f.action("Savefile1")->trigger();  // forwards to the Save button
     EXPECT_EQ(saves, 1);
+    // While a file opens or an inversion runs a command is refused even when reached directly.
+    inversionRunning = true;
+    f.runCommand("Planedata1");
+    EXPECT_EQ(runs, 1);
+    inversionRunning = false;
     // While busy the project commands are off, the range ticks stay.
     f.setBusy(true);
     EXPECT_FALSE(f.action("Savefile1")->isEnabled());
@@ -270,7 +279,7 @@ TEST_F(MainFormTest, FirstTickOpensTheCommandLineFileByItsExtension) {
             EXPECT_TRUE(f.timer()->isActive());
             EXPECT_EQ(f.windowTitle(), opened ? QString("QuorIP1D [%1]").arg(c.argument) : QString("QuorIP1D"));
             EXPECT_EQ(f.recentFiles()->Files()[0], opened ? std::string(c.argument) : std::string());
-            EXPECT_EQ(f.button("abcToolbarButton11")->isEnabled(), false);  // not connected in this test
+            EXPECT_EQ(f.button("abcToolbarButton11")->isEnabled(), opened);  // the model commands wait for an open
             EXPECT_EQ(f.modelCommandsEnabled(), opened);
             // A second tick opens nothing again.
             f.Timer1Timer();

@@ -46,6 +46,7 @@ public:
     void FillGrid();
     void LoadLevelFile(const std::string& fileName);
     void SyncPalettes() { quor::SyncPalettes(levelSet); }
+    int32_t ColorFromName(std::string_view text) const { return quor::ColorFromName(text); }
     void SpeedButton1Click();
     void SpeedButton2Click();
     // The mouse press on a grid cell; localY is the press's row in the grid widget.

@@ -151,6 +151,11 @@ bool ColorFromName(std::string_view text, int32_t& color) {
     return true;
 }
 
+int32_t ColorFromName(std::string_view text) {
+    int32_t c = -1;
+    return ColorFromName(text, c) ? c : -1;
+}
+
 namespace {
 
 void spreadOnPalette(const arofintM& colors, TGradPalette* palette) {

@@ -40,6 +40,8 @@ void KeepDigits(std::string& text);
 // A colour word: a name of the table in any case, else its first three numbers as red, green and
 // blue (R255 G128 B0). False when neither gives a colour with parts 0..255.
 bool ColorFromName(std::string_view text, int32_t& color);
+// The same as a TColor; -1 when the word gives no colour.
+int32_t ColorFromName(std::string_view text);
 
 // The band and line palettes take the band and line colours as key colours, evenly spread.
 void SyncPalettes(structlev& set);

@@ -42,6 +42,7 @@ public:
     // The palette edited in place; set by the caller before DrawPalette.
     TGradPalette* palette = nullptr;
     void DrawPalette();
+    int FindGridColor(int32_t color) const { return quor::FindGridColor(color); }
 
     QComboBox* ComboBox1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;  // read a ".csf" file

@@ -70,7 +70,10 @@ void PseudoSectionData::fillPolygon(const Curve& points, int32_t color) {
 }
 
 void PseudoSectionData::DrawBands() {
-    if (levels.empty() || levelFillColors.size() < levels.size() + 1) return;
+    // Levels and colours are sized by UpdateLevels; a level count changed since then draws nothing.
+    if (levelCount <= 0 || levels.size() != static_cast<size_t>(levelCount) ||
+        levelFillColors.size() < static_cast<size_t>(levelCount) + 1)
+        return;
     for (int t = 1; t <= triangleCount; ++t) DrawTriangleBands(t);
 }
 

@@ -11,9 +11,12 @@ constexpr int kSub = 256;  // fixed-point steps per pixel
 
 QRgb argbOf(int32_t c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+// Fixed-point coordinate; the range (about two million pixels either way) keeps every edge
+// function product inside 64 bits.
 int64_t toFixed(double v) {
+    constexpr double kLimit = 536870912.0;  // 2^29
     const double f = std::nearbyint(v * kSub);
-    return static_cast<int64_t>(std::clamp(f, -1e12, 1e12));
+    return static_cast<int64_t>(std::clamp(f, -kLimit, kLimit));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/chart/charttools.h"
 #include "app/chart/markstip.h"
+#include "app/chart/printpreview.h"
 #include "app/modal.h"
 #include "app/views/panefactory.h"
 #include "core/numerics/numtext.h"
@@ -20,7 +21,6 @@
 #include "views/station/chartsetup.h"
 #include "views/station/curvefill.h"
 #include "views/station/stationglobals.h"
-#include "views/station/stationlooks.h"
 
 namespace quor {
 
@@ -117,19 +117,19 @@ TMultiCurvePlot::TMultiCurvePlot(QWidget* parent) : Chart(parent) {
     onAfterAxisMenu = [this](QObject*) { SyncLinkedPlots(); };
 
     StoreDefaultAxes();
-    LoadChartAxes(*this, AxesLookName());
+    LoadAxes(AxesLookName());
     LoadOptions();
 }
 
 TMultiCurvePlot::~TMultiCurvePlot() {
     if (plotIndex == 0) {
-        SaveChartAxes(*this, AxesLookName());
+        SaveAxes(AxesLookName());
         SaveOptions();
         for (int slot = 0; slot < 2; ++slot) {
             for (size_t j = 0; j < curveSeries[slot].size(); ++j)
-                SaveSeriesLookNamed(*curveSeries[slot][j], LookName(true, slot, static_cast<int>(j)));
+                SaveSeries(LookName(true, slot, static_cast<int>(j)), curveSeries[slot][j]);
             for (size_t j = 0; j < curveSeries[2 + slot].size(); ++j)
-                SaveSeriesLookNamed(*curveSeries[2 + slot][j], LookName(false, slot, static_cast<int>(j)));
+                SaveSeries(LookName(false, slot, static_cast<int>(j)), curveSeries[2 + slot][j]);
         }
     }
     // Nothing keeps pointing at a freed plot.
@@ -182,8 +182,7 @@ void TMultiCurvePlot::buildChartMenu() {
         a->setData(i);
         connect(a, &QAction::triggered, this, [this, i] { ChartMenuClick(i); });
     }
-    // Print preview and the plot settings dialog open through the main window once they exist.
-    chartMenu->actions()[0]->setEnabled(false);
+    // The plot settings dialog is not there yet.
     chartMenu->actions()[4]->setEnabled(false);
     chartMenu->actions()[2]->setCheckable(true);
     chartMenu->actions()[3]->setCheckable(true);
@@ -201,9 +200,14 @@ void TMultiCurvePlot::SetEqualScale(bool on) {
     replot(rpQueuedReplot);
 }
 
+void TMultiCurvePlot::ensureStationShown() {
+    if (seriesStation_ != station && shownStation()) stationChanged(station, false);
+}
+
 void TMultiCurvePlot::stationChanged(int s, bool force) {
     const StationData* st = shownStation();
     if (!st) return;
+    seriesStation_ = s;
     title()->lines = QStringList{qs(st->name) + " " + qs(FloatToTextDigits(0, true, st->linePos)) + "/" +
                                  QString::number(s)};
     for (int slot = 0; slot < 2; ++slot) {
@@ -218,11 +222,11 @@ void TMultiCurvePlot::stationChanged(int s, bool force) {
 
 void TMultiCurvePlot::freeSlotSeries(int slot, bool saveLooks) {
     for (size_t j = 0; j < curveSeries[slot].size(); ++j) {
-        if (saveLooks) SaveSeriesLookNamed(*curveSeries[slot][j], LookName(true, slot, static_cast<int>(j)));
+        if (saveLooks) SaveSeries(LookName(true, slot, static_cast<int>(j)), curveSeries[slot][j]);
         removeSeries(curveSeries[slot][j]);
     }
     for (size_t j = 0; j < curveSeries[2 + slot].size(); ++j) {
-        if (saveLooks) SaveSeriesLookNamed(*curveSeries[2 + slot][j], LookName(false, slot, static_cast<int>(j)));
+        if (saveLooks) SaveSeries(LookName(false, slot, static_cast<int>(j)), curveSeries[2 + slot][j]);
         removeSeries(curveSeries[2 + slot][j]);
     }
     for (ChartSeries* s : curveSeries[4 + slot]) removeSeries(s);
@@ -263,14 +267,14 @@ void TMultiCurvePlot::createSlotSeries(int slot, int kind, int n) {
         o->valueList("ind2");
         o->valueList("ind3");
         o->StoreDefault();
-        LoadSeriesLookNamed(*o, LookName(true, slot, j));
+        LoadSeries(LookName(true, slot, j), o);
         o->setTitle(qs(apparentCaptionsHtml[kind]) + "_o" + number);
 
         ChartSeries* c = addSeries(ChartSeriesType::Line, bottomAxis(), vert);
         common(c, false);
         // Every curve series keeps a default look, so "Default" can restore it.
         c->StoreDefault();
-        LoadSeriesLookNamed(*c, LookName(false, slot, j));
+        LoadSeries(LookName(false, slot, j), c);
         c->setTitle(qs(apparentCaptionsHtml[kind]) + "_c" + number);
 
         ChartSeries* spare = addSeries(ChartSeriesType::Line, bottomAxis(), vert);
@@ -297,6 +301,7 @@ double TMultiCurvePlot::ShiftedSpacing(int curve, double x) const {
 // ---- fills ----
 
 void TMultiCurvePlot::FillObserved(int kind) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (curvePlotKinds[slot] != kind || kind < 0 || kind > 1) continue;
@@ -369,6 +374,7 @@ void TMultiCurvePlot::fillComputedSeries(ChartSeries* s, const StationData& st, 
 }
 
 void TMultiCurvePlot::FillComputed(int kind, bool rebuild) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (curvePlotKinds[slot] != kind || kind < 0 || kind > 1) continue;
@@ -513,7 +519,8 @@ void TMultiCurvePlot::ChartMenuClick(int index) {
             }
             break;
         }
-        default: break;  // print preview and setup: through the main window
+        case 0: ShowChartPrintPreview(this, this); break;
+        default: break;  // the plot settings dialog is not there yet
     }
 }
 

@@ -96,7 +96,11 @@ private:
     ChartAxis* axisAt(int axis) const;
     bool ownRange(int axis, double& lo, double& hi) const;
 
+    // Makes the series match `station` when it was set without ShowStation.
+    void ensureStationShown();
+
     po* state_ = nullptr;
+    int seriesStation_ = -1;  // the station the series were made for
 };
 
 // Refills the curves of every station view that shows data kind `kind` (-1 every kind): the

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/chart/markstip.h"
+#include "app/chart/printpreview.h"
 #include "app/modal.h"
 #include "app/views/panefactory.h"
 #include "core/numerics/numtext.h"
@@ -17,7 +18,6 @@
 #include "views/station/curvefill.h"
 #include "views/station/curveplot.h"
 #include "views/station/stationglobals.h"
-#include "views/station/stationlooks.h"
 
 namespace quor {
 
@@ -134,7 +134,7 @@ TModelChart::TModelChart(QWidget* parent) : Chart(parent) {
 
     LoadOptions();
     StoreDefaultAxes();
-    LoadChartAxes(*this, AxesLookName());
+    LoadAxes(AxesLookName());
     onAfterMenu = [this](QObject*) { SyncLinkedCharts(); };
     onAfterAxisMenu = [this](QObject*) { SyncLinkedCharts(); };
 }
@@ -142,16 +142,16 @@ TModelChart::TModelChart(QWidget* parent) : Chart(parent) {
 TModelChart::~TModelChart() {
     SaveOptions();
     if (plotIndex == 0) {
-        SaveChartAxes(*this, AxesLookName());
+        SaveAxes(AxesLookName());
         for (int slot = 0; slot < 2; ++slot)
-            if (modelSeries[slot]) SaveSeriesLookNamed(*modelSeries[slot], SeriesLookName("MC_ms_", slot, -1));
+            if (modelSeries[slot]) SaveSeries(SeriesLookName("MC_ms_", slot, -1), modelSeries[slot]);
         for (int slot = 0; slot < 2; ++slot)
             for (size_t c = 0; c < observedSeries[slot].size(); ++c)
-                SaveSeriesLookNamed(*observedSeries[slot][c], SeriesLookName("MC_os", slot, static_cast<int>(c)));
+                SaveSeries(SeriesLookName("MC_os", slot, static_cast<int>(c)), observedSeries[slot][c]);
         for (int slot = 0; slot < 2; ++slot)
             for (size_t c = 0; c < computedSeries[slot].size(); ++c)
-                SaveSeriesLookNamed(*computedSeries[slot][c], SeriesLookName("MC_ts", slot, static_cast<int>(c)));
-        if (cursorSeries) SaveSeriesLookNamed(*cursorSeries, SeriesLookName("MC_curs_", -1, -1));
+                SaveSeries(SeriesLookName("MC_ts", slot, static_cast<int>(c)), computedSeries[slot][c]);
+        if (cursorSeries) SaveSeries(SeriesLookName("MC_curs_", -1, -1), cursorSeries);
     }
     if (state_)
         for (auto& c : state_->modelCharts)
@@ -237,8 +237,7 @@ void TModelChart::buildChartMenu() {
         a->setCheckable(i != 0 && i != 2);
         connect(a, &QAction::triggered, this, [this, i] { ChartMenuClick(i); });
     }
-    // Print preview and the plot settings dialog open through the main window once they exist.
-    chartMenu->actions()[0]->setEnabled(false);
+    // The plot settings dialog is not there yet.
     chartMenu->actions()[2]->setEnabled(false);
 }
 
@@ -323,7 +322,8 @@ void TModelChart::ChartMenuClick(int index) {
             if (modelSeries[1]) modelSeries[1]->setTitle(qs(paramSymbols[j]));
             break;
         }
-        default: break;  // print preview and setup: through the main window
+        case 0: ShowChartPrintPreview(this, this); break;
+        default: break;  // the plot settings dialog is not there yet
     }
     if (!kindsChanged) return;
     for (TModelChart* c : shownCharts()) {
@@ -371,7 +371,7 @@ ChartSeries* TModelChart::createCurveSeries(int slot, int kind, int c, int count
     const QString number = count > 1 ? QString::number(c + 1) : QString();
     s->setTitle(qs(apparentSymbols[kind]) + (observed ? "_o" : "_c") + number);
     s->StoreDefault();
-    LoadSeriesLookNamed(*s, SeriesLookName(observed ? "MC_os" : "MC_ts", slot, c));
+    LoadSeries(SeriesLookName(observed ? "MC_os" : "MC_ts", slot, c), s);
     return s;
 }
 
@@ -393,7 +393,7 @@ void TModelChart::createStaircase(int slot) {
     const int param = modelChartKinds[slot];
     s->setTitle(validKind(param) ? qs(paramCaptionsHtml[param]) : QString());
     s->StoreDefault();
-    LoadSeriesLookNamed(*s, SeriesLookName("MC_ms_", slot, -1));
+    LoadSeries(SeriesLookName("MC_ms_", slot, -1), s);
     modelSeries[slot] = s;
 }
 
@@ -414,14 +414,19 @@ void TModelChart::createMarker() {
     s->ignoreMouse = false;
     s->addXY(1, 1);
     s->StoreDefault();
-    LoadSeriesLookNamed(*s, SeriesLookName("MC_curs_", -1, -1));
+    LoadSeries(SeriesLookName("MC_curs_", -1, -1), s);
     s->setActive(false);
     cursorSeries = s;
+}
+
+void TModelChart::ensureStationShown() {
+    if (seriesStation_ != station && shownStation()) stationChanged(station);
 }
 
 void TModelChart::stationChanged(int s) {
     const StationData* st = shownStation();
     if (!st) return;
+    seriesStation_ = s;
     title()->lines = QStringList{qs(st->name)};
     bool created = false;
     for (int slot = 0; slot < 2; ++slot) {
@@ -430,11 +435,11 @@ void TModelChart::stationChanged(int s) {
         const int n = static_cast<int>(st->observed[k].size());
         if (n == static_cast<int>(observedSeries[slot].size())) continue;
         for (size_t c = 0; c < observedSeries[slot].size(); ++c) {
-            SaveSeriesLookNamed(*observedSeries[slot][c], SeriesLookName("MC_os", slot, static_cast<int>(c)));
+            SaveSeries(SeriesLookName("MC_os", slot, static_cast<int>(c)), observedSeries[slot][c]);
             removeSeries(observedSeries[slot][c]);
         }
         for (size_t c = 0; c < computedSeries[slot].size(); ++c) {
-            SaveSeriesLookNamed(*computedSeries[slot][c], SeriesLookName("MC_ts", slot, static_cast<int>(c)));
+            SaveSeries(SeriesLookName("MC_ts", slot, static_cast<int>(c)), computedSeries[slot][c]);
             removeSeries(computedSeries[slot][c]);
         }
         observedSeries[slot].clear();
@@ -458,6 +463,7 @@ void TModelChart::stationChanged(int s) {
 // ---- fills ----
 
 void TModelChart::FillObserved(int kind) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (modelChartCurveKinds[slot] != kind || !validKind(kind)) continue;
@@ -494,6 +500,7 @@ void TModelChart::FillObserved(int kind) {
 }
 
 void TModelChart::FillComputed(int kind, bool) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (modelChartCurveKinds[slot] != kind || !validKind(kind)) continue;
@@ -529,6 +536,7 @@ void TModelChart::FillComputed(int kind, bool) {
 }
 
 void TModelChart::FillModelSeries(int p, bool clear) {
+    ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (modelChartKinds[slot] != p || !validKind(p)) continue;

@@ -123,7 +123,11 @@ private:
     void BottomAxisScaleChanged() {}
     void UpdateBoreholeStrip(QPainter&) {}
 
+    // Makes the series match `station` when it was set without ShowStation.
+    void ensureStationShown();
+
     po* state_ = nullptr;
+    int seriesStation_ = -1;  // the station the series were made for
 };
 
 }  // namespace quor

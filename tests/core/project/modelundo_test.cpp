@@ -169,3 +169,22 @@ TEST(FormatStationError, Texts) {
 
 }  // namespace
 }  // namespace quor
+
+#include "core/project/engine.h"
+
+namespace quor {
+namespace {
+
+TEST_F(UndoTest, HeadlessHostComputesTheRestoredMisfitThroughTheEngine) {
+    const EngineEntryPoints saved = engine();
+    engine().computeStationMisfit = [](StationData& st) { st.kindMisfit = {9.0909, NoValueMarker}; };
+    edit(1);
+    UndoRedo(u(), -1);
+    engine() = saved;
+    EXPECT_EQ(lineStation(0).kindMisfit[0], 9.0909);
+    EXPECT_EQ(h->statusPanels[3], "9.1");
+    EXPECT_EQ(h->count("caption: Model table Err=9.1%"), 1);
+}
+
+}  // namespace
+}  // namespace quor

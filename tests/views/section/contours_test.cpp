@@ -310,6 +310,14 @@ TEST(SectionExports, PointTablesAndLevelFile) {
 namespace quor {
 namespace {
 
+TEST(Bands, ALevelCountChangedSinceTheLevelsDrawsNoBands) {
+    auto d = grid(4, 4, 1, 1, [](double x, double y) { return x + y; });
+    useLevels(*d, {1.5, 3.5});
+    d->levelCount = 7;
+    d->RenderContours();
+    for (const ContourShape& s : d->contourPicture) EXPECT_FALSE(s.filled);
+}
+
 TEST(Bands, ZeroValuesOnALevelOfZeroStayInside) {
     // Chargeability-like data: many zeros, and a level of 0 that the nudge cannot move them off.
     const Field f = [](double x, double y) { return std::max(0.0, x - 3 + 0.5 * y); };

@@ -48,6 +48,8 @@ TEST(LevelSet, ColourWords) {
             EXPECT_EQ(color, c.color) << c.text;
         }
     }
+    EXPECT_EQ(ColorFromName("Red"), 0x0000FF);
+    EXPECT_EQ(ColorFromName("R1 G2"), -1);
     arofstrM words;
     SplitQuoted(" 1.0 1 \"R255 G0 B0\" Deep_Blue\t\"Solid\"", words);
     EXPECT_EQ(words, (arofstrM{"1.0", "1", "R255 G0 B0", "Deep Blue", "Solid"}));

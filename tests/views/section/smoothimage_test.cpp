@@ -131,6 +131,18 @@ TEST(SmoothImage, SharedDiagonalCoversEachPixelOnce) {
     }
 }
 
+TEST(SmoothImage, FarCornersAndMissingValues) {
+    SmoothSectionImage img = imageOf(20, 20);
+    const QPointF p[3] = {{2, 2}, {1e15, 10}, {2, 18}};
+    const double s[3] = {0.2, std::nan(""), 0.2};
+    img.drawTriangle(p, s);
+    EXPECT_GT(nonWhite(img.image), 100);
+    const QPointF q[3] = {{2, 2}, {std::nan(""), 10}, {2, 18}};
+    SmoothSectionImage none = imageOf(20, 20);
+    none.drawTriangle(q, s);
+    EXPECT_EQ(nonWhite(none.image), 0);
+}
+
 TEST(SmoothImage, QuadrilateralsAsAFan) {
     SmoothSectionImage img = imageOf(20, 20);
     const QPointF p[4] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}};

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -429,6 +430,38 @@ TEST_F(CurvePlotTest, RecalcAndRedrawObservedOnlyLeavesComputedCurvesAndPseudoSe
     EXPECT_EQ(log.back(), "pseudo 0");
     SetPseudoSectionRefill(nullptr);
     project = po{};
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(CurvePlotTest, SyncCopiesLooksToTheLinkedPlotsAndEveryCurveHasADefaultLook) {
+    auto a = makePlot(0, 0);
+    auto b = makePlot(1, 1);
+    a->linkedPlots = {b.get(), nullptr};
+    b->linkedPlots = {a.get(), nullptr};
+    a->curveSeries[1][0]->seriesLook().linePen.width = 3;
+    a->leftAxis()->axisLook().labelsFont.color = 0x00FF00;
+    a->SyncLinkedPlots();
+    EXPECT_EQ(b->curveSeries[1][0]->look().linePen.width, 3);
+    EXPECT_EQ(b->leftAxis()->look().labelsFont.color, 0x00FF00);
+    for (int k = 0; k < 4; ++k) EXPECT_FALSE(a->curveSeries[k][0]->defaultLook.empty()) << k;
+    // The Alt key shows the circle while held over the plot.
+    a->show();
+    QCursor::setPos(a->mapToGlobal(QPoint(300, 150)));
+    if (a->MouseInPlot()) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(a.get(), &down);
+        EXPECT_TRUE(a->cursorCircle->active);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(a.get(), &up);
+        EXPECT_FALSE(a->cursorCircle->active);
+    }
+    a->linkedPlots = {nullptr, nullptr};
+    b->linkedPlots = {nullptr, nullptr};
 }
 
 }  // namespace

@@ -284,3 +284,29 @@ TEST_F(ModelEditTest, MarksTipTexts) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(ModelEditTest, FitDuringADragKeepsTheDraggedValueUnderThePointer) {
+    chart->show();
+    const QPointF at = valueStep(1);
+    move(at);
+    press(at, Qt::LeftButton);
+    ASSERT_EQ(chart->dragMode, 1);
+    const double held = chart->leftAxis()->pixelToValue(chart->mouseY);
+    // The model's value went far up: the left axis grows and the pointer follows the value.
+    st(0).params[0][1] = 5000;
+    chart->FillModelSeries(0, false);
+    const double maxBefore = chart->leftAxis()->maximum();
+    chart->FitAxes(1);
+    EXPECT_GT(chart->leftAxis()->maximum(), maxBefore);
+    const double now = chart->leftAxis()->pixelToValue(chart->mouseY);
+    const double onePixel = std::fabs(chart->leftAxis()->pixelToValue(chart->mouseY + 1) - now);
+    EXPECT_NEAR(now, held, 1.5 * onePixel);
+    EXPECT_FALSE(chart->moveBusy);
+    release(QPointF(chart->mouseX, chart->mouseY), Qt::LeftButton);
+}
+
+}  // namespace
+}  // namespace quor

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -58,6 +59,17 @@ inline StationData makeStation(const std::string& name, double pos, int kind0Cur
     s.params[1] = {1, 5, 2};
     s.thickness = {2, 8};
     s.depth = {100, 102, 110};
+    for (int k = 0; k < 2; ++k) {
+        s.paramLimits[k].assign(3, complex{});
+        s.paramFixed[k].assign(3, false);
+        s.paramRanges[k].assign(3, complex{});
+    }
+    s.thicknessLimits.assign(2, complex{});
+    s.thicknessFixed.assign(2, false);
+    s.thicknessRanges.assign(2, complex{});
+    s.depthLimits.assign(3, complex{});
+    s.depthFixed.assign(3, false);
+    s.depthRanges.assign(3, complex{});
     for (int k = 0; k < 2; ++k) {
         const int curves = k == 0 ? kind0Curves : 1;
         s.observed[k].assign(curves, arofdoubleM(m, 0));

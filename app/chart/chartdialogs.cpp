@@ -1,0 +1,24 @@
+#include "app/chart/chartdialogs.h"
+
+#include <QDialog>
+#include <QFont>
+
+#include "app/chart/lookmap.h"
+
+namespace quor {
+
+namespace {
+std::function<int(QDialog&)>& runner() {
+    static std::function<int(QDialog&)> r;
+    return r;
+}
+}  // namespace
+
+int RunChartDialog(QDialog& dialog) {
+    if (runner()) return runner()(dialog);
+    return dialog.exec();
+}
+
+void SetChartDialogRunner(std::function<int(QDialog&)> r) { runner() = std::move(r); }
+
+}  // namespace quor

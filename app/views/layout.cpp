@@ -1,0 +1,310 @@
+#include "app/views/layout.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app/mainform.h"
+#include "app/views/layoutsettings.h"
+#include "app/views/modelcommands.h"
+#include "app/views/panearrange.h"
+#include "app/views/panes.h"
+#include "app/views/viewrefresh.h"
+#include "core/settings/inifile.h"
+#include "core/settings/messages.h"
+#include "core/settings/settings.h"
+
+namespace quor {
+
+std::vector<TThreeWindow*> plotWindows;
+TTableForm* tableForm = nullptr;
+
+namespace {
+
+QPointer<QMdiArea> area;
+
+void letEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+int windowState(const QMdiSubWindow* w) {
+    if (w->isMinimized()) return 1;
+    if (w->isMaximized()) return 2;
+    return 0;
+}
+
+void applyWindowState(QMdiSubWindow* w, int state) {
+    switch (state) {
+        case 1: w->showMinimized(); break;
+        case 2: w->showMaximized(); break;
+        default: w->showNormal(); break;
+    }
+}
+
+void releaseLayout() {
+    project.modelCharts = {};
+    project.curvePlots = {};
+    project.modelSections = {};
+    project.pseudoSections = {};
+    project.profileCharts = {};
+    project.dataTable = nullptr;
+    project.tableForm = nullptr;
+    letEventsRun();
+    // Last to first; the old views save their looks before the new ones read them.
+    while (!plotWindows.empty()) {
+        TThreeWindow* w = plotWindows.back();
+        plotWindows.pop_back();
+        delete w;
+    }
+    letEventsRun();
+    delete tableForm;
+    tableForm = nullptr;
+    letEventsRun();
+}
+
+void addWindow(QMdiSubWindow* w) {
+    if (area) area->addSubWindow(w);
+    w->show();
+}
+
+// A pane count stored for a chart window; -1 when none (or one outside 1..3) was stored.
+int restoredCount(const TThreeWindow* w) { return w->visibleCount >= 1 && w->visibleCount <= 3 ? w->visibleCount : -1; }
+
+}  // namespace
+
+// ---- the model table window ----
+
+TTableForm::TTableForm(QWidget* parent) : QMdiSubWindow(parent) {
+    setObjectName("TableForm");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle("Model table");
+    ModelTableContent content = CreateModelTableContent(this);
+    setWidget(content.widget);
+    grid_ = content.grid;
+    resize(400, 250);
+}
+
+TTableForm::~TTableForm() {
+    if (project.tableForm == this) project.tableForm = nullptr;
+    if (grid_ != nullptr && project.dataTable == grid_) project.dataTable = nullptr;
+    if (tableForm == this) tableForm = nullptr;
+}
+
+void TTableForm::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+std::string TTableForm::Caption() const { return windowTitle().toStdString(); }
+
+void TTableForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    showMinimized();
+}
+
+// ---- layouts ----
+
+std::function<void()>& boundaryToolReset() {
+    static std::function<void()> reset;
+    return reset;
+}
+
+QMdiArea* layoutArea() { return area; }
+
+void CreateLayout(int style) {
+    SaveWindowLayout();
+    if (boundaryToolReset()) boundaryToolReset()();
+    releaseLayout();
+    ProgramStyle = style;
+    const int n = static_cast<int>(project.profile.lineStations.size());
+    if (n == 0) return;
+
+    tableForm = new TTableForm;
+    project.tableForm = tableForm;
+    project.dataTable = tableForm->grid();
+    addWindow(tableForm);
+
+    const bool d1 = project.profile.hasDataKind[1];
+    const bool p1 = project.profile.hasParamKind[1];
+    const bool many = n > 1;
+    const int pseudo0 = many ? 0 : -1;
+    switch (style) {
+        case 0:
+        case 1:
+            pseudoSectionKinds = {pseudo0, d1 && many ? 1 : -1};
+            modelSectionKinds = {0, p1 ? 1 : -1};
+            profileChartKinds = style == 0 ? KindPair{-1, -1} : KindPair{pseudo0, d1 && many ? 1 : -1};
+            break;
+        default:
+            pseudoSectionKinds = {pseudo0, -1};
+            modelSectionKinds = {0, -1};
+            profileChartKinds = {pseudo0, -1};
+            break;
+    }
+    modelChartKinds = {0, p1 ? 1 : -1};
+    modelChartCurveKinds = {0, d1 ? 1 : -1};
+    curvePlotKinds = style == 3 ? KindPair{0, d1 ? 1 : -1} : KindPair{-1, -1};
+    modelChartCount = std::min(3, n);
+    curvePlotCount = style == 3 ? std::min(3, n) : 0;
+    const bool menus = style >= 2;
+    pseudoSectionKindMenu = {menus, menus && d1};
+    profileChartKindMenu = {menus, menus && d1};
+    modelSectionKindMenu = {menus, menus && p1};
+
+    // The windows of the style: S section, M model charts, G curve plots.
+    std::vector<int> roles;
+    if (style <= 1) roles = p1 ? std::vector<int>{0, 0, 1} : std::vector<int>{0, 1};
+    else if (style == 2) roles = {0, 1};
+    else roles = {0, 1, 2};
+    for (size_t i = 0; i < roles.size(); ++i) {
+        auto* w = new TThreeWindow;
+        w->role = roles[i];
+        plotWindows.push_back(w);
+        addWindow(w);
+    }
+    LoadWindowLayout();
+
+    int section = 0;
+    for (TThreeWindow* w : plotWindows) {
+        const int role = w->role;
+        if (role == 0) {
+            w->setWindowTitle(QString::fromStdString(MessageText(81)));
+            std::vector<int> kinds;
+            if (!many) kinds = {PaneModelSection};
+            else if (style == 0) kinds = {PanePseudoSection, PaneModelSection};
+            else kinds = {PanePseudoSection, PaneModelSection, PaneProfileChart};
+            w->CreatePanes(w->orientation, 0, kinds, std::vector<bool>(kinds.size(), true));
+            const size_t slot = static_cast<size_t>(section++);
+            for (const PaneObject& p : w->panes) {
+                if (!p.view) continue;
+                switch (p.view->paneKind()) {
+                    case PanePseudoSection: project.pseudoSections[slot] = static_cast<PseudoSectionView*>(p.view); break;
+                    case PaneModelSection: project.modelSections[slot] = static_cast<ModelSectionView*>(p.view); break;
+                    case PaneProfileChart: project.profileCharts[slot] = static_cast<ProfileChartView*>(p.view); break;
+                    default: break;
+                }
+            }
+        } else {
+            const bool charts = role == 1;
+            w->setWindowTitle(QString::fromStdString(MessageText(charts ? 82 : 83)));
+            int32_t& count = charts ? modelChartCount : curvePlotCount;
+            if (restoredCount(w) != -1) count = std::min(restoredCount(w), n);
+            std::vector<bool> visible(3);
+            for (int k = 0; k < 3; ++k) visible[static_cast<size_t>(k)] = k < count;
+            const int kind = charts ? PaneModelChart : PaneCurvePlot;
+            w->CreatePanes(w->orientation, role, {kind, kind, kind}, visible);
+            for (size_t k = 0; k < 3 && k < w->panes.size(); ++k) {
+                PaneView* v = w->panes[k].view;
+                if (charts) project.modelCharts[k] = static_cast<ModelChartView*>(v);
+                else project.curvePlots[k] = static_cast<CurvePlotView*>(v);
+            }
+        }
+    }
+    if (!LoadWindowLayout()) TileWindows(WindowTileMode);
+    AttachViewsToProfile(project);
+}
+
+void SaveWindowLayout() {
+    if (plotWindows.empty() || ProgramStyle < 0) return;
+    IniFile ini(SettingsFilePath());
+    IniFile::Batch batch(ini);
+    const std::string section = programName;
+    const std::string s = "Style" + std::to_string(ProgramStyle);
+    ini.writeString(section, s, "Present");
+    if (tableForm != nullptr) {
+        ini.writeInteger(section, s + "WindowState", windowState(tableForm));
+        if (windowState(tableForm) != 0) tableForm->showNormal();
+    }
+    ini.writeInteger(section, s + "NumbWin", static_cast<int32_t>(plotWindows.size()) - 1);
+    if (tableForm != nullptr) {
+        const QRect g = tableForm->geometry();
+        ini.writeInteger(section, s + "Tableleft", g.left());
+        ini.writeInteger(section, s + "Tabletop", g.top());
+        ini.writeInteger(section, s + "Tablewidth", g.width());
+        ini.writeInteger(section, s + "Tableheight", g.height());
+    }
+    for (size_t i = 0; i < plotWindows.size(); ++i) {
+        TThreeWindow* w = plotWindows[i];
+        const std::string k = s + "Window" + std::to_string(i);
+        ini.writeInteger(section, k + "WindowState", windowState(w));
+        if (windowState(w) != 0) w->showNormal();
+        const QRect g = w->geometry();
+        ini.writeInteger(section, k + "left", g.left());
+        ini.writeInteger(section, k + "top", g.top());
+        ini.writeInteger(section, k + "width", g.width());
+        ini.writeInteger(section, k + "height", g.height());
+        ini.writeInteger(section, k + "orientation", w->orientation);
+        ini.writeInteger(section, k + "Number", w->visibleCount);
+        ini.writeInteger(section, k + "Orientation", w->orientation);
+    }
+}
+
+bool LoadWindowLayout() {
+    if (plotWindows.empty() || ProgramStyle < 0) return false;
+    IniFile ini(SettingsFilePath());
+    const std::string section = programName;
+    const std::string s = "Style" + std::to_string(ProgramStyle);
+    if (ini.readString(section, s, "") != "Present") return false;
+    if (ini.readInteger(section, s + "NumbWin", 0) != static_cast<int32_t>(plotWindows.size()) - 1) return false;
+    if (tableForm != nullptr) {
+        const int state = windowState(tableForm);
+        if (state != 0) tableForm->showNormal();
+        const QRect g = tableForm->geometry();
+        tableForm->setGeometry(ini.readInteger(section, s + "Tableleft", g.left()),
+                               ini.readInteger(section, s + "Tabletop", g.top()),
+                               ini.readInteger(section, s + "Tablewidth", g.width()),
+                               ini.readInteger(section, s + "Tableheight", g.height()));
+        applyWindowState(tableForm, ini.readInteger(section, s + "WindowState", state));
+    }
+    for (size_t i = 0; i < plotWindows.size(); ++i) {
+        TThreeWindow* w = plotWindows[i];
+        const std::string k = s + "Window" + std::to_string(i);
+        const int state = windowState(w);
+        if (state != 0) w->showNormal();  // the stored bounds are the normal ones
+        const QRect g = w->geometry();
+        w->setGeometry(ini.readInteger(section, k + "left", g.left()), ini.readInteger(section, k + "top", g.top()),
+                       ini.readInteger(section, k + "width", g.width()),
+                       ini.readInteger(section, k + "height", g.height()));
+        const int stored = ini.readInteger(section, k + "orientation", 0);
+        const int o = stored == 1 ? 1 : 0;
+        w->ArrangePanes(o);
+        applyWindowState(w, ini.readInteger(section, k + "WindowState", state));
+        const int number = ini.readInteger(section, k + "Number", w->visibleCount);
+        if (number >= 1 && number <= 3) w->visibleCount = number;
+        const int orientation = ini.readInteger(section, k + "Orientation", w->orientation);
+        if (orientation == 0 || orientation == 1) w->orientation = orientation;
+    }
+    return true;
+}
+
+void TileWindows(int mode) {
+    WindowTileMode = mode;
+    if (plotWindows.empty()) return;
+    std::vector<int> roles, paneCounts;
+    for (TThreeWindow* w : plotWindows) {
+        w->showNormal();
+        roles.push_back(w->role);
+        paneCounts.push_back(static_cast<int>(w->paneHosts.size()));
+    }
+    const QWidget* viewport = area ? area->viewport() : nullptr;
+    const int cw = viewport ? viewport->width() : 0;
+    const int sb = viewport ? viewport->height() : 0;
+    const TileResult t = TileWindowRects(roles, paneCounts, mode, cw, sb, 0);
+    if (!t.ok) return;
+    for (size_t i = 0; i < plotWindows.size(); ++i) {
+        plotWindows[i]->setGeometry(t.windows[i]);
+        plotWindows[i]->ArrangePanes(t.arrangement[i]);
+    }
+    if (tableForm != nullptr) {
+        tableForm->showNormal();
+        tableForm->setGeometry(t.table);
+    }
+}
+
+void InstallLayout(TMainForm* mainForm) {
+    area = mainForm ? mainForm->mdiArea() : nullptr;
+    LayoutCommands& c = layoutCommands();
+    c.createLayout = [](int style) { CreateLayout(style); };
+    c.tileWindows = [](int mode) { TileWindows(mode); };
+    c.saveWindowLayout = [] { SaveWindowLayout(); };
+    ConnectModelCommands(mainForm);
+}
+
+}  // namespace quor

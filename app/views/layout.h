@@ -1,0 +1,63 @@
+// Window layouts: the four styles ("Standart", "Profile", "User", "Interpretation") decide the
+// profile windows and their panes; the model table window belongs to every style. A style's
+// placement is kept in the settings file and comes back the next time the style is built; a
+// style never saved is tiled.
+#pragma once
+
+#include <QMdiSubWindow>
+
+#include <functional>
+#include <vector>
+
+#include "app/views/threewindow.h"
+
+class QMdiArea;
+
+namespace quor {
+
+class TMainForm;
+
+// The model table window of the layout: its content comes from the registered factory (a stub
+// until the station views provide it); the framework writes its caption.
+class TTableForm : public QMdiSubWindow, public ModelTableWindowView {
+    Q_OBJECT
+public:
+    explicit TTableForm(QWidget* parent = nullptr);
+    ~TTableForm() override;
+    void SetCaption(const std::string& caption) override;
+    std::string Caption() const override;
+    LayerGridView* grid() const { return grid_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    LayerGridView* grid_ = nullptr;
+};
+
+// The windows of the current layout, in creation order, and its model table window.
+extern std::vector<TThreeWindow*> plotWindows;
+extern TTableForm* tableForm;
+
+// Builds the layout of a style (0..3) for the current line.
+void CreateLayout(int style);
+// Stores the placement of the current style's windows (nothing without windows or while the
+// style is -1).
+void SaveWindowLayout();
+// Restores the placement of the current style; false when it was not saved with the same
+// number of windows.
+bool LoadWindowLayout();
+// Tiles the layout's windows: 1 vertical, 0 horizontal.
+void TileWindows(int mode);
+
+// Resets the boundary-line tool of the main window before a layout is torn down (the tool's
+// own code fills it).
+std::function<void()>& boundaryToolReset();
+
+// Connects the layout routines to the main window's Window menu, makes the MDI area the home
+// of the layout's windows and connects the model commands of the toolbar.
+void InstallLayout(TMainForm* mainForm);
+// The MDI area the layout's windows go into (null before InstallLayout).
+QMdiArea* layoutArea();
+
+}  // namespace quor

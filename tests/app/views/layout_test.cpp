@@ -1,0 +1,430 @@
+// Window layouts, profile windows and their pane arithmetic, on hand-made profiles with the
+// stub panes.
+#include "app/views/layout.h"
+
+#include <QMdiArea>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/mainform.h"
+#include "app/views/panearrange.h"
+#include "app/views/viewrefresh.h"
+#include "core/model_fixtures.h"
+#include "core/settings/inifile.h"
+#include "scripted_dialogs.h"
+#include "view_fixture.h"
+
+namespace quor::test {
+namespace {
+
+// ---- pure arithmetic ----
+
+TEST(PaneArithmetic, EqualSharesAfterAChangeOfShownPanes) {
+    EXPECT_EQ(EqualPaneShares(2, 2), (std::vector<double>{50}));
+    EXPECT_EQ(EqualPaneShares(3, 2), (std::vector<double>{50, 0}));
+    EXPECT_EQ(EqualPaneShares(3, 1), (std::vector<double>{100, 0}));
+    EXPECT_EQ(EqualPaneShares(1, 1), (std::vector<double>{100}));
+    const auto three = EqualPaneShares(3, 3);
+    EXPECT_DOUBLE_EQ(three[0], 100.0 / 3);
+    EXPECT_DOUBLE_EQ(three[1], 200.0 / 3);
+}
+
+TEST(PaneArithmetic, SideBySideAndStackedRectangles) {
+    // Two panes side by side in 606 pixels: 603 free, half each (301.5 rounds to even 302).
+    PaneRects r = ArrangePaneRects(0, QSize(606, 200), {50}, {true, true});
+    EXPECT_EQ(r.hosts[0], QRect(0, 0, 302, 200));
+    EXPECT_EQ(r.splitters[0], QRect(302, 0, 3, 200));
+    EXPECT_EQ(r.hosts[1], QRect(305, 0, 301, 200));
+    // Three stacked in 309: 303 free, 101 each.
+    r = ArrangePaneRects(1, QSize(100, 309), EqualPaneShares(3, 3), {true, true, true});
+    EXPECT_EQ(r.hosts[0], QRect(0, 0, 100, 101));
+    EXPECT_EQ(r.splitters[0], QRect(0, 101, 100, 3));
+    EXPECT_EQ(r.hosts[1], QRect(0, 104, 100, 101));
+    EXPECT_EQ(r.splitters[1], QRect(0, 205, 100, 3));
+    EXPECT_EQ(r.hosts[2], QRect(0, 208, 100, 101));
+    // Two of three shown: the hidden one takes no room.
+    r = ArrangePaneRects(0, QSize(606, 50), EqualPaneShares(3, 2), {true, true, false});
+    EXPECT_EQ(r.hosts[1], QRect(305, 0, 301, 50));
+    EXPECT_TRUE(r.hosts[2].isEmpty());
+    EXPECT_TRUE(r.splitters[1].isEmpty());
+    // One shown pane fills the window.
+    r = ArrangePaneRects(1, QSize(80, 90), {100, 0}, {true, false, false});
+    EXPECT_EQ(r.hosts[0], QRect(0, 0, 80, 90));
+}
+
+TEST(PaneArithmetic, SplitterShareIsClamped) {
+    EXPECT_DOUBLE_EQ(SplitterShare(300, 603), 300.0 / 603 * 100);
+    EXPECT_EQ(SplitterShare(-5, 603), 0);
+    EXPECT_EQ(SplitterShare(900, 603), 100);
+    EXPECT_EQ(SplitterShare(0, 0), 0);
+}
+
+struct TileCase {
+    const char* name;
+    std::vector<int> roles;
+    std::vector<int> panes;
+    int mode;
+    std::vector<QRect> windows;
+    std::vector<int> arrangement;
+    QRect table;
+};
+
+TEST(Tiling, WindowsFollowTheRulesOfTheirRoles) {
+    // "User" with the example: H = 800 - 2 - 30 - 2 = 766, W = 1200 - 2 - 2 = 1196.
+    const TileCase cases[] = {
+        {"User vertical", {0, 1}, {3, 3}, 1, {QRect(0, 0, 797, 766), QRect(797, 0, 398, 510)}, {1, 1},
+         QRect(797, 510, 398, 255)},
+        {"User horizontal", {0, 1}, {3, 3}, 0, {QRect(0, 0, 1196, 510), QRect(0, 510, 797, 255)}, {1, 0},
+         QRect(797, 510, 398, 255)},
+        // Two section windows: H = 765, W = 1195.
+        {"Standart vertical", {0, 0, 1}, {2, 2, 3}, 1,
+         {QRect(0, 0, 796, 382), QRect(0, 382, 796, 382), QRect(796, 0, 398, 510)}, {1, 1, 1}, QRect(796, 510, 398, 255)},
+        {"Standart horizontal", {0, 0, 1}, {2, 2, 3}, 0,
+         {QRect(0, 0, 597, 510), QRect(597, 0, 597, 510), QRect(0, 510, 796, 255)}, {1, 1, 0}, QRect(796, 510, 398, 255)},
+        // Interpretation: H = 765, W = 1195.
+        {"Interpretation vertical", {0, 1, 2}, {3, 3, 3}, 1,
+         {QRect(0, 0, 597, 765), QRect(597, 0, 298, 765), QRect(895, 0, 298, 510)}, {1, 1, 1}, QRect(895, 510, 298, 255)},
+        {"Interpretation horizontal", {0, 1, 2}, {3, 3, 3}, 0,
+         {QRect(0, 0, 1195, 255), QRect(0, 255, 1195, 255), QRect(0, 510, 796, 255)}, {0, 0, 0}, QRect(796, 510, 398, 255)},
+    };
+    for (const TileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TileResult t = TileWindowRects(c.roles, c.panes, c.mode, 1200, 800, 30);
+        ASSERT_TRUE(t.ok);
+        EXPECT_EQ(t.windows, c.windows);
+        EXPECT_EQ(t.arrangement, c.arrangement);
+        EXPECT_EQ(t.table, c.table);
+    }
+    EXPECT_FALSE(TileWindowRects({1, 2}, {3, 3}, 0, 1200, 800, 0).ok);
+    // A section window of two panes over two chart windows is stacked.
+    EXPECT_EQ(TileWindowRects({0, 1, 2}, {2, 3, 3}, 0, 1200, 800, 0).arrangement[0], 1);
+}
+
+// ---- layouts on a main window ----
+
+class Layouts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetSettingsFilePath(dir.filePath("layout.in").toStdString());
+        form = std::make_unique<TMainForm>();
+        form->resize(1280, 900);
+        form->show();
+    }
+    void TearDown() override {
+        plotWindowsCleanup();
+        form.reset();
+        SetSettingsFilePath("");
+        ProgramStyle = savedStyle;
+        WindowTileMode = savedTile;
+        project = po{};
+    }
+    void plotWindowsCleanup() {
+        project = po{};
+        while (!plotWindows.empty()) delete plotWindows.back();
+        delete tableForm;
+    }
+    // n stations; data kind 1 and parameter kind 1 as asked.
+    void profile(int n, bool d1, bool p1) {
+        std::vector<StationData> st;
+        for (int i = 0; i < n; ++i) {
+            StationData s = makeModelStation({100, 10}, p1 ? std::initializer_list<double>{1, 2} : std::initializer_list<double>{},
+                                             {5}, 0.0, "P" + std::to_string(i));
+            setCurves(s, {1, 2, 5}, {100, 90, 80}, d1 ? arofdoubleM{1, 2, 3} : arofdoubleM{});
+            s.linePos = 10.0 * i;
+            st.push_back(std::move(s));
+        }
+        installProject(std::move(st), 0);
+        project.profile.sp = {1, 2, 5};
+        project.profile.hasDataKind = {true, d1};
+        project.profile.hasParamKind = {true, p1};
+    }
+    int shownCharts() const {
+        int n = 0;
+        for (auto* c : project.modelCharts)
+            if (c && dynamic_cast<QWidget*>(c)->isVisibleTo(dynamic_cast<QWidget*>(c)->window())) ++n;
+        return n;
+    }
+    IniFile ini() { return IniFile(SettingsFilePath()); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> form;
+    LayoutGuard layout;
+    int32_t savedStyle = ProgramStyle, savedTile = WindowTileMode;
+};
+
+TEST_F(Layouts, StandartWithResistivityOnly) {
+    profile(8, false, false);
+    CreateLayout(0);
+    ASSERT_EQ(plotWindows.size(), 2u);
+    EXPECT_EQ(plotWindows[0]->windowTitle(), "Pseudo&section");
+    EXPECT_EQ(plotWindows[1]->windowTitle(), "Model editor");
+    EXPECT_EQ(plotWindows[0]->paneKinds, (std::vector<int>{0, 1}));
+    EXPECT_EQ(pseudoSectionKinds, (KindPair{0, -1}));
+    EXPECT_EQ(profileChartKinds, (KindPair{-1, -1}));
+    EXPECT_EQ(curvePlotCount, 0);
+    EXPECT_EQ(modelChartCount, 3);
+    EXPECT_NE(project.pseudoSections[0], nullptr);
+    EXPECT_EQ(project.pseudoSections[0]->dataKind, 0);
+    EXPECT_EQ(project.curvePlots[0], nullptr);
+    ASSERT_NE(tableForm, nullptr);
+    EXPECT_EQ(tableForm->windowTitle().toStdString(), ModelTableCaption(lineStation(0)));
+    EXPECT_EQ(form->mdiArea()->subWindowList().size(), 3);
+    EXPECT_EQ(project.currentStation, 0);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(project.modelCharts[k]->station, k);
+}
+
+TEST_F(Layouts, InterpretationWithBothKinds) {
+    profile(4, true, true);
+    CreateLayout(3);
+    ASSERT_EQ(plotWindows.size(), 3u);
+    EXPECT_EQ(plotWindows[2]->windowTitle(), "Graphics");
+    EXPECT_EQ(plotWindows[0]->paneKinds, (std::vector<int>{0, 1, 4}));
+    EXPECT_EQ(curvePlotKinds, (KindPair{0, 1}));
+    EXPECT_EQ(modelChartCount, 3);
+    EXPECT_EQ(curvePlotCount, 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(project.modelCharts[k]->station, k);
+        EXPECT_EQ(project.curvePlots[k]->station, k);
+    }
+    EXPECT_EQ(project.currentStation, 0);
+    EXPECT_EQ(project.activeModelChart, 0);
+    EXPECT_EQ(pseudoSectionKindMenu, (std::array<bool, 2>{true, true}));
+}
+
+TEST_F(Layouts, OneStationLine) {
+    profile(1, true, true);
+    CreateLayout(1);
+    ASSERT_EQ(plotWindows.size(), 3u);
+    EXPECT_EQ(plotWindows[0]->paneKinds, (std::vector<int>{1}));
+    EXPECT_EQ(plotWindows[1]->paneKinds, (std::vector<int>{1}));
+    EXPECT_EQ(modelChartCount, 1);
+    EXPECT_EQ(plotWindows[2]->visibleCount, 1);
+    EXPECT_EQ(pseudoSectionKinds, (KindPair{-1, -1}));
+}
+
+TEST_F(Layouts, NoStationsLeaveNoWindows) {
+    profile(0, false, false);
+    CreateLayout(2);
+    EXPECT_TRUE(plotWindows.empty());
+    EXPECT_EQ(tableForm, nullptr);
+    EXPECT_EQ(ProgramStyle, 2);
+}
+
+TEST_F(Layouts, SavedPlacementComesBackAndOtherCountsAreTiled) {
+    profile(5, true, true);
+    CreateLayout(1);
+    ASSERT_EQ(plotWindows.size(), 3u);
+    plotWindows[0]->setGeometry(10, 20, 300, 200);
+    plotWindows[1]->setGeometry(40, 50, 310, 210);
+    plotWindows[1]->ArrangePanes(0);
+    plotWindows[2]->setGeometry(70, 80, 320, 220);
+    plotWindows[2]->ArrangePanes(1);
+    tableForm->setGeometry(5, 6, 250, 150);
+    plotWindows[2]->paneVisible = {true, true, false};
+    plotWindows[2]->ApplyPaneVisibility();
+    plotWindows[0]->showMinimized();
+    // Building the style again saves the placement first, then restores it.
+    CreateLayout(1);
+    {
+        IniFile f = ini();
+        EXPECT_EQ(f.readString("QuorIP1D", "Style1", ""), "Present");
+        EXPECT_EQ(f.readInteger("QuorIP1D", "Style1NumbWin", -5), 2);
+        EXPECT_EQ(f.readInteger("QuorIP1D", "Style1Tableleft", -5), 5);
+        EXPECT_EQ(f.readInteger("QuorIP1D", "Style1Tableheight", -5), 150);
+        EXPECT_EQ(f.readInteger("QuorIP1D", "Style1Window0WindowState", -5), 1);
+        EXPECT_EQ(f.readInteger("QuorIP1D", "Style1Window0left", -5), 10);  // the normal bounds
+        EXPECT_EQ(f.readInteger("QuorIP1D", "Style1Window1orientation", -5), 0);
+        EXPECT_EQ(f.readInteger("QuorIP1D", "Style1Window2Orientation", -5), 1);
+        EXPECT_EQ(f.readInteger("QuorIP1D", "Style1Window2Number", -5), 2);
+        EXPECT_EQ(f.readInteger("QuorIP1D", "Style1WindowState", -5), 0);
+    }
+    // Bounds, states, orientations and the pane count came back.
+    ASSERT_EQ(plotWindows.size(), 3u);
+    EXPECT_TRUE(plotWindows[0]->isMinimized());
+    EXPECT_EQ(plotWindows[1]->geometry(), QRect(40, 50, 310, 210));
+    EXPECT_EQ(plotWindows[1]->orientation, 0);
+    EXPECT_EQ(plotWindows[2]->orientation, 1);
+    EXPECT_EQ(plotWindows[2]->geometry(), QRect(70, 80, 320, 220));
+    EXPECT_EQ(modelChartCount, 2);
+    EXPECT_EQ(plotWindows[2]->paneVisible, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(tableForm->geometry(), QRect(5, 6, 250, 150));
+    // A project that needs two windows for the same style: tiled.
+    plotWindowsCleanup();
+    profile(5, false, false);
+    CreateLayout(1);
+    ASSERT_EQ(plotWindows.size(), 2u);
+    const QWidget* vp = form->mdiArea()->viewport();
+    const TileResult t = TileWindowRects({0, 1}, {3, 3}, WindowTileMode, vp->width(), vp->height(), 0);
+    EXPECT_EQ(plotWindows[0]->geometry(), t.windows[0]);
+    EXPECT_EQ(plotWindows[1]->geometry(), t.windows[1]);
+    EXPECT_EQ(tableForm->geometry(), t.table);
+}
+
+TEST_F(Layouts, NothingIsSavedForStyleMinusOneAndBadCountsFallBack) {
+    profile(4, false, false);
+    CreateLayout(2);
+    ProgramStyle = -1;
+    SaveWindowLayout();
+    EXPECT_FALSE(ini().valueExists("QuorIP1D", "Style-1"));
+    ProgramStyle = 2;
+    SaveWindowLayout();
+    IniFile f = ini();
+    f.writeInteger("QuorIP1D", "Style2Window1Number", 7);
+    CreateLayout(2);
+    EXPECT_EQ(modelChartCount, 3);
+    EXPECT_EQ(plotWindows[1]->visibleCount, 3);
+}
+
+TEST_F(Layouts, SplitterShareSurvivesAResize) {
+    profile(4, false, false);
+    CreateLayout(0);
+    TThreeWindow* w = plotWindows[0];
+    w->showNormal();
+    w->ArrangePanes(0);
+    const int extra = w->width() - w->paneArea()->width();
+    w->resize(606 + extra, 300);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->paneArea()->width(), 606);
+    EXPECT_EQ(w->paneHosts[0]->width(), 302);
+    QWidget* splitter = w->splitters[0];
+    const QPoint grab(1, 10);
+    QTest::mousePress(splitter, Qt::LeftButton, {}, grab);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(300 - splitter->x(), 0)),
+                     splitter->mapToGlobal(QPointF(grab + QPoint(300 - splitter->x(), 0))), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(splitter, &move);
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, grab);
+    EXPECT_DOUBLE_EQ(w->splitterPositions[0], 300.0 / 603 * 100);
+    EXPECT_EQ(w->paneHosts[0]->width(), 300);
+    w->resize(1209 + extra, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->paneHosts[0]->width(), 600);  // the same share of 1206
+}
+
+TEST_F(Layouts, ChangeOrientationArrangesAnUnarrangedWindowSideBySide) {
+    TThreeWindow w;
+    w.PaneMenuClick(0);
+    EXPECT_EQ(w.orientation, -1);  // no panes: nothing
+    w.CreatePanes(-1, 0, {0, 1}, {true, true});
+    EXPECT_EQ(w.orientation, -1);
+    w.PaneMenuClick(0);
+    EXPECT_EQ(w.orientation, 0);
+    w.PaneMenuClick(0);
+    EXPECT_EQ(w.orientation, 1);
+}
+
+TEST_F(Layouts, PopupCaptionsAndTheChartNumber) {
+    profile(4, true, true);
+    CreateLayout(3);
+    TThreeWindow* charts = plotWindows[1];
+    charts->BuildPopupMenu();
+    QStringList shown;
+    for (QAction* a : charts->popupMenu()->actions())
+        if (a->isVisible() && !a->isSeparator()) shown << a->text();
+    EXPECT_EQ(shown, (QStringList{"Change orientation", "ModelCurves plot setup", "Set ModelCurves plot number"}));
+    plotWindows[0]->BuildPopupMenu();
+    const auto items = plotWindows[0]->popupMenu()->actions();
+    EXPECT_EQ(items[2]->text(), "Apparent resistivity Pseudo-section setup");
+    EXPECT_EQ(items[3]->text(), "Resistivity Model-section setup");
+    EXPECT_EQ(items[4]->text(), "Apparent resistivity ProfilePlot setup");
+
+    // Down to two charts first, then 0 and 4 are asked again and 3 is taken.
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    dialogs.inputAnswers = {"2"};
+    charts->PaneMenuClick(3);
+    EXPECT_EQ(modelChartCount, 2);
+    EXPECT_EQ(charts->paneVisible, (std::vector<bool>{true, true, false}));
+    dialogs.calls.clear();
+    dialogs.inputAnswers = {"0", "4", "2,6"};
+    charts->PaneMenuClick(3);
+    ASSERT_EQ(dialogs.calls.size(), 3u);
+    EXPECT_EQ(dialogs.calls[0].caption, "Choose new ModelCurves plot number");
+    EXPECT_EQ(dialogs.calls[0].text, "Enter value from 1 to 3");
+    EXPECT_EQ(modelChartCount, 3);
+    EXPECT_EQ(charts->paneVisible, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(project.modelCharts[0]->linkedCharts, (std::array<ModelChartView*, 2>{project.modelCharts[1], project.modelCharts[2]}));
+    EXPECT_LE(std::abs(charts->paneHosts[0]->width() - charts->paneHosts[1]->width()), 1);
+    EXPECT_LE(std::abs(charts->paneHosts[0]->width() - charts->paneHosts[2]->width()), 1);
+    // Cancel keeps the count.
+    dialogs.inputAnswers = {QString()};
+    charts->PaneMenuClick(3);
+    EXPECT_EQ(modelChartCount, 3);
+}
+
+TEST_F(Layouts, TwoStationsOfferTwoChartsAtMost) {
+    profile(2, false, false);
+    CreateLayout(2);
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    plotWindows[1]->BuildPopupMenu();
+    plotWindows[1]->PaneMenuClick(3);
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls[0].text, "Enter value from 1 to 2");
+}
+
+TEST_F(Layouts, NextAndPreviousButtonsMoveAlongTheLine) {
+    profile(4, false, false);
+    CreateLayout(0);
+    TThreeWindow* w = plotWindows[1];
+    QTest::mouseClick(w->captionButton(1), Qt::LeftButton);
+    EXPECT_EQ(project.currentStation, 1);
+    EXPECT_EQ(w->captionButton(1)->toolTip(), "Next");
+    QTest::mouseClick(w->captionButton(2), Qt::LeftButton);
+    QTest::mouseClick(w->captionButton(2), Qt::LeftButton);
+    EXPECT_EQ(project.currentStation, 0);
+    EXPECT_EQ(form->statusPanelText(5), "Station: P0, position 0, 2 layers");
+}
+
+class ChartCount : public ViewFixture {};
+
+TEST_F(ChartCount, FromThreeChartsToOneKeepsTheFirstShownStation) {
+    build(10);
+    modelChartCount = 3;
+    place(7, 9);
+    SetModelChartCount(project, 1);
+    EXPECT_EQ(modelChartCount, 1);
+    EXPECT_EQ(project.currentStation, 7);
+    EXPECT_EQ(charts[0]->station, 7);
+    EXPECT_FALSE(charts[1]->shown);
+    EXPECT_EQ(project.activeModelChart, 0);
+}
+
+TEST_F(ChartCount, MoreChartsFollowTheFirstAndStayOnTheLine) {
+    build(10);
+    modelChartCount = 1;
+    place(8, 8);
+    project.activeModelChart = 0;
+    SetModelChartCount(project, 3);
+    EXPECT_EQ(charts[0]->station, 7);
+    EXPECT_EQ(charts[2]->station, 9);
+    EXPECT_EQ(project.currentStation, 7);
+    EXPECT_EQ(charts[1]->linkedCharts, (std::array<ModelChartView*, 2>{charts[0].get(), charts[2].get()}));
+}
+
+}  // namespace
+}  // namespace quor::test
+
+#include "test_support.h"
+
+namespace quor::test {
+namespace {
+
+TEST_F(Layouts, OpeningAFileShowsTheLayoutOfItsStations) {
+    ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/four_stations.qlf"))));
+    ASSERT_FALSE(plotWindows.empty());
+    ASSERT_NE(tableForm, nullptr);
+    EXPECT_EQ(project.currentStation, 0);
+    const int n = static_cast<int>(project.profile.lineStations.size());
+    EXPECT_EQ(modelChartCount, std::min(3, n));
+    for (int k = 0; k < modelChartCount; ++k) EXPECT_EQ(project.modelCharts[k]->station, k);
+    EXPECT_EQ(form->statusPanelText(5).toStdString(), StationStatusText(project.profile.lineStations[0]));
+}
+
+}  // namespace
+}  // namespace quor::test

@@ -1,0 +1,247 @@
+// The model commands of the toolbar with scripted inversions on a small line.
+#include "app/views/modelcommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/mainform.h"
+#include "app/views/layout.h"
+#include "app/views/viewrefresh.h"
+#include "core/project/layeredit.h"
+#include "core/project/modelundo.h"
+#include "scripted_dialogs.h"
+#include "view_fixture.h"
+
+namespace quor::test {
+namespace {
+
+class ModelCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetSettingsFilePath(dir.filePath("commands.in").toStdString());
+        saved = CaptureSettings();
+        std::vector<StationData> st;
+        for (int i = 0; i < 5; ++i) {
+            StationData s = makeModelStation({100, 10, 1000}, {1, 2, 3}, {5, 20}, 0.0, "P" + std::to_string(i));
+            setCurves(s, {1, 2, 5}, {100, 90, 80}, {});
+            s.linePos = 10.0 * i;
+            st.push_back(std::move(s));
+        }
+        installProject(std::move(st), 0);
+        project.profile.sp = {1, 2, 5};
+        project.profile.hasDataKind = {true, false};
+        project.profile.hasParamKind = {true, true};
+        form = std::make_unique<TMainForm>();
+        form->resize(1000, 700);
+        form->show();
+        form->enableModelCommands();
+        CreateLayout(0);
+        ResetUndo(project.undoRecord);
+        PushUndo(project.undoRecord);
+        inversionRoutines().station = [this](StationData& s) {
+            inverted.push_back(s.name);
+            styleDuringRun = profinversionstyle;
+            if (duringRun) duringRun();
+            if (throwing) throw std::runtime_error("failed");
+        };
+        inversionRoutines().range = [this](int first, int last) { ranges.emplace_back(first, last); };
+    }
+    void TearDown() override {
+        inversionRoutines() = {};
+        project = po{};
+        while (!plotWindows.empty()) delete plotWindows.back();
+        delete tableForm;
+        form.reset();
+        ApplySettings(saved);
+        SetSettingsFilePath("");
+        inversionRunning = false;
+        stopRequested = false;
+    }
+    void press(const char* button, Qt::MouseButton b) { QTest::mousePress(form->button(button), b); }
+    void tick(const char* item) { form->action(item)->trigger(); }
+
+    QTemporaryDir dir;
+    SettingsSnapshot saved;
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped{dialogs};
+    LayoutGuard layout;
+    std::unique_ptr<TMainForm> form;
+    std::vector<std::string> inverted;
+    std::vector<std::pair<int, int>> ranges;
+    int styleDuringRun = -1;
+    bool throwing = false;
+    std::function<void()> duringRun;
+};
+
+TEST_F(ModelCommands, RightPressShowsTheRangePopupOnlyMiddlePressDoesNothing) {
+    press("abcToolbarButton4", Qt::RightButton);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, "popup");
+    EXPECT_TRUE(form->action("Current1")->isChecked());
+    press("abcToolbarButton4", Qt::MiddleButton);
+    EXPECT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_TRUE(inverted.empty());
+    EXPECT_TRUE(ranges.empty());
+    // Choosing an item in the popup ticks it, and only it.
+    dialogs.popupAnswers = {"To end"};
+    press("abcToolbarButton4", Qt::RightButton);
+    EXPECT_TRUE(form->action("ostart1")->isChecked());
+    EXPECT_FALSE(form->action("Current1")->isChecked());
+    EXPECT_TRUE(ranges.empty());
+}
+
+TEST_F(ModelCommands, LeftPressRunsTheTickedRange) {
+    tick("ostart2");
+    press("abcToolbarButton4", Qt::LeftButton);
+    EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{0, 0}}));
+    GotoStation(project, 2, false);
+    tick("ostart1");
+    press("abcToolbarButton4", Qt::LeftButton);
+    EXPECT_EQ(ranges.back(), (std::pair<int, int>{2, 4}));
+    tick("Current1");
+    press("abcToolbarButton4", Qt::LeftButton);
+    EXPECT_EQ(inverted, (std::vector<std::string>{"P2"}));
+}
+
+TEST_F(ModelCommands, EveryRunEndsCleanlyAlsoAfterAFailure) {
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails);
+        throwing = fails;
+        profinversionstyle = 2;
+        paramScale = {1, 1};
+        dataScale = {0, 0};
+        duringRun = [this] {
+            EXPECT_NE(QApplication::overrideCursor(), nullptr);
+            paramScale = {1, 1};
+        };
+        if (fails) EXPECT_THROW(InversionButtonDown(form.get(), Qt::LeftButton), std::runtime_error);
+        else InversionButtonDown(form.get(), Qt::LeftButton);
+        EXPECT_EQ(styleDuringRun, 0);
+        EXPECT_EQ(profinversionstyle, 2);
+        EXPECT_EQ(paramScale, (std::array<uint8_t, 2>{0, 1}));
+        EXPECT_EQ(dataScale, (std::array<uint8_t, 2>{0, 1}));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(form->busy());
+        EXPECT_TRUE(form->button("abcToolbarButton3")->isEnabled());
+    }
+}
+
+TEST_F(ModelCommands, WhileARunServesTheLoopOnlyEscReachesTheProgram) {
+    auto* view = new QWidget;
+    view->setFocusPolicy(Qt::StrongFocus);
+    form->mdiArea()->addSubWindow(view)->show();
+    view->setFocus();
+    bool checked = false;
+    duringRun = [&] {
+        inversionRunning = true;
+        host().processMessages();
+        EXPECT_TRUE(form->busy());
+        EXPECT_FALSE(form->button("abcToolbarButton3")->isEnabled());
+        form->runCommand("abcToolbarButton3");  // delete layer
+        EXPECT_EQ(lineStation(0).params[0].size(), 3u);
+        QTest::keyClick(view, Qt::Key_Space);
+        QTest::keyClick(view, Qt::Key_D);
+        EXPECT_EQ(lineStation(0).params[0].size(), 3u);
+        GotoStation(project, 3, false);
+        EXPECT_EQ(project.currentStation, 0);
+        EXPECT_FALSE(stopRequested);
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_TRUE(stopRequested);
+        inversionRunning = false;
+        checked = true;
+    };
+    press("abcToolbarButton4", Qt::LeftButton);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(inverted.size(), 1u);  // Space started nothing
+    EXPECT_FALSE(form->busy());
+}
+
+TEST_F(ModelCommands, SpaceInvertsTheCurrentStationThroughTheSameRun) {
+    GotoStation(project, 1, false);
+    profinversionstyle = 1;
+    KeyCommand(32);
+    EXPECT_EQ(inverted, (std::vector<std::string>{"P1"}));
+    EXPECT_EQ(profinversionstyle, 1);
+}
+
+TEST_F(ModelCommands, NothingRunsWithoutStations) {
+    project.profile.lineStations.clear();
+    press("abcToolbarButton4", Qt::LeftButton);
+    press("SpeedButton10", Qt::LeftButton);
+    press("abcToolbarButton2", Qt::LeftButton);
+    KeyCommand(32);
+    EXPECT_TRUE(inverted.empty());
+    EXPECT_TRUE(ranges.empty());
+}
+
+TEST_F(ModelCommands, PasteFollowsTheTicksOfItsPopup) {
+    GotoStation(project, 2, false);
+    form->runCommand("abcToolbarButton1");  // copy the model of station 2
+    project.editStation.params[0] = {7, 8, 9};
+    project.editStation.paramFixed[0] = {true, false, false};
+    tick("MenuItem2");
+    tick("Unfixedonly1");
+    press("abcToolbarButton2", Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        // Unfixed only: the fixed first value keeps the station's own.
+        EXPECT_EQ(lineStation(i).params[0], i >= 2 ? (arofdoubleM{100, 8, 9}) : (arofdoubleM{100, 10, 1000}));
+    }
+    tick("MenuItem1");
+    tick("Unfixedonly1");
+    project.editStation.params[0] = {1, 2, 3};
+    GotoStation(project, 0, false);
+    press("abcToolbarButton2", Qt::LeftButton);
+    EXPECT_EQ(lineStation(0).params[0], (arofdoubleM{1, 2, 3}));
+    EXPECT_EQ(lineStation(1).params[0], (arofdoubleM{100, 10, 1000}));
+    // A right press only shows the popup.
+    dialogs.calls.clear();
+    project.editStation.params[0] = {4, 5, 6};
+    press("abcToolbarButton2", Qt::RightButton);
+    EXPECT_EQ(dialogs.kinds(), QStringList{"popup"});
+    EXPECT_EQ(lineStation(0).params[0], (arofdoubleM{1, 2, 3}));
+}
+
+TEST_F(ModelCommands, UndoWithTheLeftButtonRedoWithTheRight) {
+    arofdoubleM v{55, 10, 1000};
+    ApplyLayerParameterChange(project, 0, 0, EditMode::WChangeParam, 0, v);
+    EXPECT_EQ(lineStation(0).params[0][0], 55);
+    press("SpeedButton10", Qt::LeftButton);
+    EXPECT_EQ(lineStation(0).params[0][0], 100);
+    press("SpeedButton10", Qt::RightButton);
+    EXPECT_EQ(lineStation(0).params[0][0], 55);
+}
+
+TEST_F(ModelCommands, BiLogEqualScaleReachesEveryChart) {
+    CallLog log;
+    RecModelChart a(log, "mc0"), b(log, "mc1");
+    RecCurvePlot p(log, "cp0");
+    project.modelCharts = {&a, nullptr, &b};
+    project.curvePlots = {&p, nullptr, nullptr};
+    const bool before = biLogScale;
+    form->action("BiLogequalscale1")->trigger();
+    EXPECT_EQ(biLogScale, !before);
+    EXPECT_EQ(form->action("BiLogequalscale1")->isChecked(), biLogScale);
+    for (const char* name : {"mc0", "mc1", "cp0"})
+        EXPECT_TRUE(log.has(std::string(name) + " equal " + num(biLogScale)));
+    log.clear();
+    form->action("BiLogequalscale1")->trigger();
+    EXPECT_EQ(biLogScale, before);
+    EXPECT_TRUE(log.has("mc0 equal " + num(before)));
+    EXPECT_TRUE(log.has("cp0 equal " + num(before)));
+    project.modelCharts = {};
+    project.curvePlots = {};
+}
+
+}  // namespace
+}  // namespace quor::test
