@@ -32,7 +32,6 @@
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
 #include "views/station/datatable.h"
-#include "views/station/stationlooks.h"
 #include "views/station/tablecolorsdialog.h"
 
 namespace quor {
@@ -243,7 +242,7 @@ TTableForm::~TTableForm() {
     ChartSeries* series[3] = {Series8, Series9, Series10};
     for (int i = 0; i < 3; ++i) {
         series[i]->StoreDefault();
-        SaveSeriesLookNamed(*series[i], seriesLookName(i));
+        Chart3->SaveSeries(seriesLookName(i), series[i]);
     }
 }
 
@@ -409,7 +408,7 @@ void TTableForm::buildLimitsPage() {
         series[i]->setObjectName(names[i]);
         series[i]->setColor(colors[i]);
         series[i]->StoreDefault();
-        LoadSeriesLookNamed(*series[i], seriesLookName(i));
+        Chart3->LoadSeries(seriesLookName(i), series[i]);
     }
     Series10->ignoreMouse = true;  // the value is not dragged; the bounds on it are
     connect(Chart3, &Chart::clickSeries, this,
