@@ -33,9 +33,9 @@ namespace {
 
 // The model table's menu opens these windows.
 const bool registered = [] {
-    TTableForm::setAnalysisCommand("Correlationmatrix1", [](TTableForm* form) { ShowCorrelationMatrixWindow(form); });
-    TTableForm::setAnalysisCommand("Refoc1", [](TTableForm* form) { ShowLayerSummaryWindow(form); });
-    TTableForm::setAnalysisCommand("Correlationplot1", [](TTableForm* form) { ShowCorrelationPlotWindow(form); });
+    TableFormContent::setAnalysisCommand("Correlationmatrix1", [](TableFormContent* form) { ShowCorrelationMatrixWindow(form); });
+    TableFormContent::setAnalysisCommand("Refoc1", [](TableFormContent* form) { ShowLayerSummaryWindow(form); });
+    TableFormContent::setAnalysisCommand("Correlationplot1", [](TableFormContent* form) { ShowCorrelationPlotWindow(form); });
     return true;
 }();
 
