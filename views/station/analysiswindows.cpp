@@ -1,6 +1,9 @@
 #include "views/station/analysiswindows.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolBar>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -9,7 +12,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <exception>
+
+#include "app/chart/chart.h"
+#include "app/chart/chartaxis.h"
+#include "app/chart/chartseries.h"
+#include "app/chart/symbolfont.h"
 #include "app/grid/stringgrid.h"
+#include "core/project/model_globals.h"
 #include "app/modal.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
@@ -22,8 +33,9 @@ namespace {
 
 // The model table's menu opens these windows.
 const bool registered = [] {
-    TTableForm::setAnalysisCommand("Correlationmatrix1", [](TTableForm* form) { ShowCorrelationMatrixWindow(form); });
-    TTableForm::setAnalysisCommand("Refoc1", [](TTableForm* form) { ShowLayerSummaryWindow(form); });
+    TableFormContent::setAnalysisCommand("Correlationmatrix1", [](TableFormContent* form) { ShowCorrelationMatrixWindow(form); });
+    TableFormContent::setAnalysisCommand("Refoc1", [](TableFormContent* form) { ShowLayerSummaryWindow(form); });
+    TableFormContent::setAnalysisCommand("Correlationplot1", [](TableFormContent* form) { ShowCorrelationPlotWindow(form); });
     return true;
 }();
 
@@ -58,7 +70,10 @@ TCorrForm::TCorrForm(QWidget* parent) : QDialog(parent) {
         if (!font.empty()) look.font.setFamily(QString::fromStdString(font));
     };
     grid_->onGetAlignment = [](int, int, Qt::Alignment& a) { a = Qt::AlignHCenter | Qt::AlignVCenter; };
-    grid_->onCellDblClick = [this](int c, int r) { OpenCrossPlotForCell(mask_, r, c); };
+    grid_->onCellDblClick = [this](int c, int r) {
+        int k1 = 0, i1 = 0, k2 = 0, i2 = 0;
+        if (CorrelationCellPair(mask_, r, c, k1, i1, k2, i2)) ShowCrossPlotWindow(this, k1, i1, k2, i2);
+    };
     resize(361, 253);
 }
 
@@ -84,6 +99,126 @@ bool ShowCorrelationMatrixWindow(QWidget* parent) {
     form.setMatrix(matrix, mask);
     modal().execDialog(&form);
     return true;
+}
+
+// ---- correlation contour plot ----
+
+TCorPlot::TCorPlot(QWidget* parent) : QDialog(parent) {
+    setObjectName("CorPlot");
+    setWindowTitle("Correlation contour plot");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName("ToolBar1");
+    SpeedButton1 = new QToolButton(bar);
+    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setText("Compute");
+    SpeedButton1->setToolTip("Compute");
+    bar->addWidget(SpeedButton1);
+    bar->addSeparator();
+    auto kindBox = [&](const char* name) {
+        auto* box = new QComboBox(bar);
+        box->setObjectName(name);
+        for (int k = 0; k < 3; ++k) {
+            const QString letter = QString::fromStdString(k < 2 ? paramSymbols[static_cast<size_t>(k)] : thicknessSymbol);
+            const FontText shown = k < 2 ? ResolveSymbolFont(QString::fromStdString(paramSymbolFonts[static_cast<size_t>(k)]), letter)
+                                         : FontText{QStringLiteral("arial"), letter};
+            box->addItem(shown.text);
+        }
+        box->setMinimumWidth(50);
+        return box;
+    };
+    auto indexBox = [&](const char* name, int value) {
+        auto* spin = new QSpinBox(bar);
+        spin->setObjectName(name);
+        spin->setRange(1, 100);
+        spin->setValue(value);
+        if (auto* edit = spin->findChild<QLineEdit*>()) edit->setReadOnly(true);  // the arrows only
+        return spin;
+    };
+    bar->addWidget(new QLabel(" p1 ", bar));
+    ComboBox1 = kindBox("ComboBox1");
+    bar->addWidget(ComboBox1);
+    SpinEdit1 = indexBox("SpinEdit1", 1);
+    bar->addWidget(SpinEdit1);
+    bar->addSeparator();
+    bar->addWidget(new QLabel(" p2 ", bar));
+    ComboBox2 = kindBox("ComboBox2");
+    bar->addWidget(ComboBox2);
+    SpinEdit2 = indexBox("SpinEdit2", 2);
+    bar->addWidget(SpinEdit2);
+    layout->addWidget(bar);
+    plotChart = new Chart(this);
+    plotChart->setObjectName("CPseudoSection");
+    plotChart->zoomEnabled = false;
+    plotChart->chartLegend()->visible = false;
+    plotChart->title()->visible = false;
+    points = plotChart->addSeries(ChartSeriesType::Point, plotChart->bottomAxis(), plotChart->leftAxis());
+    plotChart->bottomAxis()->setTitle("p1");
+    plotChart->leftAxis()->setTitle("p2");
+    plotChart->setVisible(false);  // until the first computation
+    layout->addWidget(plotChart, 1);
+    connect(ComboBox1, &QComboBox::activated, this, [this](int i) { p1Kind = i; });
+    connect(ComboBox2, &QComboBox::activated, this, [this](int i) { p2Kind = i; });
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, [this](int v) { p1Index = v - 1; });
+    connect(SpinEdit2, &QSpinBox::valueChanged, this, [this](int v) { p2Index = v - 1; });
+    connect(SpeedButton1, &QToolButton::clicked, this, &TCorPlot::SpeedButton1Click);
+    resize(366, 314);
+}
+
+void TCorPlot::showPair() {
+    const int k1 = p1Kind, k2 = p2Kind, i1 = p1Index, i2 = p2Index;
+    ComboBox1->setCurrentIndex(k1);
+    ComboBox2->setCurrentIndex(k2);
+    SpinEdit1->setValue(i1 + 1);
+    SpinEdit2->setValue(i2 + 1);
+    p1Kind = k1, p2Kind = k2, p1Index = i1, p2Index = i2;
+}
+
+QColor TCorPlot::levelColor(double misfit) {
+    const double v = std::clamp(misfit, 1.0, 100.0);
+    const int level = std::min(49, static_cast<int>((v - 1.0) / (99.0 / 50.0)));
+    return QColor::fromHsv(240 - level * 240 / 49, 255, 230);
+}
+
+void TCorPlot::SpeedButton1Click() {
+    CrossPlot result;
+    try {
+        if (!ComputeCrossPlot(p1Kind, p1Index, p2Kind, p2Index, result)) return;
+    } catch (const std::exception& e) {
+        // A model the forward computation cannot take: said, and the plot stays as it was.
+        corPlotBusy = false;
+        modal().message(this, windowTitle(), QString::fromStdString(e.what()));
+        return;
+    }
+    plot = result;
+    for (ChartAxis* a : {plotChart->bottomAxis(), plotChart->leftAxis()}) a->axisLook().autoLogFormat = true;
+    plotChart->bottomAxis()->setLogarithmic(plot.bottomLog);
+    plotChart->leftAxis()->setLogarithmic(plot.leftLog);
+    points->clear();
+    for (const CrossPlotPoint& p : plot.points) {
+        const QColor c = levelColor(p.value);
+        points->addXY(p.x, p.y, RgbColor(c.red(), c.green(), c.blue()));
+    }
+    for (ChartAxis* a : {plotChart->bottomAxis(), plotChart->leftAxis()}) a->setAutomatic(true);
+    plotChart->setVisible(true);
+    plotChart->replot();
+}
+
+void ShowCorrelationPlotWindow(QWidget* parent) {
+    TCorPlot form(parent);
+    form.p1Kind = form.p2Kind = form.p1Index = 0;
+    form.p2Index = 1;
+    form.showPair();
+    modal().execDialog(&form);
+}
+
+void ShowCrossPlotWindow(QWidget* parent, int p1Kind, int p1Index, int p2Kind, int p2Index) {
+    TCorPlot form(parent);
+    form.p1Kind = p1Kind, form.p1Index = p1Index, form.p2Kind = p2Kind, form.p2Index = p2Index;
+    form.showPair();
+    form.SpeedButton1Click();
+    modal().execDialog(&form);
 }
 
 // ---- layers summarization ----

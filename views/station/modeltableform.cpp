@@ -42,8 +42,8 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr StationViewUpdate AllFlags{true, true, true, true};
 
-std::map<QString, std::function<void(TTableForm*)>>& analysisCommands() {
-    static std::map<QString, std::function<void(TTableForm*)>> commands;
+std::map<QString, std::function<void(TableFormContent*)>>& analysisCommands() {
+    static std::map<QString, std::function<void(TableFormContent*)>> commands;
     return commands;
 }
 
@@ -64,7 +64,7 @@ bool noRange(const complex& r) { return r.re == 0.0 && r.im == 0.0; }
 // The content of the layout's model table window.
 const bool registered = [] {
     RegisterModelTableFactory([](QWidget* window) {
-        auto* form = new TTableForm(window, window);
+        auto* form = new TableFormContent(window, window);
         return ModelTableContent{form, form->DataTable1};
     });
     return true;
@@ -139,11 +139,11 @@ bool ReadModelTableLines(const std::vector<std::string>& lines, int colCount, in
 // ---------------------------------------------------------------------------------------------
 // the window
 
-void TTableForm::setAnalysisCommand(const QString& item, std::function<void(TTableForm*)> open) {
+void TableFormContent::setAnalysisCommand(const QString& item, std::function<void(TableFormContent*)> open) {
     analysisCommands()[item] = std::move(open);
 }
 
-TTableForm::TTableForm(QWidget* captionWindow, QWidget* parent) : QWidget(parent) {
+TableFormContent::TableFormContent(QWidget* captionWindow, QWidget* parent) : QWidget(parent) {
     setObjectName("TableFormContent");
     captionWindow_ = captionWindow ? captionWindow : this;
     if (!captionWindow) setWindowTitle("Model table");
@@ -171,20 +171,20 @@ TTableForm::TTableForm(QWidget* captionWindow, QWidget* parent) : QWidget(parent
         a->setObjectName(name);
         return a;
     };
-    connect(add("Dataprecision1", "Significant digits 0"), &QAction::triggered, this, &TTableForm::Dataprecision1Click);
+    connect(add("Dataprecision1", "Significant digits 0"), &QAction::triggered, this, &TableFormContent::Dataprecision1Click);
     QAction* limits = add("Displaylimits1", "Display limits");
     limits->setCheckable(true);
     limits->setChecked(true);
-    connect(limits, &QAction::triggered, this, &TTableForm::Displaylimits1Click);
-    connect(add("Options1", "Options"), &QAction::triggered, this, &TTableForm::Options1Click);
+    connect(limits, &QAction::triggered, this, &TableFormContent::Displaylimits1Click);
+    connect(add("Options1", "Options"), &QAction::triggered, this, &TableFormContent::Options1Click);
     abcSystemMenu1->addSeparator()->setObjectName("N1");
     add("Correlationmatrix1", "Correlation matrix");
     add("Correlationplot1", "Correlation plot");
     add("Equalenceplot1", "Equalence plot");
     abcSystemMenu1->addSeparator()->setObjectName("N2");
-    connect(add("Returntostartmodel1", "Start model"), &QAction::triggered, this, &TTableForm::Returntostartmodel1Click);
-    connect(add("Savetabletofile1", "Save table"), &QAction::triggered, this, &TTableForm::Savetabletofile1Click);
-    connect(add("Opentable1", "Open table"), &QAction::triggered, this, &TTableForm::Opentable1Click);
+    connect(add("Returntostartmodel1", "Start model"), &QAction::triggered, this, &TableFormContent::Returntostartmodel1Click);
+    connect(add("Savetabletofile1", "Save table"), &QAction::triggered, this, &TableFormContent::Savetabletofile1Click);
+    connect(add("Opentable1", "Open table"), &QAction::triggered, this, &TableFormContent::Opentable1Click);
     abcSystemMenu1->addSeparator()->setObjectName("N3");
     add("Refoc1", "Layers summarization");
     for (const char* name : kAnalysisItems) {
@@ -195,7 +195,7 @@ TTableForm::TTableForm(QWidget* captionWindow, QWidget* parent) : QWidget(parent
             if (it != analysisCommands().end() && it->second) it->second(this);
         });
     }
-    connect(abcSystemMenu1, &QMenu::aboutToShow, this, &TTableForm::updateAnalysisItems);
+    connect(abcSystemMenu1, &QMenu::aboutToShow, this, &TableFormContent::updateAnalysisItems);
     updateAnalysisItems();
 
     // The caption bar's buttons as tool buttons in the tab bar's corner.
@@ -219,9 +219,9 @@ TTableForm::TTableForm(QWidget* captionWindow, QWidget* parent) : QWidget(parent
     cornerLayout->insertWidget(0, captionButtons_[2]);
     cornerLayout->insertWidget(1, captionButtons_[1]);
     PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
-    connect(captionButtons_[0], &QToolButton::clicked, this, &TTableForm::OptionsButtonClick);
-    connect(captionButtons_[1], &QToolButton::clicked, this, &TTableForm::NextButtonClick);
-    connect(captionButtons_[2], &QToolButton::clicked, this, &TTableForm::PreviousButtonClick);
+    connect(captionButtons_[0], &QToolButton::clicked, this, &TableFormContent::OptionsButtonClick);
+    connect(captionButtons_[1], &QToolButton::clicked, this, &TableFormContent::NextButtonClick);
+    connect(captionButtons_[2], &QToolButton::clicked, this, &TableFormContent::PreviousButtonClick);
 
     buildLimitsPage();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
@@ -238,7 +238,7 @@ TTableForm::TTableForm(QWidget* captionWindow, QWidget* parent) : QWidget(parent
     resize(300, 260);
 }
 
-TTableForm::~TTableForm() {
+TableFormContent::~TableFormContent() {
     ChartSeries* series[3] = {Series8, Series9, Series10};
     for (int i = 0; i < 3; ++i) {
         series[i]->StoreDefault();
@@ -246,34 +246,34 @@ TTableForm::~TTableForm() {
     }
 }
 
-QAction* TTableForm::action(const QString& objectName) const {
+QAction* TableFormContent::action(const QString& objectName) const {
     return abcSystemMenu1->findChild<QAction*>(objectName);
 }
 
-void TTableForm::setCaption(const QString& caption) {
+void TableFormContent::setCaption(const QString& caption) {
     if (auto* view = dynamic_cast<ModelTableWindowView*>(captionWindow_)) view->SetCaption(caption.toStdString());
     else captionWindow_->setWindowTitle(caption);
 }
 
-void TTableForm::PageControl1Change() { setCaption(PageControl1->tabText(PageControl1->currentIndex()).remove('&')); }
+void TableFormContent::PageControl1Change() { setCaption(PageControl1->tabText(PageControl1->currentIndex()).remove('&')); }
 
-void TTableForm::updateAnalysisItems() {
+void TableFormContent::updateAnalysisItems() {
     for (const char* name : kAnalysisItems) {
         auto it = analysisCommands().find(name);
         action(name)->setEnabled(it != analysisCommands().end() && it->second);
     }
 }
 
-void TTableForm::OptionsButtonClick() {
+void TableFormContent::OptionsButtonClick() {
     action("Dataprecision1")->setText("Significant digits " + QString::number(DataTable1->precision));
     updateAnalysisItems();
     modal().popup(abcSystemMenu1, QCursor::pos());
 }
 
-void TTableForm::NextButtonClick() { host().gotoStation(project.currentStation + 1, false); }
-void TTableForm::PreviousButtonClick() { host().gotoStation(project.currentStation - 1, false); }
+void TableFormContent::NextButtonClick() { host().gotoStation(project.currentStation + 1, false); }
+void TableFormContent::PreviousButtonClick() { host().gotoStation(project.currentStation - 1, false); }
 
-void TTableForm::Dataprecision1Click() {
+void TableFormContent::Dataprecision1Click() {
     const QString answer = modal().input(this, "Data presision", "Set precision value 0..5",
                                          QString::number(DataTable1->precision));
     const double v = numberOf(answer);
@@ -283,13 +283,13 @@ void TTableForm::Dataprecision1Click() {
     DataTable1->viewport()->update();
 }
 
-void TTableForm::Displaylimits1Click() {
+void TableFormContent::Displaylimits1Click() {
     DataTable1->showLimits = !DataTable1->showLimits;
     action("Displaylimits1")->setChecked(DataTable1->showLimits);
     DataTable1->viewport()->update();
 }
 
-void TTableForm::Options1Click() {
+void TableFormContent::Options1Click() {
     TtblcolSetfrm dialog(this);
     dialog.colors = &DataTable1->colors;
     dialog.ShowColors();
@@ -297,7 +297,7 @@ void TTableForm::Options1Click() {
     DataTable1->applyColors();
 }
 
-void TTableForm::Returntostartmodel1Click() {
+void TableFormContent::Returntostartmodel1Click() {
     StationData* st = lineStation(project.currentStation);
     if (!st) return;
     BuildStartModels(*st, ForwardModelDefaultFieldCurveIndex, ForwardModelDefaultDivideType,
@@ -306,7 +306,7 @@ void TTableForm::Returntostartmodel1Click() {
     host().updateStationViews(project.currentStation, AllFlags);
 }
 
-void TTableForm::Savetabletofile1Click() {
+void TableFormContent::Savetabletofile1Click() {
     QString name = modal().saveFileName(this, "Save table", QString(), "Model table files|*.mdl");
     if (name.isEmpty()) return;
     const QFileInfo info(name);
@@ -319,7 +319,7 @@ void TTableForm::Savetabletofile1Click() {
         modal().message(this, "Error", "Cannot create file " + name);
 }
 
-void TTableForm::Opentable1Click() {
+void TableFormContent::Opentable1Click() {
     const QString name = modal().openFileName(this, "Open table", QString(), "Model table files|*.mdl");
     if (name.isEmpty()) return;
     std::vector<std::string> lines;
@@ -330,11 +330,11 @@ void TTableForm::Opentable1Click() {
 // ---------------------------------------------------------------------------------------------
 // limits page
 
-std::string TTableForm::seriesLookName(int i) {
+std::string TableFormContent::seriesLookName(int i) {
     return std::to_string(ProgramStyle) + "table_lim_" + std::to_string(i);
 }
 
-void TTableForm::buildLimitsPage() {
+void TableFormContent::buildLimitsPage() {
     limitQuantity = 0;
     dragLayer = -1;
     auto* layout = new QVBoxLayout(TabSheet2);
@@ -427,39 +427,39 @@ void TTableForm::buildLimitsPage() {
     PopupMenu1->addAction("Options")->setObjectName("MenuItem1");
     PopupMenu1->addAction("Default")->setObjectName("Default1");
     connect(ComboBox2, &QComboBox::activated, this, [this](int) { ComboBox2Change(); });
-    connect(abcToolbarButton6, &QToolButton::clicked, this, &TTableForm::abcToolbarButton6Click);
+    connect(abcToolbarButton6, &QToolButton::clicked, this, &TableFormContent::abcToolbarButton6Click);
 }
 
-void TTableForm::takeStation() {
+void TableFormContent::takeStation() {
     if (const StationData* st = lineStation(project.currentStation)) station = *st;
     else station = StationData{};
 }
 
-int TTableForm::limitColumn() const {
+int TableFormContent::limitColumn() const {
     const int g = (station.hasParamKind[0] ? 1 : 0) + (station.hasParamKind[1] ? 1 : 0);
     if (limitQuantity == 2) return g + 1;
     return 1 + ((limitQuantity == 1 && station.hasParamKind[0]) ? 1 : 0);
 }
 
-const arofdoubleM* TTableForm::limitValues() const {
+const arofdoubleM* TableFormContent::limitValues() const {
     if (limitQuantity == 2) return &station.thickness;
     if (limitQuantity < 0 || limitQuantity > 1) return nullptr;
     return &station.params[static_cast<size_t>(limitQuantity)];
 }
 
-const arofcomplexM* TTableForm::limitRanges() const {
+const arofcomplexM* TableFormContent::limitRanges() const {
     if (limitQuantity == 2) return &station.thicknessRanges;
     if (limitQuantity < 0 || limitQuantity > 1) return nullptr;
     return &station.paramRanges[static_cast<size_t>(limitQuantity)];
 }
 
-const arofboolM* TTableForm::limitFixed() const {
+const arofboolM* TableFormContent::limitFixed() const {
     if (limitQuantity == 2) return &station.thicknessFixed;
     if (limitQuantity < 0 || limitQuantity > 1) return nullptr;
     return &station.paramFixed[static_cast<size_t>(limitQuantity)];
 }
 
-void TTableForm::TabSheet2Show() {
+void TableFormContent::TabSheet2Show() {
     takeStation();
     // The quantities the station has: its parameter kinds and the thickness.
     const QSignalBlocker block(ComboBox2);
@@ -475,13 +475,13 @@ void TTableForm::TabSheet2Show() {
     FillLimitsGrid();
 }
 
-void TTableForm::ComboBox2Change() {
+void TableFormContent::ComboBox2Change() {
     limitQuantity = ComboBox2->currentData().toInt();
     takeStation();
     FillLimitsGrid();
 }
 
-void TTableForm::FillLimitsGrid() {
+void TableFormContent::FillLimitsGrid() {
     filling_ = true;
     StringGrid* g = AdvStringGrid2;
     const arofdoubleM* values = limitValues();
@@ -512,7 +512,7 @@ void TTableForm::FillLimitsGrid() {
     FillLimitsChart();
 }
 
-void TTableForm::FillLimitsChart() {
+void TableFormContent::FillLimitsChart() {
     Chart3->title()->lines = QStringList{qs(station.name)};
     Series8->clear();
     Series9->clear();
@@ -580,11 +580,11 @@ void TTableForm::FillLimitsChart() {
     Chart3->replot();
 }
 
-void TTableForm::sendRange(int element, double lower, double upper) {
+void TableFormContent::sendRange(int element, double lower, double upper) {
     ModelTableEdit(project.currentStation, OpSetLimits, limitColumn(), element + 1, lower, upper, false, false);
 }
 
-void TTableForm::AdvStringGrid2CellValidate(int col, int row, QString& text, bool& valid) {
+void TableFormContent::AdvStringGrid2CellValidate(int col, int row, QString& text, bool& valid) {
     valid = true;
     if (filling_ || (col != 2 && col != 3)) return;
     // Bounds are never negative: a negative entry is refused.
@@ -606,13 +606,13 @@ void TTableForm::AdvStringGrid2CellValidate(int col, int row, QString& text, boo
     FillLimitsChart();
 }
 
-void TTableForm::AdvStringGrid2CheckBoxClick(int col, int row, bool state) {
+void TableFormContent::AdvStringGrid2CheckBoxClick(int col, int row, bool state) {
     if (filling_ || col != 4) return;
     ModelTableEdit(project.currentStation, state ? OpFix : OpUnfix, limitColumn(), row, 0, 0, false, false);
     takeStation();
 }
 
-void TTableForm::abcToolbarButton6Click() {
+void TableFormContent::abcToolbarButton6Click() {
     const double p = numberOf(Edit2->text());
     if (IsMissing(p) || p < 1 || p > 2000) return;
     const arofdoubleM values = limitValues() ? *limitValues() : arofdoubleM{};
@@ -635,7 +635,7 @@ void TTableForm::abcToolbarButton6Click() {
     FillLimitsGrid();
 }
 
-void TTableForm::Chart3ClickSeries(ChartSeries* series, QMouseEvent* event) {
+void TableFormContent::Chart3ClickSeries(ChartSeries* series, QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         clickedSeries = series;
         modal().popup(PopupMenu1, event->globalPosition().toPoint());
@@ -658,7 +658,7 @@ void TTableForm::Chart3ClickSeries(ChartSeries* series, QMouseEvent* event) {
     }
 }
 
-void TTableForm::Chart3MouseMove(QMouseEvent* event) {
+void TableFormContent::Chart3MouseMove(QMouseEvent* event) {
     if (dragLayer < 0) {
         // The bounds can be dragged: the split cursor over them.
         const ChartHit hit = Chart3->hitTest(event->position());
@@ -690,7 +690,7 @@ void TTableForm::Chart3MouseMove(QMouseEvent* event) {
     Chart3->replot();
 }
 
-void TTableForm::Chart3MouseUp(QMouseEvent*) {
+void TableFormContent::Chart3MouseUp(QMouseEvent*) {
     const int layer = dragLayer;
     dragLayer = -1;
     if (layer < 0) return;
@@ -717,7 +717,7 @@ void TTableForm::Chart3MouseUp(QMouseEvent*) {
     FillLimitsGrid();
 }
 
-bool TTableForm::eventFilter(QObject* watched, QEvent* event) {
+bool TableFormContent::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Chart3) {
         if (event->type() == QEvent::MouseMove) Chart3MouseMove(static_cast<QMouseEvent*>(event));
         else if (event->type() == QEvent::MouseButtonRelease) Chart3MouseUp(static_cast<QMouseEvent*>(event));

@@ -45,13 +45,13 @@ QByteArray ModelTableFileBytes(const StringGrid& grid, bool mtVariant);
 // from them, every limit and range cleared) and true is returned; otherwise nothing changes.
 bool ReadModelTableLines(const std::vector<std::string>& lines, int colCount, int station, bool mtVariant);
 
-class TTableForm : public QWidget {
+class TableFormContent : public QWidget {
     Q_OBJECT
 public:
     // captionWindow: the window whose caption the page changes set (this widget when null).
-    explicit TTableForm(QWidget* captionWindow = nullptr, QWidget* parent = nullptr);
+    explicit TableFormContent(QWidget* captionWindow = nullptr, QWidget* parent = nullptr);
     // Saves the looks of the limits chart's series.
-    ~TTableForm() override;
+    ~TableFormContent() override;
 
     // ---- model table page ----
     QTabWidget* PageControl1 = nullptr;
@@ -66,7 +66,7 @@ public:
 
     // An analysis window's opener (object name of its item: "Correlationmatrix1",
     // "Correlationplot1", "Equalenceplot1", "Refoc1"); the item stays disabled without one.
-    static void setAnalysisCommand(const QString& item, std::function<void(TTableForm*)> open);
+    static void setAnalysisCommand(const QString& item, std::function<void(TableFormContent*)> open);
 
     // ---- handlers ----
     void PageControl1Change();

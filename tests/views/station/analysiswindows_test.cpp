@@ -3,10 +3,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "app/chart/chart.h"
+#include "app/chart/chartseries.h"
 #include "app/grid/stringgrid.h"
 #include "modeltable_fixtures.h"
 #include "scripted_dialogs.h"
@@ -57,6 +60,43 @@ TEST(LayerSummaryWindowTest, ProposesAndAppliesAFewerLayerModel) {
     EXPECT_EQ(dialogs.kinds(), QStringList{"exec"});
     EXPECT_LT(test::lineStation(0).depth.size(), 6u);
     EXPECT_GE(test::lineStation(0).depth.size(), 2u);
+    project = po{};
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST(CorrelationPlotWindow, ComputeButtonDrawsTheGridsPoints) {
+    test::ScopedTableHost h;
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scope{dialogs};
+    StationData s = test::makeModelStation({100, 20, 500}, {1, 2, 3}, {5, 10}, 0, "A");
+    test::setCurves(s, {1, 2, 4, 8, 16, 32, 64}, {100, 90, 70, 50, 60, 90, 150}, {});
+    test::installProject({s}, 0);
+    project.profile.sp = s.spacings;
+    dialogs.onExec = [](QDialog* d) {
+        auto* form = static_cast<TCorPlot*>(d);
+        EXPECT_EQ(form->windowTitle(), "Correlation contour plot");
+        EXPECT_EQ(form->SpinEdit1->value(), 1);
+        EXPECT_EQ(form->SpinEdit2->value(), 2);
+        EXPECT_FALSE(form->plotChart->isVisible());
+        form->SpinEdit2->setValue(1);
+        form->ComboBox2->setCurrentIndex(2);
+        emit form->ComboBox2->activated(2);  // thickness 1 against resistivity 1
+        form->SpeedButton1->click();
+        EXPECT_EQ(form->p2Kind, 2);
+        EXPECT_EQ(form->p2Index, 0);
+        EXPECT_EQ(form->points->count(), CrossPlotNodes * CrossPlotNodes);
+        EXPECT_TRUE(form->plotChart->isVisible());
+        return int(QDialog::Accepted);
+    };
+    ShowCorrelationPlotWindow(nullptr);
+    EXPECT_EQ(dialogs.kinds(), QStringList{"exec"});
+    EXPECT_EQ(TCorPlot::levelColor(0.5), TCorPlot::levelColor(1.0));
+    EXPECT_NE(TCorPlot::levelColor(1.0), TCorPlot::levelColor(100.0));
     project = po{};
 }
 

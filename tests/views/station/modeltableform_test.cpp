@@ -42,7 +42,7 @@ protected:
     test::ScriptedDialogs dialogs;
     test::ScopedDialogs scope{dialogs};
     QTemporaryDir dir;
-    std::unique_ptr<TTableForm> form;
+    std::unique_ptr<TableFormContent> form;
 
     void SetUp() override {
         language = 0;
@@ -50,7 +50,7 @@ protected:
         h->followGoto = true;
         StationData one = test::makeModelStation({30, 40, 50}, {}, {2, 3}, 0, "C");
         test::installProject({test::twoKindStation("A"), test::twoKindStation("B"), one}, 0);
-        form = std::make_unique<TTableForm>();
+        form = std::make_unique<TableFormContent>();
         grid()->SetProfile(project);
         project.dataTable = grid();
         h->grid = grid();
@@ -184,11 +184,11 @@ TEST_F(ModelTableFormTest, PagesSetTheCaptionAndLimitsToggle) {
     // The analysis items wait for their windows.
     EXPECT_FALSE(form->action("Equalenceplot1")->isEnabled());
     int opened = 0;
-    TTableForm::setAnalysisCommand("Equalenceplot1", [&](TTableForm*) { ++opened; });
+    TableFormContent::setAnalysisCommand("Equalenceplot1", [&](TableFormContent*) { ++opened; });
     dialogs.popupAnswers = {"Equalence plot"};
     form->captionButton(0)->click();
     EXPECT_EQ(opened, 1);
-    TTableForm::setAnalysisCommand("Equalenceplot1", nullptr);
+    TableFormContent::setAnalysisCommand("Equalenceplot1", nullptr);
     EXPECT_TRUE(form->action("Correlationmatrix1")->isEnabled());
     EXPECT_TRUE(form->action("Refoc1")->isEnabled());
 }
@@ -411,7 +411,7 @@ namespace {
 TEST_F(ModelTableFormTest, ModelKeysRunOnceInsideTheMainWindow) {
     form.reset();
     TMainForm main;
-    auto* table = new TTableForm(nullptr);
+    auto* table = new TableFormContent(nullptr);
     QMdiSubWindow* sub = main.mdiArea()->addSubWindow(table);
     table->DataTable1->setKeyHost(sub);
     table->DataTable1->SetProfile(project);
