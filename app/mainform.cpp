@@ -1,7 +1,9 @@
 #include "app/mainform.h"
 #include "app/views/layout.h"
+#include "app/projectinfo.h"
 
 #include "app/bufferwindow.h"
+#include "app/mtplot.h"
 #include "app/setupwindow.h"
 
 #include <QAction>
@@ -148,8 +150,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     connectOwnCommands();
     connectModelPopups();
     connectFileCommands();
+    connectSurveyCommands();
     ConnectBufferCommands(*this);
+    InstallMtPlot(*this);
     InstallSetupWindow(*this);
+    ConnectInformationCommands(this);
     updateCommandStates();
     timer_->start();
 }
@@ -234,6 +239,8 @@ bool TMainForm::isConnected(const QString& objectName) const {
 }
 
 void TMainForm::runCommand(const QString& objectName) {
+    // While a file opens or an inversion runs no command may change the project.
+    if (ProjectBusy() && !allowedWhileBusy(objectName)) return;
     const QString target = forwardedItems().value(objectName, objectName);
     if (buttons_.contains(target)) {
         const auto handler = buttonHandlers_.value(target);
@@ -245,17 +252,22 @@ void TMainForm::runCommand(const QString& objectName) {
     if (theMainForm == this) updateCommandStates();
 }
 
+void TMainForm::setCommandAllowed(const QString& objectName, bool allowed) {
+    allowed_.insert(objectName, allowed);
+    updateCommandStates();
+}
+
 void TMainForm::updateCommandStates() {
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
         const QString& name = it.key();
-        bool on = isConnected(name);
+        bool on = isConnected(name) && allowed_.value(name, true);
         if (isSaveCommand(name)) on = on && saveEnabled_;
         if (busy_ && !allowedWhileBusy(name)) on = false;
         it.value()->setEnabled(on);
     }
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
         const QString& name = it.key();
-        bool on = isConnected(name);
+        bool on = isConnected(name) && allowed_.value(name, true);
         if (isSaveCommand(name)) on = on && saveEnabled_;
         if (modelCommandNames().contains(name)) on = on && modelCommandsEnabled_;
         if (busy_) on = false;

@@ -80,6 +80,9 @@ public:
     void connectCommand(const QString& objectName, std::function<void()> handler);
     // Connects a toolbar button with the mouse button that went down.
     void connectButton(const QString& objectName, std::function<void(Qt::MouseButton)> handler);
+    // An extra condition of a command's availability, kept by the owner of the command (for
+    // example "needs a loaded project"); the item or button is enabled only while it holds.
+    void setCommandAllowed(const QString& objectName, bool allowed);
     // Runs a command as the user would (also when its item is disabled: tests, forwarding).
     void runCommand(const QString& objectName);
     bool isConnected(const QString& objectName) const;
@@ -168,6 +171,7 @@ private:
     void connectOwnCommands();       // File (not the file commands), Window, Help
     void connectFileCommands();      // mainform_file.cpp
     void connectModelPopups();       // the ticks of the Inversion and Paste popups
+    void connectSurveyCommands();    // mainform_survey.cpp
 public:
     void updateCommandStates();
     // Ends the program at once, without the closing steps ("Error! Clear settings").
@@ -221,6 +225,7 @@ private:
     QHash<QString, ToolbarButton*> buttons_;
     QHash<QString, std::function<void(Qt::MouseButton)>> buttonHandlers_;
     QHash<QString, std::function<void()>> itemHandlers_;
+    QHash<QString, bool> allowed_;
     QHash<QString, QWidget*> longLived_;
     QWidget* toolWindows_[5] = {};
     QWidget* lineSelectorPanel_ = nullptr;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/mainform.h"
+#include "core/files/opendata.h"
 
 namespace quor {
 
@@ -301,6 +302,7 @@ void TMainForm::buildToolbar() {
         bar->addWidget(button);
         buttons_.insert(name, button);
         connect(button, &ToolbarButton::mouseDown, this, [this, name](Qt::MouseButton mb) {
+            if (ProjectBusy()) return;  // no command changes the project during long work
             const auto handler = buttonHandlers_.value(name);
             if (handler) handler(mb);
             updateCommandStates();

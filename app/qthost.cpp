@@ -7,11 +7,16 @@
 
 #include "app/equivalencewindow.h"
 #include "app/mainform.h"
+#include "app/mtplot.h"
 #include "app/setupwindow.h"
 #include "app/modal.h"
 #include "core/project/engine.h"
 #include "core/files/opendata.h"
+#include "core/project/project.h"
 #include "modelling/stationcompute.h"
+#include "app/chart/chart.h"
+#include "survey/stationlocations.h"
+#include "survey/stationplan.h"
 
 namespace quor {
 
@@ -114,12 +119,26 @@ int32_t QtHost::systemColorRgb(int index) const {
     return static_cast<int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+bool QtHost::showLinesDialog(SurveyPlan& plan) {
+    return ShowLinesDialog(plan, project.profile, mainForm_);
+}
+
+void QtHost::editStationLocations(SurveyPlan& plan) {
+    EditStationLocations(plan, false, Formsurv()->Chart1->leftAxis()->displayFactor, mainForm_);
+}
+
 void QtHost::showEquivalenceWindow() { ShowEquivalenceWindow(mainForm_); }
 
 bool QtHost::layersMinimize() const {
     QWidget* tool = mainForm_->toolWindow(1);
     const auto* w = tool ? tool->findChild<SetupWindow*>() : nullptr;
     return w && w->layersMinimize();
+}
+
+void QtHost::showMtPlotWindow() { ShowMtPlotWindow(*mainForm_); }
+
+void QtHost::editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {
+    EditMtStationPositions(mainForm_, positionTexts, use);
 }
 
 }  // namespace quor

@@ -25,6 +25,9 @@ public:
     void processMessages() override;
     void setMainWindowEnabled(bool enabled) override;
     void computeStationMisfit(StationData& station) override;
+    // The survey windows: the "Line settings" dialog over the plan.
+    bool showLinesDialog(SurveyPlan& plan) override;
+    void editStationLocations(SurveyPlan& plan) override;
 
     // View refresh (app/views/hostviews.cpp).
     void gotoStation(int index, bool forced) override;
@@ -55,6 +58,8 @@ public:
     bool checkForUpdates(const std::string& address) override;
     int32_t systemColorRgb(int index) const override;
     void showEquivalenceWindow() override;
+    void showMtPlotWindow() override;
+    void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) override;
     bool layersMinimize() const override;
 
     // The folder the open and save dialogs start in.

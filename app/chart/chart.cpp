@@ -348,7 +348,7 @@ void Chart::StoreDefaultAxes() {
 ChartSeries* Chart::addSeries(ChartSeriesType type, ChartAxis* horiz, ChartAxis* vert) {
     if (!horiz || !horiz->isHorizontal()) horiz = bottomAxis();
     if (!vert || vert->isHorizontal()) vert = leftAxis();
-    series_.push_back(std::make_unique<ChartSeries>(this, type, horiz, vert));
+    series_.emplace_back(new ChartSeries(this, type, horiz, vert));
     return series_.back().get();
 }
 

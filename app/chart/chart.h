@@ -23,6 +23,11 @@ namespace quor {
 class Chart;
 class ChartTool;
 
+// Deletes a series the chart owns; a series owned elsewhere is only taken off the chart.
+struct ChartSeriesRelease {
+    void operator()(ChartSeries* s) const;
+};
+
 // The cursor of a series look's cursor value (-21 the hand, -7 north-south, ...).
 Qt::CursorShape SeriesCursorShape(int32_t cursor, Qt::CursorShape fallback = Qt::ArrowCursor);
 
@@ -136,6 +141,11 @@ public:
     ChartSeries* addSeries(ChartSeriesType type = ChartSeriesType::Line, ChartAxis* horiz = nullptr,
                            ChartAxis* vert = nullptr);
     void removeSeries(ChartSeries* s);
+    // A series owned elsewhere (a multi-curve group): the chart draws it and lists it but never
+    // deletes it; it is taken off its present chart first (chartattach.cpp).
+    void attachSeries(ChartSeries* s, ChartAxis* horiz = nullptr, ChartAxis* vert = nullptr);
+    // Takes a series off the chart without deleting it (its adapter goes).
+    void detachSeries(ChartSeries* s);
     void clearSeries();
     int seriesCount() const { return static_cast<int>(series_.size()); }
     ChartSeries* series(int i) const { return series_[i].get(); }
@@ -263,7 +273,7 @@ private:
     void handlePress(QMouseEvent* event, bool doubleClick);
 
     std::unique_ptr<ChartAxis> axes_[4];
-    std::vector<std::unique_ptr<ChartSeries>> series_;
+    std::vector<std::unique_ptr<ChartSeries, ChartSeriesRelease>> series_;
     std::vector<std::unique_ptr<ChartTool>> tools_;
     std::vector<ChartFont*> extraFonts_;
     ChartTitle* title_ = nullptr;

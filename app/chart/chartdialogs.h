@@ -19,6 +19,8 @@ class ChartAxis;
 class ChartSeries;
 // "Graphic editor": the series' own look fields; false when not opened or cancelled.
 bool ShowSeriesEditor(ChartSeries* series);
+// The same editor for any series, also one marked noEditor (the group dialogs use it).
+bool RunSeriesEditor(ChartSeries* series);
 // "Left axis edit" ...: only for an axis of that chart; false when not opened or cancelled.
 bool ShowAxisEditor(Chart* chart, ChartAxis* axis);
 // "Legend options".

@@ -150,8 +150,8 @@ bool SaveSeriesText(const ChartSeries& s, const QString& fileName) {
     const ChartAxis* h = s.horizAxis();
     const ChartAxis* v = s.vertAxis();
     for (int i = 0; i < s.count(); ++i) {
-        const double x = (s.xValue(i) + h->displayOffset) * h->displayFactor;
-        const double y = (s.yValue(i) + v->displayOffset) * v->displayFactor;
+        const double x = h ? (s.xValue(i) + h->displayOffset) * h->displayFactor : s.xValue(i);
+        const double y = v ? (s.yValue(i) + v->displayOffset) * v->displayFactor : s.yValue(i);
         text += FloatToText23(x) + "\t" + FloatToText23(y) + "\r\n";
     }
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {

@@ -38,6 +38,13 @@ ChartSeries::ChartSeries(Chart* chart, ChartSeriesType type, ChartAxis* horizAxi
     look_.brush.color = ChartColorDefault;
 }
 
+ChartSeries::ChartSeries(ChartSeriesType type) : chart_(nullptr), type_(type), horizAxis_(nullptr), vertAxis_(nullptr) {
+    if (type == ChartSeriesType::Point) look_.pointer.visible = true;
+    if (type == ChartSeriesType::FastLine) look_.singlePoint = false;
+    look_.pointer.brush.color = ChartColorDefault;
+    look_.brush.color = ChartColorDefault;
+}
+
 ChartSeries::~ChartSeries() {
     if (curve_ && chart_) chart_->removePlottable(curve_);
 }
@@ -112,12 +119,12 @@ bool ChartSeries::skipped(int i) const {
 void ChartSeries::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
-    curve_->setVisible(on);
+    if (curve_) curve_->setVisible(on);
     emit activeChanged(on);
 }
 
 QColor ChartSeries::color() const {
-    if (look_.seriesColor == ChartColorDefault) return Chart::paletteColor(chart_->seriesIndex(this));
+    if (look_.seriesColor == ChartColorDefault) return Chart::paletteColor(chart_ ? chart_->seriesIndex(this) : 0);
     return ChartColorToQColor(look_.seriesColor);
 }
 
@@ -143,6 +150,7 @@ bool ChartSeries::drawsPointer() const {
 }
 
 QPointF ChartSeries::pointPixel(int i) const {
+    if (!horizAxis_ || !vertAxis_) return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     double px = horizAxis_->valueToPixel(x_[i]);
     double py = vertAxis_->valueToPixel(y_[i]);
     if (extendToPlotEdges && (i == 0 || i == count() - 1)) {
@@ -155,6 +163,7 @@ QPointF ChartSeries::pointPixel(int i) const {
 }
 
 void ChartSeries::updateCurveData() {
+    if (!curve_) return;
     QVector<QCPCurveData> data;
     data.reserve(count());
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -254,6 +263,7 @@ void ChartSeries::drawMarks(QPainter& painter) const {
     const SeriesMarks& m = look_.marks;
     if (!active_ || !m.visible || count() == 0) return;
     const int every = std::max(1, m.drawEvery);
+    if (!chart_) return;
     const QRect plot = chart_->plotRect();
     painter.save();
     if (m.clip) painter.setClipRect(plot);

@@ -44,6 +44,13 @@ class ChartSeries : public QObject, public SeriesLookTarget {
     Q_OBJECT
 public:
     ChartSeries(Chart* chart, ChartSeriesType type, ChartAxis* horizAxis, ChartAxis* vertAxis);
+    // A series on no chart yet (owned by its creator; Chart::attachSeries shows it).
+    explicit ChartSeries(ChartSeriesType type);
+    // False for series owned elsewhere (Chart::attachSeries).
+    bool ownedByChart = true;
+    // Puts the adapter on a chart's axes / takes it off (chartattach.cpp).
+    void attachToChart(Chart* chart, ChartAxis* horizAxis, ChartAxis* vertAxis);
+    void detachFromChart();
     ~ChartSeries() override;
 
     SeriesLook& seriesLook() override { return look_; }

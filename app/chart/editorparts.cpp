@@ -27,6 +27,66 @@ ChartFont QFontToChartFont(const QFont& f, const ChartFont& base) {
     return out;
 }
 
+const std::vector<std::pair<QString, ChartColor>>& ColorComboBox::namedColors() {
+    static const std::vector<std::pair<QString, ChartColor>> list = {
+        {"Black", RgbColor(0, 0, 0)},         {"Maroon", RgbColor(128, 0, 0)},     {"Green", RgbColor(0, 128, 0)},
+        {"Olive", RgbColor(128, 128, 0)},     {"Navy", RgbColor(0, 0, 128)},       {"Purple", RgbColor(128, 0, 128)},
+        {"Teal", RgbColor(0, 128, 128)},      {"Gray", RgbColor(128, 128, 128)},   {"Silver", RgbColor(192, 192, 192)},
+        {"Red", RgbColor(255, 0, 0)},         {"Lime", RgbColor(0, 255, 0)},       {"Yellow", RgbColor(255, 255, 0)},
+        {"Blue", RgbColor(0, 0, 255)},        {"Fuchsia", RgbColor(255, 0, 255)},  {"Aqua", RgbColor(0, 255, 255)},
+        {"White", RgbColor(255, 255, 255)},   {"Money Green", RgbColor(192, 220, 192)},
+        {"Sky Blue", RgbColor(166, 202, 240)}, {"Cream", RgbColor(255, 251, 240)}, {"Medium Gray", RgbColor(160, 160, 164)},
+    };
+    return list;
+}
+
+namespace {
+QIcon swatchIcon(ChartColor c) {
+    QPixmap swatch(16, 12);
+    swatch.fill(ChartColorToQColor(c, Qt::white));
+    return QIcon(swatch);
+}
+}  // namespace
+
+ColorComboBox::ColorComboBox(QWidget* parent) : QComboBox(parent) {
+    for (const auto& [name, c] : namedColors()) addItem(swatchIcon(c), name, QVariant::fromValue<int>(c));
+    addItem(QStringLiteral("Custom..."));
+    setCurrentIndex(0);
+    connect(this, &QComboBox::activated, this, &ColorComboBox::activatedItem);
+}
+
+ChartColor ColorComboBox::color() const { return current_; }
+
+void ColorComboBox::setColor(ChartColor c) {
+    current_ = c;
+    const QSignalBlocker block(this);
+    // A former custom entry goes; a colour without a name gets one.
+    const int custom = findText(QStringLiteral("Custom"), Qt::MatchExactly);
+    if (custom >= 0) removeItem(custom);
+    for (int i = 0; i < count() - 1; ++i)
+        if (itemData(i).toInt() == c) {
+            setCurrentIndex(i);
+            return;
+        }
+    insertItem(customIndex(), swatchIcon(c), QStringLiteral("Custom"), QVariant::fromValue<int>(c));
+    setCurrentIndex(customIndex() - 1);
+}
+
+void ColorComboBox::activatedItem(int index) {
+    if (index == customIndex()) {
+        QColor chosen = ChartColorToQColor(current_);
+        if (!modal().chooseColor(this, chosen)) {
+            setColor(current_);
+            return;
+        }
+        setColor(QColorToChartColor(chosen));
+    } else {
+        current_ = itemData(index).toInt();
+        setColor(current_);
+    }
+    if (onChanged) onChanged();
+}
+
 QStringList PenStyleNames() {
     return {QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dot"), QStringLiteral("Dash Dot"),
             QStringLiteral("Dash Dot Dot"), QStringLiteral("Clear"), QStringLiteral("Inside Frame")};

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/looks/chartlook.h"
 
@@ -55,6 +57,25 @@ private:
     QComboBox* style_;
     QSpinBox* width_;
     ColorButton* color_;
+};
+
+// A drop-down list of the standard named colours and "Custom..." (the colour dialog of the
+// seam); a colour that is not named is listed as "Custom" while it is chosen.
+class ColorComboBox : public QComboBox {
+public:
+    explicit ColorComboBox(QWidget* parent = nullptr);
+    ChartColor color() const;
+    // Selects a colour without calling onChanged.
+    void setColor(ChartColor c);
+    // Called after the user chose another colour.
+    std::function<void()> onChanged;
+    // The standard colours with their names.
+    static const std::vector<std::pair<QString, ChartColor>>& namedColors();
+
+private:
+    void activatedItem(int index);
+    int customIndex() const { return count() - 1; }
+    ChartColor current_ = 0;
 };
 
 // The pen style names in ordinal order.

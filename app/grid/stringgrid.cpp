@@ -503,6 +503,11 @@ void StringGrid::setLines(bool vertical, bool horizontal) {
     viewport()->update();
 }
 
+void StringGrid::setFocusFrame(bool on) {
+    focusFrame_ = on;
+    viewport()->update();
+}
+
 void StringGrid::setColumnSizing(bool on) {
     hHeader_->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
@@ -588,7 +593,10 @@ void StringGrid::hideCellEditor() {
     closeEditor(e, QAbstractItemDelegate::RevertModelCache);
 }
 
-void StringGrid::editorCreated(QLineEdit* editor) { editor_ = editor; }
+void StringGrid::editorCreated(QLineEdit* editor) {
+    editor_ = editor;
+    if (onEditorShown) onEditorShown(col(), row());
+}
 
 // ---- events ----
 
@@ -765,7 +773,7 @@ void StringGrid::paintCell(QPainter& painter, const QRect& rect, int col, int ro
     painter.setPen(state.fixed ? QColor(160, 160, 160) : gridLineColor_);
     if (state.fixed || verticalLines_) painter.drawLine(rect.topRight(), rect.bottomRight());
     if (state.fixed || horizontalLines_) painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    if (state.current && hasFocus() && !isEditing()) {
+    if (focusFrame_ && state.current && hasFocus() && !isEditing()) {
         QPen pen(Qt::black, 1, Qt::DotLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

@@ -120,6 +120,7 @@ public:
     void setFixedColor(const QColor& c);
     void setLines(bool vertical, bool horizontal);  // lines between data cells
     void setColumnSizing(bool on);                  // the user may drag column widths
+    void setFocusFrame(bool on);                    // dotted frame around the current cell
 
     // ---- check boxes ----
     void addCheckBox(int col, int row, bool state);
@@ -161,6 +162,8 @@ public:
     std::function<void(int col, int row, Qt::MouseButton button, const QPoint& globalPos)> onCellMouseDown;
     std::function<void(int col, int row)> onCellDblClick;
     std::function<void(int col, int row)> onCellMouseMove;
+    // A cell editor was opened on (col, row).
+    std::function<void(int col, int row)> onEditorShown;
     // Every key press of the grid and its cell editor; true consumes the key.
     std::function<bool(QKeyEvent* event)> onKeyPress;
 
@@ -211,6 +214,7 @@ private:
     bool fixedFontBold_ = false;
     bool verticalLines_ = true;
     bool horizontalLines_ = true;
+    bool focusFrame_ = true;
     QColor gridLineColor_ = QColor(192, 192, 192);
     QColor fixedColor_ = QColor(240, 240, 240);
     StringGridModel* model_ = nullptr;

@@ -8,7 +8,7 @@ namespace quor {
 namespace {
 
 double normalisedLongitude(double longitude) {
-    return (longitude + 180.0) - std::trunc((longitude + 180.0) / 360.0) * 360.0 - 180.0;
+    return (longitude + 180.0) - std::floor((longitude + 180.0) / 360.0) * 360.0 - 180.0;
 }
 
 }  // namespace

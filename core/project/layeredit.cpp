@@ -495,7 +495,8 @@ void MapModelTableColumn(int column, int row, int& kind, int& quantity, int& lay
         if (row >= 1) layer = row - 1, target = 1;
         return;
     }
-    if (column <= m) kind = column - 1, quantity = QuantityParam;
+    // Parameter column j shows the j-th kind the station uses.
+    if (column <= m) kind = (column == 1 && used[0]) ? 0 : 1, quantity = QuantityParam;
     else if (column == m + 1) quantity = QuantityThickness;
     else if (column == m + 2) quantity = QuantityDepth;
     else return;
@@ -596,6 +597,17 @@ void ModelTableEdit(int firstStation, int operation, int column, int row, double
         }
     }
     PushUndo(project.undoRecord);
+}
+
+int ModelTableCellFixed(int station, int column, int row) {
+    int kind = 0, quantity = -1, layer = -1, target = -1;
+    MapModelTableColumn(column, row, kind, quantity, layer, target);
+    if (target != 0) return -1;
+    StationData* s = currentLineStation(station);
+    if (!s) return -1;
+    QuantityRef q = quantityRef(*s, kind, quantity, layer);
+    if (!q.ok()) return -1;
+    return (*q.fixedArray)[q.index] ? 1 : 0;
 }
 
 bool ModelTableCellText(int station, int column, int row, double& lower, double& upper, std::string& caption) {

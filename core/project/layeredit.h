@@ -65,12 +65,17 @@ bool SetLayerLimits(StationData& station, int kind, int quantity, int index, dou
 // Operations of the model table: 0 set limits, 1 fix, 2 unfix, 3 reset the value, 4 default limits.
 enum ModelTableOperation : int { OpSetLimits = 0, OpFix = 1, OpUnfix = 2, OpReset = 3, OpDefaultLimits = 4 };
 // Targets of a model-table cell: -1 none, 0 one cell, 1 a layer's row header, 2 a column header.
+// Columns: 0 the layer, 1 .. g the parameter kinds the current station uses (in kind order), then
+// the thickness and the depth.
 void MapModelTableColumn(int column, int row, int& kind, int& quantity, int& layer, int& target);
 // Applies an operation to the cell (column, row) of the limits grid for the stations from
 // firstStation to the end of the line (toEnd) or firstStation alone; in percent mode lower
 // is a percentage of the value. Records undo at the end.
 void ModelTableEdit(int firstStation, int operation, int column, int row, double lower, double upper, bool toEnd,
                     bool percentMode);
+// Fixed flag of the cell (column, row) of the model table for station index (current line):
+// 1 fixed, 0 not, -1 for a header cell or a cell without a quantity (the half-space's thickness).
+int ModelTableCellFixed(int station, int column, int row);
 // Caption and range shown by the limits dialog for a cell of station index (current line).
 // False for a cell that maps to no quantity.
 bool ModelTableCellText(int station, int column, int row, double& lower, double& upper, std::string& caption);

@@ -21,5 +21,9 @@ void SetModelCaptionsFromMessages() {
 std::array<std::string, 2> paramSymbols{"r", "h"};
 std::array<std::string, 2> paramSymbolFonts{"symbol", "symbol"};
 std::string thicknessSymbol = "h";
+std::array<std::string, 2> layerSizeSymbols{"h", "z"};
+std::array<std::string, 2> layerSizeSymbolFonts{"arial", "arial"};
+std::array<std::string, 2> dataNames{"ro_a", "eta_a"};
+std::string spacingColumnTitle = "sp,m";
 
 }  // namespace quor

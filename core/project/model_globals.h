@@ -30,6 +30,13 @@ void SetModelCaptionsFromMessages();
 extern std::array<std::string, 2> paramSymbols;      // "r", "h"
 extern std::array<std::string, 2> paramSymbolFonts;  // "symbol", "symbol"
 extern std::string thicknessSymbol;                  // "h"
+// Letters of thickness and depth in the table headers and the fonts they are drawn in.
+extern std::array<std::string, 2> layerSizeSymbols;      // "h", "z"
+extern std::array<std::string, 2> layerSizeSymbolFonts;  // "arial", "arial"
+// Column names of the observed and computed values of the two data kinds in the exports (the
+// suffixes "_o" and "_c" are added), and the title of the spacing column.
+extern std::array<std::string, 2> dataNames;  // "ro_a", "eta_a"
+extern std::string spacingColumnTitle;        // "sp,m"
 
 // Smallest and largest layer count the setup window offers for start models.
 inline constexpr int32_t MinStartLayerCount = 2;

@@ -85,6 +85,15 @@ std::string ExecutablePath() {
     return programName;
 }
 
+bool IsMtVariant(const std::string& exePath) {
+    std::string name = std::filesystem::path(exePath).filename().string();
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name.find("mt") != std::string::npos;
+}
+
+bool ProgramIsMtVariant() { return IsMtVariant(ExecutablePath()); }
+
 std::string SettingsFilePath() {
     std::lock_guard<std::mutex> lock(pathMutex);
     if (!settingsPathOverride.empty()) return settingsPathOverride;

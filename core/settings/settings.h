@@ -115,6 +115,10 @@ std::string SettingsFilePathFor(const std::string& exePath, bool exeFolderWritab
 std::string UserConfigHome();
 // The executable of this process.
 std::string ExecutablePath();
+// The program variant for magnetotellurics: the lower-case file name of the executable contains
+// "mt" (model files then count thicknesses in km). The first form checks a given path.
+bool IsMtVariant(const std::string& exePath);
+bool ProgramIsMtVariant();
 // The settings file of this process (decided once). SetSettingsFilePath overrides it (tests,
 // a command-line choice); an empty path restores the rule.
 std::string SettingsFilePath();

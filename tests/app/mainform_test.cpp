@@ -120,6 +120,10 @@ TEST_F(MainFormTest, SaveAndModelCommandsStartDisabledAndItemsWaitForTheirHandle
     EXPECT_TRUE(f.action("Planedata1")->isEnabled());
     f.action("Planedata1")->trigger();
     EXPECT_EQ(runs, 1);
+    f.setCommandAllowed("Planedata1", false);
+    EXPECT_FALSE(f.action("Planedata1")->isEnabled());
+    f.setCommandAllowed("Planedata1", true);
+    EXPECT_TRUE(f.action("Planedata1")->isEnabled());
     // A model command stays off until a project was opened.
     std::vector<Qt::MouseButton> presses;
     f.connectButton("abcToolbarButton2", [&](Qt::MouseButton b) { presses.push_back(b); });
@@ -141,6 +145,11 @@ TEST_F(MainFormTest, SaveAndModelCommandsStartDisabledAndItemsWaitForTheirHandle
     EXPECT_TRUE(f.button("abcToolbarButton9")->isEnabled());
     f.action("Savefile1")->trigger();  // forwards to the Save button
     EXPECT_EQ(saves, 1);
+    // While a file opens or an inversion runs a command is refused even when reached directly.
+    inversionRunning = true;
+    f.runCommand("Planedata1");
+    EXPECT_EQ(runs, 1);
+    inversionRunning = false;
     // While busy the project commands are off, the range ticks stay.
     f.setBusy(true);
     EXPECT_FALSE(f.action("Savefile1")->isEnabled());

@@ -21,7 +21,6 @@
 #include "views/station/chartsetup.h"
 #include "views/station/curvefill.h"
 #include "views/station/stationglobals.h"
-#include "views/station/stationlooks.h"
 
 namespace quor {
 
@@ -118,19 +117,19 @@ TMultiCurvePlot::TMultiCurvePlot(QWidget* parent) : Chart(parent) {
     onAfterAxisMenu = [this](QObject*) { SyncLinkedPlots(); };
 
     StoreDefaultAxes();
-    LoadChartAxes(*this, AxesLookName());
+    LoadAxes(AxesLookName());
     LoadOptions();
 }
 
 TMultiCurvePlot::~TMultiCurvePlot() {
     if (plotIndex == 0) {
-        SaveChartAxes(*this, AxesLookName());
+        SaveAxes(AxesLookName());
         SaveOptions();
         for (int slot = 0; slot < 2; ++slot) {
             for (size_t j = 0; j < curveSeries[slot].size(); ++j)
-                SaveSeriesLookNamed(*curveSeries[slot][j], LookName(true, slot, static_cast<int>(j)));
+                SaveSeries(LookName(true, slot, static_cast<int>(j)), curveSeries[slot][j]);
             for (size_t j = 0; j < curveSeries[2 + slot].size(); ++j)
-                SaveSeriesLookNamed(*curveSeries[2 + slot][j], LookName(false, slot, static_cast<int>(j)));
+                SaveSeries(LookName(false, slot, static_cast<int>(j)), curveSeries[2 + slot][j]);
         }
     }
     // Nothing keeps pointing at a freed plot.
@@ -223,11 +222,11 @@ void TMultiCurvePlot::stationChanged(int s, bool force) {
 
 void TMultiCurvePlot::freeSlotSeries(int slot, bool saveLooks) {
     for (size_t j = 0; j < curveSeries[slot].size(); ++j) {
-        if (saveLooks) SaveSeriesLookNamed(*curveSeries[slot][j], LookName(true, slot, static_cast<int>(j)));
+        if (saveLooks) SaveSeries(LookName(true, slot, static_cast<int>(j)), curveSeries[slot][j]);
         removeSeries(curveSeries[slot][j]);
     }
     for (size_t j = 0; j < curveSeries[2 + slot].size(); ++j) {
-        if (saveLooks) SaveSeriesLookNamed(*curveSeries[2 + slot][j], LookName(false, slot, static_cast<int>(j)));
+        if (saveLooks) SaveSeries(LookName(false, slot, static_cast<int>(j)), curveSeries[2 + slot][j]);
         removeSeries(curveSeries[2 + slot][j]);
     }
     for (ChartSeries* s : curveSeries[4 + slot]) removeSeries(s);
@@ -268,14 +267,14 @@ void TMultiCurvePlot::createSlotSeries(int slot, int kind, int n) {
         o->valueList("ind2");
         o->valueList("ind3");
         o->StoreDefault();
-        LoadSeriesLookNamed(*o, LookName(true, slot, j));
+        LoadSeries(LookName(true, slot, j), o);
         o->setTitle(qs(apparentCaptionsHtml[kind]) + "_o" + number);
 
         ChartSeries* c = addSeries(ChartSeriesType::Line, bottomAxis(), vert);
         common(c, false);
         // Every curve series keeps a default look, so "Default" can restore it.
         c->StoreDefault();
-        LoadSeriesLookNamed(*c, LookName(false, slot, j));
+        LoadSeries(LookName(false, slot, j), c);
         c->setTitle(qs(apparentCaptionsHtml[kind]) + "_c" + number);
 
         ChartSeries* spare = addSeries(ChartSeriesType::Line, bottomAxis(), vert);

@@ -18,7 +18,6 @@
 #include "views/station/curvefill.h"
 #include "views/station/curveplot.h"
 #include "views/station/stationglobals.h"
-#include "views/station/stationlooks.h"
 
 namespace quor {
 
@@ -135,7 +134,7 @@ TModelChart::TModelChart(QWidget* parent) : Chart(parent) {
 
     LoadOptions();
     StoreDefaultAxes();
-    LoadChartAxes(*this, AxesLookName());
+    LoadAxes(AxesLookName());
     onAfterMenu = [this](QObject*) { SyncLinkedCharts(); };
     onAfterAxisMenu = [this](QObject*) { SyncLinkedCharts(); };
 }
@@ -143,16 +142,16 @@ TModelChart::TModelChart(QWidget* parent) : Chart(parent) {
 TModelChart::~TModelChart() {
     SaveOptions();
     if (plotIndex == 0) {
-        SaveChartAxes(*this, AxesLookName());
+        SaveAxes(AxesLookName());
         for (int slot = 0; slot < 2; ++slot)
-            if (modelSeries[slot]) SaveSeriesLookNamed(*modelSeries[slot], SeriesLookName("MC_ms_", slot, -1));
+            if (modelSeries[slot]) SaveSeries(SeriesLookName("MC_ms_", slot, -1), modelSeries[slot]);
         for (int slot = 0; slot < 2; ++slot)
             for (size_t c = 0; c < observedSeries[slot].size(); ++c)
-                SaveSeriesLookNamed(*observedSeries[slot][c], SeriesLookName("MC_os", slot, static_cast<int>(c)));
+                SaveSeries(SeriesLookName("MC_os", slot, static_cast<int>(c)), observedSeries[slot][c]);
         for (int slot = 0; slot < 2; ++slot)
             for (size_t c = 0; c < computedSeries[slot].size(); ++c)
-                SaveSeriesLookNamed(*computedSeries[slot][c], SeriesLookName("MC_ts", slot, static_cast<int>(c)));
-        if (cursorSeries) SaveSeriesLookNamed(*cursorSeries, SeriesLookName("MC_curs_", -1, -1));
+                SaveSeries(SeriesLookName("MC_ts", slot, static_cast<int>(c)), computedSeries[slot][c]);
+        if (cursorSeries) SaveSeries(SeriesLookName("MC_curs_", -1, -1), cursorSeries);
     }
     if (state_)
         for (auto& c : state_->modelCharts)
@@ -372,7 +371,7 @@ ChartSeries* TModelChart::createCurveSeries(int slot, int kind, int c, int count
     const QString number = count > 1 ? QString::number(c + 1) : QString();
     s->setTitle(qs(apparentSymbols[kind]) + (observed ? "_o" : "_c") + number);
     s->StoreDefault();
-    LoadSeriesLookNamed(*s, SeriesLookName(observed ? "MC_os" : "MC_ts", slot, c));
+    LoadSeries(SeriesLookName(observed ? "MC_os" : "MC_ts", slot, c), s);
     return s;
 }
 
@@ -394,7 +393,7 @@ void TModelChart::createStaircase(int slot) {
     const int param = modelChartKinds[slot];
     s->setTitle(validKind(param) ? qs(paramCaptionsHtml[param]) : QString());
     s->StoreDefault();
-    LoadSeriesLookNamed(*s, SeriesLookName("MC_ms_", slot, -1));
+    LoadSeries(SeriesLookName("MC_ms_", slot, -1), s);
     modelSeries[slot] = s;
 }
 
@@ -415,7 +414,7 @@ void TModelChart::createMarker() {
     s->ignoreMouse = false;
     s->addXY(1, 1);
     s->StoreDefault();
-    LoadSeriesLookNamed(*s, SeriesLookName("MC_curs_", -1, -1));
+    LoadSeries(SeriesLookName("MC_curs_", -1, -1), s);
     s->setActive(false);
     cursorSeries = s;
 }
@@ -436,11 +435,11 @@ void TModelChart::stationChanged(int s) {
         const int n = static_cast<int>(st->observed[k].size());
         if (n == static_cast<int>(observedSeries[slot].size())) continue;
         for (size_t c = 0; c < observedSeries[slot].size(); ++c) {
-            SaveSeriesLookNamed(*observedSeries[slot][c], SeriesLookName("MC_os", slot, static_cast<int>(c)));
+            SaveSeries(SeriesLookName("MC_os", slot, static_cast<int>(c)), observedSeries[slot][c]);
             removeSeries(observedSeries[slot][c]);
         }
         for (size_t c = 0; c < computedSeries[slot].size(); ++c) {
-            SaveSeriesLookNamed(*computedSeries[slot][c], SeriesLookName("MC_ts", slot, static_cast<int>(c)));
+            SaveSeries(SeriesLookName("MC_ts", slot, static_cast<int>(c)), computedSeries[slot][c]);
             removeSeries(computedSeries[slot][c]);
         }
         observedSeries[slot].clear();

@@ -1,6 +1,5 @@
-// Axis and series looks of the station views in the settings file: the axes under
-// name + "_axes" (keys "left", "right", "top", "bottom"), one series under name + "_serie"
-// (key "ser_" + the series type name), as look texts.
+// Looks of the station views' charts in the settings file, by look name: the chart layer's
+// own persistence (axes under name + "_axes", one series under name + "_serie").
 #pragma once
 
 #include <string>

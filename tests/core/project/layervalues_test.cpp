@@ -173,6 +173,22 @@ TEST_F(ModelTableTest, ColumnMapping) {
     int kind, quantity, layer, target;
     MapModelTableColumn(2, 1, kind, quantity, layer, target);
     EXPECT_EQ(quantity, QuantityThickness);
+    // Chargeability only: column 1 is the chargeability, as the grid shows it.
+    st().hasParamKind = {false, true};
+    MapModelTableColumn(1, 1, kind, quantity, layer, target);
+    EXPECT_EQ(quantity, QuantityParam);
+    EXPECT_EQ(kind, 1);
+}
+
+TEST_F(ModelTableTest, CellFixedFlag) {
+    st().thicknessFixed[1] = true;
+    EXPECT_EQ(ModelTableCellFixed(0, 3, 2), 1);  // thickness of layer 2
+    EXPECT_EQ(ModelTableCellFixed(0, 3, 1), 0);
+    EXPECT_EQ(ModelTableCellFixed(0, 3, 3), -1);  // the half-space has no thickness
+    EXPECT_EQ(ModelTableCellFixed(0, 1, 0), -1);  // header
+    EXPECT_EQ(ModelTableCellFixed(0, 0, 2), -1);
+    EXPECT_EQ(ModelTableCellFixed(0, 4, 1), -1);  // the model top is no boundary
+    EXPECT_EQ(ModelTableCellFixed(5, 1, 1), -1);  // no such station
 }
 
 TEST_F(ModelTableTest, LimitsFixUnfix) {

@@ -1,0 +1,66 @@
+// The station plan: redrawing 2000 labelled stations and two lines, and the picture of it.
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "app/chart/chart.h"
+#include "core/files/nativefile.h"
+#include "survey/stationplan.h"
+
+namespace {
+
+using namespace quor;
+
+struct Plan {
+    SurveyPlan plan;
+    ProfileData profile;
+    TFormsurv form;
+    Plan() {
+        newProjectFlag = true;
+        for (int i = 0; i < 2000; ++i) {
+            p3 s;
+            s.name = "st" + std::to_string(i);
+            s.x = 10.0 * (i % 100) + 0.3 * std::sin(i);
+            s.y = 25.0 * (i / 100);
+            s.onLine = i % 100 == 0;
+            plan.stations.push_back(s);
+        }
+        plan.lines = {{{0, 0}, {500, 250}, {1000, 475}}, {{0, 400}, {990, 400}}};
+        profile.lines.resize(2);
+        plan.activeLine = 1;
+        form.Attach(plan, profile);
+        form.resize(1000, 700);
+        form.ResetPlanView(false);
+    }
+};
+
+void BM_RedrawPlan2000(benchmark::State& state) {
+    Plan p;
+    for (auto _ : state) {
+        p.form.RedrawPlan();
+        benchmark::DoNotOptimize(p.form.Series1->count());
+    }
+}
+BENCHMARK(BM_RedrawPlan2000)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawAndRenderPlan2000(benchmark::State& state) {
+    Plan p;
+    for (auto _ : state) {
+        p.form.RedrawPlan();
+        const QImage img = p.form.Chart1->renderToImage(QSize(1000, 650));
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_RedrawAndRenderPlan2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,24 @@
+// The "Set rectangle" dialog: Left, Top, Right and Bottom of a rectangle and "Insert
+// topography". The caller fills the edits, shows it modally and reads the edits and the check
+// box however it was closed (it has no buttons).
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace quor {
+
+class Trectfrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Trectfrm(QWidget* parent = nullptr);
+    QLineEdit* Edit1;  // Left
+    QLineEdit* Edit2;  // Top
+    QLineEdit* Edit3;  // Right
+    QLineEdit* Edit4;  // Bottom
+    QCheckBox* CheckBox2;  // "Insert topography"
+};
+
+}  // namespace quor

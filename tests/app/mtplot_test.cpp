@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/chart/chart.h"
+#include "app/chart/chartaxis.h"
+#include "app/chart/chartseries.h"
+#include "app/grid/stringgrid.h"
+#include "app/mtplot.h"
+#include "app/qthost.h"
+#include "core/numerics/numtext.h"
+#include "core/settings/headless_host.h"
+#include "mainform_fixture.h"
+#include "modelling/mtfiles.h"
+
+namespace quor {
+namespace {
+
+using test::MainFormTest;
+
+MtSample sample(double per, double ro, double rc, double po, double pc) {
+    MtSample m;
+    m.period = per;
+    m.rhoObserved = ro;
+    m.rhoComputed = rc;
+    m.phaseObserved = po;
+    m.phaseComputed = pc;
+    return m;
+}
+
+struct MtPlotTest : MainFormTest {
+    TMtPlot* plot = nullptr;
+    void SetUp() override {
+        MainFormTest::SetUp();
+        makeForm();
+        plot = form->toolWindow(4)->findChild<TMtPlot*>();
+        ASSERT_TRUE(plot);
+        std::vector<StationData> v(3);
+        for (int i = 0; i < 3; ++i) {
+            v[size_t(i)].name = "S" + std::to_string(i);
+            v[size_t(i)].linePos = 1000.0 * i;
+        }
+        project.profile.stations = StationArray(v);
+        project.profile.lineStations.shareWith(project.profile.stations);
+        project.currentStation = 1;
+        project.mtPlot = plot;
+    }
+    StationData& current() { return project.profile.lineStations[1]; }
+};
+
+TEST_F(MtPlotTest, ChartIsPreparedForResistivityAndPhase) {
+    Chart* c = plot->Chart2;
+    ASSERT_EQ(c->seriesCount(), 4);
+    EXPECT_EQ(c->series(0)->title(), "<font name=symbol>r<font name=arial size=-3>a_o");
+    EXPECT_EQ(c->series(3)->title(), "<font name=symbol>f<font name=arial size=-3>");
+    EXPECT_TRUE(c->leftAxis()->logarithmic());
+    EXPECT_TRUE(c->bottomAxis()->logarithmic());
+    EXPECT_FALSE(c->rightAxis()->logarithmic());
+    EXPECT_EQ(c->leftAxis()->cornerTitlePos, 1);
+    EXPECT_EQ(c->bottomAxis()->cornerTitlePos, 3);
+    EXPECT_EQ(c->rightAxis()->cornerTitlePos, 2);
+    EXPECT_EQ(c->bottomAxis()->title(), "<font name=arial>T");
+    for (ChartAxis* a : {c->leftAxis(), c->bottomAxis(), c->rightAxis()}) EXPECT_TRUE(a->look().roundedLimits);
+    EXPECT_EQ(c->rightAxis()->look().increment, 10);
+    EXPECT_TRUE(c->chartLegend()->checkBoxes);
+}
+
+TEST_F(MtPlotTest, DrawsPointsAndMisfitLines) {
+    form->toolWindow(4)->show();
+    current().mtSamples = {sample(0.01, 100, 110, NoValueMarker, 40), sample(0.1, 200, NoValueMarker, 45, NoValueMarker),
+                           sample(1, NoValueMarker, 50, NoValueMarker, NoValueMarker)};
+    plot->DrawMtPlot(current());
+    Chart* c = plot->Chart2;
+    EXPECT_EQ(plot->LineSeries1->count(), 2);  // no point without an observed resistivity
+    EXPECT_EQ(plot->LineSeries2->count(), 1);
+    EXPECT_EQ(plot->Series3->count(), 1);
+    EXPECT_EQ(plot->Series4->count(), 0);
+    // Only the first sample has both resistivities: |110 - 100| / 110.
+    ASSERT_EQ(c->title()->lines.size(), 1);  // no sample with both phases: no "/" line
+    EXPECT_EQ(c->title()->lines[0].toStdString(), "Err%= " + FloatToTextDigits(0, true, 100.0 * 10 / 110));
+    EXPECT_TRUE(plot->LineSeries1->showInLegend);
+    EXPECT_FALSE(plot->Series4->showInLegend);
+
+    StationData copy = current();
+    copy.mtSamples.clear();
+    plot->DrawMtPlot(copy);  // a copy draws nothing
+    EXPECT_EQ(plot->LineSeries1->count(), 2);
+
+    current().mtSamples.clear();
+    plot->DrawMtPlot(current());
+    EXPECT_EQ(plot->LineSeries1->count(), 0);
+    EXPECT_TRUE(c->title()->lines.isEmpty());
+    EXPECT_FALSE(plot->LineSeries1->showInLegend);
+}
+
+TEST_F(MtPlotTest, HiddenWindowKeepsSeriesButUpdatesTheLegend) {
+    form->toolWindow(4)->show();
+    current().mtSamples = {sample(0.01, 100, 110, 30, 40)};
+    plot->DrawMtPlot(current());
+    form->toolWindow(4)->hide();
+    plot->LineSeries2->clear();
+    plot->DrawMtPlot(current());
+    EXPECT_EQ(plot->LineSeries1->count(), 1);
+    EXPECT_FALSE(plot->LineSeries2->showInLegend);
+}
+
+TEST_F(MtPlotTest, MenuStatesAndRemove) {
+    Options1Click(*form);
+    EXPECT_TRUE(form->menu("MTdata1")->isEnabled());
+    jointInversion = false;
+    MTdata1Click(*form);
+    EXPECT_FALSE(form->action("Jointinversion1")->isChecked());
+    EXPECT_FALSE(form->action("DisplayMTplot1")->isChecked());
+    form->action("Jointinversion1")->trigger();
+    EXPECT_TRUE(jointInversion);
+    form->action("DisplayMTplot1")->trigger();
+    EXPECT_TRUE(form->toolWindow(4)->isVisible());
+    MTdata1Click(*form);
+    EXPECT_TRUE(form->action("DisplayMTplot1")->isChecked());
+
+    project.profile.lineStations[0].mtSamples = {sample(1, 1, 1, 1, 1)};
+    current().mtSamples = {sample(1, 1, 1, 1, 1)};
+    HeadlessHost h;
+    setHost(&h);
+    form->runCommand("RemoveMTdata1");
+    EXPECT_TRUE(current().mtSamples.empty());
+    EXPECT_EQ(project.profile.lineStations[0].mtSamples.size(), 1u);
+    EXPECT_EQ(h.calls, std::vector<std::string>{"update 1 1110"});
+    setHost(form->qtHost());
+
+    project.profile.lineStations.clear();
+    Options1Click(*form);
+    EXPECT_FALSE(form->menu("MTdata1")->isEnabled());
+}
+
+TEST_F(MtPlotTest, StationsPositionsAreCheckedInTheGrid) {
+    const char* file =
+        "pos 0\nper 0.1 1 10\napp.res 10 20 30\n"
+        "pos 1\nper 0.1 1 10\napp.res 11 21 31\n"
+        "pos 2\nper 0.1 1 10\napp.res 12 22 32\n"
+        "pos 3\nper 0.1 1 10\napp.res 13 23 33\n";
+    int shown = 0;
+    dialogs.onExec = [&](QDialog* d) {
+        ++shown;
+        auto* grid = static_cast<Tstefrm*>(d)->grid;
+        EXPECT_EQ(grid->rowCount(), 5);
+        EXPECT_EQ(grid->cell(3, 0), "use");
+        grid->setCell(2, 1, "2000");   // the first block moves to station 2
+        grid->setCell(2, 2, "far");    // not a number: keeps 1000
+        grid->setCheckBoxState(3, 3, false);
+        grid->setCheckBoxState(3, 4, false);
+        return 0;
+    };
+    std::string error;
+    ASSERT_TRUE(LoadMTDataText(project, file, error)) << error;
+    EXPECT_EQ(shown, 1);
+    auto& line = project.profile.lineStations;
+    ASSERT_EQ(line[2].mtSamples.size(), 3u);
+    EXPECT_EQ(line[2].mtSamples[0].rhoObserved, 10);
+    ASSERT_EQ(line[1].mtSamples.size(), 3u);
+    EXPECT_EQ(line[1].mtSamples[0].rhoObserved, 11);
+    EXPECT_TRUE(line[0].mtSamples.empty());
+    EXPECT_TRUE(form->toolWindow(4)->isVisible());
+}
+
+}  // namespace
+}  // namespace quor

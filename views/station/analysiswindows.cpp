@@ -1,0 +1,349 @@
+#include "views/station/analysiswindows.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+#include "app/chart/chart.h"
+#include "app/chart/chartaxis.h"
+#include "app/chart/chartseries.h"
+#include "app/chart/symbolfont.h"
+#include "app/grid/stringgrid.h"
+#include "core/project/model_globals.h"
+#include "app/modal.h"
+#include "core/project/project.h"
+#include "core/settings/settings.h"
+#include "views/station/modeltableform.h"
+#include "views/station/tablecolors.h"
+
+namespace quor {
+
+namespace {
+
+// The model table's menu opens these windows.
+const bool registered = [] {
+    TableFormContent::setAnalysisCommand("Correlationmatrix1", [](TableFormContent* form) { ShowCorrelationMatrixWindow(form); });
+    TableFormContent::setAnalysisCommand("Refoc1", [](TableFormContent* form) { ShowLayerSummaryWindow(form); });
+    TableFormContent::setAnalysisCommand("Correlationplot1", [](TableFormContent* form) { ShowCorrelationPlotWindow(form); });
+    return true;
+}();
+
+}  // namespace
+
+// ---- correlation matrix ----
+
+TCorrForm::TCorrForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("CorrForm");
+    setWindowTitle("Correlation matrix");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    grid_ = new StringGrid(this);
+    grid_->setObjectName("AdvStringGrid1");
+    grid_->setFixedCols(1);
+    grid_->setFixedRows(1);
+    grid_->setDefaultColWidth(40);
+    grid_->setDefaultRowHeight(21);
+    grid_->setFont(QFont("Tahoma", 8));
+    grid_->setFixedFontBold(true);
+    grid_->setGridLineColor(QColor(192, 192, 192));
+    grid_->setRangeSelect(true);
+    grid_->setColumnSizing(true);
+    layout->addWidget(grid_);
+    colors_ = CorrelationColors();
+    grid_->onGetCellColor = [this](int c, int r, const GridCellState&, GridCellLook& look) {
+        const int colour = CorrelationCellColour(table_, r, c);
+        if (colour == CellWhite) look.background = Qt::white;
+        else if (colour >= 0 && static_cast<size_t>(colour) < colors_.size())
+            look.background = TColorToQColor(colors_[static_cast<size_t>(colour)]);
+        const std::string font = CorrelationCellFont(mask_, table_, r, c);
+        if (!font.empty()) look.font.setFamily(QString::fromStdString(font));
+    };
+    grid_->onGetAlignment = [](int, int, Qt::Alignment& a) { a = Qt::AlignHCenter | Qt::AlignVCenter; };
+    grid_->onCellDblClick = [this](int c, int r) {
+        int k1 = 0, i1 = 0, k2 = 0, i2 = 0;
+        if (CorrelationCellPair(mask_, r, c, k1, i1, k2, i2)) ShowCrossPlotWindow(this, k1, i1, k2, i2);
+    };
+    resize(361, 253);
+}
+
+void TCorrForm::setMatrix(const ararofdoubleM& matrix, const ararofboolM& mask) {
+    mask_ = mask;
+    table_ = BuildCorrelationGrid(matrix, mask);
+    GridTable t(table_.colCount, table_.rowCount);
+    t.setDefaultColWidth(40);
+    for (int r = 0; r < table_.rowCount; ++r)
+        for (int c = 0; c < table_.colCount; ++c)
+            t.setCell(c, r, QString::fromStdString(table_.cells[static_cast<size_t>(r)][static_cast<size_t>(c)]));
+    grid_->setTable(t);
+}
+
+bool ShowCorrelationMatrixWindow(QWidget* parent) {
+    auto& line = project.profile.lineStations;
+    if (project.currentStation < 0 || static_cast<size_t>(project.currentStation) >= line.size()) return false;
+    ararofboolM mask;
+    ararofdoubleM matrix;
+    ComputeCorrelationMatrix(line[static_cast<size_t>(project.currentStation)], mask, matrix);
+    if (matrix.empty()) return false;
+    TCorrForm form(parent);
+    form.setMatrix(matrix, mask);
+    modal().execDialog(&form);
+    return true;
+}
+
+// ---- correlation contour plot ----
+
+TCorPlot::TCorPlot(QWidget* parent) : QDialog(parent) {
+    setObjectName("CorPlot");
+    setWindowTitle("Correlation contour plot");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName("ToolBar1");
+    SpeedButton1 = new QToolButton(bar);
+    SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setText("Compute");
+    SpeedButton1->setToolTip("Compute");
+    bar->addWidget(SpeedButton1);
+    bar->addSeparator();
+    auto kindBox = [&](const char* name) {
+        auto* box = new QComboBox(bar);
+        box->setObjectName(name);
+        for (int k = 0; k < 3; ++k) {
+            const QString letter = QString::fromStdString(k < 2 ? paramSymbols[static_cast<size_t>(k)] : thicknessSymbol);
+            const FontText shown = k < 2 ? ResolveSymbolFont(QString::fromStdString(paramSymbolFonts[static_cast<size_t>(k)]), letter)
+                                         : FontText{QStringLiteral("arial"), letter};
+            box->addItem(shown.text);
+        }
+        box->setMinimumWidth(50);
+        return box;
+    };
+    auto indexBox = [&](const char* name, int value) {
+        auto* spin = new QSpinBox(bar);
+        spin->setObjectName(name);
+        spin->setRange(1, 100);
+        spin->setValue(value);
+        if (auto* edit = spin->findChild<QLineEdit*>()) edit->setReadOnly(true);  // the arrows only
+        return spin;
+    };
+    bar->addWidget(new QLabel(" p1 ", bar));
+    ComboBox1 = kindBox("ComboBox1");
+    bar->addWidget(ComboBox1);
+    SpinEdit1 = indexBox("SpinEdit1", 1);
+    bar->addWidget(SpinEdit1);
+    bar->addSeparator();
+    bar->addWidget(new QLabel(" p2 ", bar));
+    ComboBox2 = kindBox("ComboBox2");
+    bar->addWidget(ComboBox2);
+    SpinEdit2 = indexBox("SpinEdit2", 2);
+    bar->addWidget(SpinEdit2);
+    layout->addWidget(bar);
+    plotChart = new Chart(this);
+    plotChart->setObjectName("CPseudoSection");
+    plotChart->zoomEnabled = false;
+    plotChart->chartLegend()->visible = false;
+    plotChart->title()->visible = false;
+    points = plotChart->addSeries(ChartSeriesType::Point, plotChart->bottomAxis(), plotChart->leftAxis());
+    plotChart->bottomAxis()->setTitle("p1");
+    plotChart->leftAxis()->setTitle("p2");
+    plotChart->setVisible(false);  // until the first computation
+    layout->addWidget(plotChart, 1);
+    connect(ComboBox1, &QComboBox::activated, this, [this](int i) { p1Kind = i; });
+    connect(ComboBox2, &QComboBox::activated, this, [this](int i) { p2Kind = i; });
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, [this](int v) { p1Index = v - 1; });
+    connect(SpinEdit2, &QSpinBox::valueChanged, this, [this](int v) { p2Index = v - 1; });
+    connect(SpeedButton1, &QToolButton::clicked, this, &TCorPlot::SpeedButton1Click);
+    resize(366, 314);
+}
+
+void TCorPlot::showPair() {
+    const int k1 = p1Kind, k2 = p2Kind, i1 = p1Index, i2 = p2Index;
+    ComboBox1->setCurrentIndex(k1);
+    ComboBox2->setCurrentIndex(k2);
+    SpinEdit1->setValue(i1 + 1);
+    SpinEdit2->setValue(i2 + 1);
+    p1Kind = k1, p2Kind = k2, p1Index = i1, p2Index = i2;
+}
+
+QColor TCorPlot::levelColor(double misfit) {
+    const double v = std::clamp(misfit, 1.0, 100.0);
+    const int level = std::min(49, static_cast<int>((v - 1.0) / (99.0 / 50.0)));
+    return QColor::fromHsv(240 - level * 240 / 49, 255, 230);
+}
+
+void TCorPlot::SpeedButton1Click() {
+    CrossPlot result;
+    try {
+        if (!ComputeCrossPlot(p1Kind, p1Index, p2Kind, p2Index, result)) return;
+    } catch (const std::exception& e) {
+        // A model the forward computation cannot take: said, and the plot stays as it was.
+        corPlotBusy = false;
+        modal().message(this, windowTitle(), QString::fromStdString(e.what()));
+        return;
+    }
+    plot = result;
+    for (ChartAxis* a : {plotChart->bottomAxis(), plotChart->leftAxis()}) a->axisLook().autoLogFormat = true;
+    plotChart->bottomAxis()->setLogarithmic(plot.bottomLog);
+    plotChart->leftAxis()->setLogarithmic(plot.leftLog);
+    points->clear();
+    for (const CrossPlotPoint& p : plot.points) {
+        const QColor c = levelColor(p.value);
+        points->addXY(p.x, p.y, RgbColor(c.red(), c.green(), c.blue()));
+    }
+    for (ChartAxis* a : {plotChart->bottomAxis(), plotChart->leftAxis()}) a->setAutomatic(true);
+    plotChart->setVisible(true);
+    plotChart->replot();
+}
+
+void ShowCorrelationPlotWindow(QWidget* parent) {
+    TCorPlot form(parent);
+    form.p1Kind = form.p2Kind = form.p1Index = 0;
+    form.p2Index = 1;
+    form.showPair();
+    modal().execDialog(&form);
+}
+
+void ShowCrossPlotWindow(QWidget* parent, int p1Kind, int p1Index, int p2Kind, int p2Index) {
+    TCorPlot form(parent);
+    form.p1Kind = p1Kind, form.p1Index = p1Index, form.p2Kind = p2Kind, form.p2Index = p2Index;
+    form.showPair();
+    form.SpeedButton1Click();
+    modal().execDialog(&form);
+}
+
+// ---- layers summarization ----
+
+TRefocForm::TRefocForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("RefocForm");
+    setWindowTitle("Layers summarization");
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QGridLayout(this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->addItem(QString::fromStdString(paramNames[0]));
+    ComboBox1->addItem(QString::fromStdString(paramNames[1]));
+    layout->addWidget(ComboBox1, 0, 0, 1, 4);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    spinUp = new QToolButton(this);
+    spinUp->setObjectName("SpinButton1Up");
+    spinUp->setArrowType(Qt::UpArrow);
+    spinDown = new QToolButton(this);
+    spinDown->setObjectName("SpinButton1Down");
+    spinDown->setArrowType(Qt::DownArrow);
+    auto* spin = new QVBoxLayout;
+    spin->setSpacing(0);
+    spin->addWidget(spinUp);
+    spin->addWidget(spinDown);
+    layout->addWidget(Edit1, 1, 0, 1, 3);
+    layout->addLayout(spin, 1, 3);
+    QFont buttons("Arial", 10);
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setFont(buttons);
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+        return b;
+    };
+    abcPicBtn3 = button("abcPicBtn3", "<");
+    abcPicBtn1 = button("abcPicBtn1", "Apply");
+    abcPicBtn2 = button("abcPicBtn2", "Close");
+    abcPicBtn4 = button("abcPicBtn4", ">");
+    layout->addWidget(abcPicBtn3, 2, 0);
+    layout->addWidget(abcPicBtn1, 2, 1);
+    layout->addWidget(abcPicBtn2, 2, 2);
+    layout->addWidget(abcPicBtn4, 2, 3);
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(Edit1), static_cast<QWidget*>(spinUp),
+                       static_cast<QWidget*>(spinDown)})
+        w->installEventFilter(this);
+
+    connect(ComboBox1, &QComboBox::activated, this, [this](int item) {
+        logic.comboChange(item);
+        showState();
+    });
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        logic.editChange(text.toStdString());
+        syncing_ = true;
+        abcPicBtn1->setEnabled(logic.applyEnabled);
+        syncing_ = false;
+    });
+    connect(spinUp, &QToolButton::clicked, this, [this] {
+        logic.spinUp();
+        showState();
+    });
+    connect(spinDown, &QToolButton::clicked, this, [this] {
+        logic.spinDown();
+        showState();
+    });
+    connect(abcPicBtn1, &QPushButton::clicked, this, [this] {
+        logic.apply();
+        showState();
+    });
+    connect(abcPicBtn2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(abcPicBtn3, &QPushButton::clicked, this, [this] {
+        logic.stepStation(-1);
+        showState();
+    });
+    connect(abcPicBtn4, &QPushButton::clicked, this, [this] {
+        logic.stepStation(1);
+        showState();
+    });
+    resize(228, 140);
+}
+
+void TRefocForm::showState() {
+    syncing_ = true;
+    if (logic.comboItem >= 0 && logic.comboItem < ComboBox1->count()) ComboBox1->setCurrentIndex(logic.comboItem);
+    Edit1->setText(QString::fromStdString(logic.thresholdText));
+    abcPicBtn1->setEnabled(logic.applyEnabled);
+    syncing_ = false;
+}
+
+bool TRefocForm::handleKey(QKeyEvent* event) {
+    uint16_t code = 0;
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: code = 13; break;
+        case Qt::Key_Space: code = 32; break;
+        case Qt::Key_Left: code = 37; break;
+        case Qt::Key_Up: code = 38; break;
+        case Qt::Key_Right: code = 39; break;
+        case Qt::Key_Down: code = 40; break;
+        default: return false;
+    }
+    if (!logic.keyDown(code)) return false;
+    showState();
+    return true;
+}
+
+void TRefocForm::keyPressEvent(QKeyEvent* event) {
+    if (handleKey(event)) return;
+    QDialog::keyPressEvent(event);
+}
+
+// The window sees the keys before its controls.
+bool TRefocForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(event))) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowLayerSummaryWindow(QWidget* parent) {
+    TRefocForm form(parent);
+    form.logic.open();
+    form.showState();
+    modal().execDialog(&form);
+    form.logic.closed();
+}
+
+}  // namespace quor
