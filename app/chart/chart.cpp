@@ -424,7 +424,13 @@ void Chart::updateLayout() {
         r.visible = a->qcpAxis()->visible();
         r.minimum = l.minimum;
         r.maximum = l.maximum;
-        r.length = a->isHorizontal() ? plot.width() : plot.height();
+        // A chart that was never laid out has a plot rectangle spanning the whole int range:
+        // its extent counts as 0 (computed wide so that it cannot overflow).
+        auto extent = [](int first, int last) {
+            const long long d = static_cast<long long>(last) - first + 1;
+            return d > 0 && d <= 1000000 ? static_cast<int>(d) : 0;
+        };
+        r.length = a->isHorizontal() ? extent(plot.left(), plot.right()) : extent(plot.top(), plot.bottom());
         r.increment = l.increment;
         if (!(r.increment > 0) && !l.logarithmic) {
             // The step of the labels our ticker chose.
