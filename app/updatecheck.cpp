@@ -68,6 +68,8 @@ void UpdateChecker::sendRequest() {
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setRawHeader("Cache-Control", "no-cache");
     reply_ = manager_->get(request);
+    // Only the headers are read: a small buffer keeps the body from being fetched meanwhile.
+    reply_->setReadBufferSize(16 * 1024);
     connect(reply_, &QNetworkReply::metaDataChanged, this, &UpdateChecker::headersArrived);
     connect(reply_, &QNetworkReply::finished, this, [this] {
         // Finished without usable headers (an error, a closed connection).

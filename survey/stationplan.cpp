@@ -402,6 +402,7 @@ void TFormsurv::RedrawPlan() {
         const QSignalBlocker block(SpinEdit2);
         SpinEdit2->setRange(std::min(spinMin_, plan.activeLine), std::max(spinMax_, plan.activeLine));
         SpinEdit2->setValue(plan.activeLine);
+        if (!plan.lines.empty()) SpinEdit2->setEnabled(true);  // a line drawn on an empty plan
     }
     ShowSelectionCount();
     Chart1->replot(QCustomPlot::rpQueuedReplot);

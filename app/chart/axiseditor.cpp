@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -79,7 +80,12 @@ AxisEditor::AxisEditor(ChartAxis* axis, QWidget* parent) : QDialog(parent), axis
     sf->addRow(inverted_);
     sf->addRow(QStringLiteral("Increment"), increment_);
     sf->addRow(linLog_);
-    tabs_->addTab(scales, QStringLiteral("Scales"));
+    // The page scrolls rather than growing the dialog beyond its 400 x 300.
+    auto* scroll = new QScrollArea(tabs_);
+    scroll->setWidget(scales);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    tabs_->addTab(scroll, QStringLiteral("Scales"));
 
     // Labels.
     auto* labelsPage = new QWidget(tabs_);

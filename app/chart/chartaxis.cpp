@@ -154,9 +154,11 @@ bool ChartAxis::dataRange(double& lo, double& hi) const {
         for (int k = 0; k < s->count(); ++k) {
             if (s->skipped(k) || s->nullPoint(k)) continue;
             take(values[k]);
-            if (asY && s->showErrorBars) {
-                if (k < static_cast<int>(s->errorLow.values.size())) take(s->errorLow.values[k]);
-                if (k < static_cast<int>(s->errorHigh.values.size())) take(s->errorHigh.values[k]);
+            // Error bars widen the range where they are drawn: where their two ends differ.
+            if (asY && s->showErrorBars && k < static_cast<int>(s->errorLow.values.size()) &&
+                k < static_cast<int>(s->errorHigh.values.size()) && s->errorLow.values[k] != s->errorHigh.values[k]) {
+                take(s->errorLow.values[k]);
+                take(s->errorHigh.values[k]);
             }
         }
     }

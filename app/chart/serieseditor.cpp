@@ -69,9 +69,10 @@ SeriesEditor::SeriesEditor(ChartSeries* series, QWidget* parent)
         fillColor_->setObjectName(QStringLiteral("FillColor"));
         gf->addRow(QStringLiteral("Fill"), fillStyle_);
         gf->addRow(QString(), fillColor_);
-        connect(fillStyle_, &QComboBox::currentIndexChanged, this, [this, &brush](int i) {
+        ChartBrush* fill = &brush;
+        connect(fillStyle_, &QComboBox::currentIndexChanged, this, [this, fill](int i) {
             if (i < 0) return;
-            brush.style = i;
+            fill->style = i;
             changed();
         });
         fillColor_->onChanged = [this]() { changed(); };

@@ -19,7 +19,7 @@
 namespace quor {
 
 std::vector<TThreeWindow*> plotWindows;
-TTableForm* tableForm = nullptr;
+TTableWindow* tableForm = nullptr;
 
 namespace {
 
@@ -74,7 +74,7 @@ int restoredCount(const TThreeWindow* w) { return w->visibleCount >= 1 && w->vis
 
 // ---- the model table window ----
 
-TTableForm::TTableForm(QWidget* parent) : QMdiSubWindow(parent) {
+TTableWindow::TTableWindow(QWidget* parent) : QMdiSubWindow(parent) {
     setObjectName("TableForm");
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle("Model table");
@@ -84,17 +84,17 @@ TTableForm::TTableForm(QWidget* parent) : QMdiSubWindow(parent) {
     resize(400, 250);
 }
 
-TTableForm::~TTableForm() {
+TTableWindow::~TTableWindow() {
     if (project.tableForm == this) project.tableForm = nullptr;
     if (grid_ != nullptr && project.dataTable == grid_) project.dataTable = nullptr;
     if (tableForm == this) tableForm = nullptr;
 }
 
-void TTableForm::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+void TTableWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
-std::string TTableForm::Caption() const { return windowTitle().toStdString(); }
+std::string TTableWindow::Caption() const { return windowTitle().toStdString(); }
 
-void TTableForm::closeEvent(QCloseEvent* event) {
+void TTableWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     showMinimized();
 }
@@ -116,7 +116,7 @@ void CreateLayout(int style) {
     const int n = static_cast<int>(project.profile.lineStations.size());
     if (n == 0) return;
 
-    tableForm = new TTableForm;
+    tableForm = new TTableWindow;
     project.tableForm = tableForm;
     project.dataTable = tableForm->grid();
     addWindow(tableForm);

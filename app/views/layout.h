@@ -19,11 +19,13 @@ class TMainForm;
 
 // The model table window of the layout: its content comes from the registered factory (a stub
 // until the station views provide it); the framework writes its caption.
-class TTableForm : public QMdiSubWindow, public ModelTableWindowView {
+// The model table window of every layout: an MDI child whose content (the model table and
+// limits pages, TTableForm) comes from the station views.
+class TTableWindow : public QMdiSubWindow, public ModelTableWindowView {
     Q_OBJECT
 public:
-    explicit TTableForm(QWidget* parent = nullptr);
-    ~TTableForm() override;
+    explicit TTableWindow(QWidget* parent = nullptr);
+    ~TTableWindow() override;
     void SetCaption(const std::string& caption) override;
     std::string Caption() const override;
     LayerGridView* grid() const { return grid_; }
@@ -37,7 +39,7 @@ private:
 
 // The windows of the current layout, in creation order, and its model table window.
 extern std::vector<TThreeWindow*> plotWindows;
-extern TTableForm* tableForm;
+extern TTableWindow* tableForm;
 
 // Builds the layout of a style (0..3) for the current line.
 void CreateLayout(int style);

@@ -532,3 +532,23 @@ TEST_F(ChartLooksTest, LegendEditorFromThePopup) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST_F(ChartLooksTest, SeriesEditorShowsTheFillOfFilledTypesOnly) {
+    Chart c;
+    ChartSeries* area = c.addSeries(ChartSeriesType::Area);
+    SeriesEditor e(area);
+    ASSERT_NE(e.fillStyleBox(), nullptr);
+    EXPECT_EQ(e.pointerStyleBox(), nullptr);
+    e.fillStyleBox()->setCurrentIndex(bsCross);
+    EXPECT_EQ(area->look().brush.style, bsCross);
+    ChartSeries* line = c.addSeries(ChartSeriesType::Line);
+    SeriesEditor l(line);
+    EXPECT_EQ(l.fillStyleBox(), nullptr);
+    EXPECT_NE(l.pointerStyleBox(), nullptr);
+}
+
+}  // namespace
+}  // namespace quor

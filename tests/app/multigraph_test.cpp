@@ -198,6 +198,8 @@ TEST_F(MultigraphTest, AGroupOutlivesItsChart) {
     EXPECT_EQ(second.series(1), group.series[1]);
     const QImage img = second.renderToImage(second.size());
     EXPECT_FALSE(img.isNull());
+    // Error lists that are still empty (both ends 0) draw no bar and leave the range alone.
+    EXPECT_GE(second.leftAxis()->minimum(), 2);
 }
 
 TEST_F(MultigraphTest, TheLookComesFirstAndTheColourRulesWin) {
@@ -268,7 +270,7 @@ TEST_F(MultigraphTest, DialogModesShowAndEnableTheirControls) {
     }
 
     // The check boxes enable their colour boxes and take effect at once.
-    QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
+    d.CheckBox1->click();
     EXPECT_TRUE(d.abcColorComboBox5->isEnabled());
     EXPECT_TRUE(group.ownLineColor);
     EXPECT_EQ(group.series[2]->look().seriesColor, group.lineColor);

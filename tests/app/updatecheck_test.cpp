@@ -155,7 +155,7 @@ TEST_F(UpdateCheckTest, FailuresEndSilently) {
 
 TEST_F(UpdateCheckTest, ThePackageItselfIsNotDownloaded) {
     server.lastModified = "Wed, 07 Mar 2012 12:00:00 GMT";
-    server.bodySize = 16 * 1024 * 1024;
+    server.bodySize = 32 * 1024 * 1024;
     EXPECT_EQ(run(server.url()), false);
     for (int i = 0; i < 100 && server.bodyBytesSent < 0; ++i) QTest::qWait(20);
     EXPECT_TRUE(server.closedEarly) << server.bodyBytesSent;

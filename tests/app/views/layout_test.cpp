@@ -428,3 +428,36 @@ TEST_F(Layouts, OpeningAFileShowsTheLayoutOfItsStations) {
 
 }  // namespace
 }  // namespace quor::test
+
+#include "app/views/panes.h"
+
+namespace quor::test {
+namespace {
+
+TEST(PaneFactory, RegisteredPanesAndTheStubInTheirPlace) {
+    const PaneFactory saved = paneFactories()[PaneProfileChart];
+    CallLog log;
+    struct Chart : QWidget, RecProfileChart {
+        Chart(QWidget* host, CallLog& log) : QWidget(host), RecProfileChart(log, "pc") {}
+    };
+    RegisterPaneFactory(PaneProfileChart, [&log](QWidget* host) {
+        auto* c = new Chart(host, log);
+        return PaneObject{c, c};
+    });
+    QWidget host;
+    PaneObject p = CreatePane(PaneProfileChart, &host);
+    ASSERT_NE(dynamic_cast<Chart*>(p.widget), nullptr);
+    EXPECT_EQ(p.widget->parent(), &host);
+    // A factory that answers with a view of another kind gets the stub.
+    RecModelSection wrongKind(log, "ms");
+    RegisterPaneFactory(PaneProfileChart, [&wrongKind](QWidget* host) { return PaneObject{new QWidget(host), &wrongKind}; });
+    p = CreatePane(PaneProfileChart, &host);
+    ASSERT_NE(p.view, nullptr);
+    EXPECT_EQ(p.view->paneKind(), PaneProfileChart);
+    EXPECT_EQ(p.widget->objectName(), "StubPane4");
+    RegisterPaneFactory(PaneProfileChart, saved);
+    EXPECT_EQ(CreatePane(7, &host).widget, nullptr);
+}
+
+}  // namespace
+}  // namespace quor::test

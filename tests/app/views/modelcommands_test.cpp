@@ -124,8 +124,11 @@ TEST_F(ModelCommands, EveryRunEndsCleanlyAlsoAfterAFailure) {
             EXPECT_NE(QApplication::overrideCursor(), nullptr);
             paramScale = {1, 1};
         };
-        if (fails) EXPECT_THROW(InversionButtonDown(form.get(), Qt::LeftButton), std::runtime_error);
-        else InversionButtonDown(form.get(), Qt::LeftButton);
+        if (fails) {
+            EXPECT_THROW(InversionButtonDown(form.get(), Qt::LeftButton), std::runtime_error);
+        } else {
+            InversionButtonDown(form.get(), Qt::LeftButton);
+        }
         EXPECT_EQ(styleDuringRun, 0);
         EXPECT_EQ(profinversionstyle, 2);
         EXPECT_EQ(paramScale, (std::array<uint8_t, 2>{0, 1}));

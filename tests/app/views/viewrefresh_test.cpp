@@ -165,7 +165,9 @@ TEST_F(Navigation, UpdateArgumentSetsGiveTheirCalls) {
         EXPECT_EQ(log.has("grid refresh"), c.refreshed);
         EXPECT_EQ(log.has("ms0 column 5"), c.refreshed);
         EXPECT_EQ(log.has("ms1 column 5"), c.refreshed);  // every existing section
-        if (c.refreshed) EXPECT_TRUE(log.has(c.series));
+        if (c.refreshed) {
+            EXPECT_TRUE(log.has(c.series));
+        }
         EXPECT_EQ(log.count("mc0 fillmodel") + log.count("mc2 fillmodel"), 0);  // only the chart of the station
         EXPECT_EQ(log.has("mc1 fit 0"), c.fitted);
         EXPECT_EQ(log.has("mc1 mark"), c.refreshed);
@@ -174,7 +176,9 @@ TEST_F(Navigation, UpdateArgumentSetsGiveTheirCalls) {
         EXPECT_EQ(log.has("mc1 computed 0 0"), redrawn);
         EXPECT_EQ(log.has("cp1 computed 0 0"), redrawn);
         EXPECT_EQ(log.has("pc0 update 5"), redrawn);
-        if (redrawn) EXPECT_EQ(table.caption.rfind("Model table Err=", 0), 0u);
+        if (redrawn) {
+            EXPECT_EQ(table.caption.rfind("Model table Err=", 0), 0u);
+        }
     }
 }
 

@@ -88,3 +88,35 @@ TEST_F(StationFrameworkTest, DragOnTheModelChartEditsTheModelWithOneUndoEntry) {
 
 }  // namespace
 }  // namespace quor
+
+#include "core/files/opendata.h"
+#include "modelling/engine_registration.h"
+#include "test_support.h"
+
+namespace quor {
+namespace {
+
+TEST_F(StationFrameworkTest, ViewsShowAnOpenedFile) {
+    RegisterModellingEngine();
+    ASSERT_TRUE(OpenDataFile(0, test::dataPath("open/four_stations.qlf")));
+    ASSERT_GE(project.profile.lineStations.size(), 2u);
+    project.modelCharts[0] = chart.get();
+    project.curvePlots[0] = plot.get();
+    AttachViewsToProfile(project);
+    GotoStation(project, 1, false);
+    chart->replot();
+    plot->replot();
+    const StationData& s = project.profile.lineStations[1];
+    EXPECT_EQ(plot->curveSeries[0].size(), s.observed[0].size());
+    EXPECT_GE(plot->curveSeries[0][0]->count(), 3);
+    EXPECT_FALSE(plot->curveSeries[2][0]->label(0).isEmpty());
+    ASSERT_NE(chart->modelSeries[0], nullptr);
+    EXPECT_EQ(chart->modelSeries[0]->count(), s.layerCount() + 1);
+    if (qEnvironmentVariableIsSet("QUOR_STATION_PICTURES")) {
+        chart->renderToImage(chart->size()).save(qEnvironmentVariable("QUOR_STATION_PICTURES") + "/modelchart.png");
+        plot->renderToImage(plot->size()).save(qEnvironmentVariable("QUOR_STATION_PICTURES") + "/curveplot.png");
+    }
+}
+
+}  // namespace
+}  // namespace quor
