@@ -105,7 +105,7 @@ QStringList BrushStyleNames() {
             QStringLiteral("Diagonal Cross")};
 }
 
-ColorButton::ColorButton(const QString& text, ChartColor* color, QWidget* parent)
+LookColorButton::LookColorButton(const QString& text, ChartColor* color, QWidget* parent)
     : QPushButton(text, parent), color_(color) {
     refresh();
     connect(this, &QPushButton::clicked, this, [this]() {
@@ -117,7 +117,7 @@ ColorButton::ColorButton(const QString& text, ChartColor* color, QWidget* parent
     });
 }
 
-void ColorButton::refresh() {
+void LookColorButton::refresh() {
     QPixmap swatch(16, 12);
     swatch.fill(ChartColorToQColor(*color_, Qt::white));
     setIcon(QIcon(swatch));
@@ -141,7 +141,7 @@ PenRow::PenRow(ChartPen* pen, QWidget* parent) : QWidget(parent), pen_(pen) {
     width_ = new QSpinBox(this);
     width_->setRange(0, 50);
     width_->setValue(pen->width);
-    color_ = new ColorButton(QStringLiteral("Color..."), &pen->color, this);
+    color_ = new LookColorButton(QStringLiteral("Color..."), &pen->color, this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(visible_);

@@ -21,9 +21,9 @@ namespace quor {
 ChartFont QFontToChartFont(const QFont& font, const ChartFont& base);
 
 // A button showing a colour; a click asks the colour dialog of the seam.
-class ColorButton : public QPushButton {
+class LookColorButton : public QPushButton {
 public:
-    ColorButton(const QString& text, ChartColor* color, QWidget* parent = nullptr);
+    LookColorButton(const QString& text, ChartColor* color, QWidget* parent = nullptr);
     std::function<void()> onChanged;
     void refresh();
 
@@ -49,14 +49,14 @@ public:
     QCheckBox* visibleBox() const { return visible_; }
     QComboBox* styleBox() const { return style_; }
     QSpinBox* widthBox() const { return width_; }
-    ColorButton* colorButton() const { return color_; }
+    LookColorButton* colorButton() const { return color_; }
 
 private:
     ChartPen* pen_;
     QCheckBox* visible_;
     QComboBox* style_;
     QSpinBox* width_;
-    ColorButton* color_;
+    LookColorButton* color_;
 };
 
 // A drop-down list of the standard named colours and "Custom..." (the colour dialog of the

@@ -52,7 +52,7 @@ SeriesEditor::SeriesEditor(ChartSeries* series, QWidget* parent)
     visible_->setChecked(series->active());
     gf->addRow(visible_);
     if (look.seriesColor == ChartColorDefault) look.seriesColor = QColorToChartColor(series->color());
-    color_ = new ColorButton(QStringLiteral("Color..."), &look.seriesColor, general);
+    color_ = new LookColorButton(QStringLiteral("Color..."), &look.seriesColor, general);
     color_->setObjectName(QStringLiteral("SeriesColor"));
     gf->addRow(QStringLiteral("Color"), color_);
     line_ = new PenRow(linePenOf(series), general);
@@ -65,7 +65,7 @@ SeriesEditor::SeriesEditor(ChartSeries* series, QWidget* parent)
         fillStyle_->addItems(BrushStyleNames());
         fillStyle_->setCurrentIndex(std::clamp<int>(brush.style, 0, fillStyle_->count() - 1));
         if (brush.color == ChartColorDefault) brush.color = look.seriesColor;
-        fillColor_ = new ColorButton(QStringLiteral("Color..."), &brush.color, general);
+        fillColor_ = new LookColorButton(QStringLiteral("Color..."), &brush.color, general);
         fillColor_->setObjectName(QStringLiteral("FillColor"));
         gf->addRow(QStringLiteral("Fill"), fillStyle_);
         gf->addRow(QString(), fillColor_);
@@ -102,7 +102,7 @@ SeriesEditor::SeriesEditor(ChartSeries* series, QWidget* parent)
         pf->addRow(QStringLiteral("Width"), pointerWidth_);
         pf->addRow(QStringLiteral("Height"), pointerHeight_);
         if (look.pointer.brush.color == ChartColorDefault) look.pointer.brush.color = look.seriesColor;
-        pointerFill_ = new ColorButton(QStringLiteral("Color..."), &look.pointer.brush.color, pointer);
+        pointerFill_ = new LookColorButton(QStringLiteral("Color..."), &look.pointer.brush.color, pointer);
         pointerFill_->setObjectName(QStringLiteral("PointerFill"));
         pf->addRow(QStringLiteral("Fill"), pointerFill_);
         pointerBorder_ = new PenRow(&look.pointer.pen, pointer);

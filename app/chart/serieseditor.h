@@ -13,7 +13,7 @@ class QSpinBox;
 namespace quor {
 
 class ChartSeries;
-class ColorButton;
+class LookColorButton;
 class PenRow;
 
 class SeriesEditor : public QDialog {
@@ -21,16 +21,16 @@ public:
     explicit SeriesEditor(ChartSeries* series, QWidget* parent = nullptr);
     ChartSeries* series() const { return series_; }
 
-    ColorButton* colorButton() const { return color_; }
+    LookColorButton* colorButton() const { return color_; }
     PenRow* linePenRow() const { return line_; }
     QComboBox* fillStyleBox() const { return fillStyle_; }
-    ColorButton* fillColorButton() const { return fillColor_; }
+    LookColorButton* fillColorButton() const { return fillColor_; }
     QCheckBox* visibleBox() const { return visible_; }
     QCheckBox* pointerVisibleBox() const { return pointerVisible_; }
     QComboBox* pointerStyleBox() const { return pointerStyle_; }
     QSpinBox* pointerWidthBox() const { return pointerWidth_; }
     QSpinBox* pointerHeightBox() const { return pointerHeight_; }
-    ColorButton* pointerFillButton() const { return pointerFill_; }
+    LookColorButton* pointerFillButton() const { return pointerFill_; }
     PenRow* pointerBorderRow() const { return pointerBorder_; }
     QCheckBox* marksVisibleBox() const { return marksVisible_; }
 
@@ -42,16 +42,16 @@ private:
     ChartSeries* series_;
     SeriesLook saved_;
     bool savedActive_;
-    ColorButton* color_ = nullptr;
+    LookColorButton* color_ = nullptr;
     PenRow* line_ = nullptr;
     QComboBox* fillStyle_ = nullptr;
-    ColorButton* fillColor_ = nullptr;
+    LookColorButton* fillColor_ = nullptr;
     QCheckBox* visible_ = nullptr;
     QCheckBox* pointerVisible_ = nullptr;
     QComboBox* pointerStyle_ = nullptr;
     QSpinBox* pointerWidth_ = nullptr;
     QSpinBox* pointerHeight_ = nullptr;
-    ColorButton* pointerFill_ = nullptr;
+    LookColorButton* pointerFill_ = nullptr;
     PenRow* pointerBorder_ = nullptr;
     QCheckBox* marksVisible_ = nullptr;
 };
