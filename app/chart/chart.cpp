@@ -424,7 +424,9 @@ void Chart::updateLayout() {
         r.visible = a->qcpAxis()->visible();
         r.minimum = l.minimum;
         r.maximum = l.maximum;
-        r.length = a->isHorizontal() ? plot.width() : plot.height();
+        // In wide arithmetic: a pane squeezed below its margins has an inverted rectangle.
+        r.length = a->isHorizontal() ? static_cast<double>(plot.right()) - plot.left() + 1
+                                     : static_cast<double>(plot.bottom()) - plot.top() + 1;
         r.increment = l.increment;
         if (!(r.increment > 0) && !l.logarithmic) {
             // The step of the labels our ticker chose.
