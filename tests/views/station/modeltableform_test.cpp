@@ -181,8 +181,8 @@ TEST_F(ModelTableFormTest, PagesSetTheCaptionAndLimitsToggle) {
     limits->trigger();
     EXPECT_TRUE(grid()->showLimits);
     EXPECT_TRUE(limits->isChecked());
-    // The analysis items wait for their windows.
-    EXPECT_FALSE(form->action("Equalenceplot1")->isEnabled());
+    // Every analysis item has its window.
+    EXPECT_TRUE(form->action("Equalenceplot1")->isEnabled());
     int opened = 0;
     TableFormContent::setAnalysisCommand("Equalenceplot1", [&](TableFormContent*) { ++opened; });
     dialogs.popupAnswers = {"Equalence plot"};
