@@ -424,7 +424,10 @@ void Chart::updateLayout() {
         r.visible = a->qcpAxis()->visible();
         r.minimum = l.minimum;
         r.maximum = l.maximum;
-        r.length = a->isHorizontal() ? plot.width() : plot.height();
+        // In doubles: before the first real layout the rectangle can hold extreme corners.
+        r.length = a->isHorizontal() ? static_cast<double>(plot.right()) - plot.left() + 1
+                                     : static_cast<double>(plot.bottom()) - plot.top() + 1;
+        if (!(r.length > 0 && r.length < 1e6)) r.length = 0;
         r.increment = l.increment;
         if (!(r.increment > 0) && !l.logarithmic) {
             // The step of the labels our ticker chose.
