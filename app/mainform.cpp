@@ -30,6 +30,8 @@
 #include "core/settings/filemenuopens.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
+#include "views/section/pseudosection.h"
+#include "app/views/viewrefresh.h"
 
 namespace quor {
 
@@ -100,6 +102,8 @@ QWidget* TMainForm::longLivedWindow(const QString& name) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDataFile) {
     theMainForm = this;
+    // A click on a pseudo-section goes to the station through the program's navigation.
+    TPseudoSection::stationNavigator() = [](int s) { GotoStation(project, s, false); };
     setObjectName("MainForm");
     setWindowTitle(QString::fromStdString(programName));
     setGeometry(41, 163, 948, 570);

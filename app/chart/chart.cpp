@@ -424,10 +424,13 @@ void Chart::updateLayout() {
         r.visible = a->qcpAxis()->visible();
         r.minimum = l.minimum;
         r.maximum = l.maximum;
-        // In doubles: before the first real layout the rectangle can hold extreme corners.
-        r.length = a->isHorizontal() ? static_cast<double>(plot.right()) - plot.left() + 1
-                                     : static_cast<double>(plot.bottom()) - plot.top() + 1;
-        if (!(r.length > 0 && r.length < 1e6)) r.length = 0;
+        // A chart that was never laid out has a plot rectangle spanning the whole int range:
+        // its extent counts as 0 (computed wide so that it cannot overflow).
+        auto extent = [](int first, int last) {
+            const long long d = static_cast<long long>(last) - first + 1;
+            return d > 0 && d <= 1000000 ? static_cast<int>(d) : 0;
+        };
+        r.length = a->isHorizontal() ? extent(plot.left(), plot.right()) : extent(plot.top(), plot.bottom());
         r.increment = l.increment;
         if (!(r.increment > 0) && !l.logarithmic) {
             // The step of the labels our ticker chose.

@@ -280,10 +280,9 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
     if (subTicks) subTicks->clear();
     if (labels) labels->clear();
     const QRect r = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
-    // In doubles: before the first real layout the rectangle can hold extreme corners.
-    double length = isHorizontal() ? static_cast<double>(r.right()) - r.left() + 1
-                                   : static_cast<double>(r.bottom()) - r.top() + 1;
-    if (!(length > 0 && length < 1e6)) length = 0;
+    // Wide arithmetic: a chart squeezed below its margins has an inverted rectangle.
+    const double length = isHorizontal() ? static_cast<double>(r.right()) - r.left() + 1
+                                         : static_cast<double>(r.bottom()) - r.top() + 1;
     const QFontMetrics fm(ChartFontToQFont(look_.labelsFont));
     const double sep = 1.0 + std::max(0, look_.labelsSeparation) / 100.0;
     auto maxTicksFor = [&](double labelSize) {

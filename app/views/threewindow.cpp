@@ -190,6 +190,8 @@ void TThreeWindow::CreatePanes(int o, int paneRole, const std::vector<int>& kind
         host->setObjectName(QString("PaneHost%1").arg(j));
         auto* l = new QVBoxLayout(host);
         l->setContentsMargins(0, 0, 0, 0);
+        // A provisional size until the panes are arranged: a chart never sees an empty plot.
+        host->setGeometry(QRect(QPoint(0, 0), paneArea_->size().expandedTo(QSize(200, 150))));
         host->setVisible(paneVisible[j]);
         paneHosts.push_back(host);
         PaneObject pane = CreatePane(kinds[j], host);
@@ -216,8 +218,9 @@ void TThreeWindow::placeAll() {
     if (orientation == -1 || paneHosts.empty()) return;
     const PaneRects r = ArrangePaneRects(orientation, paneArea_->size(), splitterPositions, paneVisible);
     for (size_t j = 0; j < paneHosts.size(); ++j) {
-        paneHosts[j]->setGeometry(r.hosts[j]);
-        paneHosts[j]->setVisible(paneVisible[j]);
+        // A hidden pane keeps its last size, so that it never shows up empty.
+        if (paneVisible[j] && !r.hosts[j].isEmpty()) paneHosts[j]->setGeometry(r.hosts[j]);
+        paneHosts[j]->setVisible(paneVisible[j] && !r.hosts[j].isEmpty());
     }
     for (size_t i = 0; i < splitters.size(); ++i) {
         splitters[i]->setGeometry(r.splitters[i]);
@@ -239,12 +242,13 @@ void TThreeWindow::ArrangePanes(int o) {
 void TThreeWindow::ApplyPaneVisibility() {
     visibleCount = countTrue(paneVisible);
     splitterPositions = EqualPaneShares(static_cast<int>(paneHosts.size()), visibleCount);
+    // Placed first, shown after: a pane appears with its new size.
+    ArrangePanes(orientation);
     for (size_t i = 0; i < splitters.size(); ++i) splitters[i]->setVisible(paneVisible[i + 1]);
     for (size_t j = 0; j < paneHosts.size(); ++j) {
-        paneHosts[j]->setVisible(paneVisible[j]);
+        if (orientation == -1) paneHosts[j]->setVisible(paneVisible[j]);
         if (panes[j].widget) panes[j].widget->setVisible(paneVisible[j]);
     }
-    ArrangePanes(orientation);
 }
 
 void TThreeWindow::ResizePanes() {

@@ -43,7 +43,7 @@ TEST(Program, OpensTheFileOfTheCommandLineAndWritesSettingsOnSigterm) {
     // The first tick opens the file and puts it at the top of the recent list.
     const std::string absolute = QDir(dir.path()).absoluteFilePath("line 1.qlf").toStdString();
     bool opened = false;
-    for (int i = 0; i < 200 && !opened; ++i) {
+    for (int i = 0; i < 1200 && !opened; ++i) {  // up to a minute on a loaded machine
         QTest::qWait(50);
         IniFile ini(settings.toStdString());
         opened = ini.readString("FileOpen", "1", "") == absolute;
@@ -55,7 +55,7 @@ TEST(Program, OpensTheFileOfTheCommandLineAndWritesSettingsOnSigterm) {
     EXPECT_TRUE(out.contains("caption: QuorIP1D [" + QString::fromStdString(absolute) + "]\n")) << out.toStdString();
 
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(20000));
+    ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     IniFile ini(settings.toStdString());

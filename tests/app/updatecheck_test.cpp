@@ -242,7 +242,9 @@ TEST_F(UpdateCheckTest, TheMonthlyCheckStartsOnceTheWindowIsShown) {
         IniFile ini(settingsPath());
         EXPECT_EQ(ini.readInteger(CommonSection, "checkupd", -1), c.checkupdAfter);
         QSignalSpy done(f.updateChecker(), &UpdateChecker::finished);
-        if (f.updateChecker()->pending()) EXPECT_TRUE(done.wait(5000));
+        if (f.updateChecker()->pending()) {
+            EXPECT_TRUE(done.wait(5000));
+        }
         form.reset();
         SetDayOfMonthSource(nullptr);
     }

@@ -1,5 +1,7 @@
 #include "views/station/analysiswindows.h"
 
+#include "core/settings/host.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -36,6 +38,8 @@ const bool registered = [] {
     TableFormContent::setAnalysisCommand("Correlationmatrix1", [](TableFormContent* form) { ShowCorrelationMatrixWindow(form); });
     TableFormContent::setAnalysisCommand("Refoc1", [](TableFormContent* form) { ShowLayerSummaryWindow(form); });
     TableFormContent::setAnalysisCommand("Correlationplot1", [](TableFormContent* form) { ShowCorrelationPlotWindow(form); });
+    // The equivalence window belongs to the main window: reached through the host.
+    TableFormContent::setAnalysisCommand("Equalenceplot1", [](TableFormContent*) { host().showEquivalenceWindow(); });
     return true;
 }();
 

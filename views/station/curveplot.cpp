@@ -574,8 +574,8 @@ void TMultiCurvePlot::mousePressEvent(QMouseEvent* event) {
     if (state_ && state_->currentStation != station) host().gotoStation(station, false);
     const QPoint pos = event->position().toPoint();
     const QRect plot = plotRect();
-    const bool inside = pos.x() >= plot.left() && pos.x() <= plot.left() + plot.width() && pos.y() >= plot.top() &&
-                        pos.y() <= plot.top() + plot.height();
+    const bool inside = pos.x() >= plot.left() && pos.x() <= plot.right() + 1 && pos.y() >= plot.top() &&
+                        pos.y() <= plot.bottom() + 1;
     if (event->button() == Qt::RightButton && !event->modifiers().testFlag(Qt::ShiftModifier) && !inside) {
         cancelMouse = true;
         event->accept();

@@ -566,7 +566,7 @@ void TModelChart::FillModelSeries(int p, bool clear) {
         }
         const QRect r = plotRect();
         double left = 1e-10, right = 1e10;
-        if (r.width() > 0) {
+        if (static_cast<double>(r.right()) - r.left() + 1 > 0) {
             left = bottomAxis()->pixelToValue(r.left());
             right = bottomAxis()->pixelToValue(r.right() + 1);
         }
@@ -638,8 +638,8 @@ void TModelChart::MarkModelLayer(int p, int L) {
     }
     cursorSeries->setActive(true);
     const QRect r = plotRect();
-    const double leftEdge = r.width() > 0 ? bottomAxis()->pixelToValue(r.left()) : s->xValue(0);
-    const double rightEdge = r.width() > 0 ? bottomAxis()->pixelToValue(r.right() + 1) : s->xValue(c - 1);
+    const double leftEdge = static_cast<double>(r.right()) - r.left() + 1 > 0 ? bottomAxis()->pixelToValue(r.left()) : s->xValue(0);
+    const double rightEdge = static_cast<double>(r.right()) - r.left() + 1 > 0 ? bottomAxis()->pixelToValue(r.right() + 1) : s->xValue(c - 1);
     const double a = L == 0 ? leftEdge : s->xValue(L);
     const double b = L < c - 2 ? s->xValue(L + 1) : rightEdge;
     const double x = bottomAxis()->logarithmic() ? std::pow(10.0, (std::log10(a) + std::log10(b)) / 2) : (a + b) / 2;

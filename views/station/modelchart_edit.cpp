@@ -135,7 +135,7 @@ void TModelChart::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     modelMouseUp = false;
     if (state_ && state_->currentStation != station) host().gotoStation(station, false);
     const QRect r = plotRect();
-    const bool inside = x >= r.left() && x <= r.left() + r.width() && y >= r.top() && y <= r.top() + r.height();
+    const bool inside = x >= r.left() && x <= r.right() + 1 && y >= r.top() && y <= r.bottom() + 1;
     if (!shift.testFlag(Qt::ShiftModifier) && button == Qt::RightButton && !inside) {
         cancelMouse = true;
         DblClick();

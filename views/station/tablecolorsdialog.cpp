@@ -33,7 +33,7 @@ QIcon swatch(const QColor& c, int w = 28, int h = 14) {
 
 // ---- colour button ----
 
-const std::array<QColor, 20>& ColorButton::paletteColors() {
+const std::array<QColor, 20>& TableColorButton::paletteColors() {
     static const std::array<QColor, 20> colors = {
         QColor(0, 0, 0),       QColor(128, 0, 0),     QColor(0, 128, 0),     QColor(128, 128, 0),
         QColor(0, 0, 128),     QColor(128, 0, 128),   QColor(0, 128, 128),   QColor(128, 128, 128),
@@ -44,7 +44,7 @@ const std::array<QColor, 20>& ColorButton::paletteColors() {
     return colors;
 }
 
-ColorButton::ColorButton(QWidget* parent) : QToolButton(parent) {
+TableColorButton::TableColorButton(QWidget* parent) : QToolButton(parent) {
     custom_.fill(Qt::white);
     setPopupMode(QToolButton::InstantPopup);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -54,12 +54,12 @@ ColorButton::ColorButton(QWidget* parent) : QToolButton(parent) {
     setColor(Qt::black);
 }
 
-void ColorButton::setColor(const QColor& c) {
+void TableColorButton::setColor(const QColor& c) {
     color_ = c;
     setIcon(swatch(c, 60, 14));
 }
 
-void ColorButton::rebuildMenu() {
+void TableColorButton::rebuildMenu() {
     QMenu* m = menu();
     m->clear();
     auto* panel = new QWidget(m);
@@ -86,10 +86,10 @@ void ColorButton::rebuildMenu() {
     m->addSeparator();
     QAction* other = m->addAction("&Other");
     other->setObjectName("Other");
-    connect(other, &QAction::triggered, this, &ColorButton::chooseOther);
+    connect(other, &QAction::triggered, this, &TableColorButton::chooseOther);
 }
 
-void ColorButton::chooseOther() {
+void TableColorButton::chooseOther() {
     QColor c = color_;
     if (!modal().chooseColor(this, c)) return;
     std::rotate(custom_.rbegin(), custom_.rbegin() + 1, custom_.rend());
@@ -111,7 +111,7 @@ TtblcolSetfrm::TtblcolSetfrm(QWidget* parent) : QDialog(parent) {
     const char* captions[8] = {" Lock", " Range", " Free", " Min", " Max", " Active", " Font", " Cell height"};
     for (int i = 0; i < 8; ++i) grid->addWidget(new QLabel(captions[i], box), i, 0);
     for (int i = 0; i < 6; ++i) {
-        auto* b = new ColorButton(box);
+        auto* b = new TableColorButton(box);
         b->setObjectName(QString("abcColorComboBox%1").arg(i + 1));
         colorButtons[static_cast<size_t>(i)] = b;
         grid->addWidget(b, i, 1);

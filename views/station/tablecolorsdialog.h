@@ -17,10 +17,10 @@ namespace quor {
 
 // A colour button: shows its colour and drops down a palette of 4 x 5 colours, 8 x 2 custom
 // colours and "&Other" for any colour (the colour dialog of the dialog seam).
-class ColorButton : public QToolButton {
+class TableColorButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit ColorButton(QWidget* parent = nullptr);
+    explicit TableColorButton(QWidget* parent = nullptr);
     QColor color() const { return color_; }
     void setColor(const QColor& c);
     // The palette's colours (20 fixed, then the 16 custom ones).
@@ -51,7 +51,7 @@ public:
     void abcPicBtn2Click();  // "Default"
     void Button1Click();     // "ABC"
 
-    std::array<ColorButton*, 6> colorButtons{};  // Lock, Range, Free, Min, Max, Active
+    std::array<TableColorButton*, 6> colorButtons{};  // Lock, Range, Free, Min, Max, Active
     QPushButton* Button1 = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
     QPushButton* okButton = nullptr;

@@ -92,7 +92,7 @@ TEST_F(TableColorsDialogTest, ShowsAndReadsTheObject) {
     EXPECT_EQ(dialog.SpinEdit1->minimum(), 5);
     EXPECT_EQ(dialog.SpinEdit1->maximum(), 50);
     // The palette: a colour chosen from the menu.
-    auto* range = dialog.findChild<ColorButton*>("abcColorComboBox2");
+    auto* range = dialog.findChild<TableColorButton*>("abcColorComboBox2");
     ASSERT_NE(range, nullptr);
     auto* red = range->menu()->findChild<QToolButton*>("Palette9");
     ASSERT_NE(red, nullptr);

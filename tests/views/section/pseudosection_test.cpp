@@ -1,0 +1,159 @@
+#include "views/section/pseudosection.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "app/chart/chartglobals.h"
+#include "app/chart/chartseries.h"
+#include "app/views/panefactory.h"
+#include "app/views/panes.h"
+#include "core/project/project.h"
+#include "core/settings/inifile.h"
+#include "core/settings/settings.h"
+
+namespace quor {
+namespace {
+
+class PseudoSectionSettings : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override {
+        SetSettingsFilePath(dir.filePath("settings.in").toStdString());
+        ProgramStyle = 0;
+        noLoadChartLooks = false;
+    }
+    void TearDown() override { SetSettingsFilePath(""); }
+};
+
+TEST_F(PseudoSectionSettings, DestroyWritesKeysInOrderWithDefaults) {
+    {
+        TPseudoSection view;
+        view.dataKind = 0;
+    }
+    IniFile ini(SettingsFilePath());
+    const std::vector<std::string> keys = {"pal", "ipal", "Numlevels", "drawgrid", "MarginLeft", "MarginRight",
+                                           "MarginTop", "MarginBottom", "CBVisible", "JoinedLevelScale",
+                                           "LinesVisible", "axisfont"};
+    EXPECT_EQ(ini.readSectionKeys("PS00"), keys);
+    const std::vector<std::pair<const char*, const char*>> values = {
+        {"Numlevels", "10"}, {"drawgrid", "0"},  {"MarginLeft", "25"}, {"MarginRight", "70"},
+        {"MarginTop", "20"}, {"MarginBottom", "20"}, {"CBVisible", "1"}, {"JoinedLevelScale", "0"},
+        {"LinesVisible", "1"}};
+    for (const auto& [key, value] : values) EXPECT_EQ(ini.readString("PS00", key, "?"), value) << key;
+    EXPECT_NE(ini.readString("PS00", "axisfont", "").find("arial"), std::string::npos);
+    EXPECT_TRUE(ini.sectionExists("PS00_ps_axes"));
+}
+
+TEST_F(PseudoSectionSettings, ReadBackClampsLevelsAndSkipsOtherData) {
+    {
+        IniFile ini(SettingsFilePath());
+        ini.writeInteger("PS01", "Numlevels", 1);
+        ini.writeInteger("PS01", "MarginRight", 90);
+        ini.writeBool("PS01", "CBVisible", false);
+    }
+    TPseudoSection view;
+    view.LoadSettings("");  // no data kind: nothing read
+    EXPECT_EQ(view.data.levelCount, 10);
+    view.dataKind = 1;
+    view.LoadSettings("");
+    EXPECT_EQ(view.data.levelCount, 2);
+    EXPECT_EQ(view.chartMargins().right(), 90);
+    EXPECT_FALSE(view.colorBarVisible);
+    view.dataKind = -1;  // nothing written for other data
+}
+
+TEST_F(PseudoSectionSettings, CrossPlotOwnerWritesNothing) {
+    {
+        QWidget owner;
+        owner.setObjectName("CorPlot");
+        auto* view = new TPseudoSection(&owner);
+        view->dataKind = 0;
+    }
+    IniFile ini(SettingsFilePath());
+    EXPECT_FALSE(ini.sectionExists("PS00"));
+}
+
+TEST_F(PseudoSectionSettings, SavedPointSeriesLookReturns) {
+    {
+        TPseudoSection view;
+        view.dataKind = 0;
+        view.pointSeries->seriesLook().linePen.width = 5;
+    }
+    TPseudoSection view;
+    EXPECT_NE(view.pointSeries->look().linePen.width, 5);
+    view.dataKind = 0;
+    view.LoadSettings("");
+    EXPECT_EQ(view.pointSeries->look().linePen.width, 5);
+}
+
+TEST_F(PseudoSectionSettings, FactoryMakesThePaneAndFillProtocolReachesTheStore) {
+    QWidget host;
+    PaneObject pane = paneFactories()[PanePseudoSection](&host);
+    auto* view = dynamic_cast<TPseudoSection*>(pane.view);
+    ASSERT_NE(view, nullptr);
+    view->pointCount = 1;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) view->AddPoint(j == 0, 10.0 * i, 1.0 + j, 1.0 + i + j);
+    EXPECT_EQ(view->pointCount, 10);
+    view->Retriangulate(true);
+    EXPECT_GT(view->triangleCount, 0);
+    view->UpdateLevels();
+    view->RenderContours();
+    EXPECT_FALSE(view->data.contourPicture.empty());
+}
+
+// A line of three stations, two at one position; markers at the stations.
+TEST_F(PseudoSectionSettings, MarkersAndPicking) {
+    project = po{};
+    for (const auto& [name, pos] : std::vector<std::pair<std::string, double>>{{"Station1", 0}, {"S2", 50}, {"S3", 50}}) {
+        StationData st;
+        st.name = name;
+        st.linePos = pos;
+        project.profile.lineStations.push_back(st);
+    }
+    TPseudoSection view;
+    view.resize(400, 300);
+    view.pointCount = 5;
+    view.stationMarks = {{0, 1}, {50, 1}, {50, 1}};
+    view.UpdateStationMarkers(1);
+    ASSERT_EQ(view.stationSeries->count(), 3);
+    EXPECT_EQ(view.stationSeries->label(0), "Stati");
+    EXPECT_EQ(view.stationSeries->pointColor(1), 0x0000FF);
+    EXPECT_EQ(view.stationSeries->pointColor(0), 0);
+    view.stationMarks.pop_back();  // a station without values: no markers
+    view.UpdateStationMarkers(0);
+    EXPECT_EQ(view.stationSeries->count(), 0);
+
+    EXPECT_EQ(view.NearestStation(40), 1);  // the first of two at one position
+    EXPECT_EQ(view.NearestStation(-5), 0);
+    std::vector<int> picked;
+    view.onChangeStation = [&](int s) { picked.push_back(s); };
+    view.replot();
+    const QRect r = view.axisRect()->rect();
+    view.mouseX = 49;
+    view.SectionMouseDown(Qt::LeftButton, r.center().x(), r.center().y());
+    view.SectionMouseDown(Qt::RightButton, r.center().x(), r.center().y());
+    view.SectionMouseDown(Qt::LeftButton, r.right() + 20, r.center().y());  // on the colour bar
+    EXPECT_EQ(picked, std::vector<int>{1});
+    // Through the real mouse: a move over x near 0 and a left press pick the first station.
+    view.bottomAxis()->qcpAxis()->setRange(-100, 60);
+    const int px = r.center().x();
+    const QPointF at(px, r.center().y());
+    QMouseEvent move(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(px, r.center().y()));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(px, r.center().y()));
+    ASSERT_EQ(picked.size(), 2u);
+    EXPECT_NEAR(view.mouseX, -20, 2);
+    EXPECT_EQ(picked.back(), 0);
+    EXPECT_FALSE(view.statusText().empty());
+    project = po{};
+}
+
+}  // namespace
+}  // namespace quor
