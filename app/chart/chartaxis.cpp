@@ -207,7 +207,9 @@ void ChartAxis::applyMapping() {
     // maximum maximumOffset pixels inside its end (negative values: outside). Start and end
     // positions (percent of the plot's length) place the limits inside the plot as well.
     const QRect r = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
-    const double length = isHorizontal() ? r.width() : r.height();
+    double length = isHorizontal() ? static_cast<double>(r.right()) - r.left() + 1
+                                   : static_cast<double>(r.bottom()) - r.top() + 1;
+    if (!(length > 0 && length < 1e6)) length = 0;  // no real layout yet
     const double sp = std::clamp(look_.startPosition / 100, 0.0, 1.0);
     const double ep = std::clamp(look_.endPosition / 100, sp, 1.0);
     const double span = length > 0 ? length : 1;  // before the first layout only the parts count
@@ -265,7 +267,9 @@ void ChartAxis::applyLook() {
 
 void ChartAxis::applyPosition() {
     const QRect plot = axis_->axisRect() ? axis_->axisRect()->rect() : QRect();
-    const double across = isHorizontal() ? plot.height() : plot.width();
+    double across = isHorizontal() ? static_cast<double>(plot.bottom()) - plot.top() + 1
+                                   : static_cast<double>(plot.right()) - plot.left() + 1;
+    if (!(across > 0 && across < 1e6)) across = 0;  // no real layout yet
     const double shift = look_.positionUnits == muPixels ? look_.positionPercent : across * look_.positionPercent / 100.0;
     axis_->setOffset(-static_cast<int>(std::lround(shift)));
 }
