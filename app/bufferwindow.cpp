@@ -9,6 +9,7 @@
 #include "app/chart/chart.h"
 #include "app/chart/chartaxis.h"
 #include "app/chart/chartseries.h"
+#include "app/chart/lookmap.h"
 #include "app/mainform.h"
 #include "app/modal.h"
 #include "core/project/modelbuffer.h"
@@ -28,7 +29,6 @@ const StationData* currentStation() {
     return &line[size_t(i)];
 }
 
-QColor fromTColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 const char* const slotItems[ModelBufferSlots] = {"Model11", "Model21", "Model31", "Model41", "Model51"};
 
@@ -114,7 +114,7 @@ Tbufffrm::Tbufffrm(QWidget* parent) : QDialog(parent) {
         ChartSeries* s = Chart1->addSeries(ChartSeriesType::Line, value, depth);
         s->seriesLook().pen.width = 2;
         s->seriesLook().pointer.visible = false;
-        s->setColor(fromTColor(colours[j]));
+        s->setColor(ChartColorToQColor(colours[j]));
         // The first point at the top edge of the plot, the last at the bottom edge.
         s->extendToPlotEdges = true;
         s->extendVertical = true;

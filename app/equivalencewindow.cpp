@@ -12,15 +12,12 @@
 #include "app/chart/chart.h"
 #include "app/chart/chartaxis.h"
 #include "app/chart/chartseries.h"
+#include "app/chart/lookmap.h"
 #include "app/modal.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 
 namespace quor {
-
-namespace {
-QColor fromTColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-}  // namespace
 
 TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form1"));
@@ -112,7 +109,7 @@ void TForm1::drawPlot(const EquivalencePlot& plot) {
         s->setTitle(QString::fromStdString(es.title));
         s->seriesLook().pointer.visible = false;
         s->seriesLook().pen.width = es.penWidth;
-        s->setColor(fromTColor(es.colour));
+        s->setColor(ChartColorToQColor(es.colour));
         s->showInLegend = es.inLegend;
         for (const complex& pt : es.points)
             s->addXY(pt.re, pt.im);
