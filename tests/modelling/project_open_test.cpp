@@ -30,7 +30,7 @@ protected:
         project = po{};
         inversionRunning = false;
         RegisterModellingEngine();
-        dir = fs::path(::testing::TempDir()) / "quor_project_open";
+        dir = test::scratchDir("quor_project_open");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -157,7 +157,7 @@ TEST(XmlConverter, Utf16FileReadsLikeItsEightBitTwin) {
     const std::string bytes = readFile(test::dataPath("readers/pickets.xml"));
     std::string utf16 = "\xFF\xFE";
     for (char ch : bytes) utf16 += ch, utf16 += '\0';
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "quor_xml_utf16";
+    const auto dir = test::scratchDir("quor_xml_utf16");
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "pickets16.xml").string();
     {

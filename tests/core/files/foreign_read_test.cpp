@@ -145,7 +145,7 @@ TEST(ForeignReaders, XmlFromUtf16GivesTheSameStations) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string utf16 = "\xFF\xFE";
     for (char ch : bytes) utf16 += ch, utf16 += '\0';
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "quor_xml_read";
+    const auto dir = test::scratchDir("quor_xml_read");
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "Pickets.XML").string();
     std::ofstream(path, std::ios::binary) << utf16;
@@ -167,7 +167,7 @@ TEST(ForeignReaders, VesExportReadsBackToTheSameValues) {
     ASSERT_TRUE(readAndShare(ReadVesFile, reader("profile.ves"), p));
     ASSERT_EQ(p.lineStations.size(), 2u);
     const std::string exported = DataTextExport(p, true);
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "quor_ves_back";
+    const auto dir = test::scratchDir("quor_ves_back");
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "back.ves").string();
     std::ofstream(path, std::ios::binary) << exported;
@@ -195,7 +195,7 @@ TEST(ForeignReaders, RussianKeywordsMatchInWindows1251Files) {
         "\xF8\xE8\xF0\xEE\xF2\xE0 55.75\r\n"
         "\xE4\xEE\xEB\xE3\xEE\xF2\xE0 37.62\r\n"
         "ab ro_a\r\n2 1\r\n4 2\r\n8 3\r\n";
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "quor_ves_1251";
+    const auto dir = test::scratchDir("quor_ves_1251");
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "geo.ves").string();
     std::ofstream(path, std::ios::binary) << bytes;

@@ -1,4 +1,5 @@
 #include "core/files/projectstream.h"
+#include "test_support.h"
 
 #include <cmath>
 #include <cstring>
@@ -361,7 +362,7 @@ TEST(ProjectStream, DamagedStreamsFailAndLeaveTheProjectIntact) {
 
 TEST(ProjectStream, SaveIsAtomicAndFailedSaveKeepsThePreviousFile) {
     CleanGlobals clean;
-    const fs::path dir = fs::temp_directory_path() / "quor_stream_test";
+    const fs::path dir = test::scratchDir("quor_stream_test");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string file = (dir / "p.qlp").string();
@@ -463,7 +464,7 @@ const char* kTwoStationData =
 TEST(OpenProject, StreamOpensThroughTheOpenRoutineAndClearsInversionRunning) {
     CleanGlobals clean;
     ScopedHeadlessHost h;
-    const fs::path dir = fs::temp_directory_path() / "quor_open_project";
+    const fs::path dir = test::scratchDir("quor_open_project");
     fs::remove_all(dir);
     fs::create_directories(dir);
     buildRichProject();
@@ -482,7 +483,7 @@ TEST(OpenProject, StreamOpensThroughTheOpenRoutineAndClearsInversionRunning) {
 TEST(OpenProject, OlderTextFormFindsItsDataFileBesideTheProject) {
     CleanGlobals clean;
     ScopedHeadlessHost h;
-    const fs::path dir = fs::temp_directory_path() / "quor_open_text_project";
+    const fs::path dir = test::scratchDir("quor_open_text_project");
     fs::remove_all(dir);
     fs::create_directories(dir);
     writeText(dir / "field.qlf", kTwoStationData);

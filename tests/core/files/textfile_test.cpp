@@ -1,4 +1,5 @@
 #include "core/files/textfile.h"
+#include "test_support.h"
 
 #include <filesystem>
 
@@ -29,7 +30,7 @@ TEST(TextFile, SplitsLfAndCrLfLines) {
 
 TEST(TextFile, AtomicWriteReplacesTheFile) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(::testing::TempDir()) / "atomic_write_test";
+    const fs::path dir = test::scratchDir("atomic_write_test");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "out.txt").string();
