@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "app/views/modelsectionstate.h"
 #include "core/project/project.h"
 
 namespace quor {
@@ -145,14 +146,9 @@ public:
 };
 
 // A model section (one model parameter of every station as coloured columns).
-class ModelSectionView : public PaneView {
+class ModelSectionView : public PaneView, public ModelSectionState {
 public:
     int paneKind() const override { return PaneModelSection; }
-
-    int parameter = 0;
-    bool logScale = true;
-    bool joinedLevelScale = false;
-    bool joinedMargins = false;
 
     virtual void SetProfile(po& state) = 0;
     // Remembers the current station; a negative index is ignored.

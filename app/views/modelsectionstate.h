@@ -1,0 +1,58 @@
+// The data of a model section: which parameter it shows, the columns of the line's stations,
+// the extents, the value range and the colour levels. The section view fills it when it builds;
+// the painting routines read it. Kept apart from the view so that the painting can be driven
+// without a chart (pictures, printing, tests).
+#pragma once
+
+#include <cstdint>
+
+#include "core/looks/fonttext.h"
+#include "core/numerics/arrays.h"
+#include "core/project/dataconfig.h"
+
+namespace quor {
+
+struct ModelSectionState {
+    int parameter = 0;      // model parameter shown: 0 resistivity, 1 chargeability
+    bool logScale = true;   // levels spaced logarithmically
+    bool joinedLevelScale = false;
+    bool joinedMargins = false;
+
+    ProfileData profile;    // the section's copy; its stations are shared with the project
+    bool built = false;     // the columns exist; nothing is painted while false
+    int displayMode = 0;    // 0 layered, 1 layered with relief, 2 contour, 3 smooth
+
+    int levelCount = 10;
+    arofintM levelColors;   // levelCount + 1 colours, index 0 for values up to the first level
+    arofdoubleM levels;     // ascending
+
+    float zTop = 0.0f, zBottom = 0.0f;
+    float xMax = 0.0f, xMin = 0.0f;
+    float sectionWidth = 0.0f, sectionHeight = 0.0f;
+
+    bool colorBarVisible = true;
+    double valueMax = 0.0, valueMin = 0.0;
+    double userMax = NoValueMarker, userMin = NoValueMarker;
+    double autoHigh = 0.0, autoLow = 0.0;
+    bool useUserLimits = false;
+
+    arofcomplexM columnRanges;               // per line station (left, right); (-1, -2) = no column
+    std::vector<arofcomplexM> columnTops;    // per line station the relief points over its column
+
+    int markedStation = -1, markedLayer = -1;
+    int hoverStation = -1, hoverLayer = -1;
+    int selectedStation = -1;
+    int dragBoundary = -1, hoverBoundary = -1;
+    uint8_t editMode = 0;
+
+    bool drawLabels = true;
+    int currentStation = 0;
+    FontRecord marksFont;   // cell labels
+    FontRecord axisFont;    // colour bar labels
+    bool drawBorder = true;
+    double columnPercent = 0.0;
+
+    arofintM textureColors; // the 251 colours of the smooth modes, top of the scale first
+};
+
+}  // namespace quor
