@@ -18,6 +18,8 @@
 
 namespace quor {
 
+class TGradPalette;
+
 // Pane kinds of the profile windows, in the order of their names (messages 86 to 90).
 enum PaneKind : int {
     PanePseudoSection = 0,
@@ -167,6 +169,17 @@ public:
     // Saves the section's picture and its placement file under fileName (an extension of its
     // own is added); false when nothing could be written.
     virtual bool SavePicture(const std::string& fileName) { return false; }
+
+    // What a joined pseudo-section needs when its own levels change: the section's palette
+    // (null when it has none), then the level and repaint steps.
+    virtual TGradPalette* sectionPalette() { return nullptr; }
+    virtual void UpdateLevels() {}
+    virtual void BuildPaletteTexture() {}
+    virtual void ResizeImage() {}
+    virtual void ClearImage() {}
+    virtual void RepaintSection() {}
+    // Asks the chart for a repaint.
+    virtual void RequestRepaint() {}
 };
 
 // A pseudo-section (the measured values of one data kind over position and spacing).
