@@ -53,6 +53,18 @@ struct ModelSectionState {
     double columnPercent = 0.0;
 
     arofintM textureColors; // the 251 colours of the smooth modes, top of the scale first
+
+    // The colour of a value on the level scale: black without levels, levelColors[0] up to the
+    // first level, levelColors[i + 1] for levels[i] < v <= levels[i + 1], the last colour above.
+    int32_t ValueToColor(double v) const {
+        if (levels.empty() || levelColors.empty()) return 0;
+        if (v <= levels.front()) return levelColors.front();
+        if (v > levels.back()) return levelColors.back();
+        for (size_t i = 0; i + 1 < levels.size(); ++i)
+            if (levels[i] < v && v <= levels[i + 1])
+                return i + 1 < levelColors.size() ? levelColors[i + 1] : levelColors.back();
+        return levelColors.back();
+    }
 };
 
 }  // namespace quor
