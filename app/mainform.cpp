@@ -4,6 +4,7 @@
 
 #include "app/bufferwindow.h"
 #include "app/mtplot.h"
+#include "app/plotsettings.h"
 #include "app/setupwindow.h"
 
 #include <QAction>
@@ -158,6 +159,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
     InstallSetupWindow(*this);
+    InstallPlotSettingsDialog(this);
     ConnectInformationCommands(this);
     updateCommandStates();
     timer_->start();
