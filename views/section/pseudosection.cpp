@@ -43,7 +43,8 @@ protected:
         painter->setClipRect(view_->plotRect());
         // Aliased like the bands' own edges: smoothing would open seams between the polygons.
         painter->setRenderHint(QPainter::Antialiasing, false);
-        PaintContourPicture(*painter, view_->data.contourPicture, ContourFrameTransform(target, false));
+        const bool vector = painter->modes().testFlag(QCPPainter::pmVectorized);
+        PaintContourPicture(*painter, view_->data.contourPicture, ContourFrameTransform(target, false), vector);
         painter->restore();
     }
 
@@ -599,6 +600,8 @@ void TPseudoSection::LoadSettings(const std::string& sectionName) {
     data.linesVisible = ini.readBool(sec, "LinesVisible", data.linesVisible);
     if (auto f = TextToFont(ini.readString(sec, "axisfont", FontToText(axisFont)))) axisFont = *f;
     LoadAxes(sec + "_ps");
+    leftAxis()->axisLook().titleAngle = 0;
+    bottomAxis()->axisLook().titleAngle = 0;
     LoadSeries(sec + "_ps_grid", pointSeries);
     LoadSeries(sec + "_ps_st", stationSeries);
 }

@@ -140,6 +140,7 @@ bool TPseudoSection::SavePicture(const QString& fileName, QString& error) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size());
+        svg.setResolution(logicalDpiX());  // the picture's physical size is the view's on screen
         svg.setViewBox(QRect(QPoint(0, 0), size()));
         svg.setTitle(QFileInfo(fileName).completeBaseName());
         prepare();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -235,7 +236,18 @@ TEST_F(SectionMenu, SavesThePointTableAndThePicture) {
     view->PopupMenuClick(7);
     EXPECT_EQ(dialogs.calls.back().text, "SVG pictures [*.svg]|*.svg");
     QSvgRenderer svg(dir.filePath("pic.svg"));
-    EXPECT_TRUE(svg.isValid());
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBox(), QRect(QPoint(0, 0), view->size()));
+    // Drawn back, the picture holds the section's colours, not a blank page.
+    QImage back(view->size(), QImage::Format_ARGB32);
+    back.fill(Qt::white);
+    {
+        QPainter p(&back);
+        svg.render(&p);
+    }
+    const QRectF e = view->ExtentRect().normalized();
+    EXPECT_NE(back.pixelColor(e.center().toPoint()).rgb(), QColor(Qt::white).rgb());
+    if (!qgetenv("QUOR_SHOTS").isEmpty()) back.save(QString::fromUtf8(qgetenv("QUOR_SHOTS")) + "/svg.png");
     EXPECT_EQ(refills.size(), 0u);
     // An unwritable place: a message, no file.
     dialogs.fileAnswers = {FileChoice{dir.filePath("no/such/folder/p.svg"), 1}};

@@ -207,6 +207,19 @@ TEST_F(SectionLine, CrowdedLabelsAreSkippedAndTheGradientKeepsTheTicks) {
     EXPECT_EQ(gradient.pixelColor(27, 149).rgb(), tcolor(view->data.palette.table[RoundToInt(bottomRow)]).rgb());
 }
 
+TEST_F(SectionLine, BarCaptionByDataKind) {
+    view->valueSuffix = "%";
+    const std::vector<std::pair<int, QString>> cases = {
+        {-1, "%"},
+        {0, "<font name=symbol>r<font name=arial size=-3>a"},
+        {1, "<font name=symbol>h<font name=arial size=-3>a"}};
+    for (const auto& [kind, caption] : cases) {
+        view->dataKind = kind;
+        EXPECT_EQ(view->BarCaption(), caption) << kind;
+    }
+    view->dataKind = 0;
+}
+
 TEST_F(SectionLine, LevelsOutOfOrderOrEqualStillGetLabels) {
     struct Case {
         double level, gap;
