@@ -32,7 +32,6 @@
 #include "core/settings/settings.h"
 #include "views/section/pseudosection.h"
 #include "views/station/curveplot.h"
-#include "app/views/threewindow.h"
 #include "app/views/viewrefresh.h"
 
 namespace quor {
@@ -109,9 +108,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     // The pseudo-section's own commands and the station views' recalculation refill through
     // the line fill.
     TPseudoSection::sectionRefill() = [](int kind, int sub, int axis) { FillPseudoSection(project, kind, sub, axis); };
-    TPseudoSection::setupDialog() = [](QWidget* pane, PaneView* view) {
-        if (paneSetupDialog()) paneSetupDialog()(pane, view);
-    };
     SetPseudoSectionRefill([](PseudoSectionView& view, int kind) {
         FillPseudoSection(project, kind, view.subIndex, view.axisMode);
     });

@@ -241,6 +241,9 @@ void TPseudoSection::Retriangulate(bool withAdjacency) {
     syncToData();
     data.Retriangulate(withAdjacency);
     triangleCount = data.triangleCount;
+    // The range computation puts the percentile range into the user limits while they are not
+    // in force; the view's own field follows, so later refills keep the scale the user chose.
+    userMax = data.userMax;
     // The data points, shown with "drawgrid".
     pointSeries->clear();
     pointSeries->setActive(drawPoints);

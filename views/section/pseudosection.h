@@ -123,8 +123,6 @@ public:
     void PopupMenuClick(int index);
     // The refill of a data kind (FillPseudoSection of the main window; tests record it).
     static std::function<void(int kind, int subIndex, int axisMode)>& sectionRefill();
-    // The plot settings dialog on a view (the main window hands on the profile windows' one).
-    static std::function<void(QWidget* pane, PaneView* view)>& setupDialog();
     // Writes the chart as an SVG picture (atomically); false with error set on failure.
     bool SavePicture(const QString& fileName, QString& error);
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "app/chart/chartglobals.h"
 #include "app/chart/charttools.h"
 #include "app/chart/printpreview.h"
 #include "app/modal.h"
@@ -45,11 +46,6 @@ enum MenuItem {
 std::function<void(int, int, int)>& TPseudoSection::sectionRefill() {
     static std::function<void(int, int, int)> refill;
     return refill;
-}
-
-std::function<void(QWidget*, PaneView*)>& TPseudoSection::setupDialog() {
-    static std::function<void(QWidget*, PaneView*)> dialog;
-    return dialog;
 }
 
 void TPseudoSection::refill(int kind, int sub, int axis) {
@@ -102,7 +98,7 @@ void TPseudoSection::SectionDblClick() {
 }
 
 void TPseudoSection::setupFromMenu() {
-    if (setupDialog()) setupDialog()(this, this);
+    if (chartSetupDialog()) chartSetupDialog()(*this);
     if (dataKind != -1) return;  // for project data the dialog's own "Apply" refills
     syncToData();
     PseudoSectionData& d = data;
@@ -199,20 +195,11 @@ void TPseudoSection::PopupMenuClick(int index) {
             syncToData();
             logScale = !logScale;
             if (data.dataMin <= 0 || data.userMin <= 0 || data.pctLow <= 0) logScale = false;
-            const bool wanted = logScale;
             if (dataKind == -1) {
                 UpdateLevels();
                 DrawSection();
             } else {
                 refill(dataKind, subIndex, axisMode);
-                // The refill puts a kind's own scale back while the limits are automatic:
-                // the user's choice stands.
-                if (logScale != wanted && pointCount > 2) {
-                    logScale = wanted;
-                    UpdateLevels();
-                    Redraw();
-                }
-                logScale = wanted;
                 ApplyJoinedLevelScale();
             }
             break;

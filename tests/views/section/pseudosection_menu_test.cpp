@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override {
         TPseudoSection::sectionRefill() = nullptr;
-        TPseudoSection::setupDialog() = nullptr;
+        chartSetupDialog() = nullptr;
         pseudoSectionKindMenu = savedMenu;
         pseudoSectionKinds = savedKinds;
         dataKindCurveMode = savedModes;
@@ -259,8 +259,8 @@ TEST_F(SectionMenu, SetupOfOtherDataWidensAnEqualRange) {
     TPseudoSection view;
     view.resize(500, 300);
     int opened = 0;
-    TPseudoSection::setupDialog() = [&](QWidget* w, PaneView* v) {
-        EXPECT_EQ(v, &view);
+    chartSetupDialog() = [&](Chart& chart) {
+        EXPECT_EQ(&chart, &view);
         ++opened;
     };
     view.pointCount = 1;
@@ -287,6 +287,10 @@ TEST_F(SectionMenu, SwitchesOfTheViewRedraw) {
     EXPECT_TRUE(view->pointSeries->active());
     view->PopupMenuClick(5);
     EXPECT_FALSE(view->colorBarVisible);
+    // The print preview of this chart alone, through the dialog seam.
+    ScopedDialogs scope(dialogs);
+    view->PopupMenuClick(1);
+    EXPECT_EQ(dialogs.kinds(), QStringList{"exec"});
     EXPECT_TRUE(refills.empty());
 }
 
