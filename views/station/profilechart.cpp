@@ -133,6 +133,19 @@ TProfileChart::TProfileChart(QWidget* parent) : Chart(parent) {
     buildPointMenu();
     DefaultMultigraph(computedGroup);
     DefaultMultigraph(observedGroup);
+    // The computed levels are told from the observed ones by a dotted line without points.
+    {
+        ChartSeries look(ChartSeriesType::Line);
+        try {
+            SeriesLookFromText(&look, computedGroup.seriesLook);
+        } catch (const std::exception&) {
+        }
+        SeriesLook& l = look.seriesLook();
+        l.linePen.style = psDot;
+        l.pointer.visible = false;
+        l.marks.visible = false;
+        computedGroup.seriesLook = computedGroup.defaultSeriesLook = SeriesLookToText(l, ChartSeriesType::Line);
+    }
     computedGroup.chart = this;
     observedGroup.chart = this;
     tipTool = new MarksTipTool;

@@ -1,6 +1,8 @@
 #include "views/station/profilechart.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QImage>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -445,6 +447,61 @@ TEST_F(ProfileChartTest, EscapeSetsTheStopFlagAndTheTipNamesTheStation) {
     stopRequested = false;
     EXPECT_EQ(c->TipText(c->stationSeries, 1), "S2");
     EXPECT_EQ(c->TipText(obs(*c, 2), 0), "0 30 5");
+}
+
+
+TEST_F(ProfileChartTest, ChartMenuOpensOnDoubleClickAndRightClickOutsideThePlot) {
+    auto c = makeChart();
+    std::vector<bool> checks;
+    dialogs.onPopup = [&](QMenu* m) {
+        checks.clear();
+        for (QAction* a : m->actions())
+            if (a->isCheckable()) checks.push_back(a->isChecked());
+    };
+    // A double click in the plot: the zoom is off until the button goes up.
+    const QPointF mid = c->plotRect().center();
+    test::sendMouse(*c, QEvent::MouseButtonDblClick, mid, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.kinds(), QStringList{"popup"});
+    EXPECT_EQ(checks, (std::vector<bool>{false, true, false}));  // calculated, kind 0, kind 1
+    EXPECT_FALSE(c->zoomEnabled);
+    test::sendMouse(*c, QEvent::MouseButtonRelease, mid, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(c->zoomEnabled);
+    // A right click left of the plot opens it too; one inside starts no menu.
+    click(*c, QPointF(2, mid.y()), Qt::RightButton);
+    EXPECT_EQ(dialogs.kinds().size(), 2);
+    click(*c, mid, Qt::RightButton);
+    EXPECT_EQ(dialogs.kinds().size(), 2);
+    // A double click on the legend is the legend's.
+    const QRect legend = c->chartLegend()->rect();
+    test::sendMouse(*c, QEvent::MouseButtonDblClick, QPointF(legend.left() + 30, legend.top() + 10), Qt::LeftButton,
+                    Qt::LeftButton);
+    EXPECT_EQ(dialogs.kinds().size(), 2);
+    // A right click on a level point opens the point menu with its eight items.
+    QStringList items;
+    dialogs.onPopup = [&](QMenu* m) {
+        for (QAction* a : m->actions()) items << (a->isSeparator() ? QString("-") : a->text());
+    };
+    click(*c, obs(*c, 1)->pointPixel(1), Qt::RightButton);
+    EXPECT_EQ(items, (QStringList{"Set weight level", "Set weight >>", "Set weight <<", "-", "Delete level",
+                                  "Delete >>", "Delete <<", "Set weight visible levels"}));
+}
+
+TEST_F(ProfileChartTest, SetupChangesTheLabelStyle) {
+    auto c = makeChart();
+    dialogs.onExec = [](QDialog* d) {
+        auto* combo = d->findChild<QComboBox*>("pplabelstyle");
+        auto* close = d->findChild<QPushButton*>("Close");
+        if (!combo || !close) return 0;
+        EXPECT_EQ(combo->currentIndex(), 2);
+        combo->setCurrentIndex(0);
+        close->click();
+        return d->result();
+    };
+    dialogs.popupAnswers = {"Setup"};
+    c->ShowChartMenu(QPoint());
+    EXPECT_EQ(c->labelStyle, 0);
+    EXPECT_EQ(obs(*c, 0)->label(0), "Sp1");
+    EXPECT_EQ(dialogs.calls.back().caption, "ProfilePlot setup");
 }
 
 }  // namespace
