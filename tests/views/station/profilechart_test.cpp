@@ -504,5 +504,23 @@ TEST_F(ProfileChartTest, SetupChangesTheLabelStyle) {
     EXPECT_EQ(dialogs.calls.back().caption, "ProfilePlot setup");
 }
 
+TEST_F(ProfileChartTest, MouseMoveTellsThePositionAndPrintPreviewOpens) {
+    auto c = makeChart();
+    int told = 0;
+    c->PaneView::onAfterMouseMove = [&] { ++told; };
+    const QPointF at = obs(*c, 0)->pointPixel(0);
+    test::sendMouse(*c, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(told, 1);
+    EXPECT_NEAR(c->cursorX, 0, 1);
+    EXPECT_NEAR(c->cursorY, 10, 0.5);
+    EXPECT_EQ(QString::fromStdString(c->statusText()).split(" ").size(), 2);
+    EXPECT_FALSE(c->cursorTool->active);
+    test::sendMouse(*c, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::AltModifier);
+    EXPECT_TRUE(c->cursorTool->active);
+    dialogs.popupAnswers = {"Print preview"};
+    c->ShowChartMenu(QPoint());
+    EXPECT_TRUE(dialogs.kinds().contains("exec"));
+}
+
 }  // namespace
 }  // namespace quor
