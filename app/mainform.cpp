@@ -31,6 +31,7 @@
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
 #include "views/section/pseudosection.h"
+#include "views/station/curveplot.h"
 #include "app/views/viewrefresh.h"
 
 namespace quor {
@@ -104,6 +105,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     theMainForm = this;
     // A click on a pseudo-section goes to the station through the program's navigation.
     TPseudoSection::stationNavigator() = [](int s) { GotoStation(project, s, false); };
+    // The pseudo-section's own commands and the station views' recalculation refill through
+    // the line fill.
+    TPseudoSection::sectionRefill() = [](int kind, int sub, int axis) { FillPseudoSection(project, kind, sub, axis); };
+    SetPseudoSectionRefill([](PseudoSectionView& view, int kind) {
+        FillPseudoSection(project, kind, view.subIndex, view.axisMode);
+    });
     setObjectName("MainForm");
     setWindowTitle(QString::fromStdString(programName));
     setGeometry(41, 163, 948, 570);
