@@ -22,9 +22,13 @@ namespace quor {
 // profile window is created.
 extern std::array<std::string, PaneKindCount> paneKindNames;
 
-// The plot settings dialog of a pane (the dialog's own code connects it).
+// The plot settings dialog of a pane (the dialog's own code connects it). Defined here so that
+// the views reach it without linking the main window.
 using PaneSetupDialog = std::function<void(QWidget* pane, PaneView* view)>;
-PaneSetupDialog& paneSetupDialog();
+inline PaneSetupDialog& paneSetupDialog() {
+    static PaneSetupDialog dialog;
+    return dialog;
+}
 
 class TThreeWindow : public QMdiSubWindow {
     Q_OBJECT

@@ -246,6 +246,7 @@ void TModelSection::SetProfile(po& state) {
     BuildSection();
     UpdateLevels();
     boreholesDirty = true;
+    LayoutForDrawing();
     DrawSection();
 }
 
@@ -369,6 +370,11 @@ void TModelSection::BuildSection() {
     imageSeries->clear();
     imageSeries->addXY(xMin, zTop);
     imageSeries->addXY(xMax, zBottom);
+    // The image tool asks for the picture's size only when it has one.
+    if (sectionImage().isNull()) {
+        sectionImage() = QImage(1, 1, QImage::Format_RGB32);
+        sectionImage().fill(Qt::white);
+    }
     RequestRepaint();
     built = true;
 }
@@ -494,7 +500,12 @@ void TModelSection::RequestRepaint() { replot(QCustomPlot::rpQueuedReplot); }
 void TModelSection::RebuildSection() {
     BuildSection();
     UpdateLevels();
+    LayoutForDrawing();
     DrawSection();
+}
+
+void TModelSection::LayoutForDrawing() {
+    if (built) prepare();
 }
 
 void TModelSection::ImageDrawn() { boreholesDirty = true; }
@@ -702,6 +713,7 @@ void TModelSection::FinishPopupCommand() {
         imageSeries->addXY(xMax, zBottom);
     }
     RequestRepaint();
+    LayoutForDrawing();
     DrawSection();
 }
 

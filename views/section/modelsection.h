@@ -90,6 +90,9 @@ public:
     void ComputeDepthRange();
     // autoLow/autoHigh (2 % and 98 % values) and valueMin/valueMax by the user-limit rule.
     void ComputeValueRange();
+    // Axis ranges and the layout for the present extents, so that the picture is painted with
+    // the mapping it will be shown with.
+    void LayoutForDrawing();
     // The pseudo-section of the slot FindJoinedPseudoSection gives (null when none is open).
     TPseudoSection* JoinedPseudoSection();
     void SetDefaults();
