@@ -209,7 +209,11 @@ TModelSection::TModelSection(QWidget* parent) : Chart(parent) {
     // 6. Popup, defaults, events, first drawing.
     buildPopupMenu();
     SetDefaults();
-    imageTool->onBeforeDraw = [this](ImageTool*, QPainter&) { ResizeImage(); };
+    imageTool->onBeforeDraw = [this](ImageTool* tool, QPainter&) {
+        // Row 0 of the picture is the top of the section whichever way the depth axis runs.
+        tool->flipVertical = tool->plotRect().height() < 0;
+        ResizeImage();
+    };
     imageTool->onAfterDraw = [this](ImageTool*, QPainter&) { ImageDrawn(); };
     addTool(new AfterDrawTool([this](QPainter& p) { SectionAfterDraw(p); }));
     onAfterMenu = [this](QObject*) { DrawSection(); };

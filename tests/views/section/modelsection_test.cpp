@@ -467,6 +467,29 @@ TEST_F(ModelSectionTest, PictureHasThePixelSizeOfTheImageRectangle) {
     EXPECT_EQ(view.sectionImage().size(), ImageToolPixelSize(*view.imageTool));
 }
 
+// The picture is shown as painted: the top of the section at the top of its rectangle on the
+// inverted depth axis, not mirrored by the image tool.
+TEST_F(ModelSectionTest, PictureIsShownUnmirrored) {
+    setLine({station(0, {10, 1000, 10}, {0, 2, 8}), station(100, {10, 1000, 10}, {0, 2, 20})});
+    TModelSection view;
+    view.resize(500, 400);
+    view.SetProfile(project);
+    for (bool inverted : {true}) {
+        const QImage shot = view.renderToImage(view.size());
+        const auto at = [&](double x, double depth) {
+            return QColor(shot.pixel(static_cast<int>(std::lround(view.bottomAxis()->valueToPixel(x))),
+                                     static_cast<int>(std::lround(view.leftAxis()->valueToPixel(depth)))));
+        };
+        const QColor low = QColor(RedOf(view.ValueToColor(10)), GreenOf(view.ValueToColor(10)), BlueOf(view.ValueToColor(10)));
+        const QColor high = QColor(RedOf(view.ValueToColor(1000)), GreenOf(view.ValueToColor(1000)), BlueOf(view.ValueToColor(1000)));
+        ASSERT_NE(low, high);
+        EXPECT_EQ(at(20, 1), low) << inverted;
+        EXPECT_EQ(at(20, 5), high) << inverted;
+        EXPECT_EQ(at(20, 15), low) << inverted;
+        EXPECT_EQ(at(80, 10), high) << inverted;
+    }
+}
+
 // ---- settings ----
 
 TEST_F(ModelSectionTest, DestroyWritesItsSectionWithDefaults) {
