@@ -14,6 +14,7 @@
 #include "app/chart/chartseries.h"
 #include "app/views/layoutsettings.h"
 #include "app/views/panefactory.h"
+#include "app/views/threewindow.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
@@ -380,6 +381,46 @@ TEST_F(ModelSectionPopup, DoubleClickOutsideTheImageShowsTheMenuWithItsChecks) {
     const QRect r = view.imageTool->plotRect().normalized().toRect();
     QTest::mouseDClick(&view, Qt::LeftButton, {}, r.center());
     EXPECT_EQ(dialogs.kinds().size(), 1);
+}
+
+TEST_F(ModelSectionPopup, SavePicturePrintPreviewAndSetup) {
+    TModelSection view;
+    view.resize(500, 300);
+    view.SetProfile(project);
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scope(dialogs);
+    // "Save picture": the name gets ".bmp"; Qt's reader reads the picture back.
+    dialogs.fileAnswers = {FileChoice{dir.filePath("section.png"), 1}, FileChoice{dir.filePath("no/such/dir/x"), 1}};
+    view.PopupMenuClick(8);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, "Bitmap files [*.bmp]|*.bmp");
+    QImage saved(dir.filePath("section.bmp"), "BMP");
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), view.size());
+    EXPECT_EQ(QColor(saved.pixel(2, 2)), QColor(Qt::white));
+    // A folder that does not exist: a message, nothing else.
+    view.PopupMenuClick(8);
+    EXPECT_EQ(dialogs.kinds(), (QStringList{"save", "save", "message"}));
+    // "Print preview": the preview window of this chart, run modally.
+    int previews = 0;
+    dialogs.onExec = [&](QDialog*) {
+        ++previews;
+        return static_cast<int>(QDialog::Rejected);
+    };
+    view.PopupMenuClick(6);
+    EXPECT_EQ(previews, 1);
+    // "Setup": the plot settings dialog of this pane through the window's hook.
+    QWidget* setupPane = nullptr;
+    PaneView* setupView = nullptr;
+    paneSetupDialog() = [&](QWidget* pane, PaneView* v) {
+        setupPane = pane;
+        setupView = v;
+    };
+    view.PopupMenuClick(5);
+    paneSetupDialog() = nullptr;
+    EXPECT_EQ(setupPane, static_cast<QWidget*>(&view));
+    EXPECT_EQ(setupView, static_cast<PaneView*>(&view));
+    EXPECT_TRUE(view.built);
 }
 
 TEST_F(ModelSectionPopup, LogScaleOffWhenTheMinimumIsNotPositive) {
