@@ -28,6 +28,11 @@ namespace quor {
 std::array<std::string, PaneKindCount> paneKindNames{"Pseudo-section", "Model-section", "MultiCurves plot",
                                                       "ModelCurves plot", "ProfilePlot"};
 
+PaneSetupDialog& paneSetupDialog() {
+    static PaneSetupDialog dialog;
+    return dialog;
+}
+
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }

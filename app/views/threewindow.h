@@ -22,13 +22,9 @@ namespace quor {
 // profile window is created.
 extern std::array<std::string, PaneKindCount> paneKindNames;
 
-// The plot settings dialog of a pane (the dialog's own code connects it). Defined here so that
-// the views reach it without linking the main window.
+// The plot settings dialog of a pane (the dialog's own code connects it).
 using PaneSetupDialog = std::function<void(QWidget* pane, PaneView* view)>;
-inline PaneSetupDialog& paneSetupDialog() {
-    static PaneSetupDialog dialog;
-    return dialog;
-}
+PaneSetupDialog& paneSetupDialog();
 
 class TThreeWindow : public QMdiSubWindow {
     Q_OBJECT

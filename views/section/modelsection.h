@@ -109,8 +109,6 @@ public:
     void FinishPopupCommand();
     // Parameter q from the popup: the layout's slot, the log default and the user limits.
     void SwitchParameter(int q);
-    // The whole chart as a BMP picture at its present size, written atomically.
-    bool SaveSectionPicture(const QString& fileName, QString* error);
     // Double click: outside the section image the popup is shown.
     void SectionDblClick(const QPoint& pos, const QPoint& globalPos);
     // The image tool drew the section: the boreholes are drawn again.

@@ -14,7 +14,7 @@
 #include "app/chart/chartseries.h"
 #include "app/views/layoutsettings.h"
 #include "app/views/panefactory.h"
-#include "app/views/threewindow.h"
+#include "app/chart/picturesettings.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
@@ -389,7 +389,8 @@ TEST_F(ModelSectionPopup, SavePicturePrintPreviewAndSetup) {
     view.SetProfile(project);
     test::ScriptedDialogs dialogs;
     test::ScopedDialogs scope(dialogs);
-    // "Save picture": the name gets ".bmp"; Qt's reader reads the picture back.
+    // "Save picture" ("Automatic" picture settings): the name gets ".bmp"; Qt's reader reads the
+    // picture back.
     dialogs.fileAnswers = {FileChoice{dir.filePath("section.png"), 1}, FileChoice{dir.filePath("no/such/dir/x"), 1}};
     view.PopupMenuClick(8);
     ASSERT_EQ(dialogs.calls.size(), 1u);
@@ -401,6 +402,7 @@ TEST_F(ModelSectionPopup, SavePicturePrintPreviewAndSetup) {
     // A folder that does not exist: a message, nothing else.
     view.PopupMenuClick(8);
     EXPECT_EQ(dialogs.kinds(), (QStringList{"save", "save", "message"}));
+    ASSERT_TRUE(prntset().automatic());
     // "Print preview": the preview window of this chart, run modally.
     int previews = 0;
     dialogs.onExec = [&](QDialog*) {
@@ -409,17 +411,15 @@ TEST_F(ModelSectionPopup, SavePicturePrintPreviewAndSetup) {
     };
     view.PopupMenuClick(6);
     EXPECT_EQ(previews, 1);
-    // "Setup": the plot settings dialog of this pane through the window's hook.
-    QWidget* setupPane = nullptr;
-    PaneView* setupView = nullptr;
-    paneSetupDialog() = [&](QWidget* pane, PaneView* v) {
-        setupPane = pane;
-        setupView = v;
-    };
+    // "Output settings": the picture settings window, modally.
+    view.PopupMenuClick(9);
+    EXPECT_EQ(previews, 2);
+    // "Setup": the plot settings dialog bound to this chart.
+    Chart* setupChart = nullptr;
+    chartSetupDialog() = [&](Chart& chart) { setupChart = &chart; };
     view.PopupMenuClick(5);
-    paneSetupDialog() = nullptr;
-    EXPECT_EQ(setupPane, static_cast<QWidget*>(&view));
-    EXPECT_EQ(setupView, static_cast<PaneView*>(&view));
+    chartSetupDialog() = nullptr;
+    EXPECT_EQ(setupChart, static_cast<Chart*>(&view));
     EXPECT_TRUE(view.built);
 }
 
