@@ -112,6 +112,20 @@ TEST_F(ModelSectionTest, ColumnsOfTheStationsWithTheParameter) {
     }
 }
 
+// The section's profile shares the project's stations: an edit of a model is what the section
+// paints next, without a new SetProfile.
+TEST_F(ModelSectionTest, TheSectionSeesTheProjectsModels) {
+    setLine({station(0, {10, 20}, {0, 5}), station(100, {30, 40}, {0, 8})});
+    project.profile.fileName = "line.qlf";
+    TModelSection view;
+    view.SetProfile(project);
+    EXPECT_EQ(view.profile.fileName, "line.qlf");
+    project.profile.lineStations[1].params[0][1] = 400;
+    EXPECT_EQ(view.profile.lineStations[1].params[0][1], 400);
+    EXPECT_TRUE(view.profile.lineStations.sharesWith(project.profile.lineStations));
+    EXPECT_TRUE(view.profile.stations.sharesWith(project.profile.stations));
+}
+
 TEST_F(ModelSectionTest, NoStationWithTheParameterLeavesTheSectionUnbuilt) {
     setLine({station(0, {}, {}), station(50, {10}, {0}, 1)});
     TModelSection view;
