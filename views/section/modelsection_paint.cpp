@@ -88,7 +88,10 @@ void TModelSection::ClearImage() {
 
 void TModelSection::ResizeImage() {
     if (leftAxis()->axisLook().titleAngle != 0) leftAxis()->axisLook().titleAngle = 0;
-    if (!built || !imageTool) return;
+    if (!imageTool) return;
+    // Row 0 of the picture is the top of the section whichever way the depth axis runs.
+    imageTool->flipVertical = imageTool->plotRect().height() < 0;
+    if (!built) return;
     const QSize size = pictureSizeOf(*this);
     if (size == sectionImage().size()) return;
     // A new size: a new picture, repainted as a whole (the contour and smooth modes render once,
