@@ -42,6 +42,7 @@ double roundToDigit(double v, int digit) {
 }
 
 size_t layerCountOf(const StationData& s, int parameter) {
+    if (parameter < 0 || parameter > 1) return 0;
     return std::min(s.depth.size(), s.params[static_cast<size_t>(parameter)].size());
 }
 
@@ -334,7 +335,7 @@ void ModelSectionPainter::RepaintSection() {
 }
 
 void ModelSectionPainter::RefreshEditedLayer(int station, int kind, int layer) {
-    if (!state_.built || state_.parameter < 0 || layer < 0) return;
+    if (!state_.built || state_.parameter < 0 || state_.parameter > 1 || layer < 0) return;
     const auto& stations = state_.profile.lineStations;
     if (station < 0 || static_cast<size_t>(station) >= stations.size()) return;
     const StationData& s = stations[static_cast<size_t>(station)];

@@ -137,7 +137,7 @@ public:
 
 private:
     const ModelSectionState& state_;
-    const ModelSectionPixelMap& map_;
+    const ModelSectionPixelMap map_;  // a copy: callers may pass a temporary
     QImage& image_;
     TGradPalette* palette_;
     const arofcomplexM* relief_;

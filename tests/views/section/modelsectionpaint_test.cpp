@@ -135,6 +135,23 @@ TEST(ModelSectionPaint, HighlightTwiceRestoresThePicture) {
     }
 }
 
+TEST(ModelSectionPaint, ReliefHighlightTwiceRestoresThePicture) {
+    ModelSectionState s = sectionOf({station(5, {0, 30}, {5, 500})}, {{0, 10}}, 1);
+    s.columnTops = {{{0, 10}, {5, 0}, {10, 10}}};
+    const arofcomplexM relief = {{0, 10}, {5, 0}, {10, 10}};
+    QImage im = whiteImage(100, 100);
+    ModelSectionPainter p(s, mapOf(10, 100, 100, 100), im, nullptr, &relief);
+    p.RepaintSection();
+    p.finish();
+    const QImage before = im.copy();
+    p.HighlightCell(0, 0);
+    p.finish();
+    EXPECT_NE(im, before);
+    p.HighlightCell(0, 0);
+    p.finish();
+    EXPECT_EQ(im, before);
+}
+
 TEST(ModelSectionPaint, StationWithoutParameterOrColumnPaintsNothing) {
     StationData none = station(5, {0, 20}, {5, 50});
     none.hasParamKind[0] = false;
