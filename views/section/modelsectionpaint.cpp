@@ -248,8 +248,11 @@ void ModelSectionPainter::paintSurfaceCell(int a, int b, bool highlight) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
     }
+    // The fill alone, and the lines kept inside the column: neighbouring cells share their
+    // edges pixel for pixel, so a repainted cell never spills into the next column.
+    if (xr > xl) p.setClipRect(QRect(xl, 0, xr - xl, image_.height()));
     const QColor qc = colorOf(c);
-    p.setPen(QPen(qc, 0));
+    p.setPen(Qt::NoPen);
     p.setBrush(qc);
     p.drawPolygon(poly, 6);
     p.setBrush(Qt::NoBrush);
@@ -271,6 +274,7 @@ void ModelSectionPainter::paintSurfaceCell(int a, int b, bool highlight) {
                                    {xr, map_.DepthToPixel((S + Sn) / 2)}};
         p.drawPolyline(surface, 3);
     }
+    p.setClipping(false);
 }
 
 void ModelSectionPainter::paintReliefCell(int a, int b, bool highlight) {
@@ -300,8 +304,10 @@ void ModelSectionPainter::paintReliefCell(int a, int b, bool highlight) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
     }
+    const int xl = poly.first().x(), xr = poly[static_cast<int>(tops.size()) - 1].x();
+    if (xr > xl) p.setClipRect(QRect(xl, 0, xr - xl, image_.height()));
     const QColor qc = colorOf(c);
-    p.setPen(QPen(qc, 0));
+    p.setPen(Qt::NoPen);
     p.setBrush(qc);
     p.drawPolygon(poly);
     p.setBrush(Qt::NoBrush);
@@ -311,6 +317,7 @@ void ModelSectionPainter::paintReliefCell(int a, int b, bool highlight) {
         if (topChange) p.drawPolyline(poly.constData(), half);
         if (bottomChange) p.drawPolyline(poly.constData() + half, half);
     }
+    p.setClipping(false);
 }
 
 void ModelSectionPainter::PaintColumn(int station) {

@@ -56,6 +56,13 @@ QImage whiteImage(int w, int h) {
     return im;
 }
 
+int inkIn(const QImage& im, QRect r, QRgb background) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += im.pixel(x, y) != background;
+    return n;
+}
+
 // 10 pixels per unit of position, one per unit of depth.
 ModelSectionPixelMap mapOf(double xRight, double zBottom, int w, int h) {
     return ModelSectionPixelMap::Linear(0, xRight, 0, zBottom, w, h);
@@ -202,6 +209,23 @@ TEST(ModelSectionPaint, SurfaceCellsMeetHalfWay) {
     for (int x : {5, 150, 295}) EXPECT_EQ(im.pixel(x, 199), rgbOf(kHigh)) << x;
 }
 
+TEST(ModelSectionPaint, SurfaceCellEditStaysInItsColumn) {
+    ModelSectionState s = sectionOf({station(5, {0, 30}, {5, 500}), station(15, {20, 50}, {50, 500}),
+                                     station(25, {40, 70}, {5, 500})},
+                                    {{0, 10}, {10, 20}, {20, 30}}, 1);
+    for (int kind : {0, 1, 2}) {
+        QImage im(300, 200, QImage::Format_RGB32);
+        im.fill(kGrey);
+        {
+            ModelSectionPainter p(s, mapOf(30, 200, 300, 200), im);
+            p.RefreshEditedLayer(1, kind, kind == 2 ? 1 : 0);
+        }
+        EXPECT_GT(inkIn(im, QRect(100, 0, 100, 200), kGrey), 0) << kind;
+        EXPECT_EQ(inkIn(im, QRect(0, 0, 100, 200), kGrey), 0) << kind;
+        EXPECT_EQ(inkIn(im, QRect(200, 0, 100, 200), kGrey), 0) << kind;
+    }
+}
+
 TEST(ModelSectionPaint, ReliefCellsFollowTheRelief) {
     ModelSectionState s = sectionOf({station(5, {0, 30}, {5, 500})}, {{0, 10}}, 1);
     s.drawBorder = false;
@@ -238,13 +262,6 @@ TEST(ModelSectionPaint, LabelTexts) {
     EXPECT_FALSE(ModelSectionPainter::CellLabelFits(20, 10, 0, 0, 26, 100));
     EXPECT_TRUE(ModelSectionPainter::CellLabelFits(20, 10, 0, 0, 100, 14));
     EXPECT_FALSE(ModelSectionPainter::CellLabelFits(20, 10, 0, 0, 100, 13));
-}
-
-int inkIn(const QImage& im, QRect r, QRgb background) {
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) n += im.pixel(x, y) != background;
-    return n;
 }
 
 TEST(ModelSectionPaint, LabelDrawnOnlyWhenItFits) {
