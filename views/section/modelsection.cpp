@@ -118,6 +118,10 @@ TModelSection::TModelSection(QWidget* parent) : Chart(parent) {
     imageTool = new ImageTool;
     imageTool->series = imageSeries;
     addTool(imageTool);
+    // One picture pixel per screen pixel; the picture also follows a new rectangle while it has
+    // none yet (the first drawing).
+    imageTool->unscaled = true;
+    imageTool->onResize = [this](ImageTool*, void*) { ResizeImage(); };
 
     stationSeries = addSeries(ChartSeriesType::Point);
     stationSeries->setTitle(QStringLiteral("Stations"));
