@@ -5,6 +5,7 @@
 #include "app/bufferwindow.h"
 #include "app/mtplot.h"
 #include "app/setupwindow.h"
+#include "app/printpages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -166,6 +167,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     InstallMtPlot(*this);
     InstallSetupWindow(*this);
     ConnectInformationCommands(this);
+    ConnectPrintPageCommands(*this);
     updateCommandStates();
     timer_->start();
 }
