@@ -73,8 +73,7 @@ Qt::BrushStyle hatchStyle(int code) {
 }  // namespace
 
 int FillPatternTileNumber(int code) {
-    const int n = code - FillPatternFirstTileCode + 1;
-    return n >= 1 && n <= FillPatternTileCount ? n : 0;
+    return code >= FillPatternFirstTileCode && code <= FillPatternLastTileCode ? code - 7 : 0;
 }
 
 QImage FillPatternTile(int number) {

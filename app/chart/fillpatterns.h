@@ -1,7 +1,8 @@
 // Fill patterns of boreholes and geological columns: a pattern code and a colour give a brush.
-// Codes 0 to 7 are the standard hatches, codes 9 to 56 the program's 49 pattern tiles (8 x 8
-// monochrome pictures drawn in the fill colour, the rest transparent). The model chart's
-// borehole strip, the model sections and the borehole editor share these codes.
+// Codes 0 to 7 are the standard hatches; the program has 49 pattern tiles (8 x 8 monochrome
+// pictures drawn in the fill colour, the rest transparent), and code c from 9 to 56 shows
+// tile c - 7 (tile 1 belongs to no code). The model chart's borehole strip, the model sections
+// and the borehole editor share these codes.
 #pragma once
 
 #include <QBrush>
@@ -17,12 +18,13 @@ namespace quor {
 inline constexpr int FillPatternLineCode = -1;
 inline constexpr int FillPatternSolidCode = 0;
 inline constexpr int FillPatternClearCode = 1;
-// The first code of the tiles (tile 1) and the number of tiles.
+// The codes that show tiles (tile = code - 7) and the number of tiles.
 inline constexpr int FillPatternFirstTileCode = 9;
+inline constexpr int FillPatternLastTileCode = 56;
 inline constexpr int FillPatternTileCount = 49;
 inline constexpr int FillPatternTileSize = 8;
 
-// The tile number (1 to 49) of a code, 0 when the code uses no tile.
+// The tile number of a code (2 to 49 for codes 9 to 56), 0 when the code uses no tile.
 int FillPatternTileNumber(int code);
 // Tile 1 to 49 as an 8 x 8 monochrome image (Format_MonoLSB, pixel index 1 = drawn); a null
 // image for other numbers.

@@ -241,7 +241,10 @@ void TModelChart::PaintBoreholeStrip() {
         const double px = axis->valueToPixel(pt.re);
         if (IsMissing(v) || !std::isfinite(v) || IsMissing(pt.re) || !std::isfinite(px)) continue;
         const double y = hi > lo ? rows - rows * (v - lo) / (hi - lo) : rows / 2;
-        const QPoint q(RoundToInt(px - band.left()), RoundToInt(y));
+        // The picture column that holds the position (the last depth's falls on the right edge).
+        int x = RoundToInt(std::floor(px - band.left()));
+        if (x == w) x = w - 1;
+        const QPoint q(x, RoundToInt(y));
         if (started) p.drawLine(last, q);
         else p.drawPoint(q);
         last = q;
