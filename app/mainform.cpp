@@ -31,6 +31,7 @@
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
 #include "views/section/pseudosection.h"
+#include "views/station/curveeditor.h"
 #include "app/views/viewrefresh.h"
 
 namespace quor {
@@ -158,6 +159,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
     InstallSetupWindow(*this);
+    // "Edit data" of the curve plots: one window, reused for every curve.
+    InstallCurveEditor(this);
     ConnectInformationCommands(this);
     updateCommandStates();
     timer_->start();
