@@ -110,6 +110,9 @@ TMultiCurvePlot::TMultiCurvePlot(QWidget* parent) : Chart(parent) {
     setLookFont(legend->font, ChartColorBlack, 9, "Small fonts");
     title()->visible = true;
 
+    connect(this, &Chart::clickSeries, this,
+            [this](ChartSeries* s, int i, QMouseEvent* e) { ClickSeries(s, i, e); });
+    buildPointMenu();
     connect(this, &Chart::clickTitle, this, [this](QMouseEvent*) {
         if (hasProfile) host().gotoStation(station, false);
     });
@@ -559,6 +562,9 @@ void TMultiCurvePlot::mouseMoveEvent(QMouseEvent* event) {
     if (curvePlotKinds[0] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[1]));
     if (curvePlotKinds[1] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[2]));
     statusLine = text;
+    if (event->modifiers().testFlag(Qt::ControlModifier) && event->buttons().testFlag(Qt::LeftButton) &&
+        clickedSlot >= 0 && clickedKind >= 0 && clickedKind <= 1 && shiftableKinds[clickedKind])
+        dragClickedCurve(mouseY);
     Chart::mouseMoveEvent(event);
     if (PaneView::onAfterMouseMove) PaneView::onAfterMouseMove();
     curvePlotMoveBusy = false;
@@ -580,6 +586,13 @@ void TMultiCurvePlot::mousePressEvent(QMouseEvent* event) {
         cancelMouse = true;
         event->accept();
         DblClick();
+        return;
+    }
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (event->modifiers().testFlag(Qt::AltModifier)) {
+        // The brush acts once, at the press; no zoom or panning follows.
+        PaintBrush(event->position(), event->buttons() | event->button());
+        event->accept();
         return;
     }
     Chart::mousePressEvent(event);
