@@ -18,7 +18,6 @@
 #include "app/modal.h"
 #include "app/views/layoutsettings.h"
 #include "app/views/panefactory.h"
-#include "app/views/threewindow.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
 #include "core/project/model_globals.h"
@@ -632,7 +631,7 @@ void TModelSection::PopupMenuClick(int index) {
         case ItemLabels: drawLabels = !drawLabels; break;
         case ItemColorBar: colorBarVisible = !colorBarVisible; break;
         case ItemSetup:
-            if (paneSetupDialog()) paneSetupDialog()(this, this);
+            if (chartSetupDialog()) chartSetupDialog()(*this);
             break;
         case ItemPrintPreview: ShowChartPrintPreview(this, this); break;
         case ItemRefresh: built = false; break;
