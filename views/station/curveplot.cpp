@@ -595,6 +595,21 @@ void TMultiCurvePlot::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    // Where a computed point lies over an observed one (a close fit), the press goes to the
+    // observed point: only those can be graded, deleted or dragged.
+    cancelMouse = false;
+    const ChartHit hit = hitTest(event->position());
+    if (hit.kind == ChartHit::Series) {
+        ChartSeries* under = nullptr;
+        const int index = ObservedPointAt(event->position(), &under);
+        if (index >= 0 && under != hit.series) {
+            ClickSeries(under, index, event);
+            if (cancelMouse) {
+                event->accept();
+                return;
+            }
+        }
+    }
     Chart::mousePressEvent(event);
 }
 

@@ -58,6 +58,8 @@ public:
     void PopupMenuClick(int item);
     // Fills the curve editor's chart and series from an observed series of this plot.
     void CopyToEditForm(ChartSeries* source, ChartSeries* target, Chart* chart);
+    // The observed point nearest to a position within the pointer's reach (-1: none).
+    int ObservedPointAt(QPointF pos, ChartSeries** series) const;
     // The Alt brush at a press: halves, doubles or deletes the points within the circle.
     void PaintBrush(QPointF pos, Qt::MouseButtons buttons);
 

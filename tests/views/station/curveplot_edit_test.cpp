@@ -210,6 +210,14 @@ TEST_F(CurvePlotEditTest, ChargeabilityCurveDoesNotMove) {
     EXPECT_EQ(undoEntries(), 0);
 }
 
+TEST_F(CurvePlotEditTest, ObservedPointUnderAComputedOneStillTakesTheMenu) {
+    st(0).computed[0][0] = st(0).observed[0][0];
+    plot->FillComputed(0, true);
+    plot->replot();
+    menu(0, 0, 1, "Very bad point");
+    EXPECT_EQ(weights(0, 0), (arofdoubleM{1, 0, 1, 1, 1, 1}));
+}
+
 TEST_F(CurvePlotEditTest, RightClickOnComputedCurveOrOutsideThePlot) {
     ChartSeries* computed = plot->curveSeries[2][0];
     press(computed->pointPixel(0), Qt::RightButton);
