@@ -250,8 +250,9 @@ TEST_F(CurveEditorTest, ExclusionsByTableChartAndCircleThenUndoRestoresAll) {
     const auto before = values();
     StringGrid* g = form->AdvStringGrid1;
     // A click in column 0 of row 2 excludes point 1; its row turns silver.
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(2, 2));  // settle focus
-    g->onCellMouseDown(0, 2, Qt::LeftButton, QPoint());
+    const QRect r = g->cellRect(0, 2);
+    QWidget* header = g->verticalHeader()->viewport();
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->mapFrom(g, r.center()));
     EXPECT_TRUE(form->excluded(1));
     EXPECT_EQ(g->cellLook(3, 2, {}).background, QColor(0xC0, 0xC0, 0xC0));
     // A right click on a point of the edited curve toggles it.
