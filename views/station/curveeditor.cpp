@@ -542,6 +542,14 @@ void Tedidfrm::clickSeries(ChartSeries* s, int index, QMouseEvent* event) {
     } else if (event->button() == Qt::RightButton && s == Series2) {
         ToggleExcluded(index);
         Chart1->cancelMouse = true;
+    } else if (event->button() == Qt::RightButton && s == Series1 && excluded(index)) {
+        // An excluded point is not drawn on the edited curve; a right click on it in the
+        // reference curve brings it back.
+        const QPointF p = Series1->pointPixel(index);
+        if (std::hypot(p.x() - event->position().x(), p.y() - event->position().y()) <= 5) {
+            ToggleExcluded(index);
+            Chart1->cancelMouse = true;
+        }
     }
 }
 

@@ -259,6 +259,13 @@ TEST_F(CurveEditorTest, ExclusionsByTableChartAndCircleThenUndoRestoresAll) {
     test::sendMouse(*form->Chart1, QEvent::MouseButtonPress, pix(4), Qt::RightButton, Qt::RightButton);
     test::sendMouse(*form->Chart1, QEvent::MouseButtonRelease, pix(4), Qt::RightButton, Qt::NoButton);
     EXPECT_TRUE(form->excluded(4));
+    // A right click where the excluded point was (on the reference curve) brings it back.
+    test::sendMouse(*form->Chart1, QEvent::MouseButtonPress, pix(4), Qt::RightButton, Qt::RightButton);
+    test::sendMouse(*form->Chart1, QEvent::MouseButtonRelease, pix(4), Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(form->excluded(4));
+    test::sendMouse(*form->Chart1, QEvent::MouseButtonPress, pix(4), Qt::RightButton, Qt::RightButton);
+    test::sendMouse(*form->Chart1, QEvent::MouseButtonRelease, pix(4), Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(form->excluded(4));
     // Alt with the left button excludes every point in the circle, the right button restores.
     form->curstool->circleRadius = 4;
     test::sendMouse(*form->Chart1, QEvent::MouseButtonPress, pix(5), Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
