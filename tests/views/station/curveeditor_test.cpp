@@ -392,6 +392,21 @@ TEST_F(CurveEditorTest, CircleRadiusByAltWheelWithinLimits) {
     EXPECT_FALSE(form->curstool->active);
 }
 
+TEST_F(CurveEditorTest, AltKeyOverTheChartShowsTheCircleUntilAKeyIsReleased) {
+    form->LoadCurve(stationCurve(0, 0, 0));
+    showLaidOut();
+    QCursor::setPos(form->Chart1->mapToGlobal(QPoint(100, 100)));
+    if (!form->IsMouseOverChart()) GTEST_SKIP() << "no cursor position on this platform";
+    test::sendMouse(*form->Chart1, QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(form->Chart1, &down);
+    EXPECT_TRUE(form->curstool->active);
+    EXPECT_EQ(form->curstool->position, QPointF(100, 100));
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->Chart1, &up);
+    EXPECT_FALSE(form->curstool->active);
+}
+
 TEST_F(CurveEditorTest, SplitKeepsItsProportion) {
     form->show();
     QApplication::processEvents();
