@@ -32,6 +32,7 @@
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
 #include "views/section/pseudosection.h"
+#include "views/station/curveeditor.h"
 #include "views/station/curveplot.h"
 #include "app/views/viewrefresh.h"
 
@@ -166,6 +167,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
     InstallSetupWindow(*this);
+    // "Edit data" of the curve plots: one window, reused for every curve.
+    InstallCurveEditor(this);
     ConnectInformationCommands(this);
     ConnectPrintPageCommands(*this);
     updateCommandStates();

@@ -212,7 +212,14 @@ void ChartSeries::drawSeries(QPainter& painter) const {
             };
             int prev = -1;
             for (int i = 0; i < n; ++i) {
-                if (skipped(i)) continue;
+                if (skipped(i)) {
+                    // A hidden segment end still ends its segment.
+                    if (colors_[i] == ChartColorNone && noneEndsSegment) {
+                        flush();
+                        prev = -1;
+                    }
+                    continue;
+                }
                 if (!drawn[i]) {
                     flush();
                     prev = -1;

@@ -131,6 +131,25 @@ TEST(PointTools, HideListKeepsPointsFromDrawingDragAndMarker) {
     EXPECT_LT(t.chart.leftAxis()->maximum(), 50);
 }
 
+TEST(PointTools, HiddenSegmentEndStillBreaksTheLine) {
+    PointChart t;
+    t.s->addXY(4, 5);
+    t.s->noneEndsSegment = true;
+    t.s->seriesLook().pointer.visible = false;
+    t.s->setPointColor(2, ChartColorNone);
+    t.s->hideList = "vis1";
+    t.chart.replot();
+    const QPointF mid13 = (t.pix(1) + t.pix(3)) / 2;
+    const QPointF mid34 = (t.pix(3) + t.pix(4)) / 2;
+    QImage img = t.chart.renderToImage(t.chart.size());
+    EXPECT_TRUE(redNear(img, (t.pix(1) + t.pix(2)) / 2, 1));
+    EXPECT_FALSE(redNear(img, (t.pix(2) + t.pix(3)) / 2, 1));
+    t.s->valueList("vis1").values[2] = 1;
+    img = t.chart.renderToImage(t.chart.size());
+    EXPECT_FALSE(redNear(img, mid13, 1));
+    EXPECT_TRUE(redNear(img, mid34, 1));
+}
+
 TEST(PointTools, MarkerPicksNearestSeriesAndDrawsItsRing) {
     PointChart t;
     ChartSeries* other = t.chart.addSeries(ChartSeriesType::Line);
