@@ -241,10 +241,6 @@ void Tfrmeditor::buildGrid() {
     g->onCellValidate = [this](int c, int r, QString& t, bool& v) { AdvStringGrid1CellValidate(c, r, t, v); };
     g->onCellMouseDown = [this](int c, int r, Qt::MouseButton b, const QPoint& p) { AdvStringGrid1MouseDown(c, r, b, p); };
     g->onCellMouseMove = [this](int c, int r) { AdvStringGrid1MouseMove(c, r); };
-    g->onSelectCell = [this](int c, int r) {
-        clickedCol = c;
-        clickedRow = r;
-    };
     g->onDrawCell = [this](QPainter& p, const QRect& rect, int c, int r, const GridCellState&) {
         return AdvStringGrid1DrawCell(p, rect, c, r);
     };
@@ -625,10 +621,15 @@ void Tfrmeditor::ShiftSegments(adata& rows, int mode) {
     segs[size_t(ref)].total = 0;
     for (int s = ref + 1; s < count; ++s) segs[size_t(s)].total = segs[size_t(s - 1)].total - segs[size_t(s)].down;
     for (int s = ref - 1; s >= 0; --s) segs[size_t(s)].total = segs[size_t(s + 1)].total + segs[size_t(s)].up;
-    for (int s = 0; s < count; ++s)
-        for (NotepadDataRow& r : rows)
-            if (r.mn == values[size_t(s)]) r.rhoA = std::exp(std::log(r.rhoA) + segs[size_t(s)].total);
-    for (const NotepadDataRow& r : rows) setCellText(6, r.row, numText(r.rhoA));
+    // Only the rows that move are rewritten: the others keep their texts as typed.
+    for (int s = 0; s < count; ++s) {
+        if (segs[size_t(s)].total == 0) continue;
+        for (NotepadDataRow& r : rows) {
+            if (r.mn != values[size_t(s)]) continue;
+            r.rhoA = std::exp(std::log(r.rhoA) + segs[size_t(s)].total);
+            setCellText(6, r.row, numText(r.rhoA));
+        }
+    }
     RedrawChart();
 }
 
@@ -641,7 +642,7 @@ void Tfrmeditor::ChartTool1DragPoint(ChartSeries* series, int index) {
         if (shiftState & Qt::ControlModifier) {
             const double old = cellValue(6, row, 0, 0);
             if (!IsMissing(old) && old > 0 && value > 0) {
-                const double factor = std::exp(std::log(value) - std::log(old));
+                const double factor = value / old;  // exp(ln value - ln old)
                 const double m0 = rowMn(row);
                 for (int j = 0; j < series->count(); ++j) {
                     if (j == index) continue;
