@@ -170,7 +170,7 @@ void Tfrmeditor::buildToolbar() {
     Label3 = new QLabel("Binf", Panel1);
     Label3->setObjectName("Label3");
     Panel1->layout()->addWidget(Label3);
-    Edit5 = edit(Panel1, "Edit5", "500", 50);
+    Edit5 = edit(Panel1, "Edit5", "500", 40);
     Label3->setVisible(false);
     Edit5->setVisible(false);
     SpeedButton1 = button(Panel1, "SpeedButton1", "Add new point");
@@ -195,14 +195,14 @@ void Tfrmeditor::buildToolbar() {
     auto* xyz = new QLabel("XYZ", Panel2);
     xyz->setObjectName("Label1");
     Panel2->layout()->addWidget(xyz);
-    Edit1 = edit(Panel2, "Edit1", "0", 70);
-    Edit2 = edit(Panel2, "Edit2", "0", 70);
-    Edit3 = edit(Panel2, "Edit3", "0", 55);
-    Edit4 = edit(Panel2, "Edit4", "name", 90);
+    Edit1 = edit(Panel2, "Edit1", "0", 52);
+    Edit2 = edit(Panel2, "Edit2", "0", 52);
+    Edit3 = edit(Panel2, "Edit3", "0", 40);
+    Edit4 = edit(Panel2, "Edit4", "name", 66);
     auto* frq = new QLabel("Frq", Panel2);
     frq->setObjectName("Label4");
     Panel2->layout()->addWidget(frq);
-    Edit6 = edit(Panel2, "Edit6", "0", 40);
+    Edit6 = edit(Panel2, "Edit6", "0", 34);
     SpeedButton9 = button(Panel2, "SpeedButton9", "Goto interpretation mode");
     SpeedButton9->setText("Goto interpretation mode");
 
@@ -282,6 +282,7 @@ void Tfrmeditor::buildChart() {
     auto axis = [](ChartAxis* a, bool logarithmic) {
         setupValueAxis(a, ChartColorBlack, logarithmic);
         AxisLook& l = a->axisLook();
+        l.useStoredLimits = false;
         l.startPosition = 4;
         l.endPosition = 96;
         l.axisPen.width = 1;
@@ -314,9 +315,10 @@ void Tfrmeditor::buildChart() {
         l.pointer.style = psCircle;
         l.pointer.horizSize = l.pointer.vertSize = 3;
         l.pointer.pen = lookPen(color);
-        l.pointer.brush.color = ChartColorDefault;
+        l.pointer.brush.color = color;
         l.pointer.brush.style = bsSolid;
-        l.colorEachPoint = true;
+        // Points carry their colours (the colour "none" ends a segment's line).
+        l.colorEachPoint = false;
         s->noneEndsSegment = true;
         s->showInLegend = false;
         s->setTitle(title);
@@ -571,7 +573,7 @@ void Tfrmeditor::RedrawChart() {
         if (!IsMissing(rows[i].etaA)) etaRows.push_back(i);
     for (size_t i = 0; i < n; ++i) {
         const bool ends = i + 1 < n && rows[i].mn != rows[i + 1].mn;
-        const int p = Series1->addXY(rows[i].x, rows[i].rhoA, ends ? ChartColorNone : ChartColorDefault);
+        const int p = Series1->addXY(rows[i].x, rows[i].rhoA, ends ? ChartColorNone : RgbColor(255, 0, 0));
         Series1->valueList("ind1").values[size_t(p)] = rows[i].row;
     }
     for (size_t k = 0; k < etaRows.size(); ++k) {
