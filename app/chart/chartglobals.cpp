@@ -6,4 +6,9 @@ bool chartRussianTexts = false;
 bool noLoadViewOptions = false;
 bool noLoadChartLooks = false;
 
+ChartSetupDialog& chartSetupDialog() {
+    static ChartSetupDialog dialog;
+    return dialog;
+}
+
 }  // namespace quor

@@ -173,6 +173,9 @@ public:
     // What a joined pseudo-section needs when its own levels change: the section's palette
     // (null when it has none), then the level and repaint steps.
     virtual TGradPalette* sectionPalette() { return nullptr; }
+    // Columns, extents and value range from the section's profile (the plot settings dialog
+    // rebuilds with it before the level and repaint steps).
+    virtual void BuildSection() {}
     virtual void UpdateLevels() {}
     virtual void BuildPaletteTexture() {}
     virtual void ResizeImage() {}

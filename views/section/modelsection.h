@@ -1,0 +1,167 @@
+// The model section view: the layered models of the current line's stations as one
+// cross-section, every layer a cell coloured by the value of one model parameter on a scale of
+// colour levels, with the colour bar beside the plot. The section is painted into a picture of
+// its own that the chart's image tool shows over the rectangle of the section's extents, so
+// that cells can be repainted one at a time. Its look is kept in the settings file under
+// "PS" + layout style + parameter, shared with the pseudo-section of that index.
+//
+// The section's data (columns, extents, value range, levels) live in ModelSectionState; this
+// class adds the chart objects, the popup menu and the settings.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include <string>
+
+#include "app/chart/chart.h"
+#include "app/chart/charttools.h"
+#include "app/views/viewinterfaces.h"
+#include "core/looks/fonttext.h"
+#include "core/project/dataconfig.h"
+#include "views/section/gradpalette.h"
+#include "views/section/smoothimage.h"
+
+class QMenu;
+class QPainter;
+
+namespace quor {
+
+class TPseudoSection;
+
+class TModelSection : public Chart, public ModelSectionView {
+    Q_OBJECT
+public:
+    explicit TModelSection(QWidget* parent = nullptr);
+    ~TModelSection() override;
+
+    // ---- fields (the data of the section are those of ModelSectionState) ----
+    TChangeLayerParameterEvent OnChangeLayerParameter;  // fired before the core applies an edit
+    TChangeStationEvent OnChangeStation;                // fired before the current station changes
+    bool busy = false;               // a mouse move is being handled
+    QMenu* popupMenu = nullptr;      // the section's own popup (items by index, see PopupMenuClick)
+    int parameterItemsStart = 25;    // items before the parameter items
+    arofdoubleM bgElevations, bgPositions;  // the line's stations when a background was loaded
+    ImageTool* backgroundTool = nullptr;    // background picture; none before the first one
+    ChartSeries* backgroundSeries = nullptr;
+    bool boreholesDirty = true;      // the boreholes are redrawn at the next drawing
+    ImageTool* imageTool = nullptr;  // shows the section picture (imageTool->picture)
+    ChartSeries* imageSeries = nullptr;    // hidden: (xMin, zTop) and (xMax, zBottom)
+    ChartSeries* stationSeries = nullptr;  // station markers
+    TGradPalette palette;            // colour scale of the levels ("pal")
+    std::string mouseText;           // status bar text: cursor position and the hovered cell
+    float cursorX = 0.0f, cursorZ = 0.0f;  // section point under the mouse
+    uint8_t mouseZone = 0;           // part of the chart under the mouse
+    // Off-screen renderer of the contour and smooth modes (its texture is the palette texture).
+    SmoothSectionImage smoothImage;
+    bool textureReady = false;       // the palette texture was built since the last reset
+    // Set by the interpolation dialog while it is open: true with the 1-based numbers of the two
+    // stations its spin edits show, which the station markers then show in red.
+    std::function<bool(int& first, int& second)> interpolationMarks;
+
+    // The section picture: exactly the pixel size of the image rectangle, row 0 at zTop.
+    QImage& sectionImage() { return imageTool->picture; }
+    const QImage& sectionImage() const { return imageTool->picture; }
+
+    // ---- PaneView ----
+    std::string statusText() const override { return mouseText; }
+    void SaveSettings() override;
+
+    // ---- ModelSectionView ----
+    void SetProfile(po& state) override;
+    void SetCurrentStation(int s) override;
+    void HighlightStation(int s, int32_t color) override;
+    int FindJoinedPseudoSection() override;
+    void LoadSettings() override;
+    void RebuildSection() override;
+    TGradPalette* sectionPalette() override { return &palette; }
+    void UpdateLevels() override;
+    void RequestRepaint() override;
+
+    // ---- building ----
+    // Columns, relief tops, extents and value range of the stations of profile.lineStations.
+    void BuildSection();
+    // zTop: the smallest surface depth over every station of the project; zBottom: the largest
+    // last depth over the line.
+    void ComputeDepthRange();
+    // autoLow/autoHigh (2 % and 98 % values) and valueMin/valueMax by the user-limit rule.
+    void ComputeValueRange();
+    // The pseudo-section of the slot FindJoinedPseudoSection gives (null when none is open).
+    TPseudoSection* JoinedPseudoSection();
+    void SetDefaults();
+    // "PS" + ProgramStyle + parameter.
+    std::string SettingsSection() const;
+
+    // ---- popup ----
+    // Sets the check marks and shows the popup at a global position.
+    void ShowPopupMenu(const QPoint& globalPos);
+    void UpdatePopupChecks();
+    // Runs popup item `index` (items 0..25, then one item per present parameter).
+    void PopupMenuClick(int index);
+    // The steps every item but "Add background" ends with.
+    void FinishPopupCommand();
+    // Parameter q from the popup: the layout's slot, the log default and the user limits.
+    void SwitchParameter(int q);
+    // The whole chart as a BMP picture at its present size, written atomically.
+    bool SaveSectionPicture(const QString& fileName, QString* error);
+    // Double click: outside the section image the popup is shown.
+    void SectionDblClick(const QPoint& pos, const QPoint& globalPos);
+    // The image tool drew the section: the boreholes are drawn again.
+    void ImageDrawn();
+
+    // ---- painting ----
+    // Bitmap coordinates of a position and a depth (chart pixel minus the image rectangle's
+    // left/top edge, rounded), and the axis values at a chart pixel.
+    int XToPixel(double x) const;
+    int DepthToPixel(double z) const;
+    double PixelToX(int px) const;
+    double PixelToDepth(int py) const;
+    void PaintCell(int station, int layer, bool highlight);
+    void RedrawCell(int station, int layer);
+    void HighlightCell(int station, int layer);
+    void PaintColumn(int s) override;
+    void RepaintSection() override;
+    // kind 0 a value, 1 a thickness, 2 a depth edit.
+    void RefreshEditedLayer(int s, int kind, int layer) override;
+    void ClearImage() override;
+    // Before the image tool draws: the picture follows the size of its rectangle.
+    void ResizeImage() override;
+    // After every build and every change of the chart's look: sized, cleared, repainted.
+    void DrawSection();
+    void DrawCellLabel(int x1, int y1, double value, int y2, int x2);
+    // After the chart is drawn: the colour bar right of the plot.
+    void SectionAfterDraw(QPainter& painter);
+    void DrawColorBar(int left, int top, QPainter& canvas, const QString& caption, const FontRecord& font,
+                      const FontRecord& labelFont, int height, int width);
+    // Contour and smooth modes.
+    void CreateGL();
+    void ReleaseGL();
+    void BuildPaletteTexture() override;
+    void FreeTextureBytes();
+    void ResetGL();
+    void ResizeGL();
+    void RenderImage();
+    void RenderContour();
+    void RenderSmooth();
+    void DrawSmoothCellLabel(int station, int layer);
+    // 0 at valueMax, 1 at valueMin (logarithmic when logScale).
+    double TextureCoordinate(double v) const;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    // The image rectangle on the chart, normalised (empty before the series has its points).
+    QRectF imageRect() const;
+    // Menu items by index (separators included), built once.
+    std::vector<QAction*> menuItems_;
+    // Parameter of each item from parameterItemsStart + 1 on.
+    std::vector<int> parameterItems_;
+    void buildPopupMenu();
+};
+
+}  // namespace quor
