@@ -25,6 +25,7 @@
 #include "app/chart/chart.h"
 #include "app/chart/chartseries.h"
 #include "app/chart/htmltext.h"
+#include "app/chart/pointtools.h"
 #include "app/grid/stringgrid.h"
 #include "app/modal.h"
 #include "core/numerics/arrayops.h"
@@ -335,7 +336,36 @@ void Tfrmeditor::buildChart() {
     setupChartTools();
 }
 
-void Tfrmeditor::setupChartTools() {}
+void Tfrmeditor::setupChartTools() {
+    // The marker of the point nearest to the mouse over both curves; the drag tool works on
+    // the curve it marks.
+    ChartTool2 = new NearestPointTool;
+    ChartTool2->series = {Series1, Series2};
+    ChartTool2->size = 5;
+    ChartTool2->drawLine = false;
+    ChartTool2->pen = QPen(Qt::black, 1);
+    ChartTool2->onChange = [this](NearestPointTool* t) {
+        if (t->markedSeries() && ChartTool1->heldIndex() < 0) ChartTool1->series = t->markedSeries();
+    };
+    ChartTool1 = new DragPointTool;
+    ChartTool1->series = Series1;
+    ChartTool1->style = DragPointTool::Style::Vertical;
+    ChartTool1->onDragPoint = [this](DragPointTool* t, int index) {
+        if (t->heldIndex() >= 0) {
+            ChartTool1DragPoint(t->series, index);
+            return;
+        }
+        // Released: the axis scales itself again.
+        if (t->series) {
+            AxisLook& l = t->series->vertAxis()->axisLook();
+            l.automatic = l.automaticMinimum = l.automaticMaximum = true;
+        }
+        dragSeries_ = nullptr;
+        Chart1->replot();
+    };
+    Chart1->addTool(ChartTool2);
+    Chart1->addTool(ChartTool1);
+}
 
 void Tfrmeditor::buildMenus() {
     auto item = [this](QMenu* m, const char* name, const QString& caption, void (Tfrmeditor::*slot)()) {
@@ -642,7 +672,8 @@ void Tfrmeditor::ChartTool1DragPoint(ChartSeries* series, int index) {
         const int row = static_cast<int>(ind.values[size_t(index)]);
         const double value = series->yValue(index);
         if (shiftState & Qt::ControlModifier) {
-            const double old = cellValue(6, row, 0, 0);
+            // The factor since the last call of this drag (the cell holds a rounded text).
+            const double old = dragSeries_ == series && dragIndex_ == index ? dragPrevious_ : cellValue(6, row, 0, 0);
             if (!IsMissing(old) && old > 0 && value > 0) {
                 const double factor = value / old;  // exp(ln value - ln old)
                 const double m0 = rowMn(row);
@@ -657,6 +688,9 @@ void Tfrmeditor::ChartTool1DragPoint(ChartSeries* series, int index) {
             }
         }
         setCellText(6, row, numText(value));
+        dragSeries_ = series;
+        dragIndex_ = index;
+        dragPrevious_ = value;
         Series1->updateCurveData();
     } else if (series == Series2) {
         const int row = static_cast<int>(Series2->valueList("ind2").values[size_t(index)]);
@@ -670,12 +704,15 @@ void Tfrmeditor::Chart1ClickSeries(ChartSeries* series, int index) {
     if (!list || index < 0 || index >= series->count()) return;
     const int row = static_cast<int>(series->valueList(list).values[size_t(index)]);
     if (row < 1 || row > DataRows) return;
+    // A point taken by the drag tool: the axis keeps its scale while the point moves.
+    if (ChartTool1 && ChartTool1->heldIndex() >= 0 && series == ChartTool1->series) SwitchOffAutoScale(series->vertAxis());
     const int col = AdvStringGrid1->col() >= 1 ? AdvStringGrid1->col() : 1;
     AdvStringGrid1->setCurrentCell(col, row);
 }
 
 bool Tfrmeditor::Chart1MouseDown(QMouseEvent* event) {
     shiftState = event->modifiers();
+    dragSeries_ = nullptr;
     if (event->button() != Qt::RightButton || (event->modifiers() & Qt::ShiftModifier)) return false;
     const QRect plot = Chart1->plotRect();
     const QPoint p = event->position().toPoint();

@@ -237,6 +237,10 @@ private:
     QString pendingText_;
     bool batch_ = false;          // a paste or fill: the chart is redrawn once at the end
     bool fillActive_ = false;     // left button held since a press on a cell
+    // The point being dragged and its value at the last call.
+    ChartSeries* dragSeries_ = nullptr;
+    int dragIndex_ = -1;
+    double dragPrevious_ = 0;
     QString lastFolder_;
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/chart/chart.h"
+#include "app/chart/pointtools.h"
 #include "vesnotepad_fixture.h"
 
 namespace quor::test {
@@ -299,6 +300,46 @@ TEST_F(NotepadTest, DraggingAResistivityPointWithCtrlScalesItsSegment) {
     f->ChartTool1DragPoint(f->Series1, 1);
     EXPECT_EQ(cell(6, 1), "150");
     EXPECT_EQ(cell(6, 2), "250");
+}
+
+TEST_F(NotepadTest, TheMouseDragsResistivityAndChargeabilityPoints) {
+    typeRow(1, "3", "1", "", "");
+    typeRow(2, "5", "1", "", "");
+    typeRow(3, "10", "4", "", "");
+    type(6, 1, "100");
+    type(6, 2, "200");
+    type(6, 3, "50");
+    type(7, 3, "5");
+    type(7, 1, "2");
+    f->show();
+    QApplication::processEvents();
+    f->Chart1->replot();
+    Chart* c = f->Chart1;
+    // Ctrl and a drag of the first resistivity point upwards: its MN segment follows.
+    const QPoint p0 = f->Series1->pointPixel(0).toPoint();
+    QTest::mouseMove(c, p0);
+    QTest::mousePress(c, Qt::LeftButton, Qt::ControlModifier, p0);
+    EXPECT_EQ(grid().row(), 1);  // the grid goes to the point's row
+    QTest::mouseMove(c, p0 - QPoint(0, 20));
+    QTest::mouseMove(c, p0 - QPoint(0, 40));
+    QTest::mouseRelease(c, Qt::LeftButton, Qt::ControlModifier, p0 - QPoint(0, 40));
+    const double v1 = value(6, 1);
+    EXPECT_GT(v1, 110);
+    EXPECT_NEAR(value(6, 2), 200 * v1 / 100, 0.02);
+    EXPECT_EQ(cell(6, 3), "50");
+    EXPECT_TRUE(c->leftAxis()->look().automatic);  // scaling itself again after the release
+    // A chargeability point: the marker picks its curve, the drag moves only that value.
+    f->RedrawChart();
+    c->replot();
+    const QPoint e = f->Series2->pointPixel(1).toPoint();
+    QTest::mouseMove(c, e);
+    EXPECT_EQ(f->ChartTool1->series, f->Series2);
+    QTest::mousePress(c, Qt::LeftButton, {}, e);
+    QTest::mouseMove(c, e + QPoint(0, 30));
+    QTest::mouseRelease(c, Qt::LeftButton, {}, e + QPoint(0, 30));
+    EXPECT_LT(value(7, 3), 5);
+    EXPECT_EQ(cell(7, 1), "2");
+    EXPECT_NEAR(value(6, 1), v1, 0.006);
 }
 
 // ---- line commands, clipboard and fill-down ----
