@@ -530,6 +530,8 @@ void Tfrmeditor::AdvStringGrid1CellValidate(int col, int row, QString& text, boo
                 valid = false;
                 return;
             }
+            // A spacing that leaves the row without a factor takes the old one away with it.
+            setCellText(5, row, QString());
         } else {
             setCellText(5, row, numText(k));
             if (!IsMissing(cellValue(5, row, KLow, KHigh))) {

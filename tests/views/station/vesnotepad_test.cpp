@@ -67,6 +67,11 @@ TEST_F(NotepadTest, SchlumbergerRefusesAnMnAsLongAsTheLine) {
     EXPECT_FALSE(type(2, 1, "20"));
     EXPECT_EQ(cell(2, 1), "2");
     EXPECT_EQ(cell(5, 1), "155.51");
+    // A spacing shorter than MN/2 is taken, and the row has no factor any more.
+    EXPECT_TRUE(type(1, 1, "0.5"));
+    EXPECT_EQ(cell(5, 1), "");
+    EXPECT_TRUE(type(1, 1, "10"));
+    EXPECT_EQ(cell(5, 1), "155.51");
 }
 
 TEST_F(NotepadTest, WennerHidesAndIgnoresTheMnColumn) {
