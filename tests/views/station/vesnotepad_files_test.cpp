@@ -352,6 +352,43 @@ TEST_F(NotepadFilesTest, TheInterpretationFileIsTheGoldenOneAndOpensAsStations) 
     ApplySettings(saved);
 }
 
+TEST_F(NotepadFilesTest, TheOtherArraysWriteTheirElectrodePositions) {
+    setArray(1);  // half-Schlumberger: A at 0, the spacing to the MN centre
+    typeRow(1, "10", "2", "", "");
+    typeRow(2, "20", "", "", "");
+    type(6, 1, "100");
+    type(6, 2, "120");
+    f->SpeedButton1->click();
+    f->ClearData();
+    setArray(3);  // dipole-dipole
+    typeRow(1, "10", "2", "", "");
+    typeRow(2, "20", "2", "", "");
+    type(6, 1, "50");
+    type(6, 2, "60.5");
+    f->SpeedButton1->click();
+    f->ClearData();
+    setArray(4);  // pole-pole: no decimals beyond the leading digit
+    typeRow(1, "5", "", "", "");
+    typeRow(2, "10", "", "", "");
+    type(6, 1, "33.3");
+    type(6, 2, "40");
+    type(7, 1, "1.75");
+    ASSERT_TRUE(f->SaveInterpretationFile(path("arrays.ves")));
+    const std::string text = fileBytes(path("arrays.ves"));
+    const char* lines[] = {
+        "a sp m n ro_a eta_a\n"
+        "0  1.00000000000000E+0001  9.00000000000000E+0000  1.10000000000000E+0001 100 *\n"
+        "0  2.00000000000000E+0001  1.99500000000000E+0001  2.00500000000000E+0001 120 *\n",
+        "a b m n ro_a eta_a\n"
+        "-6.00000000000000E+0000 -4.00000000000000E+0000  4.00000000000000E+0000  6.00000000000000E+0000 50 *\n"
+        "-1.10000000000000E+0001 -9.00000000000000E+0000  9.00000000000000E+0000  1.10000000000000E+0001 60.50 *\n",
+        "a m ro_a eta_a\n"
+        "0  5.00000000000000E+0000 33.3 1.8\n"
+        "0  1.00000000000000E+0001 40 *\n",
+    };
+    for (const char* l : lines) EXPECT_NE(text.find(l), std::string::npos) << l << "\n---\n" << text;
+}
+
 TEST_F(NotepadFilesTest, GotoInterpretationWritesIntoTheUsersDataFolderAndCloses) {
     const QByteArray old = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.path().toUtf8());
