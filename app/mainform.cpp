@@ -5,6 +5,7 @@
 #include "app/bufferwindow.h"
 #include "app/mtplot.h"
 #include "app/setupwindow.h"
+#include "app/printpages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
 #include "views/section/pseudosection.h"
+#include "views/station/curveeditor.h"
 #include "views/station/curveplot.h"
 #include "app/views/viewrefresh.h"
 
@@ -165,7 +167,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
     InstallSetupWindow(*this);
+    // "Edit data" of the curve plots: one window, reused for every curve.
+    InstallCurveEditor(this);
     ConnectInformationCommands(this);
+    ConnectPrintPageCommands(*this);
     updateCommandStates();
     timer_->start();
 }
