@@ -35,6 +35,7 @@
 #include "views/section/pseudosection.h"
 #include "views/station/curveplot.h"
 #include "views/station/modelchart.h"
+#include "views/station/profilechart.h"
 
 namespace quor {
 
@@ -317,7 +318,7 @@ void TSetupObjectsForm::InitFromChart(Chart* chart) {
     curvePlot = dynamic_cast<TMultiCurvePlot*>(chart);
     modelSection = dynamic_cast<ModelSectionView*>(chart);
     pseudoSection = dynamic_cast<TPseudoSection*>(chart);
-    profileChart = nullptr; // TEMP
+    profileChart = dynamic_cast<TProfileChart*>(chart);
 
     if (modelChart) {
         kind = 3;
@@ -366,7 +367,7 @@ void TSetupObjectsForm::InitFromChart(Chart* chart) {
     } else if (profileChart) {
         kind = 4;
         showPage(TabProfile);
-        // TEMP
+        pplabelstyle->setCurrentIndex(profileChart->labelStyle);
     }
     if (kind >= 0 && kind < PaneKindCount)
         setWindowTitle(QString::fromStdString(paneKindNames[static_cast<size_t>(kind)]) + QStringLiteral(" setup"));
@@ -460,14 +461,15 @@ void TSetupObjectsForm::ApplySettings() {
             p->userMax = d.userMax;
             if (p->dataKind != -1) {
                 FillPseudoSection(project, p->dataKind, p->subIndex, p->axisMode);
-                // TEMP p->ApplyJoinedLevelScale();
+                p->ApplyJoinedLevelScale();
             } else {
                 p->replot(QCustomPlot::rpQueuedReplot);
             }
             break;
         }
         case 4:
-            // TEMP
+            profileChart->labelStyle = pplabelstyle->currentIndex();
+            profileChart->BuildSeries();
             break;
         default:
             break;
@@ -522,7 +524,7 @@ void TSetupObjectsForm::BitBtn1Click() {
 void TSetupObjectsForm::BitBtn7Click() {
     if (!profileChart) return;
     TsetMG dialog(this);
-    // TEMP
+    dialog.group = &profileChart->observedGroup;
     dialog.LoadFromGroup();
     modal().execDialog(&dialog);
 }
@@ -530,7 +532,7 @@ void TSetupObjectsForm::BitBtn7Click() {
 void TSetupObjectsForm::BitBtn8Click() {
     if (!profileChart) return;
     TsetMG dialog(this);
-    // TEMP
+    dialog.group = &profileChart->computedGroup;
     dialog.LoadFromGroup();
     modal().execDialog(&dialog);
 }
