@@ -539,15 +539,18 @@ void Tedidfrm::clickSeries(ChartSeries* s, int index, QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         if (index + 1 < AdvStringGrid1->rowCount())
             AdvStringGrid1->setCurrentCell(AdvStringGrid1->col() >= 1 ? AdvStringGrid1->col() : 3, index + 1);
-    } else if (event->button() == Qt::RightButton && s == Series2) {
-        ToggleExcluded(index);
-        Chart1->cancelMouse = true;
-    } else if (event->button() == Qt::RightButton && s == Series1 && excluded(index)) {
-        // An excluded point is not drawn on the edited curve; a right click on it in the
+    } else if (event->button() == Qt::RightButton && (s == Series2 || s == Series1)) {
+        // Only a press on a point itself toggles it (not one on the line between points). An
+        // excluded point is not drawn on the edited curve; a right click on it in the
         // reference curve brings it back.
-        const QPointF p = Series1->pointPixel(index);
-        if (std::hypot(p.x() - event->position().x(), p.y() - event->position().y()) <= 5) {
-            ToggleExcluded(index);
+        const QPointF pos = event->position();
+        int i = NearestSeriesPoint(Series2, pos, 5, false);
+        if (i < 0) {
+            i = NearestSeriesPoint(Series1, pos, 5, false);
+            if (i >= 0 && !excluded(i)) i = -1;
+        }
+        if (i >= 0) {
+            ToggleExcluded(i);
             Chart1->cancelMouse = true;
         }
     }

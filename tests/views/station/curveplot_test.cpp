@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -59,14 +60,17 @@ TEST_F(CurvePlotTest, TitlesNumberTheCurvesOnlyWhenThereAreTwo) {
 TEST_F(CurvePlotTest, SeriesAreKeptWhileTheCurveCountIsUnchanged) {
     auto plot = makePlot();
     ChartSeries* first = plot->curveSeries[1][0];
+    QPointer<ChartSeries> firstAlive(first);
     plot->ShowStation(1, false);  // kind 1 has one curve at both stations
     EXPECT_EQ(plot->curveSeries[1][0], first);
+    EXPECT_FALSE(firstAlive.isNull());
     EXPECT_EQ(plot->curveSeries[0].size(), 1u);
     EXPECT_EQ(plot->title()->lines, QStringList{"P2 150/1"});
     plot->ShowStation(-1, false);  // ignored
     EXPECT_EQ(plot->station, 1);
     plot->ShowStation(1, true);
-    EXPECT_NE(plot->curveSeries[1][0], first);
+    // A new series (compared by life, not by address: a new one may reuse the old address).
+    EXPECT_TRUE(firstAlive.isNull());
 }
 
 TEST_F(CurvePlotTest, MissingValuesAreSkippedOnBothCurves) {
