@@ -290,7 +290,16 @@ void ChartSeries::drawMarks(QPainter& painter) const {
         for (const QString& line : lines) textWidth = std::max(textWidth, fm.horizontalAdvance(line));
         const QSize size(textWidth + 4, fm.height() * static_cast<int>(lines.size()) + 2);
         const double gap = std::max(0, m.arrowLength) + (m.callout.visible ? std::max(0, m.callout.length) : 0);
-        const QRectF box(p.x() - size.width() / 2.0, p.y() - gap - size.height(), size.width(), size.height());
+        QRectF box(p.x() - size.width() / 2.0, p.y() - gap - size.height(), size.width(), size.height());
+        if (m.angle % 180 != 0) {
+            // A turned mark stands above its point by its turned height; where that leaves the
+            // chart at the top it hangs below the point instead.
+            const double a = m.angle * M_PI / 180.0;
+            const double h = std::fabs(size.width() * std::sin(a)) + std::fabs(size.height() * std::cos(a));
+            double cy = p.y() - gap - h / 2;
+            if (cy - h / 2 < 0) cy = p.y() + gap + h / 2;
+            box.moveCenter(QPointF(p.x(), cy));
+        }
         DrawMark(painter, m, p, box, text, font);
     }
     painter.restore();

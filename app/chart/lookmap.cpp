@@ -158,7 +158,8 @@ void DrawPointer(QPainter& painter, const SeriesPointer& p, QPointF centre, cons
     else painter.setBrush(ChartBrushToQBrush(b, fill));
     PenModeScope mode(painter, p.pen.mode);
     if (p.style == psRectangle) painter.drawRect(QRectF(poly[0], poly[2]));
-    else if (p.style == psCircle) painter.drawEllipse(centre, p.horizSize, p.vertSize);
+    // Small circles as their polygon: the same pixels, without the curve flattening per point.
+    else if (p.style == psCircle && (p.horizSize > 3 || p.vertSize > 3)) painter.drawEllipse(centre, p.horizSize, p.vertSize);
     else painter.drawPolygon(poly);
 }
 

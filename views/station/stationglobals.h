@@ -21,6 +21,10 @@ inline std::array<bool, 2> dataAxisScaleDefault{false, true};
 // Data kinds whose observed points may be graded and deleted in the views.
 inline std::array<bool, 2> editableKinds{true, true};
 inline std::array<bool, 2> shiftableKinds{true, false};
+// Data kinds the profile plot's popup offers to switch to.
+inline std::array<bool, 2> profileKindSwitch{true, true};
+// The text before the level number of a profile plot's level labels ("Sp1", "Sp2", ...).
+inline const std::string levelLabelPrefix = "Sp";
 
 // Colours of the series (entries 0 and 1 colour the two axis slots: red, blue).
 inline const std::array<ChartColor, 15> seriesColors{
