@@ -409,6 +409,11 @@ TEST_F(CurveEditorTest, CircleRadiusByAltWheelWithinLimits) {
 TEST_F(CurveEditorTest, AltKeyOverTheChartShowsTheCircleUntilAKeyIsReleased) {
     form->LoadCurve(stationCurve(0, 0, 0));
     showLaidOut();
+    // The cursor is the platform's: put back where it was for the tests that follow.
+    struct CursorBack {
+        QPoint old = QCursor::pos();
+        ~CursorBack() { QCursor::setPos(old); }
+    } back;
     QCursor::setPos(form->Chart1->mapToGlobal(QPoint(100, 100)));
     if (!form->IsMouseOverChart()) GTEST_SKIP() << "no cursor position on this platform";
     test::sendMouse(*form->Chart1, QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton);
