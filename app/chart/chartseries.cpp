@@ -348,7 +348,10 @@ int ChartSeries::pointAt(QPointF pos, double tolerance) const {
     if (best >= 0 || !drawsLine()) return best;
     int prev = -1;
     for (int i = 0; i < n; ++i) {
-        if (skipped(i)) continue;
+        if (skipped(i)) {
+            if (colors_[i] == ChartColorNone && noneEndsSegment) prev = -1;  // the line ends here
+            continue;
+        }
         if (!drawn[i]) {
             prev = -1;
             continue;
@@ -362,7 +365,8 @@ int ChartSeries::pointAt(QPointF pos, double tolerance) const {
             const double d = std::hypot(a.x() + t * dx - pos.x(), a.y() + t * dy - pos.y());
             if (d <= 3) return prev;
         }
-        prev = i;
+        // No line leads on from a segment end.
+        prev = colors_[i] == ChartColorNone ? -1 : i;
     }
     return -1;
 }

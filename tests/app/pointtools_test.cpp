@@ -148,6 +148,12 @@ TEST(PointTools, HiddenSegmentEndStillBreaksTheLine) {
     img = t.chart.renderToImage(t.chart.size());
     EXPECT_FALSE(redNear(img, mid13, 1));
     EXPECT_TRUE(redNear(img, mid34, 1));
+    // A press where no line is drawn hits nothing; one on a drawn line hits its first point.
+    EXPECT_EQ(t.s->pointAt(mid13), -1);
+    EXPECT_EQ(t.s->pointAt(mid34), 3);
+    t.s->valueList("vis1").values[2] = 0;
+    EXPECT_EQ(t.s->pointAt((t.pix(2) + t.pix(3)) / 2), -1);
+    EXPECT_EQ(t.s->pointAt((t.pix(1) + t.pix(2)) / 2), 1);
 }
 
 TEST(PointTools, MarkerPicksNearestSeriesAndDrawsItsRing) {

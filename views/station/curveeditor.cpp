@@ -254,6 +254,8 @@ void Tedidfrm::setupGrid() {
 void Tedidfrm::ClearCurve() {
     Series1->clear();
     Series2->clear();
+    relLow_.clear();
+    relHigh_.clear();
     dragIndex = -1;
     ChartTool2->markPoint(nullptr, -1);
 }
@@ -266,10 +268,11 @@ void Tedidfrm::AddCurvePoint(const EditedCurvePoint& p, ChartColor color) {
     Series2->valueList("ind4").values[i] = p.curve;
     Series2->valueList("ind5").values[i] = p.spacing;
     Series2->valueList("vis1").values[i] = 0;
-    if (i < static_cast<int>(Series2->errorLow.values.size())) {
-        Series2->errorLow.values[i] = p.errLow;
-        Series2->errorHigh.values[i] = p.errHigh;
-    }
+    Series2->errorLow.values[i] = p.errLow;
+    Series2->errorHigh.values[i] = p.errHigh;
+    const bool scalable = p.y != 0 && std::isfinite(p.y) && !IsMissing(p.y);
+    relLow_.push_back(scalable ? p.errLow / p.y : 1);
+    relHigh_.push_back(scalable ? p.errHigh / p.y : 1);
     Series1->addXY(p.x, p.y, p.segmentEnd ? ChartColorNone : ChartColorDefault);
 }
 
@@ -362,7 +365,18 @@ bool Tedidfrm::excluded(int i) const {
 // A point that takes part in smoothing and group shifts: kept and with a value.
 bool Tedidfrm::pointUsable(int i) const { return !excluded(i) && !IsMissing(Series2->yValue(i)); }
 
+void Tedidfrm::syncErrorBars() {
+    const int n = std::min<int>(Series2->count(), static_cast<int>(relLow_.size()));
+    for (int i = 0; i < n; ++i) {
+        const double y = Series2->yValue(i);
+        if (IsMissing(y)) continue;
+        Series2->errorLow.values[i] = y * relLow_[i];
+        Series2->errorHigh.values[i] = y * relHigh_[i];
+    }
+}
+
 void Tedidfrm::redraw() {
+    syncErrorBars();
     Series1->updateCurveData();
     Series2->updateCurveData();
     Chart1->replot(QCustomPlot::rpQueuedReplot);
@@ -505,6 +519,7 @@ void Tedidfrm::dragPoint(int d, bool held) {
     if (d < 0 || d >= Series2->count()) return;
     const int kind = static_cast<int>(std::lround(Series2->valueList("ind3").values[0]));
     const bool shiftable = kind >= 0 && kind <= 1 && shiftableKinds[kind];
+    syncErrorBars();
     if (!(groupShift() || shiftState.testFlag(Qt::ControlModifier)) || !shiftable) return;
     dragIndex = d;
     const bool logAxis = Chart1->leftAxis()->logarithmic();
@@ -529,6 +544,7 @@ void Tedidfrm::dragPoint(int d, bool held) {
         Series2->setXY(i, Series2->xValue(i), logAxis ? std::exp(std::log(y) + delta) : y + delta);
     }
     lastY = yd;
+    syncErrorBars();
     Series2->updateCurveData();
 }
 
@@ -539,15 +555,18 @@ void Tedidfrm::clickSeries(ChartSeries* s, int index, QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         if (index + 1 < AdvStringGrid1->rowCount())
             AdvStringGrid1->setCurrentCell(AdvStringGrid1->col() >= 1 ? AdvStringGrid1->col() : 3, index + 1);
-    } else if (event->button() == Qt::RightButton && s == Series2) {
-        ToggleExcluded(index);
-        Chart1->cancelMouse = true;
-    } else if (event->button() == Qt::RightButton && s == Series1 && excluded(index)) {
-        // An excluded point is not drawn on the edited curve; a right click on it in the
+    } else if (event->button() == Qt::RightButton && (s == Series2 || s == Series1)) {
+        // Only a press on a point itself toggles it (not one on the line between points). An
+        // excluded point is not drawn on the edited curve; a right click on it in the
         // reference curve brings it back.
-        const QPointF p = Series1->pointPixel(index);
-        if (std::hypot(p.x() - event->position().x(), p.y() - event->position().y()) <= 5) {
-            ToggleExcluded(index);
+        const QPointF pos = event->position();
+        int i = NearestSeriesPoint(Series2, pos, 5, false);
+        if (i < 0) {
+            i = NearestSeriesPoint(Series1, pos, 5, false);
+            if (i >= 0 && !excluded(i)) i = -1;
+        }
+        if (i >= 0) {
+            ToggleExcluded(i);
             Chart1->cancelMouse = true;
         }
     }

@@ -138,6 +138,9 @@ private:
     void keyUp(QKeyEvent* event);
     bool pointUsable(int i) const;
     void redraw();
+    // The error bars follow their points: each keeps its size relative to the value.
+    void syncErrorBars();
+    std::vector<double> relLow_, relHigh_;
     double splitFraction_ = 376.0 / 706.0;
     bool applyingSplit_ = false;
 };

@@ -285,6 +285,20 @@ TEST_F(CurveEditorTest, ExclusionsByTableChartAndCircleThenUndoRestoresAll) {
     EXPECT_EQ(g->cell(3, 1), "50");
 }
 
+TEST_F(CurveEditorTest, ErrorBarsFollowTheirPoints) {
+    EditedCurve c = handCurve({10, 20, 40});
+    c.points[1].errLow = 15;
+    c.points[1].errHigh = 25;
+    form->LoadCurve(c);
+    EXPECT_TRUE(form->SetRowValue(2, "40"));
+    EXPECT_EQ(form->Series2->errorLow.values[1], 30);
+    EXPECT_EQ(form->Series2->errorHigh.values[1], 50);
+    // The hand-over lists keep the values the curve came with.
+    EXPECT_EQ(form->Series2->valueList("ind1").values[1], 15);
+    QTest::mouseClick(form->SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(form->Series2->errorLow.values[1], 15);
+}
+
 TEST_F(CurveEditorTest, TypedValueOutsideTheRangeIsRefused) {
     form->LoadCurve(stationCurve(0, 0, 0));
     for (const char* bad : {"0", "2e10", "abc", ""}) {
@@ -395,6 +409,11 @@ TEST_F(CurveEditorTest, CircleRadiusByAltWheelWithinLimits) {
 TEST_F(CurveEditorTest, AltKeyOverTheChartShowsTheCircleUntilAKeyIsReleased) {
     form->LoadCurve(stationCurve(0, 0, 0));
     showLaidOut();
+    // The cursor is the platform's: put back where it was for the tests that follow.
+    struct CursorBack {
+        QPoint old = QCursor::pos();
+        ~CursorBack() { QCursor::setPos(old); }
+    } back;
     QCursor::setPos(form->Chart1->mapToGlobal(QPoint(100, 100)));
     if (!form->IsMouseOverChart()) GTEST_SKIP() << "no cursor position on this platform";
     test::sendMouse(*form->Chart1, QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton);

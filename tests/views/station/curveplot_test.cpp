@@ -1,9 +1,9 @@
 #include "views/station/curveplot.h"
 
 #include <QCursor>
-#include <QPointer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -59,17 +59,18 @@ TEST_F(CurvePlotTest, TitlesNumberTheCurvesOnlyWhenThereAreTwo) {
 
 TEST_F(CurvePlotTest, SeriesAreKeptWhileTheCurveCountIsUnchanged) {
     auto plot = makePlot();
-    QPointer<ChartSeries> first = plot->curveSeries[1][0];
+    ChartSeries* first = plot->curveSeries[1][0];
+    QPointer<ChartSeries> firstAlive(first);
     plot->ShowStation(1, false);  // kind 1 has one curve at both stations
-    EXPECT_EQ(plot->curveSeries[1][0], first.data());
+    EXPECT_EQ(plot->curveSeries[1][0], first);
+    EXPECT_FALSE(firstAlive.isNull());
     EXPECT_EQ(plot->curveSeries[0].size(), 1u);
     EXPECT_EQ(plot->title()->lines, QStringList{"P2 150/1"});
     plot->ShowStation(-1, false);  // ignored
     EXPECT_EQ(plot->station, 1);
     plot->ShowStation(1, true);
-    // Rebuilt: the old series is gone (a new one may reuse its address).
-    EXPECT_TRUE(first.isNull());
-    EXPECT_NE(plot->curveSeries[1][0], nullptr);
+    // A new series (compared by life, not by address: a new one may reuse the old address).
+    EXPECT_TRUE(firstAlive.isNull());
 }
 
 TEST_F(CurvePlotTest, MissingValuesAreSkippedOnBothCurves) {
