@@ -522,5 +522,41 @@ TEST_F(ProfileChartTest, MouseMoveTellsThePositionAndPrintPreviewOpens) {
     EXPECT_TRUE(dialogs.kinds().contains("exec"));
 }
 
+TEST_F(ProfileChartTest, LegendTakesNoRoomAndStationNamesHangBelowTheMarkers) {
+    auto c = makeChart();
+    const QRect withLegend = c->plotRect();
+    c->chartLegend()->visible = false;
+    c->replot();
+    EXPECT_EQ(c->plotRect(), withLegend);
+    c->chartLegend()->visible = true;
+    for (int i = 0; i < 4; ++i) obs(*c, i)->setActive(false);
+    c->replot();
+    const QImage img = c->renderToImage(c->size());
+    // The marker at the top of the value range, its name turned upright above it where it fits,
+    // else below it.
+    const QPoint m = c->stationSeries->pointPixel(3).toPoint();
+    EXPECT_EQ(m.y(), std::lround(c->leftAxis()->valueToPixel(c->leftAxis()->maximum())));
+    auto inkRows = [&](int y0, int y1) {
+        int rows = 0;
+        for (int y = std::max(0, y0); y < std::min(img.height(), y1); ++y) {
+            bool ink = false;
+            for (int x = m.x() - 4; x <= m.x() + 4; ++x) ink = ink || qGray(img.pixel(x, y)) < 128;
+            rows += ink;
+        }
+        return rows;
+    };
+    EXPECT_GE(inkRows(m.y() - 40, m.y() - 6), 6);
+    EXPECT_EQ(inkRows(m.y() + 6, m.y() + 40), 0);
+    // A long name does not fit above: it hangs below.
+    st(3).name = "Station number 4";
+    c->FillSeries();
+    c->replot();
+    const QImage img2 = c->renderToImage(c->size());
+    int below = 0;
+    for (int y = m.y() + 6; y < m.y() + 60; ++y)
+        for (int x = m.x() - 4; x <= m.x() + 4; ++x) below += qGray(img2.pixel(x, y)) < 128;
+    EXPECT_GT(below, 20);
+}
+
 }  // namespace
 }  // namespace quor
