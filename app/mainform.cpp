@@ -5,6 +5,7 @@
 #include "app/bufferwindow.h"
 #include "app/mtplot.h"
 #include "app/setupwindow.h"
+#include "app/printpages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,8 @@
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
 #include "views/section/pseudosection.h"
+#include "views/station/curveeditor.h"
+#include "views/station/curveplot.h"
 #include "app/views/viewrefresh.h"
 
 namespace quor {
@@ -104,6 +107,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     theMainForm = this;
     // A click on a pseudo-section goes to the station through the program's navigation.
     TPseudoSection::stationNavigator() = [](int s) { GotoStation(project, s, false); };
+    // The pseudo-section's own commands and the station views' recalculation refill through
+    // the line fill.
+    TPseudoSection::sectionRefill() = [](int kind, int sub, int axis) { FillPseudoSection(project, kind, sub, axis); };
+    SetPseudoSectionRefill([](PseudoSectionView& view, int kind) {
+        FillPseudoSection(project, kind, view.subIndex, view.axisMode);
+    });
     setObjectName("MainForm");
     setWindowTitle(QString::fromStdString(programName));
     setGeometry(41, 163, 948, 570);
@@ -158,7 +167,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
     InstallSetupWindow(*this);
+    // "Edit data" of the curve plots: one window, reused for every curve.
+    InstallCurveEditor(this);
     ConnectInformationCommands(this);
+    ConnectPrintPageCommands(*this);
     updateCommandStates();
     timer_->start();
 }

@@ -199,6 +199,7 @@ private:
     void Jointinvfile1Click();
     void Loadboundaries1Click();
     void Smoothmodel1Click();
+    void VESnotepad1Click();  // mainform_notepad.cpp
     void ComboBox3Change(int index);
     QString dialogFolder() const;
     void rememberDialogFolder(const QString& fileName);

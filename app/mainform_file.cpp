@@ -84,6 +84,7 @@ void TMainForm::connectFileCommands() {
     connectCommand("Jointinvfile1", [this] { Jointinvfile1Click(); });
     connectCommand("Loadboundaries1", [this] { Loadboundaries1Click(); });
     connectCommand("Smoothmodel1", [this] { Smoothmodel1Click(); });
+    connectCommand("VESnotepad1", [this] { VESnotepad1Click(); });
     connect(lineSelector_, &QComboBox::currentIndexChanged, this, [this](int index) { ComboBox3Change(index); });
 }
 

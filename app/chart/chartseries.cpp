@@ -113,7 +113,10 @@ const ChartValueList* ChartSeries::findValueList(const std::string& name) const 
 
 bool ChartSeries::skipped(int i) const {
     const ChartValueList* skip = findValueList("Skip");
-    return skip && i < static_cast<int>(skip->values.size()) && skip->values[i] != 0;
+    if (skip && i < static_cast<int>(skip->values.size()) && skip->values[i] != 0) return true;
+    if (hideList.empty()) return false;
+    const ChartValueList* hide = findValueList(hideList);
+    return hide && i < static_cast<int>(hide->values.size()) && hide->values[i] != 0;
 }
 
 void ChartSeries::setActive(bool on) {
@@ -209,7 +212,14 @@ void ChartSeries::drawSeries(QPainter& painter) const {
             };
             int prev = -1;
             for (int i = 0; i < n; ++i) {
-                if (skipped(i)) continue;
+                if (skipped(i)) {
+                    // A hidden segment end still ends its segment.
+                    if (colors_[i] == ChartColorNone && noneEndsSegment) {
+                        flush();
+                        prev = -1;
+                    }
+                    continue;
+                }
                 if (!drawn[i]) {
                     flush();
                     prev = -1;

@@ -84,8 +84,11 @@ public:
     // A list by name ("ind1" .. "ind3", "Skip", ...), created with zeros on first use.
     ChartValueList& valueList(const std::string& name);
     const ChartValueList* findValueList(const std::string& name) const;
-    // Points whose entry in the list "Skip" is not 0 are not drawn.
+    // Points whose entry in the list "Skip", or in the list named by hideList, is not 0 are
+    // not drawn and take no part in hit tests and the automatic range.
     bool skipped(int i) const;
+    // The name of a further list that hides points (empty: none), e.g. an exclusion mark.
+    std::string hideList;
 
     // ---- the program's flags ----
     bool showErrorBars = false;

@@ -75,8 +75,14 @@ void ImageTool::draw(QPainter& painter) {
     }
     const bool flipH = r.width() < 0;
     const bool flipV = (r.height() < 0) != flipVertical;
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(target, (flipH || flipV) ? picture.mirrored(flipH, flipV) : picture);
+    const QSize pixels(static_cast<int>(std::lround(target.width())), static_cast<int>(std::lround(target.height())));
+    if (unscaled && rotation == 0 && picture.size() == pixels) {
+        const QPoint corner(static_cast<int>(std::lround(target.left())), static_cast<int>(std::lround(target.top())));
+        painter.drawImage(corner, (flipH || flipV) ? picture.mirrored(flipH, flipV) : picture);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(target, (flipH || flipV) ? picture.mirrored(flipH, flipV) : picture);
+    }
     painter.restore();
     if (onAfterDraw) onAfterDraw(this, painter);
 }

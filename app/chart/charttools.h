@@ -54,6 +54,9 @@ public:
     bool flipVertical = false;
     int transparency = 0;   // percent, 0 opaque
     double rotation = 0;    // degrees, about the picture's top centre
+    // A picture of exactly the rectangle's pixel size (rounded) is drawn at the rectangle's
+    // rounded corner without scaling, one picture pixel per screen pixel.
+    bool unscaled = false;
     QVariant tag;
     std::function<void(ImageTool*, QPainter&)> onBeforeDraw;
     std::function<void(ImageTool*, QPainter&)> onAfterDraw;

@@ -161,6 +161,11 @@ QSizeF TTeePreviewPanel::pageSize() const {
         if (s.width() > 0 && s.height() > 0)
             return s;
     }
+    // Without a printer a page asked for in an orientation is an A4 sheet in it.
+    if (Orientation == 1)
+        return QSizeF(210, 297);
+    if (Orientation == 2)
+        return QSizeF(297, 210);
     QScreen* screen = QGuiApplication::primaryScreen();
     QSize s = screen ? screen->size() : QSize(1024, 768);
     if (s.isEmpty())
@@ -609,7 +614,13 @@ TChartPreview::TChartPreview(QWidget* owner) : QDialog(owner) {
     ml->addWidget(SEBotMa, 2, 1);
     side->addWidget(margins);
 
-    side->addWidget(new QLabel(QStringLiteral("Detail:")));
+    // The page options (detail, proportions, smoothing) in a box of their own, which pages
+    // that fix these options hide.
+    Panel2 = new QWidget;
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* options = new QVBoxLayout(Panel2);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->addWidget(new QLabel(QStringLiteral("Detail:")));
     auto* detailRow = new QHBoxLayout;
     detailRow->addWidget(new QLabel(QStringLiteral("More")));
     ChangeDetailGroup = new QSlider(Qt::Horizontal);
@@ -617,7 +628,7 @@ TChartPreview::TChartPreview(QWidget* owner) : QDialog(owner) {
     ChangeDetailGroup->setRange(0, 100);
     detailRow->addWidget(ChangeDetailGroup);
     detailRow->addWidget(new QLabel(QStringLiteral("Normal")));
-    side->addLayout(detailRow);
+    options->addLayout(detailRow);
 
     BReset = new QPushButton(QStringLiteral("Reset &Margins"));
     BReset->setObjectName(QStringLiteral("BReset"));
@@ -631,8 +642,9 @@ TChartPreview::TChartPreview(QWidget* owner) : QDialog(owner) {
     CBSmooth->setObjectName(QStringLiteral("CBSmooth"));
     ShowMargins->setChecked(true);
     side->addWidget(ShowMargins);
-    side->addWidget(CBProp);
-    side->addWidget(CBSmooth);
+    options->addWidget(CBProp);
+    options->addWidget(CBSmooth);
+    side->addWidget(Panel2);
     side->addStretch();
 
     TeePreviewPanel1 = new TTeePreviewPanel(this);

@@ -129,6 +129,7 @@ public:
     QCheckBox* ShowMargins = nullptr;
     QCheckBox* CBProp = nullptr;
     QCheckBox* CBSmooth = nullptr;
+    QWidget* Panel2 = nullptr;  // the box of "Detail", "Proportional" and "Smooth"
 
     // Takes the current panel's settings into the controls and remembers its margins for
     // "Reset Margins"; called when shown.

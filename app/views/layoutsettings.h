@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/project/model_globals.h"
 #include "core/settings/settings.h"
@@ -30,6 +31,12 @@ inline KindPair profileChartKinds{-1, -1};    // data kind of each profile chart
 inline std::array<bool, 2> pseudoSectionKindMenu{false, false};
 inline std::array<bool, 2> modelSectionKindMenu{false, false};
 inline std::array<bool, 2> profileChartKindMenu{false, false};
+
+// Multi-curve data: per data kind 0 or 1 names the spacing list its curves run along
+// (ProfileData.sp or ProfileData.secondSpacings); 2 marks several curves per station chosen by
+// a sub-index (the station's auxIndices give the curve of each sub-index), named subIndexName.
+inline std::array<int32_t, 2> dataKindCurveMode{0, 0};
+inline std::string subIndexName = "xx";
 
 // True while the main window switches the current line (the views keep their scales).
 inline bool lineSwitching = false;

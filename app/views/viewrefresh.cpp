@@ -370,14 +370,21 @@ void FillPseudoSection(po& state, int kind, int subIndex, int axisMode) {
     ps->pointCount = 1;
     ps->dataKind = kind;
     ps->stationMarks.clear();
-    ps->subIndex = 0;
-    ps->axisMode = 0;
+    // Only multi-curve data choose a curve and a spacing list; otherwise the kind's curve mode
+    // names the spacing list.
+    const int curveMode = dataKindCurveMode[static_cast<size_t>(kind)];
+    if (curveMode != 2) {
+        subIndex = 0;
+        axisMode = curveMode;
+    }
+    ps->subIndex = subIndex;
+    ps->axisMode = axisMode;
     ps->RefreshImage();
     if (IsMissing(ps->userMax)) ps->logScale = !DataAxisLinearDefault(kind);
 
     // Stable bubble sort of the spacing list, carrying each entry's index along.
     std::vector<std::pair<double, size_t>> sorted;
-    const arofdoubleM& sp = state.profile.sp;
+    const arofdoubleM& sp = axisMode == 1 ? state.profile.secondSpacings : state.profile.sp;
     for (size_t i = 0; i < sp.size(); ++i) sorted.emplace_back(sp[i], i);
     for (bool swapped = true; swapped;) {
         swapped = false;
@@ -392,7 +399,15 @@ void FillPseudoSection(po& state, int kind, int subIndex, int axisMode) {
     int stations = 0;
     for (const StationData& st : state.profile.lineStations) {
         if (!st.hasDataKind[k] || st.observed[k].empty()) continue;
-        const arofdoubleM& curve = st.observed[k][0];
+        size_t curveIndex = 0;
+        if (curveMode == 2) {
+            // The station's curve of the sub-index; a station without one is left out.
+            if (subIndex < 0 || static_cast<size_t>(subIndex) >= st.auxIndices.size()) continue;
+            const int c = st.auxIndices[static_cast<size_t>(subIndex)];
+            if (c < 0 || static_cast<size_t>(c) >= st.observed[k].size()) continue;
+            curveIndex = static_cast<size_t>(c);
+        }
+        const arofdoubleM& curve = st.observed[k][curveIndex];
         bool first = true;
         double last = -123456789.0;
         int lastIndex = -1;

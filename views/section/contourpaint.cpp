@@ -21,7 +21,8 @@ QTransform ContourFrameTransform(const QRectF& target, bool flipped) {
     return QTransform(sx, 0, 0, sy, target.left(), target.top());
 }
 
-void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice) {
+void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
+                         bool outlineFills) {
     painter.save();
     for (const ContourShape& s : picture) {
         if (s.points.size() < 2) continue;
@@ -32,7 +33,15 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
             QPainterPath path;
             path.addPolygon(poly);
             path.closeSubpath();
-            painter.fillPath(path, tcolor(s.color));
+            if (outlineFills) {
+                QPen pen(tcolor(s.color), 1);
+                pen.setJoinStyle(Qt::RoundJoin);
+                painter.setPen(pen);
+                painter.setBrush(tcolor(s.color));
+                painter.drawPath(path);
+            } else {
+                painter.fillPath(path, tcolor(s.color));
+            }
         } else {
             QPen pen(tcolor(s.color));
             pen.setWidth(1);

@@ -16,6 +16,9 @@ namespace quor {
 // The transform that stretches the 100000 x 100000 frame of the picture onto target (row 0 of
 // the frame at target's top; flipped puts it at the bottom instead).
 QTransform ContourFrameTransform(const QRectF& target, bool flipped);
-void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice);
+// With outlineFills every filled polygon also gets a 1-pixel outline of its own colour: vector
+// pictures (SVG), whose viewers smooth every edge, then show no hairline seams between bands.
+void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
+                         bool outlineFills = false);
 
 }  // namespace quor

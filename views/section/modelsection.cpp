@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "app/chart/chartaxis.h"
 #include "app/chart/chartglobals.h"
 #include "app/chart/chartseries.h"
+#include "app/chart/picturesettings.h"
 #include "app/chart/printpreview.h"
 #include "app/modal.h"
 #include "app/views/layoutsettings.h"
@@ -118,6 +118,10 @@ TModelSection::TModelSection(QWidget* parent) : Chart(parent) {
     imageTool = new ImageTool;
     imageTool->series = imageSeries;
     addTool(imageTool);
+    // One picture pixel per screen pixel; the picture also follows a new rectangle while it has
+    // none yet (the first drawing).
+    imageTool->unscaled = true;
+    imageTool->onResize = [this](ImageTool*, void*) { ResizeImage(); };
 
     stationSeries = addSeries(ChartSeriesType::Point);
     stationSeries->setTitle(QStringLiteral("Stations"));
@@ -208,7 +212,11 @@ TModelSection::TModelSection(QWidget* parent) : Chart(parent) {
     // 6. Popup, defaults, events, first drawing.
     buildPopupMenu();
     SetDefaults();
-    imageTool->onBeforeDraw = [this](ImageTool*, QPainter&) { ResizeImage(); };
+    imageTool->onBeforeDraw = [this](ImageTool* tool, QPainter&) {
+        // Row 0 of the picture is the top of the section whichever way the depth axis runs.
+        tool->flipVertical = tool->plotRect().height() < 0;
+        ResizeImage();
+    };
     imageTool->onAfterDraw = [this](ImageTool*, QPainter&) { ImageDrawn(); };
     addTool(new AfterDrawTool([this](QPainter& p) { SectionAfterDraw(p); }));
     onAfterMenu = [this](QObject*) { DrawSection(); };
@@ -245,6 +253,7 @@ void TModelSection::SetProfile(po& state) {
     BuildSection();
     UpdateLevels();
     boreholesDirty = true;
+    LayoutForDrawing();
     DrawSection();
 }
 
@@ -368,6 +377,11 @@ void TModelSection::BuildSection() {
     imageSeries->clear();
     imageSeries->addXY(xMin, zTop);
     imageSeries->addXY(xMax, zBottom);
+    // The image tool asks for the picture's size only when it has one.
+    if (sectionImage().isNull()) {
+        sectionImage() = QImage(1, 1, QImage::Format_RGB32);
+        sectionImage().fill(Qt::white);
+    }
     RequestRepaint();
     built = true;
 }
@@ -493,7 +507,12 @@ void TModelSection::RequestRepaint() { replot(QCustomPlot::rpQueuedReplot); }
 void TModelSection::RebuildSection() {
     BuildSection();
     UpdateLevels();
+    LayoutForDrawing();
     DrawSection();
+}
+
+void TModelSection::LayoutForDrawing() {
+    if (built) prepare();
 }
 
 void TModelSection::ImageDrawn() { boreholesDirty = true; }
@@ -589,8 +608,6 @@ void TModelSection::buildPopupMenu() {
     // Background pictures and the interpolations come with their own windows.
     for (int i : {ItemAddBackground, ItemRemoveBackground, ItemModelInterpolation, ItemBadDataInterpolation})
         menuItems_[static_cast<size_t>(i)]->setEnabled(false);
-    // No picture-settings dialog yet.
-    menuItems_[ItemOutputSettings]->setEnabled(false);
 
     parameterItems_.clear();
     for (int q = 0; q < 2; ++q) {
@@ -638,14 +655,11 @@ void TModelSection::PopupMenuClick(int index) {
         case ItemSavePicture: {
             const FileChoice choice =
                 modal().saveFile(this, qs(MessageText(6)), QString(), QStringLiteral("Bitmap files [*.bmp]|*.bmp"));
-            if (!choice.accepted()) break;
-            const QString name = qs(ChangeFileExt(choice.fileName.toStdString(), ".bmp"));
-            QString error;
-            if (!SaveSectionPicture(name, &error))
-                modal().message(this, qs(MessageText(6)), error);
+            // The picture settings report a failure themselves.
+            if (choice.accepted()) prntset().SaveScaledPicture(ChangeFileExt(choice.fileName.toStdString(), ".bmp"), *this);
             break;
         }
-        case ItemOutputSettings: break;
+        case ItemOutputSettings: ShowPictureSettings(this); break;
         case ItemLayered: displayMode = 0; break;
         case ItemLayeredTopo: displayMode = 1; break;
         case ItemContour:
@@ -701,6 +715,7 @@ void TModelSection::FinishPopupCommand() {
         imageSeries->addXY(xMax, zBottom);
     }
     RequestRepaint();
+    LayoutForDrawing();
     DrawSection();
 }
 
@@ -719,16 +734,6 @@ void TModelSection::SwitchParameter(int q) {
     logScale = !ParamAxisLinearDefault(q);
     userMax = userMin = NoValueMarker;
     FinishPopupCommand();
-}
-
-bool TModelSection::SaveSectionPicture(const QString& fileName, QString* error) {
-    const QImage picture = renderToImage(size()).convertToFormat(QImage::Format_RGB888);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit()) {
-        if (error) *error = QStringLiteral("The picture could not be written to ") + fileName;
-        return false;
-    }
-    return true;
 }
 
 // ---- mouse ----

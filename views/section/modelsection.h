@@ -90,6 +90,9 @@ public:
     void ComputeDepthRange();
     // autoLow/autoHigh (2 % and 98 % values) and valueMin/valueMax by the user-limit rule.
     void ComputeValueRange();
+    // Axis ranges and the layout for the present extents, so that the picture is painted with
+    // the mapping it will be shown with.
+    void LayoutForDrawing();
     // The pseudo-section of the slot FindJoinedPseudoSection gives (null when none is open).
     TPseudoSection* JoinedPseudoSection();
     void SetDefaults();
@@ -106,8 +109,6 @@ public:
     void FinishPopupCommand();
     // Parameter q from the popup: the layout's slot, the log default and the user limits.
     void SwitchParameter(int q);
-    // The whole chart as a BMP picture at its present size, written atomically.
-    bool SaveSectionPicture(const QString& fileName, QString* error);
     // Double click: outside the section image the popup is shown.
     void SectionDblClick(const QPoint& pos, const QPoint& globalPos);
     // The image tool drew the section: the boreholes are drawn again.

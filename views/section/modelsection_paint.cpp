@@ -1,6 +1,7 @@
 // Painting of the model section: the picture's pixel mapping, cells, labels, the colour bar and
-// the contour and smooth images. Plain first forms: layered cells as rectangles, the colour bar
-// as bands.
+// the contour and smooth images, all through the section painter on the image tool's picture.
+// The picture keeps exactly the pixel size of the image rectangle; it is repainted as a whole
+// when that size changes or the section is drawn, and cell by cell while the model is edited.
 #include <QPainter>
 
 #include <algorithm>
@@ -8,59 +9,39 @@
 
 #include "app/chart/chartaxis.h"
 #include "app/chart/chartseries.h"
-#include "app/chart/fontrecordqt.h"
-#include "app/chart/lookmap.h"
+#include "views/section/imagetoolmap.h"
 #include "views/section/modelsection.h"
+#include "views/section/modelsectionpaint.h"
+#include "views/station/stationglobals.h"
 
 namespace quor {
 
 namespace {
 
-QColor cellColor(int32_t c) { return ChartColorToQColor(c, Qt::black); }
+ModelSectionPixelMap pixelMapOf(const TModelSection& view) {
+    return view.imageTool ? ModelSectionPixelMap::FromImageTool(*view.imageTool) : ModelSectionPixelMap();
+}
+
+// The picture's size for the image rectangle as it is laid out now.
+QSize pictureSizeOf(const TModelSection& view) {
+    return view.imageTool ? ImageToolPixelSize(*view.imageTool) : QSize();
+}
 
 }  // namespace
 
-int TModelSection::XToPixel(double x) const {
-    const QRectF r = imageRect();
-    return static_cast<int>(std::lround(imageSeries->horizAxis()->valueToPixel(x) - r.left()));
-}
+int TModelSection::XToPixel(double x) const { return pixelMapOf(*this).XToPixel(x); }
 
-int TModelSection::DepthToPixel(double z) const {
-    const QRectF r = imageRect();
-    return static_cast<int>(std::lround(imageSeries->vertAxis()->valueToPixel(z) - r.top()));
-}
+int TModelSection::DepthToPixel(double z) const { return pixelMapOf(*this).DepthToPixel(z); }
 
-double TModelSection::PixelToX(int px) const { return imageSeries->horizAxis()->pixelToValue(px); }
+double TModelSection::PixelToX(int px) const { return pixelMapOf(*this).PixelToX(px); }
 
-double TModelSection::PixelToDepth(int py) const { return imageSeries->vertAxis()->pixelToValue(py); }
+double TModelSection::PixelToDepth(int py) const { return pixelMapOf(*this).PixelToDepth(py); }
 
 void TModelSection::PaintCell(int station, int layer, bool highlight) {
-    if (displayMode >= 2 || station < 0 || layer < 0 || sectionImage().isNull()) return;
-    const auto& stations = profile.lineStations;
-    if (static_cast<size_t>(station) >= stations.size() || static_cast<size_t>(station) >= columnRanges.size()) return;
-    const StationData& st = stations[static_cast<size_t>(station)];
-    if (!st.hasParamKind[static_cast<size_t>(parameter)]) return;
-    const arofdoubleM& values = st.params[static_cast<size_t>(parameter)];
-    if (static_cast<size_t>(layer) >= st.depth.size() || static_cast<size_t>(layer) >= values.size()) return;
-    const complex col = columnRanges[static_cast<size_t>(station)];
-    if (col.im < col.re) return;
-    const int x1 = XToPixel(col.re), x2 = XToPixel(col.im);
-    const int y1 = DepthToPixel(st.depth[static_cast<size_t>(layer)]);
-    const int y2 = static_cast<size_t>(layer) + 1 < st.depth.size() ? DepthToPixel(st.depth[static_cast<size_t>(layer) + 1])
-                                                                    : sectionImage().height();
-    QPainter p(&sectionImage());
-    if (highlight) {
-        p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        p.setPen(QPen(Qt::white, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
-        return;
-    }
-    p.fillRect(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), cellColor(ValueToColor(values[static_cast<size_t>(layer)])));
-    if (drawBorder) {
-        p.setPen(QPen(Qt::black, 1));
-        p.drawLine(x1, y1, x2 - 1, y1);
-    }
+    if (!imageTool || sectionImage().isNull()) return;
+    const ModelSectionPixelMap map = pixelMapOf(*this);
+    ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
+    painter.PaintCell(station, layer, highlight);
 }
 
 void TModelSection::RedrawCell(int station, int layer) { PaintCell(station, layer, false); }
@@ -68,52 +49,66 @@ void TModelSection::RedrawCell(int station, int layer) { PaintCell(station, laye
 void TModelSection::HighlightCell(int station, int layer) { PaintCell(station, layer, true); }
 
 void TModelSection::PaintColumn(int s) {
-    if (!built || parameter < 0) return;
+    if (!built || parameter < 0 || !imageTool) return;
     if (displayMode >= 2) {
         RenderImage();
         return;
     }
-    if (s < 0 || static_cast<size_t>(s) >= profile.lineStations.size()) return;
-    const StationData& st = profile.lineStations[static_cast<size_t>(s)];
-    for (size_t b = 0; b < st.params[static_cast<size_t>(parameter)].size(); ++b) PaintCell(s, static_cast<int>(b), false);
+    const ModelSectionPixelMap map = pixelMapOf(*this);
+    ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
+    painter.PaintColumn(s);
 }
 
 void TModelSection::RepaintSection() {
+    if (!imageTool) return;
     if (displayMode >= 2) {
         RenderImage();
         return;
     }
-    for (size_t s = 0; s < profile.lineStations.size(); ++s) PaintColumn(static_cast<int>(s));
+    // Every column in one pass over the picture (no event processing here: the caller asks for
+    // a repaint of the chart).
+    const ModelSectionPixelMap map = pixelMapOf(*this);
+    ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
+    painter.RepaintSection();
 }
 
 void TModelSection::RefreshEditedLayer(int s, int kind, int layer) {
-    if (!built || parameter < 0 || layer < 0) return;
-    (void)kind;
-    PaintColumn(s);
+    if (!built || parameter < 0 || layer < 0 || !imageTool) return;
+    {
+        const ModelSectionPixelMap map = pixelMapOf(*this);
+        ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
+        painter.RefreshEditedLayer(s, kind, layer);
+    }
     RequestRepaint();
 }
 
 void TModelSection::ClearImage() {
-    if (built && !sectionImage().isNull()) sectionImage().fill(Qt::white);
+    if (built && imageTool && !sectionImage().isNull()) sectionImage().fill(Qt::white);
 }
 
 void TModelSection::ResizeImage() {
+    if (leftAxis()->axisLook().titleAngle != 0) leftAxis()->axisLook().titleAngle = 0;
+    if (!imageTool) return;
+    // Row 0 of the picture is the top of the section whichever way the depth axis runs.
+    imageTool->flipVertical = imageTool->plotRect().height() < 0;
     if (!built) return;
-    const QRectF r = imageRect();
-    const QSize size(static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height())));
-    if (size.isEmpty() || size == sectionImage().size()) return;
-    sectionImage() = QImage(size, QImage::Format_RGB32);
-    if (displayMode >= 2) ResizeGL();
+    const QSize size = pictureSizeOf(*this);
+    if (size == sectionImage().size()) return;
+    // A new size: a new picture, repainted as a whole (the contour and smooth modes render once,
+    // with a fresh texture).
+    sectionImage() = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
+    if (displayMode >= 2) FreeTextureBytes();
     ClearImage();
     RepaintSection();
     HighlightStation(currentStation, ColorRed);
 }
 
 void TModelSection::DrawSection() {
-    if (!built) return;
-    const QRectF r = imageRect();
-    const QSize size(static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height())));
-    if (!size.isEmpty() && size != sectionImage().size()) sectionImage() = QImage(size, QImage::Format_RGB32);
+    if (!built || !imageTool) return;
+    // The axes take the section's extents first, so that the picture maps onto them.
+    prepare();
+    const QSize size = pictureSizeOf(*this);
+    if (size != sectionImage().size()) sectionImage() = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
     ClearImage();
     RepaintSection();
     HighlightStation(currentStation, ColorRed);
@@ -122,43 +117,45 @@ void TModelSection::DrawSection() {
 }
 
 void TModelSection::DrawCellLabel(int x1, int y1, double value, int y2, int x2) {
-    (void)x1, (void)y1, (void)value, (void)y2, (void)x2;
+    if (!imageTool || sectionImage().isNull()) return;
+    const ModelSectionPixelMap map = pixelMapOf(*this);
+    ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
+    painter.DrawCellLabel(x1, y1, value, y2, x2);
 }
 
 void TModelSection::SectionAfterDraw(QPainter& painter) {
     if (!colorBarVisible) return;
     const QRect r = plotRect();
-    DrawColorBar(r.right() + 5, r.top(), painter, QString(), axisFont, axisFont, r.height(), 15);
+    DrawColorBar(r.left() + r.width() + 5, r.top(), painter, QString(), axisFont, axisFont, r.height(), 15);
 }
 
 void TModelSection::DrawColorBar(int left, int top, QPainter& canvas, const QString& caption, const FontRecord& font,
                                  const FontRecord& labelFont, int height, int width) {
-    (void)caption, (void)font, (void)labelFont;
-    const int n = static_cast<int>(levelColors.size());
-    if (n == 0 || height <= 0) return;
-    const double step = static_cast<double>(height) / n;
-    canvas.save();
-    for (int i = 0; i < n; ++i) {
-        const double u = top + step * i;
-        canvas.fillRect(QRectF(left, u, width, step), cellColor(levelColors[static_cast<size_t>(n - 1 - i)]));
-    }
-    canvas.setPen(QPen(Qt::black, 1));
-    canvas.setBrush(Qt::NoBrush);
-    canvas.drawRect(QRect(left, top, width, height));
-    canvas.restore();
+    // The caption is always the shown parameter's; the other font is not used.
+    (void)caption, (void)font;
+    const QString title = parameter >= 0 && parameter <= 1
+                              ? QString::fromStdString(paramCaptionsHtml[static_cast<size_t>(parameter)])
+                              : QString();
+    ModelSectionPainter::DrawColorBar(*this, &palette, canvas, left, top, title, labelFont, height, width);
 }
 
-void TModelSection::CreateGL() { smoothImage.ResizeGL(sectionImage().size()); }
+// The contour and smooth modes are rendered in software into the picture itself: there is no
+// rendering context to create or release.
+void TModelSection::CreateGL() {}
 
 void TModelSection::ReleaseGL() {}
 
 void TModelSection::BuildPaletteTexture() {
-    smoothImage.BuildPaletteTexture(palette);
-    textureColors = smoothImage.textureColors;
+    ModelSectionPainter::BuildPaletteTexture(palette, textureColors);
+    smoothImage.textureColors = textureColors;
     textureReady = true;
 }
 
-void TModelSection::FreeTextureBytes() { textureReady = false; }
+void TModelSection::FreeTextureBytes() {
+    textureColors.clear();
+    smoothImage.textureColors.clear();
+    textureReady = false;
+}
 
 void TModelSection::ResetGL() {
     CreateGL();
@@ -173,19 +170,36 @@ void TModelSection::ResizeGL() {
 }
 
 void TModelSection::RenderImage() {
-    if (!textureReady) BuildPaletteTexture();
-    if (built && !sectionImage().isNull()) sectionImage().fill(Qt::white);
+    if (!imageTool || sectionImage().isNull()) return;
+    if (!textureReady || textureColors.empty()) BuildPaletteTexture();
+    const ModelSectionPixelMap map = pixelMapOf(*this);
+    ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
+    painter.RenderImage();
 }
 
-void TModelSection::RenderContour() {}
-
-void TModelSection::RenderSmooth() {}
-
-void TModelSection::DrawSmoothCellLabel(int station, int layer) { (void)station, (void)layer; }
-
-double TModelSection::TextureCoordinate(double v) const {
-    if (logScale) return std::log(valueMax / v) / std::log(valueMax / valueMin);
-    return (valueMax - v) / (valueMax - valueMin);
+void TModelSection::RenderContour() {
+    if (!imageTool || sectionImage().isNull()) return;
+    if (!textureReady || textureColors.empty()) BuildPaletteTexture();
+    const ModelSectionPixelMap map = pixelMapOf(*this);
+    ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
+    painter.RenderContour();
 }
+
+void TModelSection::RenderSmooth() {
+    if (!imageTool || sectionImage().isNull()) return;
+    if (!textureReady || textureColors.empty()) BuildPaletteTexture();
+    const ModelSectionPixelMap map = pixelMapOf(*this);
+    ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
+    painter.RenderSmooth();
+}
+
+void TModelSection::DrawSmoothCellLabel(int station, int layer) {
+    if (!imageTool || sectionImage().isNull()) return;
+    const ModelSectionPixelMap map = pixelMapOf(*this);
+    ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
+    painter.DrawSmoothCellLabel(station, layer);
+}
+
+double TModelSection::TextureCoordinate(double v) const { return ModelSectionPainter::TextureCoordinate(*this, v); }
 
 }  // namespace quor

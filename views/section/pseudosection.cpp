@@ -2,11 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "app/chart/chartglobals.h"
+#include "app/chart/charttools.h"
+#include "app/chart/fontrecordqt.h"
+#include "app/chart/htmltext.h"
+#include "app/chart/markstip.h"
 #include "app/views/panefactory.h"
+#include "core/project/model_globals.h"
+#include "survey/surveyglobals.h"
+#include "views/section/contourpaint.h"
+#include "views/section/imagetoolmap.h"
+#include "views/station/stationglobals.h"
 #include "core/numerics/numtext.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
@@ -14,16 +25,185 @@
 
 namespace quor {
 
+namespace {
+
+// The contour picture (level bands and isolines) stretched over the extent rectangle; drawn
+// after the image tool, so the isolines lie over the smooth image, and under the series.
+class ContourLayer : public QCPLayerable {
+public:
+    explicit ContourLayer(TPseudoSection* view) : QCPLayerable(view, QStringLiteral("grid")), view_(view) {}
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter*) const override {}
+    void draw(QCPPainter* painter) override {
+        if (view_->pointCount <= 2 || view_->data.contourPicture.empty()) return;
+        const QRectF target = view_->ExtentRect();
+        if (!target.isValid() && target.normalized().isEmpty()) return;
+        painter->save();
+        painter->setClipRect(view_->plotRect());
+        // Aliased like the bands' own edges: smoothing would open seams between the polygons.
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        const bool vector = painter->modes().testFlag(QCPPainter::pmVectorized);
+        PaintContourPicture(*painter, view_->data.contourPicture, ContourFrameTransform(target, false), vector);
+        painter->restore();
+    }
+
+private:
+    TPseudoSection* view_;
+};
+
+// The colour bar in the right margin, drawn over everything.
+class ColorBarLayer : public QCPLayerable {
+public:
+    explicit ColorBarLayer(TPseudoSection* view) : QCPLayerable(view, QStringLiteral("overlay")), view_(view) {}
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter*) const override {}
+    void draw(QCPPainter* painter) override {
+        if (view_->pointCount <= 2 || !view_->colorBarVisible) return;
+        const QRect r = view_->plotRect();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        view_->DrawColorBar(*painter, r.left() + r.width() + 5, r.top(), 15, r.height(), view_->axisFont,
+                            view_->BarCaption());
+        painter->restore();
+    }
+
+private:
+    TPseudoSection* view_;
+};
+
+void smallFont(ChartFont& f) {
+    f.name = "Arial";
+    f.setSize(6);
+    f.color = ChartColorBlack;
+}
+
+}  // namespace
+
 TPseudoSection::TPseudoSection(QWidget* parent) : Chart(parent) {
-    axisFont.name = "arial";
-    axisFont.setSize(8);
-    setChartMargins(25, 20, 70, 20);
-    setMouseTracking(true);  // the status bar follows the mouse
+    dataKind = -1;
+    namedColors = NamedColors();
+    data.fixedLevels = false;
+    data.imageMode = false;
+
+    // The extent series carries the image tool; its pointer is never drawn.
+    extentSeries = addSeries(ChartSeriesType::Point);
+    extentSeries->seriesLook().pointer.visible = false;
+    extentSeries->ignoreMouse = true;
+    extentSeries->showInLegend = false;
+    extentSeries->noEditor = true;
+    imageTool = new ImageTool;
+    imageTool->series = extentSeries;
+    imageTool->onResize = [this](ImageTool*, void*) { ImageToolResized(); };
+    addTool(imageTool);
+
     pointSeries = addSeries(ChartSeriesType::Point);
+    {
+        SeriesLook& l = pointSeries->seriesLook();
+        l.pointer.visible = true;
+        l.pointer.horizSize = l.pointer.vertSize = 2;
+        l.pointer.style = psCircle;
+        l.pointer.brush.color = ChartColorBlack;
+        l.pointer.brush.style = bsSolid;
+        smallFont(l.marks.font);
+        l.marks.transparent = true;
+        l.marks.callout.distance = 8;
+        l.marks.style = smsLabel;
+    }
+    pointSeries->showInLegend = false;
+    pointSeries->setActive(false);
+    pointSeries->StoreDefault();
+
+    marksTip = new MarksTipTool;
+    marksTip->onGetText = [this](ChartSeries* series, int index) { return GetTipText(series, index); };
+    addTool(marksTip);
+
     stationSeries = addSeries(ChartSeriesType::Point);
+    {
+        SeriesLook& l = stationSeries->seriesLook();
+        l.cursor = -21;  // the hand
+        l.pointer.visible = true;
+        l.pointer.horizSize = l.pointer.vertSize = 3;
+        l.pointer.style = psDownTriangle;
+        l.seriesColor = ChartColorBlack;
+        l.colorEachPoint = true;
+        smallFont(l.marks.font);
+        l.marks.transparent = true;
+        l.marks.visible = true;
+        l.marks.angle = 90;
+        l.marks.callout.distance = 8;
+        l.marks.style = smsLabel;
+        l.marks.frame.visible = false;
+    }
+    stationSeries->showInLegend = false;
+    stationSeries->StoreDefault();
     const std::string style = std::to_string(ProgramStyle);
     LoadSeries(style + "_ps_grid", pointSeries);
     LoadSeries(style + "_ps_st", stationSeries);
+
+    // The chart's look.
+    resize(783, 324);
+    backColor = Qt::white;
+    title()->visible = false;
+    chartLegend()->visible = false;
+    setMouseTracking(true);  // the status bar follows the mouse
+    auto axisLook = [](ChartAxis* a) {
+        AxisLook& l = a->axisLook();
+        l.automatic = true;
+        l.grid.visible = false;
+        l.axisPen.visible = false;
+        l.labelsSize = 1;
+        l.minorTickCount = 1;
+        l.labelStyle = talValue;
+    };
+    ChartAxis* left = leftAxis();
+    axisLook(left);
+    left->setInverted(true);
+    left->setLogarithmic(true);
+    left->axisLook().startPosition = 5;
+    left->setTitle(QStringLiteral("<font name=arial>sp,m"));
+    ChartAxis* bottom = bottomAxis();
+    axisLook(bottom);
+    bottom->axisLook().labelsOnAxis = false;
+    bottom->axisLook().labelsSeparation = 30;
+    const bool km = ProgramVariantName().contains(QLatin1String("mt")) && lengthUnitFactor != 1.0;
+    bottom->setTitle(QStringLiteral("<font name=arial>X<font name=arial size=-2>") +
+                     (km ? QStringLiteral("km") : QStringLiteral("m")));
+    rightAxis()->setVisible(false);
+    topAxis()->setVisible(false);
+    StoreDefaultAxes();
+
+    buildPopupMenu();
+    userMax = NoValueMarker;
+    data.userMin = NoValueMarker;
+    data.linesVisible = true;
+    pointCount = 1;
+    triangleCount = 0;
+
+    // SetDefaults.
+    colorBarVisible = true;
+    logScale = false;
+    data.ipPalette.colors = {0x0000FF, 0x00FFFF, 0x008000, 0xFF0000};
+    data.ipPalette.stops.clear();
+    data.ipPalette.RepairStops();
+    data.ipPalette.UpdateColorTable();
+    setChartMargins(25, 20, 70, 20);
+    data.levelCount = 10;
+    axisFont.name = "arial";
+    axisFont.setSize(8);
+    LoadSettings(std::string());
+
+    connect(this, &Chart::clickSeries, this, [this](ChartSeries* series, int index, QMouseEvent* event) {
+        SeriesClick(series, index, event->button());
+    });
+    left->onLogarithmicChange = [this](ChartAxis*) { DrawSection(); };
+    bottom->onLogarithmicChange = [this](ChartAxis*) { DrawSection(); };
+    onAfterMenu = [this](QObject*) { DrawSection(); };
+    onAfterAxisMenu = [this](QObject*) { DrawSection(); };
+    new ContourLayer(this);
+    new ColorBarLayer(this);
+    RefreshImage();
 }
 
 TPseudoSection::~TPseudoSection() { SaveSettings(std::string()); }
@@ -44,6 +224,7 @@ void TPseudoSection::syncToData() {
     data.dataKind = dataKind;
     data.logScale = logScale;
     data.userMax = userMax;
+    data.joinedParameter = JoinedModelSectionIndex();
 }
 
 void TPseudoSection::AddPoint(bool firstOfColumn, double x, double y, double value) {
@@ -60,6 +241,16 @@ void TPseudoSection::Retriangulate(bool withAdjacency) {
     syncToData();
     data.Retriangulate(withAdjacency);
     triangleCount = data.triangleCount;
+    // The range computation puts the percentile range into the user limits while they are not
+    // in force; the view's own field follows, so later refills keep the scale the user chose.
+    userMax = data.userMax;
+    // The data points, shown with "drawgrid".
+    pointSeries->clear();
+    pointSeries->setActive(drawPoints);
+    for (int i = 1; i < data.pointCount; ++i) {
+        const dVertex3d& v = data.vertices[static_cast<size_t>(i)];
+        pointSeries->addXY(v.rawX, v.rawY, ChartColorDefault, QString::fromStdString(v.label));
+    }
 }
 
 void TPseudoSection::UpdateLevels() {
@@ -70,11 +261,199 @@ void TPseudoSection::UpdateLevels() {
 void TPseudoSection::RenderContours() { data.RenderContours(); }
 
 void TPseudoSection::Redraw() {
-    replot(rpQueuedReplot);
+    DrawSection();
     UpdateStationMarkers(currentStation);
 }
 
-void TPseudoSection::RefreshImage() { replot(rpQueuedReplot); }
+void TPseudoSection::RefreshImage() {
+    if (data.imageMode && pointCount > 2) {
+        prepare();
+        smoothImage.ResizeGL(ImageToolPixelSize(*imageTool));
+    }
+    DrawSection();
+}
+
+double TPseudoSection::PlottedCoordinate(const ChartAxis* axis, double v) {
+    if (!axis->logarithmic()) return v;
+    if (axis->linLogActive) return axis->forward(v);
+    return v > 0 ? std::log10(v) : std::numeric_limits<double>::quiet_NaN();
+}
+
+QRectF TPseudoSection::ExtentRect() const {
+    if (data.pointCount < 3) return QRectF();
+    double x0, x1, y1, y0;
+    data.GetRawExtents(x0, x1, y1, y0);
+    const ChartAxis* h = bottomAxis();
+    const ChartAxis* v = leftAxis();
+    const QPointF a(h->valueToPixel(x0), v->valueToPixel(y0));
+    const QPointF b(h->valueToPixel(x1), v->valueToPixel(y1));
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return QRectF();
+    return QRectF(a, b);
+}
+
+namespace {
+
+// The smooth image as the image tool shows it: rows from the top of the rectangle, whatever
+// the axes' directions (the tool mirrors a rectangle that runs backwards).
+QImage toolPicture(const QImage& image, const QRectF& rect) {
+    return image.mirrored(rect.width() < 0, rect.height() < 0);
+}
+
+}  // namespace
+
+void TPseudoSection::ImageToolResized() {
+    if (!data.imageMode || pointCount <= 2 || !sectionDrawn_) return;
+    smoothImage.ResizeGL(ImageToolPixelSize(*imageTool));
+    smoothImage.RenderImage(data, ImageToolPixelMap(*imageTool), imageTool->transparency);
+    imageTool->picture = toolPicture(smoothImage.image, imageTool->plotRect());
+}
+
+void TPseudoSection::DrawSection() {
+    syncToData();
+    if (pointCount <= 2) return;
+    double x0, x1, y1, y0;
+    data.GetRawExtents(x0, x1, y1, y0);
+    if (extentSeries->count() == 2) {
+        extentSeries->setXY(0, x0, y0);
+        extentSeries->setXY(1, x1, y1);
+    } else {
+        extentSeries->clear();
+        extentSeries->addXY(x0, y0);
+        extentSeries->addXY(x1, y1);
+    }
+    prepare();  // the axes take the range
+
+    // Plotted coordinates per axis.
+    bool placed = true;
+    for (int i = 1; i < data.pointCount; ++i) {
+        dVertex3d& v = data.vertices[static_cast<size_t>(i)];
+        v.x = PlottedCoordinate(bottomAxis(), v.rawX);
+        v.y = PlottedCoordinate(leftAxis(), v.rawY);
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) placed = false;
+    }
+    sectionDrawn_ = placed;
+    if (!placed) {
+        // A point without a place on its axis: nothing to draw.
+        data.contourPicture.clear();
+        imageTool->picture = QImage();
+        replot(rpQueuedReplot);
+        return;
+    }
+    data.UpdateExtents();
+    if (data.imageMode) {
+        smoothImage.ResizeGL(ImageToolPixelSize(*imageTool));
+        smoothImage.RenderImage(data, ImageToolPixelMap(*imageTool), imageTool->transparency);
+        imageTool->picture = toolPicture(smoothImage.image, imageTool->plotRect());
+    } else {
+        imageTool->picture = QImage();
+    }
+    data.RenderContours();
+    replot(rpQueuedReplot);
+}
+
+// ---- colour bar ----
+
+QString TPseudoSection::BarCaption() const {
+    if (dataKind == -1) return QString::fromStdString(valueSuffix);
+    if (dataKind == 0 || dataKind == 1) return QString::fromStdString(apparentCaptionsHtml[static_cast<size_t>(dataKind)]);
+    return QString();
+}
+
+int TPseudoSection::LevelDecimals(double level, double gap) {
+    if (level == 0 || !std::isfinite(level)) return 0;
+    double e = std::log10(std::fabs(level));
+    if (gap > 0 && std::isfinite(gap)) e = std::min(e, std::log10(gap));
+    const double f = std::floor(e);
+    // More decimals than a double carries would only print noise.
+    return f < 0 ? static_cast<int>(std::min(-f, 15.0)) : 0;
+}
+
+void TPseudoSection::DrawColorBar(QPainter& painter, int left, int top, int width, int height, const FontRecord& font,
+                                  const QString& caption) {
+    barLabels.clear();
+    const int n = data.levelCount;
+    if (data.levelFillColors.empty() || n < 1 || data.levelFillColors.size() < static_cast<size_t>(n) + 1 ||
+        data.levels.size() < static_cast<size_t>(n))
+        return;
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setFont(FontRecordToQFont(font));
+    const QFontMetrics fm(painter.font(), painter.device());
+    const int th = std::abs(fm.height());  // the height of "123"
+    const int right = left + width;
+    const double h = height / (n + 1.0);
+    double lastBottom = -10;
+    auto qcolor = [](int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    const bool gradient = data.imageMode && data.palette.table.size() >= 250;
+    for (int i = 0; i <= n; ++i) {
+        const int y0 = RoundToInt(i * h + top);
+        const int y1 = RoundToInt((i + 1) * h + top);
+        if (gradient) {
+            for (int y = y0; y < y1; ++y) {
+                const double t = std::min(std::max(250.0 - (y - top) / static_cast<double>(height) * 250.0, 0.0), 249.0);
+                painter.fillRect(QRect(left, y, width, 1), qcolor(data.palette.table[static_cast<size_t>(RoundToInt(t))]));
+            }
+        } else {
+            painter.fillRect(QRect(QPoint(left, y0), QPoint(right - 1, y1 - 1)),
+                             qcolor(data.levelFillColors[static_cast<size_t>(n - i)]));
+        }
+        if (i == 0) continue;
+        const int k = n - i;
+        const int yb = y0;
+        if (static_cast<size_t>(k) < data.levelLineColors.size()) {
+            painter.setPen(QPen(qcolor(data.levelLineColors[static_cast<size_t>(k)]), 1));
+            painter.drawLine(right, yb, right + 3, yb);
+        }
+        const double level = data.levels[static_cast<size_t>(k)];
+        const double gap = k > 0 ? level - data.levels[static_cast<size_t>(k - 1)]
+                                 : (n > 1 ? data.levels[1] - data.levels[0] : 0.0);
+        const QString text = QString::number(level, 'f', LevelDecimals(level, gap));
+        const double labelTop = i * h + top - th / 2.0;
+        if (labelTop >= lastBottom) {
+            const int y = RoundToInt(labelTop);
+            painter.setPen(FontRecordColor(font));
+            painter.drawText(QPoint(right + 6, y + fm.ascent()), text);
+            barLabels.push_back({y, text, k});
+            lastBottom = i * h + top + th / 2.0;
+        }
+    }
+    painter.setPen(FontRecordColor(font));
+    HtmlTextOut(painter, left, RoundToInt(top - th - 3.0), caption);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(left, top, width, height));
+    painter.restore();
+}
+
+// ---- joined level scale ----
+
+int TPseudoSection::JoinedModelSectionIndex() const {
+    int parameter = -1;
+    for (int p = 0; p < 2 && parameter < 0; ++p)
+        if (paramDataKind[static_cast<size_t>(p)] == dataKind) parameter = p;
+    if (parameter < 0) return -1;
+    int found = -1;
+    for (int s = 0; s < 2; ++s) {
+        const ModelSectionView* m = project.modelSections[static_cast<size_t>(s)];
+        if (m != nullptr && m->parameter == parameter) found = s;
+    }
+    return found;
+}
+
+void TPseudoSection::ApplyJoinedLevelScale() {
+    const int slot = JoinedModelSectionIndex();
+    if (slot < 0) return;
+    ModelSectionView* m = project.modelSections[static_cast<size_t>(slot)];
+    if (!m->joinedLevelScale) return;
+    if (TGradPalette* p = m->sectionPalette()) data.palette.AssignTo(*p);
+    m->UpdateLevels();
+    if (m->displayMode == 3) m->BuildPaletteTexture();
+    m->ResizeImage();
+    m->ClearImage();
+    m->RepaintSection();
+    m->ResizeImage();
+    m->RequestRepaint();
+}
 
 void TPseudoSection::UpdateStationMarkers(int s) {
     if (pointCount <= 2) return;
@@ -119,13 +498,63 @@ void TPseudoSection::SectionMouseDown(Qt::MouseButton button, int x, int y) {
         DoChangeStation(station);
 }
 
+void TPseudoSection::SectionMouseMove(int x, int y) {
+    if (pointCount <= 2) return;
+    mouseX = bottomAxis()->pixelToValue(x);
+    mouseY = leftAxis()->pixelToValue(y);
+    mouseText = FloatToTextDigits(0, true, mouseX) + " " + FloatToTextDigits(0, true, mouseY);
+    FindMouseZone(x, y);
+}
+
+void TPseudoSection::FindMouseZone(int x, int y) {
+    const QRectF image = imageTool->plotRect().normalized();
+    if (!image.isEmpty() && image.left() < x && x <= image.right() && image.top() <= y && y <= image.bottom()) {
+        mouseZone = 0;
+        return;
+    }
+    const QRect r = plotRect();
+    const int left = r.left(), right = r.left() + r.width(), top = r.top(), bottom = r.top() + r.height();
+    const bool rows = top <= y && y <= bottom;
+    const bool columns = left <= x && x <= right;
+    if (x < left && rows) mouseZone = 1;
+    else if (x >= right && rows) mouseZone = 2;
+    else if (columns && y < top) mouseZone = 3;
+    else if (columns && y > bottom) mouseZone = 4;
+    // Corners keep the zone of the last move.
+}
+
+void TPseudoSection::SeriesClick(ChartSeries* series, int index, Qt::MouseButton button) {
+    if (button != Qt::LeftButton || series == nullptr || index < 0 || index >= series->count()) return;
+    if (series == stationSeries) {
+        DoChangeStation(index);
+    } else if (series == pointSeries) {
+        const double x = series->xValue(index);
+        const auto& stations = project.profile.lineStations;
+        for (size_t i = 0; i < stations.size(); ++i)
+            if (stations[i].linePos == x) {
+                DoChangeStation(static_cast<int>(i));
+                return;
+            }
+    }
+}
+
+QString TPseudoSection::GetTipText(ChartSeries* series, int index) const {
+    if (series == nullptr || index < 0 || index >= series->count()) return QString();
+    if (series == pointSeries) {
+        const size_t j = static_cast<size_t>(index) + 1;
+        const std::string label = j < data.vertices.size() ? data.vertices[j].label : std::string();
+        return QString::fromStdString(FloatToTextDigits(0, true, series->xValue(index)) + " " +
+                                      FloatToTextDigits(0, true, series->yValue(index)) + " " + label);
+    }
+    if (series == stationSeries) return series->label(index);
+    return QString();
+}
+
 void TPseudoSection::mouseMoveEvent(QMouseEvent* event) {
     Chart::mouseMoveEvent(event);
     if (pointCount <= 2) return;
     const QPointF p = event->position();
-    mouseX = bottomAxis()->qcpAxis()->pixelToCoord(p.x());
-    mouseY = leftAxis()->qcpAxis()->pixelToCoord(p.y());
-    mouseText = FloatToTextDigits(0, true, mouseX) + " " + FloatToTextDigits(0, true, mouseY);
+    SectionMouseMove(qRound(p.x()), qRound(p.y()));
     if (PaneView::onAfterMouseMove) PaneView::onAfterMouseMove();
 }
 
@@ -133,6 +562,17 @@ void TPseudoSection::mousePressEvent(QMouseEvent* event) {
     Chart::mousePressEvent(event);
     const QPointF p = event->position();
     SectionMouseDown(event->button(), qRound(p.x()), qRound(p.y()));
+}
+
+void TPseudoSection::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    FindMouseZone(qRound(p.x()), qRound(p.y()));
+    if (mouseZone == 0) {
+        Chart::mouseDoubleClickEvent(event);
+        return;
+    }
+    SectionDblClick();
+    event->accept();
 }
 
 void TPseudoSection::DoChangeStation(int station) {
@@ -163,6 +603,8 @@ void TPseudoSection::LoadSettings(const std::string& sectionName) {
     data.linesVisible = ini.readBool(sec, "LinesVisible", data.linesVisible);
     if (auto f = TextToFont(ini.readString(sec, "axisfont", FontToText(axisFont)))) axisFont = *f;
     LoadAxes(sec + "_ps");
+    leftAxis()->axisLook().titleAngle = 0;
+    bottomAxis()->axisLook().titleAngle = 0;
     LoadSeries(sec + "_ps_grid", pointSeries);
     LoadSeries(sec + "_ps_st", stationSeries);
 }

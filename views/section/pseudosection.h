@@ -5,11 +5,22 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/chart/chart.h"
 #include "app/views/viewinterfaces.h"
 #include "core/looks/fonttext.h"
+#include "views/section/levelset.h"
 #include "views/section/sectiondata.h"
+#include "views/section/smoothimage.h"
+
+class QMenu;
+class QAction;
+
+namespace quor {
+class ImageTool;
+class MarksTipTool;
+}  // namespace quor
 
 namespace quor {
 
@@ -27,8 +38,19 @@ public:
     FontRecord axisFont;            // "axisfont"
     std::string valueSuffix;        // caption of the colour bar for other data
     int currentStation = -1;
-    ChartSeries* pointSeries = nullptr;
-    ChartSeries* stationSeries = nullptr;
+    int subIndexList0 = 0;          // sub-index of the last choice along spacing list 0 / 1
+    int subIndexList1 = 0;
+    ChartSeries* extentSeries = nullptr;   // two hidden points at the raw extents of the points
+    ImageTool* imageTool = nullptr;        // the smooth image over the extent rectangle
+    ChartSeries* pointSeries = nullptr;    // the data points ("drawgrid")
+    ChartSeries* stationSeries = nullptr;  // the station markers
+    MarksTipTool* marksTip = nullptr;
+    SmoothSectionImage smoothImage;        // the picture of the image mode
+    std::vector<scr> namedColors;          // the named colours of level files
+    // Part of the chart under the mouse at its last move: 0 the plot image, 1 left, 2 right,
+    // 3 above, 4 below.
+    int mouseZone = 0;
+    bool imageMode() const { return data.imageMode; }
 
     // The settings section of a caller's name, or "PS" + ProgramStyle + dataKind for none.
     std::string SectionName(const std::string& sectionName) const;
@@ -42,6 +64,67 @@ public:
     void Redraw() override;
     void RefreshImage() override;
     void UpdateStationMarkers(int s) override;
+
+    // ---- drawing ----
+    // Extent points, plotted coordinates per axis, extents, in image mode the smooth image at
+    // the size of the image rectangle, then the contour picture; nothing with fewer than three
+    // points. A coordinate without a place on its axis (the logarithm of a value <= 0) leaves
+    // the section empty.
+    void DrawSection();
+    // The smooth image rendered anew at the rectangle's size (image mode only).
+    void ImageToolResized();
+    // The plotted coordinate of a raw value along an axis: log10 on a logarithmic axis, the
+    // axis' own mapping on a lin-log one, the value on a linear one.
+    static double PlottedCoordinate(const ChartAxis* axis, double v);
+    // The rectangle the contour picture is stretched over, in chart pixels: left/top at the
+    // pixel of the smallest raw x / y, right/bottom at the largest (not normalised).
+    QRectF ExtentRect() const;
+
+    // ---- colour bar ----
+    struct BarLabel {
+        int y = 0;      // top of the text
+        QString text;
+        int level = 0;  // level index
+    };
+    // Labels drawn by the last DrawColorBar.
+    std::vector<BarLabel> barLabels;
+    // The bar at (left, top) of width x height: bands (or the palette's table in image mode)
+    // from the last band at the top, ticks in the isoline colours, labels that do not overlap,
+    // the caption above and a black frame.
+    void DrawColorBar(QPainter& painter, int left, int top, int width, int height, const FontRecord& font,
+                      const QString& caption);
+    // The caption above the bar: valueSuffix for other data, else the kind's symbol.
+    QString BarCaption() const;
+    // Decimals of a level's label: from the smaller of the gap to the level below and the level
+    // itself; a gap that is not positive uses the level alone.
+    static int LevelDecimals(double level, double gap);
+
+    // ---- joined level scale ----
+    // Slot of the model section that shows the parameter of this data kind (the last such
+    // slot), -1 when none.
+    int JoinedModelSectionIndex() const;
+    // Hands the palette to the joined model section and has it recompute and repaint.
+    void ApplyJoinedLevelScale();
+
+    // ---- mouse ----
+    void SectionMouseMove(int x, int y);
+    void FindMouseZone(int x, int y);
+    void SeriesClick(ChartSeries* series, int index, Qt::MouseButton button);
+    QString GetTipText(ChartSeries* series, int index) const;
+
+    // ---- popup menu ----
+    QMenu* popupMenu = nullptr;
+    int firstKindItem = 9;
+    std::vector<int> kindItemKinds;  // data kind of each kind item, in menu order
+    int setActiveItem = -1;          // index of the "Set active " item, -1 when none
+    // Opens the menu unless the double-click was on the plot image.
+    void SectionDblClick();
+    // Runs the command of the item at index.
+    void PopupMenuClick(int index);
+    // The refill of a data kind (FillPseudoSection of the main window; tests record it).
+    static std::function<void(int kind, int subIndex, int axisMode)>& sectionRefill();
+    // Writes the chart as an SVG picture (atomically); false with error set on failure.
+    bool SavePicture(const QString& fileName, QString& error);
 
     // ---- station picking ----
     // The station of the current line nearest to x along the line (the first of equally near
@@ -66,8 +149,16 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void buildPopupMenu();
+    void refill(int kind, int sub, int axis);
+    void saveXyzFromMenu();
+    void savePictureFromMenu();
+    void setupFromMenu();
+    void chooseSubIndex(int& newSub);
+    bool sectionDrawn_ = false;  // the last DrawSection placed every point
     // The view's counters and switches into the point store (the fill protocol sets them on
     // the view).
     void syncToData();

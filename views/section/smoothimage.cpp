@@ -99,18 +99,24 @@ void SmoothSectionImage::drawTriangle(const QPointF p[3], const double s[3]) {
     const int64_t px0 = std::max<int64_t>(0, firstCentre(minX)), px1 = std::min<int64_t>(image.width() - 1, lastCentre(maxX));
     const int64_t py0 = std::max<int64_t>(0, firstCentre(minY)), py1 = std::min<int64_t>(image.height() - 1, lastCentre(maxY));
     const double invArea = 1.0 / static_cast<double>(area);
+    // Edge functions stepped along the row (exact integers, the same values as evaluated at
+    // every centre); a row of a triangle is one run of pixels, so the scan ends when it leaves.
+    const int64_t step[3] = {dy[0] * kSub, dy[1] * kSub, dy[2] * kSub};
+    const int64_t cx0 = px0 * kSub + kSub / 2;
     for (int64_t py = py0; py <= py1; ++py) {
         const int64_t cy = py * kSub + kSub / 2;
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(py)));
-        for (int64_t px = px0; px <= px1; ++px) {
-            const int64_t cx = px * kSub + kSub / 2;
-            int64_t w[3];
-            bool in = true;
-            for (int k = 0; k < 3 && in; ++k) {
-                w[k] = dx[k] * (cy - y[k]) - dy[k] * (cx - x[k]);
-                in = w[k] > 0 || (w[k] == 0 && topLeft[k]);
+        int64_t w[3];
+        for (int k = 0; k < 3; ++k) w[k] = dx[k] * (cy - y[k]) - dy[k] * (cx0 - x[k]);
+        bool entered = false;
+        for (int64_t px = px0; px <= px1; ++px, w[0] -= step[0], w[1] -= step[1], w[2] -= step[2]) {
+            const bool in = (w[0] > 0 || (w[0] == 0 && topLeft[0])) && (w[1] > 0 || (w[1] == 0 && topLeft[1])) &&
+                            (w[2] > 0 || (w[2] == 0 && topLeft[2]));
+            if (!in) {
+                if (entered) break;
+                continue;
             }
-            if (!in) continue;
+            entered = true;
             // w[k] weighs the corner opposite edge k, that is corner k + 2.
             const double sv = (static_cast<double>(w[1]) * t[0] + static_cast<double>(w[2]) * t[1] +
                                static_cast<double>(w[0]) * t[2]) * invArea;

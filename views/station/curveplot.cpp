@@ -110,6 +110,9 @@ TMultiCurvePlot::TMultiCurvePlot(QWidget* parent) : Chart(parent) {
     setLookFont(legend->font, ChartColorBlack, 9, "Small fonts");
     title()->visible = true;
 
+    connect(this, &Chart::clickSeries, this,
+            [this](ChartSeries* s, int i, QMouseEvent* e) { ClickSeries(s, i, e); });
+    buildPointMenu();
     connect(this, &Chart::clickTitle, this, [this](QMouseEvent*) {
         if (hasProfile) host().gotoStation(station, false);
     });
@@ -559,6 +562,9 @@ void TMultiCurvePlot::mouseMoveEvent(QMouseEvent* event) {
     if (curvePlotKinds[0] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[1]));
     if (curvePlotKinds[1] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[2]));
     statusLine = text;
+    if (event->modifiers().testFlag(Qt::ControlModifier) && event->buttons().testFlag(Qt::LeftButton) &&
+        clickedSlot >= 0 && clickedKind >= 0 && clickedKind <= 1 && shiftableKinds[clickedKind])
+        dragClickedCurve(mouseY);
     Chart::mouseMoveEvent(event);
     if (PaneView::onAfterMouseMove) PaneView::onAfterMouseMove();
     curvePlotMoveBusy = false;
@@ -581,6 +587,28 @@ void TMultiCurvePlot::mousePressEvent(QMouseEvent* event) {
         event->accept();
         DblClick();
         return;
+    }
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (event->modifiers().testFlag(Qt::AltModifier)) {
+        // The brush acts once, at the press; no zoom or panning follows.
+        PaintBrush(event->position(), event->buttons() | event->button());
+        event->accept();
+        return;
+    }
+    // Where a computed point lies over an observed one (a close fit), the press goes to the
+    // observed point: only those can be graded, deleted or dragged.
+    cancelMouse = false;
+    const ChartHit hit = hitTest(event->position());
+    if (hit.kind == ChartHit::Series) {
+        ChartSeries* under = nullptr;
+        const int index = ObservedPointAt(event->position(), &under);
+        if (index >= 0 && under != hit.series) {
+            ClickSeries(under, index, event);
+            if (cancelMouse) {
+                event->accept();
+                return;
+            }
+        }
     }
     Chart::mousePressEvent(event);
 }

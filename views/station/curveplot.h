@@ -44,6 +44,25 @@ public:
     bool fitLinked = true;
     CursorTool* cursorCircle = nullptr;
 
+    // ---- point editing (curveplot_edit.cpp) ----
+    // The point menu: grading (messages 64 to 72), deletion and "Edit data".
+    QPointer<QMenu> pointMenu;
+    // The datum under the last press on an observed point (-1: none): the slot and curve
+    // series, the point's index in the series, data kind, curve, spacing index and station.
+    int clickedSlot = -1, clickedSeriesNo = -1, clickedIndex = -1;
+    int clickedKind = -1, clickedCurve = -1, clickedPoint = -1, clickedStation = -1;
+    // The chart's click on a series: captures the datum, opens the point menu on a plain right
+    // press, records undo before a Ctrl drag of a shiftable curve.
+    void ClickSeries(ChartSeries* series, int index, QMouseEvent* event);
+    // The point menu's commands by item position (0 to 16).
+    void PopupMenuClick(int item);
+    // Fills the curve editor's chart and series from an observed series of this plot.
+    void CopyToEditForm(ChartSeries* source, ChartSeries* target, Chart* chart);
+    // The observed point nearest to a position within the pointer's reach (-1: none).
+    int ObservedPointAt(QPointF pos, ChartSeries** series) const;
+    // The Alt brush at a press: halves, doubles or deletes the points within the circle.
+    void PaintBrush(QPointF pos, Qt::MouseButtons buttons);
+
     // ---- view interface ----
     void SetProfile(po& state) override;
     void FillObserved(int kind) override;
@@ -86,8 +105,16 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void buildPointMenu();
+    void clearClicked();
+    // The Ctrl drag of the clicked curve to the mouse's value at pixel y.
+    void dragClickedCurve(int y);
+    // "Edit data" for the clicked curve.
+    void editClickedCurve();
+    StationData* clickedStationData() const;
     void buildChartMenu();
     void createSlotSeries(int slot, int kind, int count);
     void freeSlotSeries(int slot, bool saveLooks);

@@ -74,12 +74,13 @@ TModelChart::TModelChart(QWidget* parent) : Chart(parent) {
     linkedCharts = {nullptr, nullptr};
     hasProfile = false;
 
-    onBeforeDrawSeries = [this](QPainter& p) {
-        if (hasProfile) UpdateBoreholeStrip(p);
+    onBeforeDrawSeries = [this](QPainter&) {
+        if (hasProfile) UpdateBoreholeStrip();
     };
     marksTip = new MarksTipTool;
     marksTip->onGetText = [this](ChartSeries* s, int i) { return GetMarksTipText(s, i); };
     addTool(marksTip);
+    CreateBoreholeStrip();
     labelStyle = 2;
     resize(783, 324);
     panningEnabled = false;

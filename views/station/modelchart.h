@@ -19,6 +19,12 @@
 namespace quor {
 
 class MarksTipTool;
+class StripImageTool;
+
+// Copies the borehole fields the model chart's strip keeps (file name, kind, position, title,
+// curve, thicknesses, depths, colour, top offset, colours, patterns, normed curve, captions);
+// every other field of the target is left as it is.
+void CopyBoreholeRecord(carotagedata& target, const carotagedata& source);
 
 class TModelChart : public Chart, public ModelChartView {
     Q_OBJECT
@@ -51,6 +57,24 @@ public:
     bool showWeights = true;  // stored option only
     int stripBoreholeIndex = -1;
     MarksTipTool* marksTip = nullptr;
+
+    // ---- borehole strip along the bottom of the plot (modelchart_borehole.cpp) ----
+    // The copy of the borehole shown (kind -1: none yet); its picture tool and carrier series
+    // belong to the chart.
+    carotagedata stripBorehole;
+    StripImageTool* stripTool = nullptr;
+    ChartSeries* stripCarrier = nullptr;
+    int stripPaintCount = 0;  // pictures painted so far
+    static constexpr int StripHeight = 20;
+    void CreateBoreholeStrip();
+    void InvalidateBoreholeStrip();
+    // Runs inside every drawing, after the layout and before the series and tools.
+    void UpdateBoreholeStrip();
+    void BottomAxisScaleChanged();
+    // Takes the first borehole that belongs to the shown station; true when another borehole
+    // was taken (its picture must be painted).
+    bool FindStationBorehole();
+    void PaintBoreholeStrip();
 
     // ---- view interface ----
     void SetProfile(po& state) override;
@@ -120,8 +144,6 @@ private:
     bool ownRange(int axis, double& lo, double& hi) const;
     ChartAxis* slotAxis(int slot) const { return slot == 0 ? leftAxis() : rightAxis(); }
     ChartAxis* fitAxis(int axis) const;
-    void BottomAxisScaleChanged() {}
-    void UpdateBoreholeStrip(QPainter&) {}
 
     // Makes the series match `station` when it was set without ShowStation.
     void ensureStationShown();

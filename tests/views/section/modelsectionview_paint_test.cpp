@@ -1,0 +1,130 @@
+// The model section view painting through its picture: what reaches the screen, the colour bar
+// beside the plot, cell edits and the smooth modes.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include "app/chart/chartaxis.h"
+#include "app/chart/chartglobals.h"
+#include "app/views/layoutsettings.h"
+#include "core/project/project.h"
+#include "core/settings/settings.h"
+#include "views/section/imagetoolmap.h"
+#include "views/section/modelsection.h"
+#include "views/section/modelsectionpaint.h"
+
+namespace quor {
+namespace {
+
+StationData layered(double pos, const arofdoubleM& values, const arofdoubleM& depths) {
+    StationData st;
+    st.name = "S" + std::to_string(static_cast<int>(pos));
+    st.linePos = pos;
+    st.hasParamKind[0] = true;
+    st.params[0] = values;
+    st.depth = depths;
+    for (size_t k = 1; k < depths.size(); ++k) st.thickness.push_back(depths[k] - depths[k - 1]);
+    st.elevation = depths.front();
+    return st;
+}
+
+class ModelSectionViewPaint : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override {
+        SetSettingsFilePath(dir.filePath("settings.in").toStdString());
+        ProgramStyle = 0;
+        noLoadChartLooks = false;
+        project = po{};
+        topographyPoints.clear();
+        lineTopElevation = 0;
+        modelSectionKinds = {0, -1};
+        pseudoSectionKinds = {0, -1};
+        std::vector<StationData> line;
+        for (int i = 0; i < 6; ++i)
+            line.push_back(layered(100.0 * i, {10, 1000, 10 + 20.0 * i}, {0, 4.0 + i, 20}));
+        project.profile.stations = StationArray(line);
+        project.profile.lineStations.shareWith(project.profile.stations);
+    }
+    void TearDown() override {
+        project = po{};
+        modelSectionKinds = {0, -1};
+        pseudoSectionKinds = {0, -1};
+        SetSettingsFilePath("");
+    }
+    static QRgb rgb(int32_t c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+};
+
+TEST_F(ModelSectionViewPaint, ScreenShowsTheCellsAndTheColourBar) {
+    TModelSection view;
+    view.resize(700, 450);
+    view.SetProfile(project);
+    view.drawLabels = false;
+    view.DrawSection();
+    const QImage shot = view.renderToImage(view.size());
+    ASSERT_EQ(view.sectionImage().size(), ImageToolPixelSize(*view.imageTool));
+    const auto at = [&](double x, double depth) {
+        return shot.pixel(static_cast<int>(std::lround(view.bottomAxis()->valueToPixel(x))),
+                          static_cast<int>(std::lround(view.leftAxis()->valueToPixel(depth))));
+    };
+    EXPECT_EQ(at(20, 2), rgb(view.ValueToColor(10)));
+    EXPECT_EQ(at(20, 10), rgb(view.ValueToColor(1000)));
+    EXPECT_EQ(at(480, 7), rgb(view.ValueToColor(10)));
+    EXPECT_EQ(at(480, 11), rgb(view.ValueToColor(1000)));
+    // The colour bar right of the plot: the highest colour on top, the lowest at the bottom.
+    const QRect plot = view.plotRect();
+    const int barX = plot.left() + plot.width() + 5 + 7;
+    EXPECT_EQ(shot.pixel(barX, plot.top() + 3), rgb(view.levelColors.back()));
+    EXPECT_EQ(shot.pixel(barX, plot.top() + plot.height() - 3), rgb(view.levelColors.front()));
+    view.colorBarVisible = false;
+    const QImage without = view.renderToImage(view.size());
+    EXPECT_EQ(without.pixel(barX, plot.top() + 3), qRgb(255, 255, 255));
+}
+
+TEST_F(ModelSectionViewPaint, EditsRepaintTheirCellsAndTheHighlightComesOff) {
+    TModelSection view;
+    view.resize(700, 450);
+    view.SetProfile(project);
+    view.DrawSection();
+    ASSERT_FALSE(view.sectionImage().isNull());
+    const QImage before = view.sectionImage().copy();
+    view.HighlightCell(2, 1);
+    EXPECT_NE(view.sectionImage(), before);
+    view.HighlightCell(2, 1);
+    EXPECT_EQ(view.sectionImage(), before);
+    // A thicker first layer at station 2: the refreshed picture is the full repaint of the edit.
+    StationData& st = view.profile.lineStations[2];
+    st.thickness[0] = 12;
+    st.depth[1] = 12;
+    view.RefreshEditedLayer(2, 1, 0);
+    const QImage edited = view.sectionImage().copy();
+    EXPECT_NE(edited, before);
+    view.DrawSection();
+    EXPECT_EQ(view.sectionImage(), edited);
+}
+
+TEST_F(ModelSectionViewPaint, SmoothModeRendersWithThePaletteTexture) {
+    for (size_t i = 0; i < project.profile.stations.size(); ++i) project.profile.stations[i].params[0][1] = 100 + 150.0 * i;
+    TModelSection view;
+    view.resize(700, 450);
+    view.SetProfile(project);
+    view.displayMode = 3;
+    view.palette.table.clear();
+    view.DrawSection();
+    ASSERT_EQ(view.palette.table.size(), 251u);
+    ASSERT_EQ(view.textureColors.size(), 251u);
+    const QImage& im = view.sectionImage();
+    ASSERT_FALSE(im.isNull());
+    // Across a layer the colour changes from station to station; the top is the texture's.
+    const ModelSectionPixelMap map = ModelSectionPixelMap::FromImageTool(*view.imageTool);
+    const int y = map.DepthToPixel(15);
+    EXPECT_NE(im.pixel(map.XToPixel(10), y), im.pixel(map.XToPixel(490), y));
+    const QImage shot = view.renderToImage(view.size());
+    const QRect plot = view.plotRect();
+    EXPECT_EQ(shot.pixel(plot.left() + plot.width() + 12, plot.top() + 1), rgb(view.palette.table[249]));
+}
+
+}  // namespace
+}  // namespace quor

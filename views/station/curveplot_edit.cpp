@@ -1,0 +1,331 @@
+// Point editing on the curve plot: the point menu (grading, deletion, "Edit data"), the Alt
+// brush, the Ctrl drag of a curve and the hand-over to the curve editor.
+#include <QCursor>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/chart/charttools.h"
+#include "app/chart/pointtools.h"
+#include "app/grid/stringgrid.h"
+#include "app/modal.h"
+#include "core/project/modelundo.h"
+#include "core/settings/host.h"
+#include "core/settings/messages.h"
+#include "views/station/chartsetup.h"
+#include "views/station/curveeditor.h"
+#include "views/station/curvefill.h"
+#include "views/station/curveplot.h"
+#include "views/station/stationglobals.h"
+
+namespace quor {
+
+namespace {
+
+int listIndex(const ChartSeries* s, const char* name, int i) {
+    const ChartValueList* l = s->findValueList(name);
+    if (!l || i < 0 || i >= static_cast<int>(l->values.size()) || !std::isfinite(l->values[i])) return -1;
+    return static_cast<int>(std::lround(l->values[i]));
+}
+
+// The observed value of a datum, or null for an index outside the station's arrays.
+double* observedAt(StationData& st, int k, int c, int p) {
+    if (k < 0 || k > 1 || c < 0 || c >= static_cast<int>(st.observed[k].size()) || p < 0 ||
+        p >= static_cast<int>(st.observed[k][c].size()))
+        return nullptr;
+    return &st.observed[k][c][p];
+}
+
+}  // namespace
+
+void TMultiCurvePlot::buildPointMenu() {
+    pointMenu = new QMenu(this);
+    pointMenu->setObjectName(QStringLiteral("pointMenu"));
+    const int messages[] = {64, 65, 66, -1, 67, 68, 69, -1, 70, 71, 72, -1};
+    int item = 0;
+    for (int m : messages) {
+        if (m < 0) {
+            pointMenu->addSeparator();
+        } else {
+            QAction* a = pointMenu->addAction(qs(MessageText(m)));
+            connect(a, &QAction::triggered, this, [this, item] { PopupMenuClick(item); });
+        }
+        ++item;
+    }
+    const char* english[] = {"Delete point", "Delete point >>", "Delete point <<", nullptr, "Edit data"};
+    for (const char* text : english) {
+        if (!text) {
+            pointMenu->addSeparator();
+        } else {
+            QAction* a = pointMenu->addAction(QString::fromLatin1(text));
+            connect(a, &QAction::triggered, this, [this, item] { PopupMenuClick(item); });
+        }
+        ++item;
+    }
+}
+
+void TMultiCurvePlot::clearClicked() {
+    clickedSlot = clickedSeriesNo = clickedIndex = -1;
+    clickedKind = clickedCurve = clickedPoint = clickedStation = -1;
+}
+
+StationData* TMultiCurvePlot::clickedStationData() const {
+    if (!state_ || clickedStation < 0 || clickedStation >= static_cast<int>(state_->profile.lineStations.size()))
+        return nullptr;
+    return &state_->profile.lineStations[clickedStation];
+}
+
+void TMultiCurvePlot::ClickSeries(ChartSeries* series, int index, QMouseEvent* event) {
+    clearClicked();
+    if (!hasProfile || !series || index < 0) return;
+    for (int slot = 0; slot < 2 && clickedSlot < 0; ++slot) {
+        const auto& list = curveSeries[slot];
+        for (size_t j = 0; j < list.size(); ++j) {
+            if (list[j] != series) continue;
+            clickedKind = listIndex(series, "ind1", index);
+            clickedCurve = listIndex(series, "ind2", index);
+            clickedPoint = listIndex(series, "ind3", index);
+            clickedIndex = index;
+            clickedSlot = slot;
+            clickedSeriesNo = static_cast<int>(j);
+            clickedStation = station;
+            break;
+        }
+    }
+    if (clickedSlot < 0) return;
+    StationData* st = clickedStationData();
+    if (!st || !observedAt(*st, clickedKind, clickedCurve, clickedPoint)) {
+        clearClicked();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool plain = !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (event->button() == Qt::RightButton && plain) {
+        cancelMouse = true;
+        if (pointMenu) modal().popup(pointMenu, event->globalPosition().toPoint());
+        return;
+    }
+    if (mods.testFlag(Qt::ControlModifier) && event->button() == Qt::LeftButton) {
+        if (shiftableKinds[clickedKind]) {
+            PushUndo(state_->undoRecord);
+            cancelMouse = true;  // no zoom rectangle while the curve is dragged
+        } else {
+            clearClicked();
+        }
+    }
+}
+
+int TMultiCurvePlot::ObservedPointAt(QPointF pos, ChartSeries** series) const {
+    int best = -1;
+    double bestDist = 0;
+    for (int slot = 0; slot < 2; ++slot)
+        for (ChartSeries* s : curveSeries[slot]) {
+            if (!s || !s->active() || s->ignoreMouse || s->count() == 0) continue;
+            const SeriesPointer& ptr = s->look().pointer;
+            const double tol = std::max(4, (ptr.visible ? std::max(ptr.horizSize, ptr.vertSize) : 0) + 1);
+            double d = 0;
+            const int i = NearestSeriesPoint(s, pos, tol, false, &d);
+            if (i >= 0 && (best < 0 || d < bestDist)) {
+                best = i;
+                bestDist = d;
+                if (series) *series = s;
+            }
+        }
+    return best;
+}
+
+void TMultiCurvePlot::PaintBrush(QPointF pos, Qt::MouseButtons buttons) {
+    if (!state_) return;
+    StationData* st = const_cast<StationData*>(shownStation());
+    if (!st) return;
+    PushUndo(state_->undoRecord);
+    bool deleted = false;
+    const double radius = cursorCircle ? cursorCircle->circleRadius : 10;
+    for (int slot = 0; slot < 2; ++slot) {
+        for (ChartSeries* s : curveSeries[slot]) {
+            if (!s || s->count() == 0 || !s->active()) continue;
+            for (int h = 0; h < s->count(); ++h) {
+                const QPointF p = s->pointPixel(h);
+                if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
+                if (std::hypot(p.x() - pos.x(), p.y() - pos.y()) > radius) continue;
+                const int k = listIndex(s, "ind1", h), c = listIndex(s, "ind2", h), q = listIndex(s, "ind3", h);
+                double* obs = observedAt(*st, k, c, q);
+                if (!obs || !editableKinds[k]) continue;
+                const bool hasWeight = c < static_cast<int>(st->weights[k].size()) &&
+                                       q < static_cast<int>(st->weights[k][c].size());
+                if (buttons.testFlag(Qt::LeftButton) && hasWeight)
+                    st->weights[k][c][q] = std::max(0.0, st->weights[k][c][q] / 2);
+                if (buttons.testFlag(Qt::RightButton) && hasWeight)
+                    st->weights[k][c][q] = std::min(1.0, 2 * st->weights[k][c][q]);
+                if (buttons.testFlag(Qt::MiddleButton)) {
+                    *obs = NoValueMarker;
+                    if (c < static_cast<int>(st->computed[k].size()) && q < static_cast<int>(st->computed[k][c].size()))
+                        st->computed[k][c][q] = NoValueMarker;
+                    deleted = true;
+                }
+            }
+        }
+    }
+    RecalcAndRedraw(-1, !deleted);
+    brushDone = true;
+}
+
+void TMultiCurvePlot::dragClickedCurve(int y) {
+    StationData* st = clickedStationData();
+    if (!st || clickedSlot < 0) return;
+    const double* yc = observedAt(*st, clickedKind, clickedCurve, clickedPoint);
+    if (!yc || IsMissing(*yc)) return;
+    ChartAxis* axis = clickedSlot == 0 ? leftAxis() : rightAxis();
+    const double value = axis->pixelToValue(y);
+    const bool logAxis = axis->logarithmic();
+    if (!std::isfinite(value) || (logAxis && !(value > 0 && *yc > 0))) return;
+    const double delta = logAxis ? std::log(value) - std::log(*yc) : value - *yc;
+    const ProfileData& prof = state_->profile;
+    const bool segments = prof.hasMn && static_cast<int>(prof.mn.size()) > clickedPoint;
+    const double mn0 = segments ? prof.mn[clickedPoint] : 0;
+    arofdoubleM& obs = st->observed[clickedKind][clickedCurve];
+    for (int p = 0; p < static_cast<int>(obs.size()) && p < static_cast<int>(prof.sp.size()); ++p) {
+        if (IsMissing(obs[p])) continue;
+        if (segments && (p >= static_cast<int>(prof.mn.size()) || prof.mn[p] != mn0)) continue;
+        if (logAxis) {
+            if (obs[p] > 0) obs[p] = std::exp(std::log(obs[p]) + delta);
+        } else {
+            obs[p] += delta;
+        }
+    }
+    curveDragged = true;
+    FillObserved(clickedKind);
+}
+
+void TMultiCurvePlot::mouseReleaseEvent(QMouseEvent* event) {
+    Chart::mouseReleaseEvent(event);
+    if (curveDragged) RecalcAndRedraw(-1, false);
+    curveDragged = false;
+    clearClicked();
+}
+
+void TMultiCurvePlot::PopupMenuClick(int item) {
+    StationData* st = clickedStationData();
+    if (!st || !state_) return;
+    const ProfileData& prof = state_->profile;
+    const int k = clickedKind, c = clickedCurve, p = clickedPoint;
+    if (!observedAt(*st, k, c, p)) return;
+    auto selection = [](int group) {
+        return group == 0 ? PointSelection::Same : group == 1 ? PointSelection::AtOrAbove : PointSelection::AtOrBelow;
+    };
+    if (item >= 0 && item <= 10 && item % 4 != 3) {
+        static const double weights[3] = {1.0, 0.5, 0.0};
+        const double w = weights[item % 4];
+        const std::vector<int> points = SelectCurvePoints(prof, *st, k, c, p, selection(item / 4));
+        for (int q : points)
+            if (c < static_cast<int>(st->weights[k].size()) && q < static_cast<int>(st->weights[k][c].size()))
+                st->weights[k][c][q] = w;
+        RecalcAndRedraw(k, true);
+        return;
+    }
+    if (item >= 12 && item <= 14) {
+        const std::vector<int> points = SelectCurvePoints(prof, *st, k, c, p, selection(item - 12));
+        PushUndo(state_->undoRecord);
+        for (int q : points)
+            if (double* v = observedAt(*st, k, c, q)) *v = NoValueMarker;
+        const int s = clickedStation;
+        RecalcAndRedraw(-1, false);
+        host().gotoStation(s, true);
+        return;
+    }
+    if (item == 16) editClickedCurve();
+}
+
+void TMultiCurvePlot::CopyToEditForm(ChartSeries* source, ChartSeries* target, Chart* chart) {
+    Tedidfrm* form = EditDataForm(window());
+    if (!source || !target || !chart) return;
+    form->AdvStringGrid1->setCell(2, 0, TemVariant() ? QStringLiteral("T") : QStringLiteral("MN"));
+
+    // The axes: the source's vertical axis on the left, this plot's bottom axis below.
+    auto copyAxis = [](const ChartAxis* from, ChartAxis* to, bool horizontal, int corner) {
+        try {
+            AxisFromText(*to, AxisToText(from->look()), true);
+        } catch (const std::exception&) {
+        }
+        AxisLook& l = to->axisLook();
+        l.horizontal = horizontal;
+        l.otherSide = false;
+        to->setTitle(from->title());
+        to->setVisible(true);
+        to->cornerTitle = true;
+        to->cornerTitlePos = corner;
+        l.automatic = true;
+        l.automaticMinimum = l.automaticMaximum = true;
+        l.useStoredLimits = false;
+    };
+    ChartAxis* vert = source->vertAxis() == rightAxis() ? rightAxis() : leftAxis();
+    copyAxis(vert, chart->leftAxis(), false, 1);
+    copyAxis(bottomAxis(), chart->bottomAxis(), true, 4);
+
+    // The edited series takes the source's look, a little larger.
+    form->ClearCurve();
+    target->showErrorBars = source->showErrorBars;
+    try {
+        SeriesLookFromText(target, SeriesLookToText(*source));
+    } catch (const std::exception&) {
+    }
+    SeriesLook& l = target->seriesLook();
+    l.pointer.horizSize += 1;
+    l.pointer.vertSize += 1;
+    l.linePen.width += 1;
+    l.marks.visible = false;
+    chart->title()->lines = title()->lines;
+
+    ChartColor running = source->look().seriesColor;
+    for (int i = 0; i < source->count(); ++i) {
+        EditedCurvePoint p;
+        p.x = source->xValue(i);
+        p.y = source->yValue(i);
+        p.errLow = i < static_cast<int>(source->errorLow.values.size()) ? source->errorLow.values[i] : 0;
+        p.errHigh = i < static_cast<int>(source->errorHigh.values.size()) ? source->errorHigh.values[i] : 0;
+        p.kind = listIndex(source, "ind1", i);
+        p.curve = listIndex(source, "ind2", i);
+        p.spacing = listIndex(source, "ind3", i);
+        p.segmentEnd = source->pointColor(i) == ChartColorNone;
+        if (p.segmentEnd) running = LighterSegmentColor(running);
+        form->AddCurvePoint(p, running);
+    }
+}
+
+void TMultiCurvePlot::editClickedCurve() {
+    if (clickedSlot < 0 || clickedSeriesNo < 0 || clickedSeriesNo >= static_cast<int>(curveSeries[clickedSlot].size()))
+        return;
+    const int s = clickedStation, k = clickedKind;
+    // The series of the clicked curve as it is now (a refresh may have refilled it).
+    ensureStationShown();
+    if (clickedSeriesNo >= static_cast<int>(curveSeries[clickedSlot].size())) return;
+    ChartSeries* source = curveSeries[clickedSlot][clickedSeriesNo];
+    Tedidfrm* form = EditDataForm(window());
+    CopyToEditForm(source, form->Series2, form->Chart1);
+    form->ChartTool1->active = true;
+    form->editable = editableKinds[k];
+    form->station = s;
+    form->PrepareToShow();
+    PushUndo(state_->undoRecord);
+    form->plot = this;
+    const int result = form->Execute();
+    form->plot = nullptr;
+    if (result != 1) return;
+    // The editor's own indexes of each point: after an apply this plot's series may hold other
+    // points than the editor's.
+    auto& stations = state_->profile.lineStations;
+    if (s < 0 || s >= static_cast<int>(stations.size())) return;
+    StationData& st = stations[s];
+    ChartSeries* edited = form->Series2;
+    for (int i = 0; i < edited->count(); ++i) {
+        const int kk = listIndex(edited, "ind3", i), c = listIndex(edited, "ind4", i), p = listIndex(edited, "ind5", i);
+        double* v = observedAt(st, kk, c, p);
+        if (!v) continue;
+        *v = form->excluded(i) ? NoValueMarker : edited->yValue(i);
+    }
+    RecalcAndRedraw(-1, false);
+    host().gotoStation(s, true);
+}
+
+}  // namespace quor
