@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/chart/chartglobals.h"
 #include "app/chart/charttools.h"
 #include "app/chart/freelegend.h"
 #include "core/settings/inifile.h"
@@ -502,6 +503,15 @@ TEST_F(ProfileChartTest, SetupChangesTheLabelStyle) {
     EXPECT_EQ(c->labelStyle, 0);
     EXPECT_EQ(obs(*c, 0)->label(0), "Sp1");
     EXPECT_EQ(dialogs.calls.back().caption, "ProfilePlot setup");
+    // The program's plot settings dialog takes over where the main window installed it.
+    Chart* bound = nullptr;
+    chartSetupDialog() = [&](Chart& chart) { bound = &chart; };
+    const size_t calls = dialogs.calls.size();
+    dialogs.popupAnswers = {"Setup"};
+    c->ShowChartMenu(QPoint());
+    chartSetupDialog() = nullptr;
+    EXPECT_EQ(bound, c.get());
+    EXPECT_EQ(dialogs.calls.size(), calls + 1);  // only the popup
 }
 
 TEST_F(ProfileChartTest, MouseMoveTellsThePositionAndPrintPreviewOpens) {
