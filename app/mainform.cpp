@@ -4,6 +4,7 @@
 
 #include "app/bufferwindow.h"
 #include "app/mtplot.h"
+#include "app/plotsettings.h"
 #include "app/setupwindow.h"
 #include "app/printpages.h"
 
@@ -167,6 +168,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
     InstallSetupWindow(*this);
+    InstallPlotSettingsDialog(this);
     // "Edit data" of the curve plots: one window, reused for every curve.
     InstallCurveEditor(this);
     ConnectInformationCommands(this);

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "app/chart/chart.h"
+#include "core/project/forwardstate.h"
 #include "mainform_fixture.h"
 #include "modelling/vesforward.h"
 #include "views/station/arrayform.h"
@@ -14,6 +15,10 @@ namespace {
 using test::MainFormTest;
 
 TEST_F(MainFormTest, DisplayArrayShowsTheArrayOnlyWhileAProfileWindowIsOpen) {
+    // The geometry is the forward engine's module state: later tests start without one.
+    struct ClearGeometry {
+        ~ClearGeometry() { geometryPrepared = false; }
+    } clearGeometry;
     TMainForm& f = makeForm();
     ProfileData& p = project.profile;
     p.sp = {1, 2, 4, 8};

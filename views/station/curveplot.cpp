@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/chart/chartglobals.h"
 #include "app/chart/charttools.h"
 #include "app/chart/markstip.h"
 #include "app/chart/printpreview.h"
@@ -185,8 +186,6 @@ void TMultiCurvePlot::buildChartMenu() {
         a->setData(i);
         connect(a, &QAction::triggered, this, [this, i] { ChartMenuClick(i); });
     }
-    // The plot settings dialog is not there yet.
-    chartMenu->actions()[4]->setEnabled(false);
     chartMenu->actions()[2]->setCheckable(true);
     chartMenu->actions()[3]->setCheckable(true);
 }
@@ -523,7 +522,10 @@ void TMultiCurvePlot::ChartMenuClick(int index) {
             break;
         }
         case 0: ShowChartPrintPreview(this, this); break;
-        default: break;  // the plot settings dialog is not there yet
+        case 4:
+            if (chartSetupDialog()) chartSetupDialog()(*this);
+            break;
+        default: break;
     }
 }
 

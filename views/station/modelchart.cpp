@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/chart/chartglobals.h"
 #include "app/chart/markstip.h"
 #include "app/chart/printpreview.h"
 #include "app/modal.h"
@@ -238,8 +239,6 @@ void TModelChart::buildChartMenu() {
         a->setCheckable(i != 0 && i != 2);
         connect(a, &QAction::triggered, this, [this, i] { ChartMenuClick(i); });
     }
-    // The plot settings dialog is not there yet.
-    chartMenu->actions()[2]->setEnabled(false);
 }
 
 void TModelChart::buildPointMenu() {
@@ -324,7 +323,10 @@ void TModelChart::ChartMenuClick(int index) {
             break;
         }
         case 0: ShowChartPrintPreview(this, this); break;
-        default: break;  // the plot settings dialog is not there yet
+        case 2:
+            if (chartSetupDialog()) chartSetupDialog()(*this);
+            break;
+        default: break;
     }
     if (!kindsChanged) return;
     for (TModelChart* c : shownCharts()) {

@@ -276,6 +276,21 @@ TEST_F(SectionLine, ImageModePutsTheRenderedPictureOnTheExtentWithIsolinesAbove)
     EXPECT_GT(onLine, changed * 8 / 10);
 }
 
+TEST_F(SectionLine, ResizingRendersTheSmoothImageAtTheNewSize) {
+    fill();
+    view->data.imageMode = true;
+    view->RefreshImage();
+    const QSize before = view->imageTool->picture.size();
+    view->resize(900, 500);
+    render();  // the tool sees its new rectangle while drawing
+    const QSize after = view->imageTool->picture.size();
+    EXPECT_GT(after.width(), before.width());
+    EXPECT_GT(after.height(), before.height());
+    const QRectF e = view->ExtentRect().normalized();
+    EXPECT_NEAR(after.width(), e.width(), 1);
+    EXPECT_NEAR(after.height(), e.height(), 1);
+}
+
 TEST_F(SectionLine, NonPositiveSpacingTakesTheLinLogAxisOrDrawsNothing) {
     project.profile.sp[0] = 0;
     fill();

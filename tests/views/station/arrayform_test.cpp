@@ -20,6 +20,9 @@ protected:
     ProfileData profile;
     std::unique_ptr<Tarform> form = std::make_unique<Tarform>();
 
+    // The geometry is the forward engine's module state: later tests start without one.
+    void TearDown() override { geometryPrepared = false; }
+
     void prepare(int spacings, arofdoubleM header) {
         profile.sp.clear();
         for (int i = 1; i <= spacings; ++i) profile.sp.push_back(i * 2.0);

@@ -1,6 +1,7 @@
 #include "views/station/curveplot.h"
 
 #include <QCursor>
+#include <QPointer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -58,15 +59,17 @@ TEST_F(CurvePlotTest, TitlesNumberTheCurvesOnlyWhenThereAreTwo) {
 
 TEST_F(CurvePlotTest, SeriesAreKeptWhileTheCurveCountIsUnchanged) {
     auto plot = makePlot();
-    ChartSeries* first = plot->curveSeries[1][0];
+    QPointer<ChartSeries> first = plot->curveSeries[1][0];
     plot->ShowStation(1, false);  // kind 1 has one curve at both stations
-    EXPECT_EQ(plot->curveSeries[1][0], first);
+    EXPECT_EQ(plot->curveSeries[1][0], first.data());
     EXPECT_EQ(plot->curveSeries[0].size(), 1u);
     EXPECT_EQ(plot->title()->lines, QStringList{"P2 150/1"});
     plot->ShowStation(-1, false);  // ignored
     EXPECT_EQ(plot->station, 1);
     plot->ShowStation(1, true);
-    EXPECT_NE(plot->curveSeries[1][0], first);
+    // Rebuilt: the old series is gone (a new one may reuse its address).
+    EXPECT_TRUE(first.isNull());
+    EXPECT_NE(plot->curveSeries[1][0], nullptr);
 }
 
 TEST_F(CurvePlotTest, MissingValuesAreSkippedOnBothCurves) {

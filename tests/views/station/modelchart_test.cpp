@@ -231,7 +231,7 @@ TEST_F(ModelChartTest, ChartMenuFollowsTheSlotKinds) {
     };
     c->mouseValues = {1e-6, 1e-6, 0};  // outside the limits
     c->DblClick();
-    EXPECT_EQ(state, (QStringList{"Print preview", "Display legend", "Setup!", "-", "Left axis Resistivity+",
+    EXPECT_EQ(state, (QStringList{"Print preview", "Display legend", "Setup", "-", "Left axis Resistivity+",
                                   "Left axis Polarizability", "-", "Right axis Resistivity", "Right axis Polarizability+"}));
     // Inside both limits: nothing.
     c->mouseValues = {5, 50, 0};
