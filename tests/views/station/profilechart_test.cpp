@@ -30,9 +30,13 @@ protected:
     test::ScriptedDialogs dialogs;
     std::unique_ptr<test::ScopedDialogs> scoped;
     KindPair savedKinds = profileChartKinds;
+    ChartSetupDialog savedSetup;
 
     void SetUp() override {
         StationViewTest::SetUp();
+        // The plot's own settings page unless a test installs the program's dialog.
+        savedSetup = chartSetupDialog();
+        chartSetupDialog() = nullptr;
         scoped = std::make_unique<test::ScopedDialogs>(dialogs);
         profileChartKinds = {0, -1};
         ProfileData& p = project.profile;
@@ -56,6 +60,7 @@ protected:
     void TearDown() override {
         project.profileCharts = {};
         profileChartKinds = savedKinds;
+        chartSetupDialog() = savedSetup;
         scoped.reset();
         StationViewTest::TearDown();
     }
