@@ -161,8 +161,11 @@ TEST_F(PictureSettingsTest, SetBitmapResolutionWritesBothFieldsAndNothingElse) {
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(le32(after, 38), 3937u);
     EXPECT_EQ(le32(after, 42), 3937u);
-    for (int i = 0; i < after.size(); ++i)
-        if (i < 38 || i >= 46) ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    for (int i = 0; i < after.size(); ++i) {
+        if (i < 38 || i >= 46) {
+            ASSERT_EQ(after[i], before[i]) << "byte " << i;
+        }
+    }
     QImage back(name);
     EXPECT_EQ(back.dotsPerMeterX(), 3937);
     EXPECT_EQ(back.pixel(3, 2), QColor(Qt::green).rgb());
