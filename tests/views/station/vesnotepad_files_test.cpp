@@ -171,8 +171,9 @@ TEST_F(NotepadFilesTest, TheDatabaseIsWrittenAsTheGoldenFileAndReadsBack) {
             for (size_t r = 0; r < 49; ++r) {
                 const std::string& a = other.sheets[i].columns[c][r];
                 const std::string& b = written[i].columns[c][r];
-                if (a != b)
+                if (a != b) {
                     EXPECT_EQ(TextToFloatChecked(a, true, 0, 0), TextToFloatChecked(b, true, 0, 0)) << i << c << r;
+                }
             }
     }
     EXPECT_EQ(other.sheets[0].columns[5][0], "75.4");  // typed or computed as 75.40
