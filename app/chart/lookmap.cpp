@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <cmath>
+#include <vector>
+
 #include "app/chart/lookdraw.h"
 #include "app/chart/symbolfont.h"
 
@@ -100,12 +103,19 @@ QPolygonF PointerPolygon(int style, QPointF c, double w, double h) {
     const double x = c.x(), y = c.y();
     switch (style) {
         case psCircle: {
-            QPolygonF poly;
             const int n = std::max(8, static_cast<int>(2 * (w + h)));
-            for (int i = 0; i < n; ++i) {
-                const double a = 2 * M_PI * i / n;
-                poly << QPointF(x + w * std::cos(a), y + h * std::sin(a));
+            // The unit circle of the last vertex count (charts draw thousands of equal pointers).
+            static thread_local std::vector<QPointF> unit;
+            if (static_cast<int>(unit.size()) != n) {
+                unit.resize(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    const double a = 2 * M_PI * i / n;
+                    unit[static_cast<size_t>(i)] = QPointF(std::cos(a), std::sin(a));
+                }
             }
+            QPolygonF poly;
+            poly.reserve(n);
+            for (const QPointF& u : unit) poly << QPointF(x + w * u.x(), y + h * u.y());
             return poly;
         }
         case psTriangle: return QPolygonF({QPointF(x - w, y + h), QPointF(x, y - h), QPointF(x + w, y + h)});

@@ -20,6 +20,7 @@
 #include "views/section/pseudosection.h"
 #include "views/station/curveplot.h"
 #include "views/station/modelchart.h"
+#include "views/station/profilechart.h"
 
 namespace quor {
 namespace {
@@ -230,6 +231,36 @@ TEST_F(PlotSettingsTest, ModelSectionPageWritesBackAndRebuilds) {
     form.MSCommonSizes->setChecked(true);
     form.MSCommonSizesClick();
     EXPECT_FALSE(form.MSLeft->isEnabled());
+}
+
+TEST_F(PlotSettingsTest, ProfilePlotTakesItsMarkStyleAndRebuilds) {
+    auto chart = std::make_unique<TProfileChart>();
+    chart->dataKind = 0;
+    chart->SetProfile(project);
+    chart->BuildSeries();
+    TSetupObjectsForm form;
+    form.InitFromChart(chart.get());
+    ASSERT_EQ(form.kind, 4);
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabProfile);
+    EXPECT_EQ(form.pplabelstyle->currentIndex(), chart->labelStyle);
+    form.pplabelstyle->setCurrentIndex(0);
+    form.ApplyClick();
+    EXPECT_EQ(chart->labelStyle, 0);
+    ASSERT_FALSE(chart->observedGroup.series.empty());
+    // Rebuilt with the new style: every level's mark on its first point.
+    ChartSeries* level = chart->observedGroup.series[0];
+    ASSERT_GT(level->count(), 1);
+    EXPECT_FALSE(level->label(0).isEmpty());
+    EXPECT_TRUE(level->label(level->count() - 1).isEmpty());
+
+    // "Observed " opens "Graphics setup" on the observed group.
+    QString title;
+    dialogs.onExec = [&](QDialog* d) {
+        title = d->windowTitle();
+        return 0;
+    };
+    QTest::mouseClick(form.BitBtn7, Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("Graphics setup"));
 }
 
 TEST_F(PlotSettingsTest, FontButtonsShowTheChosenFontAndCancelKeepsIt) {

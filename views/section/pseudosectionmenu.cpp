@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/chart/chartglobals.h"
@@ -171,7 +172,9 @@ void TPseudoSection::chooseSubIndex(int& newSub) {
     if (count <= 1) return;
     const QString caption = msg(24) + QString::fromStdString(subIndexName) + msg(25);
     const QString prompt = msg(26) + QString::number(count);
-    const QString def = QString::number(subIndexList0 + 1);
+    // The curve of the last choice, within the curves of this line: Cancel answers the default,
+    // so a default beyond the count (a line with fewer curves) would never let the box go.
+    const QString def = QString::number(std::clamp(subIndexList0 + 1, 1, count));
     for (;;) {
         const QString answer = modal().input(this, caption, prompt, def);
         const double v = TextToFloatChecked(answer.toStdString(), true, 0, 0);

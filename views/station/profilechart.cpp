@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/chart/chartglobals.h"
 #include "app/chart/charttools.h"
 #include "app/chart/freelegend.h"
 #include "app/chart/markstip.h"
@@ -674,6 +675,12 @@ void TProfileChart::PopupMenuClick(int item) {
     int kind = dataKind;
     switch (item) {
         case 0: {
+            // The program's plot settings dialog where the main window installed it; else the
+            // plot's own page of it.
+            if (chartSetupDialog()) {
+                chartSetupDialog()(*this);
+                break;
+            }
             ProfilePlotSetup dialog(this);
             modal().execDialog(&dialog);
             break;

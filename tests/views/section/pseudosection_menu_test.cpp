@@ -212,6 +212,15 @@ TEST_F(SectionMenu, SetActiveAsksUntilTheNumberFitsAndRefillsTheCurve) {
     EXPECT_EQ(dialogs.calls[0].extra, "3");
     EXPECT_EQ(view->subIndex, 2);
     EXPECT_EQ(refills.size(), 1u);
+    // A line with fewer curves than the last choice: the default stays within them, so Cancel
+    // still leaves the box.
+    project.profile.secondSpacings = {1, 2};
+    dialogs.calls.clear();
+    view->PopupMenuClick(view->setActiveItem);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].extra, "2");
+    EXPECT_EQ(dialogs.calls[0].text, "Enter value from 1 to 2");
+    EXPECT_EQ(view->subIndex, 1);
     // The real fill takes the stations' curve of the sub-index.
     FillPseudoSection(project, 0, 1, 0);
     EXPECT_EQ(view->subIndex, 1);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/chart/chartglobals.h"
 #include "app/chart/charttools.h"
 #include "app/chart/freelegend.h"
 #include "core/settings/inifile.h"
@@ -29,9 +30,13 @@ protected:
     test::ScriptedDialogs dialogs;
     std::unique_ptr<test::ScopedDialogs> scoped;
     KindPair savedKinds = profileChartKinds;
+    ChartSetupDialog savedSetup;
 
     void SetUp() override {
         StationViewTest::SetUp();
+        // The plot's own settings page unless a test installs the program's dialog.
+        savedSetup = chartSetupDialog();
+        chartSetupDialog() = nullptr;
         scoped = std::make_unique<test::ScopedDialogs>(dialogs);
         profileChartKinds = {0, -1};
         ProfileData& p = project.profile;
@@ -55,6 +60,7 @@ protected:
     void TearDown() override {
         project.profileCharts = {};
         profileChartKinds = savedKinds;
+        chartSetupDialog() = savedSetup;
         scoped.reset();
         StationViewTest::TearDown();
     }
@@ -502,6 +508,15 @@ TEST_F(ProfileChartTest, SetupChangesTheLabelStyle) {
     EXPECT_EQ(c->labelStyle, 0);
     EXPECT_EQ(obs(*c, 0)->label(0), "Sp1");
     EXPECT_EQ(dialogs.calls.back().caption, "ProfilePlot setup");
+    // The program's plot settings dialog takes over where the main window installed it.
+    Chart* bound = nullptr;
+    chartSetupDialog() = [&](Chart& chart) { bound = &chart; };
+    const size_t calls = dialogs.calls.size();
+    dialogs.popupAnswers = {"Setup"};
+    c->ShowChartMenu(QPoint());
+    chartSetupDialog() = nullptr;
+    EXPECT_EQ(bound, c.get());
+    EXPECT_EQ(dialogs.calls.size(), calls + 1);  // only the popup
 }
 
 TEST_F(ProfileChartTest, MouseMoveTellsThePositionAndPrintPreviewOpens) {
@@ -520,6 +535,42 @@ TEST_F(ProfileChartTest, MouseMoveTellsThePositionAndPrintPreviewOpens) {
     dialogs.popupAnswers = {"Print preview"};
     c->ShowChartMenu(QPoint());
     EXPECT_TRUE(dialogs.kinds().contains("exec"));
+}
+
+TEST_F(ProfileChartTest, LegendTakesNoRoomAndStationNamesHangBelowTheMarkers) {
+    auto c = makeChart();
+    const QRect withLegend = c->plotRect();
+    c->chartLegend()->visible = false;
+    c->replot();
+    EXPECT_EQ(c->plotRect(), withLegend);
+    c->chartLegend()->visible = true;
+    for (int i = 0; i < 4; ++i) obs(*c, i)->setActive(false);
+    c->replot();
+    const QImage img = c->renderToImage(c->size());
+    // The marker at the top of the value range, its name turned upright above it where it fits,
+    // else below it.
+    const QPoint m = c->stationSeries->pointPixel(3).toPoint();
+    EXPECT_EQ(m.y(), std::lround(c->leftAxis()->valueToPixel(c->leftAxis()->maximum())));
+    auto inkRows = [&](int y0, int y1) {
+        int rows = 0;
+        for (int y = std::max(0, y0); y < std::min(img.height(), y1); ++y) {
+            bool ink = false;
+            for (int x = m.x() - 4; x <= m.x() + 4; ++x) ink = ink || qGray(img.pixel(x, y)) < 128;
+            rows += ink;
+        }
+        return rows;
+    };
+    EXPECT_GE(inkRows(m.y() - 40, m.y() - 6), 6);
+    EXPECT_EQ(inkRows(m.y() + 6, m.y() + 40), 0);
+    // A long name does not fit above: it hangs below.
+    st(3).name = "Station number 4";
+    c->FillSeries();
+    c->replot();
+    const QImage img2 = c->renderToImage(c->size());
+    int below = 0;
+    for (int y = m.y() + 6; y < m.y() + 60; ++y)
+        for (int x = m.x() - 4; x <= m.x() + 4; ++x) below += qGray(img2.pixel(x, y)) < 128;
+    EXPECT_GT(below, 20);
 }
 
 }  // namespace
