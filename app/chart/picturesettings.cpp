@@ -149,7 +149,9 @@ Tprntset::Tprntset(QWidget* parent) : QDialog(parent, Qt::Tool) {
     auto label = [this](const char* name, const char* text, int y) {
         auto* l = new QLabel(QString::fromLatin1(text), this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(16, y, 130, 21);
+        // The captions' runs of spaces line their ends up: the label reaches to its edit box so
+        // that the "1:" and "+" at the end are not cut off.
+        l->setGeometry(8, y, 143, 21);
         return l;
     };
     auto edit = [this](const char* name, const char* text, int y) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -109,6 +110,15 @@ TEST_F(PictureSettingsTest, FormStartsWithItsInitialValues) {
     EXPECT_DOUBLE_EQ(form.resolution(), 72.5);
     form.Edit3->setText("abc");
     EXPECT_EQ(form.resolution(), NoValueMarker);
+    // Every caption is shown whole, the "1:" and "+" at its end included, and stays left of its box.
+    const std::pair<QLabel*, QWidget*> rows[] = {
+        {form.Label1, form.Edit1}, {form.Label2, form.Edit2}, {form.Label3, form.Edit3}, {form.Label4, form.SpinEdit1}};
+    for (const auto& [label, box] : rows) {
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(textWidth + 2 * label->margin(), label->contentsRect().width()) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), box->geometry().left()) << label->text().toStdString();
+        EXPECT_GE(label->x(), 0);
+    }
 }
 
 TEST_F(PictureSettingsTest, OkClosesTheKeptWindowAndItKeepsItsValues) {
