@@ -292,12 +292,18 @@ void ChartSeries::drawMarks(QPainter& painter) const {
         const double gap = std::max(0, m.arrowLength) + (m.callout.visible ? std::max(0, m.callout.length) : 0);
         QRectF box(p.x() - size.width() / 2.0, p.y() - gap - size.height(), size.width(), size.height());
         if (m.angle % 180 != 0) {
-            // A turned mark stands above its point by its turned height; where that leaves the
-            // chart at the top it hangs below the point instead.
+            // A turned mark stands above its point by its turned height. Where that leaves the
+            // chart at the top, the arrow gets shorter first, so that marks of points at nearly
+            // the same height stay together; only a mark that would then cover its point hangs
+            // below it instead.
             const double a = m.angle * M_PI / 180.0;
             const double h = std::fabs(size.width() * std::sin(a)) + std::fabs(size.height() * std::cos(a));
             double cy = p.y() - gap - h / 2;
-            if (cy - h / 2 < 0) cy = p.y() + gap + h / 2;
+            if (cy - h / 2 < 0) {
+                const double pointerTop = drawsPointer() ? std::max(0, look_.pointer.vertSize) + 1 : 1;
+                cy = h / 2;
+                if (cy + h / 2 > p.y() - pointerTop) cy = p.y() + gap + h / 2;
+            }
             box.moveCenter(QPointF(p.x(), cy));
         }
         DrawMark(painter, m, p, box, text, font);

@@ -161,6 +161,9 @@ void gotoStation(po& state, int s, bool force, bool refillAll) {
         if (k == state.activeModelChart) c->MarkModelLayer(state.activeField, state.activeLayer);
         else c->HideLayerMarker();
     }
+    // A forced visit follows data edits (graded, deleted or edited points): the misfit shown
+    // must be that of the data as they are now.
+    if (force) EngineComputeStationMisfit(st);
     ShowStationError(state, st);
     host().setStatusText(5, StationStatusText(st));
     PushUndo(state.undoRecord);

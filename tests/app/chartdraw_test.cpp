@@ -311,3 +311,77 @@ TEST(ChartDrawing, PenModeXorInvertsWhatLiesUnder) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+// Turned marks of points near the top of the chart: a mark that only just misses the room above
+// its point keeps standing above it (its arrow shortened), like its neighbours; only a mark that
+// would then cover its point hangs below it.
+TEST(ChartDrawing, TurnedMarksNearTheTopStayAboveTheirPoints) {
+    const QColor blue(0, 0, 255);
+    struct Drawn {
+        QImage img;
+        QPointF p[3];
+    };
+    const auto draw = [&](int topMargin) {
+        Chart chart;
+        chart.resize(400, 300);
+        chart.setChartMargins(10, topMargin, 10, 10);
+        chart.chartLegend()->visible = false;
+        ChartSeries* s = chart.addSeries(ChartSeriesType::Point);
+        s->seriesLook().pointer.visible = true;
+        s->seriesLook().pointer.horizSize = s->seriesLook().pointer.vertSize = 3;
+        SeriesMarks& m = s->seriesLook().marks;
+        m.visible = true;
+        m.transparent = true;
+        m.angle = 90;
+        m.arrowLength = 8;
+        m.font.setSize(8);
+        m.font.color = RgbColor(0, 0, 255);
+        s->addXY(1, 10.0, ChartColorDefault, QStringLiteral("PK1"));
+        s->addXY(2, 9.6, ChartColorDefault, QStringLiteral("PK2"));
+        s->addXY(3, 10.0, ChartColorDefault, QStringLiteral("PK10000000000"));
+        chart.leftAxis()->setMinMax(0, 10);
+        chart.bottomAxis()->setMinMax(0, 4);
+        Drawn d;
+        d.img = chart.renderToImage(chart.size());
+        for (int i = 0; i < 3; ++i) d.p[i] = s->pointPixel(i);
+        return d;
+    };
+    const auto above = [&](const Drawn& d, int i) {
+        return countNear(d.img, QRect(int(d.p[i].x()) - 8, 0, 17, int(d.p[i].y()) - 3), blue, 90);
+    };
+    const auto below = [&](const Drawn& d, int i) {
+        return countNear(d.img, QRect(int(d.p[i].x()) - 8, int(d.p[i].y()) + 5, 17, 200), blue, 90);
+    };
+    // The turned height of the short label, from a drawing with room to spare.
+    const Drawn roomy = draw(80);
+    int first = -1, last = -1;
+    for (int y = 0; y < int(roomy.p[0].y()); ++y)
+        if (countNear(roomy.img, QRect(int(roomy.p[0].x()) - 8, y, 17, 1), blue, 90) > 0) {
+            if (first < 0) first = y;
+            last = y;
+        }
+    ASSERT_GE(first, 0);
+    const int textHeight = last - first + 1;
+    // Every top margin where the label fits between the top and its point keeps it above; in
+    // particular those where it fits only with a shorter arrow.
+    int shortened = 0;
+    for (int margin = 0; margin <= 60; margin += 2) {
+        const Drawn d = draw(margin);
+        ASSERT_LT(d.p[0].y(), d.p[1].y());
+        if (d.p[0].y() >= textHeight + 12) {
+            EXPECT_GT(above(d, 0), 5) << margin;
+            EXPECT_EQ(below(d, 0), 0) << margin;
+            if (d.p[0].y() < textHeight + 12 + 8) ++shortened;
+        }
+        if (d.p[1].y() >= textHeight + 12) EXPECT_EQ(below(d, 1), 0) << margin;
+        // A label far longer than the room above its point hangs below it.
+        if (margin <= 20) EXPECT_GT(below(d, 2), 5) << margin;
+    }
+    EXPECT_GT(shortened, 0);
+}
+
+}  // namespace
+}  // namespace quor

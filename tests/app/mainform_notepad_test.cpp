@@ -77,6 +77,13 @@ TEST_F(NotepadEntryTest, AFailedOpenLeavesTheModelCommandsOff) {
     });
     dialogs.onExec = [](QDialog* d) {
         auto* n = qobject_cast<Tfrmeditor*>(d);
+        // A sounding of two points, so that there is something to hand over.
+        for (int r = 1; r <= 2; ++r) {
+            n->AdvStringGrid1->editCell(1, r, QString::number(10 * r));
+            n->AdvStringGrid1->editCell(2, r, "2");
+            n->AdvStringGrid1->editCell(3, r, "1");
+            n->AdvStringGrid1->editCell(4, r, "1");
+        }
         n->SpeedButton9->click();
         return n->result();
     };

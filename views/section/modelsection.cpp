@@ -672,13 +672,16 @@ void TModelSection::PopupMenuClick(int index) {
         case ItemAddBackground: return;  // the background commands end on their own
         case ItemRemoveBackground: break;
         case ItemIncreaseBottom:
-            zBottom = zBottom * 1.1f;
-            sectionHeight = zBottom - zTop;
+        case ItemDecreaseBottom: {
+            // Like "Set bottom", the bottom never reaches the top: a section starting below the
+            // datum would otherwise turn upside down after a few steps.
+            const float bottom = index == ItemIncreaseBottom ? zBottom * 1.1f : zBottom / 1.1f;
+            if (bottom > zTop) {
+                zBottom = bottom;
+                sectionHeight = zBottom - zTop;
+            }
             break;
-        case ItemDecreaseBottom:
-            zBottom = zBottom / 1.1f;
-            sectionHeight = zBottom - zTop;
-            break;
+        }
         case ItemSetBottom: {
             const double offset = leftAxis()->displayOffset, factor = leftAxis()->displayFactor;
             QString answer = qs(FloatToTextDigits(0, true, (zBottom + offset) * factor));

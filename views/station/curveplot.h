@@ -32,6 +32,9 @@ public:
     bool hasProfile = false;
     MarksTipTool* marksTip = nullptr;
     bool curveDragged = false;
+    // The press was a Ctrl press on a shiftable curve and its undo is recorded: only then
+    // do moves with Ctrl shift the curve.
+    bool curveDragArmed = false;
     bool brushDone = false;
     QString statusLine;             // the coordinate text last put into the status bar
     int labelStyle = 2;             // kept, offered and stored; the drawing does not use it

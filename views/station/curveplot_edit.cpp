@@ -68,6 +68,7 @@ void TMultiCurvePlot::buildPointMenu() {
 void TMultiCurvePlot::clearClicked() {
     clickedSlot = clickedSeriesNo = clickedIndex = -1;
     clickedKind = clickedCurve = clickedPoint = clickedStation = -1;
+    curveDragArmed = false;
 }
 
 StationData* TMultiCurvePlot::clickedStationData() const {
@@ -109,6 +110,7 @@ void TMultiCurvePlot::ClickSeries(ChartSeries* series, int index, QMouseEvent* e
     if (mods.testFlag(Qt::ControlModifier) && event->button() == Qt::LeftButton) {
         if (shiftableKinds[clickedKind]) {
             PushUndo(state_->undoRecord);
+            curveDragArmed = true;
             cancelMouse = true;  // no zoom rectangle while the curve is dragged
         } else {
             clearClicked();
@@ -173,7 +175,8 @@ void TMultiCurvePlot::PaintBrush(QPointF pos, Qt::MouseButtons buttons) {
 
 void TMultiCurvePlot::dragClickedCurve(int y) {
     StationData* st = clickedStationData();
-    if (!st || clickedSlot < 0) return;
+    // A press without Ctrl recorded no undo (and started a zoom): Ctrl held later moves nothing.
+    if (!st || clickedSlot < 0 || !curveDragArmed) return;
     const double* yc = observedAt(*st, clickedKind, clickedCurve, clickedPoint);
     if (!yc || IsMissing(*yc)) return;
     ChartAxis* axis = clickedSlot == 0 ? leftAxis() : rightAxis();

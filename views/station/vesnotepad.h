@@ -230,6 +230,8 @@ private:
     // The MN of a row as the chart's segments take it (none for Wenner).
     double rowMn(int row) const;
     double currentBinf() const;
+    // The rows of a sheet that go into the station file; true when the sheet has at least two.
+    bool interpretationRows(size_t sheet, adata& rows) const;
     void reportError(const QString& text);
     QString dialogFolder() const;
 

@@ -97,7 +97,8 @@ void Tfrmeditor::StoreSheet(datasheet& sheet) const {
 }
 
 void Tfrmeditor::ShowSheet(const datasheet& sheet) {
-    auto number = [](double v) { return QString::fromStdString(FloatToTextDigits(1, true, v)); };
+    // The exact values: a coordinate typed to the millimetre keeps it when the sheets are stepped.
+    auto number = [](double v) { return QString::fromStdString(FloatToShortText(v)); };
     Edit1->setText(number(sheet.x));
     Edit2->setText(number(sheet.y));
     Edit3->setText(number(sheet.z));
@@ -253,6 +254,18 @@ void Tfrmeditor::SpeedButton8Click() {
 }
 
 void Tfrmeditor::SpeedButton9Click() {
+    // Without a single sounding to interpret the window stays open with its sheets: closing it
+    // would hand the main window an empty file and lose the typing at the next showing.
+    if (sheets.empty()) CreateFirstSheet();
+    StoreSheet(sheets[size_t(currentSheet)]);
+    bool any = false;
+    adata rows;
+    for (size_t i = 0; i < sheets.size() && !any; ++i) any = interpretationRows(i, rows);
+    if (!any) {
+        reportError(tr2("No sounding has two points with a spacing and an apparent resistivity above 0.",
+                        "Ни в одном зондировании нет двух точек с разносом и кажущимся сопротивлением больше 0."));
+        return;
+    }
     if (SaveInterpretationFile(InterpretationFilePath())) done(1);
 }
 
@@ -423,13 +436,23 @@ void Tfrmeditor::BuildSheetRows(int sheetIndex, adata& rows) const {
     for (size_t k = 0; k < size_t(DataRows); ++k) {
         auto value = [&](int col) { return k < s.columns[size_t(col - 1)].size() ? readAny(s.columns[size_t(col - 1)][k]) : NoValueMarker; };
         const double x = value(1), rho = value(6);
-        if (IsMissing(x) || IsMissing(rho)) continue;
+        // A resistivity of 0 (a dead reading) has no place in a logarithmic interpretation.
+        if (IsMissing(x) || IsMissing(rho) || !(rho > 0)) continue;
         const double mn = s.arrayType == 2 ? 2 * x / 3 : value(2);
         rows.push_back({x, mn, rho, value(7), static_cast<int>(k) + 1});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const NotepadDataRow& a, const NotepadDataRow& b) {
         return a.mn < b.mn || (a.mn == b.mn && a.x < b.x);
     });
+}
+
+bool Tfrmeditor::interpretationRows(size_t sheet, adata& rows) const {
+    BuildSheetRows(static_cast<int>(sheet), rows);
+    // The Sapozhnikov array places M by the MN: a row without one has no electrode layout.
+    if (sheet < sheets.size() && sheets[sheet].arrayType == 5)
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const NotepadDataRow& r) { return IsMissing(r.mn); }),
+                   rows.end());
+    return rows.size() >= 2;
 }
 
 bool Tfrmeditor::SaveInterpretationFile(const QString& fileName) {
@@ -439,12 +462,7 @@ bool Tfrmeditor::SaveInterpretationFile(const QString& fileName) {
     for (size_t i = 0; i < sheets.size(); ++i) {
         const datasheet& s = sheets[i];
         adata rows;
-        BuildSheetRows(static_cast<int>(i), rows);
-        // The Sapozhnikov array places M by the MN: a row without one has no electrode layout.
-        if (s.arrayType == 5)
-            rows.erase(std::remove_if(rows.begin(), rows.end(), [](const NotepadDataRow& r) { return IsMissing(r.mn); }),
-                       rows.end());
-        if (rows.size() < 2) continue;
+        if (!interpretationRows(i, rows)) continue;
         out += "name: " + s.name + "\n";
         out += "XYZ " + FloatToText23(s.x) + " " + FloatToText23(s.y) + " " + FloatToText23(s.z) + "\n";
         out += std::string(interpretationHeader(s.arrayType)) + "\n";

@@ -117,6 +117,24 @@ TEST_F(Navigation, StationTextsInBothLanguages) {
     EXPECT_EQ(ModelTableCaption(s), "Model table Err=9.1/100%");
 }
 
+TEST_F(Navigation, ForcedVisitShowsTheMisfitOfTheDataAsTheyAreNow) {
+    build(3, 1);
+    int misfitCalls = 0;
+    engine().computeStationMisfit = [&](StationData& st) {
+        ++misfitCalls;
+        st.kindMisfit = {42.0, NoValueMarker};
+    };
+    project.profile.lineStations[1].kindMisfit = {7.0, NoValueMarker};
+    GotoStation(project, 2, false);  // a plain visit keeps the stored misfit
+    EXPECT_EQ(misfitCalls, 0);
+    GotoStation(project, 1, false);
+    EXPECT_EQ(table.Caption(), "Model table Err=7%");
+    GotoStation(project, 1, true);  // after a data edit
+    EXPECT_EQ(misfitCalls, 1);
+    EXPECT_EQ(project.profile.lineStations[1].kindMisfit[0], 42.0);
+    EXPECT_EQ(table.Caption(), "Model table Err=42%");
+}
+
 TEST_F(Navigation, ChartsOfALayoutWithoutCurvePlotsAreLeftAlone) {
     curvePlotCount = 0;
     curvePlotKinds = {-1, -1};

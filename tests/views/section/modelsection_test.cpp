@@ -350,6 +350,26 @@ TEST_F(ModelSectionPopup, BottomCommandsSurviveRebuildsUntilRefresh) {
     EXPECT_FLOAT_EQ(view.zBottom, 30);
 }
 
+// A section that starts well below the datum: "Decrease bottom" never lifts the bottom to or
+// above the top, which would turn the picture upside down.
+TEST_F(ModelSectionTest, DecreaseBottomStopsBelowTheTop) {
+    setLine({station(0, {10, 20}, {10, 11}), station(50, {15, 25}, {10, 12})});
+    TModelSection view;
+    view.resize(600, 300);
+    view.SetProfile(project);
+    ASSERT_FLOAT_EQ(view.zTop, 10);
+    ASSERT_FLOAT_EQ(view.zBottom, 12);
+    view.PopupMenuClick(20);  // 12 / 1.1 = 10.9: still below the top
+    EXPECT_NEAR(view.zBottom, 12 / 1.1, 1e-4);
+    view.PopupMenuClick(20);  // 9.9 would lie above the top
+    EXPECT_NEAR(view.zBottom, 12 / 1.1, 1e-4);
+    EXPECT_GT(view.sectionHeight, 0);
+    EXPECT_GT(view.imageSeries->yValue(1), view.imageSeries->yValue(0));
+    EXPECT_FALSE(view.sectionImage().isNull());
+    view.PopupMenuClick(19);
+    EXPECT_NEAR(view.zBottom, 12, 1e-4);
+}
+
 TEST_F(ModelSectionPopup, ColumnPercentFromTheInputBox) {
     TModelSection view;
     view.SetProfile(project);

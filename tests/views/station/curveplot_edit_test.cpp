@@ -199,6 +199,21 @@ TEST_F(CurvePlotEditTest, CtrlDragShiftsTheClickedSegmentByOneFactor) {
     EXPECT_EQ(undoEntries(), 2);
 }
 
+// Ctrl pressed only after a plain press on a point: the press recorded no undo, so the
+// curve must not move (the drag would be an edit that undo cannot take back).
+TEST_F(CurvePlotEditTest, CtrlHeldAfterAPlainPressMovesNothing) {
+    const arofdoubleM before = observed(0, 0);
+    const QPointF from = pointOf(0, 0, 1);
+    test::sendMouse(*plot, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    for (double dy : {10.0, 30.0})
+        test::sendMouse(*plot, QEvent::MouseMove, from - QPointF(0, dy), Qt::NoButton, Qt::LeftButton,
+                        Qt::ControlModifier);
+    test::sendMouse(*plot, QEvent::MouseButtonRelease, from - QPointF(0, 30), Qt::LeftButton, Qt::NoButton,
+                    Qt::ControlModifier);
+    EXPECT_EQ(observed(0, 0), before);
+    EXPECT_EQ(undoEntries(), 0);
+}
+
 TEST_F(CurvePlotEditTest, ChargeabilityCurveDoesNotMove) {
     const arofdoubleM before = observed(1, 0);
     const QPointF from = pointOf(1, 0, 2);

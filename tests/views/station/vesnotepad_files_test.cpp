@@ -171,8 +171,9 @@ TEST_F(NotepadFilesTest, TheDatabaseIsWrittenAsTheGoldenFileAndReadsBack) {
             for (size_t r = 0; r < 49; ++r) {
                 const std::string& a = other.sheets[i].columns[c][r];
                 const std::string& b = written[i].columns[c][r];
-                if (a != b)
+                if (a != b) {
                     EXPECT_EQ(TextToFloatChecked(a, true, 0, 0), TextToFloatChecked(b, true, 0, 0)) << i << c << r;
+                }
             }
     }
     EXPECT_EQ(other.sheets[0].columns[5][0], "75.4");  // typed or computed as 75.40
@@ -405,6 +406,56 @@ TEST_F(NotepadFilesTest, GotoInterpretationWritesIntoTheUsersDataFolderAndCloses
     EXPECT_NE(text.find("name: name\n"), std::string::npos);
     if (old.isNull()) qunsetenv("XDG_DATA_HOME");
     else qputenv("XDG_DATA_HOME", old);
+}
+
+}  // namespace quor::test
+
+namespace quor::test {
+
+// Nothing to interpret: the window says so and stays open with the typing; a dead reading
+// (resistivity 0) is left out of the station file.
+TEST_F(NotepadFilesTest, GotoInterpretationNeedsTwoLivePointsAndKeepsTheWindowOtherwise) {
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
+    typeRow(1, "10", "2", "1", "1");
+    typeRow(2, "20", "2", "0", "1");  // no signal: the resistivity is 0
+    ASSERT_EQ(cell(6, 2), "0");
+    const QString file = Tfrmeditor::InterpretationFilePath();
+    QFile::remove(file);
+    const size_t calls = dialogs.calls.size();
+    f->SpeedButton9->click();
+    ASSERT_EQ(dialogs.calls.size(), calls + 1);
+    EXPECT_EQ(dialogs.calls.back().kind, "message");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_NE(f->result(), 1);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(cell(1, 2), "20");
+
+    typeRow(3, "30", "2", "1", "1");
+    f->SpeedButton9->click();
+    EXPECT_EQ(f->result(), 1);
+    const std::string text = fileBytes(file);
+    EXPECT_NE(text.find("\n 1.00000000000000E+0001 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n 3.00000000000000E+0001 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n 2.00000000000000E+0001 "), std::string::npos) << text;
+    if (old.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", old);
+}
+
+// Coordinates typed to the millimetre survive stepping through the sheets and reach the files.
+TEST_F(NotepadFilesTest, CoordinatesKeepEveryDigitThroughTheSheets) {
+    setEdits("5432109.876", "0.0123", "-1.005", "P7");
+    f->SpeedButton1->click();
+    QTest::mousePress(f->SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(f->Label2->text(), "1/2");
+    EXPECT_EQ(f->Edit1->text(), "5432109.876");
+    EXPECT_EQ(f->Edit2->text(), "0.0123");
+    EXPECT_EQ(f->Edit3->text(), "-1.005");
+    const QString db = path("coords.txt");
+    ASSERT_TRUE(f->SaveDatabase(db));
+    EXPECT_NE(fileBytes(db).find("0  5.43210987600000E+0006  1.23000000000000E-0002 -1.00500000000000E+0000  5.00000000000000E+0002\n"),
+              std::string::npos)
+        << fileBytes(db);
 }
 
 }  // namespace quor::test

@@ -39,7 +39,9 @@ protected:
     void typeRow(int r, const QString& s, const QString& mn, const QString& du, const QString& i) {
         const QString texts[] = {s, mn, du, i};
         for (int c = 1; c <= 4; ++c)
-            if (!texts[c - 1].isEmpty()) EXPECT_TRUE(type(c, r, texts[c - 1])) << "col " << c << " row " << r;
+            if (!texts[c - 1].isEmpty()) {
+                EXPECT_TRUE(type(c, r, texts[c - 1])) << "col " << c << " row " << r;
+            }
     }
     // The user picks an array type in the list.
     void setArray(int index) {

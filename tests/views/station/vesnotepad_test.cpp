@@ -145,7 +145,9 @@ TEST_F(NotepadTest, OutOfRangeTextsAreRefusedInEveryColumn) {
     for (const auto& c : cases) {
         const QString before = cell(c.col, 1);
         EXPECT_EQ(type(c.col, 1, c.text), c.taken) << c.col << " '" << c.text << "'";
-        if (!c.taken) EXPECT_EQ(cell(c.col, 1), before) << c.col << " " << c.text;
+        if (!c.taken) {
+            EXPECT_EQ(cell(c.col, 1), before) << c.col << " " << c.text;
+        }
         // Put the row back.
         f->ClearData();
         typeRow(1, "10", "2", "1", "1");
