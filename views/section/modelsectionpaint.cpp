@@ -170,15 +170,26 @@ void ModelSectionPainter::PaintCell(int station, int layer, bool highlight) {
         paintRectangleCell(station, layer, highlight);
 }
 
-void ModelSectionPainter::paintRectangleCell(int a, int b, bool highlight) {
-    const StationData& s = state_.profile.lineStations[static_cast<size_t>(a)];
+ModelSectionPainter::CellColors ModelSectionPainter::cellColors(const StationData& s, int b) const {
     const arofdoubleM& v = s.params[static_cast<size_t>(state_.parameter)];
     const size_t n = layerCountOf(s, state_.parameter);
     const size_t ub = static_cast<size_t>(b);
-    const bool last = ub + 1 >= n;
-    const int32_t c = state_.ValueToColor(v[ub]);
-    const bool topChange = b == 0 || state_.ValueToColor(v[ub - 1]) != c;
-    const bool bottomChange = !last && state_.ValueToColor(v[ub + 1]) != c;
+    CellColors k;
+    k.last = ub + 1 >= n;
+    k.color = state_.ValueToColor(v[ub]);
+    k.topChange = b == 0 || state_.ValueToColor(v[ub - 1]) != k.color;
+    k.bottomChange = !k.last && state_.ValueToColor(v[ub + 1]) != k.color;
+    return k;
+}
+
+void ModelSectionPainter::paintRectangleCell(int a, int b, bool highlight) {
+    const StationData& s = state_.profile.lineStations[static_cast<size_t>(a)];
+    const CellColors k = cellColors(s, b);
+    const arofdoubleM& v = s.params[static_cast<size_t>(state_.parameter)];
+    const size_t ub = static_cast<size_t>(b);
+    const bool last = k.last;
+    const int32_t c = k.color;
+    const bool topChange = k.topChange, bottomChange = k.bottomChange;
     const complex col = state_.columnRanges[static_cast<size_t>(a)];
     const int x1 = map_.XToPixel(col.re), x2 = map_.XToPixel(col.im);
     const int y1 = map_.DepthToPixel(s.depth[ub]);
@@ -212,13 +223,12 @@ void ModelSectionPainter::paintRectangleCell(int a, int b, bool highlight) {
 void ModelSectionPainter::paintSurfaceCell(int a, int b, bool highlight) {
     const auto& stations = state_.profile.lineStations;
     const StationData& s = stations[static_cast<size_t>(a)];
+    const CellColors k = cellColors(s, b);
     const arofdoubleM& v = s.params[static_cast<size_t>(state_.parameter)];
-    const size_t n = layerCountOf(s, state_.parameter);
     const size_t ub = static_cast<size_t>(b);
-    const bool last = ub + 1 >= n;
-    const int32_t c = state_.ValueToColor(v[ub]);
-    const bool topChange = b == 0 || state_.ValueToColor(v[ub - 1]) != c;
-    const bool bottomChange = !last && state_.ValueToColor(v[ub + 1]) != c;
+    const bool last = k.last;
+    const int32_t c = k.color;
+    const bool topChange = k.topChange, bottomChange = k.bottomChange;
     const complex col = state_.columnRanges[static_cast<size_t>(a)];
     const int xl = map_.XToPixel(col.re), xc = map_.XToPixel(s.linePos), xr = map_.XToPixel(col.im);
     // The surface half-way to the neighbours (the station's own where there is none).
@@ -279,13 +289,11 @@ void ModelSectionPainter::paintSurfaceCell(int a, int b, bool highlight) {
 
 void ModelSectionPainter::paintReliefCell(int a, int b, bool highlight) {
     const StationData& s = state_.profile.lineStations[static_cast<size_t>(a)];
-    const arofdoubleM& v = s.params[static_cast<size_t>(state_.parameter)];
-    const size_t n = layerCountOf(s, state_.parameter);
+    const CellColors k = cellColors(s, b);
     const size_t ub = static_cast<size_t>(b);
-    const bool last = ub + 1 >= n;
-    const int32_t c = state_.ValueToColor(v[ub]);
-    const bool topChange = b == 0 || state_.ValueToColor(v[ub - 1]) != c;
-    const bool bottomChange = !last && state_.ValueToColor(v[ub + 1]) != c;
+    const bool last = k.last;
+    const int32_t c = k.color;
+    const bool topChange = k.topChange, bottomChange = k.bottomChange;
     const arofcomplexM& tops = state_.columnTops[static_cast<size_t>(a)];
     const double S = s.depth[0];
     QPolygon poly;

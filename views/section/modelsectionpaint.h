@@ -155,6 +155,13 @@ private:
     // The station at index a when it can be painted: it has the parameter and a column.
     const StationData* paintable(int a) const;
     double surfaceOf(int a) const;  // depth[0] of the line's station a (NaN when none)
+    // Colour of layer b of a station and whether its neighbours above and below differ.
+    struct CellColors {
+        bool last = false;
+        int32_t color = 0;
+        bool topChange = false, bottomChange = false;
+    };
+    CellColors cellColors(const StationData& s, int b) const;
     void paintRectangleCell(int a, int b, bool highlight);
     void paintSurfaceCell(int a, int b, bool highlight);
     void paintReliefCell(int a, int b, bool highlight);
