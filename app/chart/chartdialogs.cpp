@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "app/chart/lookmap.h"
+#include "app/modal.h"
 
 namespace quor {
 
@@ -16,7 +17,7 @@ std::function<int(QDialog&)>& runner() {
 
 int RunChartDialog(QDialog& dialog) {
     if (runner()) return runner()(dialog);
-    return dialog.exec();
+    return modal().execDialog(&dialog);
 }
 
 void SetChartDialogRunner(std::function<int(QDialog&)> r) { runner() = std::move(r); }

@@ -10,7 +10,7 @@ namespace quor {
 
 // Runs a modal dialog and returns its result (QDialog::Accepted / Rejected).
 int RunChartDialog(QDialog& dialog);
-// Replaces the runner (nullptr: QDialog::exec again).
+// Replaces the runner (nullptr: the program's dialog seam again, see app/modal.h).
 void SetChartDialogRunner(std::function<int(QDialog&)> runner);
 
 // The editors of the chart popups.
