@@ -522,19 +522,11 @@ void TSetupObjectsForm::BitBtn1Click() {
 }
 
 void TSetupObjectsForm::BitBtn7Click() {
-    if (!profileChart) return;
-    TsetMG dialog(this);
-    dialog.group = &profileChart->observedGroup;
-    dialog.LoadFromGroup();
-    modal().execDialog(&dialog);
+    if (profileChart) ShowMultigraphSetup(profileChart->observedGroup, this);
 }
 
 void TSetupObjectsForm::BitBtn8Click() {
-    if (!profileChart) return;
-    TsetMG dialog(this);
-    dialog.group = &profileChart->computedGroup;
-    dialog.LoadFromGroup();
-    modal().execDialog(&dialog);
+    if (profileChart) ShowMultigraphSetup(profileChart->computedGroup, this);
 }
 
 void TSetupObjectsForm::BitBtn4Click() {
