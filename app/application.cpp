@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "core/project/dataconfig.h"
 
 namespace quor {

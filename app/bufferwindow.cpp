@@ -6,12 +6,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/chart/chart.h"
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartseries.h"
-#include "app/chart/lookmap.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/chart/lookmap.h"
 #include "app/mainform.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "core/project/modelbuffer.h"
 #include "core/project/project.h"
 #include "core/settings/messages.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/grid/gridfiles.h"
-#include "app/modal.h"
+#include "ui/grid/gridfiles.h"
+#include "ui/modal.h"
 #include "core/numerics/numtext.h"
 #include "core/project/lines.h"
 #include "core/project/model_globals.h"

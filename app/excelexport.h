@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "app/grid/gridtable.h"
+#include "ui/grid/gridtable.h"
 #include "core/project/dataconfig.h"
 
 class QWidget;

@@ -20,7 +20,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "app/chart/chartglobals.h"
+#include "ui/chart/chartglobals.h"
 #include "app/keyfilter.h"
 #include "app/qthost.h"
 #include "app/recentmenu.h"

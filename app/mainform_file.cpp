@@ -5,10 +5,10 @@
 #include <QFileInfo>
 
 #include "app/mainform.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "app/qthost.h"
-#include "app/views/layoutsettings.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "core/files/boundaries.h"
 #include "core/files/dataexport.h"
 #include "core/files/jointinv.h"

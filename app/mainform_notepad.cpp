@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QSplitter>
 
-#include "app/chart/chart.h"
+#include "ui/chart/chart.h"
 #include "app/mainform.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "views/station/vesnotepad.h"
 
 namespace quor {

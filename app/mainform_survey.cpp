@@ -3,7 +3,7 @@
 #include "app/mainform.h"
 #include "core/project/lines.h"
 #include "core/project/project.h"
-#include "survey/segyexport.h"
+#include "views/survey/segyexport.h"
 #include "views/station/arrayform.h"
 
 namespace quor {

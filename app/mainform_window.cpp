@@ -15,10 +15,10 @@
 
 #include <filesystem>
 
-#include "app/chart/chartglobals.h"
+#include "ui/chart/chartglobals.h"
 #include "app/desktop.h"
 #include "app/mainform.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "app/updatecheck.h"
 #include "core/files/opendata.h"
 #include "core/project/dataconfig.h"

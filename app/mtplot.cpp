@@ -5,12 +5,12 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/chart/chart.h"
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartseries.h"
-#include "app/grid/stringgrid.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/grid/stringgrid.h"
 #include "app/mainform.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "core/files/opendata.h"
 #include "core/numerics/numtext.h"
 #include "core/project/project.h"

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/views/viewinterfaces.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "core/project/dataconfig.h"
 
 namespace quor {

@@ -17,15 +17,15 @@
 
 #include <memory>
 
-#include "app/chart/chart.h"
-#include "app/chart/chartglobals.h"
-#include "app/chart/fontrecordqt.h"
-#include "app/chart/multigraph.h"
-#include "app/chart/setupmg.h"
-#include "app/modal.h"
-#include "app/views/layoutsettings.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/fontrecordqt.h"
+#include "ui/chart/multigraph.h"
+#include "ui/chart/setupmg.h"
+#include "ui/modal.h"
+#include "ui/viewkit/layoutsettings.h"
 #include "app/views/threewindow.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "app/views/viewrefresh.h"
 #include "core/numerics/numtext.h"
 #include "core/project/project.h"

@@ -11,14 +11,14 @@
 #include <exception>
 #include <memory>
 
-#include "app/chart/chart.h"
-#include "app/chart/printpreview.h"
-#include "app/chart/symbolfont.h"
-#include "app/grid/stringgrid.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/printpreview.h"
+#include "ui/chart/symbolfont.h"
+#include "ui/grid/stringgrid.h"
 #include "app/mainform.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "app/projectinfo.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
 #include "core/project/project.h"

@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "app/excelexport.h"
-#include "app/grid/gridfiles.h"
-#include "app/grid/stringgrid.h"
+#include "ui/grid/gridfiles.h"
+#include "ui/grid/stringgrid.h"
 #include "app/mainform.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "core/project/project.h"
 
 namespace quor {

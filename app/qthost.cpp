@@ -9,14 +9,14 @@
 #include "app/mainform.h"
 #include "app/mtplot.h"
 #include "app/setupwindow.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "core/project/engine.h"
 #include "core/files/opendata.h"
 #include "core/project/project.h"
 #include "modelling/stationcompute.h"
-#include "app/chart/chart.h"
-#include "survey/stationlocations.h"
-#include "survey/stationplan.h"
+#include "ui/chart/chart.h"
+#include "views/survey/stationlocations.h"
+#include "views/survey/stationplan.h"
 
 namespace quor {
 

@@ -17,10 +17,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/chart/symbolfont.h"
-#include "app/grid/stringgrid.h"
+#include "ui/chart/symbolfont.h"
+#include "ui/grid/stringgrid.h"
 #include "app/mainform.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "core/files/opendata.h"
 #include "core/numerics/numtext.h"
 #include "core/project/model_globals.h"

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "app/desktop.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "core/project/dataconfig.h"
 #include "core/settings/settings.h"
 

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/chart/chart.h"
+#include "ui/chart/chart.h"
 
 namespace {
 

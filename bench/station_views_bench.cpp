@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/views/layoutsettings.h"
+#include "ui/viewkit/layoutsettings.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "views/station/curveplot.h"

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "app/chart/chart.h"
+#include "ui/chart/chart.h"
 #include "core/files/nativefile.h"
-#include "survey/stationplan.h"
+#include "views/survey/stationplan.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <deque>
 #include <functional>
 
-#include "app/modal.h"
+#include "ui/modal.h"
 
 namespace quor::test {
 

@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "app/mainform.h"
-#include "app/views/layoutsettings.h"
+#include "ui/viewkit/layoutsettings.h"
 #include "app/views/modelcommands.h"
 #include "app/views/panearrange.h"
-#include "app/views/panes.h"
+#include "ui/viewkit/panes.h"
 #include "app/views/viewrefresh.h"
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"

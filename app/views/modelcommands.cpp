@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "app/mainform.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "app/views/viewrefresh.h"
 #include "core/files/opendata.h"
 #include "core/project/layeredit.h"

@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "app/views/layout.h"
-#include "app/views/layoutsettings.h"
+#include "ui/viewkit/layoutsettings.h"
 #include "app/views/panearrange.h"
-#include "app/views/panes.h"
+#include "ui/viewkit/panes.h"
 #include "app/views/viewrefresh.h"
 #include "core/numerics/numtext.h"
 #include "core/settings/messages.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/panefactory.h"
+#include "ui/viewkit/panefactory.h"
 
 class QMenu;
 class QAction;

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/views/layoutsettings.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "core/settings/host.h"
 
 namespace quor {

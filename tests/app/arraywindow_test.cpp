@@ -3,7 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/chart/chart.h"
+#include "ui/chart/chart.h"
 #include "core/project/forwardstate.h"
 #include "mainform_fixture.h"
 #include "modelling/vesforward.h"

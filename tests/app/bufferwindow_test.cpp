@@ -8,9 +8,9 @@
 #include <QWheelEvent>
 
 #include "app/bufferwindow.h"
-#include "app/chart/chart.h"
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartseries.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
 #include "app/equivalencewindow.h"
 #include "app/mainform.h"
 #include "core/project/modelbuffer.h"

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/modal.h"
-#include "app/views/layoutsettings.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/modal.h"
+#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "core/files/dataexport.h"
 #include "core/files/jointinv.h"
 #include "core/files/opendata.h"

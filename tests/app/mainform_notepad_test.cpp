@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QSplitter>
 
-#include "app/grid/stringgrid.h"
+#include "ui/grid/stringgrid.h"
 #include "mainform_fixture.h"
 #include "views/station/vesnotepad.h"
 

@@ -17,7 +17,7 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "app/chart/chartglobals.h"
+#include "ui/chart/chartglobals.h"
 #include "app/keyfilter.h"
 #include "app/qthost.h"
 #include "app/translation.h"

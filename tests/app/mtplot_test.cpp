@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/chart/chart.h"
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartseries.h"
-#include "app/grid/stringgrid.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/grid/stringgrid.h"
 #include "app/mtplot.h"
 #include "app/qthost.h"
 #include "core/numerics/numtext.h"

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "../views/station/station_fixture.h"
-#include "app/chart/chartglobals.h"
-#include "app/chart/fontrecordqt.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/fontrecordqt.h"
 #include "app/views/threewindow.h"
 #include "scripted_dialogs.h"
 #include "views/section/levelsdialog.h"

@@ -7,12 +7,12 @@
 
 #include <stdexcept>
 
-#include "app/chart/chart.h"
-#include "app/chart/printpreview.h"
-#include "app/grid/stringgrid.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/printpreview.h"
+#include "ui/grid/stringgrid.h"
 #include "app/printpages.h"
 #include "app/projectinfo.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "core/numerics/numtext.h"
 #include "core/model_fixtures.h"
 #include "mainform_fixture.h"

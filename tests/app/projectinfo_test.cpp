@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/grid/stringgrid.h"
+#include "ui/grid/stringgrid.h"
 #include "core/model_fixtures.h"
 #include "scripted_dialogs.h"
 

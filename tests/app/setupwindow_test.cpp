@@ -7,7 +7,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
-#include "app/grid/stringgrid.h"
+#include "ui/grid/stringgrid.h"
 #include "app/qthost.h"
 #include "app/setupwindow.h"
 #include "core/numerics/numtext.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartseries.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
 
 namespace quor {
 

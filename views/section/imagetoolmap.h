@@ -5,7 +5,7 @@
 
 #include <QSize>
 
-#include "app/chart/charttools.h"
+#include "ui/chart/charttools.h"
 #include "views/section/smoothimage.h"
 
 namespace quor {

@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/grid/stringgrid.h"
-#include "app/modal.h"
+#include "ui/grid/stringgrid.h"
+#include "ui/modal.h"
 #include "core/numerics/numtext.h"
 #include "views/section/palettedialog.h"
 

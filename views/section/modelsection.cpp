@@ -10,14 +10,14 @@
 #include <cmath>
 #include <functional>
 
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartglobals.h"
-#include "app/chart/chartseries.h"
-#include "app/chart/picturesettings.h"
-#include "app/chart/printpreview.h"
-#include "app/modal.h"
-#include "app/views/layoutsettings.h"
-#include "app/views/panefactory.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/chartseries.h"
+#include "ui/chart/picturesettings.h"
+#include "ui/chart/printpreview.h"
+#include "ui/modal.h"
+#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/panefactory.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
 #include "core/project/model_globals.h"

@@ -18,9 +18,9 @@
 #include <vector>
 #include <string>
 
-#include "app/chart/chart.h"
-#include "app/chart/charttools.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/charttools.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "core/looks/fonttext.h"
 #include "core/project/dataconfig.h"
 #include "views/section/gradpalette.h"

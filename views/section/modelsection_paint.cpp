@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartseries.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
 #include "views/section/imagetoolmap.h"
 #include "views/section/modelsection.h"
 #include "views/section/modelsectionpaint.h"
-#include "views/station/stationglobals.h"
+#include "ui/viewkit/stationglobals.h"
 
 namespace quor {
 

@@ -9,12 +9,12 @@
 #include <cmath>
 #include <limits>
 
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartseries.h"
-#include "app/chart/charttools.h"
-#include "app/chart/fontrecordqt.h"
-#include "app/chart/htmltext.h"
-#include "app/chart/lookmap.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/chart/charttools.h"
+#include "ui/chart/fontrecordqt.h"
+#include "ui/chart/htmltext.h"
+#include "ui/chart/lookmap.h"
 #include "core/files/boundaries.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "app/views/modelsectionstate.h"
+#include "ui/viewkit/modelsectionstate.h"
 #include "core/numerics/arrays.h"
 #include "views/section/gradpalette.h"
 

@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/grid/stringgrid.h"
-#include "app/modal.h"
+#include "ui/grid/stringgrid.h"
+#include "ui/modal.h"
 
 namespace quor {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/chart/chart.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/chart/chart.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "core/looks/fonttext.h"
 #include "views/section/levelset.h"
 #include "views/section/sectiondata.h"

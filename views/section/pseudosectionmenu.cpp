@@ -11,18 +11,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart/chartglobals.h"
-#include "app/chart/charttools.h"
-#include "app/chart/printpreview.h"
-#include "app/modal.h"
-#include "app/views/layoutsettings.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/charttools.h"
+#include "ui/chart/printpreview.h"
+#include "ui/modal.h"
+#include "ui/viewkit/layoutsettings.h"
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
 #include "core/settings/messages.h"
 #include "views/section/gradpalette.h"
 #include "views/section/imagetoolmap.h"
 #include "views/section/pseudosection.h"
-#include "views/station/stationglobals.h"
+#include "ui/viewkit/stationglobals.h"
 
 namespace quor {
 

@@ -17,13 +17,13 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/chart/chart.h"
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartseries.h"
-#include "app/chart/symbolfont.h"
-#include "app/grid/stringgrid.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/chart/symbolfont.h"
+#include "ui/grid/stringgrid.h"
 #include "core/project/model_globals.h"
-#include "app/modal.h"
+#include "ui/modal.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "views/station/modeltableform.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "app/chart/chart.h"
+#include "ui/chart/chart.h"
 #include "core/project/forwardstate.h"
 #include "views/station/chartsetup.h"
 

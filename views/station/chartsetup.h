@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/chart/chart.h"
+#include "ui/chart/chart.h"
 #include "core/looks/chartlook.h"
 #include "core/settings/settings.h"
 

@@ -17,19 +17,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart/chart.h"
-#include "app/chart/charttools.h"
-#include "app/chart/htmltext.h"
-#include "app/chart/pointtools.h"
-#include "app/grid/stringgrid.h"
-#include "app/modal.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/charttools.h"
+#include "ui/chart/htmltext.h"
+#include "ui/chart/pointtools.h"
+#include "ui/grid/stringgrid.h"
+#include "ui/modal.h"
 #include "core/numerics/numtext.h"
 #include "core/project/project.h"
 #include "core/settings/host.h"
 #include "views/station/chartsetup.h"
 #include "views/station/curvefill.h"
 #include "views/station/curveplot.h"
-#include "views/station/stationglobals.h"
+#include "ui/viewkit/stationglobals.h"
 
 namespace quor {
 

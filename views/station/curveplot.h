@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/chart/chart.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/chart/chart.h"
+#include "ui/viewkit/viewinterfaces.h"
 
 namespace quor {
 

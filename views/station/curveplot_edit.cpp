@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart/charttools.h"
-#include "app/chart/pointtools.h"
-#include "app/grid/stringgrid.h"
-#include "app/modal.h"
+#include "ui/chart/charttools.h"
+#include "ui/chart/pointtools.h"
+#include "ui/grid/stringgrid.h"
+#include "ui/modal.h"
 #include "core/project/modelundo.h"
 #include "core/settings/host.h"
 #include "core/settings/messages.h"
@@ -17,7 +17,7 @@
 #include "views/station/curveeditor.h"
 #include "views/station/curvefill.h"
 #include "views/station/curveplot.h"
-#include "views/station/stationglobals.h"
+#include "ui/viewkit/stationglobals.h"
 
 namespace quor {
 

@@ -9,10 +9,10 @@
 
 #include <cmath>
 
-#include "app/chart/chartglobals.h"
-#include "app/chart/symbolfont.h"
-#include "app/modal.h"
-#include "app/views/layoutsettings.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/symbolfont.h"
+#include "ui/modal.h"
+#include "ui/viewkit/layoutsettings.h"
 #include "core/numerics/numtext.h"
 #include "core/project/layeredit.h"
 #include "core/project/model_globals.h"

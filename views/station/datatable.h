@@ -11,8 +11,8 @@
 #include <array>
 #include <vector>
 
-#include "app/grid/stringgrid.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/grid/stringgrid.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "views/station/tablecolors.h"
 
 namespace quor {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart/chartglobals.h"
-#include "app/chart/markstip.h"
-#include "app/chart/printpreview.h"
-#include "app/modal.h"
-#include "app/views/panefactory.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/markstip.h"
+#include "ui/chart/printpreview.h"
+#include "ui/modal.h"
+#include "ui/viewkit/panefactory.h"
 #include "core/numerics/numtext.h"
 #include "core/settings/host.h"
 #include "core/settings/inifile.h"
@@ -18,7 +18,7 @@
 #include "views/station/chartsetup.h"
 #include "views/station/curvefill.h"
 #include "views/station/curveplot.h"
-#include "views/station/stationglobals.h"
+#include "ui/viewkit/stationglobals.h"
 
 namespace quor {
 

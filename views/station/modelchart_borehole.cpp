@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart/fillpatterns.h"
-#include "app/chart/striptool.h"
+#include "ui/chart/fillpatterns.h"
+#include "ui/chart/striptool.h"
 #include "core/numerics/arrays.h"
 #include "views/station/modelchart.h"
 

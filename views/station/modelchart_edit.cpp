@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart/markstip.h"
-#include "app/modal.h"
+#include "ui/chart/markstip.h"
+#include "ui/modal.h"
 #include "core/numerics/numtext.h"
 #include "core/project/layeredit.h"
 #include "core/project/modelundo.h"
@@ -15,7 +15,7 @@
 #include "views/station/chartsetup.h"
 #include "views/station/curvefill.h"
 #include "views/station/modelchart.h"
-#include "views/station/stationglobals.h"
+#include "ui/viewkit/stationglobals.h"
 
 namespace quor {
 

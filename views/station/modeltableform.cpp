@@ -16,13 +16,13 @@
 
 #include <cmath>
 
-#include "app/chart/chart.h"
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartseries.h"
-#include "app/grid/stringgrid.h"
-#include "app/modal.h"
-#include "app/views/layoutsettings.h"
-#include "app/views/panefactory.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/grid/stringgrid.h"
+#include "ui/modal.h"
+#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/panefactory.h"
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
 #include "core/project/layeredit.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/viewinterfaces.h"
+#include "ui/viewkit/viewinterfaces.h"
 
 class QAction;
 class QComboBox;

@@ -13,14 +13,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart/chartglobals.h"
-#include "app/chart/charttools.h"
-#include "app/chart/freelegend.h"
-#include "app/chart/markstip.h"
-#include "app/chart/printpreview.h"
-#include "app/chart/setupmg.h"
-#include "app/modal.h"
-#include "app/views/panefactory.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/charttools.h"
+#include "ui/chart/freelegend.h"
+#include "ui/chart/markstip.h"
+#include "ui/chart/printpreview.h"
+#include "ui/chart/setupmg.h"
+#include "ui/modal.h"
+#include "ui/viewkit/panefactory.h"
 #include "core/numerics/numtext.h"
 #include "core/project/modelundo.h"
 #include "core/settings/host.h"
@@ -29,7 +29,7 @@
 #include "views/station/chartsetup.h"
 #include "views/station/curvefill.h"
 #include "views/station/curveplot.h"
-#include "views/station/stationglobals.h"
+#include "ui/viewkit/stationglobals.h"
 
 namespace quor {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/chart/chart.h"
-#include "app/chart/multigraph.h"
-#include "app/views/viewinterfaces.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/multigraph.h"
+#include "ui/viewkit/viewinterfaces.h"
 
 namespace quor {
 

@@ -1,6 +1,6 @@
 #include "views/station/stationlooks.h"
 
-#include "app/chart/chart.h"
+#include "ui/chart/chart.h"
 
 namespace quor {
 

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "app/modal.h"
+#include "ui/modal.h"
 
 namespace quor {
 

@@ -22,12 +22,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart/chart.h"
-#include "app/chart/chartseries.h"
-#include "app/chart/htmltext.h"
-#include "app/chart/pointtools.h"
-#include "app/grid/stringgrid.h"
-#include "app/modal.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartseries.h"
+#include "ui/chart/htmltext.h"
+#include "ui/chart/pointtools.h"
+#include "ui/grid/stringgrid.h"
+#include "ui/modal.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
 #include "core/project/prepare.h"

@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/chart/chart.h"
-#include "app/grid/stringgrid.h"
-#include "app/modal.h"
+#include "ui/chart/chart.h"
+#include "ui/grid/stringgrid.h"
+#include "ui/modal.h"
 #include "core/files/filetypes.h"
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"

@@ -4,7 +4,7 @@
 
 #include "app/mainform.h"
 #include "app/qthost.h"
-#include "app/views/layoutsettings.h"
+#include "ui/viewkit/layoutsettings.h"
 #include "core/project/layeredit.h"
 #include "core/project/modelundo.h"
 #include "modelling/inversion_fixtures.h"

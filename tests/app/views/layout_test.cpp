@@ -429,7 +429,7 @@ TEST_F(Layouts, OpeningAFileShowsTheLayoutOfItsStations) {
 }  // namespace
 }  // namespace quor::test
 
-#include "app/views/panes.h"
+#include "ui/viewkit/panes.h"
 
 namespace quor::test {
 namespace {

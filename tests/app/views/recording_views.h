@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/viewinterfaces.h"
+#include "ui/viewkit/viewinterfaces.h"
 
 namespace quor::test {
 

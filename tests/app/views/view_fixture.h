@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/views/layoutsettings.h"
+#include "ui/viewkit/layoutsettings.h"
 #include "app/views/viewrefresh.h"
 #include "core/model_fixtures.h"
 #include "core/project/engine.h"

@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-#include "app/grid/stringgrid.h"
+#include "ui/grid/stringgrid.h"
 #include "core/files/textfile.h"
 #include "scripted_dialogs.h"
 #include "views/section/levelsdialog.h"

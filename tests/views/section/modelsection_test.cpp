@@ -10,11 +10,11 @@
 #include <cmath>
 #include <limits>
 
-#include "app/chart/chartglobals.h"
-#include "app/chart/chartseries.h"
-#include "app/views/layoutsettings.h"
-#include "app/views/panefactory.h"
-#include "app/chart/picturesettings.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/chartseries.h"
+#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/panefactory.h"
+#include "ui/chart/picturesettings.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "app/chart/fontrecordqt.h"
+#include "ui/chart/fontrecordqt.h"
 #include "views/section/smoothimage.h"
 
 namespace quor {

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartglobals.h"
-#include "app/views/layoutsettings.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/viewkit/layoutsettings.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "views/section/imagetoolmap.h"

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QWidget>
 
-#include "app/chart/chartglobals.h"
-#include "app/chart/chartseries.h"
-#include "app/views/panefactory.h"
-#include "app/views/panes.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/chartseries.h"
+#include "ui/viewkit/panefactory.h"
+#include "ui/viewkit/panes.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/chart/chart.h"
-#include "app/chart/chartaxis.h"
-#include "app/chart/chartseries.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
 #include "views/section/imagetoolmap.h"
 
 namespace quor {

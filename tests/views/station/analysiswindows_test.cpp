@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/chart/chart.h"
-#include "app/chart/chartseries.h"
-#include "app/grid/stringgrid.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartseries.h"
+#include "ui/grid/stringgrid.h"
 #include "modeltable_fixtures.h"
 #include "scripted_dialogs.h"
 

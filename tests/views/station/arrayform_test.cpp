@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/chart/chart.h"
+#include "ui/chart/chart.h"
 #include "core/project/forwardstate.h"
 #include "modelling/vesforward.h"
 #include "views/station/arrayform.h"

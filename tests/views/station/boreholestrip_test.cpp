@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "app/chart/fillpatterns.h"
-#include "app/chart/striptool.h"
+#include "ui/chart/fillpatterns.h"
+#include "ui/chart/striptool.h"
 #include "station_fixture.h"
 #include "views/station/modelchart.h"
 

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <memory>
 
-#include "app/chart/chart.h"
-#include "app/chart/pointtools.h"
-#include "app/grid/stringgrid.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/pointtools.h"
+#include "ui/grid/stringgrid.h"
 #include "core/numerics/numtext.h"
 #include "core/project/modelundo.h"
 #include "views/station/curvefill.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <memory>
 
-#include "app/chart/chart.h"
-#include "app/chart/charttools.h"
-#include "app/grid/stringgrid.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/charttools.h"
+#include "ui/grid/stringgrid.h"
 #include "core/project/modelundo.h"
 #include "views/station/curveeditor.h"
 #include "views/station/curveplot.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/chart/charttools.h"
+#include "ui/chart/charttools.h"
 #include "core/numerics/numtext.h"
 #include "core/settings/inifile.h"
 #include "views/station/curvefill.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/viewinterfaces.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "core/model_fixtures.h"
 #include "core/project/startmodel.h"
 #include "core/settings/headless_host.h"

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <memory>
 
-#include "app/chart/chartglobals.h"
-#include "app/chart/charttools.h"
-#include "app/chart/freelegend.h"
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/charttools.h"
+#include "ui/chart/freelegend.h"
 #include "core/settings/inifile.h"
 #include "scripted_dialogs.h"
 #include "station_fixture.h"

@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/views/layoutsettings.h"
+#include "ui/viewkit/layoutsettings.h"
 #include "core/project/project.h"
 #include "core/settings/host.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
-#include "views/station/stationglobals.h"
+#include "ui/viewkit/stationglobals.h"
 
 namespace quor::test {
 

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "app/chart/chartseries.h"
-#include "app/grid/stringgrid.h"
+#include "ui/chart/chartseries.h"
+#include "ui/grid/stringgrid.h"
 #include "core/numerics/numtext.h"
 #include "core/settings/messages.h"
 #include "scripted_dialogs.h"

@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "app/chart/chart.h"
-#include "app/chart/pointtools.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/pointtools.h"
 #include "vesnotepad_fixture.h"
 
 namespace quor::test {

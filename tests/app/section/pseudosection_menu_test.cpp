@@ -1,0 +1,307 @@
+// The pseudo-section's popup commands with scripted dialogs and a recording refill.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "ui/chart/chartglobals.h"
+#include "ui/chart/charttools.h"
+#include "ui/viewkit/layoutsettings.h"
+#include "app/views/viewrefresh.h"
+#include "core/project/project.h"
+#include "core/settings/messages.h"
+#include "core/settings/settings.h"
+#include "scripted_dialogs.h"
+#include "views/section/pseudosection.h"
+
+namespace quor {
+namespace {
+
+using test::ScopedDialogs;
+using test::ScriptedDialogs;
+
+struct Refill {
+    int kind, sub, axis;
+    bool operator==(const Refill&) const = default;
+};
+
+class SectionMenu : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    std::vector<Refill> refills;
+    std::array<bool, 2> savedMenu = pseudoSectionKindMenu;
+    KindPair savedKinds = pseudoSectionKinds;
+    std::array<int32_t, 2> savedModes = dataKindCurveMode;
+    int32_t savedLanguage = language;
+
+    void SetUp() override {
+        SetSettingsFilePath(dir.filePath("settings.in").toStdString());
+        noLoadChartLooks = false;
+        project = po{};
+        project.profile.sp = {1, 2, 5, 10};
+        for (int s = 0; s < 3; ++s) {
+            StationData st;
+            st.name = "S" + std::to_string(s);
+            st.linePos = 20.0 * s;
+            st.hasDataKind = {true, true};
+            st.observed[0] = {{10.0 + s, 20.0 + s, 40.0 + 2 * s, 80.0 + s}, {1.0 + s, 2.0, 3.0, 4.0}};
+            st.observed[1] = {{1.0 + s, 2.0, 3.0 + s, 4.0}};
+            st.auxIndices = {0, 1};
+            project.profile.lineStations.push_back(st);
+        }
+        TPseudoSection::sectionRefill() = [this](int k, int s, int a) { refills.push_back({k, s, a}); };
+    }
+    void TearDown() override {
+        TPseudoSection::sectionRefill() = nullptr;
+        chartSetupDialog() = nullptr;
+        pseudoSectionKindMenu = savedMenu;
+        pseudoSectionKinds = savedKinds;
+        dataKindCurveMode = savedModes;
+        language = savedLanguage;
+        project = po{};
+        SetSettingsFilePath("");
+    }
+    // A view of kind 0 in layout slot 0, filled through the real line fill.
+    std::unique_ptr<TPseudoSection> makeView() {
+        auto view = std::make_unique<TPseudoSection>();
+        view->resize(600, 300);
+        view->dataKind = 0;
+        pseudoSectionKinds = {0, -1};
+        project.pseudoSections = {view.get(), nullptr};
+        FillPseudoSection(project, 0, 0, 0);
+        view->prepare();
+        return view;
+    }
+    QStringList texts(QMenu* menu) {
+        QStringList t;
+        for (QAction* a : menu->actions())
+            if (a->isVisible()) t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return t;
+    }
+};
+
+TEST_F(SectionMenu, KindItemsFollowThePresentKindsInTheCurrentLanguage) {
+    pseudoSectionKindMenu = {true, false};
+    language = 0;
+    {
+        TPseudoSection view;
+        const QStringList t = texts(view.popupMenu);
+        ASSERT_EQ(t.size(), 10);
+        EXPECT_EQ(t.mid(0, 8), (QStringList{"Setup", "Print preview", "Log data scale", "Smooth image",
+                                            "Display labels", "Display ColorBar", "Save XYZ file", "Save picture"}));
+        EXPECT_EQ(t[8], "-");
+        EXPECT_EQ(t[9], "Apparent resistivity display");
+        EXPECT_EQ(view.firstKindItem, 9);
+    }
+    language = 1;
+    {
+        TPseudoSection view;
+        EXPECT_EQ(texts(view.popupMenu).last(), QString::fromUtf8("Кажущееся сопротивление показать"));
+    }
+    language = 0;
+    // Both kinds and a multi-curve kind: "Set active " shows only while that kind is shown.
+    pseudoSectionKindMenu = {true, true};
+    dataKindCurveMode = {2, 0};
+    auto view = makeView();
+    QStringList shown;
+    dialogs.onPopup = [&](QMenu* m) { shown = texts(m); };
+    ScopedDialogs scope(dialogs);
+    view->mouseZone = 2;
+    view->SectionDblClick();
+    EXPECT_EQ(shown.last(), "Set active xx");
+    EXPECT_EQ(shown.size(), 13);
+    view->dataKind = 1;
+    view->SectionDblClick();
+    EXPECT_FALSE(shown.contains("Set active xx"));
+}
+
+TEST_F(SectionMenu, DoubleClickOutsideThePlotImageOpensTheMenuWithTheMarks) {
+    pseudoSectionKindMenu = {true, true};
+    auto view = makeView();
+    ScopedDialogs scope(dialogs);
+    std::vector<bool> marks;
+    dialogs.onPopup = [&](QMenu* m) {
+        for (int i : {2, 3, 4, 5, 9, 10}) marks.push_back(m->actions()[i]->isChecked());
+    };
+    const QRectF image = view->ExtentRect().normalized();
+    QTest::mouseDClick(view.get(), Qt::LeftButton, {}, image.center().toPoint());
+    EXPECT_TRUE(dialogs.calls.empty());
+    view->drawPoints = true;
+    const QRect r = view->plotRect();
+    QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(r.left() + r.width() + 30, r.center().y()));
+    ASSERT_EQ(dialogs.kinds(), QStringList{"popup"});
+    EXPECT_EQ(marks, (std::vector<bool>{view->logScale, false, true, true, true, false}));
+}
+
+TEST_F(SectionMenu, ChoosingAKindRefillsOnlyWhenItChanges) {
+    pseudoSectionKindMenu = {true, true};
+    auto view = makeView();
+    ScopedDialogs scope(dialogs);
+    view->userMax = 500;
+    view->data.userMin = 5;
+    view->PopupMenuClick(view->firstKindItem);  // the kind shown
+    EXPECT_TRUE(refills.empty());
+    EXPECT_EQ(view->userMax, 500);
+    view->mouseZone = 1;
+    dialogs.popupAnswers = {"Apparent polarizability display"};
+    view->SectionDblClick();
+    EXPECT_EQ(refills, (std::vector<Refill>{{1, 0, 0}}));
+    EXPECT_EQ(view->dataKind, 1);
+    EXPECT_EQ(view->userMax, NoValueMarker);
+    EXPECT_EQ(view->data.userMin, NoValueMarker);
+    EXPECT_EQ(pseudoSectionKinds, (KindPair{1, -1}));
+}
+
+TEST_F(SectionMenu, LogScaleIsRefusedWithoutPositiveLimits) {
+    auto view = makeView();
+    view->logScale = false;
+    view->data.pctLow = -1;
+    view->PopupMenuClick(2);
+    EXPECT_FALSE(view->logScale);
+    EXPECT_EQ(refills.size(), 1u);
+    view->data.pctLow = 1;
+    view->data.dataMin = 1;
+    view->data.userMin = 2;
+    view->PopupMenuClick(2);
+    EXPECT_TRUE(view->logScale);
+    EXPECT_EQ(refills.size(), 2u);
+    EXPECT_EQ(refills.back(), (Refill{0, 0, 0}));
+    view->PopupMenuClick(2);
+    EXPECT_FALSE(view->logScale);
+}
+
+TEST_F(SectionMenu, LogScaleStandsAfterTheRealRefill) {
+    auto view = makeView();
+    TPseudoSection::sectionRefill() = [](int k, int s, int a) { FillPseudoSection(project, k, s, a); };
+    ASSERT_TRUE(view->logScale);  // the kind's own scale
+    view->PopupMenuClick(2);
+    EXPECT_FALSE(view->logScale);
+    EXPECT_FALSE(view->data.logScale);
+}
+
+TEST_F(SectionMenu, SetActiveAsksUntilTheNumberFitsAndRefillsTheCurve) {
+    pseudoSectionKindMenu = {true, false};
+    dataKindCurveMode = {2, 0};
+    project.profile.secondSpacings = {1, 2, 3};
+    auto view = makeView();
+    ScopedDialogs scope(dialogs);
+    ASSERT_GE(view->setActiveItem, 0);
+    dialogs.inputAnswers = {"0", "abc", "3"};
+    view->PopupMenuClick(view->setActiveItem);
+    ASSERT_EQ(dialogs.calls.size(), 3u);
+    EXPECT_EQ(dialogs.calls[0].caption, "Choose new xx index");
+    EXPECT_EQ(dialogs.calls[0].text, "Enter value from 1 to 3");
+    EXPECT_EQ(dialogs.calls[0].extra, "1");
+    EXPECT_EQ(view->subIndex, 2);
+    EXPECT_EQ(refills, (std::vector<Refill>{{0, 2, 0}}));
+    // Cancel gives the default, the sub-index of the last choice: nothing changes.
+    dialogs.calls.clear();
+    view->PopupMenuClick(view->setActiveItem);
+    EXPECT_EQ(dialogs.calls[0].extra, "3");
+    EXPECT_EQ(view->subIndex, 2);
+    EXPECT_EQ(refills.size(), 1u);
+    // A line with fewer curves than the last choice: the default stays within them, so Cancel
+    // still leaves the box.
+    project.profile.secondSpacings = {1, 2};
+    dialogs.calls.clear();
+    view->PopupMenuClick(view->setActiveItem);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].extra, "2");
+    EXPECT_EQ(dialogs.calls[0].text, "Enter value from 1 to 2");
+    EXPECT_EQ(view->subIndex, 1);
+    // The real fill takes the stations' curve of the sub-index.
+    FillPseudoSection(project, 0, 1, 0);
+    EXPECT_EQ(view->subIndex, 1);
+    EXPECT_EQ(view->data.vertices[1].z, 1.0);
+}
+
+TEST_F(SectionMenu, SavesThePointTableAndThePicture) {
+    auto view = makeView();
+    ScopedDialogs scope(dialogs);
+    dialogs.fileAnswers = {FileChoice{dir.filePath("x.txt"), 1}};
+    view->PopupMenuClick(6);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].text, "Data XYZ files [*.dat]|*.dat");
+    QFile table(dir.filePath("x.dat"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_EQ(table.readLine().trimmed(), "X -Z -lg(Z) P lg(P)");
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.txt")));
+    // Cancel writes nothing.
+    view->PopupMenuClick(7);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(".svg").size(), 0);
+    dialogs.fileAnswers = {FileChoice{dir.filePath("pic.emf"), 1}};
+    view->PopupMenuClick(7);
+    EXPECT_EQ(dialogs.calls.back().text, "SVG pictures [*.svg]|*.svg");
+    QSvgRenderer svg(dir.filePath("pic.svg"));
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBox(), QRect(QPoint(0, 0), view->size()));
+    // Drawn back, the picture holds the section's colours, not a blank page.
+    QImage back(view->size(), QImage::Format_ARGB32);
+    back.fill(Qt::white);
+    {
+        QPainter p(&back);
+        svg.render(&p);
+    }
+    const QRectF e = view->ExtentRect().normalized();
+    EXPECT_NE(back.pixelColor(e.center().toPoint()).rgb(), QColor(Qt::white).rgb());
+    if (!qgetenv("QUOR_SHOTS").isEmpty()) back.save(QString::fromUtf8(qgetenv("QUOR_SHOTS")) + "/svg.png");
+    EXPECT_EQ(refills.size(), 0u);
+    // An unwritable place: a message, no file.
+    dialogs.fileAnswers = {FileChoice{dir.filePath("no/such/folder/p.svg"), 1}};
+    view->PopupMenuClick(7);
+    EXPECT_EQ(dialogs.calls.back().kind, "message");
+}
+
+TEST_F(SectionMenu, SetupOfOtherDataWidensAnEqualRange) {
+    TPseudoSection view;
+    view.resize(500, 300);
+    int opened = 0;
+    chartSetupDialog() = [&](Chart& chart) {
+        EXPECT_EQ(&chart, &view);
+        ++opened;
+    };
+    view.pointCount = 1;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) view.AddPoint(j == 0, 10.0 * i, 1.0 + j, 7.0);
+    view.Retriangulate(true);
+    view.UpdateLevels();
+    view.PopupMenuClick(0);
+    EXPECT_EQ(opened, 1);
+    EXPECT_DOUBLE_EQ(view.data.dataMin, 0.07);
+    EXPECT_DOUBLE_EQ(view.data.dataMax, 700);
+    EXPECT_EQ(view.userMax, 7);
+}
+
+TEST_F(SectionMenu, SwitchesOfTheViewRedraw) {
+    auto view = makeView();
+    view->PopupMenuClick(3);
+    EXPECT_TRUE(view->imageMode());
+    EXPECT_FALSE(view->imageTool->picture.isNull());
+    view->PopupMenuClick(3);
+    EXPECT_TRUE(view->imageTool->picture.isNull());
+    view->PopupMenuClick(4);
+    EXPECT_TRUE(view->drawPoints);
+    EXPECT_TRUE(view->pointSeries->active());
+    view->PopupMenuClick(5);
+    EXPECT_FALSE(view->colorBarVisible);
+    // The print preview of this chart alone, through the dialog seam.
+    ScopedDialogs scope(dialogs);
+    view->PopupMenuClick(1);
+    EXPECT_EQ(dialogs.kinds(), QStringList{"exec"});
+    EXPECT_TRUE(refills.empty());
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,111 @@
+// "Set lines/coordinates" through the Qt host: the core fills the dialog, the user draws a
+// second line and confirms, or cancels and gets the old lines back.
+#include <gtest/gtest.h>
+
+#include <QToolButton>
+
+#include <QAction>
+#include <QComboBox>
+
+#include "app/mainform.h"
+#include "core/project/lines.h"
+#include "../../views/survey/plan_fixture.h"
+
+namespace quor {
+namespace {
+
+StationData station(const std::string& name, double x, double y) {
+    StationData s;
+    s.name = name;
+    s.x = x;
+    s.y = y;
+    return s;
+}
+
+struct HostFixture {
+    QTemporaryDir dir;
+    test::ScopedDialogs scripted;
+    std::unique_ptr<TMainForm> form;  // installs its Qt host
+    HostFixture() {
+        SetSettingsFilePath(dir.filePath("settings.in").toStdString());
+        newProjectFlag = true;
+        project = po();
+        ProfileData& p = project.profile;
+        p.stations = StationArray({station("s0", 0, 0), station("s1", 100, 0), station("s2", 200, 0),
+                                   station("s3", 200, 100), station("s4", 100, 100), station("s5", 0, 100)});
+        linedata line;
+        line.stations = {0, 1, 2};
+        line.points = {{0, 0}, {200, 0}};
+        line.values = {0, 100, 200};
+        p.lines = {line};
+        SelectLine(project, 0, false);
+        form = std::make_unique<TMainForm>();
+    }
+    ~HostFixture() {
+        form.reset();
+        project = po();
+        SetSettingsFilePath("");
+    }
+};
+
+void click(TFormsurv& f, double x, double y, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mouseClick(f.Chart1, b, {}, f.PlanToPixel(x, y).toPoint());
+}
+
+TEST(LinesHost, SecondLineDrawnAndConfirmed) {
+    HostFixture t;
+    t.scripted.dialogs.onExec = [](QDialog* d) {
+        auto& f = dynamic_cast<TFormsurv&>(*d);
+        f.resize(800, 600);
+        f.show();
+        f.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        EXPECT_EQ(f.plan().lines.size(), 1u);
+        QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);  // a new line
+        click(f, 250, 110);
+        click(f, -50, 110, Qt::RightButton);
+        for (double x : {0.0, 100.0, 200.0}) click(f, x, 100);  // its stations
+        QTest::mouseClick(f.SpeedButton4, Qt::LeftButton);
+        return d->result();
+    };
+    t.form->action("Setlines1")->trigger();  // "Set lines/coordinates"
+    const ProfileData& p = project.profile;
+    ASSERT_EQ(p.lines.size(), 2u);
+    QComboBox* list = t.form->lineSelector();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), "Line1");
+    EXPECT_EQ(list->itemText(1), "Line2");
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(p.currentLine, 0);
+    EXPECT_EQ(p.lines[1].stations, (arofintM{3, 4, 5}));
+    ASSERT_EQ(p.lines[1].values.size(), 3u);
+    EXPECT_NEAR(p.lines[1].values[0], 50, 1.0);  // the vertex lies on a pixel
+    EXPECT_NEAR(p.lines[1].values[2], 250, 1.0);
+    ASSERT_EQ(p.lineStations.size(), 3u);
+    EXPECT_EQ(p.lineStations[0].name, "s0");
+    EXPECT_LT(p.lineStations[0].linePos, p.lineStations[1].linePos);
+    EXPECT_LT(p.lineStations[1].linePos, p.lineStations[2].linePos);
+
+    // The new line selected: its stations in chainage order, from the line's start at the right.
+    SelectLine(project, 1, false);
+    EXPECT_EQ(project.profile.lineStations[0].name, "s3");
+    EXPECT_EQ(project.profile.lineStations[2].name, "s5");
+}
+
+TEST(LinesHost, CancelBringsTheOldLinesBack) {
+    HostFixture t;
+    const alinedata before = project.profile.lines;
+    t.scripted.dialogs.onExec = [](QDialog* d) {
+        auto& f = dynamic_cast<TFormsurv&>(*d);
+        f.show();
+        QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);  // "Remove all lines"
+        EXPECT_TRUE(f.drawing());
+        return int(QDialog::Rejected);
+    };
+    SetLines(project);
+    ASSERT_EQ(project.profile.lines.size(), 1u);
+    EXPECT_EQ(project.profile.lines[0].stations, before[0].stations);
+    EXPECT_EQ(project.profile.lines[0].points, before[0].points);
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,133 @@
+// Lin-log axes, automatic ranges and equal scales on a laid-out chart.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <cmath>
+
+#include "ui/chart/chart.h"
+
+namespace quor {
+namespace {
+
+struct LinLogChart {
+    Chart chart;
+    ChartSeries* series;
+    LinLogChart() {
+        chart.resize(600, 400);
+        series = chart.addSeries();
+        series->addXY(-5, 1);
+        series->addXY(2000, 10);
+        ChartAxis* b = chart.bottomAxis();
+        b->axisLook().autoLogFormat = true;
+        b->setLogarithmic(true);
+        chart.replot();
+    }
+};
+
+TEST(ChartLinLog, DataReachingZeroMakeALinLogAxis) {
+    LinLogChart t;
+    ChartAxis* b = t.chart.bottomAxis();
+    EXPECT_TRUE(b->linLogActive);
+    EXPECT_EQ(b->minimum(), -5);
+    EXPECT_EQ(b->maximum(), 2000);
+    EXPECT_DOUBLE_EQ(b->linLogZone, 1.0 / 9);
+    EXPECT_EQ(b->look().minorTickCount, 8);
+    b->setRoundedLimits(true);
+    t.chart.replot();
+    EXPECT_EQ(b->minimum(), -10);
+    EXPECT_EQ(b->maximum(), 10000);
+    EXPECT_DOUBLE_EQ(b->linLogZone, 10.0 / 9);
+    EXPECT_EQ(b->lastMinimum, -10);
+    // Labels at 0 and the powers of ten.
+    QVector<double> ticks;
+    QVector<QString> labels;
+    b->generateTicks(b->qcpAxis()->range(), ticks, nullptr, &labels);
+    ASSERT_EQ(ticks.size(), 6);
+    const double want[] = {-10, 0, 10, 100, 1000, 10000};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(b->inverse(ticks[i]), want[i], 1e-9 * std::fabs(want[i])) << i;
+    EXPECT_EQ(labels[1], "0");
+    // Pixels where the transform puts them.
+    const QRect r = t.chart.plotRect();
+    const double c = b->linLogZone;
+    const double t0 = LinLogForward(c, -10), t1 = LinLogForward(c, 10000);
+    for (double v : {-10.0, -1.0, 0.0, 10.0, 1000.0, 10000.0}) {
+        const double px = r.left() + (LinLogForward(c, v) - t0) * r.width() / (t1 - t0);
+        EXPECT_NEAR(b->valueToPixel(v), px, 1.0) << v;
+        EXPECT_NEAR(b->pixelToValue(b->valueToPixel(v)), v, 1e-9 * std::max(1.0, std::fabs(v))) << v;
+    }
+    // Positive data only: a plain log axis again.
+    t.series->clear();
+    t.series->addXY(20, 1);
+    t.series->addXY(80, 2);
+    t.chart.replot();
+    EXPECT_FALSE(b->linLogActive);
+    EXPECT_EQ(b->minimum(), 10);
+    EXPECT_EQ(b->maximum(), 100);
+}
+
+TEST(ChartLinLog, PanningShiftsBothLimitsByTheSameTransformedDistance) {
+    LinLogChart t;
+    ChartAxis* b = t.chart.bottomAxis();
+    const double c = b->linLogZone;
+    const double lo = b->minimum(), hi = b->maximum();
+    t.chart.panBy(QPointF(-60, 0));
+    ASSERT_TRUE(t.chart.zoomed());
+    EXPECT_TRUE(b->linLogActive);
+    const double d0 = LinLogForward(c, b->minimum()) - LinLogForward(c, lo);
+    const double d1 = LinLogForward(c, b->maximum()) - LinLogForward(c, hi);
+    EXPECT_GT(d0, 0.1);
+    EXPECT_NEAR(d0, d1, 1e-9);
+    // The zoomed limits hold through a drawing.
+    const double zlo = b->minimum();
+    t.chart.replot();
+    EXPECT_EQ(b->minimum(), zlo);
+}
+
+TEST(ChartLinLog, HoldRangeAndRangeWouldChange) {
+    LinLogChart t;
+    ChartAxis* b = t.chart.bottomAxis();
+    EXPECT_FALSE(b->RangeWouldChange());
+    b->setUseStoredLimits(true);
+    b->axisLook().storedMinimum = 1;
+    b->axisLook().storedMaximum = 50;
+    b->holdRange = true;
+    EXPECT_FALSE(b->RangeWouldChange());
+    t.chart.replot();
+    EXPECT_EQ(b->maximum(), 2000);
+    b->holdRange = false;
+    EXPECT_TRUE(b->RangeWouldChange());
+    EXPECT_EQ(b->maximum(), 2000);
+    int fired = 0;
+    b->onLogarithmicChange = [&](ChartAxis*) { ++fired; };
+    b->LinLogOptionsChanged();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(b->minimum(), 1);
+    EXPECT_EQ(b->maximum(), 50);
+    EXPECT_FALSE(b->linLogActive);
+}
+
+TEST(ChartLinLog, EqualScalesOnTwoLogAxes) {
+    Chart chart;
+    chart.resize(600, 400);
+    ChartSeries* s = chart.addSeries();
+    s->addXY(1, 1);
+    s->addXY(100, 1e4);
+    for (ChartAxis* a : {chart.bottomAxis(), chart.leftAxis()}) {
+        a->setLogarithmic(true);
+        a->equalScale = true;
+    }
+    chart.replot();
+    const QRect r = chart.plotRect();
+    const double sb = (std::log(chart.bottomAxis()->maximum()) - std::log(chart.bottomAxis()->minimum())) / r.width();
+    const double sl = (std::log(chart.leftAxis()->maximum()) - std::log(chart.leftAxis()->minimum())) / r.height();
+    EXPECT_NEAR(sb, sl, 1e-9);
+    // A decade has the same length in pixels on both axes.
+    ChartAxis* b = chart.bottomAxis();
+    ChartAxis* l = chart.leftAxis();
+    EXPECT_NEAR(std::fabs(b->valueToPixel(10) - b->valueToPixel(1)), std::fabs(l->valueToPixel(10) - l->valueToPixel(1)), 1.0);
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/chart/chart.h"
+#include "ui/chart/printpreview.h"
+#include "core/settings/inifile.h"
+#include "scripted_dialogs.h"
+
+using namespace quor;
+
+namespace {
+
+class FakePanel : public QWidget, public PrintPanel {
+public:
+    explicit FakePanel(QColor c, QSize s = QSize(200, 100)) : colour(c) { resize(s); }
+    QObject* panelObject() override { return this; }
+    QSize panelSize() const override { return size(); }
+    void renderPanel(QPainter& p, const QRect& target) override {
+        ++renders;
+        p.fillRect(target, colour);
+    }
+    QColor colour;
+    int renders = 0;
+};
+
+struct Page {
+    TTeePreviewPanel preview;
+    FakePanel a{Qt::red}, b{Qt::blue};
+    Page() {
+        preview.resize(510, 600);
+        a.printMargins = {10, 10, 50, 50};
+        b.printMargins = {30, 30, 10, 10};
+        a.printProportional = b.printProportional = false;
+        preview.appendPanel(&a);
+        preview.appendPanel(&b);
+        preview.PaperImage();  // lays out the paper and the panels' places
+    }
+    QPoint inside(const PrintPanel& p, int dx, int dy) const { return p.previewRect.topLeft() + QPoint(dx, dy); }
+};
+
+QByteArray readAll(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(PrintPreview, PressInOverlapMakesTheLowerPanelCurrent) {
+    Page page;
+    ASSERT_EQ(page.preview.Panel(), &page.a);
+    // a spans 10..50 %, b 30..90 %: the overlap is 30..50 %, where a is drawn on top.
+    const QRect overlap = page.a.previewRect.intersected(page.b.previewRect);
+    ASSERT_FALSE(overlap.isEmpty());
+    QTest::mousePress(&page.preview, Qt::LeftButton, {}, overlap.center());
+    QTest::mouseRelease(&page.preview, Qt::LeftButton, {}, overlap.center());
+    EXPECT_EQ(page.preview.Panel(), &page.b);
+    // The picture shows b on top now: its colour in the overlap.
+    const QImage img = page.preview.PaperImage();
+    const QPoint c = overlap.center() - page.preview.paperRect().topLeft();
+    EXPECT_EQ(img.pixelColor(c), QColor(Qt::blue));
+}
+
+TEST(PrintPreview, ZonesAndCursors) {
+    const QRect place(100, 100, 200, 100);  // edges 100, 300 / 100, 200
+    struct Case {
+        QPoint p;
+        int zone;
+        Qt::CursorShape cursor;
+    } cases[] = {
+        {{101, 102}, 6, Qt::SizeFDiagCursor}, {{98, 199}, 8, Qt::SizeBDiagCursor},
+        {{303, 97}, 7, Qt::SizeBDiagCursor},  {{300, 200}, 9, Qt::SizeFDiagCursor},
+        {{104, 150}, 1, Qt::SplitHCursor},    {{297, 150}, 3, Qt::SplitHCursor},
+        {{200, 96}, 2, Qt::SplitVCursor},     {{200, 204}, 4, Qt::SplitVCursor},
+        {{200, 150}, 5, Qt::OpenHandCursor},  {{50, 50}, 0, Qt::ArrowCursor},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PreviewZone(place, c.p, true, true), c.zone) << c.p.x() << "," << c.p.y();
+        EXPECT_EQ(PreviewZoneCursor(c.zone), c.cursor);
+    }
+    EXPECT_EQ(PreviewZone(place, {104, 150}, true, false), 5);  // no resizing: the edge is inside
+    EXPECT_EQ(PreviewZone(place, {200, 150}, false, true), 0);
+}
+
+TEST(PrintPreview, DragMovesAndResizesWithinThePaperAndStoresRoundedMargins) {
+    Page page;
+    const QRect paper = page.preview.paperRect();
+    const QPoint start = page.a.previewRect.center();
+    QTest::mousePress(&page.preview, Qt::LeftButton, {}, start);
+    // Far beyond the paper's left and top: the place stops at the paper.
+    QTest::mouseMove(&page.preview, start - QPoint(1000, 1000));
+    EXPECT_EQ(page.a.printMargins.left, 0);
+    EXPECT_EQ(page.a.printMargins.top, 0);
+    EXPECT_EQ(page.a.printMargins.right, 60);  // the 40 % wide place kept its size
+    EXPECT_EQ(page.a.printMargins.bottom, 60);
+    EXPECT_FALSE(page.a.printProportional);
+    QTest::mouseRelease(&page.preview, Qt::LeftButton, {}, start - QPoint(1000, 1000));
+
+    // Right edge dragged far left stops one pixel right of the left edge.
+    page.preview.PaperImage();
+    const QRect place = page.a.previewRect;
+    const QPoint edge(place.left() + place.width(), place.center().y());
+    QTest::mousePress(&page.preview, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&page.preview, edge - QPoint(2000, 0));
+    EXPECT_EQ(page.a.printMargins.left, 0);
+    EXPECT_EQ(page.a.printMargins.right, int(std::nearbyint(100.0 * (paper.width() - 1) / paper.width())));
+    QTest::mouseRelease(&page.preview, Qt::LeftButton, {}, edge);
+}
+
+TEST(PrintPreview, FormRefusesAMarginPairOfHundredAndRestoresOnReset) {
+    FakePanel panel(Qt::green);
+    panel.printMargins = {20, 10, 50, 10};
+    TChartPreview form;
+    form.TeePreviewPanel1->SetPanel(&panel);
+    form.refreshControls();
+    EXPECT_FALSE(form.BPrint->isEnabled());  // no printer offscreen
+    form.SELeftMa->setValue(50);              // 50 + 50 = 100: refused
+    EXPECT_EQ(form.SELeftMa->value(), 20);
+    EXPECT_EQ(panel.printMargins.left, 20);
+    form.SELeftMa->setValue(30);
+    EXPECT_EQ(panel.printMargins.left, 30);
+    EXPECT_FALSE(panel.printProportional);
+    EXPECT_TRUE(form.BReset->isEnabled());
+    form.BReset->click();
+    EXPECT_EQ(panel.printMargins.left, 20);
+    EXPECT_EQ(form.SELeftMa->value(), 20);
+}
+
+TEST(PrintPreview, PanelsSavedAndLoaded) {
+    QTemporaryDir dir;
+    IniFile ini((dir.path() + "/s.in").toStdString());
+    QImage bmp(4, 3, QImage::Format_RGB32);
+    bmp.fill(Qt::yellow);
+    const QString logo = dir.path() + "/logo.bmp";
+    ASSERT_TRUE(bmp.save(logo, "BMP"));
+    const QString notBmp = dir.path() + "/fake.bmp";
+    {
+        QFile f(notBmp);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    {
+        Page page;
+        page.a.panelId = 0;
+        page.b.panelId = 1;
+        page.b.pictureFile = logo;
+        page.preview.SavePanels(ini, "tabledata");
+    }
+    EXPECT_EQ(ini.readInteger("tabledata0", "left", -1), 10);
+    EXPECT_EQ(ini.readString("tabledata1", "filename", ""), logo.toStdString());
+
+    test::ScriptedDialogs d;
+    test::ScopedDialogs scope(d);
+    Page page;
+    page.a.panelId = 0;
+    page.b.panelId = 1;
+    page.a.printMargins = {1, 1, 1, 1};
+    page.b.printMargins = {2, 2, 2, 2};
+    page.preview.LoadPanels(ini, "tabledata");
+    EXPECT_EQ(page.a.printMargins, (PrintMargins{10, 10, 50, 50}));
+    EXPECT_EQ(page.b.printMargins, (PrintMargins{30, 30, 10, 10}));
+    EXPECT_EQ(page.b.picture.size(), QSize(4, 3));
+    EXPECT_TRUE(page.a.picture.isNull());
+
+    // One id for both: the second written wins and both read it.
+    page.a.panelId = page.b.panelId = 5;
+    page.preview.SavePanels(ini, "x");
+    page.a.printMargins = {};
+    page.preview.LoadPanels(ini, "x");
+    EXPECT_EQ(page.a.printMargins, page.b.printMargins);
+
+    // Missing and non-BMP picture files leave the panel without a picture.
+    ini.writeString("y0", "filename", (dir.path() + "/missing.bmp").toStdString());
+    ini.writeString("y1", "filename", notBmp.toStdString());
+    page.a.panelId = 0;
+    page.b.panelId = 1;
+    page.a.picture = page.b.picture = QImage();
+    page.preview.LoadPanels(ini, "y");
+    EXPECT_TRUE(page.a.picture.isNull());
+    EXPECT_TRUE(page.b.picture.isNull());
+    EXPECT_EQ(d.kinds().count("message"), 1);
+}
+
+TEST(PrintPreview, ShowChartPrintPreviewLeavesWholePageAndProportional) {
+    test::ScriptedDialogs d;
+    test::ScopedDialogs scope(d);
+    Chart chart;
+    chart.resize(300, 200);
+    chart.printMargins = {5, 5, 5, 5};
+    chart.printProportional = false;
+    d.onExec = [&](QDialog* dlg) {
+        auto* form = static_cast<TChartPreview*>(dlg);
+        EXPECT_EQ(form->TeePreviewPanel1->Panel(), &chart);
+        EXPECT_EQ(form->TeePreviewPanel1->panels().size(), 1u);
+        EXPECT_EQ(chart.printMargins, (PrintMargins{0, 0, 0, 0}));
+        form->SELeftMa->setValue(20);  // the user moves it ...
+        return 0;
+    };
+    ShowChartPrintPreview(nullptr, &chart);
+    EXPECT_EQ(chart.printMargins, (PrintMargins{0, 0, 0, 0}));
+    EXPECT_TRUE(chart.printProportional);
+    EXPECT_EQ(d.kinds().count("exec"), 1);
+
+    d.onExec = [&](QDialog*) -> int { throw std::runtime_error("boom"); };
+    EXPECT_THROW(ShowChartPrintPreview(nullptr, &chart), std::runtime_error);
+    EXPECT_EQ(chart.printMargins, (PrintMargins{0, 0, 0, 0}));
+    EXPECT_TRUE(chart.printProportional);
+}
+
+TEST(PrintPreview, SaveWritesBmpOrSixteenBitPng) {
+    QTemporaryDir dir;
+    test::ScriptedDialogs d;
+    test::ScopedDialogs scope(d);
+    FakePanel panel(Qt::red);
+    TChartPreview form;
+    form.TeePreviewPanel1->SetPanel(&panel);
+    form.TeePreviewPanel1->resize(510, 600);  // paper 500 pixels wide on a landscape screen
+    const QSize paper = form.TeePreviewPanel1->PaperImage().size();
+    ASSERT_EQ(paper.width(), 500);
+
+    d.fileAnswers = {FileChoice{dir.path() + "/page.bmp", 2}, FileChoice{dir.path() + "/page2.png", 1}};
+    form.Button1Click();
+    const QByteArray png = readAll(dir.path() + "/page.png");
+    ASSERT_GE(png.size(), 26);
+    EXPECT_EQ(png.mid(1, 3), QByteArray("PNG"));
+    const int width = (uchar(png[16]) << 24) | (uchar(png[17]) << 16) | (uchar(png[18]) << 8) | uchar(png[19]);
+    EXPECT_EQ(width, 500);
+    EXPECT_EQ(int(uchar(png[24])), 16);  // bits per sample
+    EXPECT_EQ(int(uchar(png[25])), 2);   // colour type RGB
+    EXPECT_FALSE(QFile::exists(dir.path() + "/page.bmp"));
+
+    form.Button1Click();
+    QImage bmp;
+    ASSERT_TRUE(bmp.load(dir.path() + "/page2.bmp", "BMP"));
+    EXPECT_EQ(bmp.size(), paper);
+
+    // An unwritable place: a message, nothing written.
+    d.fileAnswers = {FileChoice{dir.path() + "/no/such/folder/p.png", 2}};
+    form.Button1Click();
+    EXPECT_EQ(d.kinds().count("message"), 1);
+}
+
+TEST(PrintPreview, PlaceholderRightClickLoadsPictureOrChangesNothing) {
+    QTemporaryDir dir;
+    test::ScriptedDialogs d;
+    test::ScopedDialogs scope(d);
+    Page page;
+    page.b.placeKind = 3;
+    page.b.usePicture = true;
+    const QPoint p = page.inside(page.b, page.b.previewRect.width() - 5, page.b.previewRect.height() - 5);
+    QTest::mousePress(&page.preview, Qt::RightButton, {}, p);
+    EXPECT_TRUE(page.b.picture.isNull());
+    EXPECT_TRUE(page.b.pictureFile.isEmpty());
+    EXPECT_EQ(page.a.printMargins, (PrintMargins{10, 10, 50, 50}));
+
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    ASSERT_TRUE(img.save(dir.path() + "/p.bmp", "BMP"));
+    d.fileAnswers = {FileChoice{dir.path() + "/p.bmp", 1}};
+    QTest::mousePress(&page.preview, Qt::RightButton, {}, p);
+    EXPECT_EQ(page.b.picture.size(), QSize(8, 8));
+    EXPECT_EQ(page.b.pictureFile, dir.path() + "/p.bmp");
+    EXPECT_EQ(d.calls.back().text, "Pictures|*.bmp");
+
+    // A kind 2 panel hands the right click to its owner.
+    int clicks = 0;
+    page.a.placeKind = 2;
+    page.a.onPanelRightClick = [&](PrintPanel*) { ++clicks; };
+    QTest::mousePress(&page.preview, Qt::RightButton, {}, page.a.previewRect.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(PrintPreview, PrintsEveryPanelIntoAPdf) {
+    QTemporaryDir dir;
+    Page page;
+    page.b.usePicture = true;
+    page.b.picture = QImage(10, 10, QImage::Format_RGB32);
+    page.b.picture.fill(Qt::black);
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.path() + "/out.pdf");
+    const int before = page.a.renders;
+    QString error;
+    ASSERT_TRUE(page.preview.Print(printer, &error)) << error.toStdString();
+    EXPECT_EQ(page.a.renders, before + 1);  // the picture panel is not rendered
+    EXPECT_GT(QFileInfo(dir.path() + "/out.pdf").size(), 100);
+}
+
+TEST(PrintPreview, DestroyedPanelIsForgotten) {
+    TTeePreviewPanel preview;
+    auto* a = new FakePanel(Qt::red);
+    FakePanel b(Qt::blue);
+    preview.SetPanel(a);
+    preview.appendPanel(&b);
+    delete a;
+    ASSERT_EQ(preview.panels().size(), 1u);
+    EXPECT_EQ(preview.Panel(), &b);
+}

@@ -1,0 +1,385 @@
+// SEG-Y files: the writer's samples and layout (read back by segyio), its refusals, the export
+// window, and SEG-Y files as grey pictures.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "core/project/project.h"
+#include "views/survey/segyexport.h"
+#include "core/survey/segyfile.h"
+#include "views/survey/segypicture.h"
+#include "survey_support.h"
+
+namespace quor {
+namespace {
+
+using test::LayeredStation;
+
+// The writer takes plain strings; the tests name files and read messages as Qt strings.
+bool WriteSegY(const QString& name, const std::vector<StationData>& stations, const SegyExportOptions& options,
+               QString& error) {
+    std::string message;
+    const bool ok = quor::WriteSegY(name.toStdString(), stations, options, message);
+    error = QString::fromStdString(message);
+    return ok;
+}
+
+QByteArray readAll(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int32_t le32(const QByteArray& b, int at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return static_cast<int32_t>(v);
+}
+int16_t le16(const QByteArray& b, int at) {
+    return static_cast<int16_t>(static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+float leFloat(const QByteArray& b, int at) { return std::bit_cast<float>(le32(b, at)); }
+
+QString python() { return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3"); }
+
+// Runs a segyio script on the file; empty when segyio is not there.
+QString segyio(const QString& file, const QString& body) {
+    QProcess p;
+    const QString script = QStringLiteral(
+                               "import sys, segyio\n"
+                               "with segyio.open(sys.argv[1], 'r', endian='little', ignore_geometry=True) as f:\n") +
+                           body;
+    p.start(python(), {QStringLiteral("-c"), script, file});
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0) {
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (err.contains(QStringLiteral("No module named"))) return {};
+        ADD_FAILURE() << err.toStdString();
+        return QStringLiteral("error");
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+TEST(SegyWrite, SamplesFollowTheLayersAndTheElevation) {
+    const StationData a = LayeredStation({0, 5, 12}, {100, 20, 300});
+    for (int s = 0; s <= 50; ++s) EXPECT_EQ(TraceSample(a, 0, s, 0.1), 100.0) << s;
+    for (int s = 51; s <= 120; ++s) EXPECT_EQ(TraceSample(a, 0, s, 0.1), 20.0) << s;
+    for (int s = 121; s <= 200; ++s) EXPECT_EQ(TraceSample(a, 0, s, 0.1), 300.0) << s;
+    EXPECT_EQ(SampleCount(a, 0.1), 120);  // a 12 m model at 0.1 m: 121 samples
+
+    const StationData b = LayeredStation({0, 5}, {100, 20}, 2.0);
+    for (int s = 0; s < 20; ++s) EXPECT_EQ(TraceSample(b, 0, s, 0.1), 0.0) << s;
+    EXPECT_EQ(TraceSample(b, 0, 20, 0.1), 100.0);
+    EXPECT_EQ(TraceSample(b, 0, 71, 0.1), 20.0);
+
+    // A parameter list shorter than the layers gives 0 for the missing layers.
+    StationData c = LayeredStation({0, 5, 12}, {100, 20, 300});
+    c.params[0].resize(1);
+    EXPECT_EQ(TraceSample(c, 0, 10, 0.1), 100.0);
+    EXPECT_EQ(TraceSample(c, 0, 60, 0.1), 0.0);
+    EXPECT_EQ(TraceSample(c, 0, 200, 0.1), 0.0);
+
+    // One layer: the half-space from the top on.
+    const StationData d = LayeredStation({0}, {55}, 1.0);
+    EXPECT_EQ(TraceSample(d, 0, 9, 0.1), 0.0);
+    EXPECT_EQ(TraceSample(d, 0, 10, 0.1), 55.0);
+    EXPECT_EQ(TraceSample(d, 0, 11, 0.1), 55.0);
+}
+
+TEST(SegyWrite, HandCheckedTwoStationFile) {
+    QTemporaryDir dir;
+    StationData a = LayeredStation({0, 1}, {10, 20});
+    a.linePos = 2.5;
+    StationData b = LayeredStation({0}, {7}, 1.0);
+    b.linePos = 3.5;
+    const QString name = dir.filePath("two.sgy");
+    QString error;
+    ASSERT_TRUE(WriteSegY(name, {a, b}, SegyExportOptions{1.0, false, false, 0}, error)) << error.toStdString();
+
+    // N = 2 samples (both models end 1 m below the datum), traces of 248 bytes.
+    QByteArray expected(3600 + 2 * 248, '\0');
+    auto put = [&](int at, std::initializer_list<int> bytes) {
+        for (int v : bytes) expected[at++] = static_cast<char>(v);
+    };
+    put(3212, {2, 0});
+    put(3216, {0xe8, 0x03, 0, 0});  // 1000 mm
+    put(3220, {2, 0});
+    put(3224, {5, 0});
+    for (int t = 0; t < 2; ++t) {
+        const int o = 3600 + t * 248;
+        put(o + 8, {t + 1, 0, 0, 0});
+        put(o + 68, {1, 0, 1, 0});
+        put(o + 80, {t == 0 ? 2 : 4, 0, 0, 0});  // 2.5 and 3.5 rounded to even
+        put(o + 114, {2, 0, 0xe8, 0x03, 0, 0});
+    }
+    put(3600 + 240, {0, 0, 0x20, 0x41, 0, 0, 0x20, 0x41});  // 10, 10 (1 m is in the upper layer)
+    put(3848 + 240, {0, 0, 0, 0, 0, 0, 0xe0, 0x40});        // 0 above the ground, then 7
+    EXPECT_EQ(readAll(name), expected);
+}
+
+TEST(SegyWrite, SegyioReadsTheLittleEndianFile) {
+    QTemporaryDir dir;
+    StationData a = LayeredStation({0, 5, 12}, {100, 20, 300});
+    a.linePos = 10.4;
+    a.x = 5000.6;
+    a.y = -700.5;
+    StationData b = LayeredStation({0, 20}, {50, 60}, 2.0);
+    b.linePos = 30.5;
+    b.x = 5100.2;
+    b.y = 7000.5;
+    const QString plain = dir.filePath("a.sgy"), xy = dir.filePath("b.sgy");
+    QString error;
+    ASSERT_TRUE(WriteSegY(plain, {a, b}, SegyExportOptions{0.1, false, false, 0}, error));
+    ASSERT_TRUE(WriteSegY(xy, {a, b}, SegyExportOptions{0.1, false, true, 0}, error));
+    const int N = 221;  // 2 + 20 m at 0.1 m, plus one
+    const QByteArray bytes = readAll(plain);
+    ASSERT_EQ(bytes.size(), 3600 + 2 * (240 + 4 * N));
+    EXPECT_EQ(bytes.left(3200), QByteArray(3200, '\0'));
+
+    const QString header = QStringLiteral(
+        "    b = f.bin\n"
+        "    print(f.tracecount, b[segyio.BinField.Interval], b[segyio.BinField.Samples], b[segyio.BinField.Format])\n"
+        "    for h in f.header:\n"
+        "        print(h[segyio.TraceField.FieldRecord], h[segyio.TraceField.ElevationScalar], "
+        "h[segyio.TraceField.SourceGroupScalar], h[segyio.TraceField.GroupX], h[segyio.TraceField.GroupY], "
+        "h[segyio.TraceField.TRACE_SAMPLE_COUNT], h[segyio.TraceField.TRACE_SAMPLE_INTERVAL])\n"
+        "    t = f.trace[0]\n"
+        "    print(t[0], t[50], t[51], t[120], t[121], t[220])\n"
+        "    u = f.trace[1]\n"
+        "    print(u[19], u[20], u[220])\n");
+    const QString out = segyio(plain, header);
+    if (out.isEmpty()) GTEST_SKIP() << "python3-segyio is not installed";
+    // The last sample of b lies on its last boundary (22 m): the upper layer.
+    EXPECT_EQ(out.toStdString(), "2 100 221 5\n1 1 1 10 0 221 100\n2 1 1 30 0 221 100\n"
+                                 "100.0 100.0 20.0 20.0 300.0 300.0\n0.0 50.0 50.0");
+    const QString xyOut = segyio(xy, QStringLiteral("    for h in f.header:\n"
+                                                    "        print(h[segyio.TraceField.GroupX], h[segyio.TraceField.GroupY])\n"));
+    EXPECT_EQ(xyOut.toStdString(), "5001 -700\n5100 7000");
+}
+
+TEST(SegyWrite, DeepestModelSetsTheSampleCountAndLogarithms) {
+    QTemporaryDir dir;
+    const StationData a = LayeredStation({0, 10}, {100, 0});
+    const StationData b = LayeredStation({0, 27.95}, {1000, 10}, 2.0);
+    const StationData c = LayeredStation({0, 5}, {5, 6}, 1.0);
+    const QString name = dir.filePath("log.sgy");
+    QString error;
+    ASSERT_TRUE(WriteSegY(name, {a, b, c}, SegyExportOptions{0.1, true, false, 0}, error));
+    const QByteArray bytes = readAll(name);
+    EXPECT_EQ(le16(bytes, 3220), 300);
+    ASSERT_EQ(bytes.size(), 3600 + 3 * 1440);
+    EXPECT_EQ(leFloat(bytes, 3600 + 240), 2.0f);                // log10 100
+    EXPECT_EQ(leFloat(bytes, 3600 + 240 + 4 * 200), 0.0f);      // 0 stays 0
+    EXPECT_EQ(leFloat(bytes, 3600 + 1440 + 240), 0.0f);         // above the ground
+    EXPECT_EQ(leFloat(bytes, 3600 + 1440 + 240 + 4 * 20), 3.0f);
+}
+
+TEST(SegyWrite, RefusalsWriteNothing) {
+    QTemporaryDir dir;
+    const StationData a = LayeredStation({0, 5}, {100, 20});
+    struct Case {
+        const char* what;
+        double step;
+        std::vector<StationData> stations;
+    };
+    const std::vector<Case> cases = {
+        {"not a number", NoValueMarker, {a}},
+        {"zero", 0.0, {a}},
+        {"negative", -0.1, {a}},
+        {"NaN", std::nan(""), {a}},
+        {"too many samples", 0.1, {LayeredStation({0, 4000}, {1, 2})}},
+        {"too many stations", 1.0, std::vector<StationData>(32768, a)},
+        {"no stations", 1.0, {}},
+    };
+    for (const Case& c : cases) {
+        const QString name = dir.filePath(QStringLiteral("x.sgy"));
+        QString error;
+        EXPECT_FALSE(WriteSegY(name, c.stations, SegyExportOptions{c.step, false, false, 0}, error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_FALSE(QFile::exists(name)) << c.what;
+    }
+    // Exactly 32767 samples are still written, 32768 are not.
+    QString error;
+    EXPECT_FALSE(WriteSegY(dir.filePath("over.sgy"), {LayeredStation({0, 32767}, {1, 2})},
+                           SegyExportOptions{1.0, false, false, 0}, error));
+    EXPECT_TRUE(WriteSegY(dir.filePath("max.sgy"), {LayeredStation({0, 32766}, {1, 2})},
+                          SegyExportOptions{1.0, false, false, 0}, error))
+        << error.toStdString();
+}
+
+TEST(SegyExportWindow, OkAsksForTheNameAndForcesTheExtension) {
+    test::ScopedDialogs scripted;
+    QTemporaryDir dir;
+    project = po();
+    project.profile.lineStations.items() = {LayeredStation({0, 5}, {100, 20}), LayeredStation({0, 3}, {10, 30})};
+    project.profile.lineStations[0].params[1] = {0.5, 0.25};
+    project.profile.lineStations[1].params[1] = {0.125, 0.0625};
+
+    Tsgyfrm form;
+    EXPECT_EQ(form.windowTitle(), "SegY export");
+    EXPECT_EQ(form.Edit1->text(), "0.1");
+    EXPECT_EQ(form.ComboBox1->count(), 2);
+    EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
+    form.show();
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);  // cancelled save dialog
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    form.Edit1->setText("1");
+    form.ComboBox1->setCurrentIndex(1);
+    scripted.dialogs.fileNames.push_back(dir.filePath("line.dat"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(segyParameter, 1);
+    const QByteArray bytes = readAll(dir.filePath("line.sgy"));
+    ASSERT_EQ(bytes.size(), 3600 + 2 * (240 + 4 * 6));
+    EXPECT_EQ(leFloat(bytes, 3600 + 240), 0.5f);
+    EXPECT_EQ(leFloat(bytes, 3600 + 264 + 240 + 4 * 5), 0.0625f);
+
+    // A bad step is refused with a message and no file.
+    form.show();
+    form.Edit1->setText("abc");
+    scripted.dialogs.fileNames.push_back(dir.filePath("bad.sgy"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(scripted.dialogs.messages.size(), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath("bad.sgy")));
+    project = po();
+}
+
+// ---- SEG-Y files as pictures ----
+
+// A SEG-Y file of the given samples, written as the test's own independent writer.
+QByteArray makeSegy(const std::vector<std::vector<float>>& traces, int format, bool bigEndian) {
+    const int ns = traces.empty() ? 0 : static_cast<int>(traces[0].size());
+    const int width = format == 3 ? 2 : 4;
+    QByteArray out(3600, '\0');
+    auto put = [&](QByteArray& b, int at, uint32_t v, int size) {
+        for (int i = 0; i < size; ++i) {
+            const int shift = bigEndian ? 8 * (size - 1 - i) : 8 * i;
+            b[at + i] = static_cast<char>((v >> shift) & 0xff);
+        }
+    };
+    put(out, 3220, static_cast<uint32_t>(ns), 2);
+    put(out, 3224, static_cast<uint32_t>(format), 2);
+    for (const auto& t : traces) {
+        QByteArray tr(240 + width * static_cast<int>(t.size()), '\0');
+        put(tr, 114, static_cast<uint32_t>(t.size()), 2);
+        for (size_t s = 0; s < t.size(); ++s) {
+            uint32_t v = 0;
+            if (format == 1) v = FloatToIbm(t[s]);
+            else if (format == 5) v = std::bit_cast<uint32_t>(t[s]);
+            else if (format == 2) v = static_cast<uint32_t>(static_cast<int32_t>(t[s]));
+            else v = static_cast<uint32_t>(static_cast<uint16_t>(static_cast<int16_t>(t[s])));
+            put(tr, 240 + width * static_cast<int>(s), v, width);
+        }
+        out += tr;
+    }
+    return out;
+}
+
+std::vector<std::vector<float>> waves(int nt, int ns) {
+    std::vector<std::vector<float>> t(static_cast<size_t>(nt), std::vector<float>(static_cast<size_t>(ns)));
+    for (int i = 0; i < nt; ++i)
+        for (int s = 0; s < ns; ++s)
+            t[i][s] = static_cast<float>(std::round(100.0 * std::sin(0.05 * s + 0.1 * i)) / 8.0);  // exact in IBM too
+    return t;
+}
+
+QImage picture(const QByteArray& bytes, QString* error = nullptr) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath("p.sgy");
+    QFile f(name);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    QString e;
+    QImage img = SegyToBitmap(name, e);
+    if (error) *error = e;
+    return img;
+}
+
+TEST(SegyPicture, IbmEncoding) {
+    EXPECT_EQ(FloatToIbm(1.0f), 0x41100000u);
+    EXPECT_EQ(FloatToIbm(-118.625f), 0xC276A000u);
+    EXPECT_EQ(IbmToFloat(0x41100000u), 1.0f);
+    EXPECT_EQ(IbmToFloat(0xC276A000u), -118.625f);
+    EXPECT_EQ(IbmToFloat(0u), 0.0f);
+    // Beyond the float range: the largest float, not an undefined conversion.
+    EXPECT_EQ(IbmToFloat(0x7FFFFFFFu), std::numeric_limits<float>::max());
+    EXPECT_EQ(IbmToFloat(0xFFFFFFFFu), -std::numeric_limits<float>::max());
+}
+
+TEST(SegyPicture, ReducedAndMagnified) {
+    const QImage img = picture(makeSegy(waves(100, 1000), 5, false));
+    EXPECT_EQ(img.size(), QSize(199, 400));
+    const QImage small = picture(makeSegy(waves(30, 20), 5, false));
+    // 29 (E + 1) + 30 > 200 first for E = 5; 19 (F + 1) + 20 > 200 first for F = 9
+    EXPECT_EQ(small.size(), QSize(29 * 6 + 1, 19 * 10 + 1));
+}
+
+TEST(SegyPicture, ByteOrderAndFormatGiveTheSamePicture) {
+    const auto t = waves(40, 120);
+    const QImage ieee = picture(makeSegy(t, 5, false));
+    const QImage ibm = picture(makeSegy(t, 1, true));
+    const QImage ints = picture(makeSegy(t, 5, true));
+    ASSERT_FALSE(ieee.isNull());
+    EXPECT_EQ(ieee, ibm);
+    EXPECT_EQ(ieee, ints);
+    // Grey runs from black to white across the picture.
+    int lo = 255, hi = 0;
+    for (int y = 0; y < ieee.height(); ++y)
+        for (int x = 0; x < ieee.width(); ++x) lo = std::min(lo, qRed(ieee.pixel(x, y))), hi = std::max(hi, qRed(ieee.pixel(x, y)));
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 255);
+}
+
+TEST(SegyPicture, RefusedAndDamagedFiles) {
+    QString error;
+    EXPECT_TRUE(picture(makeSegy(waves(5, 10), 4, false), &error).isNull());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(picture(makeSegy(waves(5, 10), 5, false).left(3000), &error).isNull());
+    QByteArray noCode = makeSegy(waves(5, 10), 5, false);
+    noCode[3224] = 0x7f;
+    noCode[3225] = 0x7f;
+    EXPECT_TRUE(picture(noCode, &error).isNull());
+
+    // Cut in the middle of the fourth trace: three whole traces.
+    QByteArray cut = makeSegy(waves(4, 100), 5, false);
+    cut.chop(200);
+    const QImage three = picture(cut, &error);
+    EXPECT_EQ(three.width(), 2 * ((200 - 3) / 2 + 1) + 1);  // E for three traces: 2E + 2 + 3 > 200 -> E = 98
+    // A huge sample count in a trace header stops the read there.
+    QByteArray lie = makeSegy(waves(3, 10), 5, false);
+    lie[3600 + 280 + 114] = static_cast<char>(0xff);
+    lie[3600 + 280 + 115] = static_cast<char>(0x7f);
+    const QImage one = picture(lie, &error);
+    EXPECT_EQ(one.width(), 1);
+
+    // A flat file is mid-grey.
+    const QImage flat = picture(makeSegy(std::vector<std::vector<float>>(3, std::vector<float>(5, 2.0f)), 5, false));
+    ASSERT_FALSE(flat.isNull());
+    EXPECT_EQ(qRed(flat.pixel(flat.width() / 2, flat.height() / 2)), 128);
+    // A shorter later trace is padded with 0: its column is darker than the others at the bottom.
+    auto uneven = std::vector<std::vector<float>>(3, std::vector<float>(6, 5.0f));
+    uneven[1].resize(3);
+    const QImage padded = picture(makeSegy(uneven, 3, false));
+    ASSERT_FALSE(padded.isNull());
+    const int midX = padded.width() / 2;
+    EXPECT_LT(qRed(padded.pixel(midX, padded.height() - 1)), qRed(padded.pixel(0, padded.height() - 1)));
+}
+
+}  // namespace
+}  // namespace quor

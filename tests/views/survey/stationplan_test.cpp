@@ -1,0 +1,287 @@
+// The "Line settings" dialog driven with the mouse on an offscreen plan.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "ui/chart/chart.h"
+#include "plan_fixture.h"
+
+namespace quor {
+namespace {
+
+using test::PlanFixture;
+using test::Station;
+
+ar3 sevenStations() {
+    return {Station("a", 0, 0), Station("b", 100, 0), Station("c", 200, 0), Station("d", 300, 0),
+            Station("e", 0, 200), Station("f", 100, 200), Station("g", 200, 200)};
+}
+
+TEST(StationPlan, DrawingALineWithTheMouse) {
+    PlanFixture t;
+    t.open(sevenStations());
+    QTest::mouseClick(t.form->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(t.form->drawing());
+    const QPoint clicks[4] = {t.pixel(20, 50), t.pixel(120, 60), t.pixel(220, 70), t.pixel(280, 150)};
+    for (int i = 0; i < 3; ++i) t.click(clicks[i]);
+    t.click(clicks[3], Qt::RightButton);
+    EXPECT_FALSE(t.form->drawing());
+    ASSERT_EQ(t.plan.lines.size(), 1u);
+    ASSERT_EQ(t.plan.lines[0].size(), 4u);
+    const QPointF last = t.form->PixelToPlan(clicks[3]);
+    EXPECT_EQ(t.plan.lines[0][3], (complex{last.x(), last.y()}));
+    EXPECT_EQ(t.profile.lines[0].points, t.plan.lines[0]);
+    EXPECT_EQ(t.form->Series2->count(), 4);
+    EXPECT_EQ(t.form->Series2->label(3), "1*");
+    EXPECT_EQ(t.form->Series2->label(0), "1");
+}
+
+TEST(StationPlan, CursorToNearPointSnapsInPixels) {
+    // Kilometre-size coordinates with a long, flat plan: the nearer station on screen wins.
+    PlanFixture t;
+    t.open({Station("s1", 5000000, 6000000), Station("s2", 5000100, 6000000), Station("s3", 5000050, 6000040)});
+    t.form->Cursortonearpoint1->setChecked(true);
+    QTest::mouseClick(t.form->SpeedButton1, Qt::LeftButton);
+    const QPoint a = t.pixel(5000000, 6000000), b = t.pixel(5000100, 6000000);
+    t.click(QPoint(a.x() + (b.x() - a.x()) / 3, a.y() - 2));
+    t.click(QPoint(a.x() + 2 * (b.x() - a.x()) / 3, a.y() + 3), Qt::RightButton);
+    ASSERT_EQ(t.plan.lines.back().size(), 2u);
+    EXPECT_EQ(t.plan.lines.back()[0], (complex{5000000, 6000000}));
+    EXPECT_EQ(t.plan.lines.back()[1], (complex{5000100, 6000000}));
+}
+
+TEST(StationPlan, TwoLinesDoNotJoinAndTheActiveOneIsRed) {
+    PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}, {{0, 200}, {200, 200}}});
+    t.form->SetActiveLine(1);
+    t.form->RedrawPlan();
+    Chart& c = *t.form->Chart1;
+    ASSERT_EQ(t.form->Series2->count(), 5);
+    EXPECT_EQ(t.form->Series2->pointColor(1), ChartColorBlack);
+    EXPECT_EQ(t.form->Series2->pointColor(2), ChartColorNone);
+    EXPECT_EQ(t.form->Series2->pointColor(3), RgbColor(255, 0, 0));
+    EXPECT_EQ(t.form->Series2->label(1), "1*");
+    EXPECT_EQ(t.form->Series2->label(4), "2*");
+    // On the picture: red along line 2, nothing between the end of line 1 and the start of line 2.
+    t.form->Series5->clear();
+    c.replot(QCustomPlot::rpImmediateRefresh);
+    const QImage img = c.grab().toImage();
+    if (qEnvironmentVariableIsSet("QUOR_SHOT")) img.save(qEnvironmentVariable("QUOR_SHOT"));
+    auto isRed = [&](QPoint p) {
+        const QRgb px = img.pixel(p);
+        return qRed(px) > 200 && qGreen(px) < 80 && qBlue(px) < 80;
+    };
+    const QPoint onLine2 = t.pixel(150, 200);
+    EXPECT_TRUE(isRed(onLine2) || isRed(onLine2 + QPoint(0, 1)) || isRed(onLine2 - QPoint(0, 1)));
+    const QPoint join = t.pixel(150, 100);  // midway from (300, 0) to (0, 200)
+    const QRgb j = img.pixel(join);
+    EXPECT_GT(qRed(j) + qGreen(j) + qBlue(j), 3 * 180);
+}
+
+TEST(StationPlan, StationClicksToggleTheFlag) {
+    PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}});
+    for (size_t i : {0u, 1u, 2u}) t.plan.stations[i].onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    t.form->RedrawPlan();
+    EXPECT_EQ(t.form->StatusPanels[1]->text(), "3/7 selected");
+    t.clickStation(3);
+    EXPECT_TRUE(t.plan.stations[3].onLine);
+    EXPECT_EQ(t.form->StatusPanels[1]->text(), "4/7 selected");
+    EXPECT_EQ(t.profile.lines[0].stations, (arofintM{0, 1, 2, 3}));
+    t.clickStation(3);
+    EXPECT_FALSE(t.plan.stations[3].onLine);
+    EXPECT_EQ(t.form->StatusPanels[1]->text(), "3/7 selected");
+    EXPECT_EQ(t.profile.lines[0].stations, (arofintM{0, 1, 2}));
+    EXPECT_EQ(t.form->Series1->pointColor(0), RgbColor(0, 0, 255));
+    EXPECT_EQ(t.form->Series1->pointColor(3), ChartColorWhite);
+}
+
+TEST(StationPlan, SetXyzOfAStationAndTheLabelFactor) {
+    PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}});
+    t.scripted.dialogs.inputAnswers = {"1 2"};
+    t.clickStation(1, Qt::RightButton);
+    EXPECT_EQ(t.plan.stations[1].x, 100);
+    EXPECT_EQ(t.plan.stations[1].y, 0);
+    ASSERT_EQ(t.scripted.dialogs.inputPrompts.size(), 1);
+    EXPECT_EQ(t.scripted.dialogs.inputPrompts[0], " [100 0 0]");
+
+    // Kilometres shown for metres stored: shown and typed values carry the factor.
+    t.form->Chart1->leftAxis()->displayFactor = 1000;
+    t.form->Chart1->bottomAxis()->displayFactor = 1000;
+    t.scripted.dialogs.inputAnswers = {"150 2500,5 7"};
+    t.clickStation(2, Qt::RightButton);
+    EXPECT_EQ(t.scripted.dialogs.inputPrompts[1], " [200000 0 0]");
+    EXPECT_DOUBLE_EQ(t.plan.stations[2].x, 0.15);
+    EXPECT_DOUBLE_EQ(t.plan.stations[2].y, 2.5005);
+    EXPECT_DOUBLE_EQ(t.plan.stations[2].z, 0.007);
+    t.form->PlanMouseMove(t.pixel(200, 100));
+    const QPointF at = t.form->PixelToPlan(t.pixel(200, 100));
+    EXPECT_EQ(t.form->StatusPanels[0]->text().toStdString(),
+              "x: " + FloatToTextDigits(0, true, at.x() * 1000) + ", y: " + FloatToTextDigits(0, true, at.y() * 1000));
+    EXPECT_NEAR(at.x() * 1000, 200000, 2000);
+}
+
+TEST(StationPlan, GotoInterpretationMode) {
+    PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}, {{0, 100}, {300, 100}}, {{0, 200}, {200, 200}}});
+    // No station on any line: the dialog stays open.
+    QTest::mouseClick(t.form->SpeedButton4, Qt::LeftButton);
+    EXPECT_TRUE(t.form->isVisible());
+    EXPECT_EQ(t.form->result(), QDialog::Rejected);
+    // Lines 1 and 3 get stations, line 2 none.
+    for (size_t i : {0u, 1u}) t.plan.stations[i].onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    t.form->SetActiveLine(2);
+    for (size_t i : {4u, 5u}) t.plan.stations[i].onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    t.form->RedrawPlan();
+    QTest::mouseClick(t.form->SpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(t.form->result(), QDialog::Accepted);
+    EXPECT_FALSE(t.form->isVisible());
+    ASSERT_EQ(t.profile.lines.size(), 2u);
+    ASSERT_EQ(t.plan.lines.size(), 2u);
+    EXPECT_EQ(t.profile.lines[0].stations, (arofintM{0, 1}));
+    EXPECT_EQ(t.profile.lines[1].stations, (arofintM{4, 5}));
+    EXPECT_EQ(t.plan.lines[1][0], (complex{0, 200}));
+}
+
+TEST(StationPlan, InvertLineAndRemoveLines) {
+    PlanFixture t;
+    const arofcomplexM five{{0, 0}, {100, 10}, {200, 0}, {300, 10}, {400, 0}};
+    t.open(sevenStations(), {five});
+    for (size_t i : {0u, 1u, 2u}) t.plan.stations[i].onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    const arofdoubleM before = t.profile.lines[0].values;
+    t.form->Invertline1->trigger();
+    const arofcomplexM& inv = t.plan.lines[0];
+    EXPECT_EQ(inv, (arofcomplexM{five[4], five[3], five[2], five[1], five[0]}));
+    EXPECT_EQ(t.profile.lines[0].points, inv);
+    double length = 0;
+    for (size_t i = 0; i + 1 < five.size(); ++i) length += std::hypot(five[i + 1].re - five[i].re, five[i + 1].im - five[i].im);
+    ASSERT_EQ(t.profile.lines[0].values.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(t.profile.lines[0].values[i], length - before[i], 1e-9) << i;
+
+    // The only line removed: a new drawing starts on an empty line.
+    QTest::mouseClick(t.form->SpeedButton7, Qt::LeftButton);
+    EXPECT_TRUE(t.form->drawing());
+    ASSERT_EQ(t.plan.lines.size(), 1u);
+    EXPECT_TRUE(t.plan.lines[0].empty());
+    ASSERT_EQ(t.profile.lines.size(), 1u);
+    EXPECT_EQ(t.form->SpinEdit2->value(), 1);
+    // While drawing, the remove commands and "Invert line " do nothing.
+    t.click(t.pixel(0, 0));
+    QTest::mouseClick(t.form->SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(t.plan.lines[0].size(), 1u);
+}
+
+TEST(StationPlan, RemoveActiveLineOfTwo) {
+    PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}, {{0, 200}, {200, 200}}});
+    t.form->SetActiveLine(1);
+    t.form->RedrawPlan();
+    QTest::mouseClick(t.form->SpeedButton7, Qt::LeftButton);
+    ASSERT_EQ(t.plan.lines.size(), 1u);
+    EXPECT_EQ(t.plan.lines[0][1], (complex{300, 0}));
+    EXPECT_EQ(t.form->SpinEdit2->value(), 1);
+    EXPECT_FALSE(t.form->drawing());
+}
+
+TEST(StationPlan, CorridorSelectsTheStationsAlongTheLine) {
+    PlanFixture t;
+    t.open(sevenStations(), {{{-10, 5}, {310, 5}}});
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(t.profile.lines[0].stations, (arofintM{0, 1, 2, 3}));
+    EXPECT_EQ(t.flagged(), 4);
+    EXPECT_EQ(t.form->Series5->count(), 5);
+    // The height spin box only redraws the outline, wider now; the flags stay.
+    const double before = t.form->Series5->yValue(0);
+    t.form->SpinEdit1->setValue(100);
+    EXPECT_EQ(t.flagged(), 4);
+    EXPECT_LT(t.form->Series5->yValue(0), before - 10);
+}
+
+TEST(StationPlan, SetLineCoordinatesTypesAStraightLine) {
+    PlanFixture t;
+    t.open(sevenStations());
+    t.form->Chart1->leftAxis()->displayFactor = 10;
+    t.scripted.dialogs.onExec = [](QDialog* d) {
+        auto edits = d->findChildren<QLineEdit*>();
+        for (QLineEdit* e : edits) {
+            if (e->objectName() == "Edit1") e->setText("10");
+            if (e->objectName() == "Edit2") e->setText("20");
+            if (e->objectName() == "Edit3") e->setText("3000");
+            if (e->objectName() == "Edit4") e->setText("40,5");
+        }
+        return int(QDialog::Rejected);
+    };
+    t.form->Setlinecoordinates1->trigger();  // not drawing: nothing
+    EXPECT_TRUE(t.plan.lines.empty() || t.plan.lines.back().empty());
+    QTest::mouseClick(t.form->SpeedButton1, Qt::LeftButton);
+    t.form->Setlinecoordinates1->trigger();
+    EXPECT_FALSE(t.form->drawing());
+    EXPECT_EQ(t.plan.lines.back(), (arofcomplexM{{1, 2}, {300, 4.05}}));
+    EXPECT_EQ(t.profile.lines.back().points, t.plan.lines.back());
+}
+
+TEST(StationPlan, CaptionsFollowTheProgramVariant) {
+    struct Case {
+        const char* exe;
+        const char* start;
+    };
+    for (const Case& c : {Case{"quortem", "time,s:   Min"}, Case{"quormt1d", "per,s:    Min"}, Case{"quorip1d", "spg,m:   Min"},
+                          Case{"temmtip", "spg,m:   Min"}}) {
+        SetProgramVariantName(c.exe);
+        TFormsurv f;
+        EXPECT_TRUE(f.Panel1->text().startsWith(c.start)) << c.exe;
+        EXPECT_TRUE(f.Panel1->text().endsWith("Min" + QString(26, ' ') + "Max" + QString(20, ' '))) << c.exe;
+    }
+    SetProgramVariantName("quormt");
+    lengthUnitFactor = 1000;
+    {
+        TFormsurv f;
+        EXPECT_EQ(f.Chart1->bottomAxis()->title(), "<font name=arial>X<font name=arial size=-2>km");
+    }
+    lengthUnitFactor = 1;
+    SetProgramVariantName("");
+    TFormsurv f;
+    EXPECT_EQ(f.Chart1->leftAxis()->title(), "<font name=arial>Y<font name=arial size=-2>m");
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST(StationPlan, LooksKeptInTheSettings) {
+    test::PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}});
+    t.form->Series1->seriesLook().pointer.horizSize = 7;
+    t.form->Chart1->leftAxis()->axisLook().grid.color = RgbColor(10, 20, 30);
+    t.plan.stations[0].onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    QTest::mouseClick(t.form->SpeedButton4, Qt::LeftButton);
+    ASSERT_EQ(t.form->result(), QDialog::Accepted);
+    TFormsurv again;
+    EXPECT_EQ(again.Series1->look().pointer.horizSize, 7);
+    EXPECT_EQ(again.Chart1->leftAxis()->look().grid.color, RgbColor(10, 20, 30));
+}
+
+TEST(StationPlan, CloseOnlyWithStationsOnTheLines) {
+    test::PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}});
+    t.form->close();
+    EXPECT_TRUE(t.form->isVisible());
+    t.clickStation(0);
+    QTest::keyClick(t.form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(t.form->isVisible());
+    EXPECT_EQ(t.form->result(), QDialog::Rejected);
+}
+
+}  // namespace
+}  // namespace quor

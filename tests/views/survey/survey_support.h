@@ -1,0 +1,70 @@
+// Helpers of the survey tests: scripted modal answers and small stations.
+#pragma once
+
+#include <QStringList>
+
+#include <QDialog>
+
+#include <deque>
+#include <functional>
+
+#include "ui/modal.h"
+#include "core/project/dataconfig.h"
+
+namespace quor::test {
+
+class ScriptedDialogs : public ModalDialogs {
+public:
+    QStringList messages;
+    QStringList inputPrompts;
+    std::deque<QString> inputAnswers;  // empty answer queue: the default is returned
+    std::deque<QString> fileNames;     // empty queue: cancelled
+    std::deque<bool> yesNoAnswers;
+    void message(QWidget*, const QString&, const QString& text) override { messages << text; }
+    bool yesNo(QWidget*, const QString&, const QString& text) override {
+        messages << text;
+        if (yesNoAnswers.empty()) return false;
+        const bool a = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return a;
+    }
+    QString input(QWidget*, const QString&, const QString& prompt, const QString& def) override {
+        inputPrompts << prompt + QStringLiteral(" [") + def + QStringLiteral("]");
+        if (inputAnswers.empty()) return def;
+        QString a = inputAnswers.front();
+        inputAnswers.pop_front();
+        return a;
+    }
+    // Runs the script on a window of ours instead of exec(); without one: Rejected.
+    std::function<int(QDialog*)> onExec;
+    int execDialog(QDialog* d) override { return onExec ? onExec(d) : 0; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+
+private:
+    QString next() {
+        if (fileNames.empty()) return {};
+        QString a = fileNames.front();
+        fileNames.pop_front();
+        return a;
+    }
+};
+
+struct ScopedDialogs {
+    ScriptedDialogs dialogs;
+    ScopedDialogs() { setModal(&dialogs); }
+    ~ScopedDialogs() { setModal(nullptr); }
+};
+
+// A station with the given layer tops (from 0), values of kind 0 and elevation.
+inline StationData LayeredStation(arofdoubleM depths, arofdoubleM values, double elevation = 0.0) {
+    StationData s;
+    s.elevation = elevation;
+    s.depth = std::move(depths);
+    for (double& d : s.depth) d += elevation;
+    s.params[0] = std::move(values);
+    s.params[1] = arofdoubleM(s.params[0].size(), 1.0);
+    return s;
+}
+
+}  // namespace quor::test

@@ -1,0 +1,159 @@
+#include "ui/modal.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace quor {
+
+QStringList FileFilterList(const QString& pipeFilter) {
+    if (!pipeFilter.contains(QLatin1Char('|')))
+        return pipeFilter.isEmpty() ? QStringList() : pipeFilter.split(QStringLiteral(";;"));
+    QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        QString patterns = i + 1 < parts.size() ? parts[i + 1].trimmed() : QStringLiteral("*");
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        patterns = patterns.simplified();
+        if (patterns.isEmpty())
+            patterns = QStringLiteral("*");
+        // A caption that already lists its patterns in brackets would show them twice.
+        if (name.endsWith(QLatin1Char(')')) && name.contains(QLatin1Char('(')))
+            name = name.left(name.lastIndexOf(QLatin1Char('('))).trimmed();
+        out << QStringLiteral("%1 (%2)").arg(name.isEmpty() ? patterns : name, patterns);
+    }
+    return out;
+}
+
+QString ConvertFileFilter(const QString& pipeFilter) { return FileFilterList(pipeFilter).join(QStringLiteral(";;")); }
+
+void ModalDialogs::message(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox::information(parent, caption, text);
+}
+
+bool ModalDialogs::yesNo(QWidget* parent, const QString& caption, const QString& text) {
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool ModalDialogs::okCancel(QWidget* parent, const QString& caption, const QString& text) {
+    return QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+int ModalDialogs::twoButtons(QWidget* parent, const QString& caption, const QString& text, const QString& first,
+                             const QString& second) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    QPushButton* b1 = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton* b2 = box.addButton(second, QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel)->hide();
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == b1)
+        return 0;
+    if (box.clickedButton() == b2)
+        return 1;
+    return -1;
+}
+
+QString ModalDialogs::input(QWidget* parent, const QString& caption, const QString& prompt, const QString& def) {
+    bool ok = false;
+    QString s = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, def, &ok);
+    return ok ? s : def;
+}
+
+bool ModalDialogs::inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& answer) {
+    bool ok = false;
+    QString s = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, answer, &ok);
+    if (ok)
+        answer = s;
+    return ok;
+}
+
+QString ModalDialogs::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, dir, ConvertFileFilter(filter));
+}
+
+QString ModalDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, dir, ConvertFileFilter(filter));
+}
+
+namespace {
+
+FileChoice runFileDialog(QWidget* parent, const QString& caption, const QString& dir, const QString& pipeFilter,
+                         int filterIndex, const QString& initialName, bool save) {
+    QFileDialog dlg(parent, caption, dir);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = FileFilterList(pipeFilter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(qBound(1, filterIndex, int(filters.size())) - 1));
+    }
+    if (!initialName.isEmpty())
+        dlg.selectFile(initialName);
+    FileChoice choice;
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return choice;
+    choice.fileName = dlg.selectedFiles().first();
+    const int idx = int(filters.indexOf(dlg.selectedNameFilter()));
+    choice.filterIndex = idx >= 0 ? idx + 1 : 1;
+    return choice;
+}
+
+}  // namespace
+
+FileChoice ModalDialogs::openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& pipeFilter,
+                                  int filterIndex) {
+    return runFileDialog(parent, caption, dir, pipeFilter, filterIndex, QString(), false);
+}
+
+FileChoice ModalDialogs::saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& pipeFilter,
+                                  int filterIndex, const QString& initialName) {
+    return runFileDialog(parent, caption, dir, pipeFilter, filterIndex, initialName, true);
+}
+
+QString ModalDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& dir) {
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+bool ModalDialogs::chooseFont(QWidget* parent, QFont& font) {
+    bool ok = false;
+    QFont f = QFontDialog::getFont(&ok, font, parent);
+    if (ok)
+        font = f;
+    return ok;
+}
+
+bool ModalDialogs::chooseColor(QWidget* parent, QColor& color) {
+    QColor c = QColorDialog::getColor(color, parent);
+    if (!c.isValid())
+        return false;
+    color = c;
+    return true;
+}
+
+bool ModalDialogs::choosePrinter(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dlg(&printer, parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+int ModalDialogs::execDialog(QDialog* dialog) { return dialog ? dialog->exec() : 0; }
+
+QAction* ModalDialogs::popup(QMenu* menu, const QPoint& globalPos) { return menu ? menu->exec(globalPos) : nullptr; }
+
+namespace {
+ModalDialogs realDialogs;
+ModalDialogs* current = &realDialogs;
+}  // namespace
+
+ModalDialogs& modal() { return *current; }
+void setModal(ModalDialogs* dialogs) { current = dialogs ? dialogs : &realDialogs; }
+
+}  // namespace quor

@@ -1,0 +1,24 @@
+#include "ui/viewkit/surveyglobals.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace quor {
+
+double lengthUnitFactor = 1.0;
+
+namespace {
+QString& variantOverride() {
+    static QString name;
+    return name;
+}
+}  // namespace
+
+QString ProgramVariantName() {
+    if (!variantOverride().isEmpty()) return variantOverride();
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toLower();
+}
+
+void SetProgramVariantName(const QString& name) { variantOverride() = name.toLower(); }
+
+}  // namespace quor
