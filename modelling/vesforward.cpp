@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "core/project/project.h"
@@ -84,26 +85,6 @@ inline double LayerTransform(const double* rho, const double* h, size_t n, doubl
 double LongDivideTwoPi(double v) { return static_cast<double>(v / TwoPi); }
 
 
-// Combines the separation potentials per spacing: |K * (V(AM) - V(AN) - V(BM) + V(BN))| with the
-// pairs the geometry kind uses; a pair not in the table (index -1) counts as 0.
-void CombinePotentials(const arofdoubleM& v, arofdoubleM& apparent) {
-    const size_t n = geomFactors.size();
-    apparent.resize(n);
-    auto at = [&](int32_t index) { return index < 0 ? 0.0 : v[static_cast<size_t>(index)]; };
-    for (size_t j = 0; j < n; ++j) {
-        const double k = geomFactors[j];
-        switch (geomKind) {
-            case GeomPolePole: apparent[j] = std::fabs(k * at(amIndex[j])); break;
-            case GeomPoleDipole: apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]))); break;
-            case GeomFourPoint:
-            case GeomGeneral:
-                apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]) - at(bmIndex[j]) + at(bnIndex[j])));
-                break;
-            default: apparent[j] = NoValueMarker; break;
-        }
-    }
-}
-
 // The module state being built by one PrepareElectrodeGeometry call.
 struct GeometryState {
     arofdoubleM ax, ay, bx, by, mx, my, nx, ny, factors, table;
@@ -121,109 +102,6 @@ const arofdoubleM& CheckedArray(const arofdoubleM* a, size_t n, const char* name
 
 }  // namespace
 
-
-// ---------------------------------------------------------------- shared kernels
-
-namespace detail {
-
-TanhTable& SharedTanhTable(int which) {
-    static TanhTable tables[3];
-    return tables[which];
-}
-
-bool SameValues(const arofdoubleM& a, const double* b, size_t n) {
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!(a[i] == b[i])) return false;
-    return true;
-}
-
-const TanhTable& Tanhs(TanhTable& table, int Limit, const arofdoubleM& thicknesses, size_t n, const double* lambdas,
-                       size_t count) {
-    const bool lambdasChanged = !SameValues(table.lambdas, lambdas, count);
-    const size_t b = n - 1;
-    const double water = waterResistivity * waterThickness != 0.0 ? waterThickness : 0.0;
-    if (!lambdasChanged && table.limit == Limit && table.count == count && table.waterDepth == water &&
-        SameValues(table.thicknesses, thicknesses.data(), b))
-        return table;
-    if (lambdasChanged || table.count != count) table.lambdas.assign(lambdas, lambdas + count);
-    table.limit = Limit;
-    table.count = count;
-    table.thicknesses.assign(thicknesses.begin(), thicknesses.begin() + static_cast<std::ptrdiff_t>(b));
-    table.waterDepth = water;
-    table.values.resize((b + 1) * count);
-    for (size_t i = 0; i < b; ++i) {
-        double* t = table.values.data() + i * count;
-        const double h = thicknesses[i];
-        for (size_t k = 0; k < count; ++k) t[k] = TanhClamp(lambdas[k] * h, Limit);
-    }
-    double* tw = table.values.data() + b * count;
-    for (size_t k = 0; k < count; ++k) tw[k] = water != 0.0 ? TanhClamp(std::fabs(lambdas[k] * water), Limit) : 0.0;
-    return table;
-}
-
-// The layer recursion for all wavenumbers of a tanh table at once, layer by layer (the
-// wavenumbers are independent, so each step runs over all of them); the same arithmetic as
-// LayerTransform for each wavenumber.
-void LayerTransforms(const double* rho, size_t n, const TanhTable& table, double* out) {
-    const size_t count = table.count;
-    const double bottom = rho[n - 1];
-    for (size_t k = 0; k < count; ++k) out[k] = bottom;
-    for (size_t i = n - 1; i-- > 0;) {
-        const double* t = table.row(i);
-        const double r = rho[i];
-        for (size_t k = 0; k < count; ++k) out[k] = (out[k] + r * t[k]) / (1.0 + out[k] * t[k] / r);
-    }
-    if (table.waterDepth != 0.0) {
-        const double* tw = table.row(n - 1);
-        for (size_t k = 0; k < count; ++k) {
-            const double rw = waterResistivity / tw[k];
-            out[k] = out[k] * rw / (out[k] + rw);
-        }
-    }
-}
-
-
-// out[i] = sum over k of w[k * m + i] * kernel[k] for i < m: the filter sum of every
-// separation, each accumulated in abscissa order exactly as a plain dot product would. Eight
-// separations are summed side by side (element-wise vector arithmetic, no reassociation).
-namespace {
-typedef double Pair __attribute__((vector_size(16)));
-
-inline Pair LoadPair(const double* p) {
-    Pair v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void StorePair(double* p, Pair v) { __builtin_memcpy(p, &v, sizeof v); }
-}  // namespace
-
-void FilterSums(const double* w, size_t m, const double* kernel, size_t count, double* out) {
-    size_t i = 0;
-    for (; i + 8 <= m; i += 8) {
-        Pair a0 = {0.0, 0.0}, a1 = a0, a2 = a0, a3 = a0;
-        const double* wk = w + i;
-        for (size_t k = 0; k < count; ++k, wk += m) {
-            const Pair kk = {kernel[k], kernel[k]};
-            a0 += LoadPair(wk) * kk;
-            a1 += LoadPair(wk + 2) * kk;
-            a2 += LoadPair(wk + 4) * kk;
-            a3 += LoadPair(wk + 6) * kk;
-        }
-        StorePair(out + i, a0);
-        StorePair(out + i + 2, a1);
-        StorePair(out + i + 4, a2);
-        StorePair(out + i + 6, a3);
-    }
-    for (; i < m; ++i) {
-        double a = 0.0;
-        for (size_t k = 0; k < count; ++k) a += w[k * m + i] * kernel[k];
-        out[i] = a;
-    }
-}
-
-}  // namespace detail
 
 // ---------------------------------------------------------------- geometry
 
@@ -501,23 +379,67 @@ double DotProduct(const arofdoubleM& a, const arofdoubleM& b) {
 
 // ---------------------------------------------------------------- responses
 
-void SeparationPotentialsDesigned(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
-                                  arofdoubleM& potentials) {
-    CheckModel(resistivities, thicknesses);
-    const size_t n = resistivities.size();
+namespace detail {
+
+void PotentialsFromSums(double* v, size_t m, double rho0) {
+    for (size_t i = 0; i < m; ++i) v[i] = LongDivideTwoPi(v[i] + rho0 / distanceTable[i]);
+}
+
+// A pair not in the table (index -1) counts as 0.
+void CombinePotentials(const double* v, arofdoubleM& apparent) {
+    const size_t n = geomFactors.size();
+    apparent.resize(n);
+    auto at = [&](int32_t index) { return index < 0 ? 0.0 : v[static_cast<size_t>(index)]; };
+    for (size_t j = 0; j < n; ++j) {
+        const double k = geomFactors[j];
+        switch (geomKind) {
+            case GeomPolePole: apparent[j] = std::fabs(k * at(amIndex[j])); break;
+            case GeomPoleDipole: apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]))); break;
+            case GeomFourPoint:
+            case GeomGeneral:
+                apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]) - at(bmIndex[j]) + at(bnIndex[j])));
+                break;
+            default: apparent[j] = NoValueMarker; break;
+        }
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+// Potentials of every separation by the designed filter for one or more models of the same
+// thicknesses (model p in potentials[p * M, (p + 1) * M)): the filter sums of all of them run
+// together over the weights.
+void DesignedPotentials(std::initializer_list<const arofdoubleM*> models, const arofdoubleM& thicknesses,
+                        arofdoubleM& potentials) {
+    const size_t rows = models.size();
+    const size_t n = (*models.begin())->size();
     const size_t m = distanceTable.size();
     const size_t count = designedAbscissae.size();
     const arofdoubleM& w = DesignedWeightsByAbscissa();
-    const double rho0 = resistivities[0];
     const TanhTable& t = Tanhs(SharedTanhTable(DesignedTanh), 40, thicknesses, n, designedAbscissae.data(), count);
-    scratchKernel.resize(count);
-    LayerTransforms(resistivities.data(), n, t, scratchKernel.data());
-    // Kernel: the transform less the top resistivity (its transform is the half-space term).
-    for (size_t k = 0; k < count; ++k) scratchKernel[k] -= rho0;
-    potentials.resize(m);
-    FilterSums(w.data(), m, scratchKernel.data(), count, potentials.data());
-    double* v = potentials.data();
-    for (size_t i = 0; i < m; ++i) v[i] = LongDivideTwoPi(v[i] + rho0 / distanceTable[i]);
+    scratchKernel.resize(rows * count);
+    size_t p = 0;
+    for (const arofdoubleM* rho : models) {
+        double* kernel = scratchKernel.data() + p++ * count;
+        LayerTransforms(rho->data(), n, t, kernel);
+        // Kernel: the transform less the top resistivity (its transform is the half-space term).
+        const double rho0 = (*rho)[0];
+        for (size_t k = 0; k < count; ++k) kernel[k] -= rho0;
+    }
+    potentials.resize(rows * m);
+    FilterSumsRows(w.data(), m, scratchKernel.data(), rows, count, potentials.data());
+    p = 0;
+    for (const arofdoubleM* rho : models) PotentialsFromSums(potentials.data() + p++ * m, m, (*rho)[0]);
+}
+
+}  // namespace
+
+void SeparationPotentialsDesigned(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
+                                  arofdoubleM& potentials) {
+    CheckModel(resistivities, thicknesses);
+    DesignedPotentials({&resistivities}, thicknesses, potentials);
 }
 
 void SeparationPotentialsFixed(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, arofdoubleM& potentials) {
@@ -561,7 +483,7 @@ void apparentResistivity(const arofdoubleM& resistivities, const arofdoubleM& th
         return;
     }
     SeparationPotentials(resistivities, thicknesses, scratchPotentials);
-    CombinePotentials(scratchPotentials, apparent);
+    CombinePotentials(scratchPotentials.data(), apparent);
 }
 
 }  // namespace
@@ -589,15 +511,23 @@ void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& cha
     auto path = highContrast ? ApparentResistivityFixedFilter : ApparentResistivityDesignedFilter;
 
     responses.resize(2);
-    path(resistivities, thicknesses, responses[0]);
     if (!withChargeability) {
+        path(resistivities, thicknesses, responses[0]);
         responses[1].clear();
         return;
     }
     // Chargeability from the model with every resistivity raised by its polarisation.
     scratchPerturbed.resize(n);
     for (size_t i = 0; i < n; ++i) scratchPerturbed[i] = resistivities[i] / (1.0 - chargeabilities[i] / 100.0);
-    path(scratchPerturbed, thicknesses, scratchStar);
+    if (!highContrast && geometryPrepared && !UsesFrequencyDomainResponse(project.profile.frequencies)) {
+        // Both models by the designed filter in one pass over its weights.
+        DesignedPotentials({&resistivities, &scratchPerturbed}, thicknesses, scratchPotentials);
+        CombinePotentials(scratchPotentials.data(), responses[0]);
+        CombinePotentials(scratchPotentials.data() + distanceTable.size(), scratchStar);
+    } else {
+        path(resistivities, thicknesses, responses[0]);
+        path(scratchPerturbed, thicknesses, scratchStar);
+    }
     const arofdoubleM& rho = responses[0];
     arofdoubleM& eta = responses[1];
     eta.resize(rho.size());
