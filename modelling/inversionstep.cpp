@@ -10,6 +10,7 @@
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "core/project/startmodel.h"
+#include "modelling/layerkernel.h"
 #include "modelling/mt1d.h"
 #include "modelling/vessensitivity.h"
 
@@ -110,18 +111,41 @@ ararofdoubleM BuildInversionJacobian(InversionRun& run) {
     return J;
 }
 
+namespace {
+
+// Scratch of the normal equations and the solver, reused by every call (one thread).
+arofdoubleM transposed;  // a matrix column by column
+arofdoubleM weighted;    // u_k^2 J[i][k], row by row
+arofdoubleM products;
+
+// J column by column: transposed[k * P + i] = J[i][k], the layout of the filter sums.
+void TransposeJacobian(const InversionRun& run, size_t P, size_t N) {
+    transposed.resize(P * N);
+    for (size_t i = 0; i < P; ++i)
+        for (size_t k = 0; k < N; ++k) transposed[k * P + i] = run.J[i][k];
+}
+
+}  // namespace
+
+// Each element is summed over the items in order, u * u * J[i][k] * J[j][k] term by term (the
+// sums of all pairs run side by side; the upper triangle is kept and mirrored).
 ararofdoubleM BuildNormalMatrix(const InversionRun& run) {
     const size_t P = run.params.size(), N = run.items.size();
     ararofdoubleM A(P, arofdoubleM(P, 0.0));
+    if (P == 0) return A;
+    TransposeJacobian(run, P, N);
+    weighted.resize(P * N);
+    for (size_t i = 0; i < P; ++i)
+        for (size_t k = 0; k < N; ++k) {
+            const double u = run.items[k].workWeight;
+            weighted[i * N + k] = u * u * run.J[i][k];
+        }
+    products.resize(P * P);
+    detail::FilterSumsRows(transposed.data(), P, weighted.data(), P, N, products.data());
     for (size_t i = 0; i < P; ++i)
         for (size_t j = i; j < P; ++j) {
-            double s = 0.0;
-            for (size_t k = 0; k < N; ++k) {
-                const double u = run.items[k].workWeight;
-                s += u * u * run.J[i][k] * run.J[j][k];
-            }
-            A[i][j] = s;
-            A[j][i] = s;
+            A[i][j] = products[i * P + j];
+            A[j][i] = products[i * P + j];
         }
     return A;
 }
@@ -129,14 +153,14 @@ ararofdoubleM BuildNormalMatrix(const InversionRun& run) {
 arofdoubleM BuildDataGradient(const InversionRun& run) {
     const size_t P = run.params.size(), N = run.items.size();
     arofdoubleM g(P, 0.0);
-    for (size_t i = 0; i < P; ++i) {
-        double s = 0.0;
-        for (size_t k = 0; k < N; ++k) {
-            const InversionDataItem& item = run.items[k];
-            s += item.workWeight * item.workWeight * (item.obs - item.calc) * run.J[i][k];
-        }
-        g[i] = s;
+    if (P == 0) return g;
+    TransposeJacobian(run, P, N);
+    weighted.resize(N);
+    for (size_t k = 0; k < N; ++k) {
+        const InversionDataItem& item = run.items[k];
+        weighted[k] = item.workWeight * item.workWeight * (item.obs - item.calc);
     }
+    detail::FilterSums(transposed.data(), P, weighted.data(), N, g.data());
     return g;
 }
 
@@ -217,11 +241,14 @@ int SolveConjugateGradient(const ararofdoubleM& A, const arofdoubleM& b, arofdou
     const size_t n = b.size();
     if (x.size() != n) x.assign(n, 0.0);
     arofdoubleM r(n), p(n), q(n);
-    for (size_t i = 0; i < n; ++i) {
-        double s = 0.0;
-        for (size_t j = 0; j < n; ++j) s += A[i][j] * x[j];
-        r[i] = b[i] - s;
-    }
+    // A column by column: the products A p of all rows run side by side, each summed over j
+    // in order as a plain row loop does.
+    arofdoubleM& columns = transposed;
+    columns.resize(n * n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j) columns[j * n + i] = A[i][j];
+    detail::FilterSums(columns.data(), n, x.data(), n, q.data());
+    for (size_t i = 0; i < n; ++i) r[i] = b[i] - q[i];
     p = r;
     double beta0 = 0.0;
     for (double v : b) beta0 += v * v;
@@ -235,13 +262,9 @@ int SolveConjugateGradient(const ararofdoubleM& A, const arofdoubleM& b, arofdou
         if (rho == 0.0) break;
         if (steps > 0)
             for (size_t i = 0; i < n; ++i) p[i] = r[i] + (rho / rhoOld) * p[i];
+        detail::FilterSums(columns.data(), n, p.data(), n, q.data());
         double pq = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            double s = 0.0;
-            for (size_t j = 0; j < n; ++j) s += A[i][j] * p[j];
-            q[i] = s;
-            pq += p[i] * s;
-        }
+        for (size_t i = 0; i < n; ++i) pq += p[i] * q[i];
         // Without positive curvature along p the step is undefined.
         if (!(pq > 0.0)) break;
         ++steps;
@@ -296,13 +319,13 @@ double TrialDamping(InversionRun& run, double lnLambda) {
     if (inversionstyle == 2) run.R = BuildRoughnessMatrix(run);
     const double lambda = std::exp(lnLambda);
     const size_t P = run.params.size();
-    ararofdoubleM A = run.A0;
+    ararofdoubleM& A = run.A;
+    A = run.A0;
     arofdoubleM h(P);
     for (size_t i = 0; i < P; ++i) {
         for (size_t j = 0; j < P; ++j) A[i][j] += lambda * run.R.at(i).at(j);
         h[i] = run.g.at(i) - lambda * run.gr.at(i);
     }
-    run.A = A;
     run.x.assign(P, 0.0);
     SolveConjugateGradient(A, h, run.x, 1e-30, 1000);
     if (stopRequested) return Infinity;
@@ -345,14 +368,14 @@ double SearchStepLength(InversionRun& run) {
                              (ys[2] + ys[3]) / 2};
     for (int i = 0; i < 4; ++i) host().processMessages();
     double smallest = 1e19, best = -1.0;
-    for (int j = 0; j <= 25; ++j) {
-        const double t = 0.5 + 0.75 * j / 25;
-        const double v = SplineInterpolate(factors, smooth, t);
-        if (v < smallest) {
-            smallest = v;
-            best = t;
+    arofdoubleM ts(26);
+    for (int j = 0; j <= 25; ++j) ts[j] = 0.5 + 0.75 * j / 25;
+    const arofdoubleM vs = SplineInterpolateArray(ts, factors, smooth);
+    for (int j = 0; j <= 25; ++j)
+        if (vs[j] < smallest) {
+            smallest = vs[j];
+            best = ts[j];
         }
-    }
     if (best < 0.0) {
         // No finite point on the smoothed curve (a trial without a finite objective): the best
         // trial factor, the shortest step when none is finite.
