@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -76,6 +77,7 @@ ararofdoubleM BuildInversionJacobian(InversionRun& run) {
                 continue;
             }
             const arofdoubleM& row = V.at(static_cast<size_t>(d.column));
+            const double chargeabilityFactor = d.type == ParamChargeability ? LogDerivativeFactor(run.a1, d.value) : 0.0;
             for (size_t k = k0; k < k1; ++k) {
                 const InversionDataItem& item = run.items[k];
                 double v;
@@ -87,7 +89,7 @@ ararofdoubleM BuildInversionJacobian(InversionRun& run) {
                     // parameters 5 log10(eta / a1 + 1): the two fives cancel on the
                     // chargeability rows and stay on the others.
                     if (d.type == ParamChargeability)
-                        v = v / LogDerivativeFactor(run.a1, d.value);
+                        v = v / chargeabilityFactor;
                     else
                         v = v * d.value * (item.kind == ItemChargeability ? 5.0 : 1.0);
                 } else {
@@ -112,6 +114,43 @@ ararofdoubleM BuildInversionJacobian(InversionRun& run) {
 }
 
 namespace {
+
+// The solutions of the latest damped systems: the damping search ends by solving its best trial
+// again, and the same system (bit for bit) has the same solution.
+struct KeptSolve {
+    double lnLambda = 0.0;
+    ararofdoubleM A;
+    arofdoubleM h, x;
+};
+constexpr size_t KeptSolveCount = 16;
+std::vector<KeptSolve> keptSolves;
+size_t nextKeptSolve = 0;
+
+bool SameBits(const arofdoubleM& a, const arofdoubleM& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+const KeptSolve* FindSolve(double lnLambda, const ararofdoubleM& A, const arofdoubleM& h) {
+    for (const KeptSolve& kept : keptSolves) {
+        if (std::memcmp(&kept.lnLambda, &lnLambda, sizeof lnLambda) != 0 || !SameBits(kept.h, h) ||
+            kept.A.size() != A.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < A.size() && same; ++i) same = SameBits(kept.A[i], A[i]);
+        if (same) return &kept;
+    }
+    return nullptr;
+}
+
+void KeepSolve(double lnLambda, const ararofdoubleM& A, const arofdoubleM& h, const arofdoubleM& x) {
+    if (keptSolves.size() < KeptSolveCount) keptSolves.emplace_back();
+    KeptSolve& kept = keptSolves[nextKeptSolve];
+    nextKeptSolve = (nextKeptSolve + 1) % KeptSolveCount;
+    kept.lnLambda = lnLambda;
+    kept.A = A;
+    kept.h = h;
+    kept.x = x;
+}
 
 // Scratch of the normal equations and the solver, reused by every call (one thread).
 arofdoubleM transposed;  // a matrix column by column
@@ -327,7 +366,12 @@ double TrialDamping(InversionRun& run, double lnLambda) {
         h[i] = run.g.at(i) - lambda * run.gr.at(i);
     }
     run.x.assign(P, 0.0);
-    SolveConjugateGradient(A, h, run.x, 1e-30, 1000);
+    if (const KeptSolve* kept = FindSolve(lnLambda, A, h)) {
+        run.x = kept->x;
+    } else {
+        SolveConjugateGradient(A, h, run.x, 1e-30, 1000);
+        KeepSolve(lnLambda, A, h, run.x);
+    }
     if (stopRequested) return Infinity;
     return TrialStep(run, 1.0);
 }

@@ -354,9 +354,17 @@ double InversionObjective(const InversionRun& run) {
     const size_t p = run.params.size();
     double reg = 0.0;
     if (p > 0 && run.R.size() == p && run.m.size() == p && run.m0.size() == p) {
+        // With finite differences a zero of R adds an exact zero to the sum (never -0: the sum
+        // starts at +0), so those terms are left out; the others are added in the same order.
+        bool finite = true;
+        for (size_t i = 0; i < p; ++i) finite = finite && std::isfinite(run.m[i] - run.m0[i]);
         for (size_t i = 0; i < p; ++i) {
             const double di = run.m[i] - run.m0[i];
-            for (size_t j = 0; j < p; ++j) reg += di * run.R[i][j] * (run.m[j] - run.m0[j]);
+            const arofdoubleM& row = run.R[i];
+            for (size_t j = 0; j < p; ++j) {
+                if (finite && row[j] == 0.0) continue;
+                reg += di * row[j] * (run.m[j] - run.m0[j]);
+            }
         }
         reg = run.alphaLocal * std::fabs(reg) / static_cast<double>(p);
     }

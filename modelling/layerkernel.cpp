@@ -21,10 +21,26 @@ namespace {
 #define QUOR_INLINE inline __attribute__((always_inline))
 
 typedef double Narrow __attribute__((vector_size(16)));
+typedef long long NarrowBits __attribute__((vector_size(16)));
 #if defined(__x86_64__) || defined(__i386__)
 #define QUOR_WIDE 1
 typedef double Wide __attribute__((vector_size(32)));
+typedef long long WideBits __attribute__((vector_size(32)));
 #define QUOR_WIDE_TARGET __attribute__((target("avx")))
+#endif
+
+// The integer vector of the same lanes (for the bits of the values).
+template <class V>
+struct BitsOf;
+template <>
+struct BitsOf<Narrow> {
+    typedef NarrowBits Type;
+};
+#ifdef QUOR_WIDE
+template <>
+struct BitsOf<Wide> {
+    typedef WideBits Type;
+};
 #endif
 
 template <class V>
@@ -144,6 +160,83 @@ QUOR_INLINE void ScaleImpl(double* row, const double* f, size_t count) {
     });
 }
 
+// v[k] + a / r[k].
+template <class V>
+QUOR_INLINE void AddQuotientsAllImpl(double* v, double a, const double* r, size_t count) {
+    Columns<V>(count, [&]<class T>(size_t k) __attribute__((always_inline)) {
+        Store<T>(v + k, Load<T>(v + k) + a / Load<T>(r + k));
+    });
+}
+
+// ---- v / 2 pi as the extended-precision division rounds it
+//
+// static_cast<double>(v / TwoPi) divides at 64 significant bits and rounds the quotient to 53:
+// the quotient is the double nearest to v / P (P the long double 2 pi), except that a quotient
+// within half a 64-bit unit of the midpoint between two doubles goes to the midpoint first and
+// then to the even neighbour. The vector loop computes v / P as v (Qh + Ql), the reciprocal of P
+// to about 107 bits, as an unevaluated sum hi + lo with hi the nearest double (an error below
+// 2^-100 of the quotient), and decides from |lo| which of the two cases it is. Values too near
+// the border between the cases (a band of 2^-40 units) and values outside the safe range (zero,
+// tiny, huge, not finite, a power of two) are divided by the long double division itself.
+
+constexpr double InvTwoPiHigh = 0x1.45f306dc9c883p-3;   // 1 / P rounded to double
+constexpr double InvTwoPiLow = -0x1.6b19ed19801bfp-57;  // 1 / P - InvTwoPiHigh rounded
+constexpr double Splitter = 134217729.0;                 // 2^27 + 1: halves of 26 bits
+constexpr double BelowMidpoint = 0.5 - 0x1p-12 - 0x1p-40;  // |lo| / ulp below: the nearest double
+constexpr double AboveMidpoint = 0.5 - 0x1p-12 + 0x1p-40;  // above: the midpoint, then the even one
+constexpr double SafeSmallest = 0x1p-900, SafeLargest = 0x1p900;
+
+double DivideByTwoPiExtended(double v) { return static_cast<double>(v / TwoPi); }
+
+// The high and low halves of InvTwoPiHigh (Dekker's split).
+constexpr double SplitHigh(double a) { return Splitter * a - (Splitter * a - a); }
+constexpr double InvTwoPiHighH = SplitHigh(InvTwoPiHigh);
+constexpr double InvTwoPiHighL = InvTwoPiHigh - InvTwoPiHighH;
+
+template <class V>
+QUOR_INLINE void DivideByTwoPiAllImpl(double* values, size_t count) {
+    typedef typename BitsOf<V>::Type Bits;
+    constexpr size_t L = Lanes<V>;
+    auto bits = [](long long b) __attribute__((always_inline)) {
+        Bits v;
+        for (size_t l = 0; l < L; ++l) v[l] = b;
+        return v;
+    };
+    const Bits exponentMask = bits(0x7ff0000000000000LL);
+    const Bits mantissaMask = bits(0x000fffffffffffffLL);
+    const Bits lowestBit = bits(1LL);
+    const Bits signMask = bits(static_cast<long long>(0x8000000000000000ULL));
+    const Bits oneBits = bits(0x3ff0000000000000LL);
+    const V one = Splat<V>(1.0);
+    size_t k = 0;
+    for (; k + L <= count; k += L) {
+        const V v = Load<V>(values + k);
+        // v * InvTwoPiHigh exactly as prod + err (Dekker's product), then the low part.
+        const V t = Splitter * v;
+        const V vh = t - (t - v);
+        const V vl = v - vh;
+        const V prod = v * InvTwoPiHigh;
+        const V err = ((vh * InvTwoPiHighH - prod) + vh * InvTwoPiHighL + vl * InvTwoPiHighH) + vl * InvTwoPiHighL;
+        const V low = err + v * InvTwoPiLow;
+        const V hi = prod + low;
+        const V lo = low - (hi - prod);
+        // The unit in the last place of hi, |lo| in it, and the cases.
+        const V ulp = (V)((Bits)hi & exponentMask) * 0x1p-52;
+        const V absLo = (V)((Bits)lo & ~signMask);
+        const V absV = (V)((Bits)v & ~signMask);
+        const auto nearest = absLo < ulp * BelowMidpoint;
+        const auto midpoint = absLo > ulp * AboveMidpoint;
+        const auto powerOfTwo = (V)(((Bits)hi & mantissaMask) | oneBits) == one;
+        const auto safe = (absV > SafeSmallest) & (absV < SafeLargest) & ~powerOfTwo & (nearest | midpoint);
+        const auto odd = (V)(((Bits)hi & lowestBit) | oneBits) != one;
+        const V away = hi + (V)((Bits)ulp | ((Bits)lo & signMask));
+        Store<V>(values + k, (midpoint & odd) ? away : hi);
+        for (size_t l = 0; l < L; ++l)
+            if (!safe[l]) values[k + l] = DivideByTwoPiExtended(v[l]);
+    }
+    for (; k < count; ++k) values[k] = DivideByTwoPiExtended(values[k]);
+}
+
 // R kernels times A vectors of separations from column i on, summed over the wavenumbers in
 // order; the accumulators stay in registers.
 template <class V, int R, int A>
@@ -246,6 +339,8 @@ QUOR_BOTH_WIDTHS(ChainStep,
 QUOR_BOTH_WIDTHS(WaterFactor, (const double* top, const double* tw, double rhoW, size_t count, double* f),
                  (top, tw, rhoW, count, f))
 QUOR_BOTH_WIDTHS(Scale, (double* row, const double* f, size_t count), (row, f, count))
+QUOR_BOTH_WIDTHS(AddQuotientsAll, (double* v, double a, const double* r, size_t count), (v, a, r, count))
+QUOR_BOTH_WIDTHS(DivideByTwoPiAll, (double* values, size_t count), (values, count))
 QUOR_BOTH_WIDTHS(FilterSumsAll,
                  (const double* w, size_t m, const double* kernels, size_t rows, size_t count, double* out),
                  (w, m, kernels, rows, count, out))
@@ -404,6 +499,10 @@ void DerivativeRows(const double* rho, size_t n, const TanhTable& table, const d
     for (size_t p = 0; p < nRows; ++p) RepeatLastColumn(rows + p * count, d, count);
     if (transform) RepeatLastColumn(transform, d, count);
 }
+
+void AddQuotients(double* v, double a, const double* r, size_t count) { AddQuotientsAll(v, a, r, count); }
+
+void DivideByTwoPi(double* values, size_t count) { DivideByTwoPiAll(values, count); }
 
 void FilterSums(const double* w, size_t m, const double* kernel, size_t count, double* out) {
     FilterSumsAll(w, m, kernel, 1, count, out);

@@ -62,6 +62,12 @@ void FilterSumsRows(const double* w, size_t m, const double* kernels, size_t row
 bool WideVectorsAvailable();
 bool UseWideVectors(bool on);
 
+// values[k] / 2 pi in place, each exactly static_cast<double>(values[k] / TwoPi) with the
+// extended-precision TwoPi.
+void DivideByTwoPi(double* values, size_t count);
+// v[k] += a / r[k].
+void AddQuotients(double* v, double a, const double* r, size_t count);
+
 // The potential of every separation from its filter sum of the kernel T - rho0:
 // (sum + rho0 / r) / 2 pi at extended precision, in place.
 void PotentialsFromSums(double* sums, size_t m, double rho0);

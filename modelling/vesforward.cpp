@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <stdexcept>
 
@@ -27,6 +28,48 @@ arofdoubleM scratchLambdas;
 // designedWeights stored abscissa by abscissa, so that the potentials of all separations are
 // accumulated together (each one still sums its terms in abscissa order).
 arofdoubleM weightsByAbscissa;
+
+// Counts the geometries prepared: responses kept for one geometry are not used for another.
+uint64_t geometryGeneration = 0;
+
+// Responses of the latest models while a ScopedResponseMemo lives: the station inversion
+// evaluates some models twice (the best damping again, the full step again).
+struct MemoEntry {
+    arofdoubleM key;
+    ararofdoubleM responses;
+};
+constexpr size_t MemoSize = 24;
+int memoUsers = 0;
+std::vector<MemoEntry> memo;
+size_t memoNext = 0;
+arofdoubleM memoKey;
+
+// Everything the direct-current response depends on besides the geometry itself.
+void MakeMemoKey(const arofdoubleM& rho, const arofdoubleM& eta, const arofdoubleM& h, bool withChargeability) {
+    const size_t n = rho.size();
+    memoKey.assign({static_cast<double>(geometryGeneration), static_cast<double>(n), static_cast<double>(h.size()),
+                    withChargeability ? 1.0 : 0.0, waterResistivity, waterThickness});
+    memoKey.insert(memoKey.end(), rho.begin(), rho.end());
+    if (withChargeability) memoKey.insert(memoKey.end(), eta.begin(), eta.begin() + static_cast<std::ptrdiff_t>(n));
+    memoKey.insert(memoKey.end(), h.begin(), h.end());
+}
+
+// The kept responses of the key (same bits throughout), or null.
+const ararofdoubleM* FindInMemo() {
+    for (const MemoEntry& e : memo)
+        if (e.key.size() == memoKey.size() &&
+            std::memcmp(e.key.data(), memoKey.data(), memoKey.size() * sizeof(double)) == 0)
+            return &e.responses;
+    return nullptr;
+}
+
+void KeepInMemo(const ararofdoubleM& responses) {
+    if (memo.size() < MemoSize) memo.emplace_back();
+    MemoEntry& e = memo[memoNext];
+    memoNext = (memoNext + 1) % MemoSize;
+    e.key = memoKey;
+    e.responses = responses;
+}
 
 constexpr double SeparationInsertTolerance = 1e-6;
 constexpr double SeparationLookupTolerance = 1e-5;
@@ -82,9 +125,6 @@ inline double LayerTransform(const double* rho, const double* h, size_t n, doubl
 }
 
 
-double LongDivideTwoPi(double v) { return static_cast<double>(v / TwoPi); }
-
-
 // The module state being built by one PrepareElectrodeGeometry call.
 struct GeometryState {
     arofdoubleM ax, ay, bx, by, mx, my, nx, ny, factors, table;
@@ -126,6 +166,7 @@ void PrepareElectrodeGeometry(const arofdoubleM& spacings, const arofdoubleM& mn
     // Everything is built aside and installed at the end, so that a failure leaves no
     // half-built geometry behind; a failed call marks the state unusable.
     geometryPrepared = false;
+    ++geometryGeneration;
     const size_t n = spacings.size();
     if (header.size() < 2) throw std::out_of_range("array header with fewer than two elements");
     if (hasMn && mnLengths.size() < n) throw std::out_of_range("MN lengths shorter than the spacing table");
@@ -382,7 +423,8 @@ double DotProduct(const arofdoubleM& a, const arofdoubleM& b) {
 namespace detail {
 
 void PotentialsFromSums(double* v, size_t m, double rho0) {
-    for (size_t i = 0; i < m; ++i) v[i] = LongDivideTwoPi(v[i] + rho0 / distanceTable[i]);
+    AddQuotients(v, rho0, distanceTable.data(), m);
+    DivideByTwoPi(v, m);
 }
 
 // A pair not in the table (index -1) counts as 0.
@@ -498,19 +540,12 @@ void ApparentResistivityFixedFilter(const arofdoubleM& resistivities, const arof
     apparentResistivity<SeparationPotentialsFixed>(resistivities, thicknesses, apparent);
 }
 
-void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
-                        const arofdoubleM& thicknesses, ararofdoubleM& responses, bool withChargeability) {
-    CheckModel(resistivities, thicknesses);
+namespace {
+
+void ComputeResponses(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
+                      const arofdoubleM& thicknesses, ararofdoubleM& responses, bool withChargeability,
+                      void (*path)(const arofdoubleM&, const arofdoubleM&, arofdoubleM&)) {
     const size_t n = resistivities.size();
-    if (withChargeability && chargeabilities.size() < n)
-        throw std::out_of_range("fewer chargeabilities than layers");
-
-    double largest, smallest;
-    ValueRange(resistivities, largest, smallest);
-    highContrast = largest / smallest > HighContrastRatio ? 1 : 0;
-    auto path = highContrast ? ApparentResistivityFixedFilter : ApparentResistivityDesignedFilter;
-
-    responses.resize(2);
     if (!withChargeability) {
         path(resistivities, thicknesses, responses[0]);
         responses[1].clear();
@@ -535,6 +570,42 @@ void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& cha
         const double star = j < scratchStar.size() ? scratchStar[j] : NoValueMarker;
         eta[j] = (rho[j] == NoValueMarker || star == NoValueMarker) ? NoValueMarker : 100.0 * (star - rho[j]) / star;
     }
+}
+
+}  // namespace
+
+void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
+                        const arofdoubleM& thicknesses, ararofdoubleM& responses, bool withChargeability) {
+    CheckModel(resistivities, thicknesses);
+    const size_t n = resistivities.size();
+    if (withChargeability && chargeabilities.size() < n)
+        throw std::out_of_range("fewer chargeabilities than layers");
+
+    double largest, smallest;
+    ValueRange(resistivities, largest, smallest);
+    highContrast = largest / smallest > HighContrastRatio ? 1 : 0;
+    auto path = highContrast ? ApparentResistivityFixedFilter : ApparentResistivityDesignedFilter;
+
+    responses.resize(2);
+    const bool remember = memoUsers > 0 && geometryPrepared && !UsesFrequencyDomainResponse(project.profile.frequencies);
+    if (remember) {
+        MakeMemoKey(resistivities, chargeabilities, thicknesses, withChargeability);
+        if (const ararofdoubleM* kept = FindInMemo()) {
+            responses[0] = (*kept)[0];
+            responses[1] = (*kept)[1];
+            return;
+        }
+    }
+    ComputeResponses(resistivities, chargeabilities, thicknesses, responses, withChargeability, path);
+    if (remember) KeepInMemo(responses);
+}
+
+ScopedResponseMemo::ScopedResponseMemo() {
+    if (memoUsers++ == 0) memo.clear(), memoNext = 0;
+}
+
+ScopedResponseMemo::~ScopedResponseMemo() {
+    if (--memoUsers == 0) memo.clear(), memoNext = 0;
 }
 
 }  // namespace quor

@@ -51,11 +51,9 @@ void SeparationDerivativesDesigned(const arofdoubleM& rho, const arofdoubleM& h,
         forward->assign(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(m));
         PotentialsFromSums(forward->data(), m, rho[0]);
     }
-    const double* d = sums.data() + extra * m;
-    sepValues.resize(nRows * m);
-    for (size_t s = 0; s < m; ++s) sepValues[s] = DivideTwoPi(d[s] + 1.0 / distanceTable[s]);
-    for (size_t p = 1; p < nRows; ++p)
-        for (size_t s = 0; s < m; ++s) sepValues[p * m + s] = DivideTwoPi(d[p * m + s]);
+    sepValues.assign(sums.begin() + static_cast<std::ptrdiff_t>(extra * m), sums.end());
+    AddQuotients(sepValues.data(), 1.0, distanceTable.data(), m);
+    DivideByTwoPi(sepValues.data(), nRows * m);
 }
 
 // The same by the fixed filter, at x_j / r for every separation r.
