@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "core/project/forwardstate.h"
 #include "modelling/vesforward.h"
@@ -177,7 +178,8 @@ QUOR_INLINE void AddQuotientsAllImpl(double* v, double a, const double* r, size_
 // to about 107 bits, as an unevaluated sum hi + lo with hi the nearest double (an error below
 // 2^-100 of the quotient), and decides from |lo| which of the two cases it is. Values too near
 // the border between the cases (a band of 2^-40 units) and values outside the safe range (zero,
-// tiny, huge, not finite, a power of two) are divided by the long double division itself.
+// tiny, huge, not finite, a power of two) are divided by the long double division itself, and so
+// is everything where long double is not the x87 extended format.
 
 constexpr double InvTwoPiHigh = 0x1.45f306dc9c883p-3;   // 1 / P rounded to double
 constexpr double InvTwoPiLow = -0x1.6b19ed19801bfp-57;  // 1 / P - InvTwoPiHigh rounded
@@ -209,30 +211,33 @@ QUOR_INLINE void DivideByTwoPiAllImpl(double* values, size_t count) {
     const Bits oneBits = bits(0x3ff0000000000000LL);
     const V one = Splat<V>(1.0);
     size_t k = 0;
-    for (; k + L <= count; k += L) {
-        const V v = Load<V>(values + k);
-        // v * InvTwoPiHigh exactly as prod + err (Dekker's product), then the low part.
-        const V t = Splitter * v;
-        const V vh = t - (t - v);
-        const V vl = v - vh;
-        const V prod = v * InvTwoPiHigh;
-        const V err = ((vh * InvTwoPiHighH - prod) + vh * InvTwoPiHighL + vl * InvTwoPiHighH) + vl * InvTwoPiHighL;
-        const V low = err + v * InvTwoPiLow;
-        const V hi = prod + low;
-        const V lo = low - (hi - prod);
-        // The unit in the last place of hi, |lo| in it, and the cases.
-        const V ulp = (V)((Bits)hi & exponentMask) * 0x1p-52;
-        const V absLo = (V)((Bits)lo & ~signMask);
-        const V absV = (V)((Bits)v & ~signMask);
-        const auto nearest = absLo < ulp * BelowMidpoint;
-        const auto midpoint = absLo > ulp * AboveMidpoint;
-        const auto powerOfTwo = (V)(((Bits)hi & mantissaMask) | oneBits) == one;
-        const auto safe = (absV > SafeSmallest) & (absV < SafeLargest) & ~powerOfTwo & (nearest | midpoint);
-        const auto odd = (V)(((Bits)hi & lowestBit) | oneBits) != one;
-        const V away = hi + (V)((Bits)ulp | ((Bits)lo & signMask));
-        Store<V>(values + k, (midpoint & odd) ? away : hi);
-        for (size_t l = 0; l < L; ++l)
-            if (!safe[l]) values[k + l] = DivideByTwoPiExtended(v[l]);
+    // The emulation is of the 64-bit significand of the x87 format.
+    if constexpr (std::numeric_limits<long double>::digits == 64) {
+        for (; k + L <= count; k += L) {
+            const V v = Load<V>(values + k);
+            // v * InvTwoPiHigh exactly as prod + err (Dekker's product), then the low part.
+            const V t = Splitter * v;
+            const V vh = t - (t - v);
+            const V vl = v - vh;
+            const V prod = v * InvTwoPiHigh;
+            const V err = ((vh * InvTwoPiHighH - prod) + vh * InvTwoPiHighL + vl * InvTwoPiHighH) + vl * InvTwoPiHighL;
+            const V low = err + v * InvTwoPiLow;
+            const V hi = prod + low;
+            const V lo = low - (hi - prod);
+            // The unit in the last place of hi, |lo| in it, and the cases.
+            const V ulp = (V)((Bits)hi & exponentMask) * 0x1p-52;
+            const V absLo = (V)((Bits)lo & ~signMask);
+            const V absV = (V)((Bits)v & ~signMask);
+            const auto nearest = absLo < ulp * BelowMidpoint;
+            const auto midpoint = absLo > ulp * AboveMidpoint;
+            const auto powerOfTwo = (V)(((Bits)hi & mantissaMask) | oneBits) == one;
+            const auto safe = (absV > SafeSmallest) & (absV < SafeLargest) & ~powerOfTwo & (nearest | midpoint);
+            const auto odd = (V)(((Bits)hi & lowestBit) | oneBits) != one;
+            const V away = hi + (V)((Bits)ulp | ((Bits)lo & signMask));
+            Store<V>(values + k, (midpoint & odd) ? away : hi);
+            for (size_t l = 0; l < L; ++l)
+                if (!safe[l]) values[k + l] = DivideByTwoPiExtended(v[l]);
+        }
     }
     for (; k < count; ++k) values[k] = DivideByTwoPiExtended(values[k]);
 }

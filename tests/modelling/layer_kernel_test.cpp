@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "forward_fixtures.h"
 #include "modelling/layerkernel.h"
@@ -67,6 +69,35 @@ TEST_F(LayerKernel, FilterSumsAreThePlainDotProducts) {
                         ASSERT_EQ(out[p * m + i], a) << width << " m " << m << " rows " << rows << " p " << p << " i " << i;
                     }
             }
+    });
+}
+
+// The division by 2 pi at extended precision, value by value: the quotients next to a midpoint
+// between two doubles (rounded to the midpoint at 64 bits, then to the even neighbour), values
+// the side-by-side loop leaves to the long double division, and a sweep over many magnitudes.
+TEST_F(LayerKernel, DivisionByTwoPiRoundsAsTheExtendedDivision) {
+    arofdoubleM values = {0.0, -0.0, 1.0, -2.0, 0x1p-1000, 0x1p1000, 5e-324, 1e308, -1e-310,
+                          std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(), static_cast<double>(TwoPi), 0.5 * static_cast<double>(TwoPi),
+                          // quotients that the two roundings take away from the nearest double
+                          0x1.9ca8c1503e6e4p-5, 0x1.1ba5c556287cbp+1, 0x1.199259d420091p-2, 0x1.467d15e79aa8bp+4,
+                          0x1.657ac648a34a9p-10, 0x1.14371af32178p-8};
+    uint64_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double mantissa = 1.0 + static_cast<double>(state >> 12) * 0x1p-52;
+        const int exponent = static_cast<int>((state >> 4) % 80) - 40;
+        values.push_back((state & 1 ? -1.0 : 1.0) * std::ldexp(mantissa, exponent));
+    }
+    AtBothWidths([&](const char* width) {
+        // Every offset, so that each value passes through the vector loop and the rest alike.
+        for (size_t offset = 0; offset < 4; ++offset) {
+            arofdoubleM v(values.begin() + static_cast<std::ptrdiff_t>(offset), values.end());
+            DivideByTwoPi(v.data(), v.size());
+            for (size_t i = 0; i < v.size(); ++i)
+                ASSERT_TRUE(SameBits(v[i], static_cast<double>(values[offset + i] / TwoPi)))
+                    << width << " " << std::hexfloat << values[offset + i];
+        }
     });
 }
 
