@@ -67,16 +67,23 @@ QUOR_INLINE void Store<double>(double* p, const double& v) {
     *p = v;
 }
 
+// x in every lane (written as an initializer: the compilers make one broadcast of it).
 template <class V>
-QUOR_INLINE V Splat(double x) {
-    V v;
-    for (size_t l = 0; l < Lanes<V>; ++l) v[l] = x;
-    return v;
-}
+QUOR_INLINE V Splat(double x);
 template <>
 QUOR_INLINE double Splat<double>(double x) {
     return x;
 }
+template <>
+QUOR_INLINE Narrow Splat<Narrow>(double x) {
+    return Narrow{x, x};
+}
+#ifdef QUOR_WIDE
+template <>
+QUOR_INLINE Wide Splat<Wide>(double x) {
+    return Wide{x, x, x, x};
+}
+#endif
 
 // Runs body<V>(k) for the columns [0, count) that fill whole vectors and body<double>(k) for the
 // rest: one expression for both, so every column gets the same operations.
@@ -302,13 +309,13 @@ QUOR_INLINE void FilterSumsAllImpl(const double* w, size_t m, const double* kern
                                 double* out) {
     static_assert(Lanes<V> <= 4, "the single-value rest is at most three columns");
     size_t p = 0;
-    // Two kernels at a time share the loads of the weights.
-    for (; p + 2 <= rows; p += 2) {
-        const double* k2[2] = {kernels + p * count, kernels + (p + 1) * count};
-        double* o2[2] = {out + p * m, out + (p + 1) * m};
-        SumColumns<V, 2, 4>(w, m, k2, count, o2);
+    // Three kernels at a time share the loads of the weights; the others one by one.
+    for (; p + 3 <= rows; p += 3) {
+        const double* k3[3] = {kernels + p * count, kernels + (p + 1) * count, kernels + (p + 2) * count};
+        double* o3[3] = {out + p * m, out + (p + 1) * m, out + (p + 2) * m};
+        SumColumns<V, 3, 4>(w, m, k3, count, o3);
     }
-    if (p < rows) {
+    for (; p < rows; ++p) {
         const double* k1[1] = {kernels + p * count};
         double* o1[1] = {out + p * m};
         SumColumns<V, 1, 8>(w, m, k1, count, o1);
