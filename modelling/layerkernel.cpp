@@ -365,18 +365,25 @@ constexpr double TanhIsOne = 19.0;
 void TanhRow(const double* lambdas, size_t count, double h, int limit, bool absolute, double* t) {
     const double top = std::fmin(static_cast<double>(limit), TanhIsOne);
     bool negative = false;
+    // The exponentials where needed; the columns [first, last) between hold them, the others
+    // (tanh 1, or -1 below minus the limit) are set directly.
+    size_t first = count, last = 0;
     for (size_t k = 0; k < count; ++k) {
         const double x = absolute ? std::fabs(lambdas[k] * h) : lambdas[k] * h;
         if (x > top) {
-            t[k] = 0.0;  // tanh 1
+            t[k] = 0.0;  // (1 - 0) / (1 + 0): tanh 1
         } else if (x < -limit) {
             t[k] = 0.0;
             negative = true;
         } else {
             t[k] = std::exp(-2.0 * x);
+            if (first == count) first = k;
+            last = k + 1;
         }
     }
-    TanhFromExp(t, count);
+    for (size_t k = 0; k < first; ++k) t[k] = 1.0;
+    if (first < last) TanhFromExp(t + first, last - first);
+    for (size_t k = last; k < count; ++k) t[k] = 1.0;
     if (negative)
         for (size_t k = 0; k < count; ++k) {
             const double x = absolute ? std::fabs(lambdas[k] * h) : lambdas[k] * h;
@@ -420,11 +427,9 @@ arofdoubleM levels;  // T_i at every wavenumber, [i][k]
 arofdoubleM chain;   // c_i, [i][k]
 arofdoubleM factor;  // the water factor
 
+// The same bits (stricter than equal values: a table made for -0 is made again for +0).
 bool SameValues(const arofdoubleM& a, const double* b, size_t n) {
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!(a[i] == b[i])) return false;
-    return true;
+    return a.size() == n && (n == 0 || std::memcmp(a.data(), b, n * sizeof(double)) == 0);
 }
 
 }  // namespace
