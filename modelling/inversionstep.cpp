@@ -275,46 +275,115 @@ ararofdoubleM BuildRoughnessMatrix(const InversionRun& run) {
     return R;
 }
 
+namespace {
+
+// One conjugate-gradient solve split into the phases of a step, so that two independent solves
+// can run step by step side by side (the processor overlaps their chains of dependent sums).
+// Each solve makes exactly the operations of a solve alone.
+class ConjugateGradient {
+public:
+    void start(const ararofdoubleM& A, const arofdoubleM& b, arofdoubleM& x, double tolerance, int maxSteps) {
+        n_ = b.size();
+        x_ = &x;
+        tolerance_ = tolerance;
+        maxSteps_ = maxSteps;
+        if (x.size() != n_) x.assign(n_, 0.0);
+        r_.resize(n_);
+        q_.resize(n_);
+        // A column by column: the products A p of all rows run side by side, each summed over j
+        // in order as a plain row loop does.
+        columns_.resize(n_ * n_);
+        for (size_t i = 0; i < n_; ++i)
+            for (size_t j = 0; j < n_; ++j) columns_[j * n_ + i] = A[i][j];
+        detail::FilterSums(columns_.data(), n_, x.data(), n_, q_.data());
+        for (size_t i = 0; i < n_; ++i) r_[i] = b[i] - q_[i];
+        p_ = r_;
+        beta0_ = 0.0;
+        for (double v : b) beta0_ += v * v;
+        rho_ = 0.0;
+        e_ = 1e30;
+        steps_ = 0;
+    }
+
+    // The residual norm and the new direction; false when the solve has ended.
+    bool begin() {
+        if (!(steps_ < maxSteps_ && e_ > tolerance_)) return false;
+        const double rhoOld = rho_;
+        rho_ = 0.0;
+        for (double v : r_) rho_ += v * v;
+        // An exactly zero residual is solved; continuing would divide 0 by 0.
+        if (rho_ == 0.0) return false;
+        if (steps_ > 0)
+            for (size_t i = 0; i < n_; ++i) p_[i] = r_[i] + (rho_ / rhoOld) * p_[i];
+        return true;
+    }
+
+    // A p and its curvature along p.
+    void product() {
+        detail::FilterSums(columns_.data(), n_, p_.data(), n_, q_.data());
+        pq_ = 0.0;
+        for (size_t i = 0; i < n_; ++i) pq_ += p_[i] * q_[i];
+    }
+
+    // The step; false when the solve has ended.
+    bool advance() {
+        // Without positive curvature along p the step is undefined.
+        if (!(pq_ > 0.0)) return false;
+        ++steps_;
+        const double alpha = rho_ / pq_;
+        arofdoubleM& x = *x_;
+        for (size_t i = 0; i < n_; ++i) {
+            x[i] += alpha * p_[i];
+            r_[i] -= alpha * q_[i];
+        }
+        e_ = rho_ / beta0_;
+        return true;
+    }
+
+    int steps() const { return steps_; }
+
+private:
+    size_t n_ = 0;
+    arofdoubleM* x_ = nullptr;
+    double tolerance_ = 0.0;
+    int maxSteps_ = 0;
+    arofdoubleM columns_, r_, p_, q_;
+    double beta0_ = 0.0, rho_ = 0.0, pq_ = 0.0, e_ = 0.0;
+    int steps_ = 0;
+};
+
+ConjugateGradient solvers[2];
+
+// Two systems solved side by side; each solution is that of SolveConjugateGradient.
+void SolveConjugateGradientPair(const ararofdoubleM& A0, const arofdoubleM& b0, arofdoubleM& x0,
+                                const ararofdoubleM& A1, const arofdoubleM& b1, arofdoubleM& x1, double tolerance,
+                                int maxSteps) {
+    ConjugateGradient& c0 = solvers[0];
+    ConjugateGradient& c1 = solvers[1];
+    c0.start(A0, b0, x0, tolerance, maxSteps);
+    c1.start(A1, b1, x1, tolerance, maxSteps);
+    bool on0 = true, on1 = true;
+    while (on0 || on1) {
+        if (on0) on0 = c0.begin();
+        if (on1) on1 = c1.begin();
+        if (on0) c0.product();
+        if (on1) c1.product();
+        if (on0) on0 = c0.advance();
+        if (on1) on1 = c1.advance();
+    }
+}
+
+}  // namespace
+
 int SolveConjugateGradient(const ararofdoubleM& A, const arofdoubleM& b, arofdoubleM& x, double tolerance,
                            int maxSteps) {
-    const size_t n = b.size();
-    if (x.size() != n) x.assign(n, 0.0);
-    arofdoubleM r(n), p(n), q(n);
-    // A column by column: the products A p of all rows run side by side, each summed over j
-    // in order as a plain row loop does.
-    arofdoubleM& columns = transposed;
-    columns.resize(n * n);
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = 0; j < n; ++j) columns[j * n + i] = A[i][j];
-    detail::FilterSums(columns.data(), n, x.data(), n, q.data());
-    for (size_t i = 0; i < n; ++i) r[i] = b[i] - q[i];
-    p = r;
-    double beta0 = 0.0;
-    for (double v : b) beta0 += v * v;
-    double rho = 0.0, e = 1e30;
-    int steps = 0;
-    while (steps < maxSteps && e > tolerance) {
-        const double rhoOld = rho;
-        rho = 0.0;
-        for (double v : r) rho += v * v;
-        // An exactly zero residual is solved; continuing would divide 0 by 0.
-        if (rho == 0.0) break;
-        if (steps > 0)
-            for (size_t i = 0; i < n; ++i) p[i] = r[i] + (rho / rhoOld) * p[i];
-        detail::FilterSums(columns.data(), n, p.data(), n, q.data());
-        double pq = 0.0;
-        for (size_t i = 0; i < n; ++i) pq += p[i] * q[i];
-        // Without positive curvature along p the step is undefined.
-        if (!(pq > 0.0)) break;
-        ++steps;
-        const double alpha = rho / pq;
-        for (size_t i = 0; i < n; ++i) {
-            x[i] += alpha * p[i];
-            r[i] -= alpha * q[i];
-        }
-        e = rho / beta0;
+    ConjugateGradient& cg = solvers[0];
+    cg.start(A, b, x, tolerance, maxSteps);
+    while (cg.begin()) {
+        cg.product();
+        if (!cg.advance()) break;
     }
-    return steps;
+    return cg.steps();
 }
 
 void InitialDampingRange(InversionRun& run, double& lo, double& hi) {
@@ -351,23 +420,44 @@ double TrialStep(InversionRun& run, double t) {
     return InversionObjective(run);
 }
 
-double TrialDamping(InversionRun& run, double lnLambda) {
-    run.m = run.mIter;
-    ApplyModelVector(run, run.m);
-    run.boundaryLayer = FindBoundaryLayer(run);
-    if (inversionstyle == 2) run.R = BuildRoughnessMatrix(run);
+namespace {
+
+// The damped system A0 + lambda R, g - lambda gr.
+void DampedSystem(const InversionRun& run, double lnLambda, ararofdoubleM& A, arofdoubleM& h) {
     const double lambda = std::exp(lnLambda);
     const size_t P = run.params.size();
-    ararofdoubleM& A = run.A;
     A = run.A0;
-    arofdoubleM h(P);
+    h.resize(P);
     for (size_t i = 0; i < P; ++i) {
         for (size_t j = 0; j < P; ++j) A[i][j] += lambda * run.R.at(i).at(j);
         h[i] = run.g.at(i) - lambda * run.gr.at(i);
     }
+}
+
+ararofdoubleM nextA;
+arofdoubleM nextH, nextX;
+
+}  // namespace
+
+double TrialDamping(InversionRun& run, double lnLambda, double nextLnLambda) {
+    run.m = run.mIter;
+    ApplyModelVector(run, run.m);
+    run.boundaryLayer = FindBoundaryLayer(run);
+    if (inversionstyle == 2) run.R = BuildRoughnessMatrix(run);
+    const size_t P = run.params.size();
+    ararofdoubleM& A = run.A;
+    arofdoubleM h;
+    DampedSystem(run, lnLambda, A, h);
     run.x.assign(P, 0.0);
     if (const KeptSolve* kept = FindSolve(lnLambda, A, h)) {
         run.x = kept->x;
+    } else if (!std::isnan(nextLnLambda)) {
+        // The damping tried next is solved alongside (its solution kept for that trial).
+        DampedSystem(run, nextLnLambda, nextA, nextH);
+        nextX.assign(P, 0.0);
+        SolveConjugateGradientPair(A, h, run.x, nextA, nextH, nextX, 1e-30, 1000);
+        KeepSolve(lnLambda, A, h, run.x);
+        KeepSolve(nextLnLambda, nextA, nextH, nextX);
     } else {
         SolveConjugateGradient(A, h, run.x, 1e-30, 1000);
         KeepSolve(lnLambda, A, h, run.x);
@@ -386,7 +476,7 @@ double SearchDamping(InversionRun& run, int count, double lnLo, double lnHi) {
         if (i + 2 <= count - 1 && ys[i + 2] < ys[i + 1])
             ys[i] = ys[i + 1] + 1.3 * std::fabs(ys[i + 1]);  // the objective rose: no solve
         else
-            ys[i] = LogObjective(TrialDamping(run, xs[i]));
+            ys[i] = LogObjective(TrialDamping(run, xs[i], i > 0 ? xs[i - 1] : std::nan("")));
         if (stopRequested) break;
         host().processMessages();
     }

@@ -4,6 +4,8 @@
 // Everything works on the state of one run (modelling/inversionvectors.h).
 #pragma once
 
+#include <limits>
+
 #include "modelling/inversionvectors.h"
 
 namespace quor {
@@ -35,8 +37,9 @@ double LogDerivativeFactor(double a, double b);
 void InitialDampingRange(InversionRun& run, double& lo, double& hi);
 
 // The step for damping exp(lnLambda) from mIter, then the model one full step along it;
-// returns the objective there (the step is only solved after a stop request: +inf).
-double TrialDamping(InversionRun& run, double lnLambda);
+// returns the objective there (the step is only solved after a stop request: +inf). A damping
+// to be tried next (nextLnLambda, not NaN) is solved alongside and its step kept for that trial.
+double TrialDamping(InversionRun& run, double lnLambda, double nextLnLambda = std::numeric_limits<double>::quiet_NaN());
 // The model mIter + t x applied and evaluated; returns the objective.
 double TrialStep(InversionRun& run, double t);
 // Tries count dampings between lnLo and lnHi, strongest first, and returns the ln of the best
