@@ -428,9 +428,13 @@ void DampedSystem(const InversionRun& run, double lnLambda, ararofdoubleM& A, ar
     const size_t P = run.params.size();
     A = run.A0;
     h.resize(P);
+    if (run.g.size() < P || run.gr.size() < P) throw std::out_of_range("damped system with too short gradients");
     for (size_t i = 0; i < P; ++i) {
-        for (size_t j = 0; j < P; ++j) A[i][j] += lambda * run.R.at(i).at(j);
-        h[i] = run.g.at(i) - lambda * run.gr.at(i);
+        const arofdoubleM& R = run.R.at(i);
+        if (R.size() < P) throw std::out_of_range("damped system with too short a roughness row");
+        double* a = A[i].data();
+        for (size_t j = 0; j < P; ++j) a[j] += lambda * R[j];
+        h[i] = run.g[i] - lambda * run.gr[i];
     }
 }
 

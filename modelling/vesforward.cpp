@@ -46,12 +46,14 @@ arofdoubleM memoKey;
 
 // Everything the direct-current response depends on besides the geometry itself.
 void MakeMemoKey(const arofdoubleM& rho, const arofdoubleM& eta, const arofdoubleM& h, bool withChargeability) {
+    // The model first: keys of different models differ early.
     const size_t n = rho.size();
-    memoKey.assign({static_cast<double>(geometryGeneration), static_cast<double>(n), static_cast<double>(h.size()),
-                    withChargeability ? 1.0 : 0.0, waterResistivity, waterThickness});
-    memoKey.insert(memoKey.end(), rho.begin(), rho.end());
-    if (withChargeability) memoKey.insert(memoKey.end(), eta.begin(), eta.begin() + static_cast<std::ptrdiff_t>(n));
+    memoKey.assign(rho.begin(), rho.end());
     memoKey.insert(memoKey.end(), h.begin(), h.end());
+    if (withChargeability) memoKey.insert(memoKey.end(), eta.begin(), eta.begin() + static_cast<std::ptrdiff_t>(n));
+    for (double v : {static_cast<double>(geometryGeneration), static_cast<double>(n), static_cast<double>(h.size()),
+                     withChargeability ? 1.0 : 0.0, waterResistivity, waterThickness})
+        memoKey.push_back(v);
 }
 
 // The kept responses of the key (same bits throughout), or null.

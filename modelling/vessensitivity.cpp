@@ -21,7 +21,7 @@ arofdoubleM sums;         // [row][separation]
 arofdoubleM sepValues;    // [row][separation]
 arofdoubleM lambdasBuf;
 arofdoubleM forwardPotentials;
-arofdoubleM apparent0, apparentStar, perturbed;
+arofdoubleM apparent0, apparentStar, perturbed, logFactors, starSquares;
 ararofdoubleM j0, jStar;
 
 void CheckModel(const arofdoubleM& rho, const arofdoubleM& h) {
@@ -212,20 +212,38 @@ void ComputeVesResponseJacobian(const arofdoubleM& resistivities, const arofdoub
         ApparentResistivityDesignedFilter(perturbed, thicknesses, apparentStar);
         ApparentResistivityDerivatives(perturbed, thicknesses, jStar);
     }
+    // Per spacing the log factor and rho*_a^2, then row by row over the spacings.
+    logFactors.resize(m);
+    starSquares.resize(m);
     for (size_t j = 0; j < m; ++j) {
         const double ra = apparent0[j], rs = apparentStar[j];
         const double etaA = 100.0 * (rs - ra) / rs;
-        const double l = ChargeabilityLogFactor(etaA, shift);
-        const double rs2 = rs * rs;
-        // eta_a = 100 (1 - rho_a / rho*_a) with rho*_i = rho_i / q_i, q_i = 1 - eta_i / 100:
-        // d rho*_i / d rho_i = 1 / q_i and d rho*_i / d eta_i = rho_i / (100 q_i^2).
-        for (size_t i = 0; i < n; ++i) {
-            const double q = 1.0 - chargeabilities[i] / 100.0;
-            jacobian[i][m + j] = l * 100.0 * (ra * jStar[i][j] / q - rs * j0[i][j]) / rs2;
-            jacobian[n + i][m + j] = l * jStar[i][j] * ra * resistivities[i] / (q * q * rs2);
+        logFactors[j] = ChargeabilityLogFactor(etaA, shift);
+        starSquares[j] = rs * rs;
+    }
+    const double* ra = apparent0.data();
+    const double* rs = apparentStar.data();
+    const double* l = logFactors.data();
+    const double* rs2 = starSquares.data();
+    // eta_a = 100 (1 - rho_a / rho*_a) with rho*_i = rho_i / q_i, q_i = 1 - eta_i / 100:
+    // d rho*_i / d rho_i = 1 / q_i and d rho*_i / d eta_i = rho_i / (100 q_i^2).
+    for (size_t i = 0; i < n; ++i) {
+        const double q = 1.0 - chargeabilities[i] / 100.0;
+        const double rho = resistivities[i];
+        const double* js = jStar[i].data();
+        const double* jz = j0[i].data();
+        double* dRho = jacobian[i].data() + m;
+        double* dEta = jacobian[n + i].data() + m;
+        for (size_t j = 0; j < m; ++j) {
+            dRho[j] = l[j] * 100.0 * (ra[j] * js[j] / q - rs[j] * jz[j]) / rs2[j];
+            dEta[j] = l[j] * js[j] * ra[j] * rho / (q * q * rs2[j]);
         }
-        for (size_t i = 0; i + 1 < n; ++i)
-            jacobian[2 * n + i][m + j] = l * 100.0 * (ra * jStar[n + i][j] - rs * j0[n + i][j]) / rs2;
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double* js = jStar[n + i].data();
+        const double* jz = j0[n + i].data();
+        double* dH = jacobian[2 * n + i].data() + m;
+        for (size_t j = 0; j < m; ++j) dH[j] = l[j] * 100.0 * (ra[j] * js[j] - rs[j] * jz[j]) / rs2[j];
     }
 }
 
