@@ -22,13 +22,15 @@ namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 // Thickness rows into depth rows: moving boundary j moves the bottom of layer j and the top of
-// layer j + 1. Every row but the last becomes itself minus the next (from a copy).
+// layer j + 1. Every row but the last becomes itself minus the next (in order from the first,
+// so the next row is still the original one).
 void ThicknessRowsToDepthRows(ararofdoubleM& rows, size_t first, size_t count) {
     if (count < 2) return;
-    const ararofdoubleM copy(rows.begin() + static_cast<std::ptrdiff_t>(first),
-                             rows.begin() + static_cast<std::ptrdiff_t>(first + count));
-    for (size_t i = 0; i + 1 < count; ++i)
-        for (size_t k = 0; k < rows[first + i].size(); ++k) rows[first + i][k] = copy[i][k] - copy[i + 1][k];
+    for (size_t i = 0; i + 1 < count; ++i) {
+        arofdoubleM& row = rows[first + i];
+        const arofdoubleM& next = rows[first + i + 1];
+        for (size_t k = 0; k < row.size(); ++k) row[k] = row[k] - next[k];
+    }
 }
 
 // ln of a trial objective; a non-finite objective counts as +infinity.
@@ -49,8 +51,9 @@ ararofdoubleM BuildInversionJacobian(InversionRun& run) {
     const bool withChargeability = st.hasParamKind[1] && invertFlags[1];
     const size_t geometryRow = withChargeability ? 2 * n : n;
     const size_t nS = st.spacings.size();
-    ararofdoubleM V;
-    arararofdoubleM M;
+    // Scratch kept between calls (one thread): the rows keep their storage.
+    static ararofdoubleM V;
+    static arararofdoubleM M;
 
     size_t k0 = 0;
     for (int32_t s : run.window) {
@@ -415,7 +418,7 @@ double TrialStep(InversionRun& run, double t) {
     EvaluateWindowResponses(run, false);
     run.m = BuildModelVector(run);
     run.boundaryLayer = FindBoundaryLayer(run);
-    UpdateReferenceModel(run);
+    UpdateReferenceModel(run, run.m);
     if (inversionstyle == 2 || run.boundaryLayer != -1) run.R = BuildRoughnessMatrix(run);
     return InversionObjective(run);
 }

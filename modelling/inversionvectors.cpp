@@ -289,9 +289,14 @@ void WriteStationDescriptors(InversionRun& run, int32_t s) {
     }
 }
 
+namespace {
+arofdoubleM depthsBefore;  // scratch of ApplyModelVector (one thread)
+}  // namespace
+
 void ApplyModelVector(InversionRun& run, const arofdoubleM& m) {
     StationData& st = run.inverted();
-    const arofdoubleM d0 = st.depth;
+    depthsBefore = st.depth;
+    const arofdoubleM& d0 = depthsBefore;
     for (size_t i = 0; i < run.params.size(); ++i) {
         ParameterDescriptor& d = run.params[i];
         double v = UntransformParamValue(d.type, ParamConstant(run, d.type), m.at(i));
@@ -343,6 +348,10 @@ void EvaluateWindowResponses(InversionRun& run, bool withMisfit) {
     }
 }
 
+namespace {
+std::vector<size_t> objectiveColumns;  // scratch of the objective (one thread)
+}  // namespace
+
 double InversionObjective(const InversionRun& run) {
     const size_t n = run.items.size();
     double data = 0.0;
@@ -358,11 +367,19 @@ double InversionObjective(const InversionRun& run) {
         // starts at +0), so those terms are left out; the others are added in the same order.
         bool finite = true;
         for (size_t i = 0; i < p; ++i) finite = finite && std::isfinite(run.m[i] - run.m0[i]);
+        std::vector<size_t>& used = objectiveColumns;
+        used.resize(p);
         for (size_t i = 0; i < p; ++i) {
             const double di = run.m[i] - run.m0[i];
             const arofdoubleM& row = run.R[i];
+            // The columns of the row's terms, in order (gathered without branches).
+            size_t count = 0;
             for (size_t j = 0; j < p; ++j) {
-                if (finite && row[j] == 0.0) continue;
+                used[count] = j;
+                count += !finite || row[j] != 0.0;
+            }
+            for (size_t c = 0; c < count; ++c) {
+                const size_t j = used[c];
                 reg += di * row[j] * (run.m[j] - run.m0[j]);
             }
         }
@@ -371,10 +388,12 @@ double InversionObjective(const InversionRun& run) {
     return data + reg;
 }
 
-void UpdateReferenceModel(InversionRun& run) {
+void UpdateReferenceModel(InversionRun& run) { UpdateReferenceModel(run, BuildModelVector(run)); }
+
+void UpdateReferenceModel(InversionRun& run, const arofdoubleM& modelVector) {
     StationData& st = run.inverted();
     if (referenceModelMode == 0) {
-        run.m0 = BuildModelVector(run);
+        run.m0 = modelVector;
         if (inversionstyle != 0) {
             double mean[2];
             for (int t = 0; t < 2; ++t) {
