@@ -348,10 +348,6 @@ void EvaluateWindowResponses(InversionRun& run, bool withMisfit) {
     }
 }
 
-namespace {
-std::vector<size_t> objectiveColumns;  // scratch of the objective (one thread)
-}  // namespace
-
 double InversionObjective(const InversionRun& run) {
     const size_t n = run.items.size();
     double data = 0.0;
@@ -363,25 +359,9 @@ double InversionObjective(const InversionRun& run) {
     const size_t p = run.params.size();
     double reg = 0.0;
     if (p > 0 && run.R.size() == p && run.m.size() == p && run.m0.size() == p) {
-        // With finite differences a zero of R adds an exact zero to the sum (never -0: the sum
-        // starts at +0), so those terms are left out; the others are added in the same order.
-        bool finite = true;
-        for (size_t i = 0; i < p; ++i) finite = finite && std::isfinite(run.m[i] - run.m0[i]);
-        std::vector<size_t>& used = objectiveColumns;
-        used.resize(p);
         for (size_t i = 0; i < p; ++i) {
             const double di = run.m[i] - run.m0[i];
-            const arofdoubleM& row = run.R[i];
-            // The columns of the row's terms, in order (gathered without branches).
-            size_t count = 0;
-            for (size_t j = 0; j < p; ++j) {
-                used[count] = j;
-                count += !finite || row[j] != 0.0;
-            }
-            for (size_t c = 0; c < count; ++c) {
-                const size_t j = used[c];
-                reg += di * row[j] * (run.m[j] - run.m0[j]);
-            }
+            for (size_t j = 0; j < p; ++j) reg += di * run.R[i][j] * (run.m[j] - run.m0[j]);
         }
         reg = run.alphaLocal * std::fabs(reg) / static_cast<double>(p);
     }
