@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/numerics/arrayops.h"
@@ -290,7 +291,31 @@ void WriteStationDescriptors(InversionRun& run, int32_t s) {
 }
 
 namespace {
+
 arofdoubleM depthsBefore;  // scratch of ApplyModelVector (one thread)
+
+// The natural values of the latest model vector, parameter by parameter: the searches apply
+// the vector of the iteration again and again, and the same (type, constant, value) always
+// gives the same natural value.
+struct Untransformed {
+    int32_t type = -1;
+    double a = 0.0, y = 0.0, value = 0.0;
+};
+std::vector<Untransformed> untransformed;
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+double CachedUntransform(size_t i, int32_t type, double a, double y) {
+    if (untransformed.size() <= i) untransformed.resize(i + 1);
+    Untransformed& u = untransformed[i];
+    if (u.type == type && SameBits(u.a, a) && SameBits(u.y, y)) return u.value;
+    u.type = type;
+    u.a = a;
+    u.y = y;
+    u.value = UntransformParamValue(type, a, y);
+    return u.value;
+}
+
 }  // namespace
 
 void ApplyModelVector(InversionRun& run, const arofdoubleM& m) {
@@ -299,7 +324,7 @@ void ApplyModelVector(InversionRun& run, const arofdoubleM& m) {
     const arofdoubleM& d0 = depthsBefore;
     for (size_t i = 0; i < run.params.size(); ++i) {
         ParameterDescriptor& d = run.params[i];
-        double v = UntransformParamValue(d.type, ParamConstant(run, d.type), m.at(i));
+        double v = CachedUntransform(i, d.type, ParamConstant(run, d.type), m.at(i));
         if (d.type == ParamGeometry && !thicknessMode) {
             // A boundary cannot pass its neighbours.
             const size_t j = static_cast<size_t>(d.layer);

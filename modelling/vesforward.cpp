@@ -58,9 +58,11 @@ void MakeMemoKey(const arofdoubleM& rho, const arofdoubleM& eta, const arofdoubl
 
 // The kept responses of the key (same bits throughout), or null.
 const ararofdoubleM* FindInMemo() {
+    const size_t bytes = memoKey.size() * sizeof(double);
     for (const MemoEntry& e : memo)
-        if (e.key.size() == memoKey.size() &&
-            std::memcmp(e.key.data(), memoKey.data(), memoKey.size() * sizeof(double)) == 0)
+        // The first resistivity tells most models apart without the full comparison.
+        if (e.key.size() == memoKey.size() && std::memcmp(e.key.data(), memoKey.data(), sizeof(double)) == 0 &&
+            std::memcmp(e.key.data(), memoKey.data(), bytes) == 0)
             return &e.responses;
     return nullptr;
 }
