@@ -355,24 +355,28 @@ private:
     int steps_ = 0;
 };
 
-ConjugateGradient solvers[2];
+constexpr size_t SideBySide = 3;
+ConjugateGradient solvers[SideBySide];
 
-// Two systems solved side by side; each solution is that of SolveConjugateGradient.
-void SolveConjugateGradientPair(const ararofdoubleM& A0, const arofdoubleM& b0, arofdoubleM& x0,
-                                const ararofdoubleM& A1, const arofdoubleM& b1, arofdoubleM& x1, double tolerance,
-                                int maxSteps) {
-    ConjugateGradient& c0 = solvers[0];
-    ConjugateGradient& c1 = solvers[1];
-    c0.start(A0, b0, x0, tolerance, maxSteps);
-    c1.start(A1, b1, x1, tolerance, maxSteps);
-    bool on0 = true, on1 = true;
-    while (on0 || on1) {
-        if (on0) on0 = c0.begin();
-        if (on1) on1 = c1.begin();
-        if (on0) c0.product();
-        if (on1) c1.product();
-        if (on0) on0 = c0.advance();
-        if (on1) on1 = c1.advance();
+// Up to SideBySide systems solved step by step side by side; each solution is that of
+// SolveConjugateGradient.
+void SolveConjugateGradientSideBySide(const ararofdoubleM* const* A, const arofdoubleM* const* b, arofdoubleM* const* x,
+                                      size_t systems, double tolerance, int maxSteps) {
+    bool on[SideBySide];
+    for (size_t k = 0; k < systems; ++k) {
+        solvers[k].start(*A[k], *b[k], *x[k], tolerance, maxSteps);
+        on[k] = true;
+    }
+    for (bool any = true; any;) {
+        for (size_t k = 0; k < systems; ++k)
+            if (on[k]) on[k] = solvers[k].begin();
+        for (size_t k = 0; k < systems; ++k)
+            if (on[k]) solvers[k].product();
+        any = false;
+        for (size_t k = 0; k < systems; ++k) {
+            if (on[k]) on[k] = solvers[k].advance();
+            any = any || on[k];
+        }
     }
 }
 
@@ -441,12 +445,13 @@ void DampedSystem(const InversionRun& run, double lnLambda, ararofdoubleM& A, ar
     }
 }
 
-ararofdoubleM nextA;
-arofdoubleM nextH, nextX;
+// The systems solved alongside (one thread).
+ararofdoubleM alongA[SideBySide - 1];
+arofdoubleM alongH[SideBySide - 1], alongX[SideBySide - 1];
 
 }  // namespace
 
-double TrialDamping(InversionRun& run, double lnLambda, double nextLnLambda) {
+double TrialDamping(InversionRun& run, double lnLambda, const arofdoubleM& alsoSolve) {
     run.m = run.mIter;
     ApplyModelVector(run, run.m);
     run.boundaryLayer = FindBoundaryLayer(run);
@@ -458,20 +463,42 @@ double TrialDamping(InversionRun& run, double lnLambda, double nextLnLambda) {
     run.x.assign(P, 0.0);
     if (const KeptSolve* kept = FindSolve(lnLambda, A, h)) {
         run.x = kept->x;
-    } else if (!std::isnan(nextLnLambda)) {
-        // The damping tried next is solved alongside (its solution kept for that trial).
-        DampedSystem(run, nextLnLambda, nextA, nextH);
-        nextX.assign(P, 0.0);
-        SolveConjugateGradientPair(A, h, run.x, nextA, nextH, nextX, 1e-30, 1000);
-        KeepSolve(lnLambda, A, h, run.x);
-        KeepSolve(nextLnLambda, nextA, nextH, nextX);
     } else {
-        SolveConjugateGradient(A, h, run.x, 1e-30, 1000);
-        KeepSolve(lnLambda, A, h, run.x);
+        // The dampings tried next are solved alongside and kept for their trials (those already
+        // kept are left out).
+        const ararofdoubleM* systemsA[SideBySide] = {&A};
+        const arofdoubleM* systemsH[SideBySide] = {&h};
+        arofdoubleM* systemsX[SideBySide] = {&run.x};
+        double lnLambdas[SideBySide] = {lnLambda};
+        size_t systems = 1;
+        for (size_t k = 0; k < alsoSolve.size() && systems < SideBySide; ++k) {
+            const size_t s = systems - 1;
+            DampedSystem(run, alsoSolve[k], alongA[s], alongH[s]);
+            if (FindSolve(alsoSolve[k], alongA[s], alongH[s])) continue;
+            alongX[s].assign(P, 0.0);
+            systemsA[systems] = &alongA[s];
+            systemsH[systems] = &alongH[s];
+            systemsX[systems] = &alongX[s];
+            lnLambdas[systems] = alsoSolve[k];
+            ++systems;
+        }
+        SolveConjugateGradientSideBySide(systemsA, systemsH, systemsX, systems, 1e-30, 1000);
+        for (size_t k = 0; k < systems; ++k) KeepSolve(lnLambdas[k], *systemsA[k], *systemsH[k], *systemsX[k]);
     }
     if (stopRequested) return Infinity;
     return TrialStep(run, 1.0);
 }
+
+namespace {
+
+// The dampings the search tries after trial i (it goes down from the last), nearest first.
+arofdoubleM NextDampings(const arofdoubleM& xs, int i) {
+    arofdoubleM next;
+    for (int k = i - 1; k >= 0 && next.size() + 1 < SideBySide; --k) next.push_back(xs[static_cast<size_t>(k)]);
+    return next;
+}
+
+}  // namespace
 
 double SearchDamping(InversionRun& run, int count, double lnLo, double lnHi) {
     double result = std::log(run.lambda);
@@ -483,7 +510,7 @@ double SearchDamping(InversionRun& run, int count, double lnLo, double lnHi) {
         if (i + 2 <= count - 1 && ys[i + 2] < ys[i + 1])
             ys[i] = ys[i + 1] + 1.3 * std::fabs(ys[i + 1]);  // the objective rose: no solve
         else
-            ys[i] = LogObjective(TrialDamping(run, xs[i], i > 0 ? xs[i - 1] : std::nan("")));
+            ys[i] = LogObjective(TrialDamping(run, xs[i], NextDampings(xs, i)));
         if (stopRequested) break;
         host().processMessages();
     }
