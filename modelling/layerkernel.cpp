@@ -103,8 +103,11 @@ bool DetectWide() {
 #endif
 }
 
-const bool wideAvailable = DetectWide();
-bool useWide = wideAvailable;
+// Whether the wide loops run: detected on first use (no order among static initialisers).
+bool& UseWide() {
+    static bool use = DetectWide();
+    return use;
+}
 
 // ---------------------------------------------------------------- loop bodies
 
@@ -329,7 +332,7 @@ QUOR_INLINE void FilterSumsAllImpl(const double* w, size_t m, const double* kern
     QUOR_WIDE_TARGET void name##Wide params { name##Impl<Wide> args; } \
     void name##Narrow params { name##Impl<Narrow> args; }           \
     void name params {                                              \
-        if (useWide)                                                \
+        if (UseWide())                                              \
             name##Wide args;                                        \
         else                                                        \
             name##Narrow args;                                      \
@@ -434,11 +437,14 @@ bool SameValues(const arofdoubleM& a, const double* b, size_t n) {
 
 }  // namespace
 
-bool WideVectorsAvailable() { return wideAvailable; }
+bool WideVectorsAvailable() {
+    static const bool available = DetectWide();
+    return available;
+}
 
 bool UseWideVectors(bool on) {
-    const bool previous = useWide;
-    useWide = on && wideAvailable;
+    const bool previous = UseWide();
+    UseWide() = on && WideVectorsAvailable();
     return previous;
 }
 
