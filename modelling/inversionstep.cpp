@@ -301,8 +301,9 @@ public:
         detail::FilterSums(columns_.data(), n_, x.data(), n_, q_.data());
         for (size_t i = 0; i < n_; ++i) r_[i] = b[i] - q_[i];
         p_ = r_;
-        beta0_ = 0.0;
-        for (double v : b) beta0_ += v * v;
+        double beta0 = 0.0;
+        for (double v : b) beta0 += v * v;
+        beta0_ = beta0;
         rho_ = 0.0;
         e_ = 1e30;
         steps_ = 0;
@@ -311,21 +312,30 @@ public:
     // The residual norm and the new direction; false when the solve has ended.
     bool begin() {
         if (!(steps_ < maxSteps_ && e_ > tolerance_)) return false;
+        // The sums run in locals (not through the members in memory): the same additions.
         const double rhoOld = rho_;
-        rho_ = 0.0;
-        for (double v : r_) rho_ += v * v;
+        const double* r = r_.data();
+        double rho = 0.0;
+        for (size_t i = 0; i < n_; ++i) rho += r[i] * r[i];
+        rho_ = rho;
         // An exactly zero residual is solved; continuing would divide 0 by 0.
-        if (rho_ == 0.0) return false;
-        if (steps_ > 0)
-            for (size_t i = 0; i < n_; ++i) p_[i] = r_[i] + (rho_ / rhoOld) * p_[i];
+        if (rho == 0.0) return false;
+        if (steps_ > 0) {
+            double* p = p_.data();
+            const double ratio = rho / rhoOld;
+            for (size_t i = 0; i < n_; ++i) p[i] = r[i] + ratio * p[i];
+        }
         return true;
     }
 
     // A p and its curvature along p.
     void product() {
         detail::FilterSums(columns_.data(), n_, p_.data(), n_, q_.data());
-        pq_ = 0.0;
-        for (size_t i = 0; i < n_; ++i) pq_ += p_[i] * q_[i];
+        const double* p = p_.data();
+        const double* q = q_.data();
+        double pq = 0.0;
+        for (size_t i = 0; i < n_; ++i) pq += p[i] * q[i];
+        pq_ = pq;
     }
 
     // The step; false when the solve has ended.
@@ -334,10 +344,13 @@ public:
         if (!(pq_ > 0.0)) return false;
         ++steps_;
         const double alpha = rho_ / pq_;
-        arofdoubleM& x = *x_;
+        double* x = x_->data();
+        double* r = r_.data();
+        const double* p = p_.data();
+        const double* q = q_.data();
         for (size_t i = 0; i < n_; ++i) {
-            x[i] += alpha * p_[i];
-            r_[i] -= alpha * q_[i];
+            x[i] += alpha * p[i];
+            r[i] -= alpha * q[i];
         }
         e_ = rho_ / beta0_;
         return true;
