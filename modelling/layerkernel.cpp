@@ -200,6 +200,20 @@ constexpr double SafeSmallest = 0x1p-900, SafeLargest = 0x1p900;
 
 double DivideByTwoPiExtended(double v) { return static_cast<double>(v / TwoPi); }
 
+// Whether the x87 unit divides at 64 significant bits and both units round to nearest (the
+// settings of the process start; the emulation below assumes them).
+bool NearestExtendedArithmetic() {
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned short control = 0;
+    unsigned int status = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    __asm__ volatile("stmxcsr %0" : "=m"(status));
+    return (control & 0x0f00) == 0x0300 && (status & 0x6000) == 0;
+#else
+    return false;
+#endif
+}
+
 // The high and low halves of InvTwoPiHigh (Dekker's split).
 constexpr double SplitHigh(double a) { return Splitter * a - (Splitter * a - a); }
 constexpr double InvTwoPiHighH = SplitHigh(InvTwoPiHigh);
@@ -525,7 +539,13 @@ void DerivativeRows(const double* rho, size_t n, const TanhTable& table, const d
 
 void AddQuotients(double* v, double a, const double* r, size_t count) { AddQuotientsAll(v, a, r, count); }
 
-void DivideByTwoPi(double* values, size_t count) { DivideByTwoPiAll(values, count); }
+void DivideByTwoPi(double* values, size_t count) {
+    if (NearestExtendedArithmetic()) {
+        DivideByTwoPiAll(values, count);
+    } else {
+        for (size_t k = 0; k < count; ++k) values[k] = DivideByTwoPiExtended(values[k]);
+    }
+}
 
 void FilterSums(const double* w, size_t m, const double* kernel, size_t count, double* out) {
     FilterSumsAll(w, m, kernel, 1, count, out);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cfenv>
 #include <cstring>
 #include <limits>
 
@@ -89,16 +90,34 @@ TEST_F(LayerKernel, DivisionByTwoPiRoundsAsTheExtendedDivision) {
         const int exponent = static_cast<int>((state >> 4) % 80) - 40;
         values.push_back((state & 1 ? -1.0 : 1.0) * std::ldexp(mantissa, exponent));
     }
-    AtBothWidths([&](const char* width) {
-        // Every offset, so that each value passes through the vector loop and the rest alike.
-        for (size_t offset = 0; offset < 4; ++offset) {
-            arofdoubleM v(values.begin() + static_cast<std::ptrdiff_t>(offset), values.end());
-            DivideByTwoPi(v.data(), v.size());
-            for (size_t i = 0; i < v.size(); ++i)
-                ASSERT_TRUE(SameBits(v[i], static_cast<double>(values[offset + i] / TwoPi)))
-                    << width << " " << std::hexfloat << values[offset + i];
-        }
-    });
+    auto check = [&](const char* setting) {
+        AtBothWidths([&](const char* width) {
+            // Every offset, so that each value passes through the vector loop and the rest alike.
+            for (size_t offset = 0; offset < 4; ++offset) {
+                arofdoubleM v(values.begin() + static_cast<std::ptrdiff_t>(offset), values.end());
+                DivideByTwoPi(v.data(), v.size());
+                for (size_t i = 0; i < v.size(); ++i)
+                    ASSERT_TRUE(SameBits(v[i], static_cast<double>(values[offset + i] / TwoPi)))
+                        << setting << " " << width << " " << std::hexfloat << values[offset + i];
+            }
+        });
+    };
+    check("to nearest");
+    // Other rounding of the process: the division follows it as the long double division does.
+    for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        std::fesetround(mode);
+        check("directed rounding");
+        std::fesetround(FE_TONEAREST);
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    // The x87 unit set to double precision.
+    unsigned short control = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    const unsigned short doublePrecision = static_cast<unsigned short>((control & ~0x0300) | 0x0200);
+    __asm__ volatile("fldcw %0" : : "m"(doublePrecision));
+    check("double precision");
+    __asm__ volatile("fldcw %0" : : "m"(control));
+#endif
 }
 
 // The tanh table holds TanhClamp of every product, negative and clamped ones included; the
