@@ -439,6 +439,9 @@ void RepeatLastColumn(double* row, size_t from, size_t count) {
     for (size_t k = from; k < count; ++k) row[k] = row[from - 1];
 }
 
+// The thicknesses of a table before it is made anew (one thread).
+arofdoubleM previousThicknesses;
+
 // Scratch of the derivative rows, reused by every call (one thread).
 arofdoubleM levels;  // T_i at every wavenumber, [i][k]
 arofdoubleM chain;   // c_i, [i][k]
@@ -475,18 +478,28 @@ const TanhTable& Tanhs(TanhTable& table, int Limit, const arofdoubleM& thickness
     if (!lambdasChanged && table.limit == Limit && table.count == count && table.waterDepth == water &&
         SameValues(table.thicknesses, thicknesses.data(), b))
         return table;
+    // On the same wavenumbers, a row whose thickness has the same bits as before is kept where
+    // it is (the rows before the water row keep their places).
+    const bool sameGrid = !lambdasChanged && table.limit == Limit && table.count == count;
+    previousThicknesses.swap(table.thicknesses);
+    const bool sameWater = sameGrid && previousThicknesses.size() == b && Bits(table.waterDepth) == Bits(water);
     if (lambdasChanged || table.count != count) table.lambdas.assign(lambdas, lambdas + count);
     table.limit = Limit;
     table.count = count;
     table.thicknesses.assign(thicknesses.begin(), thicknesses.begin() + static_cast<std::ptrdiff_t>(b));
     table.waterDepth = water;
     table.values.resize((b + 1) * count);
-    for (size_t i = 0; i < b; ++i) TanhRow(lambdas, count, thicknesses[i], Limit, false, table.values.data() + i * count);
+    for (size_t i = 0; i < b; ++i) {
+        if (sameGrid && i < previousThicknesses.size() && Bits(previousThicknesses[i]) == Bits(thicknesses[i])) continue;
+        TanhRow(lambdas, count, thicknesses[i], Limit, false, table.values.data() + i * count);
+    }
     double* tw = table.values.data() + b * count;
-    if (water != 0.0)
-        TanhRow(lambdas, count, water, Limit, true, tw);
-    else
-        for (size_t k = 0; k < count; ++k) tw[k] = 0.0;
+    if (!sameWater) {
+        if (water != 0.0)
+            TanhRow(lambdas, count, water, Limit, true, tw);
+        else
+            for (size_t k = 0; k < count; ++k) tw[k] = 0.0;
+    }
     table.distinct = DistinctColumns(table, b);
     return table;
 }

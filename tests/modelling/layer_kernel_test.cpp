@@ -165,6 +165,29 @@ TEST_F(LayerKernel, TablesAndRecursionsAreTheOneWavenumberFormulas) {
                     ASSERT_TRUE(SameBits(rows[p * count + k], scalarRows[p][k])) << width << " row " << p << " k " << k;
         }
     });
+    // One table made again and again for thicknesses of which some stay (their rows are kept),
+    // with the water coming and going: every row is the tanh of its own thickness.
+    {
+        TanhTable table;
+        const arofdoubleM lambdas = designedAbscissae;
+        struct Step {
+            arofdoubleM h;
+            double water;
+        };
+        for (const Step& step : {Step{{3, 12, 25, 60}, 0.0}, Step{{3, 12, 26, 60}, 0.0}, Step{{3, 12, 26, 60}, 4.0},
+                                 Step{{-0.0, 12, 26}, 4.0}, Step{{0.0, 12, 26, 60, 9}, 2.0}, Step{{3, 12, 25, 60}, 0.0}}) {
+            waterResistivity = step.water == 0.0 ? 0.0 : 0.4;
+            waterThickness = step.water;
+            const size_t n = step.h.size() + 1;
+            Tanhs(table, 40, step.h, n, lambdas.data(), lambdas.size());
+            for (size_t i = 0; i + 1 < n; ++i)
+                for (size_t k = 0; k < lambdas.size(); ++k)
+                    ASSERT_TRUE(SameBits(table.row(i)[k], TanhClamp40(lambdas[k] * step.h[i]))) << i << " " << k;
+            for (size_t k = 0; k < lambdas.size(); ++k)
+                ASSERT_TRUE(SameBits(table.row(n - 1)[k],
+                                     step.water == 0.0 ? 0.0 : TanhClamp40(std::fabs(lambdas[k] * step.water))));
+        }
+    }
     // The thick model clamps the upper wavenumbers: the recursion skips them.
     waterResistivity = 0.0;
     TanhTable table;
