@@ -122,7 +122,8 @@ namespace {
 // again, and the same system (bit for bit) has the same solution.
 struct KeptSolve {
     double lnLambda = 0.0;
-    ararofdoubleM A;
+    arofdoubleM A;  // the rows one after the other
+    std::vector<size_t> rowSizes;
     arofdoubleM h, x;
 };
 constexpr size_t KeptSolveCount = 16;
@@ -133,15 +134,22 @@ bool SameBits(const arofdoubleM& a, const arofdoubleM& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-const KeptSolve* FindSolve(double lnLambda, const ararofdoubleM& A, const arofdoubleM& h) {
-    for (const KeptSolve& kept : keptSolves) {
-        if (std::memcmp(&kept.lnLambda, &lnLambda, sizeof lnLambda) != 0 || !SameBits(kept.h, h) ||
-            kept.A.size() != A.size())
-            continue;
-        bool same = true;
-        for (size_t i = 0; i < A.size() && same; ++i) same = SameBits(kept.A[i], A[i]);
-        if (same) return &kept;
+bool SameMatrix(const KeptSolve& kept, const ararofdoubleM& A) {
+    if (kept.rowSizes.size() != A.size()) return false;
+    size_t offset = 0;
+    for (size_t i = 0; i < A.size(); ++i) {
+        const size_t n = A[i].size();
+        if (kept.rowSizes[i] != n || std::memcmp(kept.A.data() + offset, A[i].data(), n * sizeof(double)) != 0)
+            return false;
+        offset += n;
     }
+    return true;
+}
+
+const KeptSolve* FindSolve(double lnLambda, const ararofdoubleM& A, const arofdoubleM& h) {
+    for (const KeptSolve& kept : keptSolves)
+        if (std::memcmp(&kept.lnLambda, &lnLambda, sizeof lnLambda) == 0 && SameBits(kept.h, h) && SameMatrix(kept, A))
+            return &kept;
     return nullptr;
 }
 
@@ -150,7 +158,12 @@ void KeepSolve(double lnLambda, const ararofdoubleM& A, const arofdoubleM& h, co
     KeptSolve& kept = keptSolves[nextKeptSolve];
     nextKeptSolve = (nextKeptSolve + 1) % KeptSolveCount;
     kept.lnLambda = lnLambda;
-    kept.A = A;
+    kept.A.clear();
+    kept.rowSizes.clear();
+    for (const arofdoubleM& row : A) {
+        kept.A.insert(kept.A.end(), row.begin(), row.end());
+        kept.rowSizes.push_back(row.size());
+    }
     kept.h = h;
     kept.x = x;
 }

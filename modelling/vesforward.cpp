@@ -35,6 +35,7 @@ uint64_t geometryGeneration = 0;
 // Responses of the latest models while a ScopedResponseMemo lives: the station inversion
 // evaluates some models twice (the best damping again, the full step again).
 struct MemoEntry {
+    double first = 0.0;  // key[0], compared without reaching into the key
     arofdoubleM key;
     ararofdoubleM responses;
 };
@@ -61,7 +62,7 @@ const ararofdoubleM* FindInMemo() {
     const size_t bytes = memoKey.size() * sizeof(double);
     for (const MemoEntry& e : memo)
         // The first resistivity tells most models apart without the full comparison.
-        if (e.key.size() == memoKey.size() && std::memcmp(e.key.data(), memoKey.data(), sizeof(double)) == 0 &&
+        if (std::memcmp(&e.first, memoKey.data(), sizeof(double)) == 0 && e.key.size() == memoKey.size() &&
             std::memcmp(e.key.data(), memoKey.data(), bytes) == 0)
             return &e.responses;
     return nullptr;
@@ -71,6 +72,7 @@ void KeepInMemo(const ararofdoubleM& responses) {
     if (memo.size() < MemoSize) memo.emplace_back();
     MemoEntry& e = memo[memoNext];
     memoNext = (memoNext + 1) % MemoSize;
+    e.first = memoKey[0];
     e.key = memoKey;
     e.responses = responses;
 }
@@ -570,10 +572,14 @@ void ComputeResponses(const arofdoubleM& resistivities, const arofdoubleM& charg
     const arofdoubleM& rho = responses[0];
     arofdoubleM& eta = responses[1];
     eta.resize(rho.size());
-    for (size_t j = 0; j < rho.size(); ++j) {
-        const double star = j < scratchStar.size() ? scratchStar[j] : NoValueMarker;
-        eta[j] = (rho[j] == NoValueMarker || star == NoValueMarker) ? NoValueMarker : 100.0 * (star - rho[j]) / star;
-    }
+    // Spacings without a perturbed value count as without a value.
+    const size_t both = std::min(rho.size(), scratchStar.size());
+    const double* r = rho.data();
+    const double* s = scratchStar.data();
+    double* e = eta.data();
+    for (size_t j = 0; j < both; ++j)
+        e[j] = (r[j] == NoValueMarker || s[j] == NoValueMarker) ? NoValueMarker : 100.0 * (s[j] - r[j]) / s[j];
+    for (size_t j = both; j < rho.size(); ++j) e[j] = NoValueMarker;
 }
 
 }  // namespace
