@@ -70,6 +70,33 @@ void addWindow(QMdiSubWindow* w) {
 // A pane count stored for a chart window; -1 when none (or one outside 1..3) was stored.
 int restoredCount(const TThreeWindow* w) { return w->visibleCount >= 1 && w->visibleCount <= 3 ? w->visibleCount : -1; }
 
+// Where the windows of a layout built without a stored placement were tiled; empty once the
+// MDI area has changed size since (or when the layout was restored). A window manager
+// maximises the main window only after it was shown, often after the first layout was
+// tiled over the smaller initial area: the first change of the area tiles that layout again,
+// unless a window was moved, resized, minimised or maximised in between.
+std::vector<QRect> firstTiledPlaces;
+
+std::vector<QRect> layoutPlaces() {
+    std::vector<QRect> places;
+    for (const TThreeWindow* w : plotWindows) places.push_back(w->geometry());
+    if (tableForm != nullptr) places.push_back(tableForm->geometry());
+    return places;
+}
+
+class FirstAreaResize : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && !firstTiledPlaces.empty()) {
+            const bool untouched = layoutPlaces() == firstTiledPlaces;
+            firstTiledPlaces.clear();
+            if (untouched) TileWindows(WindowTileMode);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 // ---- the model table window ----
@@ -109,6 +136,7 @@ std::function<void()>& boundaryToolReset() {
 QMdiArea* layoutArea() { return area; }
 
 void CreateLayout(int style) {
+    firstTiledPlaces.clear();
     SaveWindowLayout();
     if (boundaryToolReset()) boundaryToolReset()();
     releaseLayout();
@@ -197,7 +225,10 @@ void CreateLayout(int style) {
             }
         }
     }
-    if (!LoadWindowLayout()) TileWindows(WindowTileMode);
+    if (!LoadWindowLayout()) {
+        TileWindows(WindowTileMode);
+        firstTiledPlaces = layoutPlaces();
+    }
     AttachViewsToProfile(project);
 }
 
@@ -300,6 +331,7 @@ void TileWindows(int mode) {
 
 void InstallLayout(TMainForm* mainForm) {
     area = mainForm ? mainForm->mdiArea() : nullptr;
+    if (area) area->viewport()->installEventFilter(new FirstAreaResize(area));
     LayoutCommands& c = layoutCommands();
     c.createLayout = [](int style) { CreateLayout(style); };
     c.tileWindows = [](int mode) { TileWindows(mode); };

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "app/mainform.h"
@@ -304,6 +306,77 @@ TEST_F(Layouts, SplitterShareSurvivesAResize) {
     w->resize(1209 + extra, 300);
     QCoreApplication::processEvents();
     EXPECT_EQ(w->paneHosts[0]->width(), 600);  // the same share of 1206
+}
+
+// The places of "User" tiled vertically over an MDI area (no toolbar inside it): one section
+// and one chart window, H = height - 1 - 1 - 2, W = width - 1 - 1 - 2.
+std::vector<QRect> userTiledVertically(QSize area) {
+    const int h = area.height() - 4, w = area.width() - 4;
+    const int left = 2 * w / 3, chartHeight = 2 * h / 3;
+    return {QRect(0, 0, left, h), QRect(left, 0, w / 3, chartHeight), QRect(left, chartHeight, w / 3, h / 3)};
+}
+
+std::vector<QRect> placesOfLayout() {
+    std::vector<QRect> r;
+    for (const TThreeWindow* w : plotWindows) r.push_back(w->geometry());
+    r.push_back(tableForm->geometry());
+    return r;
+}
+
+// The main window changes size after the layout was built, as a window manager maximising it
+// after it was shown does.
+QSize resizeMainWindow(TMainForm& form, QSize size) {
+    form.resize(size);
+    QCoreApplication::processEvents();
+    return form.mdiArea()->viewport()->size();
+}
+
+TEST_F(Layouts, FirstLayoutFollowsTheMainWindowMaximisedAfterIt) {
+    WindowTileMode = 1;
+    const QSize initial = resizeMainWindow(*form, QSize(948, 570));
+    profile(5, false, false);
+    CreateLayout(2);
+    ASSERT_EQ(plotWindows.size(), 2u);
+    EXPECT_EQ(placesOfLayout(), userTiledVertically(initial));
+    const QSize maximised = resizeMainWindow(*form, QSize(1400, 860));
+    ASSERT_GT(maximised.width(), initial.width() + 400);
+    ASSERT_GT(maximised.height(), initial.height() + 250);
+    EXPECT_EQ(placesOfLayout(), userTiledVertically(maximised));
+    // Only that first change tiles again: later sizes of the main window leave the windows.
+    resizeMainWindow(*form, QSize(1100, 700));
+    EXPECT_EQ(placesOfLayout(), userTiledVertically(maximised));
+}
+
+TEST_F(Layouts, RestoredOrRearrangedLayoutKeepsItsPlacesWhenTheMainWindowGrows) {
+    WindowTileMode = 1;
+    struct Case {
+        const char* name;
+        bool move;     // a window is moved after the tiling
+        bool rebuild;  // the style is built again, from its stored placement
+    };
+    const Case cases[] = {{"restored where it was tiled", false, true},
+                          {"restored from other places", true, true},
+                          {"moved after tiling", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plotWindowsCleanup();
+        profile(5, false, false);
+        std::filesystem::remove(SettingsFilePath());
+        const QSize initial = resizeMainWindow(*form, QSize(948, 570));
+        ProgramStyle = -1;  // the layout being left stores nothing
+        CreateLayout(2);
+        ASSERT_EQ(plotWindows.size(), 2u);
+        if (c.move) plotWindows[1]->move(320, 20);
+        if (c.rebuild) {
+            CreateLayout(2);
+            ASSERT_EQ(ini().readString("QuorIP1D", "Style2", ""), "Present");
+        }
+        std::vector<QRect> expected = userTiledVertically(initial);
+        if (c.move) expected[1].moveTo(320, 20);
+        ASSERT_EQ(placesOfLayout(), expected);
+        resizeMainWindow(*form, QSize(1400, 860));
+        EXPECT_EQ(placesOfLayout(), expected);
+    }
 }
 
 TEST_F(Layouts, ChangeOrientationArrangesAnUnarrangedWindowSideBySide) {
