@@ -1,4 +1,5 @@
-// Helpers of the survey tests: scripted modal answers and small stations.
+// Helpers of the survey tests: scripted modal answers and small stations. The answering classes
+// have names of their own: the main window's tests link them beside tests/scripted_dialogs.h.
 #pragma once
 
 #include <QStringList>
@@ -13,7 +14,7 @@
 
 namespace quor::test {
 
-class ScriptedDialogs : public ModalDialogs {
+class PlanDialogs : public ModalDialogs {
 public:
     QStringList messages;
     QStringList inputPrompts;
@@ -50,10 +51,10 @@ private:
     }
 };
 
-struct ScopedDialogs {
-    ScriptedDialogs dialogs;
-    ScopedDialogs() { setModal(&dialogs); }
-    ~ScopedDialogs() { setModal(nullptr); }
+struct ScopedPlanDialogs {
+    PlanDialogs dialogs;
+    ScopedPlanDialogs() { setModal(&dialogs); }
+    ~ScopedPlanDialogs() { setModal(nullptr); }
 };
 
 // A station with the given layer tops (from 0), values of kind 0 and elevation.
