@@ -107,12 +107,14 @@ QWidget* TMainForm::longLivedWindow(const QString& name) {
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDataFile) {
     theMainForm = this;
     // A click on a pseudo-section goes to the station through the program's navigation.
-    TPseudoSection::stationNavigator() = [](int s) { GotoStation(project, s, false); };
+    TPseudoSection::stationNavigator() = [this](int s) { GotoStation(project, display_, s, false); };
     // The pseudo-section's own commands and the station views' recalculation refill through
     // the line fill.
-    TPseudoSection::sectionRefill() = [](int kind, int sub, int axis) { FillPseudoSection(project, kind, sub, axis); };
-    SetPseudoSectionRefill([](PseudoSectionView& view, int kind) {
-        FillPseudoSection(project, kind, view.subIndex, view.axisMode);
+    TPseudoSection::sectionRefill() = [this](int kind, int sub, int axis) {
+        FillPseudoSection(project, display_, kind, sub, axis);
+    };
+    SetPseudoSectionRefill([this](PseudoSectionView& view, int kind) {
+        FillPseudoSection(project, display_, kind, view.subIndex, view.axisMode);
     });
     setObjectName("MainForm");
     setWindowTitle(QString::fromStdString(programName));
@@ -170,7 +172,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     InstallSetupWindow(*this);
     InstallPlotSettingsDialog(this);
     // "Edit data" of the curve plots: one window, reused for every curve.
-    InstallCurveEditor(this);
+    InstallCurveEditor(this, display_);
     ConnectInformationCommands(this);
     ConnectPrintPageCommands(*this);
     updateCommandStates();
@@ -182,7 +184,13 @@ TMainForm::~TMainForm() {
     timer_->stop();
     recentFiles_->setMenus(nullptr);
     if (&host() == host_.get()) setHost(previousHost_ == host_.get() ? nullptr : previousHost_);
-    if (theMainForm == this) theMainForm = nullptr;
+    if (theMainForm == this) {
+        theMainForm = nullptr;
+        // The navigation and the refills of the sections go through this window's display state.
+        TPseudoSection::stationNavigator() = nullptr;
+        TPseudoSection::sectionRefill() = nullptr;
+        SetPseudoSectionRefill(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/viewkit/displaystate.h"
+
 class QMdiArea;
 class QLabel;
 class QMenu;
@@ -65,6 +67,9 @@ public:
     static TMainForm* instance();
 
     QMdiArea* mdiArea() const { return mdiArea_; }
+    // What the views of the window layout show: the window layout sets it, the views and the
+    // view refresh read it through the reference they are given.
+    DisplayState& displayState() { return display_; }
     // The status bar has six panels (0..5).
     void setStatusPanelText(int panel, const QString& text);
     QString statusPanelText(int panel) const;
@@ -219,6 +224,7 @@ public:
 
 private:
 
+    DisplayState display_;
     QMdiArea* mdiArea_ = nullptr;
     QLabel* panels_[6] = {};
     QHash<QString, QAction*> actions_;
