@@ -242,20 +242,37 @@ QWidget* TMainForm::toolWindow(int number) const {
     return number >= 0 && number < 5 ? toolWindows_[number] : nullptr;
 }
 
-void TMainForm::connectCommand(const QString& objectName, std::function<void()> handler) {
+bool TMainForm::connectCommand(const QString& objectName, std::function<void()> handler) {
     if (buttons_.contains(objectName)) {
-        connectButton(objectName, [handler](Qt::MouseButton) {
+        return connectButton(objectName, [handler](Qt::MouseButton) {
             if (handler) handler();
         });
-        return;
+    }
+    if (!actions_.contains(objectName)) {
+        refuseCommand("connectCommand", objectName);
+        return false;
     }
     itemHandlers_.insert(objectName, std::move(handler));
     updateCommandStates();
+    return true;
 }
 
-void TMainForm::connectButton(const QString& objectName, std::function<void(Qt::MouseButton)> handler) {
+bool TMainForm::connectButton(const QString& objectName, std::function<void(Qt::MouseButton)> handler) {
+    if (!buttons_.contains(objectName)) {
+        refuseCommand("connectButton", objectName);
+        return false;
+    }
     buttonHandlers_.insert(objectName, std::move(handler));
     updateCommandStates();
+    return true;
+}
+
+void TMainForm::refuseCommand(const char* call, const QString& objectName) {
+    // A handler under a name nothing carries would never run: say so where it is written.
+    refused_ << objectName;
+    qWarning("%s: no %s is named \"%s\"; nothing was connected", call,
+             qstrcmp(call, "connectButton") == 0 ? "toolbar button" : "menu item or toolbar button",
+             qUtf8Printable(objectName));
 }
 
 bool TMainForm::isConnected(const QString& objectName) const {
