@@ -42,8 +42,6 @@ public:
     ~TModelSection() override;
 
     // ---- fields (the data of the section are those of ModelSectionState) ----
-    TChangeLayerParameterEvent OnChangeLayerParameter;  // fired before the core applies an edit
-    TChangeStationEvent OnChangeStation;                // fired before the current station changes
     bool busy = false;               // a mouse move is being handled
     QMenu* popupMenu = nullptr;      // the section's own popup (items by index, see PopupMenuClick)
     int parameterItemsStart = 25;    // items before the parameter items

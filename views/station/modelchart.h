@@ -127,10 +127,6 @@ public:
     po* projectState() const { return state_; }
     DisplayState& display() const { return display_; }
 
-signals:
-    // Raised for every layer edit made with the mouse, before the edit is applied.
-    void OnChangeLayerParameter(int stationIndex, int fieldIndex, int editedMode, int layerIndex, arofdoubleM newValues);
-
 protected:
     void stationChanged(int s) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -73,7 +73,6 @@ void TModelChart::SetEditCursor(int kind) {
 }
 
 void TModelChart::DoChangeLayerParameter(int stationIndex, int field, EditMode mode, int layer, arofdoubleM& values) {
-    emit OnChangeLayerParameter(stationIndex, field, static_cast<int>(mode), layer, values);
     host().applyLayerParameterChange(stationIndex, field, mode, layer, values);
 }
 
