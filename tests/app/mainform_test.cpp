@@ -27,6 +27,7 @@
 #include "mainform_fixture.h"
 #include "modelling/engine_registration.h"
 #include "modelling/stationcompute.h"
+#include "views/section/pseudosection.h"
 
 namespace quor {
 namespace {
@@ -105,6 +106,17 @@ TEST_F(MainFormTest, EveryItemOfTheCommandTableExistsByObjectName) {
     const int widths[6] = {20, 200, 90, 90, 18, 50};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(f.statusPanel(i)->width(), widths[i]) << i;
     EXPECT_GE(f.statusPanel(5)->minimumWidth(), 50);
+}
+
+TEST_F(MainFormTest, TheSectionHooksGoWithTheMainWindowThatSetThem) {
+    // While the window lives a pseudo-section navigates and refills through its display state;
+    // afterwards nothing points at the window.
+    makeForm();
+    EXPECT_TRUE(TPseudoSection::stationNavigator());
+    EXPECT_TRUE(TPseudoSection::sectionRefill());
+    form.reset();
+    EXPECT_FALSE(TPseudoSection::stationNavigator());
+    EXPECT_FALSE(TPseudoSection::sectionRefill());
 }
 
 // Every command the program connects, by the object name of its menu item or toolbar button.

@@ -383,6 +383,34 @@ TEST_F(Layouts, NextAndPreviousButtonsMoveAlongTheLine) {
     EXPECT_EQ(form->statusPanelText(5), "Station: P0, position 0, 2 layers");
 }
 
+}  // namespace
+}  // namespace quor::test
+
+#include "views/section/modelsection.h"
+#include "views/section/pseudosection.h"
+#include "views/station/curveplot.h"
+#include "views/station/modelchart.h"
+#include "views/station/profilechart.h"
+
+namespace quor::test {
+namespace {
+
+TEST_F(Layouts, EveryViewReadsTheMainWindowsDisplayState) {
+    profile(4, true, true);
+    CreateLayout(formDisplay(), 3);  // every kind of pane
+    auto same = [this](auto* view) {
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(&view->display(), &formDisplay());
+    };
+    for (int k = 0; k < 3; ++k) {
+        same(dynamic_cast<TModelChart*>(project.modelCharts[k]));
+        same(dynamic_cast<TMultiCurvePlot*>(project.curvePlots[k]));
+    }
+    same(dynamic_cast<TModelSection*>(project.modelSections[0]));
+    same(dynamic_cast<TPseudoSection*>(project.pseudoSections[0]));
+    same(dynamic_cast<TProfileChart*>(project.profileCharts[0]));
+}
+
 class ChartCount : public ViewFixture {};
 
 TEST_F(ChartCount, FromThreeChartsToOneKeepsTheFirstShownStation) {
