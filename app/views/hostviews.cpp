@@ -1,5 +1,6 @@
 // The view refresh entries of the Qt host: the core's model commands, the undo and the
 // inversion reach the views of the layout through these.
+#include "app/mainform.h"
 #include "app/qthost.h"
 #include "app/views/layout.h"
 #include "app/views/modelcommands.h"
@@ -8,18 +9,28 @@
 
 namespace quor {
 
-void QtHost::gotoStation(int index, bool forced) { GotoStation(project, index, forced); }
+namespace {
+// The display state of the main window's layout.
+DisplayState& shown(TMainForm* mainForm) { return mainForm->displayState(); }
+}  // namespace
 
-void QtHost::updateStationViews(int station, StationViewUpdate flags) { UpdateStationViews(project, station, flags); }
+void QtHost::gotoStation(int index, bool forced) { GotoStation(project, shown(mainForm_), index, forced); }
+
+void QtHost::updateStationViews(int station, StationViewUpdate flags) {
+    UpdateStationViews(project, shown(mainForm_), station, flags);
+}
 
 void QtHost::applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
                                        arofdoubleM& newValues) {
-    ApplyLayerParameterChange(project, stationIndex, fieldIndex, editedMode, layerIndex, newValues);
+    ApplyLayerParameterChange(project, shown(mainForm_), stationIndex, fieldIndex, editedMode, layerIndex,
+                              newValues);
 }
 
-void QtHost::redrawStationCurves(int station) { RedrawStationCurves(project, station); }
+void QtHost::redrawStationCurves(int station) { RedrawStationCurves(project, shown(mainForm_), station); }
 
-void QtHost::refreshAllCurves(int kind, bool computedOnly) { RefreshAllCurves(project, kind, computedOnly); }
+void QtHost::refreshAllCurves(int kind, bool computedOnly) {
+    RefreshAllCurves(project, shown(mainForm_), kind, computedOnly);
+}
 
 void QtHost::drawMtPlot() { DrawCurrentMtPlot(project); }
 
@@ -33,25 +44,27 @@ void QtHost::rebuildModelSections() {
 }
 
 void QtHost::resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) {
-    ResetViewKindSelections(hasDataKind, hasParamKind);
+    ResetViewKindSelections(shown(mainForm_), hasDataKind, hasParamKind);
 }
 
 bool QtHost::modelChartDepthRange(double& minimum, double& maximum) const {
     const int k = project.activeModelChart;
-    if (k < 0 || k >= modelChartCount || k > 2 || project.modelCharts[static_cast<size_t>(k)] == nullptr) return false;
+    if (k < 0 || k >= shown(mainForm_).modelChartCount || k > 2 || project.modelCharts[static_cast<size_t>(k)] == nullptr)
+        return false;
     return project.modelCharts[static_cast<size_t>(k)]->DepthRange(minimum, maximum);
 }
 
 void QtHost::drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) {
     const int k = project.activeModelChart;
-    if (k < 0 || k >= modelChartCount || k > 2 || project.modelCharts[static_cast<size_t>(k)] == nullptr) return;
+    if (k < 0 || k >= shown(mainForm_).modelChartCount || k > 2 || project.modelCharts[static_cast<size_t>(k)] == nullptr)
+        return;
     project.modelCharts[static_cast<size_t>(k)]->DrawSummaryOverlay(values, thicknesses);
 }
 
-void QtHost::createLayout(int style) { CreateLayout(style); }
+void QtHost::createLayout(int style) { CreateLayout(shown(mainForm_), style); }
 
 void QtHost::invertStation(int index) { InvertCurrentStation(index); }
 
-void QtHost::attachViewsToProfile(po& state) { AttachViewsToProfile(state); }
+void QtHost::attachViewsToProfile(po& state) { AttachViewsToProfile(state, shown(mainForm_)); }
 
 }  // namespace quor

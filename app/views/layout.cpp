@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "app/mainform.h"
-#include "ui/viewkit/layoutsettings.h"
 #include "app/views/modelcommands.h"
 #include "app/views/panearrange.h"
 #include "ui/viewkit/panes.h"
@@ -135,7 +134,7 @@ std::function<void()>& boundaryToolReset() {
 
 QMdiArea* layoutArea() { return area; }
 
-void CreateLayout(int style) {
+void CreateLayout(DisplayState& display, int style) {
     firstTiledPlaces.clear();
     SaveWindowLayout();
     if (boundaryToolReset()) boundaryToolReset()();
@@ -156,25 +155,25 @@ void CreateLayout(int style) {
     switch (style) {
         case 0:
         case 1:
-            pseudoSectionKinds = {pseudo0, d1 && many ? 1 : -1};
-            modelSectionKinds = {0, p1 ? 1 : -1};
-            profileChartKinds = style == 0 ? KindPair{-1, -1} : KindPair{pseudo0, d1 && many ? 1 : -1};
+            display.pseudoSectionKinds = {pseudo0, d1 && many ? 1 : -1};
+            display.modelSectionKinds = {0, p1 ? 1 : -1};
+            display.profileChartKinds = style == 0 ? KindPair{-1, -1} : KindPair{pseudo0, d1 && many ? 1 : -1};
             break;
         default:
-            pseudoSectionKinds = {pseudo0, -1};
-            modelSectionKinds = {0, -1};
-            profileChartKinds = {pseudo0, -1};
+            display.pseudoSectionKinds = {pseudo0, -1};
+            display.modelSectionKinds = {0, -1};
+            display.profileChartKinds = {pseudo0, -1};
             break;
     }
-    modelChartKinds = {0, p1 ? 1 : -1};
-    modelChartCurveKinds = {0, d1 ? 1 : -1};
-    curvePlotKinds = style == 3 ? KindPair{0, d1 ? 1 : -1} : KindPair{-1, -1};
-    modelChartCount = std::min(3, n);
-    curvePlotCount = style == 3 ? std::min(3, n) : 0;
+    display.modelChartKinds = {0, p1 ? 1 : -1};
+    display.modelChartCurveKinds = {0, d1 ? 1 : -1};
+    display.curvePlotKinds = style == 3 ? KindPair{0, d1 ? 1 : -1} : KindPair{-1, -1};
+    display.modelChartCount = std::min(3, n);
+    display.curvePlotCount = style == 3 ? std::min(3, n) : 0;
     const bool menus = style >= 2;
-    pseudoSectionKindMenu = {menus, menus && d1};
-    profileChartKindMenu = {menus, menus && d1};
-    modelSectionKindMenu = {menus, menus && p1};
+    display.pseudoSectionKindMenu = {menus, menus && d1};
+    display.profileChartKindMenu = {menus, menus && d1};
+    display.modelSectionKindMenu = {menus, menus && p1};
 
     // The windows of the style: S section, M model charts, G curve plots.
     std::vector<int> roles;
@@ -182,7 +181,7 @@ void CreateLayout(int style) {
     else if (style == 2) roles = {0, 1};
     else roles = {0, 1, 2};
     for (size_t i = 0; i < roles.size(); ++i) {
-        auto* w = new TThreeWindow;
+        auto* w = new TThreeWindow(display);
         w->role = roles[i];
         plotWindows.push_back(w);
         addWindow(w);
@@ -212,7 +211,7 @@ void CreateLayout(int style) {
         } else {
             const bool charts = role == 1;
             w->setWindowTitle(QString::fromStdString(MessageText(charts ? 82 : 83)));
-            int32_t& count = charts ? modelChartCount : curvePlotCount;
+            int32_t& count = charts ? display.modelChartCount : display.curvePlotCount;
             if (restoredCount(w) != -1) count = std::min(restoredCount(w), n);
             std::vector<bool> visible(3);
             for (int k = 0; k < 3; ++k) visible[static_cast<size_t>(k)] = k < count;
@@ -229,7 +228,7 @@ void CreateLayout(int style) {
         TileWindows(WindowTileMode);
         firstTiledPlaces = layoutPlaces();
     }
-    AttachViewsToProfile(project);
+    AttachViewsToProfile(project, display);
 }
 
 void SaveWindowLayout() {
@@ -333,7 +332,9 @@ void InstallLayout(TMainForm* mainForm) {
     area = mainForm ? mainForm->mdiArea() : nullptr;
     if (area) area->viewport()->installEventFilter(new FirstAreaResize(area));
     LayoutCommands& c = layoutCommands();
-    c.createLayout = [](int style) { CreateLayout(style); };
+    // The layouts fill the main window's display state and hand it to their views.
+    c.createLayout = nullptr;
+    if (mainForm) c.createLayout = [mainForm](int style) { CreateLayout(mainForm->displayState(), style); };
     c.tileWindows = [](int mode) { TileWindows(mode); };
     c.saveWindowLayout = [] { SaveWindowLayout(); };
     ConnectModelCommands(mainForm);

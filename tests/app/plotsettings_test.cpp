@@ -45,7 +45,7 @@ protected:
     }
 
     std::unique_ptr<TMultiCurvePlot> curvePlot(int index) {
-        auto plot = std::make_unique<TMultiCurvePlot>();
+        auto plot = std::make_unique<TMultiCurvePlot>(display);
         plot->plotIndex = 9;  // writes no options when it goes
         plot->SetProfile(project);
         plot->ShowStation(0, false);
@@ -57,8 +57,8 @@ protected:
 };
 
 TEST_F(PlotSettingsTest, CurvePlotSettingsGoToAllThreeAndOnlyShownPlotsAreRefilled) {
-    curvePlotKinds = {0, -1};
-    curvePlotCount = 2;
+    display.curvePlotKinds = {0, -1};
+    display.curvePlotCount = 2;
     std::unique_ptr<TMultiCurvePlot> plots[3] = {curvePlot(0), curvePlot(1), curvePlot(2)};
     TSetupObjectsForm form;
     form.InitFromChart(plots[1].get());
@@ -85,9 +85,9 @@ TEST_F(PlotSettingsTest, CurvePlotSettingsGoToAllThreeAndOnlyShownPlotsAreRefill
 
 TEST_F(PlotSettingsTest, ModelChartIgnoresTheCurveShift) {
     std::unique_ptr<TMultiCurvePlot> plot = curvePlot(0);
-    curvePlotCount = 1;
+    display.curvePlotCount = 1;
     const int shift = plot->curveShift;
-    auto chart = std::make_unique<TModelChart>();
+    auto chart = std::make_unique<TModelChart>(display);
     chart->SetProfile(project);
     chart->ShowStation(0);
     project.modelCharts[0] = chart.get();
@@ -129,7 +129,7 @@ TEST_F(PlotSettingsTest, OtherChartsBindNothing) {
 }
 
 TEST_F(PlotSettingsTest, PseudoSectionLimitsFixedLevelsAndTypedLevelCount) {
-    TPseudoSection view;
+    TPseudoSection view(display);
     view.data.levels = {1, 2, 4, 8};
     view.data.levelCount = 4;
     view.data.levelFillColors = {0, 1, 2, 3, 4};
@@ -193,7 +193,7 @@ TEST_F(PlotSettingsTest, PseudoSectionLimitsFixedLevelsAndTypedLevelCount) {
 }
 
 TEST_F(PlotSettingsTest, ModelSectionPageWritesBackAndRebuilds) {
-    TModelSection section;
+    TModelSection section(display);
     section.parameter = 0;
     section.SetProfile(project);
     TSetupObjectsForm form;
@@ -234,7 +234,7 @@ TEST_F(PlotSettingsTest, ModelSectionPageWritesBackAndRebuilds) {
 }
 
 TEST_F(PlotSettingsTest, ProfilePlotTakesItsMarkStyleAndRebuilds) {
-    auto chart = std::make_unique<TProfileChart>();
+    auto chart = std::make_unique<TProfileChart>(display);
     chart->dataKind = 0;
     chart->SetProfile(project);
     chart->BuildSeries();
@@ -264,7 +264,7 @@ TEST_F(PlotSettingsTest, ProfilePlotTakesItsMarkStyleAndRebuilds) {
 }
 
 TEST_F(PlotSettingsTest, FontButtonsShowTheChosenFontAndCancelKeepsIt) {
-    TModelSection section;
+    TModelSection section(display);
     TSetupObjectsForm form;
     form.InitFromChart(&section);
     const std::string before = section.marksFont.name;

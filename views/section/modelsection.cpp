@@ -16,7 +16,7 @@
 #include "ui/chart/picturesettings.h"
 #include "ui/chart/printpreview.h"
 #include "ui/modal.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/panefactory.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
@@ -104,7 +104,7 @@ enum Item {
 
 // ---- construction ----
 
-TModelSection::TModelSection(QWidget* parent) : Chart(parent) {
+TModelSection::TModelSection(DisplayState& display, QWidget* parent) : Chart(parent), display_(display) {
     setObjectName(QStringLiteral("TModelSection"));
     setMouseTracking(true);
 
@@ -492,7 +492,7 @@ int TModelSection::FindJoinedPseudoSection() {
     const int kind = paramDataKind[static_cast<size_t>(parameter)];
     if (kind == -1) return -1;
     for (int i = 0; i < 2; ++i)
-        if (pseudoSectionKinds[static_cast<size_t>(i)] == kind) return KindSlot(pseudoSectionKinds, i);
+        if (display_.pseudoSectionKinds[static_cast<size_t>(i)] == kind) return KindSlot(display_.pseudoSectionKinds, i);
     return -1;
 }
 
@@ -725,10 +725,10 @@ void TModelSection::FinishPopupCommand() {
 void TModelSection::SwitchParameter(int q) {
     if (q == parameter || !validParameter(q)) return;
     int count = 0;
-    for (size_t i = 0; i < modelSectionKinds.size(); ++i) {
-        if (modelSectionKinds[i] == -1) continue;
+    for (size_t i = 0; i < display_.modelSectionKinds.size(); ++i) {
+        if (display_.modelSectionKinds[i] == -1) continue;
         if (project.modelSections[static_cast<size_t>(count)] == this) {
-            modelSectionKinds[i] = q;
+            display_.modelSectionKinds[i] = q;
             break;
         }
         if (++count >= static_cast<int>(project.modelSections.size())) break;
@@ -762,8 +762,8 @@ void TModelSection::mouseDoubleClickEvent(QMouseEvent* event) {
 
 namespace {
 const bool modelSectionRegistered = [] {
-    RegisterPaneFactory(PaneModelSection, [](QWidget* host) {
-        auto* view = new TModelSection(host);
+    RegisterPaneFactory(PaneModelSection, [](QWidget* host, DisplayState& display) {
+        auto* view = new TModelSection(display, host);
         return PaneObject{view, view};
     });
     return true;

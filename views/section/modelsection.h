@@ -20,6 +20,7 @@
 
 #include "ui/chart/chart.h"
 #include "ui/chart/charttools.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/looks/fonttext.h"
 #include "core/project/dataconfig.h"
@@ -36,12 +37,11 @@ class TPseudoSection;
 class TModelSection : public Chart, public ModelSectionView {
     Q_OBJECT
 public:
-    explicit TModelSection(QWidget* parent = nullptr);
+    // The section shows what display says (kept by reference: it must outlive the section).
+    explicit TModelSection(DisplayState& display, QWidget* parent = nullptr);
     ~TModelSection() override;
 
     // ---- fields (the data of the section are those of ModelSectionState) ----
-    TChangeLayerParameterEvent OnChangeLayerParameter;  // fired before the core applies an edit
-    TChangeStationEvent OnChangeStation;                // fired before the current station changes
     bool busy = false;               // a mouse move is being handled
     QMenu* popupMenu = nullptr;      // the section's own popup (items by index, see PopupMenuClick)
     int parameterItemsStart = 25;    // items before the parameter items
@@ -151,11 +151,13 @@ public:
     void DrawSmoothCellLabel(int station, int layer);
     // 0 at valueMax, 1 at valueMin (logarithmic when logScale).
     double TextureCoordinate(double v) const;
+    DisplayState& display() const { return display_; }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    DisplayState& display_;
     // The image rectangle on the chart, normalised (empty before the series has its points).
     QRectF imageRect() const;
     // Menu items by index (separators included), built once.

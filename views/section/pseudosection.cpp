@@ -81,7 +81,7 @@ void smallFont(ChartFont& f) {
 
 }  // namespace
 
-TPseudoSection::TPseudoSection(QWidget* parent) : Chart(parent) {
+TPseudoSection::TPseudoSection(DisplayState& display, QWidget* parent) : Chart(parent), display_(display) {
     dataKind = -1;
     namedColors = NamedColors();
     data.fixedLevels = false;
@@ -167,7 +167,7 @@ TPseudoSection::TPseudoSection(QWidget* parent) : Chart(parent) {
     axisLook(bottom);
     bottom->axisLook().labelsOnAxis = false;
     bottom->axisLook().labelsSeparation = 30;
-    const bool km = ProgramVariantName().contains(QLatin1String("mt")) && lengthUnitFactor != 1.0;
+    const bool km = ProgramVariantName().contains(QLatin1String("mt")) && display_.lengthUnitFactor != 1.0;
     bottom->setTitle(QStringLiteral("<font name=arial>X<font name=arial size=-2>") +
                      (km ? QStringLiteral("km") : QStringLiteral("m")));
     rightAxis()->setVisible(false);
@@ -636,8 +636,8 @@ void TPseudoSection::SaveSettings(const std::string& sectionName) {
 
 namespace {
 const bool pseudoSectionRegistered = [] {
-    RegisterPaneFactory(PanePseudoSection, [](QWidget* host) {
-        auto* view = new TPseudoSection(host);
+    RegisterPaneFactory(PanePseudoSection, [](QWidget* host, DisplayState& display) {
+        auto* view = new TPseudoSection(display, host);
         return PaneObject{view, view};
     });
     return true;

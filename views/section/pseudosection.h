@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/chart/chart.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/looks/fonttext.h"
 #include "views/section/levelset.h"
@@ -27,7 +28,8 @@ namespace quor {
 class TPseudoSection : public Chart, public PseudoSectionView {
     Q_OBJECT
 public:
-    explicit TPseudoSection(QWidget* parent = nullptr);
+    // The section shows what display says (kept by reference: it must outlive the section).
+    explicit TPseudoSection(DisplayState& display, QWidget* parent = nullptr);
     ~TPseudoSection() override;
 
     // ---- fields ----
@@ -145,6 +147,7 @@ public:
 
     std::string statusText() const override { return mouseText; }
     std::string mouseText;
+    DisplayState& display() const { return display_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -152,6 +155,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    DisplayState& display_;
     void buildPopupMenu();
     void refill(int kind, int sub, int axis);
     void saveXyzFromMenu();

@@ -108,7 +108,7 @@ void TMultiCurvePlot::ClickSeries(ChartSeries* series, int index, QMouseEvent* e
         return;
     }
     if (mods.testFlag(Qt::ControlModifier) && event->button() == Qt::LeftButton) {
-        if (shiftableKinds[clickedKind]) {
+        if (display_.shiftableKinds[clickedKind]) {
             PushUndo(state_->undoRecord);
             curveDragArmed = true;
             cancelMouse = true;  // no zoom rectangle while the curve is dragged
@@ -153,7 +153,7 @@ void TMultiCurvePlot::PaintBrush(QPointF pos, Qt::MouseButtons buttons) {
                 if (std::hypot(p.x() - pos.x(), p.y() - pos.y()) > radius) continue;
                 const int k = listIndex(s, "ind1", h), c = listIndex(s, "ind2", h), q = listIndex(s, "ind3", h);
                 double* obs = observedAt(*st, k, c, q);
-                if (!obs || !editableKinds[k]) continue;
+                if (!obs || !display_.editableKinds[k]) continue;
                 const bool hasWeight = c < static_cast<int>(st->weights[k].size()) &&
                                        q < static_cast<int>(st->weights[k][c].size());
                 if (buttons.testFlag(Qt::LeftButton) && hasWeight)
@@ -169,7 +169,7 @@ void TMultiCurvePlot::PaintBrush(QPointF pos, Qt::MouseButtons buttons) {
             }
         }
     }
-    RecalcAndRedraw(-1, !deleted);
+    RecalcAndRedraw(display_, -1, !deleted);
     brushDone = true;
 }
 
@@ -203,7 +203,7 @@ void TMultiCurvePlot::dragClickedCurve(int y) {
 
 void TMultiCurvePlot::mouseReleaseEvent(QMouseEvent* event) {
     Chart::mouseReleaseEvent(event);
-    if (curveDragged) RecalcAndRedraw(-1, false);
+    if (curveDragged) RecalcAndRedraw(display_, -1, false);
     curveDragged = false;
     clearClicked();
 }
@@ -224,7 +224,7 @@ void TMultiCurvePlot::PopupMenuClick(int item) {
         for (int q : points)
             if (c < static_cast<int>(st->weights[k].size()) && q < static_cast<int>(st->weights[k][c].size()))
                 st->weights[k][c][q] = w;
-        RecalcAndRedraw(k, true);
+        RecalcAndRedraw(display_, k, true);
         return;
     }
     if (item >= 12 && item <= 14) {
@@ -233,7 +233,7 @@ void TMultiCurvePlot::PopupMenuClick(int item) {
         for (int q : points)
             if (double* v = observedAt(*st, k, c, q)) *v = NoValueMarker;
         const int s = clickedStation;
-        RecalcAndRedraw(-1, false);
+        RecalcAndRedraw(display_, -1, false);
         host().gotoStation(s, true);
         return;
     }
@@ -241,7 +241,7 @@ void TMultiCurvePlot::PopupMenuClick(int item) {
 }
 
 void TMultiCurvePlot::CopyToEditForm(ChartSeries* source, ChartSeries* target, Chart* chart) {
-    Tedidfrm* form = EditDataForm(window());
+    Tedidfrm* form = EditDataForm(display_, window());
     if (!source || !target || !chart) return;
     form->AdvStringGrid1->setCell(2, 0, TemVariant() ? QStringLiteral("T") : QStringLiteral("MN"));
 
@@ -304,10 +304,10 @@ void TMultiCurvePlot::editClickedCurve() {
     ensureStationShown();
     if (clickedSeriesNo >= static_cast<int>(curveSeries[clickedSlot].size())) return;
     ChartSeries* source = curveSeries[clickedSlot][clickedSeriesNo];
-    Tedidfrm* form = EditDataForm(window());
+    Tedidfrm* form = EditDataForm(display_, window());
     CopyToEditForm(source, form->Series2, form->Chart1);
     form->ChartTool1->active = true;
-    form->editable = editableKinds[k];
+    form->editable = display_.editableKinds[k];
     form->station = s;
     form->PrepareToShow();
     PushUndo(state_->undoRecord);
@@ -327,7 +327,7 @@ void TMultiCurvePlot::editClickedCurve() {
         if (!v) continue;
         *v = form->excluded(i) ? NoValueMarker : edited->yValue(i);
     }
-    RecalcAndRedraw(-1, false);
+    RecalcAndRedraw(display_, -1, false);
     host().gotoStation(s, true);
 }
 

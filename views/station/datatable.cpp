@@ -419,7 +419,6 @@ double TDataTable::CommitCell(int col, int row, const QString& text) {
 
 void TDataTable::DoChangeLayerParameter(int s, int field, EditMode mode, int layer, arofdoubleM& values) {
     modelMouseUp = true;
-    if (OnChangeLayerParameter) OnChangeLayerParameter(s, field, mode, layer, values);
     host().applyLayerParameterChange(s, field, mode, layer, values);
 }
 

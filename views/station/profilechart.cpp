@@ -113,7 +113,7 @@ private:
 
 // ---- construction ----
 
-TProfileChart::TProfileChart(QWidget* parent) : Chart(parent) {
+TProfileChart::TProfileChart(DisplayState& display, QWidget* parent) : Chart(parent), display_(display) {
     setObjectName(QStringLiteral("TProfileChart"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -217,7 +217,7 @@ TProfileChart::TProfileChart(QWidget* parent) : Chart(parent) {
 
     // Left axis: the apparent values.
     ChartAxis* a = leftAxis();
-    setupValueAxis(a, ChartColorBlack, !dataAxisScaleDefault[0]);
+    setupValueAxis(a, ChartColorBlack, !display_.dataAxisScaleDefault[0]);
     {
         AxisLook& l = a->axisLook();
         l.grid.visible = false;
@@ -317,7 +317,7 @@ void TProfileChart::buildChartMenu() {
     separator();
     // The data kinds the line has and the plot may switch to, known when the layout is built.
     for (int j = 0; j < 2; ++j) {
-        if (!profileKindSwitch[static_cast<size_t>(j)] || !project.profile.hasDataKind[static_cast<size_t>(j)]) continue;
+        if (!display_.profileKindSwitch[static_cast<size_t>(j)] || !project.profile.hasDataKind[static_cast<size_t>(j)]) continue;
         QAction* act = add(qs(dataKindCaptions[static_cast<size_t>(j)] + MessageText(16)));
         act->setCheckable(true);
         kindOfItem_.back() = j;
@@ -349,7 +349,7 @@ void TProfileChart::SetProfile(po& state) {
     // The options were read for kind 0 at construction; a plot of another kind reads its own.
     if (dataKind != 0) LoadOptions();
     setLeftAxisTitle(false);
-    leftAxis()->setLogarithmic(!dataAxisScaleDefault[static_cast<size_t>(dataKind)]);
+    leftAxis()->setLogarithmic(!display_.dataAxisScaleDefault[static_cast<size_t>(dataKind)]);
 }
 
 void TProfileChart::BuildSeries() {
@@ -548,7 +548,7 @@ void TProfileChart::SaveOptions() {
 // ---- edits ----
 
 void TProfileChart::RefreshAfterDataEdit(int kind, bool weightsOnly) {
-    RecalcAndRedraw(kind, weightsOnly);
+    RecalcAndRedraw(display_, kind, weightsOnly);
     // A plot outside the layout (not one of the project's profile plots) refills itself.
     bool listed = false;
     for (ProfileChartView* p : project.profileCharts) listed = listed || p == this;
@@ -702,7 +702,7 @@ void TProfileChart::PopupMenuClick(int item) {
         if (state_->profileCharts[n] == this) slot = static_cast<int>(n);
     if (slot >= 0) {
         int seen = 0;
-        for (int32_t& k : profileChartKinds) {
+        for (int32_t& k : display_.profileChartKinds) {
             if (k == -1) continue;
             if (seen++ == slot) {
                 k = kind;
@@ -967,8 +967,8 @@ void TProfileChart::updateLayout() {
 
 namespace {
 const bool profileChartRegistered = [] {
-    RegisterPaneFactory(PaneProfileChart, [](QWidget* host) {
-        auto* chart = new TProfileChart(host);
+    RegisterPaneFactory(PaneProfileChart, [](QWidget* host, DisplayState& display) {
+        auto* chart = new TProfileChart(display, host);
         return PaneObject{chart, chart};
     });
     return true;

@@ -37,6 +37,7 @@ void shot(const QImage& image, const char* name) {
 class SectionLine : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    DisplayState display;  // what the view under test shows
     TPseudoSection* view = nullptr;
     void SetUp() override {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
@@ -54,7 +55,7 @@ protected:
             st.observed[0] = {values};
             project.profile.lineStations.push_back(st);
         }
-        view = new TPseudoSection;
+        view = new TPseudoSection(display);
         view->resize(700, 360);
         view->dataKind = 0;
         project.pseudoSections[0] = view;
@@ -65,7 +66,7 @@ protected:
         project = po{};
         SetSettingsFilePath("");
     }
-    void fill() { FillPseudoSection(project, 0, 0, 0); }
+    void fill() { FillPseudoSection(project, display, 0, 0, 0); }
     QImage render() { return view->renderToImage(view->size()); }
     QRect barRect() const {
         const QRect r = view->plotRect();
@@ -99,7 +100,7 @@ TEST_F(SectionLine, MarkersFollowTheCurrentStation) {
     ASSERT_EQ(view->stationSeries->count(), 6);
     EXPECT_EQ(view->stationSeries->label(0), "Stati");
     project.currentStation = 0;
-    GotoStation(project, 3, false);
+    GotoStation(project, display, 3, false);
     EXPECT_EQ(view->currentStation, 3);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(view->stationSeries->pointColor(i) == 0x0000FF, i == 3) << i;
     // A station without any value: no markers at all.

@@ -45,7 +45,7 @@ protected:
         form->resize(1000, 700);
         form->show();
         form->enableModelCommands();
-        CreateLayout(0);
+        CreateLayout(form->displayState(), 0);
         ResetUndo(project.undoRecord);
         PushUndo(project.undoRecord);
         inversionRoutines().station = [this](StationData& s) {
@@ -104,7 +104,7 @@ TEST_F(ModelCommands, LeftPressRunsTheTickedRange) {
     tick("ostart2");
     press("abcToolbarButton4", Qt::LeftButton);
     EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{0, 0}}));
-    GotoStation(project, 2, false);
+    GotoStation(project, form->displayState(), 2, false);
     tick("ostart1");
     press("abcToolbarButton4", Qt::LeftButton);
     EXPECT_EQ(ranges.back(), (std::pair<int, int>{2, 4}));
@@ -155,7 +155,7 @@ TEST_F(ModelCommands, WhileARunServesTheLoopOnlyEscReachesTheProgram) {
         QTest::keyClick(view, Qt::Key_Space);
         QTest::keyClick(view, Qt::Key_D);
         EXPECT_EQ(lineStation(0).params[0].size(), 3u);
-        GotoStation(project, 3, false);
+        GotoStation(project, form->displayState(), 3, false);
         EXPECT_EQ(project.currentStation, 0);
         EXPECT_FALSE(stopRequested);
         QTest::keyClick(view, Qt::Key_Escape);
@@ -170,7 +170,7 @@ TEST_F(ModelCommands, WhileARunServesTheLoopOnlyEscReachesTheProgram) {
 }
 
 TEST_F(ModelCommands, SpaceInvertsTheCurrentStationThroughTheSameRun) {
-    GotoStation(project, 1, false);
+    GotoStation(project, form->displayState(), 1, false);
     profinversionstyle = 1;
     KeyCommand(32);
     EXPECT_EQ(inverted, (std::vector<std::string>{"P1"}));
@@ -188,7 +188,7 @@ TEST_F(ModelCommands, NothingRunsWithoutStations) {
 }
 
 TEST_F(ModelCommands, PasteFollowsTheTicksOfItsPopup) {
-    GotoStation(project, 2, false);
+    GotoStation(project, form->displayState(), 2, false);
     form->runCommand("abcToolbarButton1");  // copy the model of station 2
     project.editStation.params[0] = {7, 8, 9};
     project.editStation.paramFixed[0] = {true, false, false};
@@ -203,7 +203,7 @@ TEST_F(ModelCommands, PasteFollowsTheTicksOfItsPopup) {
     tick("MenuItem1");
     tick("Unfixedonly1");
     project.editStation.params[0] = {1, 2, 3};
-    GotoStation(project, 0, false);
+    GotoStation(project, form->displayState(), 0, false);
     press("abcToolbarButton2", Qt::LeftButton);
     EXPECT_EQ(lineStation(0).params[0], (arofdoubleM{1, 2, 3}));
     EXPECT_EQ(lineStation(1).params[0], (arofdoubleM{100, 10, 1000}));
@@ -217,7 +217,7 @@ TEST_F(ModelCommands, PasteFollowsTheTicksOfItsPopup) {
 
 TEST_F(ModelCommands, UndoWithTheLeftButtonRedoWithTheRight) {
     arofdoubleM v{55, 10, 1000};
-    ApplyLayerParameterChange(project, 0, 0, EditMode::WChangeParam, 0, v);
+    ApplyLayerParameterChange(project, form->displayState(), 0, 0, EditMode::WChangeParam, 0, v);
     EXPECT_EQ(lineStation(0).params[0][0], 55);
     press("SpeedButton10", Qt::LeftButton);
     EXPECT_EQ(lineStation(0).params[0][0], 100);

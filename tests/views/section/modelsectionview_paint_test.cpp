@@ -8,7 +8,7 @@
 
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartglobals.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "views/section/imagetoolmap.h"
@@ -33,6 +33,7 @@ StationData layered(double pos, const arofdoubleM& values, const arofdoubleM& de
 class ModelSectionViewPaint : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    DisplayState display;
     void SetUp() override {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
         ProgramStyle = 0;
@@ -40,8 +41,8 @@ protected:
         project = po{};
         topographyPoints.clear();
         lineTopElevation = 0;
-        modelSectionKinds = {0, -1};
-        pseudoSectionKinds = {0, -1};
+        display.modelSectionKinds = {0, -1};
+        display.pseudoSectionKinds = {0, -1};
         std::vector<StationData> line;
         for (int i = 0; i < 6; ++i)
             line.push_back(layered(100.0 * i, {10, 1000, 10 + 20.0 * i}, {0, 4.0 + i, 20}));
@@ -50,15 +51,13 @@ protected:
     }
     void TearDown() override {
         project = po{};
-        modelSectionKinds = {0, -1};
-        pseudoSectionKinds = {0, -1};
         SetSettingsFilePath("");
     }
     static QRgb rgb(int32_t c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 };
 
 TEST_F(ModelSectionViewPaint, ScreenShowsTheCellsAndTheColourBar) {
-    TModelSection view;
+    TModelSection view(display);
     view.resize(700, 450);
     view.SetProfile(project);
     view.drawLabels = false;
@@ -84,7 +83,7 @@ TEST_F(ModelSectionViewPaint, ScreenShowsTheCellsAndTheColourBar) {
 }
 
 TEST_F(ModelSectionViewPaint, EditsRepaintTheirCellsAndTheHighlightComesOff) {
-    TModelSection view;
+    TModelSection view(display);
     view.resize(700, 450);
     view.SetProfile(project);
     view.DrawSection();
@@ -107,7 +106,7 @@ TEST_F(ModelSectionViewPaint, EditsRepaintTheirCellsAndTheHighlightComesOff) {
 
 TEST_F(ModelSectionViewPaint, SmoothModeRendersWithThePaletteTexture) {
     for (size_t i = 0; i < project.profile.stations.size(); ++i) project.profile.stations[i].params[0][1] = 100 + 150.0 * i;
-    TModelSection view;
+    TModelSection view(display);
     view.resize(700, 450);
     view.SetProfile(project);
     view.displayMode = 3;

@@ -24,7 +24,7 @@ using test::StationViewTest;
 class CurvePlotTest : public StationViewTest {
 protected:
     std::unique_ptr<TMultiCurvePlot> makePlot(int index = 0, int stationIndex = 0) {
-        auto plot = std::make_unique<TMultiCurvePlot>();
+        auto plot = std::make_unique<TMultiCurvePlot>(display);
         plot->plotIndex = index;
         plot->SetProfile(project);
         plot->ShowStation(stationIndex, false);
@@ -182,7 +182,7 @@ TEST_F(CurvePlotTest, ThreeLinkedPlotsShareAllThreeRanges) {
     project.profile.lineStations.push_back(test::makeStation("P3", 200, 1, 6));
     st(2).observed[0][0][5] = 5000;
     st(2).observed[1][0][0] = 0.5;
-    curvePlotCount = 3;
+    display.curvePlotCount = 3;
     std::unique_ptr<TMultiCurvePlot> plots[3];
     for (int i = 0; i < 3; ++i) plots[i] = makePlot(i, i);
     for (int i = 0; i < 3; ++i) {
@@ -301,7 +301,7 @@ TEST_F(CurvePlotTest, DoubleClickInsideTheDataOpensNothingOutsideTheMenu) {
 }
 
 TEST_F(CurvePlotTest, DisplayWeightsSetsEveryShownPlotToTheOppositeOfThisOne) {
-    curvePlotCount = 2;
+    display.curvePlotCount = 2;
     auto a = makePlot(0, 0);
     auto b = makePlot(1, 1);
     project.curvePlots = {a.get(), b.get(), nullptr};
@@ -422,15 +422,15 @@ TEST_F(CurvePlotTest, RecalcAndRedrawObservedOnlyLeavesComputedCurvesAndPseudoSe
     project.modelCharts[0] = &chart;
     project.profileCharts = {&profile0, &profile1};
     project.pseudoSections[0] = &pseudo;
-    RecalcAndRedraw(-1, true);
+    RecalcAndRedraw(display, -1, true);
     EXPECT_EQ(log, (std::vector<std::string>{"plot observed 0", "plot observed 1", "chart observed 0", "chart observed 1",
                                              "profile 0", "profile 1"}));
     log.clear();
-    RecalcAndRedraw(1, false);
+    RecalcAndRedraw(display, 1, false);
     EXPECT_EQ(log, (std::vector<std::string>{"plot observed 1", "plot computed 1", "chart observed 1", "chart computed 1",
                                              "profile 1"}));
     log.clear();
-    RecalcAndRedraw(0, false);
+    RecalcAndRedraw(display, 0, false);
     EXPECT_EQ(log.back(), "pseudo 0");
     SetPseudoSectionRefill(nullptr);
     project = po{};

@@ -1,6 +1,6 @@
 // A small hand-written project for the station view tests: two stations with both data kinds,
 // two curves of kind 0, several MN values, and three-layer models; a private settings file;
-// the layout settings of one curve plot and one model chart; a recording host.
+// a display state of one curve plot and one model chart; a recording host.
 #pragma once
 
 #include <QCoreApplication>
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/layoutsettings.h"
 #include "core/project/project.h"
 #include "core/settings/host.h"
@@ -89,19 +90,21 @@ class StationViewTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     RecordingHost recorder;
+    // What the views under test show (each view is given it).
+    DisplayState display;
 
     void SetUp() override {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
         setHost(&recorder);
         ProgramStyle = 3;
         language = 0;
-        curvePlotKinds = {0, 1};
-        curvePlotCount = 1;
-        modelChartKinds = {0, 1};
-        modelChartCurveKinds = {0, 1};
-        modelChartCount = 1;
-        curvePlotAxisScale = {0, 1};
-        modelChartAxisScale = {0, 1};
+        display.curvePlotKinds = {0, 1};
+        display.curvePlotCount = 1;
+        display.modelChartKinds = {0, 1};
+        display.modelChartCurveKinds = {0, 1};
+        display.modelChartCount = 1;
+        display.curvePlotAxisScale = {0, 1};
+        display.modelChartAxisScale = {0, 1};
         noLoadViewOptions = false;
         modelMouseUp = true;
         biLogScale = false;

@@ -1,4 +1,5 @@
-// Helpers of the survey tests: scripted modal answers and small stations.
+// Helpers of the survey tests: scripted modal answers and small stations. The answering classes
+// have names of their own: the main window's tests link them beside tests/scripted_dialogs.h.
 #pragma once
 
 #include <QStringList>
