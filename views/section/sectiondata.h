@@ -47,10 +47,9 @@ struct ContourShape {
 
 class PseudoSectionData {
 public:
-    static constexpr int kMaxPoints = 4500;
+    // Entries made at construction; both stores grow as the points and triangles need.
     static constexpr int kVertexEntries = 5001;
     static constexpr int kTriangleEntries = 10001;
-    static constexpr int kEdgeEntries = 30001;
     static constexpr double metafileWidth = 100000;
     static constexpr double metafileHeight = 100000;
     static constexpr double metafileScale = 1.0;
@@ -58,11 +57,10 @@ public:
     PseudoSectionData();
 
     // ---- points and triangles ----
-    adVertex3d vertices;          // 5001 entries; points at 1 .. pointCount - 1
+    adVertex3d vertices;          // points at 1 .. pointCount - 1 (entry 0 unused)
     int pointCount = 1;           // next free entry
-    adTriangle triangles;         // 10001 entries; triangles at 1 .. triangleCount
+    adTriangle triangles;         // triangles at 1 .. triangleCount (entry 0 unused)
     int triangleCount = 0;
-    std::vector<int32_t> edgeStart, edgeEnd;  // edge buffer of the triangulation, from 1
 
     // ---- value range ----
     double pctLow = 0, pctHigh = 0;    // the 2 % and 98 % values
@@ -92,14 +90,24 @@ public:
     // The contour picture of the last RenderContours.
     std::vector<ContourShape> contourPicture;
 
-    // Appends one point (ignored beyond 4500 points); plotted = raw coordinates.
+    // Appends one point (the store grows as needed); plotted = raw coordinates.
     void AddPoint(bool flag, double x, double y, double value);
     // With at least three points: with the flag, triangulation and neighbours; without it, only
     // the value range, unless a point moved since the last triangulation (then as with the flag).
     void Retriangulate(bool withAdjacency);
-    // Value range; with the flag also extents and the triangulation of points 1..n (returned).
+    // Value range; with the flag also extents and the triangulation of points 1..n (returned):
+    // the Delaunay triangulation, with y mapped onto the x extent, of the points together with
+    // an enclosing triangle two extents around their middle, less the triangles touching that
+    // triangle's corners (so thin triangles along an irregular outline may be missing; regular
+    // grids of stations and spacings are covered). Triangles run clockwise with y up. Of points
+    // at one place the last is used. O(n log n) expected.
     int Triangulate(int n, bool withAdjacency);
+    // A floating-point circle test with cases for flat and collinear corners (a point on the
+    // circle counts as inside); the triangulation itself decides with exact tests.
     static bool InCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3);
+    // Neighbours across every edge of triangles 1..count, found through a hash of the edges.
+    // Where more than two triangles share an edge, each takes the last other one (triangle
+    // order, then edge order).
     void BuildAdjacency(int count);
     void PercentileRange(double& low, double& high) const;
     void GetPlotExtents(double& minX, double& maxX, double& maxY, double& minY) const;
