@@ -95,8 +95,9 @@ public:
                       const QString& caption);
     // The caption above the bar: valueSuffix for other data, else the kind's symbol.
     QString BarCaption() const;
-    // Decimals of a level's label: from the smaller of the gap to the level below and the level
-    // itself; a gap that is not positive uses the level alone.
+    // The least decimals of a level's label: from the smaller of the gap to the level below and
+    // the level itself; a gap that is not positive uses the level alone. The bar's labels are
+    // LevelLabels of the levels, the same rule as the model section's bar.
     static int LevelDecimals(double level, double gap);
 
     // ---- joined level scale ----
