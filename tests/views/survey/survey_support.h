@@ -13,7 +13,7 @@
 
 namespace quor::test {
 
-class ScriptedDialogs : public ModalDialogs {
+class PlanDialogs : public ModalDialogs {
 public:
     QStringList messages;
     QStringList inputPrompts;
@@ -50,10 +50,10 @@ private:
     }
 };
 
-struct ScopedDialogs {
-    ScriptedDialogs dialogs;
-    ScopedDialogs() { setModal(&dialogs); }
-    ~ScopedDialogs() { setModal(nullptr); }
+struct ScopedPlanDialogs {
+    PlanDialogs dialogs;
+    ScopedPlanDialogs() { setModal(&dialogs); }
+    ~ScopedPlanDialogs() { setModal(nullptr); }
 };
 
 // A station with the given layer tops (from 0), values of kind 0 and elevation.
