@@ -15,18 +15,24 @@ namespace {
 
 using quor::TPseudoSection;
 
+// New values at every call (as after an inversion), so that nothing drawn before can be kept.
 void refill(TPseudoSection& view, int stations) {
+    static int call = 0;
+    const double shift = 0.37 * (++call % 100);
     view.pointCount = 1;
     view.triangleCount = 0;
     for (int s = 0; s < stations; ++s)
         for (int k = 0; k < 30; ++k) {
-            const double v = 100 + 60 * std::sin(s / 17.0) * std::cos(k / 3.0) + s * 0.1;
+            const double v = 100 + 60 * std::sin(s / 17.0) * std::cos(k / 3.0) + s * 0.1 + shift;
             view.AddPoint(k == 0, 10.0 * s, 1.5 * std::pow(1.35, k), v);
         }
+    // The calls of the line fill, in its order.
     view.Retriangulate(true);
     view.UpdateLevels();
     view.RenderContours();
     view.Redraw();
+    view.SetShown(true);
+    view.RefreshImage();
 }
 
 void BM_PseudoSectionRefillAndPaint(benchmark::State& state) {

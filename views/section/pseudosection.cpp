@@ -258,7 +258,17 @@ void TPseudoSection::UpdateLevels() {
     data.UpdateLevels();
 }
 
-void TPseudoSection::RenderContours() { data.RenderContours(); }
+void TPseudoSection::RenderContours() {
+    syncToData();
+    if (pointCount <= 2) {
+        data.RenderContours();
+        return;
+    }
+    // In the coordinates the drawing will use, so that the Redraw that follows finds the
+    // picture made (the contour picture is drawn again only when its inputs changed).
+    if (placePoints()) data.RenderContours();
+    else data.contourPicture.clear();
+}
 
 void TPseudoSection::Redraw() {
     DrawSection();
@@ -308,9 +318,9 @@ void TPseudoSection::ImageToolResized() {
     imageTool->picture = toolPicture(smoothImage.image, imageTool->plotRect());
 }
 
-void TPseudoSection::DrawSection() {
+bool TPseudoSection::placePoints() {
     syncToData();
-    if (pointCount <= 2) return;
+    if (pointCount <= 2) return false;
     double x0, x1, y1, y0;
     data.GetRawExtents(x0, x1, y1, y0);
     if (extentSeries->count() == 2) {
@@ -332,14 +342,20 @@ void TPseudoSection::DrawSection() {
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) placed = false;
     }
     sectionDrawn_ = placed;
-    if (!placed) {
+    if (placed) data.UpdateExtents();
+    return placed;
+}
+
+void TPseudoSection::DrawSection() {
+    syncToData();
+    if (pointCount <= 2) return;
+    if (!placePoints()) {
         // A point without a place on its axis: nothing to draw.
         data.contourPicture.clear();
         imageTool->picture = QImage();
         replot(rpQueuedReplot);
         return;
     }
-    data.UpdateExtents();
     if (data.imageMode) {
         smoothImage.ResizeGL(ImageToolPixelSize(*imageTool));
         smoothImage.RenderImage(data, ImageToolPixelMap(*imageTool), imageTool->transparency);

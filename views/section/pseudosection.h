@@ -163,6 +163,10 @@ private:
     // The view's counters and switches into the point store (the fill protocol sets them on
     // the view).
     void syncToData();
+    // The extent points, the axes laid out, the plotted coordinates per axis and the extents;
+    // false (nothing placed) with fewer than three points or a point without a place on its
+    // axis.
+    bool placePoints();
     bool ownerIsCrossPlot() const;
 };
 

@@ -105,7 +105,8 @@ public:
     // A floating-point circle test with cases for flat and collinear corners (a point on the
     // circle counts as inside); the triangulation itself decides with exact tests.
     static bool InCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3);
-    // Neighbours across every edge of triangles 1..count, found through a hash of the edges.
+    // Neighbours across every edge of triangles 1..count, found through a hash of the edges
+    // (bucketed by their smaller point); O(count log of the largest bucket).
     // Where more than two triangles share an edge, each takes the last other one (triangle
     // order, then edge order).
     void BuildAdjacency(int count);
@@ -115,7 +116,7 @@ public:
     void UpdateExtents();
 
     // Colour levels, then the contour picture (level bands unless imageMode, isolines when
-    // linesVisible).
+    // linesVisible; drawn again only when something it is drawn from changed).
     void UpdateLevels();
     void RenderContours();
     int32_t ToMetaX(double x) const;
@@ -160,6 +161,12 @@ private:
 
     std::vector<std::array<double, 2>> triangulatedAt_;  // raw positions of the last triangulation
     bool triangulatedOnce_ = false;
+    // The fingerprint of everything the contour picture is drawn from (levels, colours,
+    // switches, extents, triangles with neighbours, points), and the picture it gave.
+    uint64_t contourInputs() const;
+    bool contourDrawn_ = false;
+    uint64_t contourInputs_ = 0;
+    size_t contourShapes_ = 0;
 };
 
 // min(a, b) < v < max(a, b).

@@ -36,6 +36,7 @@ void PseudoSectionData::AddPoint(bool flag, double x, double y, double value) {
     v.rawX = x;
     v.rawY = y;
     v.label = FloatToTextDigits(0, true, value);
+    v.label.shrink_to_fit();  // the text comes in a buffer far larger than it; long lines hold many
     pointCount = i + 1;
 }
 
@@ -230,57 +231,59 @@ bool PseudoSectionData::InCircle(double xp, double yp, double x1, double y1, dou
 
 void PseudoSectionData::BuildAdjacency(int count) {
     if (count < 0 || static_cast<size_t>(count) >= triangles.size()) rangeError("triangle count");
-    // Per edge (its two points, the smaller first; 0 marks a free slot since points start at 1):
-    // how many triangle edges lie on it and the last two of them, as 3 * triangle + edge.
-    struct Slot {
-        uint64_t key = 0;
-        int32_t count = 0;
-        int64_t last = -1, beforeLast = -1;
-    };
+    // The triangle edges hashed by their smaller point (a table with one bucket per point, so
+    // no collisions to resolve): each bucket holds, per edge, its larger point and the edge as
+    // 3 * triangle + edge index, sorted by both, so that the edges on one pair of points lie
+    // together in triangle order.
     const size_t refs = static_cast<size_t>(count) * 3;
-    int shift = 64 - 4;
-    size_t capacity = 16;
-    while (capacity < refs * 2) {
-        capacity *= 2;
-        --shift;
-    }
-    std::vector<Slot> table(capacity);
-    std::vector<uint32_t> slotOf(refs);
-    auto keyOf = [&](const dTriangle& tr, int k) {
-        const uint32_t a = static_cast<uint32_t>(tr.vertex[static_cast<size_t>(k)]);
-        const uint32_t b = static_cast<uint32_t>(tr.vertex[static_cast<size_t>((k + 1) % 3)]);
-        return (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+    int32_t highest = 0;
+    for (int t = 1; t <= count; ++t)
+        for (int32_t v : triangles[static_cast<size_t>(t)].vertex) highest = std::max(highest, v);
+    std::vector<uint32_t> start(static_cast<size_t>(highest) + 2, 0);
+    auto ends = [&](const dTriangle& tr, int k) {
+        const uint32_t a = static_cast<uint32_t>(std::max(tr.vertex[static_cast<size_t>(k)], 0));
+        const uint32_t b = static_cast<uint32_t>(std::max(tr.vertex[static_cast<size_t>((k + 1) % 3)], 0));
+        return std::pair<uint32_t, uint32_t>(std::min(a, b), std::max(a, b));
     };
-    for (int t = 1; t <= count; ++t) {
-        dTriangle& tr = triangles[static_cast<size_t>(t)];
-        tr.neighbour = {0, 0, 0};
-        tr.neighbourEdge = {255, 255, 255};
-        for (int k = 0; k < 3; ++k) {
-            // An edge on point 0 would give key 0: it is kept apart by its own high bit.
-            uint64_t key = keyOf(tr, k);
-            if (key == 0) key = uint64_t{1} << 63;
-            size_t s = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
-            while (table[s].key != 0 && table[s].key != key) s = (s + 1) & (capacity - 1);
-            Slot& slot = table[s];
-            slot.key = key;
-            ++slot.count;
-            slot.beforeLast = slot.last;
-            slot.last = static_cast<int64_t>(t) * 3 + k;
-            slotOf[static_cast<size_t>(t - 1) * 3 + static_cast<size_t>(k)] = static_cast<uint32_t>(s);
+    for (int t = 1; t <= count; ++t)
+        for (int k = 0; k < 3; ++k) ++start[ends(triangles[static_cast<size_t>(t)], k).first + 1];
+    for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+    std::vector<uint64_t> bucket(refs);  // larger point << 32 | 3 * triangle + edge
+    {
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        for (int t = 1; t <= count; ++t) {
+            dTriangle& tr = triangles[static_cast<size_t>(t)];
+            tr.neighbour = {0, 0, 0};
+            tr.neighbourEdge = {255, 255, 255};
+            for (int k = 0; k < 3; ++k) {
+                const auto [lo, hi] = ends(tr, k);
+                bucket[next[lo]++] = (static_cast<uint64_t>(hi) << 32) | (static_cast<uint64_t>(t) * 3 + static_cast<uint64_t>(k));
+            }
         }
     }
     // As a comparison of every pair would leave it: each triangle of an edge takes the last
     // other triangle of that edge, the last one itself the one before it.
+    for (size_t v = 0; v + 1 < start.size(); ++v) {
+        const auto first = bucket.begin() + start[v], last = bucket.begin() + start[v + 1];
+        std::sort(first, last);
+        for (auto g = first; g != last;) {
+            auto e = g + 1;
+            while (e != last && (*e >> 32) == (*g >> 32)) ++e;
+            if (e - g >= 2) {
+                const uint32_t lastRef = static_cast<uint32_t>(*(e - 1)), beforeLast = static_cast<uint32_t>(*(e - 2));
+                for (auto r = g; r != e; ++r) {
+                    const uint32_t self = static_cast<uint32_t>(*r);
+                    const uint32_t partner = self == lastRef ? beforeLast : lastRef;
+                    dTriangle& tr = triangles[self / 3];
+                    tr.neighbour[self % 3] = static_cast<int32_t>(partner / 3);
+                    tr.neighbourEdge[self % 3] = static_cast<uint8_t>(partner % 3);
+                }
+            }
+            g = e;
+        }
+    }
     for (int t = 1; t <= count; ++t) {
         dTriangle& tr = triangles[static_cast<size_t>(t)];
-        for (int k = 0; k < 3; ++k) {
-            const Slot& slot = table[slotOf[static_cast<size_t>(t - 1) * 3 + static_cast<size_t>(k)]];
-            if (slot.count < 2) continue;
-            const int64_t self = static_cast<int64_t>(t) * 3 + k;
-            const int64_t partner = self == slot.last ? slot.beforeLast : slot.last;
-            tr.neighbour[static_cast<size_t>(k)] = static_cast<int32_t>(partner / 3);
-            tr.neighbourEdge[static_cast<size_t>(k)] = static_cast<uint8_t>(partner % 3);
-        }
         for (int k = 0; k < 3; ++k) tr.boundary[static_cast<size_t>(k)] = tr.neighbour[static_cast<size_t>(k)] == 0 ? 1 : 0;
     }
 }
