@@ -46,7 +46,11 @@ void BM_RenderContours(benchmark::State& state) {
     d->Retriangulate(true);
     d->levelCount = 10;
     d->UpdateLevels();
+    double nudge = 1e-9;
     for (auto _ : state) {
+        // A value that changes by a hair: the picture is drawn again, not kept.
+        d->vertices[1].z += nudge;
+        nudge = -nudge;
         d->RenderContours();
         benchmark::DoNotOptimize(d->contourPicture.data());
     }
@@ -132,12 +136,15 @@ void BM_LongLineTriangulate(benchmark::State& state) {
 }
 BENCHMARK(BM_LongLineTriangulate)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// Levels, bands and isolines of the long line.
+// Levels, bands and isolines of the long line (new values each time).
 void BM_LongLineLevelsAndContours(benchmark::State& state) {
     auto d = std::make_unique<PseudoSectionData>();
     fillLongLine(*d, static_cast<int>(state.range(0)));
     d->Retriangulate(true);
+    double nudge = 1e-9;
     for (auto _ : state) {
+        d->vertices[1].z += nudge;
+        nudge = -nudge;
         d->UpdateLevels();
         d->RenderContours();
         benchmark::DoNotOptimize(d->contourPicture.data());

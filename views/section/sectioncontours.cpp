@@ -12,8 +12,6 @@
 
 namespace quor {
 
-bool ValueBetween(double v, double a, double b) { return std::min(a, b) < v && v < std::max(a, b); }
-
 double InterpolateCoordinate(double v, double zb, double cb, double za, double ca) {
     if (zb == za) return ca + (cb - ca) / 2;  // no crossing on a level edge: its middle
     return ca + (v - za) * (cb - ca) / (zb - za);
@@ -57,16 +55,6 @@ void PseudoSectionData::UpdateLevels() {
 
 namespace {
 
-// RoundToInt without a library call (a long line's picture rounds millions of coordinates):
-// halves to even through the addition of 1.5 * 2^52, the same limits and 0 for NaN.
-inline int32_t roundToMeta(double v) {
-    if (!(std::fabs(v) < 0x1p51)) return RoundToInt(v);
-    const double r = (v + 0x1.8p52) - 0x1.8p52;
-    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(r);
-}
-
 // A 64-bit fingerprint, word by word.
 class Fingerprint {
 public:
@@ -85,9 +73,6 @@ private:
 };
 
 }  // namespace
-
-int32_t PseudoSectionData::ToMetaX(double x) const { return roundToMeta((x - minX) * scaleX); }
-int32_t PseudoSectionData::ToMetaY(double y) const { return roundToMeta((y - minY) * scaleY); }
 
 uint64_t PseudoSectionData::contourInputs() const {
     Fingerprint f;

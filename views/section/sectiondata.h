@@ -6,8 +6,11 @@
 // point, Retriangulate, UpdateLevels, RenderContours.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,16 @@ struct ContourShape {
     int32_t color = 0;  // TColor
     std::vector<std::array<int32_t, 2>> points;
 };
+
+// RoundToInt without a library call (a long line's picture rounds millions of coordinates):
+// halves to even through the addition of 1.5 * 2^52, the same limits, 0 for NaN.
+inline int32_t RoundToMeta(double v) {
+    if (!(std::fabs(v) < 0x1p51)) return RoundToInt(v);
+    const double r = (v + 0x1.8p52) - 0x1.8p52;
+    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
 
 class PseudoSectionData {
 public:
@@ -119,8 +132,8 @@ public:
     // linesVisible; drawn again only when something it is drawn from changed).
     void UpdateLevels();
     void RenderContours();
-    int32_t ToMetaX(double x) const;
-    int32_t ToMetaY(double y) const;
+    int32_t ToMetaX(double x) const { return RoundToMeta((x - minX) * scaleX); }
+    int32_t ToMetaY(double y) const { return RoundToMeta((y - minY) * scaleY); }
 
     // ---- exports (written atomically; false with a message when the file cannot be written) ----
     // Point table for other programs: "X Y  Z", then x, (y + labelOffset) * labelFactor (what the
@@ -170,7 +183,7 @@ private:
 };
 
 // min(a, b) < v < max(a, b).
-bool ValueBetween(double v, double a, double b);
+inline bool ValueBetween(double v, double a, double b) { return std::min(a, b) < v && v < std::max(a, b); }
 // Where v lies on the straight edge from (za at ca) to (zb at cb); an edge whose two ends hold
 // the same value gives its middle instead of dividing by zero.
 double InterpolateCoordinate(double v, double zb, double cb, double za, double ca);
