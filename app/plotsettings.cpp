@@ -521,7 +521,13 @@ void TSetupObjectsForm::BitBtn3Click() {
 
 void TSetupObjectsForm::BitBtn1Click() {
     if (!modelSection) return;
-    if (TGradPalette* p = modelSection->sectionPalette()) EditPaletteModal(*p, this);
+    TGradPalette* p = modelSection->sectionPalette();
+    if (!p) return;
+    EditPaletteModal(*p, this);
+    // The section shows the new palette at once: level colours, picture and colour bar.
+    modelSection->UpdateLevels();
+    modelSection->RepaintSection();
+    modelSection->RequestRepaint();
 }
 
 void TSetupObjectsForm::BitBtn7Click() {
@@ -558,7 +564,8 @@ void TSetupObjectsForm::BitBtn4Click() {
     PSLevNum->setValue(d.levelCount);
     CheckBox1->setChecked(true);
     CheckBox1Click();
-    pseudoSection->replot(QCustomPlot::rpQueuedReplot);
+    // Bands, isolines and the smooth image are drawn again with the bar.
+    pseudoSection->DrawSection();
 }
 
 TSetupObjectsForm* paneSetupForm(QWidget* mainWindow) {

@@ -457,6 +457,9 @@ void TModelSection::ComputeValueRange() {
 
 void TModelSection::UpdateLevels() {
     if (levelCount <= 0) return;
+    // New levels or colours (a joined pseudo-section may hand over its palette below): the
+    // contour and smooth modes build their texture again.
+    textureReady = false;
     const bool logarithmic = logScale && valueMin > 0;
     const double lo = logarithmic ? std::log(valueMin) : valueMin;
     const double hi = logarithmic ? std::log(valueMax) : valueMax;
@@ -535,6 +538,7 @@ void TModelSection::LoadSettings() {
         IniFile ini(SettingsFilePath());
         palette.FromText(ini.readString(sec, "pal", palette.ToText()));
         palette.UpdateColorTable();
+        textureReady = false;
         // A single level would leave the level rounding without a neighbour.
         levelCount = std::clamp(ini.readInteger(sec, "Numlevels", levelCount), 2, 1000);
         drawLabels = ini.readBool(sec, "DrawLabels", drawLabels);

@@ -58,7 +58,9 @@ public:
     uint8_t mouseZone = 0;           // part of the chart under the mouse
     // Off-screen renderer of the contour and smooth modes (its texture is the palette texture).
     SmoothSectionImage smoothImage;
-    bool textureReady = false;       // the palette texture was built since the last reset
+    // The palette texture was built since the last reset and from the palette as it is now
+    // (cleared by every change of palette, levels or level colours).
+    bool textureReady = false;
     // Set by the interpolation dialog while it is open: true with the 1-based numbers of the two
     // stations its spin edits show, which the station markers then show in red.
     std::function<bool(int& first, int& second)> interpolationMarks;
@@ -143,6 +145,11 @@ public:
     void ReleaseGL();
     void BuildPaletteTexture() override;
     void FreeTextureBytes();
+    // Whether the palette's key colours or stops differ from those the texture was built from.
+    bool PaletteChangedSinceTexture() const;
+    // After a change of the palette: the texture is reset, the picture repainted (the contour
+    // and smooth modes with the new texture), the chart redrawn with its colour bar.
+    void PaletteChanged();
     void ResetGL();
     void ResizeGL();
     void RenderImage();
@@ -164,6 +171,9 @@ private:
     std::vector<QAction*> menuItems_;
     // Parameter of each item from parameterItemsStart + 1 on.
     std::vector<int> parameterItems_;
+    // The palette's key colours and stops when the texture was built.
+    arofintM textureKeyColors_;
+    arofdoubleM textureStops_;
     void buildPopupMenu();
 };
 

@@ -97,8 +97,9 @@ public:
                       const QString& caption);
     // The caption above the bar: valueSuffix for other data, else the kind's symbol.
     QString BarCaption() const;
-    // Decimals of a level's label: from the smaller of the gap to the level below and the level
-    // itself; a gap that is not positive uses the level alone.
+    // The least decimals of a level's label: from the smaller of the gap to the level below and
+    // the level itself; a gap that is not positive uses the level alone. The bar's labels are
+    // LevelLabels of the levels, the same rule as the model section's bar.
     static int LevelDecimals(double level, double gap);
 
     // ---- joined level scale ----
@@ -166,6 +167,10 @@ private:
     // The view's counters and switches into the point store (the fill protocol sets them on
     // the view).
     void syncToData();
+    // The extent points, the axes laid out, the plotted coordinates per axis and the extents;
+    // false (nothing placed) with fewer than three points or a point without a place on its
+    // axis.
+    bool placePoints();
     bool ownerIsCrossPlot() const;
 };
 
