@@ -1,10 +1,48 @@
-# Sanitizer flags for the numeric libraries and everything that links them.
+# Sanitizers (QUOR_SANITIZE): AddressSanitizer and UndefinedBehaviorSanitizer instrument the code
+# that does the arithmetic and reads files, that is the core and modelling libraries, their test
+# programs and the GUI sources that parse files (named in their folders with
+# quor_sanitize_sources). The compile options stay private to those; every program that links
+# them gets the sanitizer runtimes through a public link option. The rest of the GUI and its
+# tests are built without instrumentation (a Qt-heavy unit compiles about twice as fast).
+set(QUOR_SANITIZE_COMPILE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+set(QUOR_SANITIZE_LINK_OPTIONS -fsanitize=address,undefined)
+if(QUOR_SANITIZE)
+  # Whole stacks in the reports, through uninstrumented frames too.
+  add_compile_options(-fno-omit-frame-pointer)
+endif()
+
+# Instruments every source of a target (a numeric library or a test program of one).
 function(quor_sanitize target)
   if(QUOR_SANITIZE)
-    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer
-                                            -fno-sanitize-recover=undefined)
-    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    target_compile_options(${target} PRIVATE ${QUOR_SANITIZE_COMPILE_OPTIONS})
+    target_link_options(${target} PUBLIC ${QUOR_SANITIZE_LINK_OPTIONS})
   endif()
+endfunction()
+
+# Instruments the named sources of a GUI target: the ones that read or parse files, so that the
+# tests that feed them files run them under the sanitizers. Paths are relative to the folder
+# that calls it (or absolute); a name that is not a source of the target is an error, so that a
+# moved or renamed reader is not silently left out.
+function(quor_sanitize_sources target)
+  if(NOT QUOR_SANITIZE)
+    return()
+  endif()
+  get_target_property(_dir ${target} SOURCE_DIR)
+  get_target_property(_srcs ${target} SOURCES)
+  set(_known)
+  foreach(_s ${_srcs})
+    get_filename_component(_abs ${_s} ABSOLUTE BASE_DIR ${_dir})
+    list(APPEND _known ${_abs})
+  endforeach()
+  foreach(_f ${ARGN})
+    get_filename_component(_abs ${_f} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT _abs IN_LIST _known)
+      message(FATAL_ERROR "quor_sanitize_sources: ${_f} is not a source of ${target}")
+    endif()
+    set_property(SOURCE ${_abs} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+                 ${QUOR_SANITIZE_COMPILE_OPTIONS})
+  endforeach()
+  target_link_options(${target} PUBLIC ${QUOR_SANITIZE_LINK_OPTIONS})
 endfunction()
 
 # One static library made of every source file of a folder and its subfolders (headers stay
