@@ -238,7 +238,7 @@ TEST_F(PlotSettingsTest, ModelSectionPageWritesBackAndRebuilds) {
 // picture and the colour bar take it at once, and "Apply" keeps it.
 TEST_F(PlotSettingsTest, ModelSectionPaletteReachesContourAndSmoothPicturesAtOnce) {
     for (int mode : {2, 3}) {
-        TModelSection section;
+        TModelSection section(display);
         section.parameter = 0;
         section.resize(600, 400);
         section.SetProfile(project);
@@ -275,7 +275,7 @@ TEST_F(PlotSettingsTest, ModelSectionPaletteReachesContourAndSmoothPicturesAtOnc
 
 // "Edit levels" with the dialog open: the bands are drawn again together with the bar.
 TEST_F(PlotSettingsTest, EditLevelsRedrawsTheBandsWithTheBar) {
-    TPseudoSection view;
+    TPseudoSection view(display);
     view.resize(600, 360);
     view.data.linesVisible = false;
     view.pointCount = 1;

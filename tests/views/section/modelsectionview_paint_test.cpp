@@ -131,7 +131,7 @@ TEST_F(ModelSectionViewPaint, SmoothModeRendersWithThePaletteTexture) {
 TEST_F(ModelSectionViewPaint, APaletteChangeReachesPictureAndBarAtOnceInContourAndSmoothModes) {
     for (size_t i = 0; i < project.profile.stations.size(); ++i) project.profile.stations[i].params[0][1] = 100 + 150.0 * i;
     for (int mode : {2, 3}) {
-        TModelSection view;
+        TModelSection view(display);
         view.resize(700, 450);
         view.SetProfile(project);
         view.drawLabels = false;
