@@ -1,4 +1,4 @@
-// The view refresh entries of the Qt host: the core's model commands, the undo and the
+// The view refresh entries of the Qt host: the core's open routine, model commands, undo and
 // inversion reach the views of the layout through these.
 #include "app/qthost.h"
 #include "app/views/layout.h"
@@ -12,23 +12,16 @@ void QtHost::gotoStation(int index, bool forced) { GotoStation(project, index, f
 
 void QtHost::updateStationViews(int station, StationViewUpdate flags) { UpdateStationViews(project, station, flags); }
 
-void QtHost::applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
-                                       arofdoubleM& newValues) {
-    ApplyLayerParameterChange(project, stationIndex, fieldIndex, editedMode, layerIndex, newValues);
-}
-
 void QtHost::redrawStationCurves(int station) { RedrawStationCurves(project, station); }
 
 void QtHost::refreshAllCurves(int kind, bool computedOnly) { RefreshAllCurves(project, kind, computedOnly); }
 
-void QtHost::drawMtPlot() { DrawCurrentMtPlot(project); }
-
 void QtHost::setModelTableCaption(const std::string& caption) {
-    if (project.tableForm != nullptr) project.tableForm->SetCaption(caption);
+    if (viewRegistry().tableForm != nullptr) viewRegistry().tableForm->SetCaption(caption);
 }
 
 void QtHost::rebuildModelSections() {
-    for (ModelSectionView* v : project.modelSections)
+    for (ModelSectionView* v : viewRegistry().modelSections)
         if (v != nullptr) v->RebuildSection();
 }
 
@@ -38,20 +31,20 @@ void QtHost::resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> ha
 
 bool QtHost::modelChartDepthRange(double& minimum, double& maximum) const {
     const int k = project.activeModelChart;
-    if (k < 0 || k >= modelChartCount || k > 2 || project.modelCharts[static_cast<size_t>(k)] == nullptr) return false;
-    return project.modelCharts[static_cast<size_t>(k)]->DepthRange(minimum, maximum);
-}
-
-void QtHost::drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) {
-    const int k = project.activeModelChart;
-    if (k < 0 || k >= modelChartCount || k > 2 || project.modelCharts[static_cast<size_t>(k)] == nullptr) return;
-    project.modelCharts[static_cast<size_t>(k)]->DrawSummaryOverlay(values, thicknesses);
+    if (k < 0 || k >= modelChartCount) return false;
+    ModelChartView* chart = viewRegistry().modelChart(k);
+    return chart != nullptr && chart->DepthRange(minimum, maximum);
 }
 
 void QtHost::createLayout(int style) { CreateLayout(style); }
 
 void QtHost::invertStation(int index) { InvertCurrentStation(index); }
 
-void QtHost::attachViewsToProfile(po& state) { AttachViewsToProfile(state); }
+bool QtHost::attachViewsToProfile(po& state) {
+    // Without the model table window no layout is shown.
+    if (viewRegistry().dataTable == nullptr) return false;
+    AttachViewsToProfile(state);
+    return true;
+}
 
 }  // namespace quor

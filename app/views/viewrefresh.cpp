@@ -66,8 +66,9 @@ bool scrollCharts(std::array<View*, N>& charts, int n, int s, int32_t& active, S
 }
 
 void fillModelCharts(po& state, int n) {
+    ViewRegistry& views = viewRegistry();
     for (int k = 0; k < n; ++k) {
-        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i)
             if (modelChartKinds[static_cast<size_t>(i)] != -1) c->FillModelSeries(modelChartKinds[static_cast<size_t>(i)], true);
         for (int i = 0; i < 2; ++i) {
@@ -77,7 +78,7 @@ void fillModelCharts(po& state, int n) {
             c->FillComputed(kind, true);
         }
     }
-    if (ModelChartView* c = state.modelCharts[0]) {
+    if (ModelChartView* c = views.modelCharts[0]) {
         if (modelChartCurveKinds[0] != -1 || modelChartKinds[0] != -1) c->FitAxes(1, false);
         if (modelChartCurveKinds[1] != -1 || modelChartKinds[1] != -1) c->FitAxes(2, false);
         c->FitAxes(0, false);
@@ -85,8 +86,9 @@ void fillModelCharts(po& state, int n) {
 }
 
 void fillCurvePlots(po& state, int n) {
+    ViewRegistry& views = viewRegistry();
     for (int k = 0; k < n; ++k) {
-        CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)];
+        CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i) {
             const int kind = curvePlotKinds[static_cast<size_t>(i)];
             if (kind == -1) continue;
@@ -95,7 +97,7 @@ void fillCurvePlots(po& state, int n) {
             p->FillComputed(kind, true);
         }
     }
-    if (CurvePlotView* p = state.curvePlots[0]) {
+    if (CurvePlotView* p = views.curvePlots[0]) {
         p->UpdateAxes(0, false);
         if (curvePlotKinds[0] != -1) p->UpdateAxes(1, false);
         if (curvePlotKinds[1] != -1) p->UpdateAxes(2, false);
@@ -105,6 +107,7 @@ void fillCurvePlots(po& state, int n) {
 // GotoStation; with refillAll the linked charts are filled even when they do not scroll (a
 // new layout whose charts were given their stations directly).
 void gotoStation(po& state, int s, bool force, bool refillAll) {
+    ViewRegistry& views = viewRegistry();
     if (inversionRunning) return;
     if (!force && s == state.currentStation) return;
     // Every negative index and every index past the line is ignored before anything changes.
@@ -116,48 +119,48 @@ void gotoStation(po& state, int s, bool force, bool refillAll) {
     const int lastLayer = static_cast<int>(st.params[0].size()) - 1;
     if (state.activeLayer > lastLayer) state.activeLayer = lastLayer;
 
-    const int n = chartsInUse(state.modelCharts, modelChartCount);
-    const int np = chartsInUse(state.curvePlots, curvePlotCount);
+    const int n = chartsInUse(views.modelCharts, modelChartCount);
+    const int np = chartsInUse(views.curvePlots, curvePlotCount);
     if (state.activeModelChart == -1) state.activeModelChart = 0;
     if (state.activeModelChart > modelChartCount - 1) state.activeModelChart = modelChartCount - 1;
     if (state.activeCurvePlot == -1) state.activeCurvePlot = 0;
     if (state.activeCurvePlot > curvePlotCount - 1) state.activeCurvePlot = curvePlotCount - 1;
 
     if (n > 0) {
-        chartsScrolled = scrollCharts(state.modelCharts, n, s, state.activeModelChart,
+        chartsScrolled = scrollCharts(views.modelCharts, n, s, state.activeModelChart,
                                       [](ModelChartView* c, int station) { c->ShowStation(station); });
         for (int k = 0; k < n; ++k)
-            state.modelCharts[static_cast<size_t>(k)]->SetTitleColor(k == state.activeModelChart ? ColorRed : ColorBlue);
+            views.modelCharts[static_cast<size_t>(k)]->SetTitleColor(k == state.activeModelChart ? ColorRed : ColorBlue);
     }
     if (np > 0) {
-        plotsScrolled = scrollCharts(state.curvePlots, np, s, state.activeCurvePlot,
+        plotsScrolled = scrollCharts(views.curvePlots, np, s, state.activeCurvePlot,
                                      [](CurvePlotView* p, int station) { p->ShowStation(station, false); });
         for (int k = 0; k < np; ++k)
-            state.curvePlots[static_cast<size_t>(k)]->SetTitleColor(k == state.activeCurvePlot ? ColorRed : ColorBlue);
+            views.curvePlots[static_cast<size_t>(k)]->SetTitleColor(k == state.activeCurvePlot ? ColorRed : ColorBlue);
     }
-    forEachKindSlot(profileChartKinds, state.profileCharts, [&](int, ProfileChartView* v) { v->SetCurrentStation(s); });
+    forEachKindSlot(profileChartKinds, views.profileCharts, [&](int, ProfileChartView* v) { v->SetCurrentStation(s); });
     const int left = state.currentStation;
-    forEachKindSlot(modelSectionKinds, state.modelSections, [&](int, ModelSectionView* v) {
+    forEachKindSlot(modelSectionKinds, views.modelSections, [&](int, ModelSectionView* v) {
         v->SetCurrentStation(s);
         v->HighlightStation(left, ColorWhite);
         v->HighlightStation(s, ColorRed);
     });
-    forEachKindSlot(pseudoSectionKinds, state.pseudoSections, [&](int, PseudoSectionView* v) { v->UpdateStationMarkers(s); });
+    forEachKindSlot(pseudoSectionKinds, views.pseudoSections, [&](int, PseudoSectionView* v) { v->UpdateStationMarkers(s); });
     // Charts given their stations directly (a new layout) show them now.
     if (refillAll && !chartsScrolled)
-        for (int k = 0; k < n; ++k) state.modelCharts[static_cast<size_t>(k)]->ShowStation(state.modelCharts[static_cast<size_t>(k)]->station);
+        for (int k = 0; k < n; ++k) views.modelCharts[static_cast<size_t>(k)]->ShowStation(views.modelCharts[static_cast<size_t>(k)]->station);
     if (refillAll && !plotsScrolled)
-        for (int k = 0; k < np; ++k) state.curvePlots[static_cast<size_t>(k)]->ShowStation(state.curvePlots[static_cast<size_t>(k)]->station, false);
+        for (int k = 0; k < np; ++k) views.curvePlots[static_cast<size_t>(k)]->ShowStation(views.curvePlots[static_cast<size_t>(k)]->station, false);
     if (chartsScrolled || refillAll) fillModelCharts(state, n);
     if (plotsScrolled || refillAll) fillCurvePlots(state, np);
-    if (state.dataTable != nullptr) {
-        state.dataTable->SetStation(s);
-        state.dataTable->RefreshTable();
+    if (views.dataTable != nullptr) {
+        views.dataTable->SetStation(s);
+        views.dataTable->RefreshTable();
     }
     state.currentStation = s;
     DrawCurrentMtPlot(state);
     for (int k = 0; k < n; ++k) {
-        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         if (k == state.activeModelChart) c->MarkModelLayer(state.activeField, state.activeLayer);
         else c->HideLayerMarker();
     }
@@ -219,6 +222,7 @@ bool CheckModelChanged(StationData& st) {
 }
 
 void UpdateStationViews(po& state, int s, StationViewUpdate f) {
+    ViewRegistry& views = viewRegistry();
     StationData* st = LineStation(state, s);
     if (st == nullptr) return;
     bool changed = true;
@@ -230,12 +234,12 @@ void UpdateStationViews(po& state, int s, StationViewUpdate f) {
         RedrawStationCurves(state, s);
     }
     if (!changed && !f.refreshAlways) return;
-    if (state.dataTable != nullptr && state.dataTable->station == s) state.dataTable->RefreshTable();
-    for (ModelSectionView* v : state.modelSections)
+    if (views.dataTable != nullptr && views.dataTable->station == s) views.dataTable->RefreshTable();
+    for (ModelSectionView* v : views.modelSections)
         if (v != nullptr) v->PaintColumn(s);
-    const int n = chartsInUse(state.modelCharts, modelChartCount);
+    const int n = chartsInUse(views.modelCharts, modelChartCount);
     for (int k = 0; k < n; ++k) {
-        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         if (c->station != s) continue;
         for (int i = 0; i < 2; ++i)
             if (modelChartKinds[static_cast<size_t>(i)] != -1)
@@ -249,33 +253,34 @@ void UpdateStationViews(po& state, int s, StationViewUpdate f) {
     }
 }
 
-void ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
+bool ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
                                arofdoubleM& newValues) {
     int mode;
     switch (editedMode) {
         case EditMode::WChangeParam: mode = QuantityParam; break;
         case EditMode::WChangeThickness: mode = QuantityThickness; break;
         case EditMode::WChangeDepth: mode = QuantityDepth; break;
-        default: return;  // the views report no other edits
+        default: return false;  // the views report no other edits
     }
     // The model of the station being fitted belongs to the running inversion.
-    if (inversionRunning) return;
-    if (LineStation(state, stationIndex) == nullptr) return;
+    if (inversionRunning) return false;
+    if (LineStation(state, stationIndex) == nullptr) return false;
     if (stationIndex != state.currentStation) GotoStation(state, stationIndex, false);
-    if (fieldIndex < 0 || fieldIndex > 1 || layerIndex < 0) return;
+    if (fieldIndex < 0 || fieldIndex > 1 || layerIndex < 0) return false;
     // A value list without the edited layer carries no edit.
-    if (static_cast<size_t>(layerIndex) >= newValues.size()) return;
+    if (static_cast<size_t>(layerIndex) >= newValues.size()) return false;
     StationData& st = *LineStation(state, stationIndex);
+    ViewRegistry& views = viewRegistry();
     state.activeField = fieldIndex;
     state.activeLayer = layerIndex;
     const bool ok = SetLayerValue(st, fieldIndex, mode, layerIndex, newValues[static_cast<size_t>(layerIndex)]);
     if (ok) {
         if (CheckModelChanged(st)) recomputeStation(state, stationIndex, st);
-        if (state.dataTable != nullptr) state.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
-        const int n = chartsInUse(state.modelCharts, modelChartCount);
+        if (views.dataTable != nullptr) views.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
+        const int n = chartsInUse(views.modelCharts, modelChartCount);
         if (modelChartKinds[0] == fieldIndex || modelChartKinds[1] == fieldIndex || mode != QuantityParam) {
             if (state.activeModelChart >= 0 && state.activeModelChart < n) {
-                ModelChartView* c = state.modelCharts[static_cast<size_t>(state.activeModelChart)];
+                ModelChartView* c = views.modelCharts[static_cast<size_t>(state.activeModelChart)];
                 c->RefreshEditedLayer(fieldIndex, mode, layerIndex);
                 if (mode != QuantityParam) {
                     c->FitAxes(0, false);
@@ -287,42 +292,44 @@ void ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, Edit
             }
         }
         if (mode == QuantityParam) {
-            for (ModelSectionView* v : state.modelSections)
+            for (ModelSectionView* v : views.modelSections)
                 if (v != nullptr && v->parameter == fieldIndex) v->RefreshEditedLayer(stationIndex, 0, layerIndex);
         } else {
-            forEachKindSlot(modelSectionKinds, state.modelSections,
+            forEachKindSlot(modelSectionKinds, views.modelSections,
                             [&](int, ModelSectionView* v) { v->RefreshEditedLayer(stationIndex, mode, layerIndex); });
         }
-    } else if (state.dataTable != nullptr) {
-        state.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
+    } else if (views.dataTable != nullptr) {
+        views.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
     }
-    if (modelMouseUp) PushUndo(state.undoRecord);
+    return true;
 }
 
 void RedrawStationCurves(po& state, int s) {
-    const int n = chartsInUse(state.modelCharts, modelChartCount);
+    ViewRegistry& views = viewRegistry();
+    const int n = chartsInUse(views.modelCharts, modelChartCount);
     for (int k = 0; k < n; ++k) {
-        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         if (c->station != s) continue;
         for (int i = 0; i < 2; ++i)
             if (modelChartCurveKinds[static_cast<size_t>(i)] != -1) c->FillComputed(modelChartCurveKinds[static_cast<size_t>(i)], false);
     }
-    const int np = chartsInUse(state.curvePlots, curvePlotCount);
+    const int np = chartsInUse(views.curvePlots, curvePlotCount);
     for (int k = 0; k < np; ++k) {
-        CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)];
+        CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)];
         if (p->station != s) continue;
         for (int i = 0; i < 2; ++i)
             if (curvePlotKinds[static_cast<size_t>(i)] != -1) p->FillComputed(curvePlotKinds[static_cast<size_t>(i)], false);
     }
-    forEachKindSlot(profileChartKinds, state.profileCharts, [&](int, ProfileChartView* v) { v->UpdateStation(s); });
+    forEachKindSlot(profileChartKinds, views.profileCharts, [&](int, ProfileChartView* v) { v->UpdateStation(s); });
     if (s == state.currentStation) DrawCurrentMtPlot(state);
 }
 
 void RefreshAllCurves(po& state, int kind, bool computedOnly) {
+    ViewRegistry& views = viewRegistry();
     auto wanted = [kind](int k) { return k != -1 && (kind == -1 || kind == k); };
-    const int n = chartsInUse(state.modelCharts, modelChartCount);
+    const int n = chartsInUse(views.modelCharts, modelChartCount);
     for (int k = 0; k < n; ++k) {
-        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i) {
             const int dk = modelChartCurveKinds[static_cast<size_t>(i)];
             if (!wanted(dk)) continue;
@@ -330,9 +337,9 @@ void RefreshAllCurves(po& state, int kind, bool computedOnly) {
             c->FillComputed(dk, true);
         }
     }
-    const int np = chartsInUse(state.curvePlots, curvePlotCount);
+    const int np = chartsInUse(views.curvePlots, curvePlotCount);
     for (int k = 0; k < np; ++k) {
-        CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)];
+        CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i) {
             const int dk = curvePlotKinds[static_cast<size_t>(i)];
             if (!wanted(dk)) continue;
@@ -340,14 +347,45 @@ void RefreshAllCurves(po& state, int kind, bool computedOnly) {
             p->FillComputed(dk, true);
         }
     }
-    forEachKindSlot(profileChartKinds, state.profileCharts, [&](int dk, ProfileChartView* v) {
+    forEachKindSlot(profileChartKinds, views.profileCharts, [&](int dk, ProfileChartView* v) {
         if (wanted(dk)) v->BuildSeries();
     });
 }
 
+void RecalcAndRedraw(po& state, int kind, bool observedOnly) {
+    ViewRegistry& views = viewRegistry();
+    auto matches = [kind](int k) { return k != -1 && (kind == -1 || k == kind); };
+    for (int i = 0; i < curvePlotCount && i < 3; ++i) {
+        CurvePlotView* p = views.curvePlots[static_cast<size_t>(i)];
+        if (!p) continue;
+        for (int s = 0; s < 2; ++s) {
+            const int dk = curvePlotKinds[static_cast<size_t>(s)];
+            if (!matches(dk)) continue;
+            p->FillObserved(dk);
+            if (!observedOnly) p->FillComputed(dk, true);
+        }
+    }
+    for (int i = 0; i < modelChartCount && i < 3; ++i) {
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(i)];
+        if (!c) continue;
+        for (int s = 0; s < 2; ++s) {
+            const int dk = modelChartCurveKinds[static_cast<size_t>(s)];
+            if (!matches(dk)) continue;
+            c->FillObserved(dk);
+            if (!observedOnly) c->FillComputed(dk, true);
+        }
+    }
+    for (ProfileChartView* p : views.profileCharts)
+        if (p && matches(p->dataKind)) p->BuildSeries();
+    if (observedOnly) return;
+    for (PseudoSectionView* p : views.pseudoSections)
+        if (p && matches(p->dataKind)) FillPseudoSection(state, p->dataKind, p->subIndex, p->axisMode);
+}
+
 void DrawCurrentMtPlot(po& state) {
-    if (state.mtPlot == nullptr) return;
-    if (StationData* st = LineStation(state, state.currentStation)) state.mtPlot->DrawMtPlot(*st);
+    ViewRegistry& views = viewRegistry();
+    if (views.mtPlot == nullptr) return;
+    if (StationData* st = LineStation(state, state.currentStation)) views.mtPlot->DrawMtPlot(*st);
 }
 
 std::string ModelTableCaption(const StationData& station) {
@@ -355,8 +393,9 @@ std::string ModelTableCaption(const StationData& station) {
 }
 
 void ShowStationError(po& state, const StationData& station) {
+    ViewRegistry& views = viewRegistry();
     host().setStatusText(3, FormatStationError(station));
-    if (state.tableForm != nullptr) state.tableForm->SetCaption(ModelTableCaption(station));
+    if (views.tableForm != nullptr) views.tableForm->SetCaption(ModelTableCaption(station));
 }
 
 std::string StationStatusText(const StationData& station) {
@@ -365,8 +404,9 @@ std::string StationStatusText(const StationData& station) {
 }
 
 void FillPseudoSection(po& state, int kind, int subIndex, int axisMode) {
+    ViewRegistry& views = viewRegistry();
     PseudoSectionView* ps = nullptr;
-    for (PseudoSectionView* v : state.pseudoSections)
+    for (PseudoSectionView* v : views.pseudoSections)
         if (v != nullptr && v->dataKind == kind) ps = v;
     if (ps == nullptr || kind < 0 || kind > 1) return;
     const int remembered = ps->pointCount;
@@ -493,26 +533,29 @@ void setLinkedCount(po& state, std::array<View*, 3>& charts, int n, int32_t& cou
 }  // namespace
 
 void SetModelChartCount(po& state, int n) {
+    ViewRegistry& views = viewRegistry();
     setLinkedCount(
-        state, state.modelCharts, n, modelChartCount, state.activeModelChart, [](ModelChartView*, int) {},
+        state, views.modelCharts, n, modelChartCount, state.activeModelChart, [](ModelChartView*, int) {},
         [](ModelChartView* c, ModelChartView* a, ModelChartView* b) { c->linkedCharts = {a, b}; });
 }
 
 void SetCurvePlotCount(po& state, int n) {
+    ViewRegistry& views = viewRegistry();
     setLinkedCount(
-        state, state.curvePlots, n, curvePlotCount, state.activeCurvePlot, [](CurvePlotView*, int) {},
+        state, views.curvePlots, n, curvePlotCount, state.activeCurvePlot, [](CurvePlotView*, int) {},
         [](CurvePlotView* c, CurvePlotView* a, CurvePlotView* b) { c->linkedPlots = {a, b}; });
 }
 
 void AttachViewsToProfile(po& state) {
+    ViewRegistry& views = viewRegistry();
     state.activeCurvePlot = 0;
     state.activeModelChart = 0;
     state.activeLayer = -1;
     state.activeField = -1;
-    if (state.dataTable != nullptr) state.dataTable->SetProfile(state);
-    for (ModelChartView* c : state.modelCharts)
+    if (views.dataTable != nullptr) views.dataTable->SetProfile(state);
+    for (ModelChartView* c : views.modelCharts)
         if (c != nullptr) c->SetProfile(state);
-    for (CurvePlotView* p : state.curvePlots)
+    for (CurvePlotView* p : views.curvePlots)
         if (p != nullptr) p->SetProfile(state);
     if (modelChartCount != 0) SetModelChartCount(state, modelChartCount);
     if (curvePlotCount != 0) SetCurvePlotCount(state, curvePlotCount);
@@ -520,24 +563,24 @@ void AttachViewsToProfile(po& state) {
     state.currentStation = 3;
     if (modelChartCount != 0)
         for (int k = 2; k >= 0; --k)
-            if (ModelChartView* c = state.modelCharts[static_cast<size_t>(k)]) c->station = k;
+            if (ModelChartView* c = views.modelCharts[static_cast<size_t>(k)]) c->station = k;
     if (curvePlotCount != 0)
         for (int k = 2; k >= 0; --k)
-            if (CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)]) p->station = k;
-    forEachKindSlot(pseudoSectionKinds, state.pseudoSections, [](int kind, PseudoSectionView* v) {
+            if (CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)]) p->station = k;
+    forEachKindSlot(pseudoSectionKinds, views.pseudoSections, [](int kind, PseudoSectionView* v) {
         v->dataKind = kind;
         v->LoadSettings("");
     });
     if (lineCount(state) > 1) {
-        forEachKindSlot(pseudoSectionKinds, state.pseudoSections,
+        forEachKindSlot(pseudoSectionKinds, views.pseudoSections,
                         [&](int kind, PseudoSectionView*) { FillPseudoSection(state, kind, 0, 0); });
-        forEachKindSlot(profileChartKinds, state.profileCharts, [&](int kind, ProfileChartView* v) {
+        forEachKindSlot(profileChartKinds, views.profileCharts, [&](int kind, ProfileChartView* v) {
             v->dataKind = kind;
             v->SetProfile(state);
             v->BuildSeries();
         });
     }
-    forEachKindSlot(modelSectionKinds, state.modelSections, [&](int parameter, ModelSectionView* v) {
+    forEachKindSlot(modelSectionKinds, views.modelSections, [&](int parameter, ModelSectionView* v) {
         if (!lineSwitching) {
             v->parameter = parameter;
             v->logScale = !ParamAxisLinearDefault(parameter);

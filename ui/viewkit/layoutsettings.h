@@ -40,9 +40,6 @@ inline std::string subIndexName = "xx";
 
 // True while the main window switches the current line (the views keep their scales).
 inline bool lineSwitching = false;
-// Cleared by the model chart and the model section while a mouse button is held on them;
-// layer edits made meanwhile are not recorded for undo.
-inline bool modelMouseUp = true;
 
 // Slot of kinds entry i: the number of entries before i that are not -1; -1 when entry i is -1.
 inline int KindSlot(const KindPair& kinds, int i) {

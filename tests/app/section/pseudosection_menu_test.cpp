@@ -62,6 +62,7 @@ protected:
             project.profile.lineStations.push_back(st);
         }
         TPseudoSection::sectionRefill() = [this](int k, int s, int a) { refills.push_back({k, s, a}); };
+        setViewLinks(&viewRegistry());
     }
     void TearDown() override {
         TPseudoSection::sectionRefill() = nullptr;
@@ -71,6 +72,7 @@ protected:
         dataKindCurveMode = savedModes;
         language = savedLanguage;
         project = po{};
+        viewRegistry().clear();
         SetSettingsFilePath("");
     }
     // A view of kind 0 in layout slot 0, filled through the real line fill.
@@ -79,7 +81,7 @@ protected:
         view->resize(600, 300);
         view->dataKind = 0;
         pseudoSectionKinds = {0, -1};
-        project.pseudoSections = {view.get(), nullptr};
+        viewRegistry().pseudoSections = {view.get(), nullptr};
         FillPseudoSection(project, 0, 0, 0);
         view->prepare();
         return view;

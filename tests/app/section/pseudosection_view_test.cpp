@@ -57,10 +57,11 @@ protected:
         view = new TPseudoSection;
         view->resize(700, 360);
         view->dataKind = 0;
-        project.pseudoSections[0] = view;
+        setViewLinks(&viewRegistry());
+        viewRegistry().pseudoSections[0] = view;
     }
     void TearDown() override {
-        project.pseudoSections = {};
+        viewRegistry().clear();
         delete view;
         project = po{};
         SetSettingsFilePath("");
@@ -336,7 +337,7 @@ TEST_F(SectionLine, JoinedModelSectionTakesThePaletteAndRepaintsInOrder) {
     other.parameter = 1;
     joined.parameter = 0;
     EXPECT_EQ(view->JoinedModelSectionIndex(), -1);
-    project.modelSections = {&joined, &other};
+    viewRegistry().modelSections = {&joined, &other};
     EXPECT_EQ(view->JoinedModelSectionIndex(), 0);
     view->ApplyJoinedLevelScale();  // not joined: nothing
     EXPECT_TRUE(joined.calls.empty());
@@ -351,7 +352,7 @@ TEST_F(SectionLine, JoinedModelSectionTakesThePaletteAndRepaintsInOrder) {
                                                       "ClearImage", "RepaintSection", "ResizeImage",
                                                       "RequestRepaint"}));
     EXPECT_TRUE(other.calls.empty());
-    project.modelSections = {};
+    viewRegistry().modelSections = {};
 }
 
 }  // namespace

@@ -122,9 +122,11 @@ protected:
         ProgramStyle = savedStyle;
         WindowTileMode = savedTile;
         project = po{};
+        viewRegistry().clear();
     }
     void plotWindowsCleanup() {
         project = po{};
+        viewRegistry().clearLayout();
         while (!plotWindows.empty()) delete plotWindows.back();
         delete tableForm;
     }
@@ -145,7 +147,7 @@ protected:
     }
     int shownCharts() const {
         int n = 0;
-        for (auto* c : project.modelCharts)
+        for (auto* c : viewRegistry().modelCharts)
             if (c && dynamic_cast<QWidget*>(c)->isVisibleTo(dynamic_cast<QWidget*>(c)->window())) ++n;
         return n;
     }
@@ -168,14 +170,14 @@ TEST_F(Layouts, StandartWithResistivityOnly) {
     EXPECT_EQ(profileChartKinds, (KindPair{-1, -1}));
     EXPECT_EQ(curvePlotCount, 0);
     EXPECT_EQ(modelChartCount, 3);
-    EXPECT_NE(project.pseudoSections[0], nullptr);
-    EXPECT_EQ(project.pseudoSections[0]->dataKind, 0);
-    EXPECT_EQ(project.curvePlots[0], nullptr);
+    EXPECT_NE(viewRegistry().pseudoSections[0], nullptr);
+    EXPECT_EQ(viewRegistry().pseudoSections[0]->dataKind, 0);
+    EXPECT_EQ(viewRegistry().curvePlots[0], nullptr);
     ASSERT_NE(tableForm, nullptr);
     EXPECT_EQ(tableForm->windowTitle().toStdString(), ModelTableCaption(lineStation(0)));
     EXPECT_EQ(form->mdiArea()->subWindowList().size(), 3);
     EXPECT_EQ(project.currentStation, 0);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(project.modelCharts[k]->station, k);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(viewRegistry().modelCharts[k]->station, k);
 }
 
 TEST_F(Layouts, InterpretationWithBothKinds) {
@@ -188,8 +190,8 @@ TEST_F(Layouts, InterpretationWithBothKinds) {
     EXPECT_EQ(modelChartCount, 3);
     EXPECT_EQ(curvePlotCount, 3);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(project.modelCharts[k]->station, k);
-        EXPECT_EQ(project.curvePlots[k]->station, k);
+        EXPECT_EQ(viewRegistry().modelCharts[k]->station, k);
+        EXPECT_EQ(viewRegistry().curvePlots[k]->station, k);
     }
     EXPECT_EQ(project.currentStation, 0);
     EXPECT_EQ(project.activeModelChart, 0);
@@ -348,7 +350,7 @@ TEST_F(Layouts, PopupCaptionsAndTheChartNumber) {
     EXPECT_EQ(dialogs.calls[0].text, "Enter value from 1 to 3");
     EXPECT_EQ(modelChartCount, 3);
     EXPECT_EQ(charts->paneVisible, (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(project.modelCharts[0]->linkedCharts, (std::array<ModelChartView*, 2>{project.modelCharts[1], project.modelCharts[2]}));
+    EXPECT_EQ(viewRegistry().modelCharts[0]->linkedCharts, (std::array<ModelChartView*, 2>{viewRegistry().modelCharts[1], viewRegistry().modelCharts[2]}));
     EXPECT_LE(std::abs(charts->paneHosts[0]->width() - charts->paneHosts[1]->width()), 1);
     EXPECT_LE(std::abs(charts->paneHosts[0]->width() - charts->paneHosts[2]->width()), 1);
     // Cancel keeps the count.
@@ -422,7 +424,7 @@ TEST_F(Layouts, OpeningAFileShowsTheLayoutOfItsStations) {
     EXPECT_EQ(project.currentStation, 0);
     const int n = static_cast<int>(project.profile.lineStations.size());
     EXPECT_EQ(modelChartCount, std::min(3, n));
-    for (int k = 0; k < modelChartCount; ++k) EXPECT_EQ(project.modelCharts[k]->station, k);
+    for (int k = 0; k < modelChartCount; ++k) EXPECT_EQ(viewRegistry().modelCharts[k]->station, k);
     EXPECT_EQ(form->statusPanelText(5).toStdString(), StationStatusText(project.profile.lineStations[0]));
 }
 

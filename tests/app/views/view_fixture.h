@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ui/viewkit/layoutsettings.h"
+#include "app/views/shelledits.h"
 #include "app/views/viewrefresh.h"
 #include "core/model_fixtures.h"
 #include "core/project/engine.h"
@@ -21,14 +22,14 @@ struct LayoutGuard {
     KindPair a = modelChartKinds, b = modelChartCurveKinds, c = curvePlotKinds, d = pseudoSectionKinds,
              e = modelSectionKinds, f = profileChartKinds;
     std::array<bool, 2> m1 = pseudoSectionKindMenu, m2 = modelSectionKindMenu, m3 = profileChartKindMenu;
-    bool sw = lineSwitching, up = modelMouseUp, inv = inversionRunning;
+    bool sw = lineSwitching, inv = inversionRunning;
     int32_t lang = language;
     ~LayoutGuard() {
         modelChartCount = mc, curvePlotCount = cp;
         modelChartKinds = a, modelChartCurveKinds = b, curvePlotKinds = c, pseudoSectionKinds = d,
         modelSectionKinds = e, profileChartKinds = f;
         pseudoSectionKindMenu = m1, modelSectionKindMenu = m2, profileChartKindMenu = m3;
-        lineSwitching = sw, modelMouseUp = up, inversionRunning = inv;
+        lineSwitching = sw, inversionRunning = inv;
         language = lang;
     }
 };
@@ -37,6 +38,7 @@ class ViewFixture : public ::testing::Test {
 protected:
     CallLog log;
     ScopedHeadlessHost h;
+    ShellEdits edits;  // the shell's edit route, installed for the views
     LayoutGuard layout;
     ModelGlobalsGuard globals;
     EngineEntryPoints savedEngine = engine();
@@ -61,6 +63,7 @@ protected:
     ~ViewFixture() override {
         engine() = savedEngine;
         project = po{};
+        viewRegistry().clear();
     }
 
     // n stations of three layers (station i: name "P<i>", position 50 i), each with one
@@ -84,20 +87,20 @@ protected:
         for (int k = 0; k < 3; ++k) {
             charts.push_back(std::make_unique<RecModelChart>(log, "mc" + num(k)));
             plots.push_back(std::make_unique<RecCurvePlot>(log, "cp" + num(k)));
-            project.modelCharts[k] = charts.back().get();
-            project.curvePlots[k] = plots.back().get();
+            viewRegistry().modelCharts[k] = charts.back().get();
+            viewRegistry().curvePlots[k] = plots.back().get();
         }
         for (int k = 0; k < 2; ++k) {
             sections.push_back(std::make_unique<RecModelSection>(log, "ms" + num(k)));
             pseudos.push_back(std::make_unique<RecPseudoSection>(log, "ps" + num(k)));
             profiles.push_back(std::make_unique<RecProfileChart>(log, "pc" + num(k)));
-            project.modelSections[k] = sections.back().get();
-            project.pseudoSections[k] = pseudos.back().get();
-            project.profileCharts[k] = profiles.back().get();
+            viewRegistry().modelSections[k] = sections.back().get();
+            viewRegistry().pseudoSections[k] = pseudos.back().get();
+            viewRegistry().profileCharts[k] = profiles.back().get();
         }
-        project.dataTable = &grid;
-        project.tableForm = &table;
-        project.mtPlot = &mt;
+        viewRegistry().dataTable = &grid;
+        viewRegistry().tableForm = &table;
+        viewRegistry().mtPlot = &mt;
     }
 
     // Charts (or plots) 0..2 show first, first + 1, first + 2.

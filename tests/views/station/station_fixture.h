@@ -1,6 +1,7 @@
 // A small hand-written project for the station view tests: two stations with both data kinds,
 // two curves of kind 0, several MN values, and three-layer models; a private settings file;
-// the layout settings of one curve plot and one model chart; a recording host.
+// the layout settings of one curve plot and one model chart; a recording edit route and the
+// test's views as the shell would list them.
 #pragma once
 
 #include <QCoreApplication>
@@ -15,38 +16,12 @@
 
 #include "ui/viewkit/layoutsettings.h"
 #include "core/project/project.h"
-#include "core/settings/host.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
+#include "recording_route.h"
 #include "ui/viewkit/stationglobals.h"
 
 namespace quor::test {
-
-// Records the view framework calls the views make.
-class RecordingHost : public Host {
-public:
-    struct Edit {
-        int station, field;
-        EditMode mode;
-        int layer;
-        arofdoubleM values;
-        bool mouseUp;
-    };
-    std::vector<std::string> calls;
-    std::vector<Edit> edits;
-    bool followGoto = true;
-    void gotoStation(int index, bool forced) override {
-        calls.push_back("goto " + std::to_string(index) + (forced ? " 1" : " 0"));
-        if (followGoto) project.currentStation = index;
-    }
-    void applyLayerParameterChange(int s, int f, EditMode m, int l, arofdoubleM& v) override {
-        edits.push_back({s, f, m, l, v, modelMouseUp});
-        calls.push_back("edit");
-    }
-    void refreshAllCurves(int kind, bool computedOnly) override {
-        calls.push_back("refresh " + std::to_string(kind) + (computedOnly ? " 1" : " 0"));
-    }
-};
 
 inline StationData makeStation(const std::string& name, double pos, int kind0Curves, size_t m) {
     StationData s;
@@ -88,11 +63,11 @@ inline StationData makeStation(const std::string& name, double pos, int kind0Cur
 class StationViewTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    RecordingHost recorder;
+    RecordingRoute recorder;
+    TestLinks links;
 
     void SetUp() override {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
-        setHost(&recorder);
         ProgramStyle = 3;
         language = 0;
         curvePlotKinds = {0, 1};
@@ -103,7 +78,6 @@ protected:
         curvePlotAxisScale = {0, 1};
         modelChartAxisScale = {0, 1};
         noLoadViewOptions = false;
-        modelMouseUp = true;
         biLogScale = false;
         project = po{};
         ProfileData& p = project.profile;
@@ -119,7 +93,6 @@ protected:
         project.currentStation = 0;
     }
     void TearDown() override {
-        setHost(nullptr);
         project = po{};
         SetSettingsFilePath("");
         language = 0;
