@@ -4,6 +4,7 @@
 
 #include "app/mainform.h"
 #include "app/qthost.h"
+#include "ui/viewkit/editroute.h"
 #include "ui/viewkit/layoutsettings.h"
 #include "core/project/layeredit.h"
 #include "core/project/modelundo.h"

@@ -22,6 +22,8 @@ protected:
         pseudoSectionKinds = {0, -1};
         modelSectionKinds = {0, -1};
         profileChartKinds = {0, -1};
+        profiles[0]->dataKind = 0;
+        pseudos[0]->dataKind = 0;
         place(4, 5);
         PushUndo(project.undoRecord);  // the arrival at station 5
     }

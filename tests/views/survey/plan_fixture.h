@@ -29,7 +29,7 @@ inline p3 Station(const std::string& name, double x, double y, double z = 0.0) {
 
 struct PlanFixture {
     QTemporaryDir dir;
-    ScopedDialogs scripted;
+    ScopedSurveyDialogs scripted;
     SurveyPlan plan;
     ProfileData profile;
     std::unique_ptr<TFormsurv> form;

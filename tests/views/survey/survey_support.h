@@ -13,7 +13,9 @@
 
 namespace quor::test {
 
-class ScriptedDialogs : public ModalDialogs {
+// The survey tests' own scripted answers (named apart from tests/scripted_dialogs.h: both end up in
+// one test program, where two classes of one name would share one vtable).
+class SurveyDialogs : public ModalDialogs {
 public:
     QStringList messages;
     QStringList inputPrompts;
@@ -50,10 +52,10 @@ private:
     }
 };
 
-struct ScopedDialogs {
-    ScriptedDialogs dialogs;
-    ScopedDialogs() { setModal(&dialogs); }
-    ~ScopedDialogs() { setModal(nullptr); }
+struct ScopedSurveyDialogs {
+    SurveyDialogs dialogs;
+    ScopedSurveyDialogs() { setModal(&dialogs); }
+    ~ScopedSurveyDialogs() { setModal(nullptr); }
 };
 
 // A station with the given layer tops (from 0), values of kind 0 and elevation.
