@@ -1,7 +1,5 @@
 #include "views/station/analysiswindows.h"
 
-#include "core/settings/host.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
