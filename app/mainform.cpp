@@ -119,10 +119,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     theMainForm = this;
     // The views ask for their edits and station moves through the shell's edit route and reach
     // each other through its view registry.
+    shellEdits().setDisplay(&display_);
     setEditRoute(&shellEdits());
     setViewLinks(&viewRegistry());
     // The pseudo-section's own commands refill through the line fill.
-    TPseudoSection::sectionRefill() = [](int kind, int sub, int axis) { FillPseudoSection(project, kind, sub, axis); };
+    TPseudoSection::sectionRefill() = [this](int kind, int sub, int axis) {
+        FillPseudoSection(project, display_, kind, sub, axis);
+    };
     setObjectName("MainForm");
     setWindowTitle(QString::fromStdString(programName));
     setGeometry(41, 163, 948, 570);
@@ -179,7 +182,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     InstallSetupWindow(*this);
     InstallPlotSettingsDialog(this);
     // "Edit data" of the curve plots: one window, reused for every curve.
-    InstallCurveEditor(this);
+    InstallCurveEditor(this, display_);
     ConnectInformationCommands(this);
     ConnectPrintPageCommands(*this);
     updateCommandStates();
@@ -191,7 +194,13 @@ TMainForm::~TMainForm() {
     timer_->stop();
     recentFiles_->setMenus(nullptr);
     if (&host() == host_.get()) setHost(previousHost_ == host_.get() ? nullptr : previousHost_);
-    if (theMainForm == this) theMainForm = nullptr;
+    if (theMainForm == this) {
+        theMainForm = nullptr;
+        // The refill of the pseudo-sections and the edit route's refresh go through this window's
+        // display state.
+        TPseudoSection::sectionRefill() = nullptr;
+        if (shellEdits().display() == &display_) shellEdits().setDisplay(nullptr);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -243,20 +252,37 @@ QWidget* TMainForm::toolWindow(int number) const {
     return number >= 0 && number < 5 ? toolWindows_[number] : nullptr;
 }
 
-void TMainForm::connectCommand(const QString& objectName, std::function<void()> handler) {
+bool TMainForm::connectCommand(const QString& objectName, std::function<void()> handler) {
     if (buttons_.contains(objectName)) {
-        connectButton(objectName, [handler](Qt::MouseButton) {
+        return connectButton(objectName, [handler](Qt::MouseButton) {
             if (handler) handler();
         });
-        return;
+    }
+    if (!actions_.contains(objectName)) {
+        refuseCommand("connectCommand", objectName);
+        return false;
     }
     itemHandlers_.insert(objectName, std::move(handler));
     updateCommandStates();
+    return true;
 }
 
-void TMainForm::connectButton(const QString& objectName, std::function<void(Qt::MouseButton)> handler) {
+bool TMainForm::connectButton(const QString& objectName, std::function<void(Qt::MouseButton)> handler) {
+    if (!buttons_.contains(objectName)) {
+        refuseCommand("connectButton", objectName);
+        return false;
+    }
     buttonHandlers_.insert(objectName, std::move(handler));
     updateCommandStates();
+    return true;
+}
+
+void TMainForm::refuseCommand(const char* call, const QString& objectName) {
+    // A handler under a name nothing carries would never run: say so where it is written.
+    refused_ << objectName;
+    qWarning("%s: no %s is named \"%s\"; nothing was connected", call,
+             qstrcmp(call, "connectButton") == 0 ? "toolbar button" : "menu item or toolbar button",
+             qUtf8Printable(objectName));
 }
 
 bool TMainForm::isConnected(const QString& objectName) const {

@@ -10,11 +10,14 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QToolButton>
 
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "ui/viewkit/displaystate.h"
 
 class QMdiArea;
 class QLabel;
@@ -65,6 +68,9 @@ public:
     static TMainForm* instance();
 
     QMdiArea* mdiArea() const { return mdiArea_; }
+    // What the views of the window layout show: the window layout sets it, the views and the
+    // view refresh read it through the reference they are given.
+    DisplayState& displayState() { return display_; }
     // The status bar has six panels (0..5).
     void setStatusPanelText(int panel, const QString& text);
     QString statusPanelText(int panel) const;
@@ -76,10 +82,14 @@ public:
     ToolbarButton* button(const QString& objectName) const;
     // Connects a menu item (or a toolbar button, run as a left press) and enables it, unless it
     // waits for a loaded project. A menu item that forwards to a toolbar button runs that
-    // button's handler. Replaces an earlier handler.
-    void connectCommand(const QString& objectName, std::function<void()> handler);
-    // Connects a toolbar button with the mouse button that went down.
-    void connectButton(const QString& objectName, std::function<void(Qt::MouseButton)> handler);
+    // button's handler. Replaces an earlier handler. A name that no menu item or button carries
+    // is refused: false, a warning, and the name is kept in refusedCommands().
+    bool connectCommand(const QString& objectName, std::function<void()> handler);
+    // Connects a toolbar button with the mouse button that went down; a name that no button
+    // carries is refused like in connectCommand.
+    bool connectButton(const QString& objectName, std::function<void(Qt::MouseButton)> handler);
+    // The names connectCommand and connectButton refused, in order (a misspelt command name).
+    const QStringList& refusedCommands() const { return refused_; }
     // An extra condition of a command's availability, kept by the owner of the command (for
     // example "needs a loaded project"); the item or button is enabled only while it holds.
     void setCommandAllowed(const QString& objectName, bool allowed);
@@ -168,6 +178,8 @@ private:
     void FormCloseQuery();
     void FormClose();
     void FormDestroy();
+    // Records and reports a name that connectCommand (connectButton) found on nothing.
+    void refuseCommand(const char* call, const QString& objectName);
     void connectOwnCommands();       // File (not the file commands), Window, Help
     void connectFileCommands();      // mainform_file.cpp
     void connectModelPopups();       // the ticks of the Inversion and Paste popups
@@ -219,6 +231,7 @@ public:
 
 private:
 
+    DisplayState display_;
     QMdiArea* mdiArea_ = nullptr;
     QLabel* panels_[6] = {};
     QHash<QString, QAction*> actions_;
@@ -227,6 +240,7 @@ private:
     QHash<QString, std::function<void(Qt::MouseButton)>> buttonHandlers_;
     QHash<QString, std::function<void()>> itemHandlers_;
     QHash<QString, bool> allowed_;
+    QStringList refused_;
     QHash<QString, QWidget*> longLived_;
     QWidget* toolWindows_[5] = {};
     QWidget* lineSelectorPanel_ = nullptr;

@@ -7,7 +7,6 @@
 #include "app/mainform.h"
 #include "ui/modal.h"
 #include "app/qthost.h"
-#include "ui/viewkit/layoutsettings.h"
 #include "app/views/viewregistry.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/files/boundaries.h"
@@ -140,11 +139,11 @@ int TMainForm::saveData(const QString& chosen, int filterIndex) {
         // of the parameter it shows.
         const QString stem = ChangeFileExt(chosen, "");
         for (int i = 0; i < 2; ++i) {
-            const int slot = KindSlot(modelSectionKinds, i);
+            const int slot = KindSlot(display_.modelSectionKinds, i);
             if (slot < 0) continue;
             ModelSectionView* section = viewRegistry().modelSections[static_cast<size_t>(slot)];
             if (!section) continue;
-            const int parameter = modelSectionKinds[static_cast<size_t>(i)];
+            const int parameter = display_.modelSectionKinds[static_cast<size_t>(i)];
             const QString caption = parameter >= 0 && parameter < 2 ? qs(parameterCaptions[static_cast<size_t>(parameter)]) : QString();
             if (section->SavePicture((stem + caption).toStdString())) ++written;
             else reportWriteFailure(stem + caption, {});
@@ -235,9 +234,10 @@ void TMainForm::ComboBox3Change(int index) {
     StoreLineStations();
     // The views keep their places while the line changes under them.
     struct Switching {
-        Switching() { lineSwitching = true; }
-        ~Switching() { lineSwitching = false; }
-    } switching;
+        DisplayState& display;
+        explicit Switching(DisplayState& d) : display(d) { display.lineSwitching = true; }
+        ~Switching() { display.lineSwitching = false; }
+    } switching(display_);
     SelectLine(index, true);
 }
 

@@ -23,7 +23,7 @@
 #include "ui/chart/multigraph.h"
 #include "ui/chart/setupmg.h"
 #include "ui/modal.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "app/views/threewindow.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "app/views/viewrefresh.h"
@@ -377,6 +377,8 @@ void TSetupObjectsForm::InitFromChart(Chart* chart) {
 void TSetupObjectsForm::ApplySettings() {
     switch (kind) {
         case 3: {
+            // The charts of the layout the edited chart belongs to.
+            const DisplayState& display = modelChart->display();
             for (size_t i = 0; i < viewRegistry().modelCharts.size(); ++i) {
                 auto* c = dynamic_cast<TModelChart*>(viewRegistry().modelCharts[i]);
                 if (!c) continue;
@@ -386,9 +388,9 @@ void TSetupObjectsForm::ApplySettings() {
                         for (ChartSeries* s : list) c->removeSeries(s);
                         list.clear();
                     }
-                if (static_cast<int>(i) < modelChartCount) {
+                if (static_cast<int>(i) < display.modelChartCount) {
                     c->ShowStation(c->station);
-                    for (int k : modelChartCurveKinds) {
+                    for (int k : display.modelChartCurveKinds) {
                         if (k == -1) continue;
                         c->FillObserved(k);
                         c->FillComputed(k, true);
@@ -404,6 +406,7 @@ void TSetupObjectsForm::ApplySettings() {
         case 2: {
             bool ok = false;
             const int shift = MCMargin->text().trimmed().toInt(&ok);
+            const DisplayState& display = curvePlot->display();
             for (size_t i = 0; i < viewRegistry().curvePlots.size(); ++i) {
                 auto* c = dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[i]);
                 if (!c) continue;
@@ -413,9 +416,9 @@ void TSetupObjectsForm::ApplySettings() {
                     for (ChartSeries* s : c->curveSeries[a]) c->removeSeries(s);
                     c->curveSeries[a].clear();
                 }
-                if (static_cast<int>(i) < curvePlotCount) {
+                if (static_cast<int>(i) < display.curvePlotCount) {
                     c->ShowStation(c->station, false);
-                    for (int k : curvePlotKinds) {
+                    for (int k : display.curvePlotKinds) {
                         if (k == -1) continue;
                         c->FillObserved(k);
                         c->FillComputed(k, true);
@@ -423,8 +426,8 @@ void TSetupObjectsForm::ApplySettings() {
                 }
             }
             if (auto* first = dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[0])) {
-                if (curvePlotKinds[0] != -1) first->UpdateAxes(1, false);
-                if (curvePlotKinds[1] != -1) first->UpdateAxes(2, false);
+                if (display.curvePlotKinds[0] != -1) first->UpdateAxes(1, false);
+                if (display.curvePlotKinds[1] != -1) first->UpdateAxes(2, false);
                 first->UpdateAxes(0, false);
             }
             break;
@@ -460,7 +463,7 @@ void TSetupObjectsForm::ApplySettings() {
             d.userMax = readLimit(PSExtMax);
             p->userMax = d.userMax;
             if (p->dataKind != -1) {
-                FillPseudoSection(project, p->dataKind, p->subIndex, p->axisMode);
+                FillPseudoSection(project, p->display(), p->dataKind, p->subIndex, p->axisMode);
                 p->ApplyJoinedLevelScale();
             } else {
                 p->replot(QCustomPlot::rpQueuedReplot);
@@ -518,7 +521,13 @@ void TSetupObjectsForm::BitBtn3Click() {
 
 void TSetupObjectsForm::BitBtn1Click() {
     if (!modelSection) return;
-    if (TGradPalette* p = modelSection->sectionPalette()) EditPaletteModal(*p, this);
+    TGradPalette* p = modelSection->sectionPalette();
+    if (!p) return;
+    EditPaletteModal(*p, this);
+    // The section shows the new palette at once: level colours, picture and colour bar.
+    modelSection->UpdateLevels();
+    modelSection->RepaintSection();
+    modelSection->RequestRepaint();
 }
 
 void TSetupObjectsForm::BitBtn7Click() {
@@ -555,7 +564,8 @@ void TSetupObjectsForm::BitBtn4Click() {
     PSLevNum->setValue(d.levelCount);
     CheckBox1->setChecked(true);
     CheckBox1Click();
-    pseudoSection->replot(QCustomPlot::rpQueuedReplot);
+    // Bands, isolines and the smooth image are drawn again with the bar.
+    pseudoSection->DrawSection();
 }
 
 TSetupObjectsForm* paneSetupForm(QWidget* mainWindow) {

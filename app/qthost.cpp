@@ -116,11 +116,11 @@ int32_t QtHost::systemColorRgb(int index) const {
 }
 
 bool QtHost::showLinesDialog(SurveyPlan& plan) {
-    return ShowLinesDialog(plan, project.profile, mainForm_);
+    return ShowLinesDialog(plan, project.profile, mainForm_->displayState(), mainForm_);
 }
 
 void QtHost::editStationLocations(SurveyPlan& plan) {
-    EditStationLocations(plan, false, Formsurv()->Chart1->leftAxis()->displayFactor, mainForm_);
+    EditStationLocations(plan, false, Formsurv(mainForm_->displayState())->Chart1->leftAxis()->displayFactor, mainForm_);
 }
 
 bool QtHost::layersMinimize() const {

@@ -54,11 +54,12 @@ void makeLine() {
 
 struct Fixture {
     QTemporaryDir dir;
+    DisplayState display;  // what the chart shows
     TProfileChart* chart = nullptr;
     Fixture() {
         SetSettingsFilePath(dir.filePath("bench.in").toStdString());
         makeLine();
-        chart = new TProfileChart;
+        chart = new TProfileChart(display);
         chart->dataKind = 0;
         chart->SetProfile(project);
         chart->showComputed = true;

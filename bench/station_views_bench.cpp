@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "views/station/curveplot.h"
@@ -65,11 +65,12 @@ void makeLine(int spacings, int layers) {
 
 struct Settings {
     QTemporaryDir dir;
+    DisplayState display;  // what the views show
     Settings() {
         SetSettingsFilePath(dir.filePath("bench.in").toStdString());
-        curvePlotKinds = {0, 1};
-        modelChartKinds = {0, 1};
-        modelChartCurveKinds = {0, 1};
+        display.curvePlotKinds = {0, 1};
+        display.modelChartKinds = {0, 1};
+        display.modelChartCurveKinds = {0, 1};
     }
     ~Settings() { SetSettingsFilePath(""); }
 };
@@ -77,10 +78,10 @@ struct Settings {
 void BM_CurvePlotStationChange(benchmark::State& state) {
     Settings settings;
     makeLine(40, 6);
-    curvePlotCount = 3;
+    settings.display.curvePlotCount = 3;
     std::unique_ptr<TMultiCurvePlot> plots[3];
     for (int i = 0; i < 3; ++i) {
-        plots[i] = std::make_unique<TMultiCurvePlot>();
+        plots[i] = std::make_unique<TMultiCurvePlot>(settings.display);
         plots[i]->SetProfile(project);
         plots[i]->show();
     }
@@ -106,7 +107,7 @@ BENCHMARK(BM_CurvePlotStationChange)->Unit(benchmark::kMillisecond);
 void BM_CurvePlotComputedInPlace(benchmark::State& state) {
     Settings settings;
     makeLine(40, 6);
-    TMultiCurvePlot plot;
+    TMultiCurvePlot plot(settings.display);
     plot.SetProfile(project);
     plot.show();
     plot.ShowStation(0, false);
@@ -130,8 +131,8 @@ BENCHMARK(BM_CurvePlotComputedInPlace)->Unit(benchmark::kMillisecond);
 void BM_ModelChartDragStep(benchmark::State& state) {
     Settings settings;
     makeLine(30, 6);
-    modelChartCount = 1;
-    TModelChart chart;
+    settings.display.modelChartCount = 1;
+    TModelChart chart(settings.display);
     chart.SetProfile(project);
     chart.show();
     chart.ShowStation(0);

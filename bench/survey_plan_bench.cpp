@@ -7,6 +7,7 @@
 
 #include "ui/chart/chart.h"
 #include "core/files/nativefile.h"
+#include "ui/viewkit/displaystate.h"
 #include "views/survey/stationplan.h"
 
 namespace {
@@ -16,7 +17,8 @@ using namespace quor;
 struct Plan {
     SurveyPlan plan;
     ProfileData profile;
-    TFormsurv form;
+    DisplayState display;
+    TFormsurv form{display};
     Plan() {
         newProjectFlag = true;
         for (int i = 0; i < 2000; ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "core/project/startmodel.h"
+#include "modelling/layerkernel.h"
 #include "modelling/mt1d.h"
 #include "modelling/vessensitivity.h"
 
@@ -20,13 +22,15 @@ namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 // Thickness rows into depth rows: moving boundary j moves the bottom of layer j and the top of
-// layer j + 1. Every row but the last becomes itself minus the next (from a copy).
+// layer j + 1. Every row but the last becomes itself minus the next (in order from the first,
+// so the next row is still the original one).
 void ThicknessRowsToDepthRows(ararofdoubleM& rows, size_t first, size_t count) {
     if (count < 2) return;
-    const ararofdoubleM copy(rows.begin() + static_cast<std::ptrdiff_t>(first),
-                             rows.begin() + static_cast<std::ptrdiff_t>(first + count));
-    for (size_t i = 0; i + 1 < count; ++i)
-        for (size_t k = 0; k < rows[first + i].size(); ++k) rows[first + i][k] = copy[i][k] - copy[i + 1][k];
+    for (size_t i = 0; i + 1 < count; ++i) {
+        arofdoubleM& row = rows[first + i];
+        const arofdoubleM& next = rows[first + i + 1];
+        for (size_t k = 0; k < row.size(); ++k) row[k] = row[k] - next[k];
+    }
 }
 
 // ln of a trial objective; a non-finite objective counts as +infinity.
@@ -47,8 +51,9 @@ ararofdoubleM BuildInversionJacobian(InversionRun& run) {
     const bool withChargeability = st.hasParamKind[1] && invertFlags[1];
     const size_t geometryRow = withChargeability ? 2 * n : n;
     const size_t nS = st.spacings.size();
-    ararofdoubleM V;
-    arararofdoubleM M;
+    // Scratch kept between calls (one thread): the rows keep their storage.
+    static ararofdoubleM V;
+    static arararofdoubleM M;
 
     size_t k0 = 0;
     for (int32_t s : run.window) {
@@ -75,6 +80,7 @@ ararofdoubleM BuildInversionJacobian(InversionRun& run) {
                 continue;
             }
             const arofdoubleM& row = V.at(static_cast<size_t>(d.column));
+            const double chargeabilityFactor = d.type == ParamChargeability ? LogDerivativeFactor(run.a1, d.value) : 0.0;
             for (size_t k = k0; k < k1; ++k) {
                 const InversionDataItem& item = run.items[k];
                 double v;
@@ -86,7 +92,7 @@ ararofdoubleM BuildInversionJacobian(InversionRun& run) {
                     // parameters 5 log10(eta / a1 + 1): the two fives cancel on the
                     // chargeability rows and stay on the others.
                     if (d.type == ParamChargeability)
-                        v = v / LogDerivativeFactor(run.a1, d.value);
+                        v = v / chargeabilityFactor;
                     else
                         v = v * d.value * (item.kind == ItemChargeability ? 5.0 : 1.0);
                 } else {
@@ -110,18 +116,91 @@ ararofdoubleM BuildInversionJacobian(InversionRun& run) {
     return J;
 }
 
+namespace {
+
+// The solutions of the latest damped systems: the damping search ends by solving its best trial
+// again, and the same system (bit for bit) has the same solution.
+struct KeptSolve {
+    double lnLambda = 0.0;
+    arofdoubleM A;  // the rows one after the other
+    std::vector<size_t> rowSizes;
+    arofdoubleM h, x;
+};
+constexpr size_t KeptSolveCount = 16;
+std::vector<KeptSolve> keptSolves;
+size_t nextKeptSolve = 0;
+
+bool SameBits(const arofdoubleM& a, const arofdoubleM& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+bool SameMatrix(const KeptSolve& kept, const ararofdoubleM& A) {
+    if (kept.rowSizes.size() != A.size()) return false;
+    size_t offset = 0;
+    for (size_t i = 0; i < A.size(); ++i) {
+        const size_t n = A[i].size();
+        if (kept.rowSizes[i] != n || std::memcmp(kept.A.data() + offset, A[i].data(), n * sizeof(double)) != 0)
+            return false;
+        offset += n;
+    }
+    return true;
+}
+
+const KeptSolve* FindSolve(double lnLambda, const ararofdoubleM& A, const arofdoubleM& h) {
+    for (const KeptSolve& kept : keptSolves)
+        if (std::memcmp(&kept.lnLambda, &lnLambda, sizeof lnLambda) == 0 && SameBits(kept.h, h) && SameMatrix(kept, A))
+            return &kept;
+    return nullptr;
+}
+
+void KeepSolve(double lnLambda, const ararofdoubleM& A, const arofdoubleM& h, const arofdoubleM& x) {
+    if (keptSolves.size() < KeptSolveCount) keptSolves.emplace_back();
+    KeptSolve& kept = keptSolves[nextKeptSolve];
+    nextKeptSolve = (nextKeptSolve + 1) % KeptSolveCount;
+    kept.lnLambda = lnLambda;
+    kept.A.clear();
+    kept.rowSizes.clear();
+    for (const arofdoubleM& row : A) {
+        kept.A.insert(kept.A.end(), row.begin(), row.end());
+        kept.rowSizes.push_back(row.size());
+    }
+    kept.h = h;
+    kept.x = x;
+}
+
+// Scratch of the normal equations and the solver, reused by every call (one thread).
+arofdoubleM transposed;  // a matrix column by column
+arofdoubleM weighted;    // u_k^2 J[i][k], row by row
+arofdoubleM products;
+
+// J column by column: transposed[k * P + i] = J[i][k], the layout of the filter sums.
+void TransposeJacobian(const InversionRun& run, size_t P, size_t N) {
+    transposed.resize(P * N);
+    for (size_t i = 0; i < P; ++i)
+        for (size_t k = 0; k < N; ++k) transposed[k * P + i] = run.J[i][k];
+}
+
+}  // namespace
+
+// Each element is summed over the items in order, u * u * J[i][k] * J[j][k] term by term (the
+// sums of all pairs run side by side; the upper triangle is kept and mirrored).
 ararofdoubleM BuildNormalMatrix(const InversionRun& run) {
     const size_t P = run.params.size(), N = run.items.size();
     ararofdoubleM A(P, arofdoubleM(P, 0.0));
+    if (P == 0) return A;
+    TransposeJacobian(run, P, N);
+    weighted.resize(P * N);
+    for (size_t i = 0; i < P; ++i)
+        for (size_t k = 0; k < N; ++k) {
+            const double u = run.items[k].workWeight;
+            weighted[i * N + k] = u * u * run.J[i][k];
+        }
+    products.resize(P * P);
+    detail::FilterSumsRows(transposed.data(), P, weighted.data(), P, N, products.data());
     for (size_t i = 0; i < P; ++i)
         for (size_t j = i; j < P; ++j) {
-            double s = 0.0;
-            for (size_t k = 0; k < N; ++k) {
-                const double u = run.items[k].workWeight;
-                s += u * u * run.J[i][k] * run.J[j][k];
-            }
-            A[i][j] = s;
-            A[j][i] = s;
+            A[i][j] = products[i * P + j];
+            A[j][i] = products[i * P + j];
         }
     return A;
 }
@@ -129,14 +208,14 @@ ararofdoubleM BuildNormalMatrix(const InversionRun& run) {
 arofdoubleM BuildDataGradient(const InversionRun& run) {
     const size_t P = run.params.size(), N = run.items.size();
     arofdoubleM g(P, 0.0);
-    for (size_t i = 0; i < P; ++i) {
-        double s = 0.0;
-        for (size_t k = 0; k < N; ++k) {
-            const InversionDataItem& item = run.items[k];
-            s += item.workWeight * item.workWeight * (item.obs - item.calc) * run.J[i][k];
-        }
-        g[i] = s;
+    if (P == 0) return g;
+    TransposeJacobian(run, P, N);
+    weighted.resize(N);
+    for (size_t k = 0; k < N; ++k) {
+        const InversionDataItem& item = run.items[k];
+        weighted[k] = item.workWeight * item.workWeight * (item.obs - item.calc);
     }
+    detail::FilterSums(transposed.data(), P, weighted.data(), N, g.data());
     return g;
 }
 
@@ -212,47 +291,132 @@ ararofdoubleM BuildRoughnessMatrix(const InversionRun& run) {
     return R;
 }
 
-int SolveConjugateGradient(const ararofdoubleM& A, const arofdoubleM& b, arofdoubleM& x, double tolerance,
-                           int maxSteps) {
-    const size_t n = b.size();
-    if (x.size() != n) x.assign(n, 0.0);
-    arofdoubleM r(n), p(n), q(n);
-    for (size_t i = 0; i < n; ++i) {
-        double s = 0.0;
-        for (size_t j = 0; j < n; ++j) s += A[i][j] * x[j];
-        r[i] = b[i] - s;
+namespace {
+
+// One conjugate-gradient solve split into the phases of a step, so that two independent solves
+// can run step by step side by side (the processor overlaps their chains of dependent sums).
+// Each solve makes exactly the operations of a solve alone.
+class ConjugateGradient {
+public:
+    void start(const ararofdoubleM& A, const arofdoubleM& b, arofdoubleM& x, double tolerance, int maxSteps) {
+        n_ = b.size();
+        x_ = &x;
+        tolerance_ = tolerance;
+        maxSteps_ = maxSteps;
+        if (x.size() != n_) x.assign(n_, 0.0);
+        r_.resize(n_);
+        q_.resize(n_);
+        // A column by column: the products A p of all rows run side by side, each summed over j
+        // in order as a plain row loop does.
+        columns_.resize(n_ * n_);
+        for (size_t i = 0; i < n_; ++i)
+            for (size_t j = 0; j < n_; ++j) columns_[j * n_ + i] = A[i][j];
+        detail::FilterSums(columns_.data(), n_, x.data(), n_, q_.data());
+        for (size_t i = 0; i < n_; ++i) r_[i] = b[i] - q_[i];
+        p_ = r_;
+        double beta0 = 0.0;
+        for (double v : b) beta0 += v * v;
+        beta0_ = beta0;
+        rho_ = 0.0;
+        e_ = 1e30;
+        steps_ = 0;
     }
-    p = r;
-    double beta0 = 0.0;
-    for (double v : b) beta0 += v * v;
-    double rho = 0.0, e = 1e30;
-    int steps = 0;
-    while (steps < maxSteps && e > tolerance) {
-        const double rhoOld = rho;
-        rho = 0.0;
-        for (double v : r) rho += v * v;
+
+    // The residual norm and the new direction; false when the solve has ended.
+    bool begin() {
+        if (!(steps_ < maxSteps_ && e_ > tolerance_)) return false;
+        // The sums run in locals (not through the members in memory): the same additions.
+        const double rhoOld = rho_;
+        const double* r = r_.data();
+        double rho = 0.0;
+        for (size_t i = 0; i < n_; ++i) rho += r[i] * r[i];
+        rho_ = rho;
         // An exactly zero residual is solved; continuing would divide 0 by 0.
-        if (rho == 0.0) break;
-        if (steps > 0)
-            for (size_t i = 0; i < n; ++i) p[i] = r[i] + (rho / rhoOld) * p[i];
-        double pq = 0.0;
-        for (size_t i = 0; i < n; ++i) {
-            double s = 0.0;
-            for (size_t j = 0; j < n; ++j) s += A[i][j] * p[j];
-            q[i] = s;
-            pq += p[i] * s;
+        if (rho == 0.0) return false;
+        if (steps_ > 0) {
+            double* p = p_.data();
+            const double ratio = rho / rhoOld;
+            for (size_t i = 0; i < n_; ++i) p[i] = r[i] + ratio * p[i];
         }
+        return true;
+    }
+
+    // A p and its curvature along p.
+    void product() {
+        detail::FilterSums(columns_.data(), n_, p_.data(), n_, q_.data());
+        const double* p = p_.data();
+        const double* q = q_.data();
+        double pq = 0.0;
+        for (size_t i = 0; i < n_; ++i) pq += p[i] * q[i];
+        pq_ = pq;
+    }
+
+    // The step; false when the solve has ended.
+    bool advance() {
         // Without positive curvature along p the step is undefined.
-        if (!(pq > 0.0)) break;
-        ++steps;
-        const double alpha = rho / pq;
-        for (size_t i = 0; i < n; ++i) {
+        if (!(pq_ > 0.0)) return false;
+        ++steps_;
+        const double alpha = rho_ / pq_;
+        double* x = x_->data();
+        double* r = r_.data();
+        const double* p = p_.data();
+        const double* q = q_.data();
+        for (size_t i = 0; i < n_; ++i) {
             x[i] += alpha * p[i];
             r[i] -= alpha * q[i];
         }
-        e = rho / beta0;
+        e_ = rho_ / beta0_;
+        return true;
     }
-    return steps;
+
+    int steps() const { return steps_; }
+
+private:
+    size_t n_ = 0;
+    arofdoubleM* x_ = nullptr;
+    double tolerance_ = 0.0;
+    int maxSteps_ = 0;
+    arofdoubleM columns_, r_, p_, q_;
+    double beta0_ = 0.0, rho_ = 0.0, pq_ = 0.0, e_ = 0.0;
+    int steps_ = 0;
+};
+
+constexpr size_t SideBySide = 3;
+ConjugateGradient solvers[SideBySide];
+
+// Up to SideBySide systems solved step by step side by side; each solution is that of
+// SolveConjugateGradient.
+void SolveConjugateGradientSideBySide(const ararofdoubleM* const* A, const arofdoubleM* const* b, arofdoubleM* const* x,
+                                      size_t systems, double tolerance, int maxSteps) {
+    bool on[SideBySide];
+    for (size_t k = 0; k < systems; ++k) {
+        solvers[k].start(*A[k], *b[k], *x[k], tolerance, maxSteps);
+        on[k] = true;
+    }
+    for (bool any = true; any;) {
+        for (size_t k = 0; k < systems; ++k)
+            if (on[k]) on[k] = solvers[k].begin();
+        for (size_t k = 0; k < systems; ++k)
+            if (on[k]) solvers[k].product();
+        any = false;
+        for (size_t k = 0; k < systems; ++k) {
+            if (on[k]) on[k] = solvers[k].advance();
+            any = any || on[k];
+        }
+    }
+}
+
+}  // namespace
+
+int SolveConjugateGradient(const ararofdoubleM& A, const arofdoubleM& b, arofdoubleM& x, double tolerance,
+                           int maxSteps) {
+    ConjugateGradient& cg = solvers[0];
+    cg.start(A, b, x, tolerance, maxSteps);
+    while (cg.begin()) {
+        cg.product();
+        if (!cg.advance()) break;
+    }
+    return cg.steps();
 }
 
 void InitialDampingRange(InversionRun& run, double& lo, double& hi) {
@@ -284,30 +448,83 @@ double TrialStep(InversionRun& run, double t) {
     EvaluateWindowResponses(run, false);
     run.m = BuildModelVector(run);
     run.boundaryLayer = FindBoundaryLayer(run);
-    UpdateReferenceModel(run);
+    UpdateReferenceModel(run, run.m);
     if (inversionstyle == 2 || run.boundaryLayer != -1) run.R = BuildRoughnessMatrix(run);
     return InversionObjective(run);
 }
 
-double TrialDamping(InversionRun& run, double lnLambda) {
+namespace {
+
+// The damped system A0 + lambda R, g - lambda gr.
+void DampedSystem(const InversionRun& run, double lnLambda, ararofdoubleM& A, arofdoubleM& h) {
+    const double lambda = std::exp(lnLambda);
+    const size_t P = run.params.size();
+    A = run.A0;
+    h.resize(P);
+    if (run.g.size() < P || run.gr.size() < P) throw std::out_of_range("damped system with too short gradients");
+    for (size_t i = 0; i < P; ++i) {
+        const arofdoubleM& R = run.R.at(i);
+        if (R.size() < P) throw std::out_of_range("damped system with too short a roughness row");
+        double* a = A[i].data();
+        for (size_t j = 0; j < P; ++j) a[j] += lambda * R[j];
+        h[i] = run.g[i] - lambda * run.gr[i];
+    }
+}
+
+// The systems solved alongside (one thread).
+ararofdoubleM alongA[SideBySide - 1];
+arofdoubleM alongH[SideBySide - 1], alongX[SideBySide - 1];
+
+}  // namespace
+
+double TrialDamping(InversionRun& run, double lnLambda, const arofdoubleM& alsoSolve) {
     run.m = run.mIter;
     ApplyModelVector(run, run.m);
     run.boundaryLayer = FindBoundaryLayer(run);
     if (inversionstyle == 2) run.R = BuildRoughnessMatrix(run);
-    const double lambda = std::exp(lnLambda);
     const size_t P = run.params.size();
-    ararofdoubleM A = run.A0;
-    arofdoubleM h(P);
-    for (size_t i = 0; i < P; ++i) {
-        for (size_t j = 0; j < P; ++j) A[i][j] += lambda * run.R.at(i).at(j);
-        h[i] = run.g.at(i) - lambda * run.gr.at(i);
-    }
-    run.A = A;
+    ararofdoubleM& A = run.A;
+    arofdoubleM h;
+    DampedSystem(run, lnLambda, A, h);
     run.x.assign(P, 0.0);
-    SolveConjugateGradient(A, h, run.x, 1e-30, 1000);
+    if (const KeptSolve* kept = FindSolve(lnLambda, A, h)) {
+        run.x = kept->x;
+    } else {
+        // The dampings tried next are solved alongside and kept for their trials (those already
+        // kept are left out).
+        const ararofdoubleM* systemsA[SideBySide] = {&A};
+        const arofdoubleM* systemsH[SideBySide] = {&h};
+        arofdoubleM* systemsX[SideBySide] = {&run.x};
+        double lnLambdas[SideBySide] = {lnLambda};
+        size_t systems = 1;
+        for (size_t k = 0; k < alsoSolve.size() && systems < SideBySide; ++k) {
+            const size_t s = systems - 1;
+            DampedSystem(run, alsoSolve[k], alongA[s], alongH[s]);
+            if (FindSolve(alsoSolve[k], alongA[s], alongH[s])) continue;
+            alongX[s].assign(P, 0.0);
+            systemsA[systems] = &alongA[s];
+            systemsH[systems] = &alongH[s];
+            systemsX[systems] = &alongX[s];
+            lnLambdas[systems] = alsoSolve[k];
+            ++systems;
+        }
+        SolveConjugateGradientSideBySide(systemsA, systemsH, systemsX, systems, 1e-30, 1000);
+        for (size_t k = 0; k < systems; ++k) KeepSolve(lnLambdas[k], *systemsA[k], *systemsH[k], *systemsX[k]);
+    }
     if (stopRequested) return Infinity;
     return TrialStep(run, 1.0);
 }
+
+namespace {
+
+// The dampings the search tries after trial i (it goes down from the last), nearest first.
+arofdoubleM NextDampings(const arofdoubleM& xs, int i) {
+    arofdoubleM next;
+    for (int k = i - 1; k >= 0 && next.size() + 1 < SideBySide; --k) next.push_back(xs[static_cast<size_t>(k)]);
+    return next;
+}
+
+}  // namespace
 
 double SearchDamping(InversionRun& run, int count, double lnLo, double lnHi) {
     double result = std::log(run.lambda);
@@ -319,7 +536,7 @@ double SearchDamping(InversionRun& run, int count, double lnLo, double lnHi) {
         if (i + 2 <= count - 1 && ys[i + 2] < ys[i + 1])
             ys[i] = ys[i + 1] + 1.3 * std::fabs(ys[i + 1]);  // the objective rose: no solve
         else
-            ys[i] = LogObjective(TrialDamping(run, xs[i]));
+            ys[i] = LogObjective(TrialDamping(run, xs[i], NextDampings(xs, i)));
         if (stopRequested) break;
         host().processMessages();
     }
@@ -345,14 +562,14 @@ double SearchStepLength(InversionRun& run) {
                              (ys[2] + ys[3]) / 2};
     for (int i = 0; i < 4; ++i) host().processMessages();
     double smallest = 1e19, best = -1.0;
-    for (int j = 0; j <= 25; ++j) {
-        const double t = 0.5 + 0.75 * j / 25;
-        const double v = SplineInterpolate(factors, smooth, t);
-        if (v < smallest) {
-            smallest = v;
-            best = t;
+    arofdoubleM ts(26);
+    for (int j = 0; j <= 25; ++j) ts[j] = 0.5 + 0.75 * j / 25;
+    const arofdoubleM vs = SplineInterpolateArray(ts, factors, smooth);
+    for (int j = 0; j <= 25; ++j)
+        if (vs[j] < smallest) {
+            smallest = vs[j];
+            best = ts[j];
         }
-    }
     if (best < 0.0) {
         // No finite point on the smoothed curve (a trial without a finite objective): the best
         // trial factor, the shortest step when none is finite.

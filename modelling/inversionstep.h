@@ -35,8 +35,10 @@ double LogDerivativeFactor(double a, double b);
 void InitialDampingRange(InversionRun& run, double& lo, double& hi);
 
 // The step for damping exp(lnLambda) from mIter, then the model one full step along it;
-// returns the objective there (the step is only solved after a stop request: +inf).
-double TrialDamping(InversionRun& run, double lnLambda);
+// returns the objective there (the step is only solved after a stop request: +inf). Dampings
+// to be tried next (alsoSolve, nearest first) are solved alongside, as many as fit, and their
+// steps kept for their trials.
+double TrialDamping(InversionRun& run, double lnLambda, const arofdoubleM& alsoSolve = {});
 // The model mIter + t x applied and evaluated; returns the objective.
 double TrialStep(InversionRun& run, double t);
 // Tries count dampings between lnLo and lnHi, strongest first, and returns the ln of the best

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/numerics/arrayops.h"
@@ -289,12 +290,41 @@ void WriteStationDescriptors(InversionRun& run, int32_t s) {
     }
 }
 
+namespace {
+
+arofdoubleM depthsBefore;  // scratch of ApplyModelVector (one thread)
+
+// The natural values of the latest model vector, parameter by parameter: the searches apply
+// the vector of the iteration again and again, and the same (type, constant, value) always
+// gives the same natural value.
+struct Untransformed {
+    int32_t type = -1;
+    double a = 0.0, y = 0.0, value = 0.0;
+};
+std::vector<Untransformed> untransformed;
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+double CachedUntransform(size_t i, int32_t type, double a, double y) {
+    if (untransformed.size() <= i) untransformed.resize(i + 1);
+    Untransformed& u = untransformed[i];
+    if (u.type == type && SameBits(u.a, a) && SameBits(u.y, y)) return u.value;
+    u.type = type;
+    u.a = a;
+    u.y = y;
+    u.value = UntransformParamValue(type, a, y);
+    return u.value;
+}
+
+}  // namespace
+
 void ApplyModelVector(InversionRun& run, const arofdoubleM& m) {
     StationData& st = run.inverted();
-    const arofdoubleM d0 = st.depth;
+    depthsBefore = st.depth;
+    const arofdoubleM& d0 = depthsBefore;
     for (size_t i = 0; i < run.params.size(); ++i) {
         ParameterDescriptor& d = run.params[i];
-        double v = UntransformParamValue(d.type, ParamConstant(run, d.type), m.at(i));
+        double v = CachedUntransform(i, d.type, ParamConstant(run, d.type), m.at(i));
         if (d.type == ParamGeometry && !thicknessMode) {
             // A boundary cannot pass its neighbours.
             const size_t j = static_cast<size_t>(d.layer);
@@ -363,10 +393,12 @@ double InversionObjective(const InversionRun& run) {
     return data + reg;
 }
 
-void UpdateReferenceModel(InversionRun& run) {
+void UpdateReferenceModel(InversionRun& run) { UpdateReferenceModel(run, BuildModelVector(run)); }
+
+void UpdateReferenceModel(InversionRun& run, const arofdoubleM& modelVector) {
     StationData& st = run.inverted();
     if (referenceModelMode == 0) {
-        run.m0 = BuildModelVector(run);
+        run.m0 = modelVector;
         if (inversionstyle != 0) {
             double mean[2];
             for (int t = 0; t < 2; ++t) {

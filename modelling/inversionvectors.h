@@ -116,6 +116,8 @@ void EvaluateWindowResponses(InversionRun& run, bool withMisfit);
 double InversionObjective(const InversionRun& run);
 // Refreshes m0 (the reference model).
 void UpdateReferenceModel(InversionRun& run);
+// The same with BuildModelVector(run) already at hand.
+void UpdateReferenceModel(InversionRun& run, const arofdoubleM& modelVector);
 // The model boundary b nearest to the guiding depth and its link weight bw; -1 without a guide.
 int32_t FindBoundaryLayer(InversionRun& run);
 

@@ -15,6 +15,7 @@
 #include "modelling/inversionvectors.h"
 #include "modelling/layermerge.h"
 #include "modelling/stationcompute.h"
+#include "modelling/vesforward.h"
 
 namespace quor {
 
@@ -57,6 +58,7 @@ int LayerCount(const StationData& st) { return static_cast<int>(st.depth.size())
 InversionSummary InvertStation1D(StationData& station, PerKind<bool> kinds) {
     InversionSummary summary;
     RunningFlag running;
+    ScopedResponseMemo memo;
     Host& h = host();
 
     InversionRun run;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "core/project/project.h"
@@ -26,6 +28,54 @@ arofdoubleM scratchLambdas;
 // designedWeights stored abscissa by abscissa, so that the potentials of all separations are
 // accumulated together (each one still sums its terms in abscissa order).
 arofdoubleM weightsByAbscissa;
+
+// Counts the geometries prepared: responses kept for one geometry are not used for another.
+uint64_t geometryGeneration = 0;
+
+// Responses of the latest models while a ScopedResponseMemo lives: the station inversion
+// evaluates some models twice (the best damping again, the full step again).
+struct MemoEntry {
+    double first = 0.0;  // key[0], compared without reaching into the key
+    arofdoubleM key;
+    ararofdoubleM responses;
+};
+constexpr size_t MemoSize = 24;
+int memoUsers = 0;
+std::vector<MemoEntry> memo;
+size_t memoNext = 0;
+arofdoubleM memoKey;
+
+// Everything the direct-current response depends on besides the geometry itself.
+void MakeMemoKey(const arofdoubleM& rho, const arofdoubleM& eta, const arofdoubleM& h, bool withChargeability) {
+    // The model first: keys of different models differ early.
+    const size_t n = rho.size();
+    memoKey.assign(rho.begin(), rho.end());
+    memoKey.insert(memoKey.end(), h.begin(), h.end());
+    if (withChargeability) memoKey.insert(memoKey.end(), eta.begin(), eta.begin() + static_cast<std::ptrdiff_t>(n));
+    for (double v : {static_cast<double>(geometryGeneration), static_cast<double>(n), static_cast<double>(h.size()),
+                     withChargeability ? 1.0 : 0.0, waterResistivity, waterThickness})
+        memoKey.push_back(v);
+}
+
+// The kept responses of the key (same bits throughout), or null.
+const ararofdoubleM* FindInMemo() {
+    const size_t bytes = memoKey.size() * sizeof(double);
+    for (const MemoEntry& e : memo)
+        // The first resistivity tells most models apart without the full comparison.
+        if (std::memcmp(&e.first, memoKey.data(), sizeof(double)) == 0 && e.key.size() == memoKey.size() &&
+            std::memcmp(e.key.data(), memoKey.data(), bytes) == 0)
+            return &e.responses;
+    return nullptr;
+}
+
+void KeepInMemo(const ararofdoubleM& responses) {
+    if (memo.size() < MemoSize) memo.emplace_back();
+    MemoEntry& e = memo[memoNext];
+    memoNext = (memoNext + 1) % MemoSize;
+    e.first = memoKey[0];
+    e.key = memoKey;
+    e.responses = responses;
+}
 
 constexpr double SeparationInsertTolerance = 1e-6;
 constexpr double SeparationLookupTolerance = 1e-5;
@@ -81,29 +131,6 @@ inline double LayerTransform(const double* rho, const double* h, size_t n, doubl
 }
 
 
-double LongDivideTwoPi(double v) { return static_cast<double>(v / TwoPi); }
-
-
-// Combines the separation potentials per spacing: |K * (V(AM) - V(AN) - V(BM) + V(BN))| with the
-// pairs the geometry kind uses; a pair not in the table (index -1) counts as 0.
-void CombinePotentials(const arofdoubleM& v, arofdoubleM& apparent) {
-    const size_t n = geomFactors.size();
-    apparent.resize(n);
-    auto at = [&](int32_t index) { return index < 0 ? 0.0 : v[static_cast<size_t>(index)]; };
-    for (size_t j = 0; j < n; ++j) {
-        const double k = geomFactors[j];
-        switch (geomKind) {
-            case GeomPolePole: apparent[j] = std::fabs(k * at(amIndex[j])); break;
-            case GeomPoleDipole: apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]))); break;
-            case GeomFourPoint:
-            case GeomGeneral:
-                apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]) - at(bmIndex[j]) + at(bnIndex[j])));
-                break;
-            default: apparent[j] = NoValueMarker; break;
-        }
-    }
-}
-
 // The module state being built by one PrepareElectrodeGeometry call.
 struct GeometryState {
     arofdoubleM ax, ay, bx, by, mx, my, nx, ny, factors, table;
@@ -121,109 +148,6 @@ const arofdoubleM& CheckedArray(const arofdoubleM* a, size_t n, const char* name
 
 }  // namespace
 
-
-// ---------------------------------------------------------------- shared kernels
-
-namespace detail {
-
-TanhTable& SharedTanhTable(int which) {
-    static TanhTable tables[3];
-    return tables[which];
-}
-
-bool SameValues(const arofdoubleM& a, const double* b, size_t n) {
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!(a[i] == b[i])) return false;
-    return true;
-}
-
-const TanhTable& Tanhs(TanhTable& table, int Limit, const arofdoubleM& thicknesses, size_t n, const double* lambdas,
-                       size_t count) {
-    const bool lambdasChanged = !SameValues(table.lambdas, lambdas, count);
-    const size_t b = n - 1;
-    const double water = waterResistivity * waterThickness != 0.0 ? waterThickness : 0.0;
-    if (!lambdasChanged && table.limit == Limit && table.count == count && table.waterDepth == water &&
-        SameValues(table.thicknesses, thicknesses.data(), b))
-        return table;
-    if (lambdasChanged || table.count != count) table.lambdas.assign(lambdas, lambdas + count);
-    table.limit = Limit;
-    table.count = count;
-    table.thicknesses.assign(thicknesses.begin(), thicknesses.begin() + static_cast<std::ptrdiff_t>(b));
-    table.waterDepth = water;
-    table.values.resize((b + 1) * count);
-    for (size_t i = 0; i < b; ++i) {
-        double* t = table.values.data() + i * count;
-        const double h = thicknesses[i];
-        for (size_t k = 0; k < count; ++k) t[k] = TanhClamp(lambdas[k] * h, Limit);
-    }
-    double* tw = table.values.data() + b * count;
-    for (size_t k = 0; k < count; ++k) tw[k] = water != 0.0 ? TanhClamp(std::fabs(lambdas[k] * water), Limit) : 0.0;
-    return table;
-}
-
-// The layer recursion for all wavenumbers of a tanh table at once, layer by layer (the
-// wavenumbers are independent, so each step runs over all of them); the same arithmetic as
-// LayerTransform for each wavenumber.
-void LayerTransforms(const double* rho, size_t n, const TanhTable& table, double* out) {
-    const size_t count = table.count;
-    const double bottom = rho[n - 1];
-    for (size_t k = 0; k < count; ++k) out[k] = bottom;
-    for (size_t i = n - 1; i-- > 0;) {
-        const double* t = table.row(i);
-        const double r = rho[i];
-        for (size_t k = 0; k < count; ++k) out[k] = (out[k] + r * t[k]) / (1.0 + out[k] * t[k] / r);
-    }
-    if (table.waterDepth != 0.0) {
-        const double* tw = table.row(n - 1);
-        for (size_t k = 0; k < count; ++k) {
-            const double rw = waterResistivity / tw[k];
-            out[k] = out[k] * rw / (out[k] + rw);
-        }
-    }
-}
-
-
-// out[i] = sum over k of w[k * m + i] * kernel[k] for i < m: the filter sum of every
-// separation, each accumulated in abscissa order exactly as a plain dot product would. Eight
-// separations are summed side by side (element-wise vector arithmetic, no reassociation).
-namespace {
-typedef double Pair __attribute__((vector_size(16)));
-
-inline Pair LoadPair(const double* p) {
-    Pair v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void StorePair(double* p, Pair v) { __builtin_memcpy(p, &v, sizeof v); }
-}  // namespace
-
-void FilterSums(const double* w, size_t m, const double* kernel, size_t count, double* out) {
-    size_t i = 0;
-    for (; i + 8 <= m; i += 8) {
-        Pair a0 = {0.0, 0.0}, a1 = a0, a2 = a0, a3 = a0;
-        const double* wk = w + i;
-        for (size_t k = 0; k < count; ++k, wk += m) {
-            const Pair kk = {kernel[k], kernel[k]};
-            a0 += LoadPair(wk) * kk;
-            a1 += LoadPair(wk + 2) * kk;
-            a2 += LoadPair(wk + 4) * kk;
-            a3 += LoadPair(wk + 6) * kk;
-        }
-        StorePair(out + i, a0);
-        StorePair(out + i + 2, a1);
-        StorePair(out + i + 4, a2);
-        StorePair(out + i + 6, a3);
-    }
-    for (; i < m; ++i) {
-        double a = 0.0;
-        for (size_t k = 0; k < count; ++k) a += w[k * m + i] * kernel[k];
-        out[i] = a;
-    }
-}
-
-}  // namespace detail
 
 // ---------------------------------------------------------------- geometry
 
@@ -248,6 +172,7 @@ void PrepareElectrodeGeometry(const arofdoubleM& spacings, const arofdoubleM& mn
     // Everything is built aside and installed at the end, so that a failure leaves no
     // half-built geometry behind; a failed call marks the state unusable.
     geometryPrepared = false;
+    ++geometryGeneration;
     const size_t n = spacings.size();
     if (header.size() < 2) throw std::out_of_range("array header with fewer than two elements");
     if (hasMn && mnLengths.size() < n) throw std::out_of_range("MN lengths shorter than the spacing table");
@@ -501,23 +426,68 @@ double DotProduct(const arofdoubleM& a, const arofdoubleM& b) {
 
 // ---------------------------------------------------------------- responses
 
-void SeparationPotentialsDesigned(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
-                                  arofdoubleM& potentials) {
-    CheckModel(resistivities, thicknesses);
-    const size_t n = resistivities.size();
+namespace detail {
+
+void PotentialsFromSums(double* v, size_t m, double rho0) {
+    AddQuotients(v, rho0, distanceTable.data(), m);
+    DivideByTwoPi(v, m);
+}
+
+// A pair not in the table (index -1) counts as 0.
+void CombinePotentials(const double* v, arofdoubleM& apparent) {
+    const size_t n = geomFactors.size();
+    apparent.resize(n);
+    auto at = [&](int32_t index) { return index < 0 ? 0.0 : v[static_cast<size_t>(index)]; };
+    for (size_t j = 0; j < n; ++j) {
+        const double k = geomFactors[j];
+        switch (geomKind) {
+            case GeomPolePole: apparent[j] = std::fabs(k * at(amIndex[j])); break;
+            case GeomPoleDipole: apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]))); break;
+            case GeomFourPoint:
+            case GeomGeneral:
+                apparent[j] = std::fabs(k * (at(amIndex[j]) - at(anIndex[j]) - at(bmIndex[j]) + at(bnIndex[j])));
+                break;
+            default: apparent[j] = NoValueMarker; break;
+        }
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+// Potentials of every separation by the designed filter for one or more models of the same
+// thicknesses (model p in potentials[p * M, (p + 1) * M)): the filter sums of all of them run
+// together over the weights.
+void DesignedPotentials(std::initializer_list<const arofdoubleM*> models, const arofdoubleM& thicknesses,
+                        arofdoubleM& potentials) {
+    const size_t rows = models.size();
+    const size_t n = (*models.begin())->size();
     const size_t m = distanceTable.size();
     const size_t count = designedAbscissae.size();
     const arofdoubleM& w = DesignedWeightsByAbscissa();
-    const double rho0 = resistivities[0];
     const TanhTable& t = Tanhs(SharedTanhTable(DesignedTanh), 40, thicknesses, n, designedAbscissae.data(), count);
-    scratchKernel.resize(count);
-    LayerTransforms(resistivities.data(), n, t, scratchKernel.data());
-    // Kernel: the transform less the top resistivity (its transform is the half-space term).
-    for (size_t k = 0; k < count; ++k) scratchKernel[k] -= rho0;
-    potentials.resize(m);
-    FilterSums(w.data(), m, scratchKernel.data(), count, potentials.data());
-    double* v = potentials.data();
-    for (size_t i = 0; i < m; ++i) v[i] = LongDivideTwoPi(v[i] + rho0 / distanceTable[i]);
+    scratchKernel.resize(rows * count);
+    size_t p = 0;
+    for (const arofdoubleM* rho : models) {
+        double* kernel = scratchKernel.data() + p++ * count;
+        LayerTransforms(rho->data(), n, t, kernel);
+        // Kernel: the transform less the top resistivity (its transform is the half-space term).
+        const double rho0 = (*rho)[0];
+        for (size_t k = 0; k < count; ++k) kernel[k] -= rho0;
+    }
+    potentials.resize(rows * m);
+    FilterSumsRows(w.data(), m, scratchKernel.data(), rows, count, potentials.data());
+    p = 0;
+    for (const arofdoubleM* rho : models) PotentialsFromSums(potentials.data() + p++ * m, m, (*rho)[0]);
+}
+
+}  // namespace
+
+void SeparationPotentialsDesigned(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
+                                  arofdoubleM& potentials) {
+    CheckModel(resistivities, thicknesses);
+    DesignedPotentials({&resistivities}, thicknesses, potentials);
 }
 
 void SeparationPotentialsFixed(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, arofdoubleM& potentials) {
@@ -561,7 +531,7 @@ void apparentResistivity(const arofdoubleM& resistivities, const arofdoubleM& th
         return;
     }
     SeparationPotentials(resistivities, thicknesses, scratchPotentials);
-    CombinePotentials(scratchPotentials, apparent);
+    CombinePotentials(scratchPotentials.data(), apparent);
 }
 
 }  // namespace
@@ -576,6 +546,44 @@ void ApparentResistivityFixedFilter(const arofdoubleM& resistivities, const arof
     apparentResistivity<SeparationPotentialsFixed>(resistivities, thicknesses, apparent);
 }
 
+namespace {
+
+void ComputeResponses(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
+                      const arofdoubleM& thicknesses, ararofdoubleM& responses, bool withChargeability,
+                      void (*path)(const arofdoubleM&, const arofdoubleM&, arofdoubleM&)) {
+    const size_t n = resistivities.size();
+    if (!withChargeability) {
+        path(resistivities, thicknesses, responses[0]);
+        responses[1].clear();
+        return;
+    }
+    // Chargeability from the model with every resistivity raised by its polarisation.
+    scratchPerturbed.resize(n);
+    for (size_t i = 0; i < n; ++i) scratchPerturbed[i] = resistivities[i] / (1.0 - chargeabilities[i] / 100.0);
+    if (!highContrast && geometryPrepared && !UsesFrequencyDomainResponse(project.profile.frequencies)) {
+        // Both models by the designed filter in one pass over its weights.
+        DesignedPotentials({&resistivities, &scratchPerturbed}, thicknesses, scratchPotentials);
+        CombinePotentials(scratchPotentials.data(), responses[0]);
+        CombinePotentials(scratchPotentials.data() + distanceTable.size(), scratchStar);
+    } else {
+        path(resistivities, thicknesses, responses[0]);
+        path(scratchPerturbed, thicknesses, scratchStar);
+    }
+    const arofdoubleM& rho = responses[0];
+    arofdoubleM& eta = responses[1];
+    eta.resize(rho.size());
+    // Spacings without a perturbed value count as without a value.
+    const size_t both = std::min(rho.size(), scratchStar.size());
+    const double* r = rho.data();
+    const double* s = scratchStar.data();
+    double* e = eta.data();
+    for (size_t j = 0; j < both; ++j)
+        e[j] = (r[j] == NoValueMarker || s[j] == NoValueMarker) ? NoValueMarker : 100.0 * (s[j] - r[j]) / s[j];
+    for (size_t j = both; j < rho.size(); ++j) e[j] = NoValueMarker;
+}
+
+}  // namespace
+
 void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
                         const arofdoubleM& thicknesses, ararofdoubleM& responses, bool withChargeability) {
     CheckModel(resistivities, thicknesses);
@@ -589,22 +597,25 @@ void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& cha
     auto path = highContrast ? ApparentResistivityFixedFilter : ApparentResistivityDesignedFilter;
 
     responses.resize(2);
-    path(resistivities, thicknesses, responses[0]);
-    if (!withChargeability) {
-        responses[1].clear();
-        return;
+    const bool remember = memoUsers > 0 && geometryPrepared && !UsesFrequencyDomainResponse(project.profile.frequencies);
+    if (remember) {
+        MakeMemoKey(resistivities, chargeabilities, thicknesses, withChargeability);
+        if (const ararofdoubleM* kept = FindInMemo()) {
+            responses[0] = (*kept)[0];
+            responses[1] = (*kept)[1];
+            return;
+        }
     }
-    // Chargeability from the model with every resistivity raised by its polarisation.
-    scratchPerturbed.resize(n);
-    for (size_t i = 0; i < n; ++i) scratchPerturbed[i] = resistivities[i] / (1.0 - chargeabilities[i] / 100.0);
-    path(scratchPerturbed, thicknesses, scratchStar);
-    const arofdoubleM& rho = responses[0];
-    arofdoubleM& eta = responses[1];
-    eta.resize(rho.size());
-    for (size_t j = 0; j < rho.size(); ++j) {
-        const double star = j < scratchStar.size() ? scratchStar[j] : NoValueMarker;
-        eta[j] = (rho[j] == NoValueMarker || star == NoValueMarker) ? NoValueMarker : 100.0 * (star - rho[j]) / star;
-    }
+    ComputeResponses(resistivities, chargeabilities, thicknesses, responses, withChargeability, path);
+    if (remember) KeepInMemo(responses);
+}
+
+ScopedResponseMemo::ScopedResponseMemo() {
+    if (memoUsers++ == 0) memo.clear(), memoNext = 0;
+}
+
+ScopedResponseMemo::~ScopedResponseMemo() {
+    if (--memoUsers == 0) memo.clear(), memoNext = 0;
 }
 
 }  // namespace quor

@@ -94,6 +94,18 @@ void ApparentResistivityFixedFilter(const arofdoubleM& resistivities, const arof
 void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
                         const arofdoubleM& thicknesses, ararofdoubleM& responses, bool withChargeability);
 
+// While one of these lives, ComputeVesResponse keeps the responses of the latest direct-current
+// models and gives a model met again (same bits) its kept responses instead of computing them
+// anew: the station inversion evaluates some trial models twice. Preparing a geometry or
+// changing the water layer makes the kept responses unusable; the last one to go clears them.
+class ScopedResponseMemo {
+public:
+    ScopedResponseMemo();
+    ~ScopedResponseMemo();
+    ScopedResponseMemo(const ScopedResponseMemo&) = delete;
+    ScopedResponseMemo& operator=(const ScopedResponseMemo&) = delete;
+};
+
 // Potentials of a unit point current for every entry of distanceTable, by the designed or the
 // fixed filter (used by the sensitivities as well).
 void SeparationPotentialsDesigned(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, arofdoubleM& potentials);

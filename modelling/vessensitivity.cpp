@@ -16,13 +16,12 @@ using namespace detail;
 namespace {
 
 // Scratch of the derivative passes, reused by every call (one thread).
-arofdoubleM levels;       // T_i at every wavenumber, [i][k]
-arofdoubleM chain;        // c_i, [i][k]
 arofdoubleM rowValues;    // [row][k]
+arofdoubleM sums;         // [row][separation]
 arofdoubleM sepValues;    // [row][separation]
 arofdoubleM lambdasBuf;
-arofdoubleM sums;
-arofdoubleM apparent0, apparentStar, perturbed;
+arofdoubleM forwardPotentials;
+arofdoubleM apparent0, apparentStar, perturbed, logFactors, starSquares;
 ararofdoubleM j0, jStar;
 
 void CheckModel(const arofdoubleM& rho, const arofdoubleM& h) {
@@ -30,71 +29,31 @@ void CheckModel(const arofdoubleM& rho, const arofdoubleM& h) {
     if (h.size() + 1 < rho.size()) throw std::out_of_range("layered model with fewer thicknesses than boundaries");
 }
 
-// Transform derivatives at every wavenumber of the table: rows[p * count + k] for the 2n - 1
-// rows. The recursion runs without water; the water factor multiplies every row.
-void DerivativeRows(const double* rho, size_t n, const TanhTable& table, const double* lambdas, double* rows) {
-    const size_t count = table.count;
-    levels.resize(n * count);
-    chain.resize(n * count);
-    double* T = levels.data();
-    for (size_t k = 0; k < count; ++k) T[(n - 1) * count + k] = rho[n - 1];
-    for (size_t i = n - 1; i-- > 0;) {
-        const double* t = table.row(i);
-        const double* below = T + (i + 1) * count;
-        double* here = T + i * count;
-        const double r = rho[i];
-        for (size_t k = 0; k < count; ++k) here[k] = (below[k] + r * t[k]) / (1.0 + below[k] * t[k] / r);
-    }
-    double* c = chain.data();
-    for (size_t k = 0; k < count; ++k) c[k] = 1.0;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const double* t = table.row(i);
-        const double* below = T + (i + 1) * count;
-        const double r = rho[i];
-        const double* ci = c + i * count;
-        double* cn = c + (i + 1) * count;
-        double* rowRho = rows + i * count;
-        double* rowH = rows + (n + i) * count;
-        for (size_t k = 0; k < count; ++k) {
-            const double tk = t[k], b = below[k];
-            const double den = (r + tk * b) * (r + tk * b);
-            cn[k] = ci[k] * (r * r * (1.0 - tk * tk) / den);
-            rowRho[k] = ci[k] * (tk * (r * r + 2.0 * r * b * tk + b * b) / ((r + b * tk) * (r + b * tk)));
-            rowH[k] = ci[k] * ((tk * tk - 1.0) * r * lambdas[k] * (b * b - r * r) / den);
-        }
-    }
-    {
-        const double* cl = c + (n - 1) * count;
-        double* rowLast = rows + (n - 1) * count;
-        for (size_t k = 0; k < count; ++k) rowLast[k] = cl[k];
-    }
-    const size_t nRows = 2 * n - 1;
-    if (table.waterDepth != 0.0) {
-        const double* tw = table.row(n - 1);
-        for (size_t k = 0; k < count; ++k) {
-            const double rw = waterResistivity / tw[k];
-            const double f = rw * rw / ((rw + T[k]) * (rw + T[k]));
-            for (size_t p = 0; p < nRows; ++p) rows[p * count + k] *= f;
-        }
-    }
-    for (size_t k = 0; k < count; ++k) rows[k] -= 1.0;
-}
-
 double DivideTwoPi(double v) { return static_cast<double>(v / TwoPi); }
 
-// Potential derivatives of every separation, [row][separation], by the designed filter.
-void SeparationDerivativesDesigned(const arofdoubleM& rho, const arofdoubleM& h) {
+// Potential derivatives of every separation, [row][separation], by the designed filter. With
+// forward, the potentials of the model itself as well (as SeparationPotentialsDesigned gives
+// them): its kernel comes from the same recursion and is summed with the rows.
+void SeparationDerivativesDesigned(const arofdoubleM& rho, const arofdoubleM& h, arofdoubleM* forward = nullptr) {
     const size_t n = rho.size(), nRows = 2 * n - 1;
     const size_t m = distanceTable.size(), count = designedAbscissae.size();
     const TanhTable& t = Tanhs(SharedTanhTable(DesignedTanh), 40, h, n, designedAbscissae.data(), count);
-    rowValues.resize(nRows * count);
-    DerivativeRows(rho.data(), n, t, designedAbscissae.data(), rowValues.data());
-    sepValues.resize(nRows * m);
+    const size_t extra = forward ? 1 : 0;
+    rowValues.resize((nRows + extra) * count);
+    DerivativeRows(rho.data(), n, t, designedAbscissae.data(), rowValues.data() + extra * count,
+                   forward ? rowValues.data() : nullptr);
+    if (forward)
+        for (size_t k = 0; k < count; ++k) rowValues[k] -= rho[0];
+    sums.resize((nRows + extra) * m);
     const arofdoubleM& w = DesignedWeightsByAbscissa();
-    for (size_t p = 0; p < nRows; ++p) FilterSums(w.data(), m, rowValues.data() + p * count, count, sepValues.data() + p * m);
-    for (size_t s = 0; s < m; ++s) sepValues[s] = DivideTwoPi(sepValues[s] + 1.0 / distanceTable[s]);
-    for (size_t p = 1; p < nRows; ++p)
-        for (size_t s = 0; s < m; ++s) sepValues[p * m + s] = DivideTwoPi(sepValues[p * m + s]);
+    FilterSumsRows(w.data(), m, rowValues.data(), nRows + extra, count, sums.data());
+    if (forward) {
+        forward->assign(sums.begin(), sums.begin() + static_cast<std::ptrdiff_t>(m));
+        PotentialsFromSums(forward->data(), m, rho[0]);
+    }
+    sepValues.assign(sums.begin() + static_cast<std::ptrdiff_t>(extra * m), sums.end());
+    AddQuotients(sepValues.data(), 1.0, distanceTable.data(), m);
+    DivideByTwoPi(sepValues.data(), nRows * m);
 }
 
 // The same by the fixed filter, at x_j / r for every separation r.
@@ -156,23 +115,10 @@ void TransformDerivatives(const arofdoubleM& resistivities, const arofdoubleM& t
     }
 }
 
-void ApparentResistivityDerivatives(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
-                                    ararofdoubleM& derivatives) {
-    CheckModel(resistivities, thicknesses);
-    const ProfileData& profile = project.profile;
-    if (UsesFrequencyDomainResponse(profile.frequencies)) {
-        FrequencyDomainDerivatives(profile.frequencies, profile.sp, resistivities, thicknesses, derivatives);
-        return;
-    }
-    const size_t n = resistivities.size(), nRows = 2 * n - 1;
-    const size_t spacings = geometryPrepared ? geomFactors.size() : 0;
-    derivatives.resize(nRows);
-    for (auto& row : derivatives) row.resize(spacings);
-    if (spacings == 0) return;
-    if (highContrast)
-        SeparationDerivativesFixed(resistivities, thicknesses);
-    else
-        SeparationDerivativesDesigned(resistivities, thicknesses);
+namespace {
+
+// Separation values of every row (sepValues) into spacing values: K * (V(AM) - V(AN) - ...).
+void CombineDerivativeRows(size_t nRows, size_t spacings, ararofdoubleM& derivatives) {
     const size_t m = distanceTable.size();
     for (size_t p = 0; p < nRows; ++p) {
         const double* d = sepValues.data() + p * m;
@@ -191,6 +137,47 @@ void ApparentResistivityDerivatives(const arofdoubleM& resistivities, const arof
     }
 }
 
+// Whether the apparent resistivity by the designed filter and the derivatives come from one
+// pass: a direct-current profile with its geometry whose derivatives take the designed filter.
+bool OneDesignedPass() {
+    return !highContrast && geometryPrepared && !geomFactors.empty() &&
+           !UsesFrequencyDomainResponse(project.profile.frequencies);
+}
+
+// ApparentResistivityDesignedFilter and ApparentResistivityDerivatives of one model in one pass
+// (when OneDesignedPass()).
+void DesignedResponseAndDerivatives(const arofdoubleM& rho, const arofdoubleM& h, arofdoubleM& apparent,
+                                    ararofdoubleM& derivatives) {
+    const size_t nRows = 2 * rho.size() - 1, spacings = geomFactors.size();
+    SeparationDerivativesDesigned(rho, h, &forwardPotentials);
+    CombinePotentials(forwardPotentials.data(), apparent);
+    derivatives.resize(nRows);
+    for (auto& row : derivatives) row.resize(spacings);
+    CombineDerivativeRows(nRows, spacings, derivatives);
+}
+
+}  // namespace
+
+void ApparentResistivityDerivatives(const arofdoubleM& resistivities, const arofdoubleM& thicknesses,
+                                    ararofdoubleM& derivatives) {
+    CheckModel(resistivities, thicknesses);
+    const ProfileData& profile = project.profile;
+    if (UsesFrequencyDomainResponse(profile.frequencies)) {
+        FrequencyDomainDerivatives(profile.frequencies, profile.sp, resistivities, thicknesses, derivatives);
+        return;
+    }
+    const size_t n = resistivities.size(), nRows = 2 * n - 1;
+    const size_t spacings = geometryPrepared ? geomFactors.size() : 0;
+    derivatives.resize(nRows);
+    for (auto& row : derivatives) row.resize(spacings);
+    if (spacings == 0) return;
+    if (highContrast)
+        SeparationDerivativesFixed(resistivities, thicknesses);
+    else
+        SeparationDerivativesDesigned(resistivities, thicknesses);
+    CombineDerivativeRows(nRows, spacings, derivatives);
+}
+
 void ComputeVesResponseJacobian(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
                                 const arofdoubleM& thicknesses, bool withChargeability, double shift,
                                 ararofdoubleM& jacobian) {
@@ -198,8 +185,13 @@ void ComputeVesResponseJacobian(const arofdoubleM& resistivities, const arofdoub
     const size_t n = resistivities.size();
     if (withChargeability && chargeabilities.size() < n) throw std::out_of_range("fewer chargeabilities than layers");
 
-    ApparentResistivityDesignedFilter(resistivities, thicknesses, apparent0);
-    ApparentResistivityDerivatives(resistivities, thicknesses, j0);
+    const bool onePass = OneDesignedPass();
+    if (onePass) {
+        DesignedResponseAndDerivatives(resistivities, thicknesses, apparent0, j0);
+    } else {
+        ApparentResistivityDesignedFilter(resistivities, thicknesses, apparent0);
+        ApparentResistivityDerivatives(resistivities, thicknesses, j0);
+    }
     const size_t m = apparent0.size();
     const size_t rows = withChargeability ? 3 * n - 1 : 2 * n - 1;
     const size_t cols = withChargeability ? 2 * m : m;
@@ -214,22 +206,44 @@ void ComputeVesResponseJacobian(const arofdoubleM& resistivities, const arofdoub
 
     perturbed.resize(n);
     for (size_t i = 0; i < n; ++i) perturbed[i] = resistivities[i] / (1.0 - chargeabilities[i] / 100.0);
-    ApparentResistivityDesignedFilter(perturbed, thicknesses, apparentStar);
-    ApparentResistivityDerivatives(perturbed, thicknesses, jStar);
+    if (onePass) {
+        DesignedResponseAndDerivatives(perturbed, thicknesses, apparentStar, jStar);
+    } else {
+        ApparentResistivityDesignedFilter(perturbed, thicknesses, apparentStar);
+        ApparentResistivityDerivatives(perturbed, thicknesses, jStar);
+    }
+    // Per spacing the log factor and rho*_a^2, then row by row over the spacings.
+    logFactors.resize(m);
+    starSquares.resize(m);
     for (size_t j = 0; j < m; ++j) {
         const double ra = apparent0[j], rs = apparentStar[j];
         const double etaA = 100.0 * (rs - ra) / rs;
-        const double l = ChargeabilityLogFactor(etaA, shift);
-        const double rs2 = rs * rs;
-        // eta_a = 100 (1 - rho_a / rho*_a) with rho*_i = rho_i / q_i, q_i = 1 - eta_i / 100:
-        // d rho*_i / d rho_i = 1 / q_i and d rho*_i / d eta_i = rho_i / (100 q_i^2).
-        for (size_t i = 0; i < n; ++i) {
-            const double q = 1.0 - chargeabilities[i] / 100.0;
-            jacobian[i][m + j] = l * 100.0 * (ra * jStar[i][j] / q - rs * j0[i][j]) / rs2;
-            jacobian[n + i][m + j] = l * jStar[i][j] * ra * resistivities[i] / (q * q * rs2);
+        logFactors[j] = ChargeabilityLogFactor(etaA, shift);
+        starSquares[j] = rs * rs;
+    }
+    const double* ra = apparent0.data();
+    const double* rs = apparentStar.data();
+    const double* l = logFactors.data();
+    const double* rs2 = starSquares.data();
+    // eta_a = 100 (1 - rho_a / rho*_a) with rho*_i = rho_i / q_i, q_i = 1 - eta_i / 100:
+    // d rho*_i / d rho_i = 1 / q_i and d rho*_i / d eta_i = rho_i / (100 q_i^2).
+    for (size_t i = 0; i < n; ++i) {
+        const double q = 1.0 - chargeabilities[i] / 100.0;
+        const double rho = resistivities[i];
+        const double* js = jStar[i].data();
+        const double* jz = j0[i].data();
+        double* dRho = jacobian[i].data() + m;
+        double* dEta = jacobian[n + i].data() + m;
+        for (size_t j = 0; j < m; ++j) {
+            dRho[j] = l[j] * 100.0 * (ra[j] * js[j] / q - rs[j] * jz[j]) / rs2[j];
+            dEta[j] = l[j] * js[j] * ra[j] * rho / (q * q * rs2[j]);
         }
-        for (size_t i = 0; i + 1 < n; ++i)
-            jacobian[2 * n + i][m + j] = l * 100.0 * (ra * jStar[n + i][j] - rs * j0[n + i][j]) / rs2;
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double* js = jStar[n + i].data();
+        const double* jz = j0[n + i].data();
+        double* dH = jacobian[2 * n + i].data() + m;
+        for (size_t j = 0; j < m; ++j) dH[j] = l[j] * 100.0 * (ra[j] * js[j] - rs[j] * jz[j]) / rs2[j];
     }
 }
 

@@ -11,7 +11,7 @@
 #include "core/project/modelundo.h"
 #include "core/project/project.h"
 #include "ui/viewkit/editroute.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewlinks.h"
 
 namespace quor::test {
@@ -77,7 +77,10 @@ public:
     bool followGoto = true;
     bool dragging = false;
 
-    RecordingRoute() : previous_(&editRoute()) { setEditRoute(this); }
+    // display: the layout the curve refresh reads (the views' display state).
+    explicit RecordingRoute(const DisplayState* display) : display_(display), previous_(&editRoute()) {
+        setEditRoute(this);
+    }
     ~RecordingRoute() override { setEditRoute(previous_); }
     RecordingRoute(const RecordingRoute&) = delete;
     RecordingRoute& operator=(const RecordingRoute&) = delete;
@@ -122,16 +125,17 @@ public:
         refreshes.push_back("refresh " + std::to_string(kind) + (observedOnly ? " 1" : " 0"));
         auto matches = [kind](int k) { return k != -1 && (kind == -1 || k == kind); };
         const ViewLinks& links = viewLinks();
-        for (int i = 0; i < curvePlotCount && i < 3; ++i)
+        const DisplayState& d = *display_;
+        for (int i = 0; i < d.curvePlotCount && i < 3; ++i)
             if (CurvePlotView* p = links.curvePlot(i))
-                for (int k : curvePlotKinds)
+                for (int k : d.curvePlotKinds)
                     if (matches(k)) {
                         p->FillObserved(k);
                         if (!observedOnly) p->FillComputed(k, true);
                     }
-        for (int i = 0; i < modelChartCount && i < 3; ++i)
+        for (int i = 0; i < d.modelChartCount && i < 3; ++i)
             if (ModelChartView* c = links.modelChart(i))
-                for (int k : modelChartCurveKinds)
+                for (int k : d.modelChartCurveKinds)
                     if (matches(k)) {
                         c->FillObserved(k);
                         if (!observedOnly) c->FillComputed(k, true);
@@ -141,6 +145,7 @@ public:
     }
 
 private:
+    const DisplayState* display_;
     EditRoute* previous_;
     bool dragChanged_ = false;
 };

@@ -1,5 +1,6 @@
 // The view refresh entries of the Qt host: the core's open routine, model commands, undo and
 // inversion reach the views of the layout through these.
+#include "app/mainform.h"
 #include "app/qthost.h"
 #include "app/views/layout.h"
 #include "app/views/modelcommands.h"
@@ -8,13 +9,22 @@
 
 namespace quor {
 
-void QtHost::gotoStation(int index, bool forced) { GotoStation(project, index, forced); }
+namespace {
+// The display state of the main window's layout.
+DisplayState& shown(TMainForm* mainForm) { return mainForm->displayState(); }
+}  // namespace
 
-void QtHost::updateStationViews(int station, StationViewUpdate flags) { UpdateStationViews(project, station, flags); }
+void QtHost::gotoStation(int index, bool forced) { GotoStation(project, shown(mainForm_), index, forced); }
 
-void QtHost::redrawStationCurves(int station) { RedrawStationCurves(project, station); }
+void QtHost::updateStationViews(int station, StationViewUpdate flags) {
+    UpdateStationViews(project, shown(mainForm_), station, flags);
+}
 
-void QtHost::refreshAllCurves(int kind, bool computedOnly) { RefreshAllCurves(project, kind, computedOnly); }
+void QtHost::redrawStationCurves(int station) { RedrawStationCurves(project, shown(mainForm_), station); }
+
+void QtHost::refreshAllCurves(int kind, bool computedOnly) {
+    RefreshAllCurves(project, shown(mainForm_), kind, computedOnly);
+}
 
 void QtHost::setModelTableCaption(const std::string& caption) {
     if (viewRegistry().tableForm != nullptr) viewRegistry().tableForm->SetCaption(caption);
@@ -26,24 +36,24 @@ void QtHost::rebuildModelSections() {
 }
 
 void QtHost::resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) {
-    ResetViewKindSelections(hasDataKind, hasParamKind);
+    ResetViewKindSelections(shown(mainForm_), hasDataKind, hasParamKind);
 }
 
 bool QtHost::modelChartDepthRange(double& minimum, double& maximum) const {
     const int k = project.activeModelChart;
-    if (k < 0 || k >= modelChartCount) return false;
+    if (k < 0 || k >= shown(mainForm_).modelChartCount) return false;
     ModelChartView* chart = viewRegistry().modelChart(k);
     return chart != nullptr && chart->DepthRange(minimum, maximum);
 }
 
-void QtHost::createLayout(int style) { CreateLayout(style); }
+void QtHost::createLayout(int style) { CreateLayout(shown(mainForm_), style); }
 
 void QtHost::invertStation(int index) { InvertCurrentStation(index); }
 
 bool QtHost::attachViewsToProfile(po& state) {
     // Without the model table window no layout is shown.
     if (viewRegistry().dataTable == nullptr) return false;
-    AttachViewsToProfile(state);
+    AttachViewsToProfile(state, shown(mainForm_));
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "app/mainform.h"
-#include "ui/viewkit/layoutsettings.h"
 #include "app/views/modelcommands.h"
 #include "app/views/panearrange.h"
 #include "ui/viewkit/panes.h"
@@ -64,6 +63,33 @@ void addWindow(QMdiSubWindow* w) {
 // A pane count stored for a chart window; -1 when none (or one outside 1..3) was stored.
 int restoredCount(const TThreeWindow* w) { return w->visibleCount >= 1 && w->visibleCount <= 3 ? w->visibleCount : -1; }
 
+// Where the windows of a layout built without a stored placement were tiled; empty once the
+// MDI area has changed size since (or when the layout was restored). A window manager
+// maximises the main window only after it was shown, often after the first layout was
+// tiled over the smaller initial area: the first change of the area tiles that layout again,
+// unless a window was moved, resized, minimised or maximised in between.
+std::vector<QRect> firstTiledPlaces;
+
+std::vector<QRect> layoutPlaces() {
+    std::vector<QRect> places;
+    for (const TThreeWindow* w : plotWindows) places.push_back(w->geometry());
+    if (tableForm != nullptr) places.push_back(tableForm->geometry());
+    return places;
+}
+
+class FirstAreaResize : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && !firstTiledPlaces.empty()) {
+            const bool untouched = layoutPlaces() == firstTiledPlaces;
+            firstTiledPlaces.clear();
+            if (untouched) TileWindows(WindowTileMode);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 // ---- the model table window ----
@@ -102,7 +128,8 @@ std::function<void()>& boundaryToolReset() {
 
 QMdiArea* layoutArea() { return area; }
 
-void CreateLayout(int style) {
+void CreateLayout(DisplayState& display, int style) {
+    firstTiledPlaces.clear();
     SaveWindowLayout();
     if (boundaryToolReset()) boundaryToolReset()();
     releaseLayout();
@@ -122,25 +149,25 @@ void CreateLayout(int style) {
     switch (style) {
         case 0:
         case 1:
-            pseudoSectionKinds = {pseudo0, d1 && many ? 1 : -1};
-            modelSectionKinds = {0, p1 ? 1 : -1};
-            profileChartKinds = style == 0 ? KindPair{-1, -1} : KindPair{pseudo0, d1 && many ? 1 : -1};
+            display.pseudoSectionKinds = {pseudo0, d1 && many ? 1 : -1};
+            display.modelSectionKinds = {0, p1 ? 1 : -1};
+            display.profileChartKinds = style == 0 ? KindPair{-1, -1} : KindPair{pseudo0, d1 && many ? 1 : -1};
             break;
         default:
-            pseudoSectionKinds = {pseudo0, -1};
-            modelSectionKinds = {0, -1};
-            profileChartKinds = {pseudo0, -1};
+            display.pseudoSectionKinds = {pseudo0, -1};
+            display.modelSectionKinds = {0, -1};
+            display.profileChartKinds = {pseudo0, -1};
             break;
     }
-    modelChartKinds = {0, p1 ? 1 : -1};
-    modelChartCurveKinds = {0, d1 ? 1 : -1};
-    curvePlotKinds = style == 3 ? KindPair{0, d1 ? 1 : -1} : KindPair{-1, -1};
-    modelChartCount = std::min(3, n);
-    curvePlotCount = style == 3 ? std::min(3, n) : 0;
+    display.modelChartKinds = {0, p1 ? 1 : -1};
+    display.modelChartCurveKinds = {0, d1 ? 1 : -1};
+    display.curvePlotKinds = style == 3 ? KindPair{0, d1 ? 1 : -1} : KindPair{-1, -1};
+    display.modelChartCount = std::min(3, n);
+    display.curvePlotCount = style == 3 ? std::min(3, n) : 0;
     const bool menus = style >= 2;
-    pseudoSectionKindMenu = {menus, menus && d1};
-    profileChartKindMenu = {menus, menus && d1};
-    modelSectionKindMenu = {menus, menus && p1};
+    display.pseudoSectionKindMenu = {menus, menus && d1};
+    display.profileChartKindMenu = {menus, menus && d1};
+    display.modelSectionKindMenu = {menus, menus && p1};
 
     // The windows of the style: S section, M model charts, G curve plots.
     std::vector<int> roles;
@@ -148,7 +175,7 @@ void CreateLayout(int style) {
     else if (style == 2) roles = {0, 1};
     else roles = {0, 1, 2};
     for (size_t i = 0; i < roles.size(); ++i) {
-        auto* w = new TThreeWindow;
+        auto* w = new TThreeWindow(display);
         w->role = roles[i];
         plotWindows.push_back(w);
         addWindow(w);
@@ -178,7 +205,7 @@ void CreateLayout(int style) {
         } else {
             const bool charts = role == 1;
             w->setWindowTitle(QString::fromStdString(MessageText(charts ? 82 : 83)));
-            int32_t& count = charts ? modelChartCount : curvePlotCount;
+            int32_t& count = charts ? display.modelChartCount : display.curvePlotCount;
             if (restoredCount(w) != -1) count = std::min(restoredCount(w), n);
             std::vector<bool> visible(3);
             for (int k = 0; k < 3; ++k) visible[static_cast<size_t>(k)] = k < count;
@@ -191,8 +218,11 @@ void CreateLayout(int style) {
             }
         }
     }
-    if (!LoadWindowLayout()) TileWindows(WindowTileMode);
-    AttachViewsToProfile(project);
+    if (!LoadWindowLayout()) {
+        TileWindows(WindowTileMode);
+        firstTiledPlaces = layoutPlaces();
+    }
+    AttachViewsToProfile(project, display);
 }
 
 void SaveWindowLayout() {
@@ -294,8 +324,11 @@ void TileWindows(int mode) {
 
 void InstallLayout(TMainForm* mainForm) {
     area = mainForm ? mainForm->mdiArea() : nullptr;
+    if (area) area->viewport()->installEventFilter(new FirstAreaResize(area));
     LayoutCommands& c = layoutCommands();
-    c.createLayout = [](int style) { CreateLayout(style); };
+    // The layouts fill the main window's display state and hand it to their views.
+    c.createLayout = nullptr;
+    if (mainForm) c.createLayout = [mainForm](int style) { CreateLayout(mainForm->displayState(), style); };
     c.tileWindows = [](int mode) { TileWindows(mode); };
     c.saveWindowLayout = [] { SaveWindowLayout(); };
     ConnectModelCommands(mainForm);

@@ -41,8 +41,9 @@ private:
 extern std::vector<TThreeWindow*> plotWindows;
 extern TTableWindow* tableForm;
 
-// Builds the layout of a style (0..3) for the current line.
-void CreateLayout(int style);
+// Builds the layout of a style (0..3) for the current line; display gets what its views show
+// and is handed to them.
+void CreateLayout(DisplayState& display, int style);
 // Stores the placement of the current style's windows (nothing without windows or while the
 // style is -1).
 void SaveWindowLayout();

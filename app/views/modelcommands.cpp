@@ -119,7 +119,9 @@ void BiLogEqualScaleClick(TMainForm* f) {
         for (CurvePlotView* p : viewRegistry().curvePlots)
             if (p != nullptr) p->SetEqualScale(biLogScale);
     }
-    if (LineStation(project, project.currentStation) != nullptr) RedrawStationCurves(project, project.currentStation);
+    // The curves are redrawn as the main window's layout shows them.
+    if (f != nullptr && LineStation(project, project.currentStation) != nullptr)
+        RedrawStationCurves(project, f->displayState(), project.currentStation);
 }
 
 void ConnectModelCommands(TMainForm* f) {

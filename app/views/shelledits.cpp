@@ -6,7 +6,12 @@
 
 namespace quor {
 
-ShellEdits::ShellEdits() { setEditRoute(this); }
+ShellEdits::ShellEdits(DisplayState* display) : display_(display) { setEditRoute(this); }
+
+DisplayState& ShellEdits::shown() {
+    static DisplayState none;
+    return display_ != nullptr ? *display_ : none;
+}
 
 ShellEdits::~ShellEdits() {
     if (&editRoute() == this) setEditRoute(nullptr);
@@ -31,7 +36,7 @@ void ShellEdits::changed() {
 }
 
 void ShellEdits::applyLayerEdit(int station, int field, EditMode mode, int layer, arofdoubleM& values) {
-    if (ApplyLayerParameterChange(project, station, field, mode, layer, values)) changed();
+    if (ApplyLayerParameterChange(project, shown(), station, field, mode, layer, values)) changed();
 }
 
 void ShellEdits::selectLayer(int layer) {
@@ -44,17 +49,17 @@ void ShellEdits::applyDataEdit(const DataEdit& edit) {
     if (edit.recordBefore) PushUndo(project.undoRecord);
     const int applied = ApplyPointChanges(project.profile, edit.changes);
     if (dragging_ && applied > 0) dragChanged_ = true;
-    if (edit.refresh) RecalcAndRedraw(project, edit.refreshKind, edit.observedOnly);
-    if (edit.revisit >= 0) GotoStation(project, edit.revisit, true);
+    if (edit.refresh) RecalcAndRedraw(project, shown(), edit.refreshKind, edit.observedOnly);
+    if (edit.revisit >= 0) GotoStation(project, shown(), edit.revisit, true);
 }
 
 void ShellEdits::recordUndo() { PushUndo(project.undoRecord); }
 
-void ShellEdits::gotoStation(int s, bool forced) { GotoStation(project, s, forced); }
+void ShellEdits::gotoStation(int s, bool forced) { GotoStation(project, shown(), s, forced); }
 
-void ShellEdits::updateStationViews(int s, StationViewUpdate flags) { UpdateStationViews(project, s, flags); }
+void ShellEdits::updateStationViews(int s, StationViewUpdate flags) { UpdateStationViews(project, shown(), s, flags); }
 
-void ShellEdits::refreshCurves(int kind, bool observedOnly) { RecalcAndRedraw(project, kind, observedOnly); }
+void ShellEdits::refreshCurves(int kind, bool observedOnly) { RecalcAndRedraw(project, shown(), kind, observedOnly); }
 
 ShellEdits& shellEdits() {
     static ShellEdits route;

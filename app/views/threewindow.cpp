@@ -16,7 +16,6 @@
 
 #include "ui/modal.h"
 #include "app/views/layout.h"
-#include "ui/viewkit/layoutsettings.h"
 #include "app/views/panearrange.h"
 #include "ui/viewkit/panes.h"
 #include "app/views/viewrefresh.h"
@@ -92,7 +91,7 @@ int countTrue(const std::vector<bool>& v) { return static_cast<int>(std::count(v
 
 }  // namespace
 
-TThreeWindow::TThreeWindow(QWidget* parent) : QMdiSubWindow(parent) {
+TThreeWindow::TThreeWindow(DisplayState& display, QWidget* parent) : QMdiSubWindow(parent), display_(display) {
     setObjectName("ThreeWindow");
     setAttribute(Qt::WA_DeleteOnClose, false);
     for (int k = 0; k < PaneKindCount; ++k) paneKindNames[static_cast<size_t>(k)] = MessageText(86 + k);
@@ -183,7 +182,7 @@ void TThreeWindow::CreatePanes(int o, int paneRole, const std::vector<int>& kind
         host->setGeometry(QRect(QPoint(0, 0), paneArea_->size().expandedTo(QSize(200, 150))));
         host->setVisible(paneVisible[j]);
         paneHosts.push_back(host);
-        PaneObject pane = CreatePane(kinds[j], host);
+        PaneObject pane = CreatePane(kinds[j], host, display_);
         if (pane.widget) {
             l->addWidget(pane.widget);
             pane.widget->setVisible(paneVisible[j]);
@@ -343,7 +342,7 @@ void TThreeWindow::askChartNumber(int kind) {
     const int stations = static_cast<int>(project.profile.lineStations.size());
     const int max = std::min({3 - others, 3, stations});
     if (max < 1) return;
-    const int count = curves ? curvePlotCount : modelChartCount;
+    const int count = curves ? display_.curvePlotCount : display_.modelChartCount;
     const QString caption = qs(MessageText(24) + paneKindNames[static_cast<size_t>(kind)] + MessageText(91));
     const QString prompt = qs(MessageText(26) + std::to_string(max));
     int value = count;
@@ -368,10 +367,10 @@ void TThreeWindow::askChartNumber(int kind) {
     }
     ApplyPaneVisibility();
     if (curves) {
-        SetCurvePlotCount(project, value);
+        SetCurvePlotCount(project, display_, value);
         if (viewRegistry().curvePlots[0]) viewRegistry().curvePlots[0]->SyncLinkedPlots();
     } else {
-        SetModelChartCount(project, value);
+        SetModelChartCount(project, display_, value);
         if (viewRegistry().modelCharts[0]) viewRegistry().modelCharts[0]->SyncLinkedCharts();
     }
 }
@@ -381,10 +380,10 @@ void TThreeWindow::closeEvent(QCloseEvent* event) {
     showMinimized();
 }
 
-void TThreeWindow::NextClick() { GotoStation(project, project.currentStation + 1, false); }
+void TThreeWindow::NextClick() { GotoStation(project, display_, project.currentStation + 1, false); }
 
 void TThreeWindow::PreviousClick() {
-    if (project.currentStation > 0) GotoStation(project, project.currentStation - 1, false);
+    if (project.currentStation > 0) GotoStation(project, display_, project.currentStation - 1, false);
 }
 
 }  // namespace quor

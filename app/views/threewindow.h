@@ -29,7 +29,8 @@ PaneSetupDialog& paneSetupDialog();
 class TThreeWindow : public QMdiSubWindow {
     Q_OBJECT
 public:
-    explicit TThreeWindow(QWidget* parent = nullptr);
+    // The window's panes show what display says (kept by reference: it must outlive them).
+    explicit TThreeWindow(DisplayState& display, QWidget* parent = nullptr);
     ~TThreeWindow() override;
 
     // Builds the panes once: kinds and visibility per pane; role 0 section window, 1 model
@@ -77,6 +78,8 @@ protected:
 
 private:
     void askChartNumber(int kind);
+
+    DisplayState& display_;
     void placeAll();
 
     QWidget* paneArea_ = nullptr;

@@ -9,6 +9,7 @@
 #include "core/project/layeredit.h"
 #include "core/project/modelundo.h"
 #include "core/settings/messages.h"
+#include "ui/viewkit/displaystate.h"
 
 namespace quor {
 
@@ -65,32 +66,32 @@ bool scrollCharts(std::array<View*, N>& charts, int n, int s, int32_t& active, S
     return true;
 }
 
-void fillModelCharts(po& state, int n) {
+void fillModelCharts(po& state, const DisplayState& display, int n) {
     ViewRegistry& views = viewRegistry();
     for (int k = 0; k < n; ++k) {
         ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i)
-            if (modelChartKinds[static_cast<size_t>(i)] != -1) c->FillModelSeries(modelChartKinds[static_cast<size_t>(i)], true);
+            if (display.modelChartKinds[static_cast<size_t>(i)] != -1) c->FillModelSeries(display.modelChartKinds[static_cast<size_t>(i)], true);
         for (int i = 0; i < 2; ++i) {
-            const int kind = modelChartCurveKinds[static_cast<size_t>(i)];
+            const int kind = display.modelChartCurveKinds[static_cast<size_t>(i)];
             if (kind == -1) continue;
             c->FillObserved(kind);
             c->FillComputed(kind, true);
         }
     }
     if (ModelChartView* c = views.modelCharts[0]) {
-        if (modelChartCurveKinds[0] != -1 || modelChartKinds[0] != -1) c->FitAxes(1, false);
-        if (modelChartCurveKinds[1] != -1 || modelChartKinds[1] != -1) c->FitAxes(2, false);
+        if (display.modelChartCurveKinds[0] != -1 || display.modelChartKinds[0] != -1) c->FitAxes(1, false);
+        if (display.modelChartCurveKinds[1] != -1 || display.modelChartKinds[1] != -1) c->FitAxes(2, false);
         c->FitAxes(0, false);
     }
 }
 
-void fillCurvePlots(po& state, int n) {
+void fillCurvePlots(po& state, const DisplayState& display, int n) {
     ViewRegistry& views = viewRegistry();
     for (int k = 0; k < n; ++k) {
         CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i) {
-            const int kind = curvePlotKinds[static_cast<size_t>(i)];
+            const int kind = display.curvePlotKinds[static_cast<size_t>(i)];
             if (kind == -1) continue;
             p->UndoZoom();
             p->FillObserved(kind);
@@ -99,14 +100,14 @@ void fillCurvePlots(po& state, int n) {
     }
     if (CurvePlotView* p = views.curvePlots[0]) {
         p->UpdateAxes(0, false);
-        if (curvePlotKinds[0] != -1) p->UpdateAxes(1, false);
-        if (curvePlotKinds[1] != -1) p->UpdateAxes(2, false);
+        if (display.curvePlotKinds[0] != -1) p->UpdateAxes(1, false);
+        if (display.curvePlotKinds[1] != -1) p->UpdateAxes(2, false);
     }
 }
 
 // GotoStation; with refillAll the linked charts are filled even when they do not scroll (a
 // new layout whose charts were given their stations directly).
-void gotoStation(po& state, int s, bool force, bool refillAll) {
+void gotoStation(po& state, const DisplayState& display, int s, bool force, bool refillAll) {
     ViewRegistry& views = viewRegistry();
     if (inversionRunning) return;
     if (!force && s == state.currentStation) return;
@@ -119,12 +120,12 @@ void gotoStation(po& state, int s, bool force, bool refillAll) {
     const int lastLayer = static_cast<int>(st.params[0].size()) - 1;
     if (state.activeLayer > lastLayer) state.activeLayer = lastLayer;
 
-    const int n = chartsInUse(views.modelCharts, modelChartCount);
-    const int np = chartsInUse(views.curvePlots, curvePlotCount);
+    const int n = chartsInUse(views.modelCharts, display.modelChartCount);
+    const int np = chartsInUse(views.curvePlots, display.curvePlotCount);
     if (state.activeModelChart == -1) state.activeModelChart = 0;
-    if (state.activeModelChart > modelChartCount - 1) state.activeModelChart = modelChartCount - 1;
+    if (state.activeModelChart > display.modelChartCount - 1) state.activeModelChart = display.modelChartCount - 1;
     if (state.activeCurvePlot == -1) state.activeCurvePlot = 0;
-    if (state.activeCurvePlot > curvePlotCount - 1) state.activeCurvePlot = curvePlotCount - 1;
+    if (state.activeCurvePlot > display.curvePlotCount - 1) state.activeCurvePlot = display.curvePlotCount - 1;
 
     if (n > 0) {
         chartsScrolled = scrollCharts(views.modelCharts, n, s, state.activeModelChart,
@@ -138,21 +139,21 @@ void gotoStation(po& state, int s, bool force, bool refillAll) {
         for (int k = 0; k < np; ++k)
             views.curvePlots[static_cast<size_t>(k)]->SetTitleColor(k == state.activeCurvePlot ? ColorRed : ColorBlue);
     }
-    forEachKindSlot(profileChartKinds, views.profileCharts, [&](int, ProfileChartView* v) { v->SetCurrentStation(s); });
+    forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int, ProfileChartView* v) { v->SetCurrentStation(s); });
     const int left = state.currentStation;
-    forEachKindSlot(modelSectionKinds, views.modelSections, [&](int, ModelSectionView* v) {
+    forEachKindSlot(display.modelSectionKinds, views.modelSections, [&](int, ModelSectionView* v) {
         v->SetCurrentStation(s);
         v->HighlightStation(left, ColorWhite);
         v->HighlightStation(s, ColorRed);
     });
-    forEachKindSlot(pseudoSectionKinds, views.pseudoSections, [&](int, PseudoSectionView* v) { v->UpdateStationMarkers(s); });
+    forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections, [&](int, PseudoSectionView* v) { v->UpdateStationMarkers(s); });
     // Charts given their stations directly (a new layout) show them now.
     if (refillAll && !chartsScrolled)
         for (int k = 0; k < n; ++k) views.modelCharts[static_cast<size_t>(k)]->ShowStation(views.modelCharts[static_cast<size_t>(k)]->station);
     if (refillAll && !plotsScrolled)
         for (int k = 0; k < np; ++k) views.curvePlots[static_cast<size_t>(k)]->ShowStation(views.curvePlots[static_cast<size_t>(k)]->station, false);
-    if (chartsScrolled || refillAll) fillModelCharts(state, n);
-    if (plotsScrolled || refillAll) fillCurvePlots(state, np);
+    if (chartsScrolled || refillAll) fillModelCharts(state, display, n);
+    if (plotsScrolled || refillAll) fillCurvePlots(state, display, np);
     if (views.dataTable != nullptr) {
         views.dataTable->SetStation(s);
         views.dataTable->RefreshTable();
@@ -172,10 +173,10 @@ void gotoStation(po& state, int s, bool force, bool refillAll) {
     PushUndo(state.undoRecord);
 }
 
-void recomputeStation(po& state, int s, StationData& st) {
+void recomputeStation(po& state, const DisplayState& display, int s, StationData& st) {
     EngineComputeStation(st, true, true);
     if (s == state.currentStation) ShowStationError(state, st);
-    RedrawStationCurves(state, s);
+    RedrawStationCurves(state, display, s);
 }
 
 }  // namespace
@@ -185,7 +186,7 @@ StationData* LineStation(po& state, int s) {
     return &state.profile.lineStations[static_cast<size_t>(s)];
 }
 
-void ResetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) {
+void ResetViewKindSelections(DisplayState& display, PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) {
     auto dropData = [&](KindPair& kinds) {
         for (int32_t& k : kinds)
             if (k >= 0 && k < 2 && !hasDataKind[static_cast<size_t>(k)]) k = -1;
@@ -196,19 +197,19 @@ void ResetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKi
     };
     for (size_t k = 0; k < 2; ++k) {
         if (hasDataKind[k]) continue;
-        pseudoSectionKindMenu[k] = false;
-        modelSectionKindMenu[k] = false;
-        profileChartKindMenu[k] = false;
+        display.pseudoSectionKindMenu[k] = false;
+        display.modelSectionKindMenu[k] = false;
+        display.profileChartKindMenu[k] = false;
     }
-    dropParam(modelSectionKinds);
-    dropParam(modelChartKinds);
-    dropData(pseudoSectionKinds);
-    dropData(profileChartKinds);
-    dropData(curvePlotKinds);
-    dropData(modelChartCurveKinds);
+    dropParam(display.modelSectionKinds);
+    dropParam(display.modelChartKinds);
+    dropData(display.pseudoSectionKinds);
+    dropData(display.profileChartKinds);
+    dropData(display.curvePlotKinds);
+    dropData(display.modelChartCurveKinds);
 }
 
-void GotoStation(po& state, int s, bool force) { gotoStation(state, s, force, false); }
+void GotoStation(po& state, const DisplayState& display, int s, bool force) { gotoStation(state, display, s, force, false); }
 
 bool CheckModelChanged(StationData& st) {
     ComputedModel& c = st.computedModel;
@@ -221,40 +222,40 @@ bool CheckModelChanged(StationData& st) {
     return true;
 }
 
-void UpdateStationViews(po& state, int s, StationViewUpdate f) {
+void UpdateStationViews(po& state, const DisplayState& display, int s, StationViewUpdate f) {
     ViewRegistry& views = viewRegistry();
     StationData* st = LineStation(state, s);
     if (st == nullptr) return;
     bool changed = true;
     if (f.recompute) {
         changed = CheckModelChanged(*st);
-        if (changed) recomputeStation(state, s, *st);
+        if (changed) recomputeStation(state, display, s, *st);
     } else {
         if (s == state.currentStation) ShowStationError(state, *st);
-        RedrawStationCurves(state, s);
+        RedrawStationCurves(state, display, s);
     }
     if (!changed && !f.refreshAlways) return;
     if (views.dataTable != nullptr && views.dataTable->station == s) views.dataTable->RefreshTable();
     for (ModelSectionView* v : views.modelSections)
         if (v != nullptr) v->PaintColumn(s);
-    const int n = chartsInUse(views.modelCharts, modelChartCount);
+    const int n = chartsInUse(views.modelCharts, display.modelChartCount);
     for (int k = 0; k < n; ++k) {
         ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         if (c->station != s) continue;
         for (int i = 0; i < 2; ++i)
-            if (modelChartKinds[static_cast<size_t>(i)] != -1)
-                c->FillModelSeries(modelChartKinds[static_cast<size_t>(i)], f.rebuildSeries);
+            if (display.modelChartKinds[static_cast<size_t>(i)] != -1)
+                c->FillModelSeries(display.modelChartKinds[static_cast<size_t>(i)], f.rebuildSeries);
         if (f.fitAxes) {
-            if (modelChartKinds[0] != -1) c->FitAxes(1, false);
-            if (modelChartKinds[1] != -1) c->FitAxes(2, false);
+            if (display.modelChartKinds[0] != -1) c->FitAxes(1, false);
+            if (display.modelChartKinds[1] != -1) c->FitAxes(2, false);
             c->FitAxes(0, false);
         }
         if (k == state.activeModelChart) c->MarkModelLayer(state.activeField, state.activeLayer);
     }
 }
 
-bool ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
-                               arofdoubleM& newValues) {
+bool ApplyLayerParameterChange(po& state, const DisplayState& display, int stationIndex, int fieldIndex,
+                               EditMode editedMode, int layerIndex, arofdoubleM& newValues) {
     int mode;
     switch (editedMode) {
         case EditMode::WChangeParam: mode = QuantityParam; break;
@@ -265,7 +266,7 @@ bool ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, Edit
     // The model of the station being fitted belongs to the running inversion.
     if (inversionRunning) return false;
     if (LineStation(state, stationIndex) == nullptr) return false;
-    if (stationIndex != state.currentStation) GotoStation(state, stationIndex, false);
+    if (stationIndex != state.currentStation) GotoStation(state, display, stationIndex, false);
     if (fieldIndex < 0 || fieldIndex > 1 || layerIndex < 0) return false;
     // A value list without the edited layer carries no edit.
     if (static_cast<size_t>(layerIndex) >= newValues.size()) return false;
@@ -275,18 +276,18 @@ bool ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, Edit
     state.activeLayer = layerIndex;
     const bool ok = SetLayerValue(st, fieldIndex, mode, layerIndex, newValues[static_cast<size_t>(layerIndex)]);
     if (ok) {
-        if (CheckModelChanged(st)) recomputeStation(state, stationIndex, st);
+        if (CheckModelChanged(st)) recomputeStation(state, display, stationIndex, st);
         if (views.dataTable != nullptr) views.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
-        const int n = chartsInUse(views.modelCharts, modelChartCount);
-        if (modelChartKinds[0] == fieldIndex || modelChartKinds[1] == fieldIndex || mode != QuantityParam) {
+        const int n = chartsInUse(views.modelCharts, display.modelChartCount);
+        if (display.modelChartKinds[0] == fieldIndex || display.modelChartKinds[1] == fieldIndex || mode != QuantityParam) {
             if (state.activeModelChart >= 0 && state.activeModelChart < n) {
                 ModelChartView* c = views.modelCharts[static_cast<size_t>(state.activeModelChart)];
                 c->RefreshEditedLayer(fieldIndex, mode, layerIndex);
                 if (mode != QuantityParam) {
                     c->FitAxes(0, false);
                 } else {
-                    if (modelChartKinds[0] != -1) c->FitAxes(1, false);
-                    if (modelChartKinds[1] != -1) c->FitAxes(2, false);
+                    if (display.modelChartKinds[0] != -1) c->FitAxes(1, false);
+                    if (display.modelChartKinds[1] != -1) c->FitAxes(2, false);
                 }
                 c->MarkModelLayer(state.activeField, state.activeLayer);
             }
@@ -295,7 +296,7 @@ bool ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, Edit
             for (ModelSectionView* v : views.modelSections)
                 if (v != nullptr && v->parameter == fieldIndex) v->RefreshEditedLayer(stationIndex, 0, layerIndex);
         } else {
-            forEachKindSlot(modelSectionKinds, views.modelSections,
+            forEachKindSlot(display.modelSectionKinds, views.modelSections,
                             [&](int, ModelSectionView* v) { v->RefreshEditedLayer(stationIndex, mode, layerIndex); });
         }
     } else if (views.dataTable != nullptr) {
@@ -304,72 +305,72 @@ bool ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, Edit
     return true;
 }
 
-void RedrawStationCurves(po& state, int s) {
+void RedrawStationCurves(po& state, const DisplayState& display, int s) {
     ViewRegistry& views = viewRegistry();
-    const int n = chartsInUse(views.modelCharts, modelChartCount);
+    const int n = chartsInUse(views.modelCharts, display.modelChartCount);
     for (int k = 0; k < n; ++k) {
         ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         if (c->station != s) continue;
         for (int i = 0; i < 2; ++i)
-            if (modelChartCurveKinds[static_cast<size_t>(i)] != -1) c->FillComputed(modelChartCurveKinds[static_cast<size_t>(i)], false);
+            if (display.modelChartCurveKinds[static_cast<size_t>(i)] != -1) c->FillComputed(display.modelChartCurveKinds[static_cast<size_t>(i)], false);
     }
-    const int np = chartsInUse(views.curvePlots, curvePlotCount);
+    const int np = chartsInUse(views.curvePlots, display.curvePlotCount);
     for (int k = 0; k < np; ++k) {
         CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)];
         if (p->station != s) continue;
         for (int i = 0; i < 2; ++i)
-            if (curvePlotKinds[static_cast<size_t>(i)] != -1) p->FillComputed(curvePlotKinds[static_cast<size_t>(i)], false);
+            if (display.curvePlotKinds[static_cast<size_t>(i)] != -1) p->FillComputed(display.curvePlotKinds[static_cast<size_t>(i)], false);
     }
-    forEachKindSlot(profileChartKinds, views.profileCharts, [&](int, ProfileChartView* v) { v->UpdateStation(s); });
+    forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int, ProfileChartView* v) { v->UpdateStation(s); });
     if (s == state.currentStation) DrawCurrentMtPlot(state);
 }
 
-void RefreshAllCurves(po& state, int kind, bool computedOnly) {
+void RefreshAllCurves(po& state, const DisplayState& display, int kind, bool computedOnly) {
     ViewRegistry& views = viewRegistry();
     auto wanted = [kind](int k) { return k != -1 && (kind == -1 || kind == k); };
-    const int n = chartsInUse(views.modelCharts, modelChartCount);
+    const int n = chartsInUse(views.modelCharts, display.modelChartCount);
     for (int k = 0; k < n; ++k) {
         ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i) {
-            const int dk = modelChartCurveKinds[static_cast<size_t>(i)];
+            const int dk = display.modelChartCurveKinds[static_cast<size_t>(i)];
             if (!wanted(dk)) continue;
             if (!computedOnly) c->FillObserved(dk);
             c->FillComputed(dk, true);
         }
     }
-    const int np = chartsInUse(views.curvePlots, curvePlotCount);
+    const int np = chartsInUse(views.curvePlots, display.curvePlotCount);
     for (int k = 0; k < np; ++k) {
         CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i) {
-            const int dk = curvePlotKinds[static_cast<size_t>(i)];
+            const int dk = display.curvePlotKinds[static_cast<size_t>(i)];
             if (!wanted(dk)) continue;
             if (!computedOnly) p->FillObserved(dk);
             p->FillComputed(dk, true);
         }
     }
-    forEachKindSlot(profileChartKinds, views.profileCharts, [&](int dk, ProfileChartView* v) {
+    forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int dk, ProfileChartView* v) {
         if (wanted(dk)) v->BuildSeries();
     });
 }
 
-void RecalcAndRedraw(po& state, int kind, bool observedOnly) {
+void RecalcAndRedraw(po& state, const DisplayState& display, int kind, bool observedOnly) {
     ViewRegistry& views = viewRegistry();
     auto matches = [kind](int k) { return k != -1 && (kind == -1 || k == kind); };
-    for (int i = 0; i < curvePlotCount && i < 3; ++i) {
+    for (int i = 0; i < display.curvePlotCount && i < 3; ++i) {
         CurvePlotView* p = views.curvePlots[static_cast<size_t>(i)];
         if (!p) continue;
         for (int s = 0; s < 2; ++s) {
-            const int dk = curvePlotKinds[static_cast<size_t>(s)];
+            const int dk = display.curvePlotKinds[static_cast<size_t>(s)];
             if (!matches(dk)) continue;
             p->FillObserved(dk);
             if (!observedOnly) p->FillComputed(dk, true);
         }
     }
-    for (int i = 0; i < modelChartCount && i < 3; ++i) {
+    for (int i = 0; i < display.modelChartCount && i < 3; ++i) {
         ModelChartView* c = views.modelCharts[static_cast<size_t>(i)];
         if (!c) continue;
         for (int s = 0; s < 2; ++s) {
-            const int dk = modelChartCurveKinds[static_cast<size_t>(s)];
+            const int dk = display.modelChartCurveKinds[static_cast<size_t>(s)];
             if (!matches(dk)) continue;
             c->FillObserved(dk);
             if (!observedOnly) c->FillComputed(dk, true);
@@ -379,7 +380,7 @@ void RecalcAndRedraw(po& state, int kind, bool observedOnly) {
         if (p && matches(p->dataKind)) p->BuildSeries();
     if (observedOnly) return;
     for (PseudoSectionView* p : views.pseudoSections)
-        if (p && matches(p->dataKind)) FillPseudoSection(state, p->dataKind, p->subIndex, p->axisMode);
+        if (p && matches(p->dataKind)) FillPseudoSection(state, display, p->dataKind, p->subIndex, p->axisMode);
 }
 
 void DrawCurrentMtPlot(po& state) {
@@ -403,7 +404,7 @@ std::string StationStatusText(const StationData& station) {
            std::to_string(station.depth.size()) + MessageText(78);
 }
 
-void FillPseudoSection(po& state, int kind, int subIndex, int axisMode) {
+void FillPseudoSection(po& state, const DisplayState& display, int kind, int subIndex, int axisMode) {
     ViewRegistry& views = viewRegistry();
     PseudoSectionView* ps = nullptr;
     for (PseudoSectionView* v : views.pseudoSections)
@@ -415,7 +416,7 @@ void FillPseudoSection(po& state, int kind, int subIndex, int axisMode) {
     ps->stationMarks.clear();
     // Only multi-curve data choose a curve and a spacing list; otherwise the kind's curve mode
     // names the spacing list.
-    const int curveMode = dataKindCurveMode[static_cast<size_t>(kind)];
+    const int curveMode = display.dataKindCurveMode[static_cast<size_t>(kind)];
     if (curveMode != 2) {
         subIndex = 0;
         axisMode = curveMode;
@@ -490,7 +491,7 @@ namespace {
 
 // The common part of SetModelChartCount and SetCurvePlotCount.
 template <class View, class Show, class Link>
-void setLinkedCount(po& state, std::array<View*, 3>& charts, int n, int32_t& count, int32_t& active, Show show,
+void setLinkedCount(po& state, const DisplayState& display, std::array<View*, 3>& charts, int n, int32_t& count, int32_t& active, Show show,
                     Link link) {
     const int stations = lineCount(state);
     n = std::clamp(n, 0, std::min(3, stations));
@@ -515,7 +516,7 @@ void setLinkedCount(po& state, std::array<View*, 3>& charts, int n, int32_t& cou
     count = n;
     if (n == 0 || chartsInUse(charts, n) < n) return;
     if (active >= n) {
-        gotoStation(state, state.currentStation + n - (active + 1), false, false);
+        gotoStation(state, display, state.currentStation + n - (active + 1), false, false);
         active = n - 1;
         return;
     }
@@ -526,27 +527,27 @@ void setLinkedCount(po& state, std::array<View*, 3>& charts, int n, int32_t& cou
     for (int k = 0; k < n; ++k) at(k)->station += 1;
     state.currentStation = at(n - 1)->station;
     active = 0;
-    gotoStation(state, at(0)->station - 1, false, false);
+    gotoStation(state, display, at(0)->station - 1, false, false);
     (void)show;
 }
 
 }  // namespace
 
-void SetModelChartCount(po& state, int n) {
+void SetModelChartCount(po& state, DisplayState& display, int n) {
     ViewRegistry& views = viewRegistry();
     setLinkedCount(
-        state, views.modelCharts, n, modelChartCount, state.activeModelChart, [](ModelChartView*, int) {},
+        state, display, views.modelCharts, n, display.modelChartCount, state.activeModelChart, [](ModelChartView*, int) {},
         [](ModelChartView* c, ModelChartView* a, ModelChartView* b) { c->linkedCharts = {a, b}; });
 }
 
-void SetCurvePlotCount(po& state, int n) {
+void SetCurvePlotCount(po& state, DisplayState& display, int n) {
     ViewRegistry& views = viewRegistry();
     setLinkedCount(
-        state, views.curvePlots, n, curvePlotCount, state.activeCurvePlot, [](CurvePlotView*, int) {},
+        state, display, views.curvePlots, n, display.curvePlotCount, state.activeCurvePlot, [](CurvePlotView*, int) {},
         [](CurvePlotView* c, CurvePlotView* a, CurvePlotView* b) { c->linkedPlots = {a, b}; });
 }
 
-void AttachViewsToProfile(po& state) {
+void AttachViewsToProfile(po& state, DisplayState& display) {
     ViewRegistry& views = viewRegistry();
     state.activeCurvePlot = 0;
     state.activeModelChart = 0;
@@ -557,31 +558,31 @@ void AttachViewsToProfile(po& state) {
         if (c != nullptr) c->SetProfile(state);
     for (CurvePlotView* p : views.curvePlots)
         if (p != nullptr) p->SetProfile(state);
-    if (modelChartCount != 0) SetModelChartCount(state, modelChartCount);
-    if (curvePlotCount != 0) SetCurvePlotCount(state, curvePlotCount);
+    if (display.modelChartCount != 0) SetModelChartCount(state, display, display.modelChartCount);
+    if (display.curvePlotCount != 0) SetCurvePlotCount(state, display, display.curvePlotCount);
     // A marker other than 0, so that the closing GotoStation(0) is not skipped.
     state.currentStation = 3;
-    if (modelChartCount != 0)
+    if (display.modelChartCount != 0)
         for (int k = 2; k >= 0; --k)
             if (ModelChartView* c = views.modelCharts[static_cast<size_t>(k)]) c->station = k;
-    if (curvePlotCount != 0)
+    if (display.curvePlotCount != 0)
         for (int k = 2; k >= 0; --k)
             if (CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)]) p->station = k;
-    forEachKindSlot(pseudoSectionKinds, views.pseudoSections, [](int kind, PseudoSectionView* v) {
+    forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections, [](int kind, PseudoSectionView* v) {
         v->dataKind = kind;
         v->LoadSettings("");
     });
     if (lineCount(state) > 1) {
-        forEachKindSlot(pseudoSectionKinds, views.pseudoSections,
-                        [&](int kind, PseudoSectionView*) { FillPseudoSection(state, kind, 0, 0); });
-        forEachKindSlot(profileChartKinds, views.profileCharts, [&](int kind, ProfileChartView* v) {
+        forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections,
+                        [&](int kind, PseudoSectionView*) { FillPseudoSection(state, display, kind, 0, 0); });
+        forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int kind, ProfileChartView* v) {
             v->dataKind = kind;
             v->SetProfile(state);
             v->BuildSeries();
         });
     }
-    forEachKindSlot(modelSectionKinds, views.modelSections, [&](int parameter, ModelSectionView* v) {
-        if (!lineSwitching) {
+    forEachKindSlot(display.modelSectionKinds, views.modelSections, [&](int parameter, ModelSectionView* v) {
+        if (!display.lineSwitching) {
             v->parameter = parameter;
             v->logScale = !ParamAxisLinearDefault(parameter);
             const bool joined = v->FindJoinedPseudoSection() != -1;
@@ -594,7 +595,7 @@ void AttachViewsToProfile(po& state) {
         v->SetCurrentStation(0);
     });
     // The charts were given their stations directly: fill them with the closing GotoStation.
-    gotoStation(state, 0, false, true);
+    gotoStation(state, display, 0, false, true);
     if (state.currentStation >= lineCount(state)) state.currentStation = lineCount(state) > 0 ? 0 : -1;
 }
 

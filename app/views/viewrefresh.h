@@ -1,12 +1,12 @@
 // Station navigation and view refresh: the routines that keep every view of the current line
 // on the current station and bring an edit made in one view into all the others. They work on
-// the view interfaces listed in the shell's view registry and on the layout settings; they create no
-// widget, so the tests drive them with recording views.
+// the view interfaces listed in the shell's view registry and on the display state the main
+// window hands them; they create no widget, so the tests drive them with recording views.
 #pragma once
 
 #include <string>
 
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "app/views/viewregistry.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/settings/host.h"
@@ -16,26 +16,26 @@ namespace quor {
 // Makes station s of the current line current and brings every view to it; records undo.
 // Ignored while an inversion runs, for negative or out-of-line indexes, and (without force)
 // for the current station.
-void GotoStation(po& state, int s, bool force);
+void GotoStation(po& state, const DisplayState& display, int s, bool force);
 // Refresh after an operation on the whole model of station s.
-void UpdateStationViews(po& state, int s, StationViewUpdate flags);
+void UpdateStationViews(po& state, const DisplayState& display, int s, StationViewUpdate flags);
 // Applies one layer edit reported by a view (only the entry of newValues at layerIndex is used)
 // and refreshes what it touched. True when the edit was taken (the edit route records it for
 // undo); false when it carried nothing or was refused (nothing recorded).
-bool ApplyLayerParameterChange(po& state, int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
-                               arofdoubleM& newValues);
+bool ApplyLayerParameterChange(po& state, const DisplayState& display, int stationIndex, int fieldIndex,
+                               EditMode editedMode, int layerIndex, arofdoubleM& newValues);
 // True when the station's model differs from the model of its last response; then the current
 // model is recorded as the computed one.
 bool CheckModelChanged(StationData& station);
 // Redraws the computed curves of station s wherever they are shown, and the MT plot.
-void RedrawStationCurves(po& state, int s);
+void RedrawStationCurves(po& state, const DisplayState& display, int s);
 // Refills the curves of data kind kind (-1 both) in every curve plot, model chart and profile
 // chart; with computedOnly only the computed curves.
-void RefreshAllCurves(po& state, int kind, bool computedOnly);
+void RefreshAllCurves(po& state, const DisplayState& display, int kind, bool computedOnly);
 // After a data edit: refills the observed (and, without observedOnly, the computed) curves of
 // data kind kind (-1 both) in the curve plots and model charts in use, rebuilds the profile
 // charts of the kind and, without observedOnly, refills the pseudo-sections of the kind.
-void RecalcAndRedraw(po& state, int kind, bool observedOnly);
+void RecalcAndRedraw(po& state, const DisplayState& display, int kind, bool observedOnly);
 // Redraws the MT plot for the current station.
 void DrawCurrentMtPlot(po& state);
 
@@ -48,17 +48,17 @@ std::string StationStatusText(const StationData& station);
 
 // Loads the measured values of kind of every station of the line into the pseudo-section that
 // shows that kind and has it triangulated and drawn.
-void FillPseudoSection(po& state, int kind, int subIndex, int axisMode);
+void FillPseudoSection(po& state, const DisplayState& display, int kind, int subIndex, int axisMode);
 
 // Hands the current line to every view of the layout and makes station 0 current.
-void AttachViewsToProfile(po& state);
+void AttachViewsToProfile(po& state, DisplayState& display);
 // Number of linked model charts (curve plots) shown; keeps the current station on a chart.
-void SetModelChartCount(po& state, int n);
-void SetCurvePlotCount(po& state, int n);
+void SetModelChartCount(po& state, DisplayState& display, int n);
+void SetCurvePlotCount(po& state, DisplayState& display, int n);
 
 // After a data read: every view kind selection that names a data kind (parameter kind) no
 // station has becomes -1, and the kind menus drop the absent data kinds.
-void ResetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind);
+void ResetViewKindSelections(DisplayState& display, PerKind<bool> hasDataKind, PerKind<bool> hasParamKind);
 
 // The station of the current line at index s, or null.
 StationData* LineStation(po& state, int s);

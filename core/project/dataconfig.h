@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,10 +218,6 @@ using arcar = std::vector<carotagedata>;
 
 // What a view's layer edit changed.
 enum class EditMode { WNone, WChangeParam, WChangeThickness, WChangeDepth, WUser1, WUser2, WUser3 };
-
-using TChangeLayerParameterEvent =
-    std::function<void(int StationIndex, int FieldIndex, EditMode editedMode, int LayerIndex, arofdoubleM& NewValues)>;
-using TChangeStationEvent = std::function<void(int Station)>;
 
 // ---- globals of this unit ----
 extern std::string programName;  // "QuorIP1D": window caption and settings section stem

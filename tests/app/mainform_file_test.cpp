@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "ui/modal.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/files/dataexport.h"
 #include "core/files/jointinv.h"
@@ -223,22 +223,21 @@ public:
 
 TEST_F(FileCommandsTest, SectionPicturesAreSavedPerOpenSectionUnderItsParameter) {
     TMainForm& f = makeForm();
-    const auto oldKinds = modelSectionKinds;
+    DisplayState& display = f.displayState();
     FakeSection first;
-    modelSectionKinds = {0, 1};
+    display.modelSectionKinds = {0, 1};
     EXPECT_EQ(f.saveData("/w/pics/line.sec", 4), 0);  // no section open
     viewRegistry().modelSections = {&first, nullptr};
     EXPECT_EQ(f.saveData("/w/pics/line.sec", 4), 1);
     EXPECT_EQ(first.saved, std::vector<std::string>{"/w/pics/lineResistivity"});
     FakeSection second;
     viewRegistry().modelSections = {&first, &second};
-    modelSectionKinds = {-1, 1};  // only the second pane, shown in the first slot
+    display.modelSectionKinds = {-1, 1};  // only the second pane, shown in the first slot
     first.saved.clear();
     EXPECT_EQ(f.saveData("/w/pics/line", 4), 1);
     EXPECT_EQ(first.saved, std::vector<std::string>{"/w/pics/linePolarizability"});
     EXPECT_TRUE(second.saved.empty());
     viewRegistry().modelSections = {nullptr, nullptr};
-    modelSectionKinds = oldKinds;
 }
 
 // ---- model files, boundaries, smoothing ----

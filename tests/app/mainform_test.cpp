@@ -28,6 +28,7 @@
 #include "mainform_fixture.h"
 #include "modelling/engine_registration.h"
 #include "modelling/stationcompute.h"
+#include "views/section/pseudosection.h"
 
 namespace quor {
 namespace {
@@ -108,6 +109,115 @@ TEST_F(MainFormTest, EveryItemOfTheCommandTableExistsByObjectName) {
     const int widths[6] = {20, 200, 90, 90, 18, 50};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(f.statusPanel(i)->width(), widths[i]) << i;
     EXPECT_GE(f.statusPanel(5)->minimumWidth(), 50);
+}
+
+TEST_F(MainFormTest, TheSectionHooksGoWithTheMainWindowThatSetThem) {
+    // While the window lives a pseudo-section refills through its display state (it navigates
+    // through the edit route); afterwards nothing points at the window.
+    makeForm();
+    EXPECT_TRUE(TPseudoSection::sectionRefill());
+    form.reset();
+    EXPECT_FALSE(TPseudoSection::sectionRefill());
+}
+
+// Every command the program connects, by the object name of its menu item or toolbar button.
+const QStringList& connectedCommands() {
+    static const QStringList names = {
+        // File (the file commands, the survey, "Edit data", language, exit)
+        "abcToolbarButton10", "abcToolbarButton9", "LoadMOD1D2D1", "MOD1Dfile1", "Jointinvfile1", "Loadboundaries1",
+        "Smoothmodel1", "VESnotepad1", "Setlines1", "SEGYfile1", "Displayarray1", "Editdata1", "N7", "English1",
+        "Exit1", "Projectinformation1", "Report1", "Map1", "Station1", "Section1",
+        // Window and Help
+        "Standartstyle1", "Extendedstyle1", "QuorStandart1", "QuorProfile1", "Quorxx1", "QuorInterpretation1",
+        "Default1", "About1", "Context1", "ErrorClearsettings1", "Checkforupdates1",
+        // the ticks of the Inversion and Paste popups
+        "Current1", "ostart1", "ostart2", "MenuItem1", "MenuItem2", "MenuItem3", "Unfixedonly1",
+        // the model buffer
+        "Model11", "Model21", "Model31", "Model41", "Model51", "Open1",
+        // MT data
+        "LoadMTdata1", "LoadMDF1", "RemoveMTdata1", "Jointinversion1", "DisplayMTplot1",
+        // setup and the model commands of the toolbar
+        "abcToolbarButton8", "abcToolbarButton4", "abcToolbarButton11", "abcToolbarButton5", "abcToolbarButton3",
+        "abcToolbarButton1", "abcToolbarButton2", "SpeedButton10", "BiLogequalscale1"};
+    return names;
+}
+
+// The warnings Qt reports while the object lives.
+struct WarningRecorder {
+    static inline QStringList* target = nullptr;
+    QStringList warnings;
+    QtMessageHandler previous;
+    WarningRecorder() {
+        target = &warnings;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && target) *target << text;
+        });
+    }
+    ~WarningRecorder() {
+        qInstallMessageHandler(previous);
+        target = nullptr;
+    }
+};
+
+TEST_F(MainFormTest, EveryConnectedCommandNameIsCarriedByAnItemOrAButton) {
+    TMainForm& f = makeForm();
+    // Nothing the program connects is refused...
+    EXPECT_TRUE(f.refusedCommands().isEmpty()) << f.refusedCommands().join(", ").toStdString();
+    for (const QString& name : connectedCommands()) {
+        EXPECT_TRUE(f.action(name) || f.button(name)) << name.toStdString();
+        EXPECT_TRUE(f.isConnected(name)) << name.toStdString();
+    }
+    // ...and the list names every connected command: the items and buttons with a handler are
+    // those, plus the three items that run a button's handler.
+    QStringList found;
+    for (QAction* a : f.findChildren<QAction*>())
+        if (!a->objectName().isEmpty() && f.action(a->objectName()) == a && f.isConnected(a->objectName()))
+            found << a->objectName();
+    for (ToolbarButton* b : f.findChildren<ToolbarButton*>())
+        if (f.button(b->objectName()) == b && f.isConnected(b->objectName())) found << b->objectName();
+    QStringList expected = connectedCommands() + QStringList{"Opendatafile1", "Savefile1", "Setup2"};
+    found.sort();
+    expected.sort();
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(MainFormTest, AMisspeltCommandNameIsRefusedLoudly) {
+    TMainForm& f = makeForm();
+    struct Case {
+        const char* name;
+        bool button;  // through connectButton
+    };
+    const Case cases[] = {
+        {"Opne1", false},               // no such item
+        {"abcToolbarButon2", false},    // no such button
+        {"abcToolbarButon2", true},
+        {"Open1", true},                // a menu item is no button
+        {"", false},
+    };
+    WarningRecorder recorder;
+    QStringList refused;
+    int runs = 0;
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const bool accepted = c.button ? f.connectButton(name, [&](Qt::MouseButton) { ++runs; })
+                                       : f.connectCommand(name, [&] { ++runs; });
+        EXPECT_FALSE(accepted) << c.name;
+        refused << name;
+        EXPECT_EQ(f.refusedCommands(), refused) << c.name;
+        ASSERT_FALSE(recorder.warnings.isEmpty()) << c.name;
+        EXPECT_TRUE(recorder.warnings.last().contains("\"" + name + "\"")) << recorder.warnings.last().toStdString();
+    }
+    // Nothing was connected under the refused names, and the item "Open1" keeps its handler.
+    EXPECT_FALSE(f.isConnected("Opne1"));
+    EXPECT_FALSE(f.isConnected("abcToolbarButon2"));
+    EXPECT_TRUE(f.isConnected("Open1"));
+    f.runCommand("Opne1");
+    EXPECT_EQ(runs, 0);
+    // The names that exist are accepted.
+    EXPECT_TRUE(f.connectCommand("Planedata1", [&] { ++runs; }));
+    EXPECT_TRUE(f.connectButton("abcToolbarButton2", [&](Qt::MouseButton) { ++runs; }));
+    EXPECT_TRUE(f.connectCommand("abcToolbarButton2", [&] { ++runs; }));
+    EXPECT_EQ(f.refusedCommands(), refused);
 }
 
 TEST_F(MainFormTest, SaveAndModelCommandsStartDisabledAndItemsWaitForTheirHandlers) {

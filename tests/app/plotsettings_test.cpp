@@ -17,6 +17,7 @@
 #include "app/views/viewregistry.h"
 #include "scripted_dialogs.h"
 #include "views/section/levelsdialog.h"
+#include "views/section/palettedialog.h"
 #include "views/section/modelsection.h"
 #include "views/section/pseudosection.h"
 #include "views/station/curveplot.h"
@@ -44,7 +45,7 @@ protected:
     }
 
     std::unique_ptr<TMultiCurvePlot> curvePlot(int index) {
-        auto plot = std::make_unique<TMultiCurvePlot>();
+        auto plot = std::make_unique<TMultiCurvePlot>(display);
         plot->plotIndex = 9;  // writes no options when it goes
         plot->SetProfile(project);
         plot->ShowStation(0, false);
@@ -56,8 +57,8 @@ protected:
 };
 
 TEST_F(PlotSettingsTest, CurvePlotSettingsGoToAllThreeAndOnlyShownPlotsAreRefilled) {
-    curvePlotKinds = {0, -1};
-    curvePlotCount = 2;
+    display.curvePlotKinds = {0, -1};
+    display.curvePlotCount = 2;
     std::unique_ptr<TMultiCurvePlot> plots[3] = {curvePlot(0), curvePlot(1), curvePlot(2)};
     TSetupObjectsForm form;
     form.InitFromChart(plots[1].get());
@@ -84,9 +85,9 @@ TEST_F(PlotSettingsTest, CurvePlotSettingsGoToAllThreeAndOnlyShownPlotsAreRefill
 
 TEST_F(PlotSettingsTest, ModelChartIgnoresTheCurveShift) {
     std::unique_ptr<TMultiCurvePlot> plot = curvePlot(0);
-    curvePlotCount = 1;
+    display.curvePlotCount = 1;
     const int shift = plot->curveShift;
-    auto chart = std::make_unique<TModelChart>();
+    auto chart = std::make_unique<TModelChart>(display);
     chart->SetProfile(project);
     chart->ShowStation(0);
     viewRegistry().modelCharts[0] = chart.get();
@@ -128,7 +129,7 @@ TEST_F(PlotSettingsTest, OtherChartsBindNothing) {
 }
 
 TEST_F(PlotSettingsTest, PseudoSectionLimitsFixedLevelsAndTypedLevelCount) {
-    TPseudoSection view;
+    TPseudoSection view(display);
     view.data.levels = {1, 2, 4, 8};
     view.data.levelCount = 4;
     view.data.levelFillColors = {0, 1, 2, 3, 4};
@@ -192,7 +193,7 @@ TEST_F(PlotSettingsTest, PseudoSectionLimitsFixedLevelsAndTypedLevelCount) {
 }
 
 TEST_F(PlotSettingsTest, ModelSectionPageWritesBackAndRebuilds) {
-    TModelSection section;
+    TModelSection section(display);
     section.parameter = 0;
     section.SetProfile(project);
     TSetupObjectsForm form;
@@ -232,8 +233,79 @@ TEST_F(PlotSettingsTest, ModelSectionPageWritesBackAndRebuilds) {
     EXPECT_FALSE(form.MSLeft->isEnabled());
 }
 
+// "Palette" edits the model section's palette in place: in the contour and smooth modes the
+// picture and the colour bar take it at once, and "Apply" keeps it.
+TEST_F(PlotSettingsTest, ModelSectionPaletteReachesContourAndSmoothPicturesAtOnce) {
+    for (int mode : {2, 3}) {
+        TModelSection section(display);
+        section.parameter = 0;
+        section.resize(600, 400);
+        section.SetProfile(project);
+        section.drawLabels = false;
+        section.displayMode = mode;
+        section.palette.SetDefault();  // not the one the previous section saved
+        section.UpdateLevels();
+        section.DrawSection();
+        TSetupObjectsForm form;
+        form.InitFromChart(&section);
+        ASSERT_TRUE(form.BitBtn1->isEnabled());
+        const QRect plot = section.plotRect();
+        const QPoint bar(plot.left() + plot.width() + 12, plot.top() + plot.height() / 2);
+        const QPoint middle = section.imageTool->plotRect().normalized().center().toPoint();
+        const QImage before = section.renderToImage(section.size());
+        dialogs.onExec = [](QDialog* d) {
+            auto* editor = dynamic_cast<Tgradfrmsetup*>(d);
+            if (!editor || !editor->palette) return 0;
+            editor->palette->colors = {0x00A000, 0x404040};  // green to grey, no end as before
+            editor->palette->stops.clear();
+            editor->palette->RepairStops();
+            return 1;
+        };
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        const QImage after = section.renderToImage(section.size());
+        EXPECT_NE(after.pixel(middle), before.pixel(middle)) << mode;
+        EXPECT_NE(after.pixel(bar), before.pixel(bar)) << mode;
+        form.ApplyClick();
+        const QImage applied = section.renderToImage(section.size());
+        EXPECT_EQ(applied.pixel(middle), after.pixel(middle)) << mode;
+        EXPECT_EQ(applied.pixel(bar), after.pixel(bar)) << mode;
+    }
+}
+
+// "Edit levels" with the dialog open: the bands are drawn again together with the bar.
+TEST_F(PlotSettingsTest, EditLevelsRedrawsTheBandsWithTheBar) {
+    TPseudoSection view(display);
+    view.resize(600, 360);
+    view.data.linesVisible = false;
+    view.pointCount = 1;
+    for (int s = 0; s < 6; ++s)
+        for (int k = 0; k < 5; ++k) view.AddPoint(k == 0, 10.0 * s, 1.0 + k, 10 + 3.0 * s + 5.0 * k);
+    view.Retriangulate(true);
+    view.UpdateLevels();
+    view.Redraw();
+    ASSERT_FALSE(view.data.contourPicture.empty());
+    TSetupObjectsForm form;
+    form.InitFromChart(&view);
+    const QPoint middle = view.ExtentRect().normalized().center().toPoint();
+    const QRect r = view.plotRect();
+    const double band = r.height() / (view.data.levelCount + 1.0);
+    const QPoint bar(r.left() + r.width() + 5 + 7, r.top() + static_cast<int>(band / 2));
+    const QColor green(0, 255, 0);
+    ASSERT_NE(view.renderToImage(view.size()).pixelColor(middle), green);
+    dialogs.onExec = [](QDialog* d) {
+        auto* editor = dynamic_cast<Tcontsetfrm*>(d);
+        if (!editor) return 0;
+        for (int32_t& c : editor->levelSet.fillColors) c = 0x00FF00;
+        return 1;
+    };
+    QTest::mouseClick(form.BitBtn4, Qt::LeftButton);
+    const QImage after = view.renderToImage(view.size());
+    EXPECT_EQ(after.pixelColor(middle), green);
+    EXPECT_EQ(after.pixelColor(bar), green);
+}
+
 TEST_F(PlotSettingsTest, ProfilePlotTakesItsMarkStyleAndRebuilds) {
-    auto chart = std::make_unique<TProfileChart>();
+    auto chart = std::make_unique<TProfileChart>(display);
     chart->dataKind = 0;
     chart->SetProfile(project);
     chart->BuildSeries();
@@ -263,7 +335,7 @@ TEST_F(PlotSettingsTest, ProfilePlotTakesItsMarkStyleAndRebuilds) {
 }
 
 TEST_F(PlotSettingsTest, FontButtonsShowTheChosenFontAndCancelKeepsIt) {
-    TModelSection section;
+    TModelSection section(display);
     TSetupObjectsForm form;
     form.InitFromChart(&section);
     const std::string before = section.marksFont.name;

@@ -443,6 +443,57 @@ TEST_F(InversionStep, DampingAndStepSearchesConverge) {
     }
 }
 
+// Dampings solved alongside the one tried (and kept for their own trials) give exactly the steps
+// a solve of their system alone gives, in every regularisation style.
+TEST_F(InversionStep, DampingsSolvedAlongsideGiveTheStepsSolvedAlone) {
+    for (int style : {0, 1, 2}) {
+        SCOPED_TRACE(style);
+        inversionstyle = style;
+        invertFlags = {true, true, true};
+        UseLine(1, {80, 20, 300}, {2, 12, 4}, {4, 15});
+        StationData& st = project.profile.lineStations[0];
+        st.params = {arofdoubleM{50, 35, 150}, arofdoubleM{5, 5, 5}};
+        st.thickness = {6, 10};
+        DepthsFromThicknesses(st);
+        InversionRun run = MakeRun(0);
+        Prepare(run);
+        UpdateReferenceModel(run);
+        run.J = BuildInversionJacobian(run);
+        run.A = BuildNormalMatrix(run);
+        run.g = BuildDataGradient(run);
+        run.gr = RegularisationGradient(run);
+        InitialDampingRange(run, run.lo, run.hi);
+        run.A0 = run.A;
+        run.mIter = run.m;
+        const arofdoubleM lnLambdas = {std::log(run.hi), std::log(run.hi) - 1.7, std::log(run.lo) + 0.3,
+                                       std::log(run.lo)};
+        TrialDamping(run, lnLambdas[0], {lnLambdas[1], lnLambdas[2], lnLambdas[3]});
+        for (double lnLambda : lnLambdas) {
+            // The roughness of the damped system is that of the iteration's model (Focused
+            // rebuilds it there).
+            run.m = run.mIter;
+            ApplyModelVector(run, run.m);
+            run.boundaryLayer = FindBoundaryLayer(run);
+            if (inversionstyle == 2) run.R = BuildRoughnessMatrix(run);
+            const ararofdoubleM R = run.R;
+            const double phi = TrialDamping(run, lnLambda);
+            const arofdoubleM x = run.x;
+            // The system of that damping, solved alone.
+            const double lambda = std::exp(lnLambda);
+            const size_t P = run.params.size();
+            ararofdoubleM A = run.A0;
+            arofdoubleM h(P), alone(P, 0.0);
+            for (size_t i = 0; i < P; ++i) {
+                for (size_t j = 0; j < P; ++j) A[i][j] += lambda * R[i][j];
+                h[i] = run.g[i] - lambda * run.gr[i];
+            }
+            SolveConjugateGradient(A, h, alone, 1e-30, 1000);
+            EXPECT_EQ(x, alone) << lnLambda;
+            EXPECT_TRUE(std::isfinite(phi));
+        }
+    }
+}
+
 TEST_F(InversionStep, SearchesTreatNonFiniteObjectivesAsInfinite) {
     invertFlags = {true, false, false};
     UseLine(1, {80, 20, 300}, {0, 0, 0}, {4, 15});

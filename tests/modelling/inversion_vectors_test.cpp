@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/numerics/arrayops.h"
 #include "core/project/model_globals.h"
@@ -315,6 +316,35 @@ TEST_F(InversionVectors, ObjectiveAndReferenceModel) {
     const double r0 = run.items[0].obs - run.items[0].calc;
     EXPECT_NEAR(InversionObjective(run), expected - 0.75 * r0 * r0 / sp.size() + 0.05 * (d0 * d0 + d1 * d1) / 2,
                 1e-12);
+}
+
+// The regularisation term is the full double sum over R in order, zeros of R included: the same
+// number whatever R holds, and not a number when a model value is not.
+TEST_F(InversionVectors, RegularisationTermIsTheFullSumInOrder) {
+    InversionRun run;
+    run.params.resize(4);
+    run.alphaLocal = 0.05;
+    run.m0 = {0.1, -0.2, 0.3, 0.05};
+    auto plain = [&]() {
+        double reg = 0.0;
+        for (size_t i = 0; i < 4; ++i)
+            for (size_t j = 0; j < 4; ++j) reg += (run.m[i] - run.m0[i]) * run.R[i][j] * (run.m[j] - run.m0[j]);
+        return run.alphaLocal * std::fabs(reg) / 4;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (const ararofdoubleM& R : {ararofdoubleM{{2, -1, 0, 0}, {-1, 2, -1, 0}, {0, -1, 2, -1}, {0, 0, -1, 1}},
+                                   ararofdoubleM{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 4}},
+                                   ararofdoubleM{{0.3, -0.7, 0.1, 1e-3}, {-0.7, 2, -1, 0}, {0.1, -1, 3, -1}, {1e-3, 0, -1, 1}}})
+        for (const arofdoubleM& m : {arofdoubleM{4.6, 2.9, 5.7, 1.2}, arofdoubleM{0.1, -0.2, 0.3, 0.05},
+                                     arofdoubleM{4.6, nan, 5.7, 1.2}, arofdoubleM{inf, 2.9, 5.7, 1.2}}) {
+            run.R = R;
+            run.m = m;
+            const double expected = plain(), got = InversionObjective(run);
+            if (std::isnan(expected))
+                EXPECT_TRUE(std::isnan(got));
+            else
+                EXPECT_EQ(got, expected);
+        }
 }
 
 TEST_F(InversionVectors, BoundaryLayerNearestTheGuide) {

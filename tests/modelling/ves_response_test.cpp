@@ -236,6 +236,48 @@ TEST_F(VesResponse, ContrastAboveTenThousandTakesTheFixedFilter) {
     }
 }
 
+// Within a run that keeps responses, a model met again gets exactly its responses (and its filter
+// choice); another water layer or another geometry never gets the responses kept before it.
+TEST_F(VesResponse, KeptResponsesBelongToTheirModelWaterAndGeometry) {
+    struct Model {
+        arofdoubleM rho, eta, h;
+        int contrast;
+    };
+    const Model models[] = {{{120, 35, 400}, {2, 8, 1}, {3, 12}, 0},
+                            {{120, 35, 400}, {2, 8, 1}, {3, 13}, 0},
+                            {{120, 35, 400}, {2, 8, 2}, {3, 12}, 0},
+                            {{10, 200000}, {3, 3}, {7}, 1}};
+    const auto cases = ArrayCases();
+    // The plain responses of every model, water and geometry.
+    std::vector<ararofdoubleM> plain;
+    auto each = [&](auto body) {
+        for (size_t a = 0; a < 2; ++a) {
+            cases[a].install(kSpacings);
+            for (double water : {0.0, 3.0}) {
+                waterResistivity = water == 0.0 ? 0.0 : 0.4;
+                waterThickness = water;
+                for (const Model& m : models)
+                    for (bool withChargeability : {true, false}) body(m, withChargeability);
+            }
+        }
+    };
+    each([&](const Model& m, bool withChargeability) {
+        plain.emplace_back();
+        ComputeVesResponse(m.rho, m.eta, m.h, plain.back(), withChargeability);
+    });
+    ScopedResponseMemo memo;
+    for (int round = 0; round < 2; ++round) {
+        size_t i = 0;
+        each([&](const Model& m, bool withChargeability) {
+            ararofdoubleM r;
+            ComputeVesResponse(m.rho, m.eta, m.h, r, withChargeability);
+            EXPECT_EQ(r, plain[i]) << "round " << round << " response " << i;
+            EXPECT_EQ(highContrast, m.contrast);
+            ++i;
+        });
+    }
+}
+
 TEST_F(VesResponse, ModelArraysTooShortAreRejected) {
     ArrayCases()[0].install(kSpacings);
     ararofdoubleM r;

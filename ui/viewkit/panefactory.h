@@ -1,14 +1,16 @@
 // Where the profile windows get their panes from: the view libraries register one factory per
 // pane kind (and one for the model table window's content); the window layout asks
-// CreatePane (app/views/panes.h), which falls back to a plain stub pane for a kind that
-// nobody registered. Header-only: a view library registers without linking the main window.
+// CreatePane (ui/viewkit/panes.h), which falls back to a plain stub pane for a kind that
+// nobody registered. A factory hands its view the display state of the window layout (owned by
+// the main window), which the view keeps and reads. Header-only: a view library registers
+// without linking the main window.
 //
 // A view library registers from a static object of one of its .cpp files, e.g.
 //
 //     namespace {
 //     const bool registered = [] {
-//         quor::RegisterPaneFactory(quor::PaneModelChart, [](QWidget* host) {
-//             auto* chart = new TModelChart(host);
+//         quor::RegisterPaneFactory(quor::PaneModelChart, [](QWidget* host, quor::DisplayState& display) {
+//             auto* chart = new TModelChart(display, host);
 //             return quor::PaneObject{chart, chart};
 //         });
 //         return true;
@@ -21,6 +23,7 @@
 #include <array>
 #include <functional>
 
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewinterfaces.h"
 
 class QWidget;
@@ -33,7 +36,7 @@ struct PaneObject {
     QWidget* widget = nullptr;
     PaneView* view = nullptr;
 };
-using PaneFactory = std::function<PaneObject(QWidget* host)>;
+using PaneFactory = std::function<PaneObject(QWidget* host, DisplayState& display)>;
 
 inline std::array<PaneFactory, PaneKindCount>& paneFactories() {
     static std::array<PaneFactory, PaneKindCount> factories;

@@ -100,10 +100,10 @@ PaneObject make(QWidget* host) {
 
 }  // namespace
 
-PaneObject CreatePane(int kind, QWidget* host) {
+PaneObject CreatePane(int kind, QWidget* host, DisplayState& display) {
     if (kind < 0 || kind >= PaneKindCount) return {};
     if (const auto& factory = paneFactories()[static_cast<size_t>(kind)]) {
-        PaneObject pane = factory(host);
+        PaneObject pane = factory(host, display);
         // A pane of another family would be addressed through the wrong interface.
         if (pane.widget != nullptr && pane.view != nullptr && pane.view->paneKind() == kind) return pane;
         delete pane.widget;

@@ -6,9 +6,9 @@
 
 namespace quor {
 
-// A pane of the kind on host: the registered view, else a stub that shows the kind's name and
-// does nothing.
-PaneObject CreatePane(int kind, QWidget* host);
+// A pane of the kind on host, showing what display says: the registered view, else a stub that
+// shows the kind's name and does nothing.
+PaneObject CreatePane(int kind, QWidget* host, DisplayState& display);
 // The model table window's content: the registered one, else an empty widget without a grid.
 ModelTableContent CreateModelTableContent(QWidget* window);
 

@@ -1,5 +1,6 @@
-// The display globals of the station views: axis scales of the slots, colours, captions and
-// fonts of the data and parameter kinds. Header-only, like the layout settings they go with.
+// The display constants of the station views: colours, captions and fonts of the data and
+// parameter kinds. What may change while the program runs is in the display state
+// (ui/viewkit/displaystate.h).
 #pragma once
 
 #include <array>
@@ -7,22 +8,10 @@
 #include <string>
 
 #include "ui/chart/chartglobals.h"
-#include "ui/viewkit/layoutsettings.h"
 #include "core/looks/chartlook.h"
 
 namespace quor {
 
-// Slot axis scales of the curve plots and the model charts: 1 linear, anything else logarithmic.
-inline std::array<uint8_t, 2> curvePlotAxisScale{0, 1};
-inline std::array<uint8_t, 2> modelChartAxisScale{0, 1};
-// Per model parameter and per data kind: true linear, false logarithmic.
-inline std::array<bool, 2> paramAxisScaleDefault{false, true};
-inline std::array<bool, 2> dataAxisScaleDefault{false, true};
-// Data kinds whose observed points may be graded and deleted in the views.
-inline std::array<bool, 2> editableKinds{true, true};
-inline std::array<bool, 2> shiftableKinds{true, false};
-// Data kinds the profile plot's popup offers to switch to.
-inline std::array<bool, 2> profileKindSwitch{true, true};
 // The text before the level number of a profile plot's level labels ("Sp1", "Sp2", ...).
 inline const std::string levelLabelPrefix = "Sp";
 

@@ -5,8 +5,6 @@
 
 namespace quor {
 
-double lengthUnitFactor = 1.0;
-
 namespace {
 QString& variantOverride() {
     static QString name;

@@ -1,7 +1,9 @@
 #include "views/section/levelset.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
@@ -200,6 +202,76 @@ void RoundLevelsToSteps(arofdoubleM& levels) {
     }
     for (size_t i = 1; i + 1 < n; ++i)
         if (levels[i - 1] < 0.0 && levels[i + 1] > 0.0) levels[i] = 0.0;
+}
+
+int LevelLabelMinimumDecimals(double level, double gap) {
+    if (level == 0 || !std::isfinite(level)) return 0;
+    double e = std::log10(std::fabs(level));
+    if (gap > 0 && std::isfinite(gap)) e = std::min(e, std::log10(gap));
+    // A gap of 1.003 - 1.002 falls just short of 0.001 in binary: it still counts as 0.001.
+    const double b = std::floor(e + 1e-9);
+    if (!(b < 0)) return 0;
+    return static_cast<int>(std::min(-b, 20.0));
+}
+
+std::string LevelLabelText(double level, int decimals) {
+    if (!std::isfinite(level)) return FloatToTextDigits(0, true, level);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, level, std::chars_format::fixed, std::clamp(decimals, 0, 60));
+    if (res.ec != std::errc()) return FloatToTextDigits(0, true, level);
+    std::string s(buf, res.ptr);
+    if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);  // no "-0.0"
+    return s;
+}
+
+std::vector<std::string> LevelLabels(const arofdoubleM& levels) {
+    const size_t n = levels.size();
+    std::vector<std::string> labels(n);
+    arofdoubleM values;
+    for (double v : levels)
+        if (std::isfinite(v)) values.push_back(v);
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    constexpr int kMostForPrecision = 4;
+    constexpr int kMostDecimals = 60;
+    for (size_t k = 0; k < n; ++k) {
+        const double level = levels[k];
+        if (!std::isfinite(level)) {
+            labels[k] = LevelLabelText(level, 0);
+            continue;
+        }
+        double gap = std::numeric_limits<double>::quiet_NaN();
+        if (k >= 1) gap = level - levels[k - 1];
+        else if (n >= 2) gap = levels[1] - levels[0];
+        int d = LevelLabelMinimumDecimals(level, gap);
+        // The nearest other values: rounding keeps the order, so a label that differs from
+        // these two differs from every other level's at the same decimals.
+        const auto at = std::lower_bound(values.begin(), values.end(), level);
+        const bool hasBelow = at != values.begin();
+        const bool hasAbove = at != values.end() && at + 1 != values.end();
+        const double below = hasBelow ? *(at - 1) : 0.0, above = hasAbove ? *(at + 1) : 0.0;
+        auto distinct = [&](const std::string& text, int decimals) {
+            return (!hasBelow || LevelLabelText(below, decimals) != text) &&
+                   (!hasAbove || LevelLabelText(above, decimals) != text);
+        };
+        auto close = [&](const std::string& text) {
+            double shown = 0;
+            const auto r = std::from_chars(text.data(), text.data() + text.size(), shown);
+            return r.ec == std::errc() && std::fabs(shown - level) <= 0.01 * std::fabs(level);
+        };
+        std::string text = LevelLabelText(level, d);
+        const int most = std::max(d, kMostForPrecision);
+        while (d < most && !(close(text) && distinct(text, d))) text = LevelLabelText(level, ++d);
+        while (d < kMostDecimals && !distinct(text, d)) text = LevelLabelText(level, ++d);
+        if (!distinct(text, d)) {
+            // Levels apart by less than fixed decimals show: the shortest exact form.
+            char buf[64];
+            const auto r = std::to_chars(buf, buf + sizeof buf, level);
+            text.assign(buf, r.ptr);
+        }
+        labels[k] = text;
+    }
+    return labels;
 }
 
 bool AutomaticLevels(arofdoubleM& levels, double min, double max, bool logarithmic) {

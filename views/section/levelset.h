@@ -52,6 +52,23 @@ void SyncPalettes(structlev& set);
 // and the section views.
 void RoundLevelsToSteps(arofdoubleM& levels);
 
+// ---- colour bar labels (both sections, on screen and in pictures) ----
+// The least decimals of a level's label: from the smaller of the level and its gap to the
+// neighbouring level (both as decimal orders); a gap that is not positive and finite leaves the
+// level alone to decide; 0 for a level of 0; at most 20. An order a rounding error short of a
+// power of ten counts as that power.
+int LevelLabelMinimumDecimals(double level, double gap);
+// The fixed-point text of a level with the given decimals ("-0.0" is written "0.0"); a value
+// that is not finite in the significant form.
+std::string LevelLabelText(double level, int decimals);
+// The labels of a bar's levels, in the order given. Each level takes at least the minimum
+// decimals (its gap the one to the level before it, the first level's the one to the second),
+// and more, up to 4 in all, until its text shows it within 1 % and differs from the texts, at
+// the same decimals, of the nearest other level values below and above it. Two labels are
+// equal only for equal levels: where 4 decimals cannot tell two levels apart, as many as it
+// takes are used.
+std::vector<std::string> LevelLabels(const arofdoubleM& levels);
+
 // The "Automatic" computation: levels.size() levels from min to max, evenly or logarithmically
 // spaced, then RoundLevelsToSteps. False, with the levels unchanged, when min >= max, either limit
 // is missing, the logarithmic scale has min <= 0, or there are fewer than two levels.

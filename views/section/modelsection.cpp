@@ -17,7 +17,7 @@
 #include "ui/chart/picturesettings.h"
 #include "ui/chart/printpreview.h"
 #include "ui/modal.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/panefactory.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
@@ -105,7 +105,7 @@ enum Item {
 
 // ---- construction ----
 
-TModelSection::TModelSection(QWidget* parent) : Chart(parent) {
+TModelSection::TModelSection(DisplayState& display, QWidget* parent) : Chart(parent), display_(display) {
     setObjectName(QStringLiteral("TModelSection"));
     setMouseTracking(true);
 
@@ -458,6 +458,9 @@ void TModelSection::ComputeValueRange() {
 
 void TModelSection::UpdateLevels() {
     if (levelCount <= 0) return;
+    // New levels or colours (a joined pseudo-section may hand over its palette below): the
+    // contour and smooth modes build their texture again.
+    textureReady = false;
     const bool logarithmic = logScale && valueMin > 0;
     const double lo = logarithmic ? std::log(valueMin) : valueMin;
     const double hi = logarithmic ? std::log(valueMax) : valueMax;
@@ -493,7 +496,7 @@ int TModelSection::FindJoinedPseudoSection() {
     const int kind = paramDataKind[static_cast<size_t>(parameter)];
     if (kind == -1) return -1;
     for (int i = 0; i < 2; ++i)
-        if (pseudoSectionKinds[static_cast<size_t>(i)] == kind) return KindSlot(pseudoSectionKinds, i);
+        if (display_.pseudoSectionKinds[static_cast<size_t>(i)] == kind) return KindSlot(display_.pseudoSectionKinds, i);
     return -1;
 }
 
@@ -536,6 +539,7 @@ void TModelSection::LoadSettings() {
         IniFile ini(SettingsFilePath());
         palette.FromText(ini.readString(sec, "pal", palette.ToText()));
         palette.UpdateColorTable();
+        textureReady = false;
         // A single level would leave the level rounding without a neighbour.
         levelCount = std::clamp(ini.readInteger(sec, "Numlevels", levelCount), 2, 1000);
         drawLabels = ini.readBool(sec, "DrawLabels", drawLabels);
@@ -726,10 +730,10 @@ void TModelSection::FinishPopupCommand() {
 void TModelSection::SwitchParameter(int q) {
     if (q == parameter || !validParameter(q)) return;
     int count = 0;
-    for (size_t i = 0; i < modelSectionKinds.size(); ++i) {
-        if (modelSectionKinds[i] == -1) continue;
+    for (size_t i = 0; i < display_.modelSectionKinds.size(); ++i) {
+        if (display_.modelSectionKinds[i] == -1) continue;
         if (viewLinks().modelSection(count) == this) {
-            modelSectionKinds[i] = q;
+            display_.modelSectionKinds[i] = q;
             break;
         }
         if (++count >= 2) break;
@@ -763,8 +767,8 @@ void TModelSection::mouseDoubleClickEvent(QMouseEvent* event) {
 
 namespace {
 const bool modelSectionRegistered = [] {
-    RegisterPaneFactory(PaneModelSection, [](QWidget* host) {
-        auto* view = new TModelSection(host);
+    RegisterPaneFactory(PaneModelSection, [](QWidget* host, DisplayState& display) {
+        auto* view = new TModelSection(display, host);
         return PaneObject{view, view};
     });
     return true;

@@ -20,6 +20,7 @@
 
 #include "ui/chart/chart.h"
 #include "ui/chart/charttools.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/looks/fonttext.h"
 #include "core/project/dataconfig.h"
@@ -36,12 +37,11 @@ class TPseudoSection;
 class TModelSection : public Chart, public ModelSectionView {
     Q_OBJECT
 public:
-    explicit TModelSection(QWidget* parent = nullptr);
+    // The section shows what display says (kept by reference: it must outlive the section).
+    explicit TModelSection(DisplayState& display, QWidget* parent = nullptr);
     ~TModelSection() override;
 
     // ---- fields (the data of the section are those of ModelSectionState) ----
-    TChangeLayerParameterEvent OnChangeLayerParameter;  // fired before the core applies an edit
-    TChangeStationEvent OnChangeStation;                // fired before the current station changes
     bool busy = false;               // a mouse move is being handled
     QMenu* popupMenu = nullptr;      // the section's own popup (items by index, see PopupMenuClick)
     int parameterItemsStart = 25;    // items before the parameter items
@@ -58,7 +58,9 @@ public:
     uint8_t mouseZone = 0;           // part of the chart under the mouse
     // Off-screen renderer of the contour and smooth modes (its texture is the palette texture).
     SmoothSectionImage smoothImage;
-    bool textureReady = false;       // the palette texture was built since the last reset
+    // The palette texture was built since the last reset and from the palette as it is now
+    // (cleared by every change of palette, levels or level colours).
+    bool textureReady = false;
     // Set by the interpolation dialog while it is open: true with the 1-based numbers of the two
     // stations its spin edits show, which the station markers then show in red.
     std::function<bool(int& first, int& second)> interpolationMarks;
@@ -143,6 +145,11 @@ public:
     void ReleaseGL();
     void BuildPaletteTexture() override;
     void FreeTextureBytes();
+    // Whether the palette's key colours or stops differ from those the texture was built from.
+    bool PaletteChangedSinceTexture() const;
+    // After a change of the palette: the texture is reset, the picture repainted (the contour
+    // and smooth modes with the new texture), the chart redrawn with its colour bar.
+    void PaletteChanged();
     void ResetGL();
     void ResizeGL();
     void RenderImage();
@@ -151,17 +158,22 @@ public:
     void DrawSmoothCellLabel(int station, int layer);
     // 0 at valueMax, 1 at valueMin (logarithmic when logScale).
     double TextureCoordinate(double v) const;
+    DisplayState& display() const { return display_; }
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    DisplayState& display_;
     // The image rectangle on the chart, normalised (empty before the series has its points).
     QRectF imageRect() const;
     // Menu items by index (separators included), built once.
     std::vector<QAction*> menuItems_;
     // Parameter of each item from parameterItemsStart + 1 on.
     std::vector<int> parameterItems_;
+    // The palette's key colours and stops when the texture was built.
+    arofintM textureKeyColors_;
+    arofdoubleM textureStops_;
     void buildPopupMenu();
 };
 

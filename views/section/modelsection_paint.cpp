@@ -93,7 +93,17 @@ void TModelSection::ResizeImage() {
     imageTool->flipVertical = imageTool->plotRect().height() < 0;
     if (!built) return;
     const QSize size = pictureSizeOf(*this);
-    if (size == sectionImage().size()) return;
+    if (size == sectionImage().size()) {
+        // Levels or a palette changed since the contour or smooth picture was rendered (the
+        // palette dialog edits the palette in place): the picture and the bar take them before
+        // they are shown.
+        if (displayMode >= 2 && !sectionImage().isNull() && (!textureReady || PaletteChangedSinceTexture())) {
+            FreeTextureBytes();
+            ClearImage();
+            RepaintSection();
+        }
+        return;
+    }
     // A new size: a new picture, repainted as a whole (the contour and smooth modes render once,
     // with a fresh texture).
     sectionImage() = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
@@ -148,6 +158,8 @@ void TModelSection::ReleaseGL() {}
 void TModelSection::BuildPaletteTexture() {
     ModelSectionPainter::BuildPaletteTexture(palette, textureColors);
     smoothImage.textureColors = textureColors;
+    textureKeyColors_ = palette.colors;
+    textureStops_ = palette.stops;
     textureReady = true;
 }
 
@@ -155,6 +167,21 @@ void TModelSection::FreeTextureBytes() {
     textureColors.clear();
     smoothImage.textureColors.clear();
     textureReady = false;
+}
+
+bool TModelSection::PaletteChangedSinceTexture() const {
+    return palette.colors != textureKeyColors_ || palette.stops != textureStops_;
+}
+
+void TModelSection::PaletteChanged() {
+    FreeTextureBytes();
+    UpdateLevels();
+    if (built && imageTool && !sectionImage().isNull()) {
+        ClearImage();
+        RepaintSection();
+        HighlightStation(currentStation, ColorRed);
+    }
+    RequestRepaint();
 }
 
 void TModelSection::ResetGL() {
@@ -171,7 +198,7 @@ void TModelSection::ResizeGL() {
 
 void TModelSection::RenderImage() {
     if (!imageTool || sectionImage().isNull()) return;
-    if (!textureReady || textureColors.empty()) BuildPaletteTexture();
+    if (!textureReady || textureColors.empty() || PaletteChangedSinceTexture()) BuildPaletteTexture();
     const ModelSectionPixelMap map = pixelMapOf(*this);
     ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
     painter.RenderImage();
@@ -179,7 +206,7 @@ void TModelSection::RenderImage() {
 
 void TModelSection::RenderContour() {
     if (!imageTool || sectionImage().isNull()) return;
-    if (!textureReady || textureColors.empty()) BuildPaletteTexture();
+    if (!textureReady || textureColors.empty() || PaletteChangedSinceTexture()) BuildPaletteTexture();
     const ModelSectionPixelMap map = pixelMapOf(*this);
     ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
     painter.RenderContour();
@@ -187,7 +214,7 @@ void TModelSection::RenderContour() {
 
 void TModelSection::RenderSmooth() {
     if (!imageTool || sectionImage().isNull()) return;
-    if (!textureReady || textureColors.empty()) BuildPaletteTexture();
+    if (!textureReady || textureColors.empty() || PaletteChangedSinceTexture()) BuildPaletteTexture();
     const ModelSectionPixelMap map = pixelMapOf(*this);
     ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
     painter.RenderSmooth();

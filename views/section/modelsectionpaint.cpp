@@ -18,6 +18,7 @@
 #include "core/files/boundaries.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
+#include "views/section/levelset.h"
 #include "views/section/smoothimage.h"
 
 namespace quor {
@@ -667,23 +668,10 @@ void ModelSectionPainter::DrawSmoothCellLabel(int station, int layer) {
 // ---------------------------------------------------------------- colour bar
 
 int ModelSectionPainter::LevelLabelDecimals(double level, double spacing) {
-    if (level == 0 || !std::isfinite(level)) return 0;
-    double e = std::log10(std::fabs(level));
-    if (spacing > 0 && std::isfinite(spacing)) e = std::min(e, std::log10(spacing));
-    const double B = std::floor(e);
-    if (!(B < 0)) return 0;
-    return static_cast<int>(std::min(-B, 20.0));
+    return LevelLabelMinimumDecimals(level, spacing);
 }
 
-std::string ModelSectionPainter::LevelLabelText(double level, int decimals) {
-    if (!std::isfinite(level)) return FloatToTextDigits(0, true, level);
-    char buf[400];
-    const auto res = std::to_chars(buf, buf + sizeof buf, level, std::chars_format::fixed, std::max(0, decimals));
-    if (res.ec != std::errc()) return FloatToTextDigits(0, true, level);
-    std::string s(buf, res.ptr);
-    if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);  // no "-0.0"
-    return s;
-}
+std::string ModelSectionPainter::LevelLabelText(double level, int decimals) { return quor::LevelLabelText(level, decimals); }
 
 void ModelSectionPainter::DrawColorBar(const ModelSectionState& state, const TGradPalette* palette, QPainter& canvas,
                                        int left, int top, const QString& caption, const FontRecord& labelFont,
@@ -698,6 +686,7 @@ void ModelSectionPainter::DrawColorBar(const ModelSectionState& state, const TGr
     const double step = static_cast<double>(height) / n;
     const bool smooth = state.displayMode >= 2 && palette && palette->table.size() >= 250;
     const QColor textColor = FontRecordColor(labelFont);
+    const std::vector<std::string> labels = LevelLabels(state.levels);
     double lastBottom = -std::numeric_limits<double>::infinity();
     for (int i = 0; i < n; ++i) {
         const double u = top + step * i;
@@ -717,14 +706,8 @@ void ModelSectionPainter::DrawColorBar(const ModelSectionState& state, const TGr
         hLine(canvas, left + width, left + width + 3, yb);
         const int k = n - 1 - i;
         if (k < 0 || static_cast<size_t>(k) >= state.levels.size()) continue;
-        const double level = state.levels[static_cast<size_t>(k)];
-        double spacing = std::numeric_limits<double>::quiet_NaN();
-        if (k >= 1)
-            spacing = level - state.levels[static_cast<size_t>(k - 1)];
-        else if (state.levels.size() >= 2)
-            spacing = state.levels[1] - state.levels[0];
         if (u - e / 2 >= lastBottom) {
-            const QString text = QString::fromStdString(LevelLabelText(level, LevelLabelDecimals(level, spacing)));
+            const QString text = QString::fromStdString(labels[static_cast<size_t>(k)]);
             canvas.setPen(textColor);
             canvas.drawText(left + width + 6, RoundToInt(u - e / 2) + fm.ascent(), text);
             lastBottom = u + e / 2;

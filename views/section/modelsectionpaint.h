@@ -117,8 +117,9 @@ public:
     static std::string CellLabelText(double v);
     // The label is drawn only when 1.3 times its width and height fit inside the cell.
     static bool CellLabelFits(int textWidth, int textHeight, int x1, int y1, int x2, int y2);
-    // Decimals of a colour bar label: from the spacing to the neighbouring level and the level
-    // itself; a spacing <= 0 or not finite leaves the level alone to decide.
+    // The least decimals of a colour bar label (LevelLabelMinimumDecimals): from the spacing to
+    // the neighbouring level and the level itself; a spacing <= 0 or not finite leaves the level
+    // alone to decide. The bar's labels themselves are LevelLabels of the levels.
     static int LevelLabelDecimals(double level, double spacing);
     // The fixed-point text of a level with the given decimals.
     static std::string LevelLabelText(double level, int decimals);

@@ -83,7 +83,7 @@ void smallFont(ChartFont& f) {
 
 }  // namespace
 
-TPseudoSection::TPseudoSection(QWidget* parent) : Chart(parent) {
+TPseudoSection::TPseudoSection(DisplayState& display, QWidget* parent) : Chart(parent), display_(display) {
     dataKind = -1;
     namedColors = NamedColors();
     data.fixedLevels = false;
@@ -169,7 +169,7 @@ TPseudoSection::TPseudoSection(QWidget* parent) : Chart(parent) {
     axisLook(bottom);
     bottom->axisLook().labelsOnAxis = false;
     bottom->axisLook().labelsSeparation = 30;
-    const bool km = ProgramVariantName().contains(QLatin1String("mt")) && lengthUnitFactor != 1.0;
+    const bool km = ProgramVariantName().contains(QLatin1String("mt")) && display_.lengthUnitFactor != 1.0;
     bottom->setTitle(QStringLiteral("<font name=arial>X<font name=arial size=-2>") +
                      (km ? QStringLiteral("km") : QStringLiteral("m")));
     rightAxis()->setVisible(false);
@@ -222,7 +222,7 @@ bool TPseudoSection::ownerIsCrossPlot() const {
 }
 
 void TPseudoSection::syncToData() {
-    data.pointCount = std::clamp(pointCount, 1, PseudoSectionData::kVertexEntries);
+    data.pointCount = std::clamp(pointCount, 1, static_cast<int>(std::min<size_t>(data.vertices.size(), std::numeric_limits<int>::max())));
     data.dataKind = dataKind;
     data.logScale = logScale;
     data.userMax = userMax;
@@ -260,7 +260,17 @@ void TPseudoSection::UpdateLevels() {
     data.UpdateLevels();
 }
 
-void TPseudoSection::RenderContours() { data.RenderContours(); }
+void TPseudoSection::RenderContours() {
+    syncToData();
+    if (pointCount <= 2) {
+        data.RenderContours();
+        return;
+    }
+    // In the coordinates the drawing will use, so that the Redraw that follows finds the
+    // picture made (the contour picture is drawn again only when its inputs changed).
+    if (placePoints()) data.RenderContours();
+    else data.contourPicture.clear();
+}
 
 void TPseudoSection::Redraw() {
     DrawSection();
@@ -310,9 +320,9 @@ void TPseudoSection::ImageToolResized() {
     imageTool->picture = toolPicture(smoothImage.image, imageTool->plotRect());
 }
 
-void TPseudoSection::DrawSection() {
+bool TPseudoSection::placePoints() {
     syncToData();
-    if (pointCount <= 2) return;
+    if (pointCount <= 2) return false;
     double x0, x1, y1, y0;
     data.GetRawExtents(x0, x1, y1, y0);
     if (extentSeries->count() == 2) {
@@ -334,14 +344,20 @@ void TPseudoSection::DrawSection() {
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) placed = false;
     }
     sectionDrawn_ = placed;
-    if (!placed) {
+    if (placed) data.UpdateExtents();
+    return placed;
+}
+
+void TPseudoSection::DrawSection() {
+    syncToData();
+    if (pointCount <= 2) return;
+    if (!placePoints()) {
         // A point without a place on its axis: nothing to draw.
         data.contourPicture.clear();
         imageTool->picture = QImage();
         replot(rpQueuedReplot);
         return;
     }
-    data.UpdateExtents();
     if (data.imageMode) {
         smoothImage.ResizeGL(ImageToolPixelSize(*imageTool));
         smoothImage.RenderImage(data, ImageToolPixelMap(*imageTool), imageTool->transparency);
@@ -387,6 +403,8 @@ void TPseudoSection::DrawColorBar(QPainter& painter, int left, int top, int widt
     double lastBottom = -10;
     auto qcolor = [](int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
     const bool gradient = data.imageMode && data.palette.table.size() >= 250;
+    const std::vector<std::string> labels =
+        LevelLabels(arofdoubleM(data.levels.begin(), data.levels.begin() + static_cast<std::ptrdiff_t>(n)));
     for (int i = 0; i <= n; ++i) {
         const int y0 = RoundToInt(i * h + top);
         const int y1 = RoundToInt((i + 1) * h + top);
@@ -406,10 +424,7 @@ void TPseudoSection::DrawColorBar(QPainter& painter, int left, int top, int widt
             painter.setPen(QPen(qcolor(data.levelLineColors[static_cast<size_t>(k)]), 1));
             painter.drawLine(right, yb, right + 3, yb);
         }
-        const double level = data.levels[static_cast<size_t>(k)];
-        const double gap = k > 0 ? level - data.levels[static_cast<size_t>(k - 1)]
-                                 : (n > 1 ? data.levels[1] - data.levels[0] : 0.0);
-        const QString text = QString::number(level, 'f', LevelDecimals(level, gap));
+        const QString text = QString::fromStdString(labels[static_cast<size_t>(k)]);
         const double labelTop = i * h + top - th / 2.0;
         if (labelTop >= lastBottom) {
             const int y = RoundToInt(labelTop);
@@ -449,7 +464,7 @@ void TPseudoSection::ApplyJoinedLevelScale() {
     if (m == nullptr || !m->joinedLevelScale) return;
     if (TGradPalette* p = m->sectionPalette()) data.palette.AssignTo(*p);
     m->UpdateLevels();
-    if (m->displayMode == 3) m->BuildPaletteTexture();
+    if (m->displayMode >= 2) m->BuildPaletteTexture();
     m->ResizeImage();
     m->ClearImage();
     m->RepaintSection();
@@ -633,8 +648,8 @@ void TPseudoSection::SaveSettings(const std::string& sectionName) {
 
 namespace {
 const bool pseudoSectionRegistered = [] {
-    RegisterPaneFactory(PanePseudoSection, [](QWidget* host) {
-        auto* view = new TPseudoSection(host);
+    RegisterPaneFactory(PanePseudoSection, [](QWidget* host, DisplayState& display) {
+        auto* view = new TPseudoSection(display, host);
         return PaneObject{view, view};
     });
     return true;

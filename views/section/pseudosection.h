@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/chart/chart.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/looks/fonttext.h"
 #include "views/section/levelset.h"
@@ -27,7 +28,8 @@ namespace quor {
 class TPseudoSection : public Chart, public PseudoSectionView {
     Q_OBJECT
 public:
-    explicit TPseudoSection(QWidget* parent = nullptr);
+    // The section shows what display says (kept by reference: it must outlive the section).
+    explicit TPseudoSection(DisplayState& display, QWidget* parent = nullptr);
     ~TPseudoSection() override;
 
     // ---- fields ----
@@ -95,8 +97,9 @@ public:
                       const QString& caption);
     // The caption above the bar: valueSuffix for other data, else the kind's symbol.
     QString BarCaption() const;
-    // Decimals of a level's label: from the smaller of the gap to the level below and the level
-    // itself; a gap that is not positive uses the level alone.
+    // The least decimals of a level's label: from the smaller of the gap to the level below and
+    // the level itself; a gap that is not positive uses the level alone. The bar's labels are
+    // LevelLabels of the levels, the same rule as the model section's bar.
     static int LevelDecimals(double level, double gap);
 
     // ---- joined level scale ----
@@ -143,6 +146,7 @@ public:
 
     std::string statusText() const override { return mouseText; }
     std::string mouseText;
+    DisplayState& display() const { return display_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -150,6 +154,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    DisplayState& display_;
     void buildPopupMenu();
     void refill(int kind, int sub, int axis);
     void saveXyzFromMenu();
@@ -160,6 +165,10 @@ private:
     // The view's counters and switches into the point store (the fill protocol sets them on
     // the view).
     void syncToData();
+    // The extent points, the axes laid out, the plotted coordinates per axis and the extents;
+    // false (nothing placed) with fewer than three points or a point without a place on its
+    // axis.
+    bool placePoints();
     bool ownerIsCrossPlot() const;
 };
 

@@ -16,7 +16,7 @@
 #include "ui/chart/charttools.h"
 #include "ui/chart/printpreview.h"
 #include "ui/modal.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
 #include "core/settings/messages.h"
@@ -64,17 +64,17 @@ void TPseudoSection::buildPopupMenu() {
     kindItemKinds.clear();
     bool multiCurve = false;
     for (int k = 0; k < 2; ++k) {
-        if (!pseudoSectionKindMenu[static_cast<size_t>(k)]) continue;
+        if (!display_.pseudoSectionKindMenu[static_cast<size_t>(k)]) continue;
         QAction* a = popupMenu->addAction(msg(105 + k) + msg(16));
         a->setCheckable(true);
         kindItemKinds.push_back(k);
-        if (dataKindCurveMode[static_cast<size_t>(k)] == 2) multiCurve = true;
+        if (display_.dataKindCurveMode[static_cast<size_t>(k)] == 2) multiCurve = true;
     }
     setActiveItem = -1;
     if (multiCurve) {
         popupMenu->addSeparator();
         setActiveItem = static_cast<int>(popupMenu->actions().size());
-        popupMenu->addAction(msg(32) + QString::fromStdString(subIndexName));
+        popupMenu->addAction(msg(32) + QString::fromStdString(display_.subIndexName));
     }
 }
 
@@ -88,7 +88,7 @@ void TPseudoSection::SectionDblClick() {
     if (dataKind != -1) {
         for (size_t i = 0; i < kindItemKinds.size(); ++i)
             items[firstKindItem + static_cast<int>(i)]->setChecked(kindItemKinds[i] == dataKind);
-        const bool multi = (dataKind == 0 || dataKind == 1) && dataKindCurveMode[static_cast<size_t>(dataKind)] == 2;
+        const bool multi = (dataKind == 0 || dataKind == 1) && display_.dataKindCurveMode[static_cast<size_t>(dataKind)] == 2;
         for (int i = firstKindItem + static_cast<int>(kindItemKinds.size()); i < items.size(); ++i)
             items[i]->setVisible(multi);
     }
@@ -124,7 +124,7 @@ void TPseudoSection::setupFromMenu() {
 void TPseudoSection::saveXyzFromMenu() {
     const FileChoice choice = modal().saveFile(this, msg(29), QString(), QStringLiteral("Data XYZ files [*.dat]|*.dat"));
     if (!choice.accepted()) return;
-    const bool linear = (dataKind == 0 || dataKind == 1) && dataAxisScaleDefault[static_cast<size_t>(dataKind)];
+    const bool linear = (dataKind == 0 || dataKind == 1) && display_.dataAxisScaleDefault[static_cast<size_t>(dataKind)];
     syncToData();
     std::string written, error;
     if (!data.SaveXYZFile(choice.fileName.toStdString(), linear, written, error))
@@ -171,7 +171,7 @@ void TPseudoSection::savePictureFromMenu() {
 void TPseudoSection::chooseSubIndex(int& newSub) {
     const int count = static_cast<int>(project.profile.secondSpacings.size());
     if (count <= 1) return;
-    const QString caption = msg(24) + QString::fromStdString(subIndexName) + msg(25);
+    const QString caption = msg(24) + QString::fromStdString(display_.subIndexName) + msg(25);
     const QString prompt = msg(26) + QString::number(count);
     // The curve of the last choice, within the curves of this line: Cancel answers the default,
     // so a default beyond the count (a line with fewer curves) would never let the box go.
@@ -237,9 +237,9 @@ void TPseudoSection::PopupMenuClick(int index) {
     }
     // The layout remembers the kind of this view's slot.
     for (int i = 0; i < 2; ++i) {
-        const int slot = KindSlot(pseudoSectionKinds, i);
+        const int slot = KindSlot(display_.pseudoSectionKinds, i);
         if (slot >= 0 && viewLinks().pseudoSection(slot) == this)
-            pseudoSectionKinds[static_cast<size_t>(i)] = newKind;
+            display_.pseudoSectionKinds[static_cast<size_t>(i)] = newKind;
     }
     if (newKind != dataKind || newSub != subIndex || newAxis != axisMode) {
         userMax = NoValueMarker;

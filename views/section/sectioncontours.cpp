@@ -1,14 +1,16 @@
 // Colour levels of the pseudo-section data and its contour picture: level bands filled per
 // triangle with smooth boundaries, and isolines traced through the neighbour table.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "views/section/levelset.h"
 #include "views/section/sectiondata.h"
 
 namespace quor {
-
-bool ValueBetween(double v, double a, double b) { return std::min(a, b) < v && v < std::max(a, b); }
 
 double InterpolateCoordinate(double v, double zb, double cb, double za, double ca) {
     if (zb == za) return ca + (cb - ca) / 2;  // no crossing on a level edge: its middle
@@ -51,13 +53,66 @@ void PseudoSectionData::UpdateLevels() {
     }
 }
 
-int32_t PseudoSectionData::ToMetaX(double x) const { return RoundToInt((x - minX) * scaleX); }
-int32_t PseudoSectionData::ToMetaY(double y) const { return RoundToInt((y - minY) * scaleY); }
+namespace {
+
+// A 64-bit fingerprint, word by word.
+class Fingerprint {
+public:
+    void add(uint64_t w) { h_ = (h_ ^ w) * 0x100000001B3ull + (h_ >> 29); }
+    void add(double v) { add(std::bit_cast<uint64_t>(v)); }
+    void add(int64_t v) { add(static_cast<uint64_t>(v)); }
+    template <class T>
+    void addAll(const std::vector<T>& values) {
+        add(static_cast<uint64_t>(values.size()));
+        for (const T& v : values) add(static_cast<std::conditional_t<std::is_floating_point_v<T>, double, int64_t>>(v));
+    }
+    uint64_t value() const { return h_; }
+
+private:
+    uint64_t h_ = 0xCBF29CE484222325ull;
+};
+
+}  // namespace
+
+uint64_t PseudoSectionData::contourInputs() const {
+    Fingerprint f;
+    f.add(static_cast<int64_t>(imageMode) * 2 + static_cast<int64_t>(linesVisible));
+    f.add(static_cast<int64_t>(levelCount));
+    f.addAll(levels);
+    f.addAll(levelFillColors);
+    f.addAll(levelLineColors);
+    f.addAll(levelLineVisible);
+    for (double v : {minX, minY, scaleX, scaleY}) f.add(v);
+    const int count = std::clamp(triangleCount, 0, static_cast<int>(triangles.size()) - 1);
+    f.add(static_cast<int64_t>(triangleCount));
+    for (int t = 1; t <= count; ++t) {
+        const dTriangle& tr = triangles[static_cast<size_t>(t)];
+        for (int k = 0; k < 3; ++k) {
+            f.add((static_cast<int64_t>(tr.vertex[static_cast<size_t>(k)]) << 32) ^ tr.neighbour[static_cast<size_t>(k)]);
+            f.add((static_cast<int64_t>(tr.neighbourEdge[static_cast<size_t>(k)]) << 32) ^ tr.boundary[static_cast<size_t>(k)]);
+        }
+    }
+    const size_t points = std::min(static_cast<size_t>(std::max(pointCount, 1)), vertices.size());
+    f.add(static_cast<int64_t>(points));
+    for (size_t i = 1; i < points; ++i) {
+        f.add(vertices[i].x);
+        f.add(vertices[i].y);
+        f.add(vertices[i].z);
+    }
+    return f.value();
+}
 
 void PseudoSectionData::RenderContours() {
+    // The picture depends on nothing but the fingerprinted inputs: drawn again only when one
+    // of them changed (the line fill asks for it up to three times in a row).
+    const uint64_t inputs = contourInputs();
+    if (contourDrawn_ && inputs == contourInputs_ && contourPicture.size() == contourShapes_) return;
     contourPicture.clear();
     if (!imageMode) DrawBands();
     if (linesVisible) DrawIsolines();
+    contourDrawn_ = true;
+    contourInputs_ = inputs;
+    contourShapes_ = contourPicture.size();
 }
 
 void PseudoSectionData::fillPolygon(const Curve& points, int32_t color) {

@@ -6,8 +6,11 @@
 // point, Retriangulate, UpdateLevels, RenderContours.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,12 +48,21 @@ struct ContourShape {
     std::vector<std::array<int32_t, 2>> points;
 };
 
+// RoundToInt without a library call (a long line's picture rounds millions of coordinates):
+// halves to even through the addition of 1.5 * 2^52, the same limits, 0 for NaN.
+inline int32_t RoundToMeta(double v) {
+    if (!(std::fabs(v) < 0x1p51)) return RoundToInt(v);
+    const double r = (v + 0x1.8p52) - 0x1.8p52;
+    if (r >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (r <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
 class PseudoSectionData {
 public:
-    static constexpr int kMaxPoints = 4500;
+    // Entries made at construction; both stores grow as the points and triangles need.
     static constexpr int kVertexEntries = 5001;
     static constexpr int kTriangleEntries = 10001;
-    static constexpr int kEdgeEntries = 30001;
     static constexpr double metafileWidth = 100000;
     static constexpr double metafileHeight = 100000;
     static constexpr double metafileScale = 1.0;
@@ -58,11 +70,10 @@ public:
     PseudoSectionData();
 
     // ---- points and triangles ----
-    adVertex3d vertices;          // 5001 entries; points at 1 .. pointCount - 1
+    adVertex3d vertices;          // points at 1 .. pointCount - 1 (entry 0 unused)
     int pointCount = 1;           // next free entry
-    adTriangle triangles;         // 10001 entries; triangles at 1 .. triangleCount
+    adTriangle triangles;         // triangles at 1 .. triangleCount (entry 0 unused)
     int triangleCount = 0;
-    std::vector<int32_t> edgeStart, edgeEnd;  // edge buffer of the triangulation, from 1
 
     // ---- value range ----
     double pctLow = 0, pctHigh = 0;    // the 2 % and 98 % values
@@ -92,14 +103,25 @@ public:
     // The contour picture of the last RenderContours.
     std::vector<ContourShape> contourPicture;
 
-    // Appends one point (ignored beyond 4500 points); plotted = raw coordinates.
+    // Appends one point (the store grows as needed); plotted = raw coordinates.
     void AddPoint(bool flag, double x, double y, double value);
     // With at least three points: with the flag, triangulation and neighbours; without it, only
     // the value range, unless a point moved since the last triangulation (then as with the flag).
     void Retriangulate(bool withAdjacency);
-    // Value range; with the flag also extents and the triangulation of points 1..n (returned).
+    // Value range; with the flag also extents and the triangulation of points 1..n (returned):
+    // the Delaunay triangulation, with y mapped onto the x extent, of the points together with
+    // an enclosing triangle two extents around their middle, less the triangles touching that
+    // triangle's corners (so thin triangles along an irregular outline may be missing; regular
+    // grids of stations and spacings are covered). Triangles run clockwise with y up. Of points
+    // at one place the last is used. O(n log n) expected.
     int Triangulate(int n, bool withAdjacency);
+    // A floating-point circle test with cases for flat and collinear corners (a point on the
+    // circle counts as inside); the triangulation itself decides with exact tests.
     static bool InCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3);
+    // Neighbours across every edge of triangles 1..count, found through a hash of the edges
+    // (bucketed by their smaller point); O(count log of the largest bucket).
+    // Where more than two triangles share an edge, each takes the last other one (triangle
+    // order, then edge order).
     void BuildAdjacency(int count);
     void PercentileRange(double& low, double& high) const;
     void GetPlotExtents(double& minX, double& maxX, double& maxY, double& minY) const;
@@ -107,11 +129,11 @@ public:
     void UpdateExtents();
 
     // Colour levels, then the contour picture (level bands unless imageMode, isolines when
-    // linesVisible).
+    // linesVisible; drawn again only when something it is drawn from changed).
     void UpdateLevels();
     void RenderContours();
-    int32_t ToMetaX(double x) const;
-    int32_t ToMetaY(double y) const;
+    int32_t ToMetaX(double x) const { return RoundToMeta((x - minX) * scaleX); }
+    int32_t ToMetaY(double y) const { return RoundToMeta((y - minY) * scaleY); }
 
     // ---- exports (written atomically; false with a message when the file cannot be written) ----
     // Point table for other programs: "X Y  Z", then x, (y + labelOffset) * labelFactor (what the
@@ -152,10 +174,16 @@ private:
 
     std::vector<std::array<double, 2>> triangulatedAt_;  // raw positions of the last triangulation
     bool triangulatedOnce_ = false;
+    // The fingerprint of everything the contour picture is drawn from (levels, colours,
+    // switches, extents, triangles with neighbours, points), and the picture it gave.
+    uint64_t contourInputs() const;
+    bool contourDrawn_ = false;
+    uint64_t contourInputs_ = 0;
+    size_t contourShapes_ = 0;
 };
 
 // min(a, b) < v < max(a, b).
-bool ValueBetween(double v, double a, double b);
+inline bool ValueBetween(double v, double a, double b) { return std::min(a, b) < v && v < std::max(a, b); }
 // Where v lies on the straight edge from (za at ca) to (zb at cb); an edge whose two ends hold
 // the same value gives its middle instead of dividing by zero.
 double InterpolateCoordinate(double v, double zb, double cb, double za, double ca);

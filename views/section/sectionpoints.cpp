@@ -1,10 +1,12 @@
 // Point store, value range, triangulation and neighbours of the pseudo-section data.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "core/numerics/numtext.h"
 #include "core/project/model_globals.h"
+#include "views/section/delaunay.h"
 #include "views/section/sectiondata.h"
 
 namespace quor {
@@ -15,8 +17,7 @@ namespace {
 
 }  // namespace
 
-PseudoSectionData::PseudoSectionData()
-    : vertices(kVertexEntries), triangles(kTriangleEntries), edgeStart(kEdgeEntries, 0), edgeEnd(kEdgeEntries, 0) {
+PseudoSectionData::PseudoSectionData() : vertices(kVertexEntries), triangles(kTriangleEntries) {
     palette.SetDefault();
     palette.UpdateColorTable();
     ipPalette.FromText("255 65535 32768 16711680");
@@ -24,9 +25,10 @@ PseudoSectionData::PseudoSectionData()
 }
 
 void PseudoSectionData::AddPoint(bool flag, double x, double y, double value) {
-    const int i = pointCount;
-    if (i > kMaxPoints) return;
-    dVertex3d& v = vertices.at(static_cast<size_t>(i));
+    const int i = std::max(pointCount, 1);
+    if (i == std::numeric_limits<int>::max()) rangeError("point store");
+    if (static_cast<size_t>(i) >= vertices.size()) vertices.resize(std::max(static_cast<size_t>(i) + 1, vertices.size() * 2));
+    dVertex3d& v = vertices[static_cast<size_t>(i)];
     v.x = x;
     v.y = y;
     v.z = value;
@@ -34,6 +36,7 @@ void PseudoSectionData::AddPoint(bool flag, double x, double y, double value) {
     v.rawX = x;
     v.rawY = y;
     v.label = FloatToTextDigits(0, true, value);
+    v.label.shrink_to_fit();  // the text comes in a buffer far larger than it; long lines hold many
     pointCount = i + 1;
 }
 
@@ -121,7 +124,8 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
     if (!withAdjacency) return triangleCount;
 
     // ---- extents and the enclosing triangle ----
-    if (n < 1 || n + 3 >= kVertexEntries) rangeError("too many points to triangulate");
+    if (n < 1 || n >= pointCount || n > std::numeric_limits<int32_t>::max() / 4) rangeError("points to triangulate");
+    if (vertices.size() < static_cast<size_t>(n) + 4) vertices.resize(static_cast<size_t>(n) + 4);
     double mnX = vertices[1].x, mxX = mnX, mnY = vertices[1].y, mxY = mnY;
     for (int i = 2; i <= n; ++i) {
         const dVertex3d& v = vertices[static_cast<size_t>(i)];
@@ -151,78 +155,20 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
     vertices[static_cast<size_t>(n + 3)].x = xmid + 2 * rangeX;
     vertices[static_cast<size_t>(n + 3)].y = ymid - 2 * rangeY;
 
-    // The circle test sees y mapped onto the x extent.
+    // The circle tests see y mapped onto the x extent, so that the triangles are Delaunay for a
+    // square picture rather than for raw units.
     std::vector<double> px(static_cast<size_t>(n) + 4), py(static_cast<size_t>(n) + 4);
     for (int i = 1; i <= n + 3; ++i) {
         px[static_cast<size_t>(i)] = vertices[static_cast<size_t>(i)].x;
         py[static_cast<size_t>(i)] = minX + rangeX * (vertices[static_cast<size_t>(i)].y - minY) / rangeY;
     }
-    std::vector<Circle> circles(kTriangleEntries);
-    auto makeTriangle = [&](int t, int a, int b, int c) {
-        dTriangle& tr = triangles[static_cast<size_t>(t)];
-        tr.vertex = {a, b, c};
-        circles[static_cast<size_t>(t)] = circleOf(px[static_cast<size_t>(a)], py[static_cast<size_t>(a)],
-                                                   px[static_cast<size_t>(b)], py[static_cast<size_t>(b)],
-                                                   px[static_cast<size_t>(c)], py[static_cast<size_t>(c)]);
-    };
-    makeTriangle(1, n + 1, n + 2, n + 3);
-    int ntri = 1;
-
-    // ---- insertion, points in index order ----
-    for (int i = 1; i <= n; ++i) {
-        const double xp = px[static_cast<size_t>(i)], yp = py[static_cast<size_t>(i)];
-        int nedge = 0;
-        int j = 0;
-        if (ntri > 0) do {
-            ++j;
-            if (insideCircle(circles[static_cast<size_t>(j)], xp, yp)) {
-                if (nedge + 3 >= kEdgeEntries) rangeError("edge buffer");
-                const auto& v = triangles[static_cast<size_t>(j)].vertex;
-                edgeStart[static_cast<size_t>(nedge + 1)] = v[0];
-                edgeEnd[static_cast<size_t>(nedge + 1)] = v[1];
-                edgeStart[static_cast<size_t>(nedge + 2)] = v[1];
-                edgeEnd[static_cast<size_t>(nedge + 2)] = v[2];
-                edgeStart[static_cast<size_t>(nedge + 3)] = v[2];
-                edgeEnd[static_cast<size_t>(nedge + 3)] = v[0];
-                nedge += 3;
-                triangles[static_cast<size_t>(j)].vertex = triangles[static_cast<size_t>(ntri)].vertex;
-                circles[static_cast<size_t>(j)] = circles[static_cast<size_t>(ntri)];
-                --ntri;
-                --j;
-            }
-        } while (j < ntri);
-        // Edges shared by two removed triangles appear in opposite directions: drop both.
-        for (int a = 1; a < nedge; ++a) {
-            if (edgeStart[static_cast<size_t>(a)] == 0 && edgeEnd[static_cast<size_t>(a)] == 0) continue;
-            for (int b = a + 1; b <= nedge; ++b) {
-                if (edgeStart[static_cast<size_t>(b)] == 0 && edgeEnd[static_cast<size_t>(b)] == 0) continue;
-                if (edgeStart[static_cast<size_t>(a)] == edgeEnd[static_cast<size_t>(b)] &&
-                    edgeEnd[static_cast<size_t>(a)] == edgeStart[static_cast<size_t>(b)]) {
-                    edgeStart[static_cast<size_t>(a)] = edgeEnd[static_cast<size_t>(a)] = 0;
-                    edgeStart[static_cast<size_t>(b)] = edgeEnd[static_cast<size_t>(b)] = 0;
-                    break;  // entry a is deleted now; later entries would be skipped anyway
-                }
-            }
-        }
-        for (int a = 1; a <= nedge; ++a) {
-            if (edgeStart[static_cast<size_t>(a)] == 0 && edgeEnd[static_cast<size_t>(a)] == 0) continue;
-            if (ntri + 1 >= kTriangleEntries) rangeError("triangle store");
-            ++ntri;
-            makeTriangle(ntri, edgeStart[static_cast<size_t>(a)], edgeEnd[static_cast<size_t>(a)], i);
-        }
-    }
-    // ---- remove every triangle with an enclosing corner ----
-    int t = 1;
-    while (t <= ntri) {
-        const auto& v = triangles[static_cast<size_t>(t)].vertex;
-        if (v[0] > n || v[1] > n || v[2] > n) {
-            triangles[static_cast<size_t>(t)].vertex = triangles[static_cast<size_t>(ntri)].vertex;
-            --ntri;
-        } else {
-            ++t;
-        }
-    }
-    return ntri;
+    std::vector<int32_t> points(static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i) points[static_cast<size_t>(i - 1)] = i;
+    const std::vector<std::array<int32_t, 3>> made = DelaunayInsideTriangle(px, py, points, {n + 1, n + 2, n + 3});
+    if (triangles.size() < made.size() + 1) triangles.resize(made.size() + 1);
+    for (size_t t = 0; t < made.size(); ++t)
+        triangles[t + 1].vertex = {made[t][0], made[t][2], made[t][1]};  // clockwise with y up
+    return static_cast<int>(made.size());
 }
 
 PseudoSectionData::Circle PseudoSectionData::circleOf(double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -284,45 +230,57 @@ bool PseudoSectionData::InCircle(double xp, double yp, double x1, double y1, dou
 }
 
 void PseudoSectionData::BuildAdjacency(int count) {
-    if (count < 0 || count >= kTriangleEntries) rangeError("triangle count");
-    struct EdgeRef {
-        uint64_t key;
-        int32_t tri;
-        uint8_t edge;
+    if (count < 0 || static_cast<size_t>(count) >= triangles.size()) rangeError("triangle count");
+    // The triangle edges hashed by their smaller point (a table with one bucket per point, so
+    // no collisions to resolve): each bucket holds, per edge, its larger point and the edge as
+    // 3 * triangle + edge index, sorted by both, so that the edges on one pair of points lie
+    // together in triangle order.
+    const size_t refs = static_cast<size_t>(count) * 3;
+    int32_t highest = 0;
+    for (int t = 1; t <= count; ++t)
+        for (int32_t v : triangles[static_cast<size_t>(t)].vertex) highest = std::max(highest, v);
+    std::vector<uint32_t> start(static_cast<size_t>(highest) + 2, 0);
+    auto ends = [&](const dTriangle& tr, int k) {
+        const uint32_t a = static_cast<uint32_t>(std::max(tr.vertex[static_cast<size_t>(k)], 0));
+        const uint32_t b = static_cast<uint32_t>(std::max(tr.vertex[static_cast<size_t>((k + 1) % 3)], 0));
+        return std::pair<uint32_t, uint32_t>(std::min(a, b), std::max(a, b));
     };
-    std::vector<EdgeRef> refs;
-    refs.reserve(static_cast<size_t>(count) * 3);
-    for (int t = 1; t <= count; ++t) {
-        dTriangle& tr = triangles[static_cast<size_t>(t)];
-        tr.neighbour = {0, 0, 0};
-        tr.neighbourEdge = {255, 255, 255};
-        for (int k = 0; k < 3; ++k) {
-            const uint32_t a = static_cast<uint32_t>(tr.vertex[static_cast<size_t>(k)]);
-            const uint32_t b = static_cast<uint32_t>(tr.vertex[static_cast<size_t>((k + 1) % 3)]);
-            const uint64_t key = (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
-            refs.push_back({key, t, static_cast<uint8_t>(k)});
-        }
-    }
-    std::sort(refs.begin(), refs.end(), [](const EdgeRef& l, const EdgeRef& r) {
-        return l.key != r.key ? l.key < r.key : (l.tri != r.tri ? l.tri < r.tri : l.edge < r.edge);
-    });
-    // The pairwise loop (every j < k, a later k overwriting) leaves each triangle of an edge
-    // with the highest other triangle of that edge: the last one unless it is the last itself,
-    // which then takes the one before it.
-    for (size_t s = 0; s < refs.size();) {
-        size_t e = s + 1;
-        while (e < refs.size() && refs[e].key == refs[s].key) ++e;
-        if (e - s >= 2) {
-            const EdgeRef& last = refs[e - 1];
-            const EdgeRef& beforeLast = refs[e - 2];
-            for (size_t i = s; i < e; ++i) {
-                const EdgeRef& partner = (i == e - 1) ? beforeLast : last;
-                dTriangle& tr = triangles[static_cast<size_t>(refs[i].tri)];
-                tr.neighbour[refs[i].edge] = partner.tri;
-                tr.neighbourEdge[refs[i].edge] = partner.edge;
+    for (int t = 1; t <= count; ++t)
+        for (int k = 0; k < 3; ++k) ++start[ends(triangles[static_cast<size_t>(t)], k).first + 1];
+    for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+    std::vector<uint64_t> bucket(refs);  // larger point << 32 | 3 * triangle + edge
+    {
+        std::vector<uint32_t> next(start.begin(), start.end() - 1);
+        for (int t = 1; t <= count; ++t) {
+            dTriangle& tr = triangles[static_cast<size_t>(t)];
+            tr.neighbour = {0, 0, 0};
+            tr.neighbourEdge = {255, 255, 255};
+            for (int k = 0; k < 3; ++k) {
+                const auto [lo, hi] = ends(tr, k);
+                bucket[next[lo]++] = (static_cast<uint64_t>(hi) << 32) | (static_cast<uint64_t>(t) * 3 + static_cast<uint64_t>(k));
             }
         }
-        s = e;
+    }
+    // As a comparison of every pair would leave it: each triangle of an edge takes the last
+    // other triangle of that edge, the last one itself the one before it.
+    for (size_t v = 0; v + 1 < start.size(); ++v) {
+        const auto first = bucket.begin() + start[v], last = bucket.begin() + start[v + 1];
+        std::sort(first, last);
+        for (auto g = first; g != last;) {
+            auto e = g + 1;
+            while (e != last && (*e >> 32) == (*g >> 32)) ++e;
+            if (e - g >= 2) {
+                const uint32_t lastRef = static_cast<uint32_t>(*(e - 1)), beforeLast = static_cast<uint32_t>(*(e - 2));
+                for (auto r = g; r != e; ++r) {
+                    const uint32_t self = static_cast<uint32_t>(*r);
+                    const uint32_t partner = self == lastRef ? beforeLast : lastRef;
+                    dTriangle& tr = triangles[self / 3];
+                    tr.neighbour[self % 3] = static_cast<int32_t>(partner / 3);
+                    tr.neighbourEdge[self % 3] = static_cast<uint8_t>(partner % 3);
+                }
+            }
+            g = e;
+        }
     }
     for (int t = 1; t <= count; ++t) {
         dTriangle& tr = triangles[static_cast<size_t>(t)];

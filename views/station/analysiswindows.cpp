@@ -24,9 +24,10 @@
 #include "ui/modal.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
+#include "views/station/modelchart.h"
 #include "views/station/modeltableform.h"
 #include "views/station/tablecolors.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewlinks.h"
 
 namespace quor {
@@ -228,8 +229,10 @@ TRefocForm::TRefocForm(QWidget* parent) : QDialog(parent) {
     // Every proposal is drawn over the active model chart until that chart repaints.
     logic.onSummary = [](const ararofdoubleM& values, const arofdoubleM& thicknesses) {
         const int k = project.activeModelChart;
-        if (k < 0 || k >= modelChartCount) return;
-        if (ModelChartView* chart = viewLinks().modelChart(k)) chart->DrawSummaryOverlay(values, thicknesses);
+        // Only a chart of the layout's linked row in use (the chart knows its layout's display).
+        auto* chart = dynamic_cast<TModelChart*>(viewLinks().modelChart(k));
+        if (chart == nullptr || k >= chart->display().modelChartCount) return;
+        chart->DrawSummaryOverlay(values, thicknesses);
     };
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QGridLayout(this);

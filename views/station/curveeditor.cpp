@@ -56,19 +56,19 @@ bool TemVariant() {
 
 void SetTemVariantForTests(int on) { temOverride() = on; }
 
-Tedidfrm* InstallCurveEditor(QWidget* mainWindow) {
-    if (!edidfrm) edidfrm = new Tedidfrm(mainWindow);
+Tedidfrm* InstallCurveEditor(QWidget* mainWindow, DisplayState& display) {
+    if (!edidfrm) edidfrm = new Tedidfrm(display, mainWindow);
     return edidfrm;
 }
 
-Tedidfrm* EditDataForm(QWidget* parentIfNew) {
-    if (!edidfrm) edidfrm = new Tedidfrm(parentIfNew);
+Tedidfrm* EditDataForm(DisplayState& display, QWidget* parentIfNew) {
+    if (!edidfrm) edidfrm = new Tedidfrm(display, parentIfNew);
     return edidfrm;
 }
 
 // ---- construction ----
 
-Tedidfrm::Tedidfrm(QWidget* parent) : QDialog(parent) {
+Tedidfrm::Tedidfrm(DisplayState& display, QWidget* parent) : QDialog(parent), display_(display) {
     setObjectName(QStringLiteral("edidfrm"));
     setWindowTitle(QStringLiteral("Edit data"));
     resize(706, 529);
@@ -522,7 +522,7 @@ void Tedidfrm::dragPoint(int d, bool held) {
     }
     if (d < 0 || d >= Series2->count()) return;
     const int kind = static_cast<int>(std::lround(Series2->valueList("ind3").values[0]));
-    const bool shiftable = kind >= 0 && kind <= 1 && shiftableKinds[kind];
+    const bool shiftable = kind >= 0 && kind <= 1 && display_.shiftableKinds[kind];
     syncErrorBars();
     if (!(groupShift() || shiftState.testFlag(Qt::ControlModifier)) || !shiftable) return;
     dragIndex = d;

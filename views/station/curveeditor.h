@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/looks/chartlook.h"
+#include "ui/viewkit/displaystate.h"
 
 class QSplitter;
 class QToolBar;
@@ -55,7 +56,8 @@ struct EditedCurve {
 class Tedidfrm : public QDialog {
     Q_OBJECT
 public:
-    explicit Tedidfrm(QWidget* parent = nullptr);
+    // The editor applies its edits to the views display lays out (kept by reference).
+    explicit Tedidfrm(DisplayState& display, QWidget* parent = nullptr);
     ~Tedidfrm() override;
 
     // ---- controls ----
@@ -140,6 +142,7 @@ private:
     void redraw();
     // The error bars follow their points: each keeps its size relative to the value.
     void syncErrorBars();
+    DisplayState& display_;
     std::vector<double> relLow_, relHigh_;
     double splitFraction_ = 376.0 / 706.0;
     bool applyingSplit_ = false;
@@ -148,8 +151,8 @@ private:
 // The window of the program (null until created). InstallCurveEditor creates it once as a
 // child window of the main window; EditDataForm creates it on first use when nobody did.
 extern QPointer<Tedidfrm> edidfrm;
-Tedidfrm* InstallCurveEditor(QWidget* mainWindow);
-Tedidfrm* EditDataForm(QWidget* parentIfNew = nullptr);
+Tedidfrm* InstallCurveEditor(QWidget* mainWindow, DisplayState& display);
+Tedidfrm* EditDataForm(DisplayState& display, QWidget* parentIfNew = nullptr);
 
 // The program variant whose executable name contains "tem" (the editor's third header is "T").
 bool TemVariant();

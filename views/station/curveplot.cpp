@@ -39,7 +39,7 @@ bool curvePlotMoveBusy = false;
 
 // ---- construction ----
 
-TMultiCurvePlot::TMultiCurvePlot(QWidget* parent) : Chart(parent) {
+TMultiCurvePlot::TMultiCurvePlot(DisplayState& display, QWidget* parent) : Chart(parent), display_(display) {
     plotIndex = -1;
     setObjectName(QStringLiteral("TMultiCurvePlot"));
     setFocusPolicy(Qt::StrongFocus);
@@ -78,13 +78,13 @@ TMultiCurvePlot::TMultiCurvePlot(QWidget* parent) : Chart(parent) {
     // Slot axes: left red, right blue.
     for (int slot = 0; slot < 2; ++slot) {
         ChartAxis* a = slot == 0 ? leftAxis() : rightAxis();
-        const int kind = curvePlotKinds[slot];
+        const int kind = display_.curvePlotKinds[slot];
         if (kind < 0 || kind > 1) {
             a->setVisible(false);
             continue;
         }
         const ChartColor color = seriesColors[slot];
-        setupValueAxis(a, color, curvePlotAxisScale[slot] != 1);
+        setupValueAxis(a, color, display_.curvePlotAxisScale[slot] != 1);
         AxisLook& l = a->axisLook();
         l.minimum = 1;
         l.maximum = 10;
@@ -103,7 +103,7 @@ TMultiCurvePlot::TMultiCurvePlot(QWidget* parent) : Chart(parent) {
         }
     }
     // A hidden slot leaves no margin on its side.
-    setChartMargins(curvePlotKinds[0] < 0 ? 0 : 8, 2, curvePlotKinds[1] < 0 ? 0 : 8, 2);
+    setChartMargins(display_.curvePlotKinds[0] < 0 ? 0 : 8, 2, display_.curvePlotKinds[1] < 0 ? 0 : 8, 2);
     topAxis()->setVisible(false);
 
     ChartLegend* legend = chartLegend();
@@ -214,7 +214,7 @@ void TMultiCurvePlot::stationChanged(int s, bool force) {
     title()->lines = QStringList{qs(st->name) + " " + qs(FloatToTextDigits(0, true, st->linePos)) + "/" +
                                  QString::number(s)};
     for (int slot = 0; slot < 2; ++slot) {
-        const int kind = curvePlotKinds[slot];
+        const int kind = display_.curvePlotKinds[slot];
         if (kind < 0 || kind > 1) continue;
         const int n = static_cast<int>(st->observed[kind].size());
         if (!force && static_cast<int>(curveSeries[slot].size()) == n) continue;
@@ -307,7 +307,7 @@ void TMultiCurvePlot::FillObserved(int kind) {
     ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
-        if (curvePlotKinds[slot] != kind || kind < 0 || kind > 1) continue;
+        if (display_.curvePlotKinds[slot] != kind || kind < 0 || kind > 1) continue;
         for (ChartSeries* s : curveSeries[slot]) s->clear();
         if (!st || !st->hasDataKind[kind]) continue;
         const ProfileData& prof = state_->profile;
@@ -380,7 +380,7 @@ void TMultiCurvePlot::FillComputed(int kind, bool rebuild) {
     ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
-        if (curvePlotKinds[slot] != kind || kind < 0 || kind > 1) continue;
+        if (display_.curvePlotKinds[slot] != kind || kind < 0 || kind > 1) continue;
         if (rebuild)
             for (ChartSeries* s : curveSeries[2 + slot]) s->clear();
         if (!st || !st->hasDataKind[kind]) continue;
@@ -491,25 +491,25 @@ void TMultiCurvePlot::ChartMenuClick(int index) {
     switch (index) {
         case 2: {
             const bool value = !showWeights;
-            for (int i = 0; i < curvePlotCount && i < 3; ++i) {
+            for (int i = 0; i < display_.curvePlotCount && i < 3; ++i) {
                 auto* p = dynamic_cast<TMultiCurvePlot*>(viewLinks().curvePlot(i));
                 if (!p) continue;
                 p->showWeights = value;
                 for (int slot = 0; slot < 2; ++slot)
-                    if (curvePlotKinds[slot] != -1) p->FillObserved(curvePlotKinds[slot]);
+                    if (display_.curvePlotKinds[slot] != -1) p->FillObserved(display_.curvePlotKinds[slot]);
             }
-            if (!viewLinks().curvePlot(0) || curvePlotCount == 0) {
+            if (!viewLinks().curvePlot(0) || display_.curvePlotCount == 0) {
                 // A plot outside a layout still follows its own menu.
                 showWeights = value;
                 for (int slot = 0; slot < 2; ++slot)
-                    if (curvePlotKinds[slot] != -1) FillObserved(curvePlotKinds[slot]);
+                    if (display_.curvePlotKinds[slot] != -1) FillObserved(display_.curvePlotKinds[slot]);
             }
             break;
         }
         case 3: {
             const bool value = !chartLegend()->visible;
             bool self = false;
-            for (int i = 0; i < curvePlotCount && i < 3; ++i) {
+            for (int i = 0; i < display_.curvePlotCount && i < 3; ++i) {
                 auto* p = dynamic_cast<TMultiCurvePlot*>(viewLinks().curvePlot(i));
                 if (!p) continue;
                 self = self || p == this;
@@ -554,19 +554,19 @@ void TMultiCurvePlot::mouseMoveEvent(QMouseEvent* event) {
     mouseX = pos.x();
     mouseY = pos.y();
     setCircleActive(event->modifiers().testFlag(Qt::AltModifier));
-    const bool left = curvePlotKinds[0] != -1 && !curveSeries[0].empty();
-    const bool right = curvePlotKinds[1] != -1 && !curveSeries[1].empty();
+    const bool left = display_.curvePlotKinds[0] != -1 && !curveSeries[0].empty();
+    const bool right = display_.curvePlotKinds[1] != -1 && !curveSeries[1].empty();
     if (left) {
         mouseValues[0] = curveSeries[0][0]->horizAxis()->pixelToValue(mouseX);
         mouseValues[1] = curveSeries[0][0]->vertAxis()->pixelToValue(mouseY);
     }
     if (right) mouseValues[2] = curveSeries[1][0]->vertAxis()->pixelToValue(mouseY);
     QString text = qs(FloatToTextDigits(0, true, mouseValues[0]));
-    if (curvePlotKinds[0] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[1]));
-    if (curvePlotKinds[1] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[2]));
+    if (display_.curvePlotKinds[0] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[1]));
+    if (display_.curvePlotKinds[1] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[2]));
     statusLine = text;
     if (event->modifiers().testFlag(Qt::ControlModifier) && event->buttons().testFlag(Qt::LeftButton) &&
-        clickedSlot >= 0 && clickedKind >= 0 && clickedKind <= 1 && shiftableKinds[clickedKind])
+        clickedSlot >= 0 && clickedKind >= 0 && clickedKind <= 1 && display_.shiftableKinds[clickedKind])
         dragClickedCurve(mouseY);
     Chart::mouseMoveEvent(event);
     if (PaneView::onAfterMouseMove) PaneView::onAfterMouseMove();
@@ -679,8 +679,8 @@ QString TMultiCurvePlot::GetMarksTipText(ChartSeries* s, int i) const {
 
 namespace {
 const bool curvePlotRegistered = [] {
-    RegisterPaneFactory(PaneCurvePlot, [](QWidget* host) {
-        auto* plot = new TMultiCurvePlot(host);
+    RegisterPaneFactory(PaneCurvePlot, [](QWidget* host, DisplayState& display) {
+        auto* plot = new TMultiCurvePlot(display, host);
         return PaneObject{plot, plot};
     });
     return true;

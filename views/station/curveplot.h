@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/chart/chart.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewinterfaces.h"
 
 namespace quor {
@@ -23,7 +24,8 @@ class MarksTipTool;
 class TMultiCurvePlot : public Chart, public CurvePlotView {
     Q_OBJECT
 public:
-    explicit TMultiCurvePlot(QWidget* parent = nullptr);
+    // The plot shows what display says (kept by reference: it must outlive the plot).
+    explicit TMultiCurvePlot(DisplayState& display, QWidget* parent = nullptr);
     ~TMultiCurvePlot() override;
 
     // ---- fields ----
@@ -95,6 +97,7 @@ public:
     // The stations of the line (empty without a profile).
     const StationData* shownStation() const;
     po* projectState() const { return state_; }
+    DisplayState& display() const { return display_; }
     // Whether the mouse pointer lies inside the plot's client area.
     bool MouseInPlot() const;
     // The plot in the linked slot i (null when none or not a curve plot).
@@ -129,6 +132,7 @@ private:
     // Makes the series match `station` when it was set without ShowStation.
     void ensureStationShown();
 
+    DisplayState& display_;
     po* state_ = nullptr;
     int seriesStation_ = -1;  // the station the series were made for
 };

@@ -107,7 +107,7 @@ void TMultiCurvePlot::ClickSeries(ChartSeries* series, int index, QMouseEvent* e
         return;
     }
     if (mods.testFlag(Qt::ControlModifier) && event->button() == Qt::LeftButton) {
-        if (shiftableKinds[clickedKind]) {
+        if (display_.shiftableKinds[clickedKind]) {
             // The drag, from this press to the release, is one undo step.
             editRoute().beginDrag();
             curveDragArmed = true;
@@ -154,7 +154,7 @@ void TMultiCurvePlot::PaintBrush(QPointF pos, Qt::MouseButtons buttons) {
                 if (std::hypot(p.x() - pos.x(), p.y() - pos.y()) > radius) continue;
                 const int k = listIndex(s, "ind1", h), c = listIndex(s, "ind2", h), q = listIndex(s, "ind3", h);
                 double* obs = observedAt(*st, k, c, q);
-                if (!obs || !editableKinds[k]) continue;
+                if (!obs || !display_.editableKinds[k]) continue;
                 const bool hasWeight = c < static_cast<int>(st->weights[k].size()) &&
                                        q < static_cast<int>(st->weights[k][c].size());
                 if (hasWeight && buttons & (Qt::LeftButton | Qt::RightButton)) {
@@ -248,7 +248,7 @@ void TMultiCurvePlot::PopupMenuClick(int item) {
 }
 
 void TMultiCurvePlot::CopyToEditForm(ChartSeries* source, ChartSeries* target, Chart* chart) {
-    Tedidfrm* form = EditDataForm(window());
+    Tedidfrm* form = EditDataForm(display_, window());
     if (!source || !target || !chart) return;
     form->AdvStringGrid1->setCell(2, 0, TemVariant() ? QStringLiteral("T") : QStringLiteral("MN"));
 
@@ -311,10 +311,10 @@ void TMultiCurvePlot::editClickedCurve() {
     ensureStationShown();
     if (clickedSeriesNo >= static_cast<int>(curveSeries[clickedSlot].size())) return;
     ChartSeries* source = curveSeries[clickedSlot][clickedSeriesNo];
-    Tedidfrm* form = EditDataForm(window());
+    Tedidfrm* form = EditDataForm(display_, window());
     CopyToEditForm(source, form->Series2, form->Chart1);
     form->ChartTool1->active = true;
-    form->editable = editableKinds[k];
+    form->editable = display_.editableKinds[k];
     form->station = s;
     form->PrepareToShow();
     editRoute().recordUndo();

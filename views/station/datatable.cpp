@@ -13,7 +13,7 @@
 #include "ui/chart/symbolfont.h"
 #include "ui/modal.h"
 #include "ui/viewkit/editroute.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "core/numerics/numtext.h"
 #include "core/project/layeredit.h"
 #include "core/project/model_globals.h"
@@ -412,7 +412,6 @@ double TDataTable::CommitCell(int col, int row, const QString& text) {
 }
 
 void TDataTable::DoChangeLayerParameter(int s, int field, EditMode mode, int layer, arofdoubleM& values) {
-    if (OnChangeLayerParameter) OnChangeLayerParameter(s, field, mode, layer, values);
     editRoute().applyLayerEdit(s, field, mode, layer, values);
 }
 

@@ -76,7 +76,6 @@ public:
     bool showLimits = true;
     int precision = 1;
     Ttablecolors colors;
-    TChangeLayerParameterEvent OnChangeLayerParameter;
     QMenu* popupMenu() const { return popupMenu_; }
     QAction* popupItem(int i) const { return items_[static_cast<size_t>(i)]; }
 

@@ -28,16 +28,16 @@ namespace {
 bool validKind(int k) { return k == 0 || k == 1; }
 
 // Slot axis settings after a change of the slot kinds.
-void applySlotAxis(ChartAxis* a, int slot) {
-    const int param = modelChartKinds[slot];
-    const int curves = modelChartCurveKinds[slot];
+void applySlotAxis(const DisplayState& display, ChartAxis* a, int slot) {
+    const int param = display.modelChartKinds[slot];
+    const int curves = display.modelChartCurveKinds[slot];
     AxisLook& l = a->axisLook();
     if (!validKind(param) && !validKind(curves)) {
         a->setVisible(false);
         return;
     }
     a->setVisible(true);
-    const bool linear = modelChartAxisScale[slot] == 1;
+    const bool linear = display.modelChartAxisScale[slot] == 1;
     a->setLogarithmic(!linear);
     l.labelsExponent = !linear;
     a->valueFormat = linear ? QStringLiteral("#0.#") : QStringLiteral("0\"0\"e-0");
@@ -63,7 +63,7 @@ QString parameterCaption(int i) {
 
 // ---- construction ----
 
-TModelChart::TModelChart(QWidget* parent) : Chart(parent) {
+TModelChart::TModelChart(DisplayState& display, QWidget* parent) : Chart(parent), display_(display) {
     showWeights = true;
     plotIndex = -1;
     setObjectName(QStringLiteral("TModelChart"));
@@ -88,8 +88,8 @@ TModelChart::TModelChart(QWidget* parent) : Chart(parent) {
     panningEnabled = false;
     zoomEnabled = false;
     backColor = Qt::white;
-    setChartMargins(validKind(modelChartKinds[0]) || validKind(modelChartCurveKinds[0]) ? 8 : 0, 2,
-                    validKind(modelChartKinds[1]) || validKind(modelChartCurveKinds[1]) ? 8 : 0, 2);
+    setChartMargins(validKind(display_.modelChartKinds[0]) || validKind(display_.modelChartCurveKinds[0]) ? 8 : 0, 2,
+                    validKind(display_.modelChartKinds[1]) || validKind(display_.modelChartCurveKinds[1]) ? 8 : 0, 2);
     ChartLegend* legend = chartLegend();
     setLookFont(legend->font, ChartColorBlack, 9, "Small fonts");
     legend->checkBoxes = true;
@@ -106,7 +106,7 @@ TModelChart::TModelChart(QWidget* parent) : Chart(parent) {
     topAxis()->setVisible(false);
     for (int slot = 0; slot < 2; ++slot) {
         ChartAxis* a = slotAxis(slot);
-        setupValueAxis(a, seriesColors[slot], modelChartAxisScale[slot] != 1);
+        setupValueAxis(a, seriesColors[slot], display_.modelChartAxisScale[slot] != 1);
         AxisLook& l = a->axisLook();
         l.minimum = 1;
         l.maximum = 10;
@@ -114,7 +114,7 @@ TModelChart::TModelChart(QWidget* parent) : Chart(parent) {
         l.titleAngle = 0;
         l.grid.visible = false;
         l.minorGrid.visible = false;
-        applySlotAxis(a, slot);
+        applySlotAxis(display_, a, slot);
     }
     legend->visible = false;
 
@@ -187,7 +187,7 @@ const StationData* TModelChart::shownStation() const {
 }
 
 void TModelChart::SetupAxesForKinds() {
-    for (int slot = 0; slot < 2; ++slot) applySlotAxis(slotAxis(slot), slot);
+    for (int slot = 0; slot < 2; ++slot) applySlotAxis(display_, slotAxis(slot), slot);
     QMargins m = chartMargins();
     setChartMargins(leftAxis()->visible() ? 8 : 0, m.top(), rightAxis()->visible() ? 8 : 0, m.bottom());
     replot(rpQueuedReplot);
@@ -269,9 +269,9 @@ void TModelChart::DblClick() {
     const auto actions = chartMenu->actions();
     actions[1]->setChecked(chartLegend()->visible);
     for (int i = 0; i < 2; ++i) {
-        actions[4 + i]->setChecked(modelChartKinds[0] == i);
+        actions[4 + i]->setChecked(display_.modelChartKinds[0] == i);
         actions[4 + i]->setEnabled(st && st->hasParamKind[i]);
-        actions[7 + i]->setChecked(modelChartKinds[1] == i);
+        actions[7 + i]->setChecked(display_.modelChartKinds[1] == i);
         actions[7 + i]->setEnabled(st && st->hasParamKind[i]);
     }
     modal().popup(chartMenu, QCursor::pos());
@@ -279,7 +279,7 @@ void TModelChart::DblClick() {
 
 void TModelChart::ChartMenuClick(int index) {
     if (!state_) return;
-    const int shown = std::clamp<int>(modelChartCount, 0, 3);
+    const int shown = std::clamp<int>(display_.modelChartCount, 0, 3);
     auto shownCharts = [&] {
         std::vector<TModelChart*> out;
         for (int i = 0; i < shown; ++i)
@@ -300,10 +300,10 @@ void TModelChart::ChartMenuClick(int index) {
         case 4:
         case 5: {
             const int i = index - 4;
-            if (i == modelChartKinds[1]) break;
-            kindsChanged = modelChartKinds[0] != i;
-            modelChartKinds[0] = i;
-            if (!validKind(modelChartCurveKinds[0])) modelChartAxisScale[0] = paramAxisScaleDefault[i] ? 1 : 0;
+            if (i == display_.modelChartKinds[1]) break;
+            kindsChanged = display_.modelChartKinds[0] != i;
+            display_.modelChartKinds[0] = i;
+            if (!validKind(display_.modelChartCurveKinds[0])) display_.modelChartAxisScale[0] = display_.paramAxisScaleDefault[i] ? 1 : 0;
             if (!modelSeries[0]) createStaircase(0);
             modelSeries[0]->setTitle(qs(paramSymbols[i]));
             break;
@@ -311,10 +311,10 @@ void TModelChart::ChartMenuClick(int index) {
         case 7:
         case 8: {
             const int j = index - 7;
-            if (j == modelChartKinds[0]) break;
-            kindsChanged = modelChartKinds[1] != j;
-            modelChartKinds[1] = j;
-            if (!validKind(modelChartCurveKinds[1])) modelChartAxisScale[1] = paramAxisScaleDefault[j] ? 1 : 0;
+            if (j == display_.modelChartKinds[0]) break;
+            kindsChanged = display_.modelChartKinds[1] != j;
+            display_.modelChartKinds[1] = j;
+            if (!validKind(display_.modelChartCurveKinds[1])) display_.modelChartAxisScale[1] = display_.paramAxisScaleDefault[j] ? 1 : 0;
             if (!modelSeries[1]) {
                 stationChanged(station);
                 for (int k = 0; k < 2; ++k)
@@ -333,14 +333,14 @@ void TModelChart::ChartMenuClick(int index) {
     for (TModelChart* c : shownCharts()) {
         c->SetupAxesForKinds();
         for (int slot = 0; slot < 2; ++slot)
-            if (modelChartKinds[slot] != -1) c->FillModelSeries(modelChartKinds[slot], true);
+            if (display_.modelChartKinds[slot] != -1) c->FillModelSeries(display_.modelChartKinds[slot], true);
     }
     if (auto* first = dynamic_cast<TModelChart*>(viewLinks().modelChart(0))) {
-        if (modelChartKinds[0] != -1) first->FitAxes(1);
-        if (modelChartKinds[1] != -1) first->FitAxes(2);
+        if (display_.modelChartKinds[0] != -1) first->FitAxes(1);
+        if (display_.modelChartKinds[1] != -1) first->FitAxes(2);
     } else {
-        if (modelChartKinds[0] != -1) FitAxes(1);
-        if (modelChartKinds[1] != -1) FitAxes(2);
+        if (display_.modelChartKinds[0] != -1) FitAxes(1);
+        if (display_.modelChartKinds[1] != -1) FitAxes(2);
     }
 }
 
@@ -394,7 +394,7 @@ void TModelChart::createStaircase(int slot) {
     s->stairs = true;
     s->excludeFromXAuto = true;
     s->extendToPlotEdges = true;
-    const int param = modelChartKinds[slot];
+    const int param = display_.modelChartKinds[slot];
     s->setTitle(validKind(param) ? qs(paramCaptionsHtml[param]) : QString());
     s->StoreDefault();
     LoadSeries(SeriesLookName("MC_ms_", slot, -1), s);
@@ -434,7 +434,7 @@ void TModelChart::stationChanged(int s) {
     title()->lines = QStringList{qs(st->name)};
     bool created = false;
     for (int slot = 0; slot < 2; ++slot) {
-        const int k = modelChartCurveKinds[slot];
+        const int k = display_.modelChartCurveKinds[slot];
         if (!validKind(k)) continue;
         const int n = static_cast<int>(st->observed[k].size());
         if (n == static_cast<int>(observedSeries[slot].size())) continue;
@@ -455,7 +455,7 @@ void TModelChart::stationChanged(int s) {
         created = true;
     }
     for (int slot = 0; slot < 2; ++slot) {
-        if (modelChartKinds[slot] == -1 || modelSeries[slot]) continue;
+        if (display_.modelChartKinds[slot] == -1 || modelSeries[slot]) continue;
         createStaircase(slot);
         created = true;
     }
@@ -470,7 +470,7 @@ void TModelChart::FillObserved(int kind) {
     ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
-        if (modelChartCurveKinds[slot] != kind || !validKind(kind)) continue;
+        if (display_.modelChartCurveKinds[slot] != kind || !validKind(kind)) continue;
         for (ChartSeries* s : observedSeries[slot]) s->clear();
         if (!st || !st->hasDataKind[kind]) continue;
         const ProfileData& prof = state_->profile;
@@ -507,7 +507,7 @@ void TModelChart::FillComputed(int kind, bool) {
     ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
-        if (modelChartCurveKinds[slot] != kind || !validKind(kind)) continue;
+        if (display_.modelChartCurveKinds[slot] != kind || !validKind(kind)) continue;
         for (ChartSeries* s : computedSeries[slot]) s->clear();
         if (!st || !st->hasDataKind[kind]) continue;
         const ProfileData& prof = state_->profile;
@@ -543,7 +543,7 @@ void TModelChart::FillModelSeries(int p, bool clear) {
     ensureStationShown();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
-        if (modelChartKinds[slot] != p || !validKind(p)) continue;
+        if (display_.modelChartKinds[slot] != p || !validKind(p)) continue;
         ChartSeries* s = modelSeries[slot];
         if (!s) continue;
         if (clear) s->clear();
@@ -586,7 +586,7 @@ void TModelChart::RefreshEditedLayer(int p, int q, int L) {
     const double elev = st->elevation;
     for (int slot = 0; slot < 2; ++slot) {
         ChartSeries* s = modelSeries[slot];
-        const int shown = modelChartKinds[slot];
+        const int shown = display_.modelChartKinds[slot];
         if (!s || !validKind(shown)) continue;
         const int n = static_cast<int>(st->params[shown].size());
         if (q == 0) {
@@ -619,8 +619,8 @@ void TModelChart::MarkModelLayer(int p, int L) {
     if (p < 0 || !modelSeries[0] || modelSeries[0]->count() < 2 || !cursorSeries) return;
     if (cursorSeries->count() == 0) cursorSeries->addXY(1, 1);
     int slot = -1;
-    if (modelChartKinds[0] == p) slot = 0;
-    else if (modelChartKinds[1] == p) slot = 1;
+    if (display_.modelChartKinds[0] == p) slot = 0;
+    else if (display_.modelChartKinds[1] == p) slot = 1;
     if (slot < 0 || !modelSeries[slot] || !modelSeries[slot]->active()) return;
     ChartSeries* s = modelSeries[slot];
     const int c = s->count();
@@ -698,7 +698,7 @@ void TModelChart::FitAxes(int axis, bool) {
     const bool dragging = dragMode != 0 && axis != 3;
     double dragX = 0, dragY = 0;
     const QPoint before(mouseX, mouseY);
-    ChartAxis* dragAxis = editParam >= 0 && modelChartKinds[1] == editParam && modelChartKinds[0] != editParam ? rightAxis() : leftAxis();
+    ChartAxis* dragAxis = editParam >= 0 && display_.modelChartKinds[1] == editParam && display_.modelChartKinds[0] != editParam ? rightAxis() : leftAxis();
     if (dragging) {
         dragX = bottomAxis()->pixelToValue(mouseX);
         dragY = dragAxis->pixelToValue(mouseY);
@@ -804,8 +804,8 @@ void TModelChart::LoadOptions() {
 
 namespace {
 const bool modelChartRegistered = [] {
-    RegisterPaneFactory(PaneModelChart, [](QWidget* host) {
-        auto* chart = new TModelChart(host);
+    RegisterPaneFactory(PaneModelChart, [](QWidget* host, DisplayState& display) {
+        auto* chart = new TModelChart(display, host);
         return PaneObject{chart, chart};
     });
     return true;

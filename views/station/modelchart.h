@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/chart/chart.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewinterfaces.h"
 
 namespace quor {
@@ -29,7 +30,8 @@ void CopyBoreholeRecord(carotagedata& target, const carotagedata& source);
 class TModelChart : public Chart, public ModelChartView {
     Q_OBJECT
 public:
-    explicit TModelChart(QWidget* parent = nullptr);
+    // The chart shows what display says (kept by reference: it must outlive the chart).
+    explicit TModelChart(DisplayState& display, QWidget* parent = nullptr);
     ~TModelChart() override;
 
     // ---- fields ----
@@ -121,10 +123,7 @@ public:
     const StationData* shownStation() const;
     TModelChart* linked(int i) const;
     po* projectState() const { return state_; }
-
-signals:
-    // Raised for every layer edit made with the mouse, before the edit is applied.
-    void OnChangeLayerParameter(int stationIndex, int fieldIndex, int editedMode, int layerIndex, arofdoubleM newValues);
+    DisplayState& display() const { return display_; }
 
 protected:
     void stationChanged(int s) override;
@@ -146,6 +145,7 @@ private:
     // Makes the series match `station` when it was set without ShowStation.
     void ensureStationShown();
 
+    DisplayState& display_;
     po* state_ = nullptr;
     int seriesStation_ = -1;  // the station the series were made for
 };

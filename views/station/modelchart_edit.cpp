@@ -13,6 +13,7 @@
 #include "views/station/chartsetup.h"
 #include "views/station/curvefill.h"
 #include "views/station/modelchart.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/editroute.h"
 #include "ui/viewkit/stationglobals.h"
 
@@ -24,7 +25,7 @@ bool TModelChart::HitTestModel(int x, int y, int& layer, int& kind, int& paramet
     const QRect r = plotRect();
     for (int slot = 0; slot < 2; ++slot) {
         ChartSeries* s = modelSeries[slot];
-        if (modelChartKinds[slot] == -1 || !s || s->count() < 2 || !s->active()) continue;
+        if (display_.modelChartKinds[slot] == -1 || !s || s->count() < 2 || !s->active()) continue;
         const int c = s->count();
         ChartAxis* va = slotAxis(slot);
         std::vector<double> px(c), py(c);
@@ -40,7 +41,7 @@ bool TModelChart::HitTestModel(int x, int y, int& layer, int& kind, int& paramet
             if (!(x >= left && x <= right) || !std::isfinite(py[j])) continue;
             const double d = std::fabs(py[j] - y);
             if (d < 4 && d < best) {
-                layer = j, kind = 0, parameter = modelChartKinds[slot], hitSlot = slot, best = d;
+                layer = j, kind = 0, parameter = display_.modelChartKinds[slot], hitSlot = slot, best = d;
             }
         }
         // Boundaries: the vertical steps at the tops of layers 1 .. n - 1 (the last point only
@@ -50,7 +51,7 @@ bool TModelChart::HitTestModel(int x, int y, int& layer, int& kind, int& paramet
             if (!(y >= y0 && y <= y1) || !std::isfinite(px[j + 1])) continue;
             const double d = std::fabs(x - px[j + 1]);
             if (d < 4 && d < best) {
-                layer = j + 1, kind = 1, parameter = modelChartKinds[slot], hitSlot = slot, best = d;
+                layer = j + 1, kind = 1, parameter = display_.modelChartKinds[slot], hitSlot = slot, best = d;
             }
         }
     }
@@ -71,7 +72,6 @@ void TModelChart::SetEditCursor(int kind) {
 }
 
 void TModelChart::DoChangeLayerParameter(int stationIndex, int field, EditMode mode, int layer, arofdoubleM& values) {
-    emit OnChangeLayerParameter(stationIndex, field, static_cast<int>(mode), layer, values);
     editRoute().applyLayerEdit(stationIndex, field, mode, layer, values);
 }
 
@@ -83,18 +83,18 @@ void TModelChart::MouseMove(Qt::KeyboardModifiers, int x, int y) {
     // The mouse in data values, through the staircase or else the first observed curve.
     for (int slot = 0; slot < 2; ++slot) {
         ChartSeries* through = nullptr;
-        if (modelChartKinds[slot] != -1 && modelSeries[slot]) through = modelSeries[slot];
-        else if (modelChartCurveKinds[slot] != -1 && !observedSeries[slot].empty()) through = observedSeries[slot][0];
+        if (display_.modelChartKinds[slot] != -1 && modelSeries[slot]) through = modelSeries[slot];
+        else if (display_.modelChartCurveKinds[slot] != -1 && !observedSeries[slot].empty()) through = observedSeries[slot][0];
         if (!through) continue;
         if (slot == 0) mouseValues[0] = through->horizAxis()->pixelToValue(x);
         mouseValues[1 + slot] = through->vertAxis()->pixelToValue(y);
-        if (slot == 1 && !(modelChartKinds[0] != -1 && modelSeries[0]) &&
-            !(modelChartCurveKinds[0] != -1 && !observedSeries[0].empty()))
+        if (slot == 1 && !(display_.modelChartKinds[0] != -1 && modelSeries[0]) &&
+            !(display_.modelChartCurveKinds[0] != -1 && !observedSeries[0].empty()))
             mouseValues[0] = through->horizAxis()->pixelToValue(x);
     }
     QString text = qs(FloatToTextDigits(0, true, mouseValues[0]));
-    if (modelChartKinds[0] != -1 || modelChartCurveKinds[0] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[1]));
-    if (modelChartKinds[1] != -1 || modelChartCurveKinds[1] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[2]));
+    if (display_.modelChartKinds[0] != -1 || display_.modelChartCurveKinds[0] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[1]));
+    if (display_.modelChartKinds[1] != -1 || display_.modelChartCurveKinds[1] != -1) text += " " + qs(FloatToTextDigits(0, true, mouseValues[2]));
     statusLine = text;
 
     if (dragMode == 0) {
@@ -107,8 +107,8 @@ void TModelChart::MouseMove(Qt::KeyboardModifiers, int x, int y) {
         if (dragMode == 1 && (editParam == 0 || editParam == 1)) {
             arofdoubleM values = st->params[editParam];
             if (editLayer < static_cast<int>(values.size())) {
-                if (modelChartKinds[0] == editParam) values[editLayer] = mouseValues[1];
-                if (modelChartKinds[1] == editParam) values[editLayer] = mouseValues[2];
+                if (display_.modelChartKinds[0] == editParam) values[editLayer] = mouseValues[1];
+                if (display_.modelChartKinds[1] == editParam) values[editLayer] = mouseValues[2];
                 DoChangeLayerParameter(station, editParam, EditMode::WChangeParam, editLayer, values);
             }
         } else if (dragMode == 2) {
@@ -191,7 +191,7 @@ void TModelChart::ClickSeries(ChartSeries* series, int index, Qt::MouseButton bu
     clickedKind = listValue("ind1");
     clickedCurveIndex = listValue("ind2");
     clickedPoint = listValue("ind3");
-    if (clickedKind < 0 || clickedKind > 1 || !editableKinds[clickedKind]) return;
+    if (clickedKind < 0 || clickedKind > 1 || !display_.editableKinds[clickedKind]) return;
     cancelMouse = true;
     modal().popup(pointMenu, QCursor::pos());
 }

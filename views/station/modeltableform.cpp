@@ -21,7 +21,7 @@
 #include "ui/chart/chartseries.h"
 #include "ui/grid/stringgrid.h"
 #include "ui/modal.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/panefactory.h"
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"

@@ -112,7 +112,7 @@ private:
 
 // ---- construction ----
 
-TProfileChart::TProfileChart(QWidget* parent) : Chart(parent) {
+TProfileChart::TProfileChart(DisplayState& display, QWidget* parent) : Chart(parent), display_(display) {
     setObjectName(QStringLiteral("TProfileChart"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -216,7 +216,7 @@ TProfileChart::TProfileChart(QWidget* parent) : Chart(parent) {
 
     // Left axis: the apparent values.
     ChartAxis* a = leftAxis();
-    setupValueAxis(a, ChartColorBlack, !dataAxisScaleDefault[0]);
+    setupValueAxis(a, ChartColorBlack, !display_.dataAxisScaleDefault[0]);
     {
         AxisLook& l = a->axisLook();
         l.grid.visible = false;
@@ -314,7 +314,7 @@ void TProfileChart::buildChartMenu() {
     separator();
     // The data kinds the line has and the plot may switch to, known when the layout is built.
     for (int j = 0; j < 2; ++j) {
-        if (!profileKindSwitch[static_cast<size_t>(j)] || !project.profile.hasDataKind[static_cast<size_t>(j)]) continue;
+        if (!display_.profileKindSwitch[static_cast<size_t>(j)] || !project.profile.hasDataKind[static_cast<size_t>(j)]) continue;
         QAction* act = add(qs(dataKindCaptions[static_cast<size_t>(j)] + MessageText(16)));
         act->setCheckable(true);
         kindOfItem_.back() = j;
@@ -346,7 +346,7 @@ void TProfileChart::SetProfile(po& state) {
     // The options were read for kind 0 at construction; a plot of another kind reads its own.
     if (dataKind != 0) LoadOptions();
     setLeftAxisTitle(false);
-    leftAxis()->setLogarithmic(!dataAxisScaleDefault[static_cast<size_t>(dataKind)]);
+    leftAxis()->setLogarithmic(!display_.dataAxisScaleDefault[static_cast<size_t>(dataKind)]);
 }
 
 void TProfileChart::BuildSeries() {
@@ -706,7 +706,7 @@ void TProfileChart::PopupMenuClick(int item) {
         if (viewLinks().profileChart(n) == this) slot = n;
     if (slot >= 0) {
         int seen = 0;
-        for (int32_t& k : profileChartKinds) {
+        for (int32_t& k : display_.profileChartKinds) {
             if (k == -1) continue;
             if (seen++ == slot) {
                 k = kind;
@@ -971,8 +971,8 @@ void TProfileChart::updateLayout() {
 
 namespace {
 const bool profileChartRegistered = [] {
-    RegisterPaneFactory(PaneProfileChart, [](QWidget* host) {
-        auto* chart = new TProfileChart(host);
+    RegisterPaneFactory(PaneProfileChart, [](QWidget* host, DisplayState& display) {
+        auto* chart = new TProfileChart(display, host);
         return PaneObject{chart, chart};
     });
     return true;

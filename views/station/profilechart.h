@@ -15,6 +15,7 @@
 
 #include "ui/chart/chart.h"
 #include "ui/chart/multigraph.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/editroute.h"
 #include "ui/viewkit/viewinterfaces.h"
 
@@ -26,7 +27,8 @@ class MarksTipTool;
 class TProfileChart : public Chart, public ProfileChartView {
     Q_OBJECT
 public:
-    explicit TProfileChart(QWidget* parent = nullptr);
+    // The chart shows what display says (kept by reference: it must outlive the chart).
+    explicit TProfileChart(DisplayState& display, QWidget* parent = nullptr);
     ~TProfileChart() override;
 
     // ---- fields ----
@@ -85,6 +87,7 @@ public:
     static std::string AxesLookName();
     static std::string StationLookName();
     po* projectState() const { return state_; }
+    DisplayState& display() const { return display_; }
 
 signals:
     void OnChangeStation(int station);
@@ -113,6 +116,7 @@ private:
     // The points of the clicked level a point menu item works on: (series, index) pairs.
     std::vector<std::pair<ChartSeries*, int>> menuRange(int item) const;
 
+    DisplayState& display_;
     po* state_ = nullptr;
     std::vector<bool> savedObserved_, savedComputed_;  // visibility before a single-level hold
     bool appliedObserved_ = true, appliedComputed_ = false;

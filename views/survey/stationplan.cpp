@@ -32,6 +32,7 @@
 #include "views/survey/rectdialog.h"
 #include "views/survey/stationlocations.h"
 #include "core/survey/utm.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/surveyglobals.h"
 
 namespace quor {
@@ -118,7 +119,7 @@ private:
     TFormsurv* form_;
 };
 
-TFormsurv::TFormsurv(QWidget* parent) : QDialog(parent), plan_(&surveyPlan), profile_(&project.profile) {
+TFormsurv::TFormsurv(const DisplayState& display, QWidget* parent) : QDialog(parent), plan_(&surveyPlan), profile_(&project.profile) {
     setObjectName(QStringLiteral("Formsurv"));
     setWindowTitle(QStringLiteral("Line settings"));
     resize(900, 650);
@@ -234,7 +235,7 @@ TFormsurv::TFormsurv(QWidget* parent) : QDialog(parent), plan_(&surveyPlan), pro
     Chart1->topAxis()->setVisible(false);
     Chart1->rightAxis()->equalScale = false;
     Chart1->topAxis()->equalScale = false;
-    const bool km = variant.contains(QLatin1String("mt")) && lengthUnitFactor != 1.0;
+    const bool km = variant.contains(QLatin1String("mt")) && display.lengthUnitFactor != 1.0;
     const QString unit = km ? QStringLiteral("km") : QStringLiteral("m");
     Chart1->bottomAxis()->setTitle(QStringLiteral("<font name=arial>X<font name=arial size=-2>") + unit);
     Chart1->leftAxis()->setTitle(QStringLiteral("<font name=arial>Y<font name=arial size=-2>") + unit);
@@ -810,14 +811,14 @@ void TFormsurv::saveLooks() {
 
 // ---- the host's entry ----
 
-TFormsurv* Formsurv() {
+TFormsurv* Formsurv(const DisplayState& display) {
     static QPointer<TFormsurv> form;
-    if (form.isNull()) form = new TFormsurv();
+    if (form.isNull()) form = new TFormsurv(display);
     return form.data();
 }
 
-bool ShowLinesDialog(SurveyPlan& plan, ProfileData& profile, QWidget* parent) {
-    TFormsurv* f = Formsurv();
+bool ShowLinesDialog(SurveyPlan& plan, ProfileData& profile, const DisplayState& display, QWidget* parent) {
+    TFormsurv* f = Formsurv(display);
     if (parent != nullptr && f->parentWidget() != parent) f->setParent(parent, f->windowFlags());
     f->Attach(plan, profile);
     f->Edit1->setText(QString::fromStdString(plan.rangeMinText));

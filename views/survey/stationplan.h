@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace quor {
 
+struct DisplayState;
 class Chart;
 class ChartSeries;
 class PlanMouseTool;
@@ -28,7 +29,8 @@ class PlanMouseTool;
 class TFormsurv : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormsurv(QWidget* parent = nullptr);
+    // The plan's axis titles follow the length unit of display.
+    explicit TFormsurv(const DisplayState& display, QWidget* parent = nullptr);
     ~TFormsurv() override;
 
     // The plan and the project lines the dialog edits (the core's surveyPlan and the project's
@@ -137,9 +139,9 @@ private:
     int spinMin_ = 0, spinMax_ = 0;
 };
 
-// The one dialog, created on first use and kept for the program's run.
-TFormsurv* Formsurv();
+// The one dialog, created on first use (with display) and kept for the program's run.
+TFormsurv* Formsurv(const DisplayState& display);
 // The host's lines dialog: fills the dialog from the plan, shows it modally; true on OK.
-bool ShowLinesDialog(SurveyPlan& plan, ProfileData& profile, QWidget* parent = nullptr);
+bool ShowLinesDialog(SurveyPlan& plan, ProfileData& profile, const DisplayState& display, QWidget* parent = nullptr);
 
 }  // namespace quor

@@ -17,7 +17,7 @@
 
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/charttools.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "app/views/viewrefresh.h"
 #include "core/project/project.h"
 #include "core/settings/messages.h"
@@ -41,9 +41,7 @@ protected:
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     std::vector<Refill> refills;
-    std::array<bool, 2> savedMenu = pseudoSectionKindMenu;
-    KindPair savedKinds = pseudoSectionKinds;
-    std::array<int32_t, 2> savedModes = dataKindCurveMode;
+    DisplayState display;  // what the views under test show
     int32_t savedLanguage = language;
 
     void SetUp() override {
@@ -67,9 +65,6 @@ protected:
     void TearDown() override {
         TPseudoSection::sectionRefill() = nullptr;
         chartSetupDialog() = nullptr;
-        pseudoSectionKindMenu = savedMenu;
-        pseudoSectionKinds = savedKinds;
-        dataKindCurveMode = savedModes;
         language = savedLanguage;
         project = po{};
         viewRegistry().clear();
@@ -77,12 +72,12 @@ protected:
     }
     // A view of kind 0 in layout slot 0, filled through the real line fill.
     std::unique_ptr<TPseudoSection> makeView() {
-        auto view = std::make_unique<TPseudoSection>();
+        auto view = std::make_unique<TPseudoSection>(display);
         view->resize(600, 300);
         view->dataKind = 0;
-        pseudoSectionKinds = {0, -1};
+        display.pseudoSectionKinds = {0, -1};
         viewRegistry().pseudoSections = {view.get(), nullptr};
-        FillPseudoSection(project, 0, 0, 0);
+        FillPseudoSection(project, display, 0, 0, 0);
         view->prepare();
         return view;
     }
@@ -95,10 +90,10 @@ protected:
 };
 
 TEST_F(SectionMenu, KindItemsFollowThePresentKindsInTheCurrentLanguage) {
-    pseudoSectionKindMenu = {true, false};
+    display.pseudoSectionKindMenu = {true, false};
     language = 0;
     {
-        TPseudoSection view;
+        TPseudoSection view(display);
         const QStringList t = texts(view.popupMenu);
         ASSERT_EQ(t.size(), 10);
         EXPECT_EQ(t.mid(0, 8), (QStringList{"Setup", "Print preview", "Log data scale", "Smooth image",
@@ -109,13 +104,13 @@ TEST_F(SectionMenu, KindItemsFollowThePresentKindsInTheCurrentLanguage) {
     }
     language = 1;
     {
-        TPseudoSection view;
+        TPseudoSection view(display);
         EXPECT_EQ(texts(view.popupMenu).last(), QString::fromUtf8("Кажущееся сопротивление показать"));
     }
     language = 0;
     // Both kinds and a multi-curve kind: "Set active " shows only while that kind is shown.
-    pseudoSectionKindMenu = {true, true};
-    dataKindCurveMode = {2, 0};
+    display.pseudoSectionKindMenu = {true, true};
+    display.dataKindCurveMode = {2, 0};
     auto view = makeView();
     QStringList shown;
     dialogs.onPopup = [&](QMenu* m) { shown = texts(m); };
@@ -130,7 +125,7 @@ TEST_F(SectionMenu, KindItemsFollowThePresentKindsInTheCurrentLanguage) {
 }
 
 TEST_F(SectionMenu, DoubleClickOutsideThePlotImageOpensTheMenuWithTheMarks) {
-    pseudoSectionKindMenu = {true, true};
+    display.pseudoSectionKindMenu = {true, true};
     auto view = makeView();
     ScopedDialogs scope(dialogs);
     std::vector<bool> marks;
@@ -148,7 +143,7 @@ TEST_F(SectionMenu, DoubleClickOutsideThePlotImageOpensTheMenuWithTheMarks) {
 }
 
 TEST_F(SectionMenu, ChoosingAKindRefillsOnlyWhenItChanges) {
-    pseudoSectionKindMenu = {true, true};
+    display.pseudoSectionKindMenu = {true, true};
     auto view = makeView();
     ScopedDialogs scope(dialogs);
     view->userMax = 500;
@@ -163,7 +158,7 @@ TEST_F(SectionMenu, ChoosingAKindRefillsOnlyWhenItChanges) {
     EXPECT_EQ(view->dataKind, 1);
     EXPECT_EQ(view->userMax, NoValueMarker);
     EXPECT_EQ(view->data.userMin, NoValueMarker);
-    EXPECT_EQ(pseudoSectionKinds, (KindPair{1, -1}));
+    EXPECT_EQ(display.pseudoSectionKinds, (KindPair{1, -1}));
 }
 
 TEST_F(SectionMenu, LogScaleIsRefusedWithoutPositiveLimits) {
@@ -186,7 +181,7 @@ TEST_F(SectionMenu, LogScaleIsRefusedWithoutPositiveLimits) {
 
 TEST_F(SectionMenu, LogScaleStandsAfterTheRealRefill) {
     auto view = makeView();
-    TPseudoSection::sectionRefill() = [](int k, int s, int a) { FillPseudoSection(project, k, s, a); };
+    TPseudoSection::sectionRefill() = [this](int k, int s, int a) { FillPseudoSection(project, display, k, s, a); };
     ASSERT_TRUE(view->logScale);  // the kind's own scale
     view->PopupMenuClick(2);
     EXPECT_FALSE(view->logScale);
@@ -194,8 +189,8 @@ TEST_F(SectionMenu, LogScaleStandsAfterTheRealRefill) {
 }
 
 TEST_F(SectionMenu, SetActiveAsksUntilTheNumberFitsAndRefillsTheCurve) {
-    pseudoSectionKindMenu = {true, false};
-    dataKindCurveMode = {2, 0};
+    display.pseudoSectionKindMenu = {true, false};
+    display.dataKindCurveMode = {2, 0};
     project.profile.secondSpacings = {1, 2, 3};
     auto view = makeView();
     ScopedDialogs scope(dialogs);
@@ -224,7 +219,7 @@ TEST_F(SectionMenu, SetActiveAsksUntilTheNumberFitsAndRefillsTheCurve) {
     EXPECT_EQ(dialogs.calls[0].text, "Enter value from 1 to 2");
     EXPECT_EQ(view->subIndex, 1);
     // The real fill takes the stations' curve of the sub-index.
-    FillPseudoSection(project, 0, 1, 0);
+    FillPseudoSection(project, display, 0, 1, 0);
     EXPECT_EQ(view->subIndex, 1);
     EXPECT_EQ(view->data.vertices[1].z, 1.0);
 }
@@ -267,7 +262,7 @@ TEST_F(SectionMenu, SavesThePointTableAndThePicture) {
 }
 
 TEST_F(SectionMenu, SetupOfOtherDataWidensAnEqualRange) {
-    TPseudoSection view;
+    TPseudoSection view(display);
     view.resize(500, 300);
     int opened = 0;
     chartSetupDialog() = [&](Chart& chart) {

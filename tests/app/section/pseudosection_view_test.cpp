@@ -37,6 +37,7 @@ void shot(const QImage& image, const char* name) {
 class SectionLine : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    DisplayState display;  // what the view under test shows
     TPseudoSection* view = nullptr;
     void SetUp() override {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
@@ -54,7 +55,7 @@ protected:
             st.observed[0] = {values};
             project.profile.lineStations.push_back(st);
         }
-        view = new TPseudoSection;
+        view = new TPseudoSection(display);
         view->resize(700, 360);
         view->dataKind = 0;
         setViewLinks(&viewRegistry());
@@ -66,7 +67,7 @@ protected:
         project = po{};
         SetSettingsFilePath("");
     }
-    void fill() { FillPseudoSection(project, 0, 0, 0); }
+    void fill() { FillPseudoSection(project, display, 0, 0, 0); }
     QImage render() { return view->renderToImage(view->size()); }
     QRect barRect() const {
         const QRect r = view->plotRect();
@@ -100,7 +101,7 @@ TEST_F(SectionLine, MarkersFollowTheCurrentStation) {
     ASSERT_EQ(view->stationSeries->count(), 6);
     EXPECT_EQ(view->stationSeries->label(0), "Stati");
     project.currentStation = 0;
-    GotoStation(project, 3, false);
+    GotoStation(project, display, 3, false);
     EXPECT_EQ(view->currentStation, 3);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(view->stationSeries->pointColor(i) == 0x0000FF, i == 3) << i;
     // A station without any value: no markers at all.
@@ -240,6 +241,63 @@ TEST_F(SectionLine, LevelsOutOfOrderOrEqualStillGetLabels) {
     for (const auto& l : view->barLabels) EXPECT_FALSE(l.text.contains("nan", Qt::CaseInsensitive));
 }
 
+TEST_F(SectionLine, BarLabelsShowEachLevelAndTellThemApart) {
+    view->data.levelCount = 4;
+    view->data.levels = {2.9, 3.9, 4.9, 5.9};
+    view->data.levelFillColors = {1, 2, 3, 4, 5};
+    view->data.levelLineColors = {0, 0, 0, 0};
+    QImage image(100, 400, QImage::Format_ARGB32);
+    QPainter p(&image);
+    view->DrawColorBar(p, 10, 20, 15, 300, view->axisFont, "x");
+    std::vector<QString> texts;
+    for (const auto& l : view->barLabels) texts.push_back(l.text);
+    EXPECT_EQ(texts, (std::vector<QString>{"5.9", "4.9", "3.9", "2.9"}));
+    view->data.levelCount = 3;
+    view->data.levels = {10, 20, 30};
+    view->DrawColorBar(p, 10, 20, 15, 300, view->axisFont, "x");
+    texts.clear();
+    for (const auto& l : view->barLabels) texts.push_back(l.text);
+    EXPECT_EQ(texts, (std::vector<QString>{"30", "20", "10"}));
+}
+
+// 500 stations 10 m apart with 30 spacings each: 15000 points, all of them kept, and the
+// section reaches the last station.
+TEST_F(SectionLine, ALongLineKeepsEveryPointAndIsColouredToItsEnd) {
+    project.profile.sp.clear();
+    for (int k = 0; k < 30; ++k) project.profile.sp.push_back(1.5 * std::pow(1.35, k));
+    project.profile.lineStations.clear();
+    for (int s = 0; s < 500; ++s) {
+        StationData st;
+        st.name = "S" + std::to_string(s + 1);
+        st.linePos = 10.0 * s;
+        st.hasDataKind = {true, false};
+        arofdoubleM values;
+        for (int k = 0; k < 30; ++k) values.push_back(100 + 60 * std::sin(s / 17.0) * std::cos(k / 3.0) + 0.1 * s);
+        st.observed[0] = {values};
+        project.profile.lineStations.push_back(st);
+    }
+    view->resize(1000, 400);
+    fill();
+    ASSERT_EQ(view->pointCount - 1, 15000);
+    EXPECT_EQ(view->data.pointCount - 1, 15000);
+    EXPECT_EQ(view->data.vertices[15000].rawX, 4990);
+    EXPECT_EQ(view->pointSeries->count(), 15000);
+    // A regular grid is covered: two triangles per cell.
+    EXPECT_EQ(view->triangleCount, 2 * 499 * 29);
+    const QImage image = render();
+    shot(image, "long_line");
+    const QRectF e = view->ExtentRect().normalized();
+    // The column of the rightmost station, down the whole depth of the section.
+    const int x = static_cast<int>(std::lround(view->bottomAxis()->valueToPixel(4990))) - 1;
+    int coloured = 0, rows = 0;
+    for (int y = static_cast<int>(e.top()) + 2; y < static_cast<int>(e.bottom()) - 2; y += 5) {
+        ++rows;
+        coloured += image.pixelColor(x, y).rgb() != QColor(Qt::white).rgb();
+    }
+    ASSERT_GT(rows, 10);
+    EXPECT_EQ(coloured, rows);
+}
+
 TEST_F(SectionLine, ImageModePutsTheRenderedPictureOnTheExtentWithIsolinesAbove) {
     fill();
     view->data.imageMode = true;
@@ -352,6 +410,12 @@ TEST_F(SectionLine, JoinedModelSectionTakesThePaletteAndRepaintsInOrder) {
                                                       "ClearImage", "RepaintSection", "ResizeImage",
                                                       "RequestRepaint"}));
     EXPECT_TRUE(other.calls.empty());
+    // The contour mode renders with the texture as well.
+    joined.calls.clear();
+    joined.displayMode = 2;
+    view->ApplyJoinedLevelScale();
+    ASSERT_GE(joined.calls.size(), 2u);
+    EXPECT_EQ(joined.calls[1], "BuildPaletteTexture");
     viewRegistry().modelSections = {};
 }
 

@@ -17,18 +17,22 @@
 namespace quor {
 namespace {
 
-// Forwards the core's view calls to the framework, as the program's host does.
+// Forwards the core's view calls to the framework with the test's display state, as the
+// program's host does with the main window's.
 class FrameworkHost : public Host {
 public:
-    void gotoStation(int index, bool forced) override { GotoStation(project, index, forced); }
-    void updateStationViews(int s, StationViewUpdate flags) override { UpdateStationViews(project, s, flags); }
+    explicit FrameworkHost(DisplayState& display) : display(display) {}
+    DisplayState& display;
+
+    void gotoStation(int index, bool forced) override { GotoStation(project, display, index, forced); }
+    void updateStationViews(int s, StationViewUpdate flags) override { UpdateStationViews(project, display, s, flags); }
 };
 
 // The views ask the shell's own edit route and find each other through its registry.
 class StationFrameworkTest : public test::StationViewTest {
 protected:
-    FrameworkHost framework;
-    ShellEdits edits;
+    FrameworkHost framework{display};
+    ShellEdits edits{&display};
     std::unique_ptr<TModelChart> chart;
     std::unique_ptr<TMultiCurvePlot> plot;
 
@@ -36,11 +40,11 @@ protected:
         StationViewTest::SetUp();
         setHost(&framework);
         setViewLinks(&viewRegistry());
-        chart = std::make_unique<TModelChart>();
-        plot = std::make_unique<TMultiCurvePlot>();
+        chart = std::make_unique<TModelChart>(display);
+        plot = std::make_unique<TMultiCurvePlot>(display);
         viewRegistry().modelCharts[0] = chart.get();
         viewRegistry().curvePlots[0] = plot.get();
-        AttachViewsToProfile(project);
+        AttachViewsToProfile(project, display);
         chart->replot();
         plot->replot();
     }
@@ -65,7 +69,7 @@ TEST_F(StationFrameworkTest, ViewsFollowTheCurrentStation) {
     EXPECT_EQ(chart->modelSeries[0]->count(), 4);
     EXPECT_EQ(plot->curveSeries[0].size(), 2u);
     EXPECT_EQ(plot->curveSeries[0][0]->count(), 6);
-    GotoStation(project, 1, false);
+    GotoStation(project, display, 1, false);
     EXPECT_EQ(chart->station, 1);
     EXPECT_EQ(plot->station, 1);
     EXPECT_EQ(plot->curveSeries[0].size(), 1u);
@@ -172,8 +176,8 @@ TEST_F(StationFrameworkTest, ViewsShowAnOpenedFile) {
     ASSERT_GE(project.profile.lineStations.size(), 2u);
     viewRegistry().modelCharts[0] = chart.get();
     viewRegistry().curvePlots[0] = plot.get();
-    AttachViewsToProfile(project);
-    GotoStation(project, 1, false);
+    AttachViewsToProfile(project, display);
+    GotoStation(project, display, 1, false);
     chart->replot();
     plot->replot();
     const StationData& s = project.profile.lineStations[1];

@@ -24,7 +24,7 @@ StationData station(const std::string& name, double x, double y) {
 
 struct HostFixture {
     QTemporaryDir dir;
-    test::ScopedSurveyDialogs scripted;
+    test::ScopedPlanDialogs scripted;
     std::unique_ptr<TMainForm> form;  // installs its Qt host
     HostFixture() {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());

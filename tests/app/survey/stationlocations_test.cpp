@@ -19,7 +19,7 @@ namespace {
 using test::Station;
 
 struct TableFixture {
-    test::ScopedSurveyDialogs scripted;
+    test::ScopedPlanDialogs scripted;
     SurveyPlan plan;
     int shown = 0;
     std::function<void(Tcrdfrm&)> script;
@@ -198,7 +198,7 @@ TEST(StationLocations, LabelFactorRoundTrip) {
 }
 
 TEST(UtmZoneDialog, OffersTheSouthernSign) {
-    test::ScopedSurveyDialogs scripted;
+    test::ScopedPlanDialogs scripted;
     int seen = 0;
     scripted.dialogs.onExec = [&seen](QDialog* d) {
         auto* f = dynamic_cast<Tutmfrm*>(d);
@@ -294,7 +294,7 @@ TEST(StationLocations, CopyAndPasteKeepTheTable) {
 TEST(StationLocations, TheQtHostShowsTheTableForCoincidingStations) {
     QTemporaryDir dir;
     SetSettingsFilePath(dir.filePath("settings.in").toStdString());
-    test::ScopedSurveyDialogs scripted;
+    test::ScopedPlanDialogs scripted;
     QStringList shown;
     scripted.dialogs.onExec = [&shown](QDialog* d) {
         shown << d->objectName();

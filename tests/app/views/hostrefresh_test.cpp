@@ -5,7 +5,7 @@
 #include "app/mainform.h"
 #include "app/qthost.h"
 #include "ui/viewkit/editroute.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "core/project/layeredit.h"
 #include "core/project/modelundo.h"
 #include "modelling/inversion_fixtures.h"

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "app/mainform.h"
@@ -152,6 +154,8 @@ protected:
         return n;
     }
     IniFile ini() { return IniFile(SettingsFilePath()); }
+    // The main window's display state, which the layouts fill.
+    DisplayState& formDisplay() { return form->displayState(); }
 
     QTemporaryDir dir;
     std::unique_ptr<TMainForm> form;
@@ -161,15 +165,15 @@ protected:
 
 TEST_F(Layouts, StandartWithResistivityOnly) {
     profile(8, false, false);
-    CreateLayout(0);
+    CreateLayout(formDisplay(), 0);
     ASSERT_EQ(plotWindows.size(), 2u);
     EXPECT_EQ(plotWindows[0]->windowTitle(), "Pseudo&section");
     EXPECT_EQ(plotWindows[1]->windowTitle(), "Model editor");
     EXPECT_EQ(plotWindows[0]->paneKinds, (std::vector<int>{0, 1}));
-    EXPECT_EQ(pseudoSectionKinds, (KindPair{0, -1}));
-    EXPECT_EQ(profileChartKinds, (KindPair{-1, -1}));
-    EXPECT_EQ(curvePlotCount, 0);
-    EXPECT_EQ(modelChartCount, 3);
+    EXPECT_EQ(formDisplay().pseudoSectionKinds, (KindPair{0, -1}));
+    EXPECT_EQ(formDisplay().profileChartKinds, (KindPair{-1, -1}));
+    EXPECT_EQ(formDisplay().curvePlotCount, 0);
+    EXPECT_EQ(formDisplay().modelChartCount, 3);
     EXPECT_NE(viewRegistry().pseudoSections[0], nullptr);
     EXPECT_EQ(viewRegistry().pseudoSections[0]->dataKind, 0);
     EXPECT_EQ(viewRegistry().curvePlots[0], nullptr);
@@ -182,36 +186,36 @@ TEST_F(Layouts, StandartWithResistivityOnly) {
 
 TEST_F(Layouts, InterpretationWithBothKinds) {
     profile(4, true, true);
-    CreateLayout(3);
+    CreateLayout(formDisplay(), 3);
     ASSERT_EQ(plotWindows.size(), 3u);
     EXPECT_EQ(plotWindows[2]->windowTitle(), "Graphics");
     EXPECT_EQ(plotWindows[0]->paneKinds, (std::vector<int>{0, 1, 4}));
-    EXPECT_EQ(curvePlotKinds, (KindPair{0, 1}));
-    EXPECT_EQ(modelChartCount, 3);
-    EXPECT_EQ(curvePlotCount, 3);
+    EXPECT_EQ(formDisplay().curvePlotKinds, (KindPair{0, 1}));
+    EXPECT_EQ(formDisplay().modelChartCount, 3);
+    EXPECT_EQ(formDisplay().curvePlotCount, 3);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(viewRegistry().modelCharts[k]->station, k);
         EXPECT_EQ(viewRegistry().curvePlots[k]->station, k);
     }
     EXPECT_EQ(project.currentStation, 0);
     EXPECT_EQ(project.activeModelChart, 0);
-    EXPECT_EQ(pseudoSectionKindMenu, (std::array<bool, 2>{true, true}));
+    EXPECT_EQ(formDisplay().pseudoSectionKindMenu, (std::array<bool, 2>{true, true}));
 }
 
 TEST_F(Layouts, OneStationLine) {
     profile(1, true, true);
-    CreateLayout(1);
+    CreateLayout(formDisplay(), 1);
     ASSERT_EQ(plotWindows.size(), 3u);
     EXPECT_EQ(plotWindows[0]->paneKinds, (std::vector<int>{1}));
     EXPECT_EQ(plotWindows[1]->paneKinds, (std::vector<int>{1}));
-    EXPECT_EQ(modelChartCount, 1);
+    EXPECT_EQ(formDisplay().modelChartCount, 1);
     EXPECT_EQ(plotWindows[2]->visibleCount, 1);
-    EXPECT_EQ(pseudoSectionKinds, (KindPair{-1, -1}));
+    EXPECT_EQ(formDisplay().pseudoSectionKinds, (KindPair{-1, -1}));
 }
 
 TEST_F(Layouts, NoStationsLeaveNoWindows) {
     profile(0, false, false);
-    CreateLayout(2);
+    CreateLayout(formDisplay(), 2);
     EXPECT_TRUE(plotWindows.empty());
     EXPECT_EQ(tableForm, nullptr);
     EXPECT_EQ(ProgramStyle, 2);
@@ -219,7 +223,7 @@ TEST_F(Layouts, NoStationsLeaveNoWindows) {
 
 TEST_F(Layouts, SavedPlacementComesBackAndOtherCountsAreTiled) {
     profile(5, true, true);
-    CreateLayout(1);
+    CreateLayout(formDisplay(), 1);
     ASSERT_EQ(plotWindows.size(), 3u);
     plotWindows[0]->setGeometry(10, 20, 300, 200);
     plotWindows[1]->setGeometry(40, 50, 310, 210);
@@ -231,7 +235,7 @@ TEST_F(Layouts, SavedPlacementComesBackAndOtherCountsAreTiled) {
     plotWindows[2]->ApplyPaneVisibility();
     plotWindows[0]->showMinimized();
     // Building the style again saves the placement first, then restores it.
-    CreateLayout(1);
+    CreateLayout(formDisplay(), 1);
     {
         IniFile f = ini();
         EXPECT_EQ(f.readString("QuorIP1D", "Style1", ""), "Present");
@@ -252,13 +256,13 @@ TEST_F(Layouts, SavedPlacementComesBackAndOtherCountsAreTiled) {
     EXPECT_EQ(plotWindows[1]->orientation, 0);
     EXPECT_EQ(plotWindows[2]->orientation, 1);
     EXPECT_EQ(plotWindows[2]->geometry(), QRect(70, 80, 320, 220));
-    EXPECT_EQ(modelChartCount, 2);
+    EXPECT_EQ(formDisplay().modelChartCount, 2);
     EXPECT_EQ(plotWindows[2]->paneVisible, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(tableForm->geometry(), QRect(5, 6, 250, 150));
     // A project that needs two windows for the same style: tiled.
     plotWindowsCleanup();
     profile(5, false, false);
-    CreateLayout(1);
+    CreateLayout(formDisplay(), 1);
     ASSERT_EQ(plotWindows.size(), 2u);
     const QWidget* vp = form->mdiArea()->viewport();
     const TileResult t = TileWindowRects({0, 1}, {3, 3}, WindowTileMode, vp->width(), vp->height(), 0);
@@ -269,7 +273,7 @@ TEST_F(Layouts, SavedPlacementComesBackAndOtherCountsAreTiled) {
 
 TEST_F(Layouts, NothingIsSavedForStyleMinusOneAndBadCountsFallBack) {
     profile(4, false, false);
-    CreateLayout(2);
+    CreateLayout(formDisplay(), 2);
     ProgramStyle = -1;
     SaveWindowLayout();
     EXPECT_FALSE(ini().valueExists("QuorIP1D", "Style-1"));
@@ -277,14 +281,14 @@ TEST_F(Layouts, NothingIsSavedForStyleMinusOneAndBadCountsFallBack) {
     SaveWindowLayout();
     IniFile f = ini();
     f.writeInteger("QuorIP1D", "Style2Window1Number", 7);
-    CreateLayout(2);
-    EXPECT_EQ(modelChartCount, 3);
+    CreateLayout(formDisplay(), 2);
+    EXPECT_EQ(formDisplay().modelChartCount, 3);
     EXPECT_EQ(plotWindows[1]->visibleCount, 3);
 }
 
 TEST_F(Layouts, SplitterShareSurvivesAResize) {
     profile(4, false, false);
-    CreateLayout(0);
+    CreateLayout(formDisplay(), 0);
     TThreeWindow* w = plotWindows[0];
     w->showNormal();
     w->ArrangePanes(0);
@@ -308,8 +312,79 @@ TEST_F(Layouts, SplitterShareSurvivesAResize) {
     EXPECT_EQ(w->paneHosts[0]->width(), 600);  // the same share of 1206
 }
 
+// The places of "User" tiled vertically over an MDI area (no toolbar inside it): one section
+// and one chart window, H = height - 1 - 1 - 2, W = width - 1 - 1 - 2.
+std::vector<QRect> userTiledVertically(QSize area) {
+    const int h = area.height() - 4, w = area.width() - 4;
+    const int left = 2 * w / 3, chartHeight = 2 * h / 3;
+    return {QRect(0, 0, left, h), QRect(left, 0, w / 3, chartHeight), QRect(left, chartHeight, w / 3, h / 3)};
+}
+
+std::vector<QRect> placesOfLayout() {
+    std::vector<QRect> r;
+    for (const TThreeWindow* w : plotWindows) r.push_back(w->geometry());
+    r.push_back(tableForm->geometry());
+    return r;
+}
+
+// The main window changes size after the layout was built, as a window manager maximising it
+// after it was shown does.
+QSize resizeMainWindow(TMainForm& form, QSize size) {
+    form.resize(size);
+    QCoreApplication::processEvents();
+    return form.mdiArea()->viewport()->size();
+}
+
+TEST_F(Layouts, FirstLayoutFollowsTheMainWindowMaximisedAfterIt) {
+    WindowTileMode = 1;
+    const QSize initial = resizeMainWindow(*form, QSize(948, 570));
+    profile(5, false, false);
+    CreateLayout(formDisplay(), 2);
+    ASSERT_EQ(plotWindows.size(), 2u);
+    EXPECT_EQ(placesOfLayout(), userTiledVertically(initial));
+    const QSize maximised = resizeMainWindow(*form, QSize(1400, 860));
+    ASSERT_GT(maximised.width(), initial.width() + 400);
+    ASSERT_GT(maximised.height(), initial.height() + 250);
+    EXPECT_EQ(placesOfLayout(), userTiledVertically(maximised));
+    // Only that first change tiles again: later sizes of the main window leave the windows.
+    resizeMainWindow(*form, QSize(1100, 700));
+    EXPECT_EQ(placesOfLayout(), userTiledVertically(maximised));
+}
+
+TEST_F(Layouts, RestoredOrRearrangedLayoutKeepsItsPlacesWhenTheMainWindowGrows) {
+    WindowTileMode = 1;
+    struct Case {
+        const char* name;
+        bool move;     // a window is moved after the tiling
+        bool rebuild;  // the style is built again, from its stored placement
+    };
+    const Case cases[] = {{"restored where it was tiled", false, true},
+                          {"restored from other places", true, true},
+                          {"moved after tiling", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plotWindowsCleanup();
+        profile(5, false, false);
+        std::filesystem::remove(SettingsFilePath());
+        const QSize initial = resizeMainWindow(*form, QSize(948, 570));
+        ProgramStyle = -1;  // the layout being left stores nothing
+        CreateLayout(formDisplay(), 2);
+        ASSERT_EQ(plotWindows.size(), 2u);
+        if (c.move) plotWindows[1]->move(320, 20);
+        if (c.rebuild) {
+            CreateLayout(formDisplay(), 2);
+            ASSERT_EQ(ini().readString("QuorIP1D", "Style2", ""), "Present");
+        }
+        std::vector<QRect> expected = userTiledVertically(initial);
+        if (c.move) expected[1].moveTo(320, 20);
+        ASSERT_EQ(placesOfLayout(), expected);
+        resizeMainWindow(*form, QSize(1400, 860));
+        EXPECT_EQ(placesOfLayout(), expected);
+    }
+}
+
 TEST_F(Layouts, ChangeOrientationArrangesAnUnarrangedWindowSideBySide) {
-    TThreeWindow w;
+    TThreeWindow w(formDisplay());
     w.PaneMenuClick(0);
     EXPECT_EQ(w.orientation, -1);  // no panes: nothing
     w.CreatePanes(-1, 0, {0, 1}, {true, true});
@@ -322,7 +397,7 @@ TEST_F(Layouts, ChangeOrientationArrangesAnUnarrangedWindowSideBySide) {
 
 TEST_F(Layouts, PopupCaptionsAndTheChartNumber) {
     profile(4, true, true);
-    CreateLayout(3);
+    CreateLayout(formDisplay(), 3);
     TThreeWindow* charts = plotWindows[1];
     charts->BuildPopupMenu();
     QStringList shown;
@@ -340,7 +415,7 @@ TEST_F(Layouts, PopupCaptionsAndTheChartNumber) {
     ScopedDialogs scoped(dialogs);
     dialogs.inputAnswers = {"2"};
     charts->PaneMenuClick(3);
-    EXPECT_EQ(modelChartCount, 2);
+    EXPECT_EQ(formDisplay().modelChartCount, 2);
     EXPECT_EQ(charts->paneVisible, (std::vector<bool>{true, true, false}));
     dialogs.calls.clear();
     dialogs.inputAnswers = {"0", "4", "2,6"};
@@ -348,7 +423,7 @@ TEST_F(Layouts, PopupCaptionsAndTheChartNumber) {
     ASSERT_EQ(dialogs.calls.size(), 3u);
     EXPECT_EQ(dialogs.calls[0].caption, "Choose new ModelCurves plot number");
     EXPECT_EQ(dialogs.calls[0].text, "Enter value from 1 to 3");
-    EXPECT_EQ(modelChartCount, 3);
+    EXPECT_EQ(formDisplay().modelChartCount, 3);
     EXPECT_EQ(charts->paneVisible, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(viewRegistry().modelCharts[0]->linkedCharts, (std::array<ModelChartView*, 2>{viewRegistry().modelCharts[1], viewRegistry().modelCharts[2]}));
     EXPECT_LE(std::abs(charts->paneHosts[0]->width() - charts->paneHosts[1]->width()), 1);
@@ -356,12 +431,12 @@ TEST_F(Layouts, PopupCaptionsAndTheChartNumber) {
     // Cancel keeps the count.
     dialogs.inputAnswers = {QString()};
     charts->PaneMenuClick(3);
-    EXPECT_EQ(modelChartCount, 3);
+    EXPECT_EQ(formDisplay().modelChartCount, 3);
 }
 
 TEST_F(Layouts, TwoStationsOfferTwoChartsAtMost) {
     profile(2, false, false);
-    CreateLayout(2);
+    CreateLayout(formDisplay(), 2);
     ScriptedDialogs dialogs;
     ScopedDialogs scoped(dialogs);
     plotWindows[1]->BuildPopupMenu();
@@ -372,7 +447,7 @@ TEST_F(Layouts, TwoStationsOfferTwoChartsAtMost) {
 
 TEST_F(Layouts, NextAndPreviousButtonsMoveAlongTheLine) {
     profile(4, false, false);
-    CreateLayout(0);
+    CreateLayout(formDisplay(), 0);
     TThreeWindow* w = plotWindows[1];
     QTest::mouseClick(w->captionButton(1), Qt::LeftButton);
     EXPECT_EQ(project.currentStation, 1);
@@ -383,14 +458,42 @@ TEST_F(Layouts, NextAndPreviousButtonsMoveAlongTheLine) {
     EXPECT_EQ(form->statusPanelText(5), "Station: P0, position 0, 2 layers");
 }
 
+}  // namespace
+}  // namespace quor::test
+
+#include "views/section/modelsection.h"
+#include "views/section/pseudosection.h"
+#include "views/station/curveplot.h"
+#include "views/station/modelchart.h"
+#include "views/station/profilechart.h"
+
+namespace quor::test {
+namespace {
+
+TEST_F(Layouts, EveryViewReadsTheMainWindowsDisplayState) {
+    profile(4, true, true);
+    CreateLayout(formDisplay(), 3);  // every kind of pane
+    auto same = [this](auto* view) {
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(&view->display(), &formDisplay());
+    };
+    for (int k = 0; k < 3; ++k) {
+        same(dynamic_cast<TModelChart*>(viewRegistry().modelCharts[k]));
+        same(dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[k]));
+    }
+    same(dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]));
+    same(dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[0]));
+    same(dynamic_cast<TProfileChart*>(viewRegistry().profileCharts[0]));
+}
+
 class ChartCount : public ViewFixture {};
 
 TEST_F(ChartCount, FromThreeChartsToOneKeepsTheFirstShownStation) {
     build(10);
-    modelChartCount = 3;
+    display.modelChartCount = 3;
     place(7, 9);
-    SetModelChartCount(project, 1);
-    EXPECT_EQ(modelChartCount, 1);
+    SetModelChartCount(project, display, 1);
+    EXPECT_EQ(display.modelChartCount, 1);
     EXPECT_EQ(project.currentStation, 7);
     EXPECT_EQ(charts[0]->station, 7);
     EXPECT_FALSE(charts[1]->shown);
@@ -399,10 +502,10 @@ TEST_F(ChartCount, FromThreeChartsToOneKeepsTheFirstShownStation) {
 
 TEST_F(ChartCount, MoreChartsFollowTheFirstAndStayOnTheLine) {
     build(10);
-    modelChartCount = 1;
+    display.modelChartCount = 1;
     place(8, 8);
     project.activeModelChart = 0;
-    SetModelChartCount(project, 3);
+    SetModelChartCount(project, display, 3);
     EXPECT_EQ(charts[0]->station, 7);
     EXPECT_EQ(charts[2]->station, 9);
     EXPECT_EQ(project.currentStation, 7);
@@ -423,8 +526,8 @@ TEST_F(Layouts, OpeningAFileShowsTheLayoutOfItsStations) {
     ASSERT_NE(tableForm, nullptr);
     EXPECT_EQ(project.currentStation, 0);
     const int n = static_cast<int>(project.profile.lineStations.size());
-    EXPECT_EQ(modelChartCount, std::min(3, n));
-    for (int k = 0; k < modelChartCount; ++k) EXPECT_EQ(viewRegistry().modelCharts[k]->station, k);
+    EXPECT_EQ(formDisplay().modelChartCount, std::min(3, n));
+    for (int k = 0; k < formDisplay().modelChartCount; ++k) EXPECT_EQ(viewRegistry().modelCharts[k]->station, k);
     EXPECT_EQ(form->statusPanelText(5).toStdString(), StationStatusText(project.profile.lineStations[0]));
 }
 
@@ -442,23 +545,26 @@ TEST(PaneFactory, RegisteredPanesAndTheStubInTheirPlace) {
     struct Chart : QWidget, RecProfileChart {
         Chart(QWidget* host, CallLog& log) : QWidget(host), RecProfileChart(log, "pc") {}
     };
-    RegisterPaneFactory(PaneProfileChart, [&log](QWidget* host) {
+    DisplayState display;
+    RegisterPaneFactory(PaneProfileChart, [&log](QWidget* host, DisplayState&) {
         auto* c = new Chart(host, log);
         return PaneObject{c, c};
     });
     QWidget host;
-    PaneObject p = CreatePane(PaneProfileChart, &host);
+    PaneObject p = CreatePane(PaneProfileChart, &host, display);
     ASSERT_NE(dynamic_cast<Chart*>(p.widget), nullptr);
     EXPECT_EQ(p.widget->parent(), &host);
     // A factory that answers with a view of another kind gets the stub.
     RecModelSection wrongKind(log, "ms");
-    RegisterPaneFactory(PaneProfileChart, [&wrongKind](QWidget* host) { return PaneObject{new QWidget(host), &wrongKind}; });
-    p = CreatePane(PaneProfileChart, &host);
+    RegisterPaneFactory(PaneProfileChart, [&wrongKind](QWidget* host, DisplayState&) {
+        return PaneObject{new QWidget(host), &wrongKind};
+    });
+    p = CreatePane(PaneProfileChart, &host, display);
     ASSERT_NE(p.view, nullptr);
     EXPECT_EQ(p.view->paneKind(), PaneProfileChart);
     EXPECT_EQ(p.widget->objectName(), "StubPane4");
     RegisterPaneFactory(PaneProfileChart, saved);
-    EXPECT_EQ(CreatePane(7, &host).widget, nullptr);
+    EXPECT_EQ(CreatePane(7, &host, display).widget, nullptr);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ protected:
         form->resize(1000, 700);
         form->show();
         form->enableModelCommands();
-        CreateLayout(0);
+        CreateLayout(form->displayState(), 0);
         ResetUndo(project.undoRecord);
         PushUndo(project.undoRecord);
         inversionRoutines().station = [this](StationData& s) {
@@ -107,7 +107,7 @@ TEST_F(ModelCommands, LeftPressRunsTheTickedRange) {
     tick("ostart2");
     press("abcToolbarButton4", Qt::LeftButton);
     EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{0, 0}}));
-    GotoStation(project, 2, false);
+    GotoStation(project, form->displayState(), 2, false);
     tick("ostart1");
     press("abcToolbarButton4", Qt::LeftButton);
     EXPECT_EQ(ranges.back(), (std::pair<int, int>{2, 4}));
@@ -158,7 +158,7 @@ TEST_F(ModelCommands, WhileARunServesTheLoopOnlyEscReachesTheProgram) {
         QTest::keyClick(view, Qt::Key_Space);
         QTest::keyClick(view, Qt::Key_D);
         EXPECT_EQ(lineStation(0).params[0].size(), 3u);
-        GotoStation(project, 3, false);
+        GotoStation(project, form->displayState(), 3, false);
         EXPECT_EQ(project.currentStation, 0);
         EXPECT_FALSE(stopRequested);
         QTest::keyClick(view, Qt::Key_Escape);
@@ -173,7 +173,7 @@ TEST_F(ModelCommands, WhileARunServesTheLoopOnlyEscReachesTheProgram) {
 }
 
 TEST_F(ModelCommands, SpaceInvertsTheCurrentStationThroughTheSameRun) {
-    GotoStation(project, 1, false);
+    GotoStation(project, form->displayState(), 1, false);
     profinversionstyle = 1;
     KeyCommand(32);
     EXPECT_EQ(inverted, (std::vector<std::string>{"P1"}));
@@ -191,7 +191,7 @@ TEST_F(ModelCommands, NothingRunsWithoutStations) {
 }
 
 TEST_F(ModelCommands, PasteFollowsTheTicksOfItsPopup) {
-    GotoStation(project, 2, false);
+    GotoStation(project, form->displayState(), 2, false);
     form->runCommand("abcToolbarButton1");  // copy the model of station 2
     project.editStation.params[0] = {7, 8, 9};
     project.editStation.paramFixed[0] = {true, false, false};
@@ -206,7 +206,7 @@ TEST_F(ModelCommands, PasteFollowsTheTicksOfItsPopup) {
     tick("MenuItem1");
     tick("Unfixedonly1");
     project.editStation.params[0] = {1, 2, 3};
-    GotoStation(project, 0, false);
+    GotoStation(project, form->displayState(), 0, false);
     press("abcToolbarButton2", Qt::LeftButton);
     EXPECT_EQ(lineStation(0).params[0], (arofdoubleM{1, 2, 3}));
     EXPECT_EQ(lineStation(1).params[0], (arofdoubleM{100, 10, 1000}));

@@ -14,14 +14,14 @@ class ShellEditsTest : public ViewFixture {
 protected:
     void SetUp() override {
         build(10);
-        modelChartCount = 3;
-        curvePlotCount = 3;
-        modelChartKinds = {0, -1};
-        modelChartCurveKinds = {0, -1};
-        curvePlotKinds = {0, -1};
-        pseudoSectionKinds = {0, -1};
-        modelSectionKinds = {0, -1};
-        profileChartKinds = {0, -1};
+        display.modelChartCount = 3;
+        display.curvePlotCount = 3;
+        display.modelChartKinds = {0, -1};
+        display.modelChartCurveKinds = {0, -1};
+        display.curvePlotKinds = {0, -1};
+        display.pseudoSectionKinds = {0, -1};
+        display.modelSectionKinds = {0, -1};
+        display.profileChartKinds = {0, -1};
         profiles[0]->dataKind = 0;
         pseudos[0]->dataKind = 0;
         place(4, 5);
@@ -129,23 +129,23 @@ TEST_F(ShellEditsTest, NavigationAndModelRefreshGoThroughTheRefreshRoutines) {
 }
 
 TEST_F(ShellEditsTest, RecalcAndRedrawObservedOnlyLeavesComputedCurvesAndPseudoSections) {
-    curvePlotCount = 1;
-    modelChartCount = 1;
-    curvePlotKinds = {0, 1};
-    modelChartCurveKinds = {0, 1};
+    display.curvePlotCount = 1;
+    display.modelChartCount = 1;
+    display.curvePlotKinds = {0, 1};
+    display.modelChartCurveKinds = {0, 1};
     profiles[1]->dataKind = 1;
     profiles[0]->dataKind = 0;
     pseudos[0]->dataKind = 0;
     log.clear();
-    RecalcAndRedraw(project, -1, true);
+    RecalcAndRedraw(project, display, -1, true);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"cp0 observed 0", "cp0 observed 1", "mc0 observed 0",
                                                    "mc0 observed 1", "pc0 build", "pc1 build"}));
     log.clear();
-    RecalcAndRedraw(project, 1, false);
+    RecalcAndRedraw(project, display, 1, false);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"cp0 observed 1", "cp0 computed 1 1", "mc0 observed 1",
                                                    "mc0 computed 1 1", "pc1 build"}));
     log.clear();
-    RecalcAndRedraw(project, 0, false);
+    RecalcAndRedraw(project, display, 0, false);
     EXPECT_TRUE(log.has("ps0 image"));  // the pseudo-section of the kind is filled anew
 }
 

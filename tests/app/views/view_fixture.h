@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "app/views/shelledits.h"
 #include "app/views/viewrefresh.h"
 #include "core/model_fixtures.h"
@@ -16,20 +16,13 @@
 
 namespace quor::test {
 
-// Saves the layout settings and restores them when the test ends.
+// Saves the globals the view refresh reads besides the display state and restores them when the
+// test ends.
 struct LayoutGuard {
-    int32_t mc = modelChartCount, cp = curvePlotCount;
-    KindPair a = modelChartKinds, b = modelChartCurveKinds, c = curvePlotKinds, d = pseudoSectionKinds,
-             e = modelSectionKinds, f = profileChartKinds;
-    std::array<bool, 2> m1 = pseudoSectionKindMenu, m2 = modelSectionKindMenu, m3 = profileChartKindMenu;
-    bool sw = lineSwitching, inv = inversionRunning;
+    bool inv = inversionRunning;
     int32_t lang = language;
     ~LayoutGuard() {
-        modelChartCount = mc, curvePlotCount = cp;
-        modelChartKinds = a, modelChartCurveKinds = b, curvePlotKinds = c, pseudoSectionKinds = d,
-        modelSectionKinds = e, profileChartKinds = f;
-        pseudoSectionKindMenu = m1, modelSectionKindMenu = m2, profileChartKindMenu = m3;
-        lineSwitching = sw, inversionRunning = inv;
+        inversionRunning = inv;
         language = lang;
     }
 };
@@ -38,8 +31,9 @@ class ViewFixture : public ::testing::Test {
 protected:
     CallLog log;
     ScopedHeadlessHost h;
-    ShellEdits edits;  // the shell's edit route, installed for the views
+    ShellEdits edits{&display};  // the shell's edit route, installed for the views
     LayoutGuard layout;
+    DisplayState display;  // what the layout of the recording views shows
     ModelGlobalsGuard globals;
     EngineEntryPoints savedEngine = engine();
     int computeCount = 0;

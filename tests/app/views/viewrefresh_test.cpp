@@ -12,14 +12,14 @@ class Navigation : public ViewFixture {
 protected:
     void SetUp() override {
         build(10);
-        modelChartCount = 3;
-        curvePlotCount = 3;
-        modelChartKinds = {0, -1};
-        modelChartCurveKinds = {0, -1};
-        curvePlotKinds = {0, -1};
-        pseudoSectionKinds = {0, -1};
-        modelSectionKinds = {0, -1};
-        profileChartKinds = {-1, 0};
+        display.modelChartCount = 3;
+        display.curvePlotCount = 3;
+        display.modelChartKinds = {0, -1};
+        display.modelChartCurveKinds = {0, -1};
+        display.curvePlotKinds = {0, -1};
+        display.pseudoSectionKinds = {0, -1};
+        display.modelSectionKinds = {0, -1};
+        display.profileChartKinds = {-1, 0};
     }
 };
 
@@ -36,7 +36,7 @@ TEST_F(Navigation, LinkedChartsScrollOnlyWhenTheStationIsNotShown) {
         SCOPED_TRACE(c.target);
         place(4, 5);
         log.clear();
-        GotoStation(project, c.target, false);
+        GotoStation(project, display, c.target, false);
         EXPECT_EQ(project.currentStation, c.target);
         EXPECT_EQ(project.activeModelChart, c.active);
         EXPECT_EQ(project.activeCurvePlot, c.active);
@@ -68,10 +68,10 @@ TEST_F(Navigation, LinkedChartsScrollOnlyWhenTheStationIsNotShown) {
 TEST_F(Navigation, CurrentStationWithoutForceDoesNothingWithForceRunsAgain) {
     place(4, 5);
     const int before = undoCounter();
-    GotoStation(project, 5, false);
+    GotoStation(project, display, 5, false);
     EXPECT_TRUE(log.calls.empty());
     EXPECT_EQ(undoCounter(), before);
-    GotoStation(project, 5, true);
+    GotoStation(project, display, 5, true);
     EXPECT_TRUE(log.has("grid station 5"));
     EXPECT_TRUE(log.has("mc1 mark"));
     EXPECT_EQ(undoCounter(), before + 1);
@@ -82,11 +82,11 @@ TEST_F(Navigation, IgnoredIndexesAndCallsDuringAnInversionChangeNothing) {
     place(4, 5);
     project.activeLayer = -1;
     for (int target : {-1, -2, 10, 99}) {
-        GotoStation(project, target, false);
-        GotoStation(project, target, true);
+        GotoStation(project, display, target, false);
+        GotoStation(project, display, target, true);
     }
     inversionRunning = true;
-    GotoStation(project, 7, true);
+    GotoStation(project, display, 7, true);
     inversionRunning = false;
     EXPECT_TRUE(log.calls.empty());
     EXPECT_EQ(project.currentStation, 5);
@@ -99,7 +99,7 @@ TEST_F(Navigation, ActiveLayerIsKeptInsideTheNewStationsModel) {
     lineStation(7) = makeModelStation({10, 20}, {}, {3}, 0.0, "P7");
     project.activeLayer = 4;
     project.activeField = 0;
-    GotoStation(project, 7, false);
+    GotoStation(project, display, 7, false);
     EXPECT_EQ(project.activeLayer, 1);
     EXPECT_TRUE(log.has("mc2 mark 0 1"));
     EXPECT_TRUE(log.has("mc0 hidemark"));
@@ -126,22 +126,22 @@ TEST_F(Navigation, ForcedVisitShowsTheMisfitOfTheDataAsTheyAreNow) {
         st.kindMisfit = {42.0, NoValueMarker};
     };
     project.profile.lineStations[1].kindMisfit = {7.0, NoValueMarker};
-    GotoStation(project, 2, false);  // a plain visit keeps the stored misfit
+    GotoStation(project, display, 2, false);  // a plain visit keeps the stored misfit
     EXPECT_EQ(misfitCalls, 0);
-    GotoStation(project, 1, false);
+    GotoStation(project, display, 1, false);
     EXPECT_EQ(table.Caption(), "Model table Err=7%");
-    GotoStation(project, 1, true);  // after a data edit
+    GotoStation(project, display, 1, true);  // after a data edit
     EXPECT_EQ(misfitCalls, 1);
     EXPECT_EQ(project.profile.lineStations[1].kindMisfit[0], 42.0);
     EXPECT_EQ(table.Caption(), "Model table Err=42%");
 }
 
 TEST_F(Navigation, ChartsOfALayoutWithoutCurvePlotsAreLeftAlone) {
-    curvePlotCount = 0;
-    curvePlotKinds = {-1, -1};
+    display.curvePlotCount = 0;
+    display.curvePlotKinds = {-1, -1};
     viewRegistry().curvePlots = {};
     place(4, 5);
-    GotoStation(project, 9, false);
+    GotoStation(project, display, 9, false);
     EXPECT_EQ(charts[0]->station, 7);
     EXPECT_EQ(project.activeModelChart, 2);
     EXPECT_EQ(log.count("cp"), 0);
@@ -179,7 +179,7 @@ TEST_F(Navigation, UpdateArgumentSetsGiveTheirCalls) {
         else CheckModelChanged(lineStation(5));
         log.clear();
         grid.station = 5;
-        UpdateStationViews(project, 5, c.flags);
+        UpdateStationViews(project, display, 5, c.flags);
         EXPECT_EQ(computeCount, c.computes);
         EXPECT_EQ(log.has("grid refresh"), c.refreshed);
         EXPECT_EQ(log.has("ms0 column 5"), c.refreshed);
@@ -204,15 +204,15 @@ TEST_F(Navigation, UpdateArgumentSetsGiveTheirCalls) {
 TEST_F(Navigation, RecomputedMisfitIsShownForTheCurrentStationOnly) {
     place(4, 5);
     lineStation(5).params[0][0] = 7;
-    UpdateStationViews(project, 5, {true, true, true, true});
+    UpdateStationViews(project, display, 5, {true, true, true, true});
     EXPECT_EQ(lineStation(5).computed[0][0][0], 7);
     EXPECT_EQ(h->statusPanels[3], "1");
     EXPECT_EQ(table.caption, "Model table Err=1%");
     lineStation(6).params[0][0] = 8;
-    UpdateStationViews(project, 6, {true, true, true, true});
+    UpdateStationViews(project, display, 6, {true, true, true, true});
     EXPECT_EQ(lineStation(6).computed[0][0][0], 8);
     EXPECT_EQ(table.caption, "Model table Err=1%");
-    UpdateStationViews(project, 42, {true, true, true, true});  // ignored
+    UpdateStationViews(project, display, 42, {true, true, true, true});  // ignored
 }
 
 // ---- layer edits through the edit route (ApplyLayerParameterChange) ----
@@ -254,8 +254,8 @@ TEST_F(Navigation, ValueAboveTheLimitIsStoredAtTheLimitAndComputed) {
 
 TEST_F(Navigation, ThicknessEditReachesChartsThatDrawTheOtherParameter) {
     place(4, 5);
-    modelChartKinds = {-1, 1};
-    modelSectionKinds = {-1, 1};  // the only section sits in slot 0
+    display.modelChartKinds = {-1, 1};
+    display.modelSectionKinds = {-1, 1};  // the only section sits in slot 0
     arofdoubleM values{8, 20};
     edits.applyLayerEdit(5, 0, EditMode::WChangeThickness, 0, values);
     EXPECT_EQ(computeCount, 1);
@@ -384,7 +384,7 @@ class PseudoFill : public ViewFixture {
 protected:
     void SetUp() override {
         build(3);
-        pseudoSectionKinds = {0, -1};
+        display.pseudoSectionKinds = {0, -1};
         pseudos[0]->dataKind = 0;
         pseudos[1]->dataKind = -1;
         project.profile.sp = {10, 2, 10, 5};
@@ -399,7 +399,7 @@ TEST_F(PseudoFill, RepeatedSpacingsGiveOnePointAndColumnsAreFlaggedAtBothEnds) {
     ps().pointCount = 7;
     ps().subIndex = 2;
     ps().axisMode = 1;
-    FillPseudoSection(project, 0, 2, 1);
+    FillPseudoSection(project, display, 0, 2, 1);
     // Sorted spacings 2, 5, 10 (index 0), 10 (index 2).
     ASSERT_EQ(ps().pointCount, 7);
     const auto& p = ps().points;
@@ -427,11 +427,11 @@ TEST_F(PseudoFill, RepeatedSpacingsGiveOnePointAndColumnsAreFlaggedAtBothEnds) {
 
 TEST_F(PseudoFill, ScaleFollowsTheKindsDefaultOnlyWithAutomaticLimits) {
     dataScale = {1, 1};
-    FillPseudoSection(project, 0, 0, 0);
+    FillPseudoSection(project, display, 0, 0, 0);
     EXPECT_FALSE(ps().logScale);
     ps().userMax = 500;
     dataScale = {0, 1};
-    FillPseudoSection(project, 0, 0, 0);
+    FillPseudoSection(project, display, 0, 0, 0);
     EXPECT_FALSE(ps().logScale);
     EXPECT_TRUE(log.has("ps0 triangulate 1"));  // the count changed from the first fill
 }
@@ -439,17 +439,17 @@ TEST_F(PseudoFill, ScaleFollowsTheKindsDefaultOnlyWithAutomaticLimits) {
 TEST_F(PseudoFill, FewerThanTwoStationsEmptyTheSectionWithoutDrawing) {
     lineStation(1).hasDataKind = {false, false};
     ps().triangleCount = 12;
-    FillPseudoSection(project, 0, 0, 0);
+    FillPseudoSection(project, display, 0, 0, 0);
     EXPECT_EQ(ps().pointCount, 1);
     EXPECT_EQ(ps().triangleCount, 0);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"ps0 image"}));
 }
 
 TEST_F(PseudoFill, NoSectionOfTheKindDoesNothingAndTheLastOfTheKindIsFilled) {
-    FillPseudoSection(project, 1, 0, 0);
+    FillPseudoSection(project, display, 1, 0, 0);
     EXPECT_TRUE(log.calls.empty());
     pseudos[1]->dataKind = 0;
-    FillPseudoSection(project, 0, 0, 0);
+    FillPseudoSection(project, display, 0, 0, 0);
     EXPECT_EQ(ps().pointCount, 1);
     EXPECT_EQ(pseudos[1]->pointCount, 7);
 }
@@ -461,15 +461,15 @@ namespace quor::test {
 namespace {
 
 TEST_F(Navigation, AttachHandsTheLineToEveryViewAndFillsTheCharts) {
-    modelChartCount = 3;
-    curvePlotCount = 2;
-    pseudoSectionKinds = {0, -1};
-    modelSectionKinds = {0, 1};
-    profileChartKinds = {0, -1};
+    display.modelChartCount = 3;
+    display.curvePlotCount = 2;
+    display.pseudoSectionKinds = {0, -1};
+    display.modelSectionKinds = {0, 1};
+    display.profileChartKinds = {0, -1};
     paramScale = {0, 1};
     sections[1]->joinedSlot = 0;
     project.activeLayer = 3;
-    AttachViewsToProfile(project);
+    AttachViewsToProfile(project, display);
     EXPECT_EQ(project.currentStation, 0);
     EXPECT_EQ(project.activeLayer, 0);
     EXPECT_EQ(project.activeField, -1);
@@ -499,8 +499,8 @@ TEST_F(Navigation, AttachHandsTheLineToEveryViewAndFillsTheCharts) {
     EXPECT_EQ(table.caption.rfind("Model table Err=", 0), 0u);
     // A line switch keeps the sections' own scales.
     sections[1]->logScale = true;
-    lineSwitching = true;
-    AttachViewsToProfile(project);
+    display.lineSwitching = true;
+    AttachViewsToProfile(project, display);
     EXPECT_TRUE(sections[1]->logScale);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/files/textfile.h"
 #include "views/section/sectiondata.h"
@@ -309,6 +310,51 @@ TEST(SectionExports, PointTablesAndLevelFile) {
 
 namespace quor {
 namespace {
+
+bool samePicture(const std::vector<ContourShape>& a, const std::vector<ContourShape>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].filled != b[i].filled || a[i].color != b[i].color || a[i].points != b[i].points) return false;
+    return true;
+}
+
+// The picture is drawn again only when something it is drawn from changed: after every change
+// it must equal the picture of data that never drew one.
+TEST(Bands, ThePictureFollowsEveryChangeOfWhatItIsDrawnFrom) {
+    const Field bump = [](double x, double y) { return 10 + 30 * std::exp(-((x - 4) * (x - 4) + (y - 3) * (y - 3)) / 6); };
+    using Change = std::function<void(PseudoSectionData&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"nothing", [](PseudoSectionData&) {}},
+        {"a level", [](PseudoSectionData& d) { d.levels[3] += 0.5; }},
+        {"a band colour", [](PseudoSectionData& d) { d.levelFillColors[2] = 0x123456; }},
+        {"an isoline colour", [](PseudoSectionData& d) { d.levelLineColors[1] = 0x654321; }},
+        {"an isoline hidden", [](PseudoSectionData& d) { d.levelLineVisible[0] = false; }},
+        {"a value", [](PseudoSectionData& d) { d.vertices[20].z += 7; }},
+        {"a position", [](PseudoSectionData& d) { d.vertices[20].x += 0.3; }},
+        {"the extents", [](PseudoSectionData& d) { d.scaleY *= 1.5; }},
+        {"a neighbour", [](PseudoSectionData& d) { d.triangles[5].neighbour[0] = 0; d.triangles[5].boundary[0] = 1; }},
+        {"fewer triangles", [](PseudoSectionData& d) { d.triangleCount -= 3; }},
+        {"image mode", [](PseudoSectionData& d) { d.imageMode = true; }},
+        {"no isolines", [](PseudoSectionData& d) { d.linesVisible = false; }},
+        {"the picture cleared", [](PseudoSectionData& d) { d.contourPicture.clear(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        auto drawn = grid(9, 7, 1, 1, bump);
+        auto fresh = grid(9, 7, 1, 1, bump);
+        for (auto* d : {drawn.get(), fresh.get()}) {
+            d->levelCount = 6;
+            d->UpdateLevels();
+        }
+        drawn->RenderContours();
+        ASSERT_FALSE(drawn->contourPicture.empty());
+        change(*drawn);
+        change(*fresh);
+        if (std::string(what) == "the picture cleared") fresh->contourPicture.clear();
+        drawn->RenderContours();
+        fresh->RenderContours();
+        EXPECT_TRUE(samePicture(drawn->contourPicture, fresh->contourPicture)) << what;
+    }
+}
 
 TEST(Bands, ALevelCountChangedSinceTheLevelsDrawsNoBands) {
     auto d = grid(4, 4, 1, 1, [](double x, double y) { return x + y; });

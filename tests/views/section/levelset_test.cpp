@@ -4,6 +4,9 @@
 
 #include <QTemporaryDir>
 
+#include <charconv>
+#include <cmath>
+
 #include "core/files/textfile.h"
 
 namespace quor {
@@ -211,6 +214,85 @@ TEST(LevelSet, RoundingSharedWithTheViews) {
     arofdoubleM flat = {5, 5, 5};  // no spacing: left as they are
     RoundLevelsToSteps(flat);
     EXPECT_EQ(flat, (arofdoubleM{5, 5, 5}));
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST(LevelSet, BarLabelsTellLevelsApartAndShowThemWithinOnePercent) {
+    struct Case {
+        arofdoubleM levels;
+        std::vector<std::string> labels;
+    };
+    const std::vector<Case> cases = {
+        {{2.9, 3.9, 4.9, 5.9}, {"2.9", "3.9", "4.9", "5.9"}},
+        {{10, 20, 30}, {"10", "20", "30"}},
+        // The minimum rule stays: decimals from the gap between levels.
+        {{0.5, 1, 1.5, 2}, {"0.5", "1.0", "1.5", "2.0"}},
+        {{100, 150, 200}, {"100", "150", "200"}},
+        {{10, 19, 28, 37}, {"10", "19", "28", "37"}},
+        // 1 % of the level: 102.4 is "102" (0.4 %), 1.234 needs two decimals.
+        {{102.4, 204.8}, {"102", "205"}},
+        {{1.234, 2.468}, {"1.23", "2.47"}},
+        // Close levels get the decimals that tell them apart.
+        {{1.001, 1.002, 1.003}, {"1.001", "1.002", "1.003"}},
+        {{1, 1.00004, 2}, {"1.00000", "1.00004", "2.0"}},
+        // Where 4 decimals cannot tell two levels apart, more are taken.
+        {{1, 2, 1.00004}, {"1.00000", "2", "1.00004"}},
+        // Out of order and equal levels; zero and negative levels.
+        {{5, 2, 2}, {"5", "2", "2"}},
+        {{-9, 0, 4}, {"-9", "0", "4"}},
+        {{-0.25, 0, 0.25}, {"-0.25", "0.0", "0.25"}},
+        // At most 4 decimals for the 1 % rule; the minimum rule may give more.
+        {{0.000123, 0.000246}, {"0.0001", "0.0002"}},
+        {{0.00001, 0.00002}, {"0.00001", "0.00002"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LevelLabels(c.levels), c.labels) << c.labels.front();
+}
+
+TEST(LevelSet, NoTwoBarLabelsAlikeUnlessTheirLevelsAre) {
+    // Rounded automatic levels of many ranges and counts, and random ones.
+    std::vector<arofdoubleM> sets;
+    for (double lo : {0.013, 0.5, 1.0, 2.9, 17.0, 950.0})
+        for (double span : {0.07, 1.0, 3.3, 48.0, 1e4})
+            for (int count : {2, 5, 10, 37}) {
+                arofdoubleM levels(static_cast<size_t>(count));
+                if (AutomaticLevels(levels, lo, lo + span, false)) sets.push_back(levels);
+                if (AutomaticLevels(levels, lo, lo + span, true)) sets.push_back(levels);
+            }
+    uint32_t seed = 7;
+    for (int r = 0; r < 50; ++r) {
+        arofdoubleM levels;
+        for (int i = 0; i < 12; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            levels.push_back(std::ldexp(static_cast<double>(seed >> 8), -20 - r % 12));
+        }
+        sets.push_back(levels);
+    }
+    for (const arofdoubleM& levels : sets) {
+        const std::vector<std::string> labels = LevelLabels(levels);
+        ASSERT_EQ(labels.size(), levels.size());
+        for (size_t i = 0; i < levels.size(); ++i) {
+            for (size_t j = i + 1; j < levels.size(); ++j)
+                if (levels[i] != levels[j]) {
+                    EXPECT_NE(labels[i], labels[j]) << levels[i] << " " << levels[j];
+                }
+            // Never fewer decimals than the minimum rule, never off by more than 1 % where 4
+            // decimals can show it.
+            const double gap = i > 0 ? levels[i] - levels[i - 1] : levels[1] - levels[0];
+            const size_t point = labels[i].find('.');
+            const int decimals = point == std::string::npos ? 0 : static_cast<int>(labels[i].size() - point - 1);
+            EXPECT_GE(decimals, LevelLabelMinimumDecimals(levels[i], gap)) << labels[i];
+            if (decimals <= 4 && std::fabs(levels[i]) >= 0.01) {
+                double shown = 0;
+                std::from_chars(labels[i].data(), labels[i].data() + labels[i].size(), shown);
+                EXPECT_LE(std::fabs(shown - levels[i]), 0.01 * std::fabs(levels[i])) << labels[i];
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/chartseries.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/panefactory.h"
 #include "ui/chart/picturesettings.h"
 #include "core/project/model_globals.h"
@@ -45,6 +45,7 @@ StationData station(double pos, const arofdoubleM& values, const arofdoubleM& de
 class ModelSectionTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    DisplayState display;
     void SetUp() override {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
         ProgramStyle = 0;
@@ -52,14 +53,12 @@ protected:
         project = po{};
         topographyPoints.clear();
         lineTopElevation = 0;
-        modelSectionKinds = {0, -1};
-        pseudoSectionKinds = {0, -1};
+        display.modelSectionKinds = {0, -1};
+        display.pseudoSectionKinds = {0, -1};
     }
     void TearDown() override {
         project = po{};
         topographyPoints.clear();
-        modelSectionKinds = {0, -1};
-        pseudoSectionKinds = {0, -1};
         SetSettingsFilePath("");
     }
     // The line's stations, also the project's stations.
@@ -97,7 +96,7 @@ TEST_F(ModelSectionTest, ColumnsOfTheStationsWithTheParameter) {
     };
     for (const Case& c : cases) {
         setLine(c.line);
-        TModelSection view;
+        TModelSection view(display);
         view.columnPercent = c.columnPercent;
         view.displayMode = c.displayMode;
         view.SetProfile(project);
@@ -118,7 +117,7 @@ TEST_F(ModelSectionTest, ColumnsOfTheStationsWithTheParameter) {
 TEST_F(ModelSectionTest, TheSectionSeesTheProjectsModels) {
     setLine({station(0, {10, 20}, {0, 5}), station(100, {30, 40}, {0, 8})});
     project.profile.fileName = "line.qlf";
-    TModelSection view;
+    TModelSection view(display);
     view.SetProfile(project);
     EXPECT_EQ(view.profile.fileName, "line.qlf");
     project.profile.lineStations[1].params[0][1] = 400;
@@ -129,7 +128,7 @@ TEST_F(ModelSectionTest, TheSectionSeesTheProjectsModels) {
 
 TEST_F(ModelSectionTest, NoStationWithTheParameterLeavesTheSectionUnbuilt) {
     setLine({station(0, {}, {}), station(50, {10}, {0}, 1)});
-    TModelSection view;
+    TModelSection view(display);
     view.SetProfile(project);
     EXPECT_FALSE(view.built);
     EXPECT_EQ(view.columnRanges, (arofcomplexM{{-1, -2}, {-1, -2}}));
@@ -140,7 +139,7 @@ TEST_F(ModelSectionTest, NoStationWithTheParameterLeavesTheSectionUnbuilt) {
 TEST_F(ModelSectionTest, ReliefPointsOverEveryColumn) {
     topographyPoints = {{0, 5}, {30, 7}, {60, 9}, {100, 10}};
     setLine({station(0, {10, 20}, {0, 5}), station(50, {}, {}), station(100, {10, 20}, {0, 5})});
-    TModelSection view;
+    TModelSection view(display);
     view.SetProfile(project);
     ASSERT_EQ(view.columnTops.size(), 3u);
     const double at50 = 7 + 2.0 * 20 / 30;
@@ -162,7 +161,7 @@ TEST_F(ModelSectionTest, DepthRangeFromAllStationsTopAndTheLinesBottom) {
     all.push_back(station(0, {5, 6}, {-4, 80}));
     project.profile.stations = StationArray(all);
     project.profile.lineStations = StationArray(line);
-    TModelSection view;
+    TModelSection view(display);
     view.SetProfile(project);
     EXPECT_FLOAT_EQ(view.zTop, -4);
     EXPECT_FLOAT_EQ(view.zBottom, 35);
@@ -202,7 +201,7 @@ TEST_F(ModelSectionTest, ValueRangeTable) {
         for (size_t i = 0; i < c.values.size(); ++i)
             line.push_back(station(10.0 * static_cast<double>(i), {c.values[i]}, {0}, c.parameter));
         setLine(line);
-        TModelSection view;
+        TModelSection view(display);
         view.parameter = c.parameter;
         view.useUserLimits = c.useUserLimits;
         view.userMin = c.userMin;
@@ -220,7 +219,7 @@ TEST_F(ModelSectionTest, ValueRangeTable) {
 
 TEST_F(ModelSectionTest, AllZeroKeepsTheLogFlagButLevelsAreLinear) {
     setLine({station(0, {0, 0}, {0, 5}, 1), station(10, {0}, {0}, 1)});
-    TModelSection view;
+    TModelSection view(display);
     view.parameter = 1;
     view.logScale = true;
     view.userMin = 5;  // a range offered before: the log default is not applied again
@@ -239,7 +238,7 @@ TEST_F(ModelSectionTest, StationsWithoutLayerValuesGiveZeroToTen) {
     StationData st = station(0, {1}, {0});
     st.params[0].clear();  // has the parameter, holds no value
     setLine({st});
-    TModelSection view;
+    TModelSection view(display);
     view.parameter = 1;
     project.profile.lineStations[0].hasParamKind = {false, true};
     view.SetProfile(project);
@@ -251,7 +250,7 @@ TEST_F(ModelSectionTest, StationsWithoutLayerValuesGiveZeroToTen) {
 // ---- levels ----
 
 TEST_F(ModelSectionTest, LogarithmicLevelsRoundToTheirSpacing) {
-    TModelSection view;
+    TModelSection view(display);
     view.valueMin = 1;
     view.valueMax = 1000;
     view.logScale = true;
@@ -262,7 +261,7 @@ TEST_F(ModelSectionTest, LogarithmicLevelsRoundToTheirSpacing) {
 }
 
 TEST_F(ModelSectionTest, LinearLevelsAcrossZeroGetAZeroLevel) {
-    TModelSection view;
+    TModelSection view(display);
     view.valueMin = -15;
     view.valueMax = 10;
     view.logScale = false;
@@ -276,7 +275,7 @@ TEST_F(ModelSectionTest, LinearLevelsAcrossZeroGetAZeroLevel) {
 }
 
 TEST_F(ModelSectionTest, ValueToColorAtAndAroundEveryLevel) {
-    TModelSection view;
+    TModelSection view(display);
     view.valueMin = 1;
     view.valueMax = 1000;
     view.logScale = true;
@@ -309,7 +308,7 @@ protected:
 };
 
 TEST_F(ModelSectionPopup, SetBottomInAxisUnits) {
-    TModelSection view;
+    TModelSection view(display);
     view.SetProfile(project);
     ASSERT_FLOAT_EQ(view.zBottom, 30);
     test::ScriptedDialogs dialogs;
@@ -334,7 +333,7 @@ TEST_F(ModelSectionPopup, SetBottomInAxisUnits) {
 }
 
 TEST_F(ModelSectionPopup, BottomCommandsSurviveRebuildsUntilRefresh) {
-    TModelSection view;
+    TModelSection view(display);
     view.SetProfile(project);
     view.PopupMenuClick(19);  // "Increase bottom"
     EXPECT_FLOAT_EQ(view.zBottom, 33);
@@ -355,7 +354,7 @@ TEST_F(ModelSectionPopup, BottomCommandsSurviveRebuildsUntilRefresh) {
 // above the top, which would turn the picture upside down.
 TEST_F(ModelSectionTest, DecreaseBottomStopsBelowTheTop) {
     setLine({station(0, {10, 20}, {10, 11}), station(50, {15, 25}, {10, 12})});
-    TModelSection view;
+    TModelSection view(display);
     view.resize(600, 300);
     view.SetProfile(project);
     ASSERT_FLOAT_EQ(view.zTop, 10);
@@ -372,7 +371,7 @@ TEST_F(ModelSectionTest, DecreaseBottomStopsBelowTheTop) {
 }
 
 TEST_F(ModelSectionPopup, ColumnPercentFromTheInputBox) {
-    TModelSection view;
+    TModelSection view(display);
     view.SetProfile(project);
     test::ScriptedDialogs dialogs;
     test::ScopedDialogs scope(dialogs);
@@ -387,7 +386,7 @@ TEST_F(ModelSectionPopup, ColumnPercentFromTheInputBox) {
 }
 
 TEST_F(ModelSectionPopup, DoubleClickOutsideTheImageShowsTheMenuWithItsChecks) {
-    TModelSection view;
+    TModelSection view(display);
     view.resize(600, 300);
     view.SetProfile(project);
     view.replot();
@@ -419,7 +418,7 @@ TEST_F(ModelSectionPopup, DoubleClickOutsideTheImageShowsTheMenuWithItsChecks) {
 }
 
 TEST_F(ModelSectionPopup, SavePicturePrintPreviewAndSetup) {
-    TModelSection view;
+    TModelSection view(display);
     view.resize(500, 300);
     view.SetProfile(project);
     test::ScriptedDialogs dialogs;
@@ -459,7 +458,7 @@ TEST_F(ModelSectionPopup, SavePicturePrintPreviewAndSetup) {
 }
 
 TEST_F(ModelSectionPopup, LogScaleOffWhenTheMinimumIsNotPositive) {
-    TModelSection view;
+    TModelSection view(display);
     view.SetProfile(project);
     EXPECT_TRUE(view.logScale);
     view.PopupMenuClick(0);
@@ -475,8 +474,8 @@ TEST_F(ModelSectionPopup, SwitchingTheParameterResetsLimitsAndTheLayout) {
         lines[i].hasParamKind[1] = true;
         lines[i].params[1] = arofdoubleM(lines[i].params[0].size(), 2.0 + static_cast<double>(i));
     }
-    modelSectionKinds = {-1, 0};
-    TModelSection view;
+    display.modelSectionKinds = {-1, 0};
+    TModelSection view(display);
     test::TestLinks links;
     links.modelSections[0] = &view;
     view.useUserLimits = true;
@@ -489,7 +488,7 @@ TEST_F(ModelSectionPopup, SwitchingTheParameterResetsLimitsAndTheLayout) {
     EXPECT_DOUBLE_EQ(view.valueMin, 11);
     view.PopupMenuClick(27);  // "Polarizability display"
     EXPECT_EQ(view.parameter, 1);
-    EXPECT_EQ(modelSectionKinds, (KindPair{-1, 1}));
+    EXPECT_EQ(display.modelSectionKinds, (KindPair{-1, 1}));
     EXPECT_FALSE(view.logScale);  // chargeability is linear
     EXPECT_DOUBLE_EQ(view.valueMin, 2);
     EXPECT_DOUBLE_EQ(view.valueMax, 4);
@@ -501,7 +500,7 @@ TEST_F(ModelSectionPopup, SwitchingTheParameterResetsLimitsAndTheLayout) {
 TEST_F(ModelSectionTest, StationMarkersFollowTheCurrentStation) {
     setLine({station(0, {10, 20}, {0, 5}), station(50, {}, {}), station(100, {10, 20}, {2, 5})});
     project.profile.lineStations[0].name = "Station1";
-    TModelSection view;
+    TModelSection view(display);
     view.SetProfile(project);
     ASSERT_EQ(view.stationSeries->count(), 3);
     EXPECT_EQ(view.stationSeries->label(0), "Stati");
@@ -532,7 +531,7 @@ TEST_F(ModelSectionTest, StationMarkersFollowTheCurrentStation) {
 
 TEST_F(ModelSectionTest, PictureHasThePixelSizeOfTheImageRectangle) {
     setLine({station(0, {10, 20}, {0, 5}), station(100, {30, 40}, {0, 8})});
-    TModelSection view;
+    TModelSection view(display);
     view.resize(500, 300);
     view.SetProfile(project);
     view.replot();
@@ -547,7 +546,7 @@ TEST_F(ModelSectionTest, PictureHasThePixelSizeOfTheImageRectangle) {
 // inverted depth axis, not mirrored by the image tool.
 TEST_F(ModelSectionTest, PictureIsShownUnmirrored) {
     setLine({station(0, {10, 1000, 10}, {0, 2, 8}), station(100, {10, 1000, 10}, {0, 2, 20})});
-    TModelSection view;
+    TModelSection view(display);
     view.resize(500, 400);
     view.SetProfile(project);
     for (bool inverted : {true}) {
@@ -570,7 +569,7 @@ TEST_F(ModelSectionTest, PictureIsShownUnmirrored) {
 
 TEST_F(ModelSectionTest, DestroyWritesItsSectionWithDefaults) {
     {
-        TModelSection view;
+        TModelSection view(display);
         view.parameter = 1;
     }
     IniFile ini(SettingsFilePath());
@@ -598,7 +597,7 @@ TEST_F(ModelSectionTest, SettingsReadBackAndLevelCountClamped) {
         ini.writeBool("PS00", "drawborder", false);
         ini.writeInteger("PS01", "Numlevels", 5000);
     }
-    TModelSection view;  // reads PS00 at construction
+    TModelSection view(display);  // reads PS00 at construction
     EXPECT_EQ(view.levelCount, 2);
     EXPECT_EQ(view.chartMargins().right(), 77);
     EXPECT_FALSE(view.drawLabels);
@@ -617,7 +616,7 @@ TEST_F(ModelSectionTest, SettingsReadBackAndLevelCountClamped) {
 // ---- joined level scale ----
 
 TEST_F(ModelSectionTest, FindJoinedPseudoSectionBySlot) {
-    TModelSection view;
+    TModelSection view(display);
     struct Case {
         KindPair kinds;
         int parameter;
@@ -629,15 +628,15 @@ TEST_F(ModelSectionTest, FindJoinedPseudoSectionBySlot) {
                                            {{-1, 1}, 1, 0},
                                            {{1, 1}, 1, 0},
                                            {{-1, -1}, 0, -1}}) {
-        pseudoSectionKinds = c.kinds;
+        display.pseudoSectionKinds = c.kinds;
         view.parameter = c.parameter;
         EXPECT_EQ(view.FindJoinedPseudoSection(), c.expected) << c.kinds[0] << " " << c.kinds[1] << " " << c.parameter;
     }
 }
 
 TEST_F(ModelSectionTest, JoinedToAPseudoSectionInSlotOne) {
-    pseudoSectionKinds = {0, 1};
-    TPseudoSection ps;
+    display.pseudoSectionKinds = {0, 1};
+    TPseudoSection ps(display);
     ps.dataKind = 1;
     ps.data.logScale = true;
     ps.data.dataMin = 0.5;
@@ -652,7 +651,7 @@ TEST_F(ModelSectionTest, JoinedToAPseudoSectionInSlotOne) {
     links.pseudoSections[1] = &ps;
 
     setLine({station(0, {3, 4}, {0, 5}, 1), station(10, {5, 6}, {0, 5}, 1)});
-    TModelSection view;
+    TModelSection view(display);
     view.parameter = 1;
     view.joinedLevelScale = true;
     view.joinedMargins = true;
@@ -669,7 +668,7 @@ TEST_F(ModelSectionTest, JoinedToAPseudoSectionInSlotOne) {
     EXPECT_EQ(view.sectionPalette(), &view.palette);
 
     // Without the joined scale only the margins follow; a pseudo-section without a range gives nothing.
-    TModelSection other;
+    TModelSection other(display);
     other.parameter = 1;
     other.joinedLevelScale = false;
     other.joinedMargins = true;
@@ -684,7 +683,7 @@ TEST_F(ModelSectionTest, JoinedToAPseudoSectionInSlotOne) {
 
 TEST_F(ModelSectionTest, FactoryMakesTheModelSectionPane) {
     QWidget host;
-    PaneObject pane = paneFactories()[PaneModelSection](&host);
+    PaneObject pane = paneFactories()[PaneModelSection](&host, display);
     auto* view = dynamic_cast<TModelSection*>(pane.view);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->paneKind(), PaneModelSection);

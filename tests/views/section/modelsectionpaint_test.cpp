@@ -437,6 +437,25 @@ TEST(ModelSectionPaint, ColorBarBandsAndLabels) {
     }
 }
 
+TEST(ModelSectionPaint, ColorBarLabelsDoNotRoundLevelsTogether) {
+    // Levels 2.9 .. 5.9 were labelled "3" .. "6", a bar alike to that of levels 3 .. 6.
+    auto labelsOf = [](const arofdoubleM& levels) {
+        ModelSectionState s;
+        s.levels = levels;
+        for (size_t i = 0; i <= levels.size(); ++i) s.levelColors.push_back(RgbColor(40 * static_cast<int>(i), 100, 100));
+        QImage im = whiteImage(200, 400);
+        QPainter p(&im);
+        ModelSectionPainter::DrawColorBar(s, nullptr, p, 20, 40, QString(), FontRecord(), 300, 15);
+        p.end();
+        return im.copy(QRect(20 + 15 + 4, 0, 160, 400));
+    };
+    const QImage shown = labelsOf({2.9, 3.9, 4.9, 5.9});
+    EXPECT_NE(shown, labelsOf({3, 4, 5, 6}));
+    EXPECT_GT(inkIn(shown, shown.rect(), kWhite), 0);
+    // Levels that are whole numbers keep their short labels, the same as ever.
+    EXPECT_EQ(labelsOf({10, 20, 30}), labelsOf({10, 20, 30.0000000001}));
+}
+
 TEST(ModelSectionPaint, ColorBarRowsFromThePaletteInSmoothModes) {
     ModelSectionState s = barState();
     s.displayMode = 3;

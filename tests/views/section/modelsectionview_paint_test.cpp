@@ -8,7 +8,7 @@
 
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartglobals.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "views/section/imagetoolmap.h"
@@ -33,6 +33,7 @@ StationData layered(double pos, const arofdoubleM& values, const arofdoubleM& de
 class ModelSectionViewPaint : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    DisplayState display;
     void SetUp() override {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
         ProgramStyle = 0;
@@ -40,8 +41,8 @@ protected:
         project = po{};
         topographyPoints.clear();
         lineTopElevation = 0;
-        modelSectionKinds = {0, -1};
-        pseudoSectionKinds = {0, -1};
+        display.modelSectionKinds = {0, -1};
+        display.pseudoSectionKinds = {0, -1};
         std::vector<StationData> line;
         for (int i = 0; i < 6; ++i)
             line.push_back(layered(100.0 * i, {10, 1000, 10 + 20.0 * i}, {0, 4.0 + i, 20}));
@@ -50,15 +51,13 @@ protected:
     }
     void TearDown() override {
         project = po{};
-        modelSectionKinds = {0, -1};
-        pseudoSectionKinds = {0, -1};
         SetSettingsFilePath("");
     }
     static QRgb rgb(int32_t c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 };
 
 TEST_F(ModelSectionViewPaint, ScreenShowsTheCellsAndTheColourBar) {
-    TModelSection view;
+    TModelSection view(display);
     view.resize(700, 450);
     view.SetProfile(project);
     view.drawLabels = false;
@@ -84,7 +83,7 @@ TEST_F(ModelSectionViewPaint, ScreenShowsTheCellsAndTheColourBar) {
 }
 
 TEST_F(ModelSectionViewPaint, EditsRepaintTheirCellsAndTheHighlightComesOff) {
-    TModelSection view;
+    TModelSection view(display);
     view.resize(700, 450);
     view.SetProfile(project);
     view.DrawSection();
@@ -107,7 +106,7 @@ TEST_F(ModelSectionViewPaint, EditsRepaintTheirCellsAndTheHighlightComesOff) {
 
 TEST_F(ModelSectionViewPaint, SmoothModeRendersWithThePaletteTexture) {
     for (size_t i = 0; i < project.profile.stations.size(); ++i) project.profile.stations[i].params[0][1] = 100 + 150.0 * i;
-    TModelSection view;
+    TModelSection view(display);
     view.resize(700, 450);
     view.SetProfile(project);
     view.displayMode = 3;
@@ -124,6 +123,57 @@ TEST_F(ModelSectionViewPaint, SmoothModeRendersWithThePaletteTexture) {
     const QImage shot = view.renderToImage(view.size());
     const QRect plot = view.plotRect();
     EXPECT_EQ(shot.pixel(plot.left() + plot.width() + 12, plot.top() + 1), rgb(view.palette.table[249]));
+}
+
+// The palette dialog edits the palette in place and the plot settings dialog then asks for a
+// repaint; in the contour and smooth modes the texture must follow at once, in the picture and
+// in the colour bar, and not only after a switch to a layered mode.
+TEST_F(ModelSectionViewPaint, APaletteChangeReachesPictureAndBarAtOnceInContourAndSmoothModes) {
+    for (size_t i = 0; i < project.profile.stations.size(); ++i) project.profile.stations[i].params[0][1] = 100 + 150.0 * i;
+    for (int mode : {2, 3}) {
+        TModelSection view(display);
+        view.resize(700, 450);
+        view.SetProfile(project);
+        view.drawLabels = false;
+        view.displayMode = mode;
+        view.DrawSection();
+        const QRect plot = view.plotRect();
+        const QPoint bar(plot.left() + plot.width() + 12, plot.top() + plot.height() / 3);
+        const ModelSectionPixelMap map = ModelSectionPixelMap::FromImageTool(*view.imageTool);
+        const QPoint cell(static_cast<int>(std::lround(map.left())) + map.XToPixel(250),
+                          static_cast<int>(std::lround(map.top())) + map.DepthToPixel(15));
+        const QImage before = view.renderToImage(view.size());
+
+        // In place, as the palette dialog does, then the repaint the settings dialog asks for.
+        view.palette.colors = {0x00FFFF, 0xFF00FF, 0x808000};
+        view.palette.stops.clear();
+        view.palette.RepairStops();
+        view.RequestRepaint();
+        const QImage after = view.renderToImage(view.size());
+        EXPECT_NE(after.pixel(cell), before.pixel(cell)) << mode;
+        EXPECT_NE(after.pixel(bar), before.pixel(bar)) << mode;
+        // Both in the new texture: the bar's row from the palette's table, the picture's pixel
+        // one of the texture's colours.
+        ASSERT_EQ(view.palette.table.size(), 251u);
+        const int row = RoundToInt(std::min(std::max(250.0 - (bar.y() - plot.top()) / double(plot.height()) * 250.0, 0.0), 249.0));
+        EXPECT_EQ(after.pixel(bar), rgb(view.palette.table[static_cast<size_t>(row)])) << mode;
+        bool inTexture = false;
+        for (int32_t c : view.textureColors) inTexture |= rgb(c) == after.pixel(cell);
+        EXPECT_TRUE(inTexture) << mode;
+
+        // The same through the view's own call, and a change of levels clears the texture too.
+        view.palette.colors = {0x0000FF, 0x00FF00};
+        view.palette.stops.clear();
+        view.palette.RepairStops();
+        view.PaletteChanged();
+        EXPECT_TRUE(view.textureReady);
+        EXPECT_EQ(view.textureColors.front(), 0x00FF00) << "top of the scale first";
+        const QImage again = view.renderToImage(view.size());
+        EXPECT_NE(again.pixel(bar), after.pixel(bar)) << mode;
+        EXPECT_NE(again.pixel(cell), after.pixel(cell)) << mode;
+        view.UpdateLevels();
+        EXPECT_FALSE(view.textureReady);
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace {
 class PseudoSectionSettings : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+    DisplayState display;
     void SetUp() override {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
         ProgramStyle = 0;
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(PseudoSectionSettings, DestroyWritesKeysInOrderWithDefaults) {
     {
-        TPseudoSection view;
+        TPseudoSection view(display);
         view.dataKind = 0;
     }
     IniFile ini(SettingsFilePath());
@@ -56,7 +57,7 @@ TEST_F(PseudoSectionSettings, ReadBackClampsLevelsAndSkipsOtherData) {
         ini.writeInteger("PS01", "MarginRight", 90);
         ini.writeBool("PS01", "CBVisible", false);
     }
-    TPseudoSection view;
+    TPseudoSection view(display);
     view.LoadSettings("");  // no data kind: nothing read
     EXPECT_EQ(view.data.levelCount, 10);
     view.dataKind = 1;
@@ -71,7 +72,7 @@ TEST_F(PseudoSectionSettings, CrossPlotOwnerWritesNothing) {
     {
         QWidget owner;
         owner.setObjectName("CorPlot");
-        auto* view = new TPseudoSection(&owner);
+        auto* view = new TPseudoSection(display, &owner);
         view->dataKind = 0;
     }
     IniFile ini(SettingsFilePath());
@@ -80,11 +81,11 @@ TEST_F(PseudoSectionSettings, CrossPlotOwnerWritesNothing) {
 
 TEST_F(PseudoSectionSettings, SavedPointSeriesLookReturns) {
     {
-        TPseudoSection view;
+        TPseudoSection view(display);
         view.dataKind = 0;
         view.pointSeries->seriesLook().linePen.width = 5;
     }
-    TPseudoSection view;
+    TPseudoSection view(display);
     EXPECT_NE(view.pointSeries->look().linePen.width, 5);
     view.dataKind = 0;
     view.LoadSettings("");
@@ -93,7 +94,7 @@ TEST_F(PseudoSectionSettings, SavedPointSeriesLookReturns) {
 
 TEST_F(PseudoSectionSettings, FactoryMakesThePaneAndFillProtocolReachesTheStore) {
     QWidget host;
-    PaneObject pane = paneFactories()[PanePseudoSection](&host);
+    PaneObject pane = paneFactories()[PanePseudoSection](&host, display);
     auto* view = dynamic_cast<TPseudoSection*>(pane.view);
     ASSERT_NE(view, nullptr);
     view->pointCount = 1;
@@ -116,7 +117,7 @@ TEST_F(PseudoSectionSettings, MarkersAndPicking) {
         st.linePos = pos;
         project.profile.lineStations.push_back(st);
     }
-    TPseudoSection view;
+    TPseudoSection view(display);
     view.resize(400, 300);
     view.pointCount = 5;
     view.stationMarks = {{0, 1}, {50, 1}, {50, 1}};

@@ -115,13 +115,14 @@ TEST(Triangulation, RandomWideFlatSet) {
 }
 
 TEST(Triangulation, DegenerateSets) {
-    // A point twice: zero-area triangles, no failure.
+    // A point twice: no failure, the later of the two is used, no triangle without area.
     auto twice = fill({{0, 0, 1}, {4, 0, 2}, {2, 3, 3}, {2, 1, 4}, {2, 1, 5}, {0, 3, 1}});
     EXPECT_GT(twice->triangleCount, 0);
-    bool zeroArea = false;
-    for (int t = 1; t <= twice->triangleCount; ++t)
-        zeroArea |= signedArea(*twice, twice->triangles[static_cast<size_t>(t)]) == 0;
-    EXPECT_TRUE(zeroArea);
+    for (int t = 1; t <= twice->triangleCount; ++t) {
+        const dTriangle& tr = twice->triangles[static_cast<size_t>(t)];
+        EXPECT_LT(signedArea(*twice, tr), 0) << t;
+        for (int v : tr.vertex) EXPECT_NE(v, 4) << t;
+    }
     EXPECT_EQ(fill({{0, 0, 1}, {1, 1, 2}, {2, 2, 3}})->triangleCount, 0);
     EXPECT_EQ(fill({{0, 0, 1}, {1, 1e-9, 2}, {2, 0, 3}})->triangleCount, 1);
     // All on one horizontal or one vertical: no triangles, the value range is still made.
@@ -144,11 +145,13 @@ TEST(Triangulation, InCircleBranches) {
     EXPECT_FALSE(PseudoSectionData::InCircle(0.5, 0, 0, 0, 1, 1, 2, 2));
 }
 
-TEST(Triangulation, AddPointCapAndLabels) {
+TEST(Triangulation, AddPointKeepsEveryPointAndLabels) {
     auto d = std::make_unique<PseudoSectionData>();
-    for (int i = 0; i < 4501; ++i) d->AddPoint(false, i, i % 7, i);
-    EXPECT_EQ(d->pointCount, 4501);
+    for (int i = 0; i < 20000; ++i) d->AddPoint(false, i, i % 7, i);
+    EXPECT_EQ(d->pointCount, 20001);
     EXPECT_EQ(d->vertices[4500].z, 4499);
+    EXPECT_EQ(d->vertices[20000].z, 19999);
+    EXPECT_EQ(d->vertices[20000].rawX, 19999);
     d->pointCount = 1;
     d->AddPoint(true, 1, 2, 123.456);
     d->AddPoint(false, 1, 2, 0.05);

@@ -46,7 +46,7 @@ protected:
         StationViewTest::TearDown();
     }
     std::unique_ptr<TModelChart> makeChart(int s = 0) {
-        auto c = std::make_unique<TModelChart>();
+        auto c = std::make_unique<TModelChart>(display);
         c->plotIndex = 5;
         c->SetProfile(project);
         c->ShowStation(s);

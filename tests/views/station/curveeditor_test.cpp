@@ -68,7 +68,7 @@ protected:
     std::unique_ptr<Tedidfrm> form;
     void SetUp() override {
         StationViewTest::SetUp();
-        form = std::make_unique<Tedidfrm>();
+        form = std::make_unique<Tedidfrm>(display);
     }
     void TearDown() override {
         form.reset();

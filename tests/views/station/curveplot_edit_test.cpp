@@ -57,7 +57,7 @@ protected:
         StationViewTest::TearDown();
     }
     std::unique_ptr<TMultiCurvePlot> makePlot(int stationIndex = 0) {
-        auto p = std::make_unique<TMultiCurvePlot>();
+        auto p = std::make_unique<TMultiCurvePlot>(display);
         p->plotIndex = 0;
         p->resize(783, 324);
         p->SetProfile(project);

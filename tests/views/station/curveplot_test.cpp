@@ -24,7 +24,7 @@ using test::StationViewTest;
 class CurvePlotTest : public StationViewTest {
 protected:
     std::unique_ptr<TMultiCurvePlot> makePlot(int index = 0, int stationIndex = 0) {
-        auto plot = std::make_unique<TMultiCurvePlot>();
+        auto plot = std::make_unique<TMultiCurvePlot>(display);
         plot->plotIndex = index;
         plot->SetProfile(project);
         plot->ShowStation(stationIndex, false);
@@ -182,7 +182,7 @@ TEST_F(CurvePlotTest, ThreeLinkedPlotsShareAllThreeRanges) {
     project.profile.lineStations.push_back(test::makeStation("P3", 200, 1, 6));
     st(2).observed[0][0][5] = 5000;
     st(2).observed[1][0][0] = 0.5;
-    curvePlotCount = 3;
+    display.curvePlotCount = 3;
     std::unique_ptr<TMultiCurvePlot> plots[3];
     for (int i = 0; i < 3; ++i) plots[i] = makePlot(i, i);
     for (int i = 0; i < 3; ++i) {
@@ -301,7 +301,7 @@ TEST_F(CurvePlotTest, DoubleClickInsideTheDataOpensNothingOutsideTheMenu) {
 }
 
 TEST_F(CurvePlotTest, DisplayWeightsSetsEveryShownPlotToTheOppositeOfThisOne) {
-    curvePlotCount = 2;
+    display.curvePlotCount = 2;
     auto a = makePlot(0, 0);
     auto b = makePlot(1, 1);
     links.curvePlots = {a.get(), b.get(), nullptr};

@@ -32,22 +32,22 @@ protected:
         StationViewTest::TearDown();
     }
     std::unique_ptr<TModelChart> makeChart(int s) {
-        auto c = std::make_unique<TModelChart>();
+        auto c = std::make_unique<TModelChart>(display);
         c->plotIndex = 5;
         c->SetProfile(project);
         c->ShowStation(s);
         for (int k = 0; k < 2; ++k) {
-            if (modelChartKinds[k] != -1) c->FillModelSeries(modelChartKinds[k], true);
-            if (modelChartCurveKinds[k] != -1) {
-                c->FillObserved(modelChartCurveKinds[k]);
-                c->FillComputed(modelChartCurveKinds[k], true);
+            if (display.modelChartKinds[k] != -1) c->FillModelSeries(display.modelChartKinds[k], true);
+            if (display.modelChartCurveKinds[k] != -1) {
+                c->FillObserved(display.modelChartCurveKinds[k]);
+                c->FillComputed(display.modelChartCurveKinds[k], true);
             }
         }
         c->replot();
         for (int a = 0; a < 3; ++a) c->FitAxes(a);
         c->replot();
         for (int k = 0; k < 2; ++k)
-            if (modelChartKinds[k] != -1) c->FillModelSeries(modelChartKinds[k], false);
+            if (display.modelChartKinds[k] != -1) c->FillModelSeries(display.modelChartKinds[k], false);
         c->replot();
         return c;
     }
@@ -158,8 +158,8 @@ TEST_F(ModelEditTest, HitTestDistancesAndTies) {
 }
 
 TEST_F(ModelEditTest, LeftStaircaseWinsATieWithTheRight) {
-    modelChartCurveKinds = {-1, -1};
-    modelChartAxisScale = {0, 0};
+    display.modelChartCurveKinds = {-1, -1};
+    display.modelChartAxisScale = {0, 0};
     st(0).params[1] = st(0).params[0];
     chart = makeChart(0);
     links.modelCharts[0] = chart.get();
@@ -266,13 +266,13 @@ TEST_F(ModelEditTest, DeletionRecordsOneUndoEntryAndWeightsNone) {
 }
 
 TEST_F(ModelEditTest, NoPointMenuForAKindThatIsNotEditable) {
-    editableKinds = {true, false};
+    display.editableKinds = {true, false};
     chart->ClickSeries(chart->observedSeries[1][0], 1, Qt::RightButton, Qt::NoModifier, 10, 10);
     EXPECT_TRUE(dialogs.calls.empty());
     chart->ClickSeries(chart->modelSeries[0], 1, Qt::RightButton, Qt::NoModifier, 10, 10);
     chart->ClickSeries(chart->observedSeries[0][0], 1, Qt::LeftButton, Qt::NoModifier, 10, 10);
     EXPECT_TRUE(dialogs.calls.empty());
-    editableKinds = {true, true};
+    display.editableKinds = {true, true};
 }
 
 TEST_F(ModelEditTest, MarksTipTexts) {

@@ -18,7 +18,7 @@ class ModelChartTest : public StationViewTest {
 protected:
     // A chart on station s with everything filled, laid out at its built size.
     std::unique_ptr<TModelChart> makeChart(int s = 0, int index = 5) {
-        auto c = std::make_unique<TModelChart>();
+        auto c = std::make_unique<TModelChart>(display);
         c->plotIndex = index;
         c->SetProfile(project);
         c->ShowStation(s);
@@ -27,17 +27,17 @@ protected:
     }
     void fill(TModelChart& c) {
         for (int slot = 0; slot < 2; ++slot) {
-            if (modelChartKinds[slot] != -1) c.FillModelSeries(modelChartKinds[slot], true);
-            if (modelChartCurveKinds[slot] != -1) {
-                c.FillObserved(modelChartCurveKinds[slot]);
-                c.FillComputed(modelChartCurveKinds[slot], true);
+            if (display.modelChartKinds[slot] != -1) c.FillModelSeries(display.modelChartKinds[slot], true);
+            if (display.modelChartCurveKinds[slot] != -1) {
+                c.FillObserved(display.modelChartCurveKinds[slot]);
+                c.FillComputed(display.modelChartCurveKinds[slot], true);
             }
         }
         c.replot();
         for (int a = 0; a < 3; ++a) c.FitAxes(a);
         c.replot();
         for (int slot = 0; slot < 2; ++slot)
-            if (modelChartKinds[slot] != -1) c.FillModelSeries(modelChartKinds[slot], false);
+            if (display.modelChartKinds[slot] != -1) c.FillModelSeries(display.modelChartKinds[slot], false);
         c.replot();
     }
     static int undoEntries() {
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(ModelChartTest, StaircaseRunsFromEdgeToEdgeAndStartsAtExtremeValuesBeforeALayout) {
-    auto c = std::make_unique<TModelChart>();
+    auto c = std::make_unique<TModelChart>(display);
     c->SetProfile(project);
     c->ShowStation(0);
     c->FillModelSeries(0, true);
@@ -175,7 +175,7 @@ TEST_F(ModelChartTest, FitAxesGivesLinkedChartsTheUnionWidenedByTheirModels) {
     st(2).spacings = project.profile.sp;
     st(1).observed[1][0].assign(6, 0.0);
     st(1).params[1] = {0.5, 0.5, 0.5};
-    modelChartCount = 3;
+    display.modelChartCount = 3;
     auto a = makeChart(0), b = makeChart(1), c = makeChart(2);
     a->linkedCharts = {b.get(), c.get()};
     b->linkedCharts = {a.get(), c.get()};
@@ -204,8 +204,8 @@ TEST_F(ModelChartTest, FitAxesGivesLinkedChartsTheUnionWidenedByTheirModels) {
 }
 
 TEST_F(ModelChartTest, AllZeroChargeabilityGivesZeroToHalf) {
-    modelChartKinds = {0, -1};
-    modelChartAxisScale = {0, 1};
+    display.modelChartKinds = {0, -1};
+    display.modelChartAxisScale = {0, 1};
     for (auto& v : st(0).observed[1][0]) v = 0;
     for (auto& v : st(0).computed[1][0]) v = 0;
     auto c = makeChart();
@@ -218,7 +218,7 @@ TEST_F(ModelChartTest, AllZeroChargeabilityGivesZeroToHalf) {
 }
 
 TEST_F(ModelChartTest, ChartMenuFollowsTheSlotKinds) {
-    modelChartCount = 1;
+    display.modelChartCount = 1;
     auto c = makeChart(0, 0);
     links.modelCharts[0] = c.get();
     test::ScriptedDialogs dialogs;
@@ -240,7 +240,7 @@ TEST_F(ModelChartTest, ChartMenuFollowsTheSlotKinds) {
     EXPECT_TRUE(dialogs.calls.empty());
     // The parameter of the other axis is refused.
     c->ChartMenuClick(5);
-    EXPECT_EQ(modelChartKinds[0], 0);
+    EXPECT_EQ(display.modelChartKinds[0], 0);
     // No model parameter 1 at the station: its items are disabled.
     st(0).hasParamKind[1] = false;
     c->mouseValues = {1e-6, 1e-6, 0};
@@ -251,8 +251,8 @@ TEST_F(ModelChartTest, ChartMenuFollowsTheSlotKinds) {
 }
 
 TEST_F(ModelChartTest, RightAxisParameterCreatesTheStaircaseOnThisAndVisibleLinkedCharts) {
-    modelChartKinds = {0, -1};
-    modelChartCount = 2;
+    display.modelChartKinds = {0, -1};
+    display.modelChartCount = 2;
     auto a = makeChart(0, 0), b = makeChart(1, 1);
     links.modelCharts = {a.get(), b.get(), nullptr};
     a->linkedCharts = {b.get(), nullptr};
@@ -260,7 +260,7 @@ TEST_F(ModelChartTest, RightAxisParameterCreatesTheStaircaseOnThisAndVisibleLink
     b->show();
     ASSERT_EQ(a->modelSeries[1], nullptr);
     a->ChartMenuClick(8);
-    EXPECT_EQ(modelChartKinds[1], 1);
+    EXPECT_EQ(display.modelChartKinds[1], 1);
     ASSERT_NE(a->modelSeries[1], nullptr);
     ASSERT_NE(b->modelSeries[1], nullptr);
     EXPECT_EQ(a->modelSeries[1]->count(), 4);
@@ -293,7 +293,7 @@ TEST_F(ModelChartTest, OnlyChartZeroWritesOptionsAndLooksAndLooksSurviveStationC
 }
 
 TEST_F(ModelChartTest, WithoutAProfileTheMouseDoesNothing) {
-    TModelChart c;
+    TModelChart c(display);
     test::ScriptedDialogs dialogs;
     test::ScopedDialogs scoped(dialogs);
     test::sendMouse(c, QEvent::MouseButtonPress, QPointF(2, 2), Qt::RightButton, Qt::RightButton);

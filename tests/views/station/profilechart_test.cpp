@@ -29,7 +29,6 @@ class ProfileChartTest : public StationViewTest {
 protected:
     test::ScriptedDialogs dialogs;
     std::unique_ptr<test::ScopedDialogs> scoped;
-    KindPair savedKinds = profileChartKinds;
     ChartSetupDialog savedSetup;
 
     void SetUp() override {
@@ -38,7 +37,7 @@ protected:
         savedSetup = chartSetupDialog();
         chartSetupDialog() = nullptr;
         scoped = std::make_unique<test::ScopedDialogs>(dialogs);
-        profileChartKinds = {0, -1};
+        display.profileChartKinds = {0, -1};
         ProfileData& p = project.profile;
         p.sp = {1, 2, 5, 10};
         p.mn = {0.5, 0.5, 0.5, 0.5};
@@ -59,7 +58,6 @@ protected:
     }
     void TearDown() override {
         links.profileCharts = {};
-        profileChartKinds = savedKinds;
         chartSetupDialog() = savedSetup;
         scoped.reset();
         StationViewTest::TearDown();
@@ -67,7 +65,7 @@ protected:
 
     // computed: 1 shows the computed levels, 0 hides them, -1 keeps what the options say.
     std::unique_ptr<TProfileChart> makeChart(int kind = 0, int computed = 0) {
-        auto c = std::make_unique<TProfileChart>();
+        auto c = std::make_unique<TProfileChart>(display);
         c->dataKind = kind;
         c->SetProfile(project);
         if (computed >= 0) c->showComputed = computed == 1;
@@ -377,7 +375,7 @@ TEST_F(ProfileChartTest, KindItemsSwitchTheKindAndOptionsFollowTheKind) {
         EXPECT_EQ(texts[3], "Delete invisible");
         EXPECT_TRUE(texts.back().endsWith(" display"));
         EXPECT_EQ(c->dataKind, 1);
-        EXPECT_EQ(profileChartKinds[0], 1);
+        EXPECT_EQ(display.profileChartKinds[0], 1);
         EXPECT_DOUBLE_EQ(obs(*c, 0)->yValue(0), st(0).observed[1][0][0]);
         EXPECT_EQ(obs(*c, 0)->count(), 6);  // S3 has kind 1
         EXPECT_EQ(c->leftAxis()->title(), QString::fromStdString(apparentCaptionsHtml[1]));
@@ -423,7 +421,7 @@ TEST_F(ProfileChartTest, UpdateStationWritesTheComputedPointsAndKeepsGaps) {
 }
 
 TEST_F(ProfileChartTest, BeforeSetProfileNothingChanges) {
-    TProfileChart c;
+    TProfileChart c(display);
     c.resize(783, 324);
     c.BuildSeries();
     c.FillSeries();

@@ -1,7 +1,7 @@
 // A small hand-written project for the station view tests: two stations with both data kinds,
 // two curves of kind 0, several MN values, and three-layer models; a private settings file;
-// the layout settings of one curve plot and one model chart; a recording edit route and the
-// test's views as the shell would list them.
+// a display state of one curve plot and one model chart; a recording edit route and the test's
+// views as the shell would list them.
 #pragma once
 
 #include <QCoreApplication>
@@ -14,7 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
+#include "ui/viewkit/displaystate.h"
 #include "core/project/project.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
@@ -63,20 +64,22 @@ inline StationData makeStation(const std::string& name, double pos, int kind0Cur
 class StationViewTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    RecordingRoute recorder;
+    RecordingRoute recorder{&display};
     TestLinks links;
+    // What the views under test show (each view is given it).
+    DisplayState display;
 
     void SetUp() override {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
         ProgramStyle = 3;
         language = 0;
-        curvePlotKinds = {0, 1};
-        curvePlotCount = 1;
-        modelChartKinds = {0, 1};
-        modelChartCurveKinds = {0, 1};
-        modelChartCount = 1;
-        curvePlotAxisScale = {0, 1};
-        modelChartAxisScale = {0, 1};
+        display.curvePlotKinds = {0, 1};
+        display.curvePlotCount = 1;
+        display.modelChartKinds = {0, 1};
+        display.modelChartCurveKinds = {0, 1};
+        display.modelChartCount = 1;
+        display.curvePlotAxisScale = {0, 1};
+        display.modelChartAxisScale = {0, 1};
         noLoadViewOptions = false;
         biLogScale = false;
         project = po{};

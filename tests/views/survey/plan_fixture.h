@@ -11,6 +11,7 @@
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "views/survey/stationplan.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/surveyglobals.h"
 #include "core/numerics/numtext.h"
 #include <QLineEdit>
@@ -29,9 +30,10 @@ inline p3 Station(const std::string& name, double x, double y, double z = 0.0) {
 
 struct PlanFixture {
     QTemporaryDir dir;
-    ScopedSurveyDialogs scripted;
+    ScopedPlanDialogs scripted;
     SurveyPlan plan;
     ProfileData profile;
+    DisplayState display;  // what the dialog's axes follow
     std::unique_ptr<TFormsurv> form;
 
     PlanFixture() {
@@ -50,7 +52,7 @@ struct PlanFixture {
         profile.lines.assign(lines.size(), linedata{});
         for (size_t k = 0; k < lines.size(); ++k) profile.lines[k].points = lines[k];
         plan.activeLine = lines.empty() ? 0 : 1;
-        form = std::make_unique<TFormsurv>();
+        form = std::make_unique<TFormsurv>(display);
         form->Attach(plan, profile);
         form->resize(800, 600);
         form->show();

@@ -219,7 +219,7 @@ TEST(SegyWrite, RefusalsWriteNothing) {
 }
 
 TEST(SegyExportWindow, OkAsksForTheNameAndForcesTheExtension) {
-    test::ScopedSurveyDialogs scripted;
+    test::ScopedPlanDialogs scripted;
     QTemporaryDir dir;
     project = po();
     project.profile.lineStations.items() = {LayeredStation({0, 5}, {100, 20}), LayeredStation({0, 3}, {10, 30})};

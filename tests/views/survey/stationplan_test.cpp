@@ -229,6 +229,7 @@ TEST(StationPlan, SetLineCoordinatesTypesAStraightLine) {
 }
 
 TEST(StationPlan, CaptionsFollowTheProgramVariant) {
+    DisplayState display;
     struct Case {
         const char* exe;
         const char* start;
@@ -236,19 +237,19 @@ TEST(StationPlan, CaptionsFollowTheProgramVariant) {
     for (const Case& c : {Case{"quortem", "time,s:   Min"}, Case{"quormt1d", "per,s:    Min"}, Case{"quorip1d", "spg,m:   Min"},
                           Case{"temmtip", "spg,m:   Min"}}) {
         SetProgramVariantName(c.exe);
-        TFormsurv f;
+        TFormsurv f(display);
         EXPECT_TRUE(f.Panel1->text().startsWith(c.start)) << c.exe;
         EXPECT_TRUE(f.Panel1->text().endsWith("Min" + QString(26, ' ') + "Max" + QString(20, ' '))) << c.exe;
     }
     SetProgramVariantName("quormt");
-    lengthUnitFactor = 1000;
+    display.lengthUnitFactor = 1000;
     {
-        TFormsurv f;
+        TFormsurv f(display);
         EXPECT_EQ(f.Chart1->bottomAxis()->title(), "<font name=arial>X<font name=arial size=-2>km");
     }
-    lengthUnitFactor = 1;
+    display.lengthUnitFactor = 1;
     SetProgramVariantName("");
-    TFormsurv f;
+    TFormsurv f(display);
     EXPECT_EQ(f.Chart1->leftAxis()->title(), "<font name=arial>Y<font name=arial size=-2>m");
 }
 
@@ -267,7 +268,7 @@ TEST(StationPlan, LooksKeptInTheSettings) {
     AssignStationsToLine(t.plan, t.profile, false);
     QTest::mouseClick(t.form->SpeedButton4, Qt::LeftButton);
     ASSERT_EQ(t.form->result(), QDialog::Accepted);
-    TFormsurv again;
+    TFormsurv again(t.display);
     EXPECT_EQ(again.Series1->look().pointer.horizSize, 7);
     EXPECT_EQ(again.Chart1->leftAxis()->look().grid.color, RgbColor(10, 20, 30));
 }

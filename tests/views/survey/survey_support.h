@@ -1,4 +1,5 @@
-// Helpers of the survey tests: scripted modal answers and small stations.
+// Helpers of the survey tests: scripted modal answers and small stations. The answering classes
+// have names of their own: the main window's tests link them beside tests/scripted_dialogs.h.
 #pragma once
 
 #include <QStringList>
@@ -15,7 +16,7 @@ namespace quor::test {
 
 // The survey tests' own scripted answers (named apart from tests/scripted_dialogs.h: both end up in
 // one test program, where two classes of one name would share one vtable).
-class SurveyDialogs : public ModalDialogs {
+class PlanDialogs : public ModalDialogs {
 public:
     QStringList messages;
     QStringList inputPrompts;
@@ -52,10 +53,10 @@ private:
     }
 };
 
-struct ScopedSurveyDialogs {
-    SurveyDialogs dialogs;
-    ScopedSurveyDialogs() { setModal(&dialogs); }
-    ~ScopedSurveyDialogs() { setModal(nullptr); }
+struct ScopedPlanDialogs {
+    PlanDialogs dialogs;
+    ScopedPlanDialogs() { setModal(&dialogs); }
+    ~ScopedPlanDialogs() { setModal(nullptr); }
 };
 
 // A station with the given layer tops (from 0), values of kind 0 and elevation.

@@ -1,0 +1,543 @@
+#include "views/section/delaunay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace quor {
+
+namespace {
+
+// ---------------------------------------------------------------- exact arithmetic
+// An expansion is a sum of doubles of increasing magnitude that do not overlap; its sign is
+// that of its last (largest) component. Every operation below is exact in IEEE double
+// arithmetic with rounding to nearest even (no contraction into fused multiply-adds: the
+// build forbids it).
+
+constexpr double kEpsilon = 0x1p-53;
+constexpr double kSplitter = 0x1p27 + 1.0;
+constexpr double kOrientBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
+constexpr double kCircleBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;
+
+inline void fastTwoSum(double a, double b, double& x, double& y) {
+    x = a + b;
+    const double bv = x - a;
+    y = b - bv;
+}
+
+inline void twoSum(double a, double b, double& x, double& y) {
+    x = a + b;
+    const double bv = x - a;
+    const double av = x - bv;
+    const double br = b - bv;
+    const double ar = a - av;
+    y = ar + br;
+}
+
+inline void twoDiff(double a, double b, double& x, double& y) {
+    x = a - b;
+    const double bv = a - x;
+    const double av = x + bv;
+    const double br = bv - b;
+    const double ar = a - av;
+    y = ar + br;
+}
+
+inline void split(double a, double& hi, double& lo) {
+    const double c = kSplitter * a;
+    const double big = c - a;
+    hi = c - big;
+    lo = a - hi;
+}
+
+inline void twoProduct(double a, double b, double& x, double& y) {
+    x = a * b;
+    double ahi, alo, bhi, blo;
+    split(a, ahi, alo);
+    split(b, bhi, blo);
+    const double err1 = x - ahi * bhi;
+    const double err2 = err1 - alo * bhi;
+    const double err3 = err2 - ahi * blo;
+    y = alo * blo - err3;
+}
+
+// a - b as an expansion of one or two components; returns the length.
+int differenceOf(double a, double b, double* h) {
+    double x, y;
+    twoDiff(a, b, x, y);
+    int n = 0;
+    if (y != 0) h[n++] = y;
+    h[n++] = x;
+    return n;
+}
+
+// h := e + f (merged by magnitude, then summed from the smallest); returns the length of h.
+int sumExpansions(const double* e, int elen, const double* f, int flen, double* h) {
+    int i = 0, j = 0, n = 0;
+    auto next = [&]() {
+        if (j >= flen || (i < elen && std::fabs(e[i]) <= std::fabs(f[j]))) return e[i++];
+        return f[j++];
+    };
+    const int total = elen + flen;
+    if (total == 0) {
+        h[0] = 0;
+        return 1;
+    }
+    double q = next();
+    for (int k = 1; k < total; ++k) {
+        double s, err;
+        twoSum(q, next(), s, err);
+        if (err != 0) h[n++] = err;
+        q = s;
+    }
+    if (q != 0 || n == 0) h[n++] = q;
+    return n;
+}
+
+// h := e * b; returns the length of h (at most 2 * elen).
+int scaleExpansion(const double* e, int elen, double b, double* h) {
+    int n = 0;
+    double q, err;
+    twoProduct(e[0], b, q, err);
+    if (err != 0) h[n++] = err;
+    for (int i = 1; i < elen; ++i) {
+        double p1, p0, s;
+        twoProduct(e[i], b, p1, p0);
+        twoSum(q, p0, s, err);
+        if (err != 0) h[n++] = err;
+        fastTwoSum(p1, s, q, err);
+        if (err != 0) h[n++] = err;
+    }
+    if (q != 0 || n == 0) h[n++] = q;
+    return n;
+}
+
+// h := e * f with scratch space `part` (2 * elen) and `tmp` (2 * elen * flen); returns the length.
+int multiplyExpansions(const double* e, int elen, const double* f, int flen, double* h, double* tmp, double* part) {
+    int n = scaleExpansion(e, elen, f[0], h);
+    for (int j = 1; j < flen; ++j) {
+        const int pn = scaleExpansion(e, elen, f[j], part);
+        n = sumExpansions(h, n, part, pn, tmp);
+        std::copy(tmp, tmp + n, h);
+    }
+    return n;
+}
+
+int signOf(const double* e, int n) {
+    const double top = e[n - 1];
+    return top > 0 ? 1 : (top < 0 ? -1 : 0);
+}
+
+void negate(double* e, int n) {
+    for (int i = 0; i < n; ++i) e[i] = -e[i];
+}
+
+// u * v - w * z for expansions of at most two components each; h holds 16.
+int crossOf(const double* u, int un, const double* v, int vn, const double* w, int wn, const double* z, int zn,
+            double* h) {
+    double left[8], right[8], tmp[8], part[4];
+    const int ln = multiplyExpansions(u, un, v, vn, left, tmp, part);
+    const int rn = multiplyExpansions(w, wn, z, zn, right, tmp, part);
+    negate(right, rn);
+    return sumExpansions(left, ln, right, rn, h);
+}
+
+int orientExact(double ax, double ay, double bx, double by, double cx, double cy) {
+    double acx[2], acy[2], bcx[2], bcy[2], det[16];
+    const int n1 = differenceOf(ax, cx, acx), n2 = differenceOf(ay, cy, acy);
+    const int n3 = differenceOf(bx, cx, bcx), n4 = differenceOf(by, cy, bcy);
+    const int n = crossOf(acx, n1, bcy, n4, acy, n2, bcx, n3, det);
+    return signOf(det, n);
+}
+
+int inCircleExact(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    double adx[2], ady[2], bdx[2], bdy[2], cdx[2], cdy[2];
+    const int nadx = differenceOf(ax, dx, adx), nady = differenceOf(ay, dy, ady);
+    const int nbdx = differenceOf(bx, dx, bdx), nbdy = differenceOf(by, dy, bdy);
+    const int ncdx = differenceOf(cx, dx, cdx), ncdy = differenceOf(cy, dy, cdy);
+    double bc[16], ca[16], ab[16];
+    const int nbc = crossOf(bdx, nbdx, cdy, ncdy, cdx, ncdx, bdy, nbdy, bc);
+    const int nca = crossOf(cdx, ncdx, ady, nady, adx, nadx, cdy, ncdy, ca);
+    const int nab = crossOf(adx, nadx, bdy, nbdy, bdx, nbdx, ady, nady, ab);
+    // lift = dx^2 + dy^2 of a point relative to d.
+    auto lift = [](const double* u, int un, const double* v, int vn, double* h) {
+        double uu[8], vv[8], tmp[8], part[4];
+        const int n1 = multiplyExpansions(u, un, u, un, uu, tmp, part);
+        const int n2 = multiplyExpansions(v, vn, v, vn, vv, tmp, part);
+        return sumExpansions(uu, n1, vv, n2, h);
+    };
+    double alift[16], blift[16], clift[16];
+    const int nal = lift(adx, nadx, ady, nady, alift);
+    const int nbl = lift(bdx, nbdx, bdy, nbdy, blift);
+    const int ncl = lift(cdx, ncdx, cdy, ncdy, clift);
+    double term[512], tmp[512], part[32], acc[1536], accTmp[1536];
+    int n = multiplyExpansions(alift, nal, bc, nbc, acc, tmp, part);
+    int tn = multiplyExpansions(blift, nbl, ca, nca, term, tmp, part);
+    n = sumExpansions(acc, n, term, tn, accTmp);
+    tn = multiplyExpansions(clift, ncl, ab, nab, term, tmp, part);
+    n = sumExpansions(accTmp, n, term, tn, acc);
+    return signOf(acc, n);
+}
+
+// Whether four distinct points take two x values twice each and two y values twice each,
+// which makes them the corners of a rectangle with sides along the axes.
+bool axisRectangle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    auto pairs = [](double a, double b, double c, double d) {
+        if (a == b) return c == d && c != a;
+        if (a == c) return b == d;
+        if (a == d) return b == c;
+        return false;
+    };
+    if (!pairs(ax, bx, cx, dx) || !pairs(ay, by, cy, dy)) return false;
+    // No point twice.
+    return !((ax == bx && ay == by) || (ax == cx && ay == cy) || (ax == dx && ay == dy) || (bx == cx && by == cy) ||
+             (bx == dx && by == dy) || (cx == dx && cy == dy));
+}
+
+// ---------------------------------------------------------------- triangulation
+
+struct Tri {
+    std::array<int32_t, 3> v;   // counter-clockwise; v[0] = -1 for a slot out of use
+    std::array<int32_t, 3> nb;  // triangle across edge k (v[k] to v[k + 1]), -1 outside
+};
+
+struct BoundaryEdge {
+    int32_t from, to, outside;
+};
+
+// A position on the Hilbert curve through a 65536 x 65536 grid.
+uint64_t hilbertKey(uint32_t x, uint32_t y) {
+    constexpr uint32_t n = 1u << 16;
+    uint64_t d = 0;
+    for (uint32_t s = n / 2; s > 0; s /= 2) {
+        const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+        d += static_cast<uint64_t>(s) * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = n - 1 - x;
+                y = n - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+class Builder {
+public:
+    Builder(const std::vector<double>& x, const std::vector<double>& y, std::vector<int32_t> rank)
+        : x_(x), y_(y), rank_(std::move(rank)), startTri_(x.size(), -1) {}
+
+    void start(int32_t a, int32_t b, int32_t c, size_t points) {
+        // Two triangles more per point inserted.
+        tris_.reserve(2 * points + 1);
+        inCavity_.reserve(2 * points + 1);
+        outside_.reserve(2 * points + 1);
+        addTri();
+        tris_[0].v = {a, b, c};
+        tris_[0].nb = {-1, -1, -1};
+        last_ = 0;
+    }
+
+    void insert(int32_t p) {
+        const int32_t t0 = locate(p);
+        if (t0 < 0) return;
+        for (int32_t q : tris_[static_cast<size_t>(t0)].v)
+            if (x_[static_cast<size_t>(q)] == x_[static_cast<size_t>(p)] &&
+                y_[static_cast<size_t>(q)] == y_[static_cast<size_t>(p)])
+                return;
+        ++epoch_;
+        cavity_.clear();
+        boundary_.clear();
+        stack_.push_back(t0);
+        inCavity_[static_cast<size_t>(t0)] = epoch_;
+        while (!stack_.empty()) {
+            const int32_t t = stack_.back();
+            stack_.pop_back();
+            cavity_.push_back(t);
+            for (int k = 0; k < 3; ++k) {
+                const Tri& tr = tris_[static_cast<size_t>(t)];
+                const int32_t n = tr.nb[static_cast<size_t>(k)];
+                if (n >= 0 && inCavity_[static_cast<size_t>(n)] == epoch_) continue;
+                if (n >= 0 && outside_[static_cast<size_t>(n)] != epoch_) {
+                    if (inCircle(n, p) > 0) {
+                        inCavity_[static_cast<size_t>(n)] = epoch_;
+                        stack_.push_back(n);
+                        continue;
+                    }
+                    outside_[static_cast<size_t>(n)] = epoch_;
+                }
+                boundary_.push_back({tr.v[static_cast<size_t>(k)], tr.v[static_cast<size_t>((k + 1) % 3)], n});
+            }
+        }
+        // The fan around p: one triangle per edge of the cavity's outline, in the cavity's slots
+        // first.
+        for (int32_t t : cavity_) {
+            tris_[static_cast<size_t>(t)].v[0] = -1;
+            free_.push_back(t);
+        }
+        made_.clear();
+        for (const BoundaryEdge& e : boundary_) {
+            int32_t t;
+            if (!free_.empty()) {
+                t = free_.back();
+                free_.pop_back();
+            } else {
+                t = addTri();
+            }
+            Tri& tr = tris_[static_cast<size_t>(t)];
+            tr.v = {e.from, e.to, p};
+            tr.nb = {e.outside, -1, -1};
+            if (e.outside >= 0) {
+                Tri& o = tris_[static_cast<size_t>(e.outside)];
+                for (int j = 0; j < 3; ++j)
+                    if (o.v[static_cast<size_t>(j)] == e.to && o.v[static_cast<size_t>((j + 1) % 3)] == e.from)
+                        o.nb[static_cast<size_t>(j)] = t;
+            }
+            startTri_[static_cast<size_t>(e.from)] = t;
+            made_.push_back(t);
+        }
+        for (int32_t t : made_) {
+            Tri& tr = tris_[static_cast<size_t>(t)];
+            const int32_t next = startTri_[static_cast<size_t>(tr.v[1])];
+            tr.nb[1] = next;
+            tris_[static_cast<size_t>(next)].nb[2] = t;
+        }
+        if (!made_.empty()) last_ = made_.back();
+    }
+
+    const std::vector<Tri>& triangles() const { return tris_; }
+
+private:
+    const std::vector<double>& x_;
+    const std::vector<double>& y_;
+    std::vector<int32_t> rank_;      // perturbation order: a smaller rank weighs more
+    std::vector<int32_t> startTri_;  // per point: the new triangle whose outline edge starts there
+    std::vector<Tri> tris_;
+    std::vector<uint32_t> inCavity_, outside_;  // epoch marks per triangle
+    uint32_t epoch_ = 0;
+    int32_t last_ = 0;
+    unsigned turn_ = 0;
+    std::vector<int32_t> cavity_, stack_, free_, made_;
+    std::vector<BoundaryEdge> boundary_;
+
+    int32_t addTri() {
+        tris_.push_back(Tri{});
+        inCavity_.push_back(0);
+        outside_.push_back(0);
+        return static_cast<int32_t>(tris_.size() - 1);
+    }
+
+    int orient(int32_t a, int32_t b, int32_t c) const {
+        const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b), ic = static_cast<size_t>(c);
+        return OrientSign(x_[ia], y_[ia], x_[ib], y_[ib], x_[ic], y_[ic]);
+    }
+
+    // The circle test of p against triangle t, with four points on one circle decided by
+    // lifting every point by an infinitesimal that shrinks with its rank: the point of the
+    // smallest rank among the four whose term does not vanish decides.
+    int inCircle(int32_t t, int32_t d) const {
+        const auto& v = tris_[static_cast<size_t>(t)].v;
+        const int32_t a = v[0], b = v[1], c = v[2];
+        const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b), ic = static_cast<size_t>(c),
+                     id = static_cast<size_t>(d);
+        const int s = InCircleSign(x_[ia], y_[ia], x_[ib], y_[ib], x_[ic], y_[ic], x_[id], y_[id]);
+        if (s != 0) return s;
+        std::array<int32_t, 4> q = {a, b, c, d};
+        std::sort(q.begin(), q.end(),
+                  [&](int32_t l, int32_t r) { return rank_[static_cast<size_t>(l)] < rank_[static_cast<size_t>(r)]; });
+        for (int32_t w : q) {
+            // Raising d's lift moves it outside; raising a corner's lift tilts the circle by the
+            // barycentric weight of d for that corner.
+            int o = 0;
+            if (w == d) return -1;
+            if (w == a) o = orient(d, b, c);
+            else if (w == b) o = orient(a, d, c);
+            else o = orient(a, b, d);
+            if (o != 0) return o;
+        }
+        return -1;
+    }
+
+    // The triangle holding p (on its border counts), by a walk from the last triangle made;
+    // -1 when p is not strictly inside the corners.
+    int32_t locate(int32_t p) {
+        int32_t t = last_, from = -1;
+        size_t steps = 0;
+        for (;;) {
+            const Tri& tr = tris_[static_cast<size_t>(t)];
+            int32_t next = -2;
+            bool onOutline = false;
+            turn_ = (turn_ + 1) % 3;
+            for (int j = 0; j < 3; ++j) {
+                const int k = static_cast<int>((static_cast<unsigned>(j) + turn_) % 3);
+                const int32_t n = tr.nb[static_cast<size_t>(k)];
+                if (n >= 0 && n == from) continue;
+                const int s = orient(tr.v[static_cast<size_t>(k)], tr.v[static_cast<size_t>((k + 1) % 3)], p);
+                if (s < 0) {
+                    next = n;
+                    break;
+                }
+                if (s == 0 && n < 0) onOutline = true;
+            }
+            if (next == -2) return onOutline ? -1 : t;
+            if (next < 0) return -1;
+            from = t;
+            t = next;
+            if (++steps > tris_.size()) return scan(p);
+        }
+    }
+
+    // Every triangle in turn (a walk that does not arrive; not expected with exact tests).
+    int32_t scan(int32_t p) const {
+        for (size_t t = 0; t < tris_.size(); ++t) {
+            const Tri& tr = tris_[t];
+            if (tr.v[0] < 0) continue;
+            bool in = true, onOutline = false;
+            for (int k = 0; k < 3 && in; ++k) {
+                const int s = orient(tr.v[static_cast<size_t>(k)], tr.v[static_cast<size_t>((k + 1) % 3)], p);
+                if (s < 0) in = false;
+                if (s == 0 && tr.nb[static_cast<size_t>(k)] < 0) onOutline = true;
+            }
+            if (in) return onOutline ? -1 : static_cast<int32_t>(t);
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+int OrientSign(double ax, double ay, double bx, double by, double cx, double cy) {
+    const double left = (ax - cx) * (by - cy);
+    const double right = (ay - cy) * (bx - cx);
+    const double det = left - right;
+    const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
+    if (det > bound) return 1;
+    if (-det > bound) return -1;
+    if (left == 0 && right == 0) return 0;  // a difference is exactly zero, so is the product
+    return orientExact(ax, ay, bx, by, cx, cy);
+}
+
+int InCircleSign(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    const double adx = ax - dx, ady = ay - dy, bdx = bx - dx, bdy = by - dy, cdx = cx - dx, cdy = cy - dy;
+    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy, alift = adx * adx + ady * ady;
+    const double cdxady = cdx * ady, adxcdy = adx * cdy, blift = bdx * bdx + bdy * bdy;
+    const double adxbdy = adx * bdy, bdxady = bdx * ady, clift = cdx * cdx + cdy * cdy;
+    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
+    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
+                             (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
+                             (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
+    const double bound = kCircleBound * permanent;
+    if (det > bound) return 1;
+    if (-det > bound) return -1;
+    // The corners of a rectangle with sides along the axes (the cells of a grid of stations
+    // and spacings) lie on one circle.
+    if (axisRectangle(ax, ay, bx, by, cx, cy, dx, dy)) return 0;
+    return inCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
+}
+
+std::vector<std::array<int32_t, 3>> DelaunayInsideTriangle(const std::vector<double>& x, const std::vector<double>& y,
+                                                           const std::vector<int32_t>& points,
+                                                           std::array<int32_t, 3> corners) {
+    std::vector<std::array<int32_t, 3>> out;
+    const size_t size = std::min(x.size(), y.size());
+    auto usable = [&](int32_t i) {
+        return i >= 0 && static_cast<size_t>(i) < size && std::isfinite(x[static_cast<size_t>(i)]) &&
+               std::isfinite(y[static_cast<size_t>(i)]);
+    };
+    for (int32_t c : corners)
+        if (!usable(c)) return out;
+    if (corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2]) return out;
+    const int turn = OrientSign(x[static_cast<size_t>(corners[0])], y[static_cast<size_t>(corners[0])],
+                                x[static_cast<size_t>(corners[1])], y[static_cast<size_t>(corners[1])],
+                                x[static_cast<size_t>(corners[2])], y[static_cast<size_t>(corners[2])]);
+    if (turn == 0) return out;
+    if (turn < 0) std::swap(corners[1], corners[2]);
+
+    // The points by position, the list order kept among equal ones: the last of each place
+    // is inserted, and the position order is the perturbation's rank.
+    std::vector<std::pair<int32_t, size_t>> byPlace;
+    byPlace.reserve(points.size());
+    for (size_t k = 0; k < points.size(); ++k) {
+        const int32_t i = points[k];
+        if (usable(i) && i != corners[0] && i != corners[1] && i != corners[2]) byPlace.emplace_back(i, k);
+    }
+    std::stable_sort(byPlace.begin(), byPlace.end(), [&](const auto& l, const auto& r) {
+        const size_t a = static_cast<size_t>(l.first), b = static_cast<size_t>(r.first);
+        return x[a] != x[b] ? x[a] < x[b] : y[a] < y[b];
+    });
+    std::vector<int32_t> kept;
+    kept.reserve(byPlace.size());
+    for (size_t k = 0; k < byPlace.size(); ++k) {
+        const size_t a = static_cast<size_t>(byPlace[k].first);
+        if (k + 1 < byPlace.size()) {
+            const size_t b = static_cast<size_t>(byPlace[k + 1].first);
+            if (x[a] == x[b] && y[a] == y[b]) continue;
+        }
+        kept.push_back(byPlace[k].first);
+    }
+    std::vector<int32_t> rank(size, std::numeric_limits<int32_t>::max());
+    for (size_t k = 0; k < kept.size(); ++k) rank[static_cast<size_t>(kept[k])] = static_cast<int32_t>(k);
+    for (size_t k = 0; k < 3; ++k) rank[static_cast<size_t>(corners[k])] = static_cast<int32_t>(kept.size() + k);
+
+    // Insertion order: shuffled (a fixed seed), then in rounds that double in size, each round
+    // along the Hilbert curve, so that a walk from the last triangle is short.
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const size_t i = static_cast<size_t>(kept[k]);
+        if (k == 0 || x[i] < minX) minX = x[i];
+        if (k == 0 || x[i] > maxX) maxX = x[i];
+        if (k == 0 || y[i] < minY) minY = y[i];
+        if (k == 0 || y[i] > maxY) maxY = y[i];
+    }
+    struct Entry {
+        int32_t point;
+        uint64_t key;
+    };
+    std::vector<Entry> order;
+    order.reserve(kept.size());
+    const double sx = maxX > minX ? 65535.0 / (maxX - minX) : 0.0, sy = maxY > minY ? 65535.0 / (maxY - minY) : 0.0;
+    for (int32_t i : kept) {
+        const double gx = std::clamp((x[static_cast<size_t>(i)] - minX) * sx, 0.0, 65535.0);
+        const double gy = std::clamp((y[static_cast<size_t>(i)] - minY) * sy, 0.0, 65535.0);
+        order.push_back({i, hilbertKey(static_cast<uint32_t>(gx), static_cast<uint32_t>(gy))});
+    }
+    std::mt19937 rng(20240611u);
+    for (size_t k = order.size(); k > 1; --k) std::swap(order[k - 1], order[static_cast<size_t>(rng() % k)]);
+    for (size_t end = order.size(); end > 0;) {
+        const size_t begin = end > 256 ? end / 2 : 0;
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(end),
+                  [](const Entry& l, const Entry& r) { return l.key < r.key; });
+        end = begin;
+    }
+
+    Builder builder(x, y, std::move(rank));
+    builder.start(corners[0], corners[1], corners[2], order.size());
+    for (const Entry& e : order) builder.insert(e.point);
+
+    for (const Tri& t : builder.triangles()) {
+        if (t.v[0] < 0) continue;
+        bool corner = false;
+        for (int32_t v : t.v) corner |= v == corners[0] || v == corners[1] || v == corners[2];
+        if (corner) continue;
+        std::array<int32_t, 3> v = t.v;
+        const auto smallest = std::min_element(v.begin(), v.end()) - v.begin();
+        std::rotate(v.begin(), v.begin() + smallest, v.end());
+        out.push_back(v);
+    }
+    // Sorted: counted out by the first point, then the few of each first point in order.
+    std::vector<int32_t> first(size + 1, 0);
+    for (const auto& v : out) ++first[static_cast<size_t>(v[0]) + 1];
+    for (size_t i = 1; i <= size; ++i) first[i] += first[i - 1];
+    std::vector<std::array<int32_t, 3>> sorted(out.size());
+    for (const auto& v : out) sorted[static_cast<size_t>(first[static_cast<size_t>(v[0])]++)] = v;
+    auto less = [](const std::array<int32_t, 3>& l, const std::array<int32_t, 3>& r) {
+        return l[0] != r[0] ? l[0] < r[0] : (l[1] != r[1] ? l[1] < r[1] : l[2] < r[2]);
+    };
+    for (size_t i = 1; i < sorted.size(); ++i)
+        for (size_t j = i; j > 0 && less(sorted[j], sorted[j - 1]); --j) std::swap(sorted[j], sorted[j - 1]);
+    return sorted;
+}
+
+}  // namespace quor

@@ -1,0 +1,34 @@
+// Delaunay triangulation of scattered points in the plane. The points are inserted one by one
+// in a randomised order made local by a space-filling curve; each is found by a walk through
+// the triangles from the last one made, and the triangles whose circumcircle holds it are
+// replaced by a fan around it (Bowyer-Watson). Expected time O(n log n).
+//
+// The orientation and circle tests are exact (a floating-point filter, then exact expansion
+// arithmetic). Four points on one circle are decided by a fixed symbolic perturbation that
+// ranks the points by position (x, then y), so the triangulation is unique whatever the order
+// of insertion: on a regular grid of rectangles every diagonal leans the same way. Nothing
+// here needs Qt.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace quor {
+
+// +1 when a, b, c turn counter-clockwise (y up), -1 clockwise, 0 on one line. Exact.
+int OrientSign(double ax, double ay, double bx, double by, double cx, double cy);
+// For counter-clockwise a, b, c: +1 when d lies inside their circumcircle, -1 outside, 0 on
+// it. Exact.
+int InCircleSign(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy);
+
+// The Delaunay triangulation of the points `points` (indices into x and y) together with the
+// three points `corners`, which must hold every other point strictly inside their triangle.
+// Returns the triangles that touch no corner, counter-clockwise, each starting at its smallest
+// index, sorted. Of several points at one place only the last in `points` is used; points
+// with a coordinate that is not finite, or not strictly inside the corners, are left out.
+std::vector<std::array<int32_t, 3>> DelaunayInsideTriangle(const std::vector<double>& x, const std::vector<double>& y,
+                                                           const std::vector<int32_t>& points,
+                                                           std::array<int32_t, 3> corners);
+
+}  // namespace quor
