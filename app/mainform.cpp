@@ -3,6 +3,7 @@
 #include "app/projectinfo.h"
 
 #include "app/bufferwindow.h"
+#include "app/equivalencewindow.h"
 #include "app/mtplot.h"
 #include "app/plotsettings.h"
 #include "app/setupwindow.h"
@@ -35,6 +36,8 @@
 #include "views/section/pseudosection.h"
 #include "views/station/curveeditor.h"
 #include "views/station/curveplot.h"
+#include "views/station/modeltableform.h"
+#include "app/views/shelledits.h"
 #include "app/views/viewrefresh.h"
 
 namespace quor {
@@ -42,6 +45,14 @@ namespace quor {
 namespace {
 
 TMainForm* theMainForm = nullptr;
+
+// The model table's "Equalence plot" opens the main window's equivalence window.
+const bool equivalenceRegistered = [] {
+    TableFormContent::setAnalysisCommand("Equalenceplot1", [](TableFormContent* form) {
+        ShowEquivalenceWindow(theMainForm != nullptr ? static_cast<QWidget*>(theMainForm) : form);
+    });
+    return true;
+}();
 
 std::function<void()>& quitRoutine() {
     static std::function<void()> quit = [] { QCoreApplication::exit(0); };
@@ -106,16 +117,15 @@ QWidget* TMainForm::longLivedWindow(const QString& name) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDataFile) {
     theMainForm = this;
-    // A click on a pseudo-section goes to the station through the program's navigation.
-    TPseudoSection::stationNavigator() = [this](int s) { GotoStation(project, display_, s, false); };
-    // The pseudo-section's own commands and the station views' recalculation refill through
-    // the line fill.
+    // The views ask for their edits and station moves through the shell's edit route and reach
+    // each other through its view registry.
+    shellEdits().setDisplay(&display_);
+    setEditRoute(&shellEdits());
+    setViewLinks(&viewRegistry());
+    // The pseudo-section's own commands refill through the line fill.
     TPseudoSection::sectionRefill() = [this](int kind, int sub, int axis) {
         FillPseudoSection(project, display_, kind, sub, axis);
     };
-    SetPseudoSectionRefill([this](PseudoSectionView& view, int kind) {
-        FillPseudoSection(project, display_, kind, view.subIndex, view.axisMode);
-    });
     setObjectName("MainForm");
     setWindowTitle(QString::fromStdString(programName));
     setGeometry(41, 163, 948, 570);
@@ -186,10 +196,10 @@ TMainForm::~TMainForm() {
     if (&host() == host_.get()) setHost(previousHost_ == host_.get() ? nullptr : previousHost_);
     if (theMainForm == this) {
         theMainForm = nullptr;
-        // The navigation and the refills of the sections go through this window's display state.
-        TPseudoSection::stationNavigator() = nullptr;
+        // The refill of the pseudo-sections and the edit route's refresh go through this window's
+        // display state.
         TPseudoSection::sectionRefill() = nullptr;
-        SetPseudoSectionRefill(nullptr);
+        if (shellEdits().display() == &display_) shellEdits().setDisplay(nullptr);
     }
 }
 
@@ -445,14 +455,7 @@ void TMainForm::FormClose() { SaveProgramSettings(); }
 
 void TMainForm::FormDestroy() {
     project.profile.lineStations = arStationData();
-    project.modelCharts.fill(nullptr);
-    project.curvePlots.fill(nullptr);
-    project.modelSections.fill(nullptr);
-    project.pseudoSections.fill(nullptr);
-    project.profileCharts.fill(nullptr);
-    project.dataTable = nullptr;
-    project.tableForm = nullptr;
-    project.mtPlot = nullptr;
+    viewRegistry().clear();
 }
 
 bool TMainForm::startUpdateCheck(const QString& address) {

@@ -7,6 +7,7 @@
 #include "app/mainform.h"
 #include "ui/modal.h"
 #include "app/qthost.h"
+#include "app/views/viewregistry.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/files/boundaries.h"
 #include "core/files/dataexport.h"
@@ -140,7 +141,7 @@ int TMainForm::saveData(const QString& chosen, int filterIndex) {
         for (int i = 0; i < 2; ++i) {
             const int slot = KindSlot(display_.modelSectionKinds, i);
             if (slot < 0) continue;
-            ModelSectionView* section = project.modelSections[static_cast<size_t>(slot)];
+            ModelSectionView* section = viewRegistry().modelSections[static_cast<size_t>(slot)];
             if (!section) continue;
             const int parameter = display_.modelSectionKinds[static_cast<size_t>(i)];
             const QString caption = parameter >= 0 && parameter < 2 ? qs(parameterCaptions[static_cast<size_t>(parameter)]) : QString();

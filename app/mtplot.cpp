@@ -10,6 +10,7 @@
 #include "ui/chart/chartseries.h"
 #include "ui/grid/stringgrid.h"
 #include "app/mainform.h"
+#include "app/views/viewregistry.h"
 #include "ui/modal.h"
 #include "core/files/opendata.h"
 #include "core/numerics/numtext.h"
@@ -201,7 +202,9 @@ void loadMt(TMainForm& form, bool mdf) {
         return;
     std::string error;
     const bool ok = mdf ? LoadMDFData(project, file.toStdString(), error) : LoadMTData(project, file.toStdString(), error);
-    if (!ok && !error.empty())
+    if (ok)
+        ShowMtPlotWindow(form);
+    else if (!error.empty())
         modal().message(&form, QStringLiteral("Error"), QString::fromStdString(error));
 }
 
@@ -215,8 +218,8 @@ TMtPlot* InstallMtPlot(TMainForm& form) {
     if (tool->layout())
         tool->layout()->addWidget(plot);
     tool->resize(420, 300);
-    project.mtPlot = plot;
-    QObject::connect(plot, &QObject::destroyed, [] { project.mtPlot = nullptr; });
+    viewRegistry().mtPlot = plot;
+    QObject::connect(plot, &QObject::destroyed, [] { viewRegistry().mtPlot = nullptr; });
 
     if (QMenu* m = form.menu(QStringLiteral("Options1")))
         QObject::connect(m, &QMenu::aboutToShow, &form, [&form] { Options1Click(form); });

@@ -379,8 +379,8 @@ void TSetupObjectsForm::ApplySettings() {
         case 3: {
             // The charts of the layout the edited chart belongs to.
             const DisplayState& display = modelChart->display();
-            for (size_t i = 0; i < project.modelCharts.size(); ++i) {
-                auto* c = dynamic_cast<TModelChart*>(project.modelCharts[i]);
+            for (size_t i = 0; i < viewRegistry().modelCharts.size(); ++i) {
+                auto* c = dynamic_cast<TModelChart*>(viewRegistry().modelCharts[i]);
                 if (!c) continue;
                 c->labelStyle = MCLabelStyle->currentIndex();
                 for (auto* arrays : {&c->observedSeries, &c->computedSeries})
@@ -397,7 +397,7 @@ void TSetupObjectsForm::ApplySettings() {
                     }
                 }
             }
-            if (auto* first = dynamic_cast<TModelChart*>(project.modelCharts[0])) {
+            if (auto* first = dynamic_cast<TModelChart*>(viewRegistry().modelCharts[0])) {
                 first->FitAxes(1, false);
                 first->FitAxes(2, false);
             }
@@ -407,8 +407,8 @@ void TSetupObjectsForm::ApplySettings() {
             bool ok = false;
             const int shift = MCMargin->text().trimmed().toInt(&ok);
             const DisplayState& display = curvePlot->display();
-            for (size_t i = 0; i < project.curvePlots.size(); ++i) {
-                auto* c = dynamic_cast<TMultiCurvePlot*>(project.curvePlots[i]);
+            for (size_t i = 0; i < viewRegistry().curvePlots.size(); ++i) {
+                auto* c = dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[i]);
                 if (!c) continue;
                 c->labelStyle = MCLabelStyle->currentIndex();
                 if (ok) c->curveShift = shift;
@@ -425,7 +425,7 @@ void TSetupObjectsForm::ApplySettings() {
                     }
                 }
             }
-            if (auto* first = dynamic_cast<TMultiCurvePlot*>(project.curvePlots[0])) {
+            if (auto* first = dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[0])) {
                 if (display.curvePlotKinds[0] != -1) first->UpdateAxes(1, false);
                 if (display.curvePlotKinds[1] != -1) first->UpdateAxes(2, false);
                 first->UpdateAxes(0, false);

@@ -18,6 +18,7 @@
 #include "app/mainform.h"
 #include "ui/modal.h"
 #include "app/projectinfo.h"
+#include "app/views/viewregistry.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
@@ -270,7 +271,7 @@ QPointer<TChartPreview>& PrintPagePreview() {
 
 void DrawTablePanel(PrintPanel* panel) {
     if (!panel) return;
-    if (const auto* grid = dynamic_cast<const StringGrid*>(project.dataTable))
+    if (const auto* grid = dynamic_cast<const StringGrid*>(viewRegistry().dataTable))
         RenderDataTablePicture(*grid, panel->previewRect, panel->picture);
     else
         panel->picture = QImage();
@@ -332,10 +333,10 @@ void ShowSectionPrintPreview(QWidget* owner, Chart& modelSection) {
 }
 
 void Station1Click(TMainForm& form) {
-    if (!project.modelCharts[0]) return;
+    if (!viewRegistry().modelCharts[0]) return;
     const int active = project.activeModelChart;
-    if (active < 0 || active >= static_cast<int>(project.modelCharts.size())) return;
-    auto* chart = dynamic_cast<Chart*>(project.modelCharts[static_cast<size_t>(active)]);
+    if (active < 0 || active >= static_cast<int>(viewRegistry().modelCharts.size())) return;
+    auto* chart = dynamic_cast<Chart*>(viewRegistry().modelCharts[static_cast<size_t>(active)]);
     if (!chart || !chart->isVisible()) return;
     const QStringList title = chart->title()->lines;
     AtScopeEnd restore([&] {
@@ -349,7 +350,7 @@ void Station1Click(TMainForm& form) {
 }
 
 void Section1Click(TMainForm& form) {
-    auto* section = dynamic_cast<Chart*>(project.modelSections[0]);
+    auto* section = dynamic_cast<Chart*>(viewRegistry().modelSections[0]);
     if (!section || !section->isVisible()) return;
     const QStringList title = section->title()->lines;
     AtScopeEnd restore([&] {

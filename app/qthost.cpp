@@ -5,12 +5,10 @@
 #include <QComboBox>
 #include <QPalette>
 
-#include "app/equivalencewindow.h"
 #include "app/mainform.h"
 #include "app/mtplot.h"
 #include "app/setupwindow.h"
 #include "ui/modal.h"
-#include "core/project/engine.h"
 #include "core/files/opendata.h"
 #include "core/project/project.h"
 #include "modelling/stationcompute.h"
@@ -41,8 +39,6 @@ void QtHost::processMessages() {
 }
 
 void QtHost::setMainWindowEnabled(bool enabled) { mainForm_->setBusy(!enabled || ProjectBusy()); }
-
-void QtHost::computeStationMisfit(StationData& station) { EngineComputeStationMisfit(station); }
 
 void QtHost::setLineSelector(int lineCount, int selected) {
     QComboBox* box = mainForm_->lineSelector();
@@ -127,15 +123,11 @@ void QtHost::editStationLocations(SurveyPlan& plan) {
     EditStationLocations(plan, false, Formsurv(mainForm_->displayState())->Chart1->leftAxis()->displayFactor, mainForm_);
 }
 
-void QtHost::showEquivalenceWindow() { ShowEquivalenceWindow(mainForm_); }
-
 bool QtHost::layersMinimize() const {
     QWidget* tool = mainForm_->toolWindow(1);
     const auto* w = tool ? tool->findChild<SetupWindow*>() : nullptr;
     return w && w->layersMinimize();
 }
-
-void QtHost::showMtPlotWindow() { ShowMtPlotWindow(*mainForm_); }
 
 void QtHost::editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {
     EditMtStationPositions(mainForm_, positionTexts, use);

@@ -24,7 +24,6 @@ public:
     std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer) override;
     void processMessages() override;
     void setMainWindowEnabled(bool enabled) override;
-    void computeStationMisfit(StationData& station) override;
     // The survey windows: the "Line settings" dialog over the plan.
     bool showLinesDialog(SurveyPlan& plan) override;
     void editStationLocations(SurveyPlan& plan) override;
@@ -32,19 +31,15 @@ public:
     // View refresh (app/views/hostviews.cpp).
     void gotoStation(int index, bool forced) override;
     void updateStationViews(int station, StationViewUpdate flags) override;
-    void applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
-                                   arofdoubleM& newValues) override;
     void redrawStationCurves(int station) override;
     void refreshAllCurves(int kind, bool computedOnly) override;
-    void drawMtPlot() override;
     void setModelTableCaption(const std::string& caption) override;
     void rebuildModelSections() override;
     void resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) override;
     bool modelChartDepthRange(double& minimum, double& maximum) const override;
-    void drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) override;
     void createLayout(int style) override;
     void invertStation(int index) override;
-    void attachViewsToProfile(po& state) override;
+    bool attachViewsToProfile(po& state) override;
     void setLineSelector(int lineCount, int selected) override;
     void showLineSelector(bool shown) override;
     int selectedLine() const override;
@@ -57,8 +52,6 @@ public:
     void setFileDialogFolder(const std::string& folder) override;
     bool checkForUpdates(const std::string& address) override;
     int32_t systemColorRgb(int index) const override;
-    void showEquivalenceWindow() override;
-    void showMtPlotWindow() override;
     void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) override;
     bool layersMinimize() const override;
 

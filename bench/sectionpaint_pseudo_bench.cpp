@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "ui/viewkit/displaystate.h"
 #include "views/section/pseudosection.h"
 
 namespace {
@@ -36,7 +37,8 @@ void refill(TPseudoSection& view, int stations) {
 }
 
 void BM_PseudoSectionRefillAndPaint(benchmark::State& state) {
-    TPseudoSection view;
+    quor::DisplayState display;
+    TPseudoSection view(display);
     view.resize(1200, 450);
     view.data.imageMode = state.range(1) != 0;
     const int stations = static_cast<int>(state.range(0));
@@ -52,7 +54,8 @@ void BM_PseudoSectionRefillAndPaint(benchmark::State& state) {
 BENCHMARK(BM_PseudoSectionRefillAndPaint)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMillisecond);
 
 void BM_PseudoSectionPaint(benchmark::State& state) {
-    TPseudoSection view;
+    quor::DisplayState display;
+    TPseudoSection view(display);
     view.resize(1200, 450);
     refill(view, static_cast<int>(state.range(0)));
     QImage picture;

@@ -5,7 +5,6 @@
 
 #include "core/numerics/arrayops.h"
 #include "core/looks/fonttext.h"
-#include "core/settings/host.h"
 #include "core/numerics/linalg.h"
 #include "core/project/model_globals.h"
 #include "core/numerics/numtext.h"
@@ -195,15 +194,13 @@ void ParameterBounds(double p, double s, bool logScale, double& lower, double& u
     if (lower > upper) std::swap(lower, upper);
 }
 
-bool ShowCorrelationMatrix() {
+bool CurrentCorrelationMatrix(ararofboolM& mask, ararofdoubleM& matrix) {
+    mask.clear();
+    matrix.clear();
     arStationData& stations = project.profile.lineStations;
     if (project.currentStation < 0 || static_cast<size_t>(project.currentStation) >= stations.size()) return false;
-    ararofboolM mask;
-    ararofdoubleM result;
-    ComputeCorrelationMatrix(stations[static_cast<size_t>(project.currentStation)], mask, result);
-    if (result.empty()) return false;
-    host().showCorrelationMatrix(result, mask);
-    return true;
+    ComputeCorrelationMatrix(stations[static_cast<size_t>(project.currentStation)], mask, matrix);
+    return !matrix.empty();
 }
 
 // ---- the grid ----
@@ -269,13 +266,6 @@ bool CorrelationCellPair(const ararofboolM& mask, int row, int column, int& p1Ki
     p2Kind = -1;
     if (row < 1 || column < 1) return false;
     return FreeParameter(mask, column - 1, p1Kind, p1Index) && FreeParameter(mask, row - 1, p2Kind, p2Index);
-}
-
-bool OpenCrossPlotForCell(const ararofboolM& mask, int row, int column) {
-    int p1Kind = -1, p1Index = 0, p2Kind = -1, p2Index = 0;
-    if (!CorrelationCellPair(mask, row, column, p1Kind, p1Index, p2Kind, p2Index)) return false;
-    host().showCrossPlot(p1Kind, p1Index, p2Kind, p2Index);
-    return true;
 }
 
 }  // namespace quor

@@ -44,9 +44,9 @@ void ParameterBounds(double p, double s, bool logScale, double& lower, double& u
 // parameters are free.
 void ComputeCorrelationMatrix(const StationData& station, ararofboolM& mask, ararofdoubleM& result);
 
-// Computes the matrix of the current station and, when it is not empty, shows it through the
-// host. False when nothing was shown.
-bool ShowCorrelationMatrix();
+// The mask and matrix of the current station of the line; false when there is none or the
+// matrix is empty (nothing to show).
+bool CurrentCorrelationMatrix(ararofboolM& mask, ararofdoubleM& matrix);
 
 // ---- the "Correlation matrix" grid ----
 // Texts of the grid: n + 4 rows of n + 1 columns; row 0 and column 0 hold the labels ("r1",
@@ -78,8 +78,5 @@ bool FreeParameter(const ararofboolM& mask, int k, int& kind, int& index);
 // header row and column and for cells outside the correlation rows and columns.
 bool CorrelationCellPair(const ararofboolM& mask, int row, int column, int& p1Kind, int& p1Index, int& p2Kind,
                          int& p2Index);
-// Double click on a cell: the cross-plot of the cell's pair through the host; false when the
-// cell names no pair.
-bool OpenCrossPlotForCell(const ararofboolM& mask, int row, int column);
 
 }  // namespace quor

@@ -60,7 +60,6 @@ void storeSamples(ProfileData& profile, int station, const mtdata& samples) {
 }
 
 void refreshAfterLoad(const po& state) {
-    host().showMtPlotWindow();
     host().updateStationViews(state.currentStation, {true, true, true, false});
 }
 

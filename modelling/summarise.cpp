@@ -254,7 +254,7 @@ void LayerSummaryWindow::initThreshold() {
 
 void LayerSummaryWindow::updateSummary() {
     applyEnabled = SummariseModel(station, paramKind, summaryParams, summaryThickness, threshold);
-    host().drawSummaryOverlay(summaryParams, summaryThickness);
+    if (onSummary) onSummary(summaryParams, summaryThickness);
 }
 
 void LayerSummaryWindow::open() {

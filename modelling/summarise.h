@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/project/dataconfig.h"
@@ -46,7 +47,8 @@ arofcomplexM SummaryStaircase(const ararofdoubleM& summaryParams, const arofdoub
 
 // The "Layers summarization" window without its widgets: the copy of the station under study,
 // the threshold and its text, the chosen parameter kind, the proposal and whether "Apply" is
-// enabled. Drawing and the station views go through the host.
+// enabled. The station views are refreshed through the host; the window that shows the
+// proposal draws it through onSummary.
 struct LayerSummaryWindow {
     StationData station;
     double rangeMin = 0.0;
@@ -58,6 +60,8 @@ struct LayerSummaryWindow {
     std::string thresholdText;  // the edit box
     int comboItem = -1;         // the parameter kind box; -1 no selection
     bool applyEnabled = false;
+    // Called with every new proposal (values of both kinds per layer, thicknesses).
+    std::function<void(const ararofdoubleM& values, const arofdoubleM& thicknesses)> onSummary;
 
     // Opening from the model table: copies the current station, selects item 0 when nothing is
     // selected, records undo, sets the threshold and computes the proposal.

@@ -1,4 +1,4 @@
-// The view refresh entries of the Qt host: the core's model commands, the undo and the
+// The view refresh entries of the Qt host: the core's open routine, model commands, undo and
 // inversion reach the views of the layout through these.
 #include "app/mainform.h"
 #include "app/qthost.h"
@@ -20,26 +20,18 @@ void QtHost::updateStationViews(int station, StationViewUpdate flags) {
     UpdateStationViews(project, shown(mainForm_), station, flags);
 }
 
-void QtHost::applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
-                                       arofdoubleM& newValues) {
-    ApplyLayerParameterChange(project, shown(mainForm_), stationIndex, fieldIndex, editedMode, layerIndex,
-                              newValues);
-}
-
 void QtHost::redrawStationCurves(int station) { RedrawStationCurves(project, shown(mainForm_), station); }
 
 void QtHost::refreshAllCurves(int kind, bool computedOnly) {
     RefreshAllCurves(project, shown(mainForm_), kind, computedOnly);
 }
 
-void QtHost::drawMtPlot() { DrawCurrentMtPlot(project); }
-
 void QtHost::setModelTableCaption(const std::string& caption) {
-    if (project.tableForm != nullptr) project.tableForm->SetCaption(caption);
+    if (viewRegistry().tableForm != nullptr) viewRegistry().tableForm->SetCaption(caption);
 }
 
 void QtHost::rebuildModelSections() {
-    for (ModelSectionView* v : project.modelSections)
+    for (ModelSectionView* v : viewRegistry().modelSections)
         if (v != nullptr) v->RebuildSection();
 }
 
@@ -49,22 +41,20 @@ void QtHost::resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> ha
 
 bool QtHost::modelChartDepthRange(double& minimum, double& maximum) const {
     const int k = project.activeModelChart;
-    if (k < 0 || k >= shown(mainForm_).modelChartCount || k > 2 || project.modelCharts[static_cast<size_t>(k)] == nullptr)
-        return false;
-    return project.modelCharts[static_cast<size_t>(k)]->DepthRange(minimum, maximum);
-}
-
-void QtHost::drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) {
-    const int k = project.activeModelChart;
-    if (k < 0 || k >= shown(mainForm_).modelChartCount || k > 2 || project.modelCharts[static_cast<size_t>(k)] == nullptr)
-        return;
-    project.modelCharts[static_cast<size_t>(k)]->DrawSummaryOverlay(values, thicknesses);
+    if (k < 0 || k >= shown(mainForm_).modelChartCount) return false;
+    ModelChartView* chart = viewRegistry().modelChart(k);
+    return chart != nullptr && chart->DepthRange(minimum, maximum);
 }
 
 void QtHost::createLayout(int style) { CreateLayout(shown(mainForm_), style); }
 
 void QtHost::invertStation(int index) { InvertCurrentStation(index); }
 
-void QtHost::attachViewsToProfile(po& state) { AttachViewsToProfile(state, shown(mainForm_)); }
+bool QtHost::attachViewsToProfile(po& state) {
+    // Without the model table window no layout is shown.
+    if (viewRegistry().dataTable == nullptr) return false;
+    AttachViewsToProfile(state, shown(mainForm_));
+    return true;
+}
 
 }  // namespace quor

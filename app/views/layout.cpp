@@ -41,13 +41,7 @@ void applyWindowState(QMdiSubWindow* w, int state) {
 }
 
 void releaseLayout() {
-    project.modelCharts = {};
-    project.curvePlots = {};
-    project.modelSections = {};
-    project.pseudoSections = {};
-    project.profileCharts = {};
-    project.dataTable = nullptr;
-    project.tableForm = nullptr;
+    viewRegistry().clearLayout();
     letEventsRun();
     // Last to first; the old views save their looks before the new ones read them.
     while (!plotWindows.empty()) {
@@ -111,8 +105,8 @@ TTableWindow::TTableWindow(QWidget* parent) : QMdiSubWindow(parent) {
 }
 
 TTableWindow::~TTableWindow() {
-    if (project.tableForm == this) project.tableForm = nullptr;
-    if (grid_ != nullptr && project.dataTable == grid_) project.dataTable = nullptr;
+    if (viewRegistry().tableForm == this) viewRegistry().tableForm = nullptr;
+    if (grid_ != nullptr && viewRegistry().dataTable == grid_) viewRegistry().dataTable = nullptr;
     if (tableForm == this) tableForm = nullptr;
 }
 
@@ -144,8 +138,8 @@ void CreateLayout(DisplayState& display, int style) {
     if (n == 0) return;
 
     tableForm = new TTableWindow;
-    project.tableForm = tableForm;
-    project.dataTable = tableForm->grid();
+    viewRegistry().tableForm = tableForm;
+    viewRegistry().dataTable = tableForm->grid();
     addWindow(tableForm);
 
     const bool d1 = project.profile.hasDataKind[1];
@@ -202,9 +196,9 @@ void CreateLayout(DisplayState& display, int style) {
             for (const PaneObject& p : w->panes) {
                 if (!p.view) continue;
                 switch (p.view->paneKind()) {
-                    case PanePseudoSection: project.pseudoSections[slot] = static_cast<PseudoSectionView*>(p.view); break;
-                    case PaneModelSection: project.modelSections[slot] = static_cast<ModelSectionView*>(p.view); break;
-                    case PaneProfileChart: project.profileCharts[slot] = static_cast<ProfileChartView*>(p.view); break;
+                    case PanePseudoSection: viewRegistry().pseudoSections[slot] = static_cast<PseudoSectionView*>(p.view); break;
+                    case PaneModelSection: viewRegistry().modelSections[slot] = static_cast<ModelSectionView*>(p.view); break;
+                    case PaneProfileChart: viewRegistry().profileCharts[slot] = static_cast<ProfileChartView*>(p.view); break;
                     default: break;
                 }
             }
@@ -219,8 +213,8 @@ void CreateLayout(DisplayState& display, int style) {
             w->CreatePanes(w->orientation, role, {kind, kind, kind}, visible);
             for (size_t k = 0; k < 3 && k < w->panes.size(); ++k) {
                 PaneView* v = w->panes[k].view;
-                if (charts) project.modelCharts[k] = static_cast<ModelChartView*>(v);
-                else project.curvePlots[k] = static_cast<CurvePlotView*>(v);
+                if (charts) viewRegistry().modelCharts[k] = static_cast<ModelChartView*>(v);
+                else viewRegistry().curvePlots[k] = static_cast<CurvePlotView*>(v);
             }
         }
     }

@@ -114,9 +114,9 @@ void BiLogEqualScaleClick(TMainForm* f) {
         if (QAction* a = f->action("BiLogequalscale1")) a->setChecked(biLogScale);
     }
     if (f == nullptr || f->plotWindowOpen()) {
-        for (ModelChartView* c : project.modelCharts)
+        for (ModelChartView* c : viewRegistry().modelCharts)
             if (c != nullptr) c->SetEqualScale(biLogScale);
-        for (CurvePlotView* p : project.curvePlots)
+        for (CurvePlotView* p : viewRegistry().curvePlots)
             if (p != nullptr) p->SetEqualScale(biLogScale);
     }
     // The curves are redrawn as the main window's layout shows them.

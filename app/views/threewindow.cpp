@@ -153,19 +153,8 @@ TThreeWindow::TThreeWindow(DisplayState& display, QWidget* parent) : QMdiSubWind
 
 TThreeWindow::~TThreeWindow() {
     std::erase(plotWindows, this);
-    // The project must not keep references to the views that go with this window.
-    for (const PaneObject& p : panes) {
-        for (auto& v : project.modelCharts)
-            if (v && static_cast<PaneView*>(v) == p.view) v = nullptr;
-        for (auto& v : project.curvePlots)
-            if (v && static_cast<PaneView*>(v) == p.view) v = nullptr;
-        for (auto& v : project.modelSections)
-            if (v && static_cast<PaneView*>(v) == p.view) v = nullptr;
-        for (auto& v : project.pseudoSections)
-            if (v && static_cast<PaneView*>(v) == p.view) v = nullptr;
-        for (auto& v : project.profileCharts)
-            if (v && static_cast<PaneView*>(v) == p.view) v = nullptr;
-    }
+    // The registry must not keep references to the views that go with this window.
+    for (const PaneObject& p : panes) viewRegistry().forget(p.view);
     // The panes save their settings as they go.
     for (const PaneObject& p : panes) delete p.widget;
     panes.clear();
@@ -379,10 +368,10 @@ void TThreeWindow::askChartNumber(int kind) {
     ApplyPaneVisibility();
     if (curves) {
         SetCurvePlotCount(project, display_, value);
-        if (project.curvePlots[0]) project.curvePlots[0]->SyncLinkedPlots();
+        if (viewRegistry().curvePlots[0]) viewRegistry().curvePlots[0]->SyncLinkedPlots();
     } else {
         SetModelChartCount(project, display_, value);
-        if (project.modelCharts[0]) project.modelCharts[0]->SyncLinkedCharts();
+        if (viewRegistry().modelCharts[0]) viewRegistry().modelCharts[0]->SyncLinkedCharts();
     }
 }
 

@@ -9,7 +9,7 @@
 #include "core/project/layeredit.h"
 #include "core/project/modelundo.h"
 #include "core/settings/messages.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 
 namespace quor {
 
@@ -67,8 +67,9 @@ bool scrollCharts(std::array<View*, N>& charts, int n, int s, int32_t& active, S
 }
 
 void fillModelCharts(po& state, const DisplayState& display, int n) {
+    ViewRegistry& views = viewRegistry();
     for (int k = 0; k < n; ++k) {
-        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i)
             if (display.modelChartKinds[static_cast<size_t>(i)] != -1) c->FillModelSeries(display.modelChartKinds[static_cast<size_t>(i)], true);
         for (int i = 0; i < 2; ++i) {
@@ -78,7 +79,7 @@ void fillModelCharts(po& state, const DisplayState& display, int n) {
             c->FillComputed(kind, true);
         }
     }
-    if (ModelChartView* c = state.modelCharts[0]) {
+    if (ModelChartView* c = views.modelCharts[0]) {
         if (display.modelChartCurveKinds[0] != -1 || display.modelChartKinds[0] != -1) c->FitAxes(1, false);
         if (display.modelChartCurveKinds[1] != -1 || display.modelChartKinds[1] != -1) c->FitAxes(2, false);
         c->FitAxes(0, false);
@@ -86,8 +87,9 @@ void fillModelCharts(po& state, const DisplayState& display, int n) {
 }
 
 void fillCurvePlots(po& state, const DisplayState& display, int n) {
+    ViewRegistry& views = viewRegistry();
     for (int k = 0; k < n; ++k) {
-        CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)];
+        CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i) {
             const int kind = display.curvePlotKinds[static_cast<size_t>(i)];
             if (kind == -1) continue;
@@ -96,7 +98,7 @@ void fillCurvePlots(po& state, const DisplayState& display, int n) {
             p->FillComputed(kind, true);
         }
     }
-    if (CurvePlotView* p = state.curvePlots[0]) {
+    if (CurvePlotView* p = views.curvePlots[0]) {
         p->UpdateAxes(0, false);
         if (display.curvePlotKinds[0] != -1) p->UpdateAxes(1, false);
         if (display.curvePlotKinds[1] != -1) p->UpdateAxes(2, false);
@@ -106,6 +108,7 @@ void fillCurvePlots(po& state, const DisplayState& display, int n) {
 // GotoStation; with refillAll the linked charts are filled even when they do not scroll (a
 // new layout whose charts were given their stations directly).
 void gotoStation(po& state, const DisplayState& display, int s, bool force, bool refillAll) {
+    ViewRegistry& views = viewRegistry();
     if (inversionRunning) return;
     if (!force && s == state.currentStation) return;
     // Every negative index and every index past the line is ignored before anything changes.
@@ -117,48 +120,48 @@ void gotoStation(po& state, const DisplayState& display, int s, bool force, bool
     const int lastLayer = static_cast<int>(st.params[0].size()) - 1;
     if (state.activeLayer > lastLayer) state.activeLayer = lastLayer;
 
-    const int n = chartsInUse(state.modelCharts, display.modelChartCount);
-    const int np = chartsInUse(state.curvePlots, display.curvePlotCount);
+    const int n = chartsInUse(views.modelCharts, display.modelChartCount);
+    const int np = chartsInUse(views.curvePlots, display.curvePlotCount);
     if (state.activeModelChart == -1) state.activeModelChart = 0;
     if (state.activeModelChart > display.modelChartCount - 1) state.activeModelChart = display.modelChartCount - 1;
     if (state.activeCurvePlot == -1) state.activeCurvePlot = 0;
     if (state.activeCurvePlot > display.curvePlotCount - 1) state.activeCurvePlot = display.curvePlotCount - 1;
 
     if (n > 0) {
-        chartsScrolled = scrollCharts(state.modelCharts, n, s, state.activeModelChart,
+        chartsScrolled = scrollCharts(views.modelCharts, n, s, state.activeModelChart,
                                       [](ModelChartView* c, int station) { c->ShowStation(station); });
         for (int k = 0; k < n; ++k)
-            state.modelCharts[static_cast<size_t>(k)]->SetTitleColor(k == state.activeModelChart ? ColorRed : ColorBlue);
+            views.modelCharts[static_cast<size_t>(k)]->SetTitleColor(k == state.activeModelChart ? ColorRed : ColorBlue);
     }
     if (np > 0) {
-        plotsScrolled = scrollCharts(state.curvePlots, np, s, state.activeCurvePlot,
+        plotsScrolled = scrollCharts(views.curvePlots, np, s, state.activeCurvePlot,
                                      [](CurvePlotView* p, int station) { p->ShowStation(station, false); });
         for (int k = 0; k < np; ++k)
-            state.curvePlots[static_cast<size_t>(k)]->SetTitleColor(k == state.activeCurvePlot ? ColorRed : ColorBlue);
+            views.curvePlots[static_cast<size_t>(k)]->SetTitleColor(k == state.activeCurvePlot ? ColorRed : ColorBlue);
     }
-    forEachKindSlot(display.profileChartKinds, state.profileCharts, [&](int, ProfileChartView* v) { v->SetCurrentStation(s); });
+    forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int, ProfileChartView* v) { v->SetCurrentStation(s); });
     const int left = state.currentStation;
-    forEachKindSlot(display.modelSectionKinds, state.modelSections, [&](int, ModelSectionView* v) {
+    forEachKindSlot(display.modelSectionKinds, views.modelSections, [&](int, ModelSectionView* v) {
         v->SetCurrentStation(s);
         v->HighlightStation(left, ColorWhite);
         v->HighlightStation(s, ColorRed);
     });
-    forEachKindSlot(display.pseudoSectionKinds, state.pseudoSections, [&](int, PseudoSectionView* v) { v->UpdateStationMarkers(s); });
+    forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections, [&](int, PseudoSectionView* v) { v->UpdateStationMarkers(s); });
     // Charts given their stations directly (a new layout) show them now.
     if (refillAll && !chartsScrolled)
-        for (int k = 0; k < n; ++k) state.modelCharts[static_cast<size_t>(k)]->ShowStation(state.modelCharts[static_cast<size_t>(k)]->station);
+        for (int k = 0; k < n; ++k) views.modelCharts[static_cast<size_t>(k)]->ShowStation(views.modelCharts[static_cast<size_t>(k)]->station);
     if (refillAll && !plotsScrolled)
-        for (int k = 0; k < np; ++k) state.curvePlots[static_cast<size_t>(k)]->ShowStation(state.curvePlots[static_cast<size_t>(k)]->station, false);
+        for (int k = 0; k < np; ++k) views.curvePlots[static_cast<size_t>(k)]->ShowStation(views.curvePlots[static_cast<size_t>(k)]->station, false);
     if (chartsScrolled || refillAll) fillModelCharts(state, display, n);
     if (plotsScrolled || refillAll) fillCurvePlots(state, display, np);
-    if (state.dataTable != nullptr) {
-        state.dataTable->SetStation(s);
-        state.dataTable->RefreshTable();
+    if (views.dataTable != nullptr) {
+        views.dataTable->SetStation(s);
+        views.dataTable->RefreshTable();
     }
     state.currentStation = s;
     DrawCurrentMtPlot(state);
     for (int k = 0; k < n; ++k) {
-        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         if (k == state.activeModelChart) c->MarkModelLayer(state.activeField, state.activeLayer);
         else c->HideLayerMarker();
     }
@@ -220,6 +223,7 @@ bool CheckModelChanged(StationData& st) {
 }
 
 void UpdateStationViews(po& state, const DisplayState& display, int s, StationViewUpdate f) {
+    ViewRegistry& views = viewRegistry();
     StationData* st = LineStation(state, s);
     if (st == nullptr) return;
     bool changed = true;
@@ -231,12 +235,12 @@ void UpdateStationViews(po& state, const DisplayState& display, int s, StationVi
         RedrawStationCurves(state, display, s);
     }
     if (!changed && !f.refreshAlways) return;
-    if (state.dataTable != nullptr && state.dataTable->station == s) state.dataTable->RefreshTable();
-    for (ModelSectionView* v : state.modelSections)
+    if (views.dataTable != nullptr && views.dataTable->station == s) views.dataTable->RefreshTable();
+    for (ModelSectionView* v : views.modelSections)
         if (v != nullptr) v->PaintColumn(s);
-    const int n = chartsInUse(state.modelCharts, display.modelChartCount);
+    const int n = chartsInUse(views.modelCharts, display.modelChartCount);
     for (int k = 0; k < n; ++k) {
-        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         if (c->station != s) continue;
         for (int i = 0; i < 2; ++i)
             if (display.modelChartKinds[static_cast<size_t>(i)] != -1)
@@ -250,33 +254,34 @@ void UpdateStationViews(po& state, const DisplayState& display, int s, StationVi
     }
 }
 
-void ApplyLayerParameterChange(po& state, const DisplayState& display, int stationIndex, int fieldIndex,
+bool ApplyLayerParameterChange(po& state, const DisplayState& display, int stationIndex, int fieldIndex,
                                EditMode editedMode, int layerIndex, arofdoubleM& newValues) {
     int mode;
     switch (editedMode) {
         case EditMode::WChangeParam: mode = QuantityParam; break;
         case EditMode::WChangeThickness: mode = QuantityThickness; break;
         case EditMode::WChangeDepth: mode = QuantityDepth; break;
-        default: return;  // the views report no other edits
+        default: return false;  // the views report no other edits
     }
     // The model of the station being fitted belongs to the running inversion.
-    if (inversionRunning) return;
-    if (LineStation(state, stationIndex) == nullptr) return;
+    if (inversionRunning) return false;
+    if (LineStation(state, stationIndex) == nullptr) return false;
     if (stationIndex != state.currentStation) GotoStation(state, display, stationIndex, false);
-    if (fieldIndex < 0 || fieldIndex > 1 || layerIndex < 0) return;
+    if (fieldIndex < 0 || fieldIndex > 1 || layerIndex < 0) return false;
     // A value list without the edited layer carries no edit.
-    if (static_cast<size_t>(layerIndex) >= newValues.size()) return;
+    if (static_cast<size_t>(layerIndex) >= newValues.size()) return false;
     StationData& st = *LineStation(state, stationIndex);
+    ViewRegistry& views = viewRegistry();
     state.activeField = fieldIndex;
     state.activeLayer = layerIndex;
     const bool ok = SetLayerValue(st, fieldIndex, mode, layerIndex, newValues[static_cast<size_t>(layerIndex)]);
     if (ok) {
         if (CheckModelChanged(st)) recomputeStation(state, display, stationIndex, st);
-        if (state.dataTable != nullptr) state.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
-        const int n = chartsInUse(state.modelCharts, display.modelChartCount);
+        if (views.dataTable != nullptr) views.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
+        const int n = chartsInUse(views.modelCharts, display.modelChartCount);
         if (display.modelChartKinds[0] == fieldIndex || display.modelChartKinds[1] == fieldIndex || mode != QuantityParam) {
             if (state.activeModelChart >= 0 && state.activeModelChart < n) {
-                ModelChartView* c = state.modelCharts[static_cast<size_t>(state.activeModelChart)];
+                ModelChartView* c = views.modelCharts[static_cast<size_t>(state.activeModelChart)];
                 c->RefreshEditedLayer(fieldIndex, mode, layerIndex);
                 if (mode != QuantityParam) {
                     c->FitAxes(0, false);
@@ -288,42 +293,44 @@ void ApplyLayerParameterChange(po& state, const DisplayState& display, int stati
             }
         }
         if (mode == QuantityParam) {
-            for (ModelSectionView* v : state.modelSections)
+            for (ModelSectionView* v : views.modelSections)
                 if (v != nullptr && v->parameter == fieldIndex) v->RefreshEditedLayer(stationIndex, 0, layerIndex);
         } else {
-            forEachKindSlot(display.modelSectionKinds, state.modelSections,
+            forEachKindSlot(display.modelSectionKinds, views.modelSections,
                             [&](int, ModelSectionView* v) { v->RefreshEditedLayer(stationIndex, mode, layerIndex); });
         }
-    } else if (state.dataTable != nullptr) {
-        state.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
+    } else if (views.dataTable != nullptr) {
+        views.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
     }
-    if (modelMouseUp) PushUndo(state.undoRecord);
+    return true;
 }
 
 void RedrawStationCurves(po& state, const DisplayState& display, int s) {
-    const int n = chartsInUse(state.modelCharts, display.modelChartCount);
+    ViewRegistry& views = viewRegistry();
+    const int n = chartsInUse(views.modelCharts, display.modelChartCount);
     for (int k = 0; k < n; ++k) {
-        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         if (c->station != s) continue;
         for (int i = 0; i < 2; ++i)
             if (display.modelChartCurveKinds[static_cast<size_t>(i)] != -1) c->FillComputed(display.modelChartCurveKinds[static_cast<size_t>(i)], false);
     }
-    const int np = chartsInUse(state.curvePlots, display.curvePlotCount);
+    const int np = chartsInUse(views.curvePlots, display.curvePlotCount);
     for (int k = 0; k < np; ++k) {
-        CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)];
+        CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)];
         if (p->station != s) continue;
         for (int i = 0; i < 2; ++i)
             if (display.curvePlotKinds[static_cast<size_t>(i)] != -1) p->FillComputed(display.curvePlotKinds[static_cast<size_t>(i)], false);
     }
-    forEachKindSlot(display.profileChartKinds, state.profileCharts, [&](int, ProfileChartView* v) { v->UpdateStation(s); });
+    forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int, ProfileChartView* v) { v->UpdateStation(s); });
     if (s == state.currentStation) DrawCurrentMtPlot(state);
 }
 
 void RefreshAllCurves(po& state, const DisplayState& display, int kind, bool computedOnly) {
+    ViewRegistry& views = viewRegistry();
     auto wanted = [kind](int k) { return k != -1 && (kind == -1 || kind == k); };
-    const int n = chartsInUse(state.modelCharts, display.modelChartCount);
+    const int n = chartsInUse(views.modelCharts, display.modelChartCount);
     for (int k = 0; k < n; ++k) {
-        ModelChartView* c = state.modelCharts[static_cast<size_t>(k)];
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i) {
             const int dk = display.modelChartCurveKinds[static_cast<size_t>(i)];
             if (!wanted(dk)) continue;
@@ -331,9 +338,9 @@ void RefreshAllCurves(po& state, const DisplayState& display, int kind, bool com
             c->FillComputed(dk, true);
         }
     }
-    const int np = chartsInUse(state.curvePlots, display.curvePlotCount);
+    const int np = chartsInUse(views.curvePlots, display.curvePlotCount);
     for (int k = 0; k < np; ++k) {
-        CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)];
+        CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)];
         for (int i = 0; i < 2; ++i) {
             const int dk = display.curvePlotKinds[static_cast<size_t>(i)];
             if (!wanted(dk)) continue;
@@ -341,14 +348,45 @@ void RefreshAllCurves(po& state, const DisplayState& display, int kind, bool com
             p->FillComputed(dk, true);
         }
     }
-    forEachKindSlot(display.profileChartKinds, state.profileCharts, [&](int dk, ProfileChartView* v) {
+    forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int dk, ProfileChartView* v) {
         if (wanted(dk)) v->BuildSeries();
     });
 }
 
+void RecalcAndRedraw(po& state, const DisplayState& display, int kind, bool observedOnly) {
+    ViewRegistry& views = viewRegistry();
+    auto matches = [kind](int k) { return k != -1 && (kind == -1 || k == kind); };
+    for (int i = 0; i < display.curvePlotCount && i < 3; ++i) {
+        CurvePlotView* p = views.curvePlots[static_cast<size_t>(i)];
+        if (!p) continue;
+        for (int s = 0; s < 2; ++s) {
+            const int dk = display.curvePlotKinds[static_cast<size_t>(s)];
+            if (!matches(dk)) continue;
+            p->FillObserved(dk);
+            if (!observedOnly) p->FillComputed(dk, true);
+        }
+    }
+    for (int i = 0; i < display.modelChartCount && i < 3; ++i) {
+        ModelChartView* c = views.modelCharts[static_cast<size_t>(i)];
+        if (!c) continue;
+        for (int s = 0; s < 2; ++s) {
+            const int dk = display.modelChartCurveKinds[static_cast<size_t>(s)];
+            if (!matches(dk)) continue;
+            c->FillObserved(dk);
+            if (!observedOnly) c->FillComputed(dk, true);
+        }
+    }
+    for (ProfileChartView* p : views.profileCharts)
+        if (p && matches(p->dataKind)) p->BuildSeries();
+    if (observedOnly) return;
+    for (PseudoSectionView* p : views.pseudoSections)
+        if (p && matches(p->dataKind)) FillPseudoSection(state, display, p->dataKind, p->subIndex, p->axisMode);
+}
+
 void DrawCurrentMtPlot(po& state) {
-    if (state.mtPlot == nullptr) return;
-    if (StationData* st = LineStation(state, state.currentStation)) state.mtPlot->DrawMtPlot(*st);
+    ViewRegistry& views = viewRegistry();
+    if (views.mtPlot == nullptr) return;
+    if (StationData* st = LineStation(state, state.currentStation)) views.mtPlot->DrawMtPlot(*st);
 }
 
 std::string ModelTableCaption(const StationData& station) {
@@ -356,8 +394,9 @@ std::string ModelTableCaption(const StationData& station) {
 }
 
 void ShowStationError(po& state, const StationData& station) {
+    ViewRegistry& views = viewRegistry();
     host().setStatusText(3, FormatStationError(station));
-    if (state.tableForm != nullptr) state.tableForm->SetCaption(ModelTableCaption(station));
+    if (views.tableForm != nullptr) views.tableForm->SetCaption(ModelTableCaption(station));
 }
 
 std::string StationStatusText(const StationData& station) {
@@ -366,8 +405,9 @@ std::string StationStatusText(const StationData& station) {
 }
 
 void FillPseudoSection(po& state, const DisplayState& display, int kind, int subIndex, int axisMode) {
+    ViewRegistry& views = viewRegistry();
     PseudoSectionView* ps = nullptr;
-    for (PseudoSectionView* v : state.pseudoSections)
+    for (PseudoSectionView* v : views.pseudoSections)
         if (v != nullptr && v->dataKind == kind) ps = v;
     if (ps == nullptr || kind < 0 || kind > 1) return;
     const int remembered = ps->pointCount;
@@ -494,26 +534,29 @@ void setLinkedCount(po& state, const DisplayState& display, std::array<View*, 3>
 }  // namespace
 
 void SetModelChartCount(po& state, DisplayState& display, int n) {
+    ViewRegistry& views = viewRegistry();
     setLinkedCount(
-        state, display, state.modelCharts, n, display.modelChartCount, state.activeModelChart, [](ModelChartView*, int) {},
+        state, display, views.modelCharts, n, display.modelChartCount, state.activeModelChart, [](ModelChartView*, int) {},
         [](ModelChartView* c, ModelChartView* a, ModelChartView* b) { c->linkedCharts = {a, b}; });
 }
 
 void SetCurvePlotCount(po& state, DisplayState& display, int n) {
+    ViewRegistry& views = viewRegistry();
     setLinkedCount(
-        state, display, state.curvePlots, n, display.curvePlotCount, state.activeCurvePlot, [](CurvePlotView*, int) {},
+        state, display, views.curvePlots, n, display.curvePlotCount, state.activeCurvePlot, [](CurvePlotView*, int) {},
         [](CurvePlotView* c, CurvePlotView* a, CurvePlotView* b) { c->linkedPlots = {a, b}; });
 }
 
 void AttachViewsToProfile(po& state, DisplayState& display) {
+    ViewRegistry& views = viewRegistry();
     state.activeCurvePlot = 0;
     state.activeModelChart = 0;
     state.activeLayer = -1;
     state.activeField = -1;
-    if (state.dataTable != nullptr) state.dataTable->SetProfile(state);
-    for (ModelChartView* c : state.modelCharts)
+    if (views.dataTable != nullptr) views.dataTable->SetProfile(state);
+    for (ModelChartView* c : views.modelCharts)
         if (c != nullptr) c->SetProfile(state);
-    for (CurvePlotView* p : state.curvePlots)
+    for (CurvePlotView* p : views.curvePlots)
         if (p != nullptr) p->SetProfile(state);
     if (display.modelChartCount != 0) SetModelChartCount(state, display, display.modelChartCount);
     if (display.curvePlotCount != 0) SetCurvePlotCount(state, display, display.curvePlotCount);
@@ -521,24 +564,24 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
     state.currentStation = 3;
     if (display.modelChartCount != 0)
         for (int k = 2; k >= 0; --k)
-            if (ModelChartView* c = state.modelCharts[static_cast<size_t>(k)]) c->station = k;
+            if (ModelChartView* c = views.modelCharts[static_cast<size_t>(k)]) c->station = k;
     if (display.curvePlotCount != 0)
         for (int k = 2; k >= 0; --k)
-            if (CurvePlotView* p = state.curvePlots[static_cast<size_t>(k)]) p->station = k;
-    forEachKindSlot(display.pseudoSectionKinds, state.pseudoSections, [](int kind, PseudoSectionView* v) {
+            if (CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)]) p->station = k;
+    forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections, [](int kind, PseudoSectionView* v) {
         v->dataKind = kind;
         v->LoadSettings("");
     });
     if (lineCount(state) > 1) {
-        forEachKindSlot(display.pseudoSectionKinds, state.pseudoSections,
+        forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections,
                         [&](int kind, PseudoSectionView*) { FillPseudoSection(state, display, kind, 0, 0); });
-        forEachKindSlot(display.profileChartKinds, state.profileCharts, [&](int kind, ProfileChartView* v) {
+        forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int kind, ProfileChartView* v) {
             v->dataKind = kind;
             v->SetProfile(state);
             v->BuildSeries();
         });
     }
-    forEachKindSlot(display.modelSectionKinds, state.modelSections, [&](int parameter, ModelSectionView* v) {
+    forEachKindSlot(display.modelSectionKinds, views.modelSections, [&](int parameter, ModelSectionView* v) {
         if (!display.lineSwitching) {
             v->parameter = parameter;
             v->logScale = !ParamAxisLinearDefault(parameter);

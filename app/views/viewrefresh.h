@@ -1,12 +1,13 @@
 // Station navigation and view refresh: the routines that keep every view of the current line
 // on the current station and bring an edit made in one view into all the others. They work on
-// the view interfaces held by the project state and on the display state the main window hands
-// them; they create no widget, so the tests drive them with recording views.
+// the view interfaces listed in the shell's view registry and on the display state the main
+// window hands them; they create no widget, so the tests drive them with recording views.
 #pragma once
 
 #include <string>
 
 #include "ui/viewkit/displaystate.h"
+#include "app/views/viewregistry.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/settings/host.h"
 
@@ -18,8 +19,10 @@ namespace quor {
 void GotoStation(po& state, const DisplayState& display, int s, bool force);
 // Refresh after an operation on the whole model of station s.
 void UpdateStationViews(po& state, const DisplayState& display, int s, StationViewUpdate flags);
-// Applies one layer edit reported by a view (only the entry of newValues at layerIndex is used).
-void ApplyLayerParameterChange(po& state, const DisplayState& display, int stationIndex, int fieldIndex,
+// Applies one layer edit reported by a view (only the entry of newValues at layerIndex is used)
+// and refreshes what it touched. True when the edit was taken (the edit route records it for
+// undo); false when it carried nothing or was refused (nothing recorded).
+bool ApplyLayerParameterChange(po& state, const DisplayState& display, int stationIndex, int fieldIndex,
                                EditMode editedMode, int layerIndex, arofdoubleM& newValues);
 // True when the station's model differs from the model of its last response; then the current
 // model is recorded as the computed one.
@@ -29,6 +32,10 @@ void RedrawStationCurves(po& state, const DisplayState& display, int s);
 // Refills the curves of data kind kind (-1 both) in every curve plot, model chart and profile
 // chart; with computedOnly only the computed curves.
 void RefreshAllCurves(po& state, const DisplayState& display, int kind, bool computedOnly);
+// After a data edit: refills the observed (and, without observedOnly, the computed) curves of
+// data kind kind (-1 both) in the curve plots and model charts in use, rebuilds the profile
+// charts of the kind and, without observedOnly, refills the pseudo-sections of the kind.
+void RecalcAndRedraw(po& state, const DisplayState& display, int kind, bool observedOnly);
 // Redraws the MT plot for the current station.
 void DrawCurrentMtPlot(po& state);
 

@@ -138,8 +138,9 @@ void SelectLine(po& state, int lineNo, bool refresh) {
     }
     if (state.currentStation >= static_cast<int32_t>(w.size())) state.currentStation = 0;
     if (refresh) {
-        if (state.dataTable != nullptr && oldClass == newClass) host().attachViewsToProfile(state);
-        else host().createLayout(ProgramStyle);
+        // A line of the same class goes to the views of the layout shown; otherwise (or
+        // without a layout) the layout is built anew.
+        if (oldClass != newClass || !host().attachViewsToProfile(state)) host().createLayout(ProgramStyle);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/project/engine.h"
 #include "core/settings/host.h"
 #include "core/numerics/numtext.h"
 
@@ -123,7 +124,7 @@ void RestoreUndoSlot(undo& u, int s) {
     h.updateStationViews(cur, StationViewUpdate{true, true, true, false});
     h.redrawStationCurves(cur);
     if (StationData* again = currentStation()) {
-        h.computeStationMisfit(*again);
+        EngineComputeStationMisfit(*again);
         const std::string err = FormatStationError(*again);
         h.setStatusText(3, err);
         h.setModelTableCaption("Model table Err=" + err + "%");

@@ -9,18 +9,6 @@
 
 namespace quor {
 
-// The views are owned by the view framework; the project only holds references to their
-// interfaces (app/views/viewinterfaces.h).
-class ModelChartView;
-class CurvePlotView;
-class ModelSectionView;
-class PseudoSectionView;
-class ProfileChartView;
-class LayerGridView;
-class ModelTableWindowView;
-class MtPlotView;
-class TCorrForm;
-
 // One saved state of a station's data and model.
 struct undounit : LayerModel {
     int32_t stationIndex = -1;
@@ -59,20 +47,10 @@ struct p3 {
 };
 using ar3 = std::vector<p3>;
 
-// The project state.
+// The project state: the project's data, the current selection and the undo record. The views
+// of the layout are no part of it (the shell keeps them in its view registry).
 struct po {
     ProfileData profile;
-    // Views of the layout, null where it has none. Sections and profile charts take their
-    // slot from the layout's kinds arrays: the first kind that is not -1 is slot 0.
-    std::array<ModelChartView*, 3> modelCharts{};
-    std::array<CurvePlotView*, 3> curvePlots{};
-    std::array<ModelSectionView*, 2> modelSections{};
-    std::array<PseudoSectionView*, 2> pseudoSections{};
-    std::array<ProfileChartView*, 2> profileCharts{};
-    TCorrForm* corrForm = nullptr;
-    LayerGridView* dataTable = nullptr;   // the layer grid of the model table window
-    ModelTableWindowView* tableForm = nullptr;  // the model table window (its caption)
-    MtPlotView* mtPlot = nullptr;         // the MT plot of the main window
     int32_t currentStation = -1;  // index into profile.lineStations
     int32_t activeField = -1;
     int32_t activeLayer = -1;

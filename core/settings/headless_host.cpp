@@ -1,6 +1,5 @@
 #include "core/settings/headless_host.h"
 
-#include "core/project/engine.h"
 #include "core/project/project.h"
 
 namespace quor {
@@ -62,12 +61,6 @@ void HeadlessHost::updateStationViews(int station, StationViewUpdate f) {
                     (f.fitAxes ? "1" : "0") + (f.recompute ? "1" : "0"));
 }
 
-void HeadlessHost::applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
-                                             arofdoubleM&) {
-    calls.push_back("applychange " + std::to_string(stationIndex) + " " + std::to_string(fieldIndex) + " " +
-                    std::to_string(static_cast<int>(editedMode)) + " " + std::to_string(layerIndex));
-}
-
 void HeadlessHost::redrawStationCurves(int station) { calls.push_back("redraw " + std::to_string(station)); }
 
 void HeadlessHost::refreshAllCurves(int kind, bool computedOnly) {
@@ -76,11 +69,11 @@ void HeadlessHost::refreshAllCurves(int kind, bool computedOnly) {
 
 void HeadlessHost::createLayout(int style) { calls.push_back("layout " + std::to_string(style)); }
 
-void HeadlessHost::attachViewsToProfile(po&) { calls.push_back("attach"); }
-
-void HeadlessHost::drawMtPlot() { calls.push_back("mtplot"); }
-
-void HeadlessHost::showMtPlotWindow() { calls.push_back("showmtplot"); }
+bool HeadlessHost::attachViewsToProfile(po&) {
+    if (!layoutShown) return false;
+    calls.push_back("attach");
+    return true;
+}
 
 void HeadlessHost::editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {
     std::string c = "mtpositions";
@@ -94,29 +87,7 @@ void HeadlessHost::editMtStationPositions(arofstrM& positionTexts, arofboolM& us
 
 void HeadlessHost::setModelTableCaption(const std::string& caption) { calls.push_back("caption: " + caption); }
 
-void HeadlessHost::computeStationMisfit(StationData& station) {
-    calls.push_back("misfit " + station.name);
-    EngineComputeStationMisfit(station);
-}
-
 void HeadlessHost::rebuildModelSections() { calls.push_back("sections"); }
-
-void HeadlessHost::drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) {
-    overlayValues = values;
-    overlayThicknesses = thicknesses;
-    calls.push_back("summary overlay " + std::to_string(thicknesses.size() + 1));
-}
-
-void HeadlessHost::showCorrelationMatrix(const ararofdoubleM& matrix, const ararofboolM& freeMask) {
-    shownMatrix = matrix;
-    shownMask = freeMask;
-    calls.push_back("correlation matrix " + std::to_string(matrix.size()));
-}
-
-void HeadlessHost::showCrossPlot(int p1Kind, int p1Index, int p2Kind, int p2Index) {
-    calls.push_back("cross plot " + std::to_string(p1Kind) + " " + std::to_string(p1Index) + " " +
-                    std::to_string(p2Kind) + " " + std::to_string(p2Index));
-}
 
 void HeadlessHost::invertStation(int index) { calls.push_back("invert " + std::to_string(index)); }
 

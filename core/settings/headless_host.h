@@ -54,29 +54,19 @@ public:
     void processMessages() override;
     void gotoStation(int index, bool forced) override;
     void updateStationViews(int station, StationViewUpdate flags) override;
-    void applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
-                                   arofdoubleM& newValues) override;
     void redrawStationCurves(int station) override;
     void refreshAllCurves(int kind, bool computedOnly) override;
     void createLayout(int style) override;
-    void attachViewsToProfile(po& state) override;
-    void drawMtPlot() override;
-    void showMtPlotWindow() override;
+    // Answers attachViewsToProfile: a layout is shown (then "attach" is recorded).
+    bool layoutShown = false;
+    bool attachViewsToProfile(po& state) override;
     void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) override;
     // Applied by editMtStationPositions: replacement position texts (by row) and rows to untick.
     std::vector<std::pair<size_t, std::string>> mtPositionEdits;
     std::vector<size_t> mtRowsToUntick;
     void setModelTableCaption(const std::string& caption) override;
-    void computeStationMisfit(StationData& station) override;
     void rebuildModelSections() override;
     void invertStation(int index) override;
-    void drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) override;
-    ararofdoubleM overlayValues;  // the last overlay drawn
-    arofdoubleM overlayThicknesses;
-    void showCorrelationMatrix(const ararofdoubleM& matrix, const ararofboolM& freeMask) override;
-    ararofdoubleM shownMatrix;  // the last correlation matrix shown
-    ararofboolM shownMask;
-    void showCrossPlot(int p1Kind, int p1Index, int p2Kind, int p2Index) override;
     void setLineSelector(int count, int selected) override;
     void showLineSelector(bool shown) override;
     void editStationLocations(SurveyPlan& plan) override;

@@ -1,7 +1,10 @@
-// What the core and the numerics ask of the user interface: status texts, question and
-// input boxes, the view refresh routines, serving the message loop. The program installs
-// its Qt implementation at start-up; tests and batch use install a HeadlessHost.
-// Every call has a harmless default so that a host only implements what it shows.
+// What the core and the numerics themselves ask of the user interface: status texts, messages,
+// question and input boxes, the dialogs of the open routine, serving the message loop, the
+// refreshes that the open routine, the model commands, the undo and the inversion must trigger,
+// and the few controls of the main window they set or read. Nothing else: what only the GUI
+// asks of its windows and views goes through the shell's own interfaces and the view kit.
+// The program installs its Qt implementation at start-up; tests and batch use install a
+// HeadlessHost. Every call has a harmless default so that a host only implements what it shows.
 #pragma once
 
 #include <string>
@@ -51,40 +54,22 @@ public:
     // ---- view refresh ----
     virtual void gotoStation(int index, bool forced) {}
     virtual void updateStationViews(int station, StationViewUpdate flags) {}
-    virtual void applyLayerParameterChange(int stationIndex, int fieldIndex, EditMode editedMode, int layerIndex,
-                                           arofdoubleM& newValues) {}
     virtual void redrawStationCurves(int station) {}
     virtual void refreshAllCurves(int kind, bool computedOnly) {}
     virtual void createLayout(int style) {}
-    virtual void attachViewsToProfile(po& state) {}
-    virtual void drawMtPlot() {}
-    // Shows the "MT plot" tool window.
-    virtual void showMtPlotWindow() {}
+    // Hands the current line to the views of the layout shown; false (and nothing done) when
+    // no layout is shown.
+    virtual bool attachViewsToProfile(po& state) { return false; }
     // "Stations positions": lets the user edit the position texts of MT blocks and untick the
     // blocks not to use; both arrays are changed in place.
     virtual void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {}
     virtual void setModelTableCaption(const std::string& caption) {}
     // Rebuilds and redraws every open model section from the models (after a boundaries import).
     virtual void rebuildModelSections() {}
-    // Misfit of a station in percent per data kind and overall (view framework).
-    virtual void computeStationMisfit(StationData& station) {}
 
     // ---- inversion ----
     // Inverts station index of the current line (the Space key).
     virtual void invertStation(int index) {}
-
-    // ---- analysis windows ----
-    // Draws a summarised model (values of both kinds per layer, thicknesses) over the active
-    // model chart until the chart is repainted.
-    virtual void drawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) {}
-    // Shows the "Correlation matrix" window modally: correlation rows, then the rows "par",
-    // "min" and "max"; mask of the free parameters (resistivities, chargeabilities, thicknesses).
-    virtual void showCorrelationMatrix(const ararofdoubleM& matrix, const ararofboolM& freeMask) {}
-    // Shows the "Correlation contour plot" window modally for quantities (kind, index) of the
-    // current station, computed already (kinds 0 resistivity, 1 chargeability, 2 thickness).
-    virtual void showCrossPlot(int p1Kind, int p1Index, int p2Kind, int p2Index) {}
-    // Shows the "Model equalence plot" window of the current station modally.
-    virtual void showEquivalenceWindow() {}
 
     // ---- main window controls ----
     // Line selector: items "Line1".."LineN", the selected one, shown when the project has lines.

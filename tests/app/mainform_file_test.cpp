@@ -227,17 +227,17 @@ TEST_F(FileCommandsTest, SectionPicturesAreSavedPerOpenSectionUnderItsParameter)
     FakeSection first;
     display.modelSectionKinds = {0, 1};
     EXPECT_EQ(f.saveData("/w/pics/line.sec", 4), 0);  // no section open
-    project.modelSections = {&first, nullptr};
+    viewRegistry().modelSections = {&first, nullptr};
     EXPECT_EQ(f.saveData("/w/pics/line.sec", 4), 1);
     EXPECT_EQ(first.saved, std::vector<std::string>{"/w/pics/lineResistivity"});
     FakeSection second;
-    project.modelSections = {&first, &second};
+    viewRegistry().modelSections = {&first, &second};
     display.modelSectionKinds = {-1, 1};  // only the second pane, shown in the first slot
     first.saved.clear();
     EXPECT_EQ(f.saveData("/w/pics/line", 4), 1);
     EXPECT_EQ(first.saved, std::vector<std::string>{"/w/pics/linePolarizability"});
     EXPECT_TRUE(second.saved.empty());
-    project.modelSections = {nullptr, nullptr};
+    viewRegistry().modelSections = {nullptr, nullptr};
 }
 
 // ---- model files, boundaries, smoothing ----

@@ -13,6 +13,7 @@
 
 #include "app/desktop.h"
 #include "app/mainform.h"
+#include "app/views/viewregistry.h"
 #include "core/project/project.h"
 #include "core/settings/host.h"
 #include "core/settings/inifile.h"
@@ -51,6 +52,7 @@ protected:
         language = 0;
         RestoreDefaultSettings();
         project = po();
+        viewRegistry().clear();
     }
 
     std::string settingsPath() const { return path("QuorIP1D.in"); }

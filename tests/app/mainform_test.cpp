@@ -24,6 +24,7 @@
 #include "core/files/opendata.h"
 #include "core/settings/filemenuopens.h"
 #include "core/settings/headless_host.h"
+#include "core/project/engine.h"
 #include "mainform_fixture.h"
 #include "modelling/engine_registration.h"
 #include "modelling/stationcompute.h"
@@ -50,7 +51,8 @@ TEST_F(MainFormTest, HostWritesStatusPanels) {
     EXPECT_EQ(f.statusPanelText(3), "1.5/2.0");
 }
 
-TEST_F(MainFormTest, HostComputesTheMisfitOfAStation) {
+// The undo restore computes the misfit through the engine the program registers.
+TEST_F(MainFormTest, TheProgramsEngineComputesTheMisfitOfAStation) {
     RegisterModellingEngine();
     TMainForm& f = makeForm();
     StationData s;
@@ -63,7 +65,8 @@ TEST_F(MainFormTest, HostComputesTheMisfitOfAStation) {
     s.weights[1] = {{1, 1}};
     StationData expected = s;
     ComputeStationMisfit(expected);
-    f.qtHost()->computeStationMisfit(s);
+    (void)f;
+    EngineComputeStationMisfit(s);
     EXPECT_EQ(s.misfit, expected.misfit);
     EXPECT_GT(s.misfit, 0.0);
 }
@@ -109,13 +112,11 @@ TEST_F(MainFormTest, EveryItemOfTheCommandTableExistsByObjectName) {
 }
 
 TEST_F(MainFormTest, TheSectionHooksGoWithTheMainWindowThatSetThem) {
-    // While the window lives a pseudo-section navigates and refills through its display state;
-    // afterwards nothing points at the window.
+    // While the window lives a pseudo-section refills through its display state (it navigates
+    // through the edit route); afterwards nothing points at the window.
     makeForm();
-    EXPECT_TRUE(TPseudoSection::stationNavigator());
     EXPECT_TRUE(TPseudoSection::sectionRefill());
     form.reset();
-    EXPECT_FALSE(TPseudoSection::stationNavigator());
     EXPECT_FALSE(TPseudoSection::sectionRefill());
 }
 

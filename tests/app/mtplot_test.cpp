@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <fstream>
+
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartseries.h"
@@ -44,7 +46,7 @@ struct MtPlotTest : MainFormTest {
         project.profile.stations = StationArray(v);
         project.profile.lineStations.shareWith(project.profile.stations);
         project.currentStation = 1;
-        project.mtPlot = plot;
+        viewRegistry().mtPlot = plot;
     }
     StationData& current() { return project.profile.lineStations[1]; }
 };
@@ -152,8 +154,12 @@ TEST_F(MtPlotTest, StationsPositionsAreCheckedInTheGrid) {
         grid->setCheckBoxState(3, 4, false);
         return 0;
     };
-    std::string error;
-    ASSERT_TRUE(LoadMTDataText(project, file, error)) << error;
+    // "Load MT data" reads the file chosen, then shows the MT plot window.
+    const std::string mtFile = path("blocks.txt");
+    std::ofstream(mtFile) << file;
+    dialogs.fileAnswers.push_back({QString::fromStdString(mtFile)});
+    ASSERT_FALSE(form->toolWindow(4)->isVisible());
+    form->runCommand("LoadMTdata1");
     EXPECT_EQ(shown, 1);
     auto& line = project.profile.lineStations;
     ASSERT_EQ(line[2].mtSamples.size(), 3u);

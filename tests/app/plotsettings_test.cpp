@@ -14,6 +14,7 @@
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/fontrecordqt.h"
 #include "app/views/threewindow.h"
+#include "app/views/viewregistry.h"
 #include "scripted_dialogs.h"
 #include "views/section/levelsdialog.h"
 #include "views/section/palettedialog.h"
@@ -33,14 +34,12 @@ protected:
 
     void SetUp() override {
         StationViewTest::SetUp();
+        setViewLinks(&viewRegistry());  // the views find each other in the shell's registry
         scoped = std::make_unique<test::ScopedDialogs>(dialogs);
         paneKindNames = {"Pseudosection", "Model section", "Curve plot", "Model plot", "Profile plot"};
     }
     void TearDown() override {
-        project.curvePlots = {};
-        project.modelCharts = {};
-        project.pseudoSections = {};
-        project.modelSections = {};
+        viewRegistry().clear();
         scoped.reset();
         StationViewTest::TearDown();
     }
@@ -52,7 +51,7 @@ protected:
         plot->ShowStation(0, false);
         plot->FillObserved(0);
         plot->FillComputed(0, true);
-        project.curvePlots[static_cast<size_t>(index)] = plot.get();
+        viewRegistry().curvePlots[static_cast<size_t>(index)] = plot.get();
         return plot;
     }
 };
@@ -91,7 +90,7 @@ TEST_F(PlotSettingsTest, ModelChartIgnoresTheCurveShift) {
     auto chart = std::make_unique<TModelChart>(display);
     chart->SetProfile(project);
     chart->ShowStation(0);
-    project.modelCharts[0] = chart.get();
+    viewRegistry().modelCharts[0] = chart.get();
     TSetupObjectsForm form;
     form.InitFromChart(chart.get());
     ASSERT_EQ(form.kind, 3);

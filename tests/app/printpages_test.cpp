@@ -204,8 +204,8 @@ protected:
         st.misfit = 12.34;
         installProject({st}, 0);
         chart.show();
-        project.modelCharts[0] = &chart;
-        project.dataTable = &grid;
+        viewRegistry().modelCharts[0] = &chart;
+        viewRegistry().dataTable = &grid;
         InfoForm()->grid()->setCell(0, 0, "Survey");
     }
     void TearDown() override {
@@ -336,11 +336,11 @@ TEST_F(PrintPages, PagesNeedTheirVisibleViews) {
     chart.show();
     run("Station1", [](TChartPreview*) {});
     project.activeModelChart = 0;
-    project.modelCharts[0] = nullptr;
+    viewRegistry().modelCharts[0] = nullptr;
     run("Station1", [](TChartPreview*) {});
     run("Section1", [](TChartPreview*) {});
     FakeSection hidden;
-    project.modelSections[0] = &hidden;
+    viewRegistry().modelSections[0] = &hidden;
     run("Section1", [](TChartPreview*) {});
     EXPECT_EQ(pages, 0);
     EXPECT_TRUE(dialogs.calls.empty());
@@ -350,7 +350,7 @@ TEST_F(PrintPages, SectionPageIsLandscapeWithItsFourPanels) {
     makeForm();
     FakeSection section;
     section.show();
-    project.modelSections[0] = &section;
+    viewRegistry().modelSections[0] = &section;
     run("Section1", [&](TChartPreview* preview) {
         TTeePreviewPanel* page = preview->TeePreviewPanel1;
         EXPECT_EQ(page->Orientation, 2);
@@ -371,7 +371,7 @@ TEST_F(PrintPages, SectionPageIsLandscapeWithItsFourPanels) {
     EXPECT_EQ(section.title()->lines, QStringList{"Resistivity"});
     IniFile ini(settingsPath());
     EXPECT_EQ(ini.readInteger("sectdata0", "top", -1), 20);
-    project.modelSections[0] = nullptr;
+    viewRegistry().modelSections[0] = nullptr;
 }
 
 TEST_F(PrintPages, RightClickOnTheInformationEditsItAndThePanelShowsTheEdit) {

@@ -167,7 +167,6 @@ TEST_F(Correlation, SensitivitiesAreScaledByTheParameterScales) {
 }
 
 TEST_F(Correlation, NothingToShowAndNoUsableData) {
-    ScopedHeadlessHost h;
     StationData st = ThinLayer(false);
     st.paramFixed[0] = {true, true, false};
     st.thicknessFixed = {true, true};
@@ -176,19 +175,23 @@ TEST_F(Correlation, NothingToShowAndNoUsableData) {
     ComputeCorrelationMatrix(st, mask, m);
     EXPECT_TRUE(m.empty());
     test::InstallStation(st);
-    EXPECT_FALSE(ShowCorrelationMatrix());
-    EXPECT_EQ(h->count("correlation matrix"), 0);
+    EXPECT_FALSE(CurrentCorrelationMatrix(mask, m));
+    EXPECT_TRUE(m.empty());
     // Two free parameters are shown.
     test::CurrentStation().paramFixed[0][1] = false;
-    EXPECT_TRUE(ShowCorrelationMatrix());
-    EXPECT_EQ(h->count("correlation matrix 5"), 1);
-    EXPECT_EQ(h->shownMask[0], (arofboolM{false, true, true}));
+    EXPECT_TRUE(CurrentCorrelationMatrix(mask, m));
+    EXPECT_EQ(m.size(), 5u);
+    EXPECT_EQ(mask[0], (arofboolM{false, true, true}));
     // No usable datum: the matrix is still formed (its values are not finite) and shown.
     for (auto& v : test::CurrentStation().weights[0][0]) v = 0.0;
-    EXPECT_TRUE(ShowCorrelationMatrix());
-    ASSERT_EQ(h->shownMatrix.size(), 5u);
-    const CorrelationGrid g = BuildCorrelationGrid(h->shownMatrix, h->shownMask);
+    EXPECT_TRUE(CurrentCorrelationMatrix(mask, m));
+    ASSERT_EQ(m.size(), 5u);
+    const CorrelationGrid g = BuildCorrelationGrid(m, mask);
     EXPECT_EQ(g.cells[4][1], "*");  // "min" of the first parameter
+    // Without a current station there is nothing.
+    project.currentStation = -1;
+    EXPECT_FALSE(CurrentCorrelationMatrix(mask, m));
+    EXPECT_TRUE(m.empty());
 }
 
 TEST_F(Correlation, CellColoursFontsAndDoubleClicks) {
@@ -219,7 +222,6 @@ TEST_F(Correlation, CellColoursFontsAndDoubleClicks) {
     EXPECT_EQ(CorrelationCellFont(mask, g, 1, 1), "");
     EXPECT_EQ(CorrelationCellFont(mask, g, 3, 0), "");  // "par"
 
-    ScopedHeadlessHost h;
     int k1 = 0, i1 = 0, k2 = 0, i2 = 0;
     EXPECT_FALSE(CorrelationCellPair(mask, 0, 1, k1, i1, k2, i2));
     EXPECT_EQ(k1, -1);
@@ -227,9 +229,7 @@ TEST_F(Correlation, CellColoursFontsAndDoubleClicks) {
     EXPECT_FALSE(CorrelationCellPair(mask, 3, 1, k1, i1, k2, i2));  // "par" row
     ASSERT_TRUE(CorrelationCellPair(mask, 1, 2, k1, i1, k2, i2));
     EXPECT_EQ((std::vector<int>{k1, i1, k2, i2}), (std::vector<int>{2, 0, 0, 0}));
-    EXPECT_FALSE(OpenCrossPlotForCell(mask, 0, 2));
-    EXPECT_TRUE(OpenCrossPlotForCell(mask, 1, 2));
-    EXPECT_EQ(h->calls, (std::vector<std::string>{"cross plot 2 0 0 0"}));
+    EXPECT_FALSE(CorrelationCellPair(mask, 0, 2, k1, i1, k2, i2));  // header row
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(LoadMTData, BlockWithoutPositionGoesToCurrentStation) {
     EXPECT_EQ(s[2].rhoComputed, NoValueMarker);
     EXPECT_EQ(s[2].weight, 1.0);
     EXPECT_TRUE(state.profile.lineStations[0].mtSamples.empty());
-    EXPECT_EQ(h->count("showmtplot"), 1);
+    // The views of the station follow (the command that loaded the file shows the MT plot).
     EXPECT_EQ(h->calls.back(), "update 1 1110");
 }
 

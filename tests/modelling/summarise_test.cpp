@@ -190,13 +190,22 @@ protected:
 TEST_F(SummaryWindow, ThresholdStartsAt20AndStaysInItsRange) {
     ScopedHeadlessHost h;
     LayerSummaryWindow w;
+    ararofdoubleM overlayValues;
+    arofdoubleM overlayThicknesses;
+    int overlays = 0;
+    w.onSummary = [&](const ararofdoubleM& v, const arofdoubleM& t) {
+        overlayValues = v;
+        overlayThicknesses = t;
+        ++overlays;
+    };
     w.open();
     EXPECT_EQ(w.comboItem, 0);
     EXPECT_EQ(w.threshold, 20.0);
     EXPECT_EQ(w.thresholdText, "20");
     EXPECT_TRUE(w.applyEnabled);
-    EXPECT_EQ(h->overlayThicknesses, (arofdoubleM{7.5}));
-    EXPECT_GE(h->count("summary overlay"), 1);
+    EXPECT_EQ(overlayThicknesses, (arofdoubleM{7.5}));
+    EXPECT_EQ(overlayValues, w.summaryParams);
+    EXPECT_GE(overlays, 1);
     // Text edits: numbers up to 100 count, anything else leaves the threshold.
     struct {
         const char* text;

@@ -1,6 +1,6 @@
 // The interfaces through which the view framework (station navigation, view refresh, window
 // layouts) reaches the views of a profile. Each family of views implements one of these
-// abstract classes; the project state `project` holds references to them (null where the
+// abstract classes; the shell's view registry holds references to them (null where the
 // layout has none). The framework never includes a view's own header, and the views never
 // include the main window: both meet here.
 //
@@ -59,7 +59,7 @@ public:
 
     // Station shown (index into the current line); -1 before the first one.
     int station = -1;
-    // Position 0..2 among the linked charts (po.modelCharts index).
+    // Position 0..2 among the linked charts (their index in the view registry).
     int plotIndex = 0;
     // The other charts of the row (two references, null when absent).
     std::array<ModelChartView*, 2> linkedCharts{};

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 
+#include "ui/viewkit/viewlinks.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/chartseries.h"
@@ -502,7 +503,7 @@ int TModelSection::FindJoinedPseudoSection() {
 TPseudoSection* TModelSection::JoinedPseudoSection() {
     const int j = FindJoinedPseudoSection();
     if (j < 0 || j > 1) return nullptr;
-    return dynamic_cast<TPseudoSection*>(project.pseudoSections[static_cast<size_t>(j)]);
+    return dynamic_cast<TPseudoSection*>(viewLinks().pseudoSection(j));
 }
 
 void TModelSection::RequestRepaint() { replot(QCustomPlot::rpQueuedReplot); }
@@ -731,11 +732,11 @@ void TModelSection::SwitchParameter(int q) {
     int count = 0;
     for (size_t i = 0; i < display_.modelSectionKinds.size(); ++i) {
         if (display_.modelSectionKinds[i] == -1) continue;
-        if (project.modelSections[static_cast<size_t>(count)] == this) {
+        if (viewLinks().modelSection(count) == this) {
             display_.modelSectionKinds[i] = q;
             break;
         }
-        if (++count >= static_cast<int>(project.modelSections.size())) break;
+        if (++count >= 2) break;
     }
     parameter = q;
     logScale = !ParamAxisLinearDefault(q);

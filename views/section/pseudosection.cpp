@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/viewkit/editroute.h"
+#include "ui/viewkit/viewlinks.h"
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/charttools.h"
 #include "ui/chart/fontrecordqt.h"
@@ -449,7 +451,7 @@ int TPseudoSection::JoinedModelSectionIndex() const {
     if (parameter < 0) return -1;
     int found = -1;
     for (int s = 0; s < 2; ++s) {
-        const ModelSectionView* m = project.modelSections[static_cast<size_t>(s)];
+        const ModelSectionView* m = viewLinks().modelSection(s);
         if (m != nullptr && m->parameter == parameter) found = s;
     }
     return found;
@@ -458,8 +460,8 @@ int TPseudoSection::JoinedModelSectionIndex() const {
 void TPseudoSection::ApplyJoinedLevelScale() {
     const int slot = JoinedModelSectionIndex();
     if (slot < 0) return;
-    ModelSectionView* m = project.modelSections[static_cast<size_t>(slot)];
-    if (!m->joinedLevelScale) return;
+    ModelSectionView* m = viewLinks().modelSection(slot);
+    if (m == nullptr || !m->joinedLevelScale) return;
     if (TGradPalette* p = m->sectionPalette()) data.palette.AssignTo(*p);
     m->UpdateLevels();
     if (m->displayMode >= 2) m->BuildPaletteTexture();
@@ -485,11 +487,6 @@ void TPseudoSection::UpdateStationMarkers(int s) {
         currentStation = s;
     }
     replot(rpQueuedReplot);
-}
-
-std::function<void(int)>& TPseudoSection::stationNavigator() {
-    static std::function<void(int)> navigator;
-    return navigator;
 }
 
 int TPseudoSection::NearestStation(double x) const {
@@ -592,7 +589,7 @@ void TPseudoSection::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TPseudoSection::DoChangeStation(int station) {
     if (onChangeStation) onChangeStation(station);
-    if (stationNavigator()) stationNavigator()(station);
+    editRoute().gotoStation(station, false);
 }
 
 void TPseudoSection::LoadSettings(const std::string& sectionName) {

@@ -137,11 +137,9 @@ public:
     // position of the last mouse move.
     void SectionMouseDown(Qt::MouseButton button, int x, int y);
     double mouseX = 0, mouseY = 0;
-    // Tells the owner, then makes the station current (through stationNavigator).
+    // Tells the owner, then makes the station current (through the edit route).
     void DoChangeStation(int station);
     std::function<void(int station)> onChangeStation;
-    // Station navigation of the program (set by the main window: GotoStation(station, false)).
-    static std::function<void(int station)>& stationNavigator();
     void LoadSettings(const std::string& sectionName) override;
     void SaveSettings() override { SaveSettings(std::string()); }
     void SaveSettings(const std::string& sectionName);

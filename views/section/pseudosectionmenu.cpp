@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/viewkit/viewlinks.h"
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/charttools.h"
 #include "ui/chart/printpreview.h"
@@ -237,7 +238,7 @@ void TPseudoSection::PopupMenuClick(int index) {
     // The layout remembers the kind of this view's slot.
     for (int i = 0; i < 2; ++i) {
         const int slot = KindSlot(display_.pseudoSectionKinds, i);
-        if (slot >= 0 && project.pseudoSections[static_cast<size_t>(slot)] == this)
+        if (slot >= 0 && viewLinks().pseudoSection(slot) == this)
             display_.pseudoSectionKinds[static_cast<size_t>(i)] = newKind;
     }
     if (newKind != dataKind || newSub != subIndex || newAxis != axisMode) {

@@ -1,7 +1,5 @@
 #include "views/station/analysiswindows.h"
 
-#include "core/settings/host.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -26,8 +24,11 @@
 #include "ui/modal.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
+#include "views/station/modelchart.h"
 #include "views/station/modeltableform.h"
 #include "views/station/tablecolors.h"
+#include "ui/viewkit/displaystate.h"
+#include "ui/viewkit/viewlinks.h"
 
 namespace quor {
 
@@ -38,8 +39,6 @@ const bool registered = [] {
     TableFormContent::setAnalysisCommand("Correlationmatrix1", [](TableFormContent* form) { ShowCorrelationMatrixWindow(form); });
     TableFormContent::setAnalysisCommand("Refoc1", [](TableFormContent* form) { ShowLayerSummaryWindow(form); });
     TableFormContent::setAnalysisCommand("Correlationplot1", [](TableFormContent* form) { ShowCorrelationPlotWindow(form); });
-    // The equivalence window belongs to the main window: reached through the host.
-    TableFormContent::setAnalysisCommand("Equalenceplot1", [](TableFormContent*) { host().showEquivalenceWindow(); });
     return true;
 }();
 
@@ -93,12 +92,9 @@ void TCorrForm::setMatrix(const ararofdoubleM& matrix, const ararofboolM& mask) 
 }
 
 bool ShowCorrelationMatrixWindow(QWidget* parent) {
-    auto& line = project.profile.lineStations;
-    if (project.currentStation < 0 || static_cast<size_t>(project.currentStation) >= line.size()) return false;
     ararofboolM mask;
     ararofdoubleM matrix;
-    ComputeCorrelationMatrix(line[static_cast<size_t>(project.currentStation)], mask, matrix);
-    if (matrix.empty()) return false;
+    if (!CurrentCorrelationMatrix(mask, matrix)) return false;
     TCorrForm form(parent);
     form.setMatrix(matrix, mask);
     modal().execDialog(&form);
@@ -230,6 +226,14 @@ void ShowCrossPlotWindow(QWidget* parent, int p1Kind, int p1Index, int p2Kind, i
 TRefocForm::TRefocForm(QWidget* parent) : QDialog(parent) {
     setObjectName("RefocForm");
     setWindowTitle("Layers summarization");
+    // Every proposal is drawn over the active model chart until that chart repaints.
+    logic.onSummary = [](const ararofdoubleM& values, const arofdoubleM& thicknesses) {
+        const int k = project.activeModelChart;
+        // Only a chart of the layout's linked row in use (the chart knows its layout's display).
+        auto* chart = dynamic_cast<TModelChart*>(viewLinks().modelChart(k));
+        if (chart == nullptr || k >= chart->display().modelChartCount) return;
+        chart->DrawSummaryOverlay(values, thicknesses);
+    };
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QGridLayout(this);
     ComboBox1 = new QComboBox(this);

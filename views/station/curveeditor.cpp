@@ -25,7 +25,7 @@
 #include "ui/modal.h"
 #include "core/numerics/numtext.h"
 #include "core/project/project.h"
-#include "core/settings/host.h"
+#include "ui/viewkit/editroute.h"
 #include "views/station/chartsetup.h"
 #include "views/station/curvefill.h"
 #include "views/station/curveplot.h"
@@ -491,19 +491,23 @@ void Tedidfrm::SpeedButton2Click() {
     const int s = station >= 0 ? station : project.currentStation;
     auto& stations = project.profile.lineStations;
     if (s < 0 || s >= static_cast<int>(stations.size())) return;
-    StationData& st = stations[s];
+    const StationData& st = stations[s];
     const auto& k3 = Series2->valueList("ind3").values;
     const auto& k4 = Series2->valueList("ind4").values;
     const auto& k5 = Series2->valueList("ind5").values;
+    // The edited values go into the station, every view follows, and the station is visited
+    // again (its misfit anew): the apply is one undo step.
+    DataEdit edit;
     for (int i = 0; i < Series2->count(); ++i) {
         const long k = std::lround(k3[i]), c = std::lround(k4[i]), p = std::lround(k5[i]);
         if (k < 0 || k > 1 || c < 0 || c >= static_cast<long>(st.observed[k].size()) || p < 0 ||
             p >= static_cast<long>(st.observed[k][c].size()))
             continue;
-        st.observed[k][c][p] = excluded(i) ? NoValueMarker : Series2->yValue(i);
+        edit.changes.push_back({s, static_cast<int>(k), static_cast<int>(c), static_cast<int>(p), DataField::Observed,
+                                excluded(i) ? NoValueMarker : Series2->yValue(i)});
     }
-    RecalcAndRedraw(display_, -1, false);
-    host().gotoStation(s, true);
+    edit.revisit = s;
+    editRoute().applyDataEdit(edit);
 }
 
 void Tedidfrm::SpeedButton9Click() { done(1); }

@@ -15,8 +15,9 @@
 #include "ui/chart/printpreview.h"
 #include "ui/modal.h"
 #include "ui/viewkit/panefactory.h"
+#include "ui/viewkit/viewlinks.h"
 #include "core/numerics/numtext.h"
-#include "core/settings/host.h"
+#include "ui/viewkit/editroute.h"
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "views/station/chartsetup.h"
@@ -115,7 +116,7 @@ TMultiCurvePlot::TMultiCurvePlot(DisplayState& display, QWidget* parent) : Chart
             [this](ChartSeries* s, int i, QMouseEvent* e) { ClickSeries(s, i, e); });
     buildPointMenu();
     connect(this, &Chart::clickTitle, this, [this](QMouseEvent*) {
-        if (hasProfile) host().gotoStation(station, false);
+        if (hasProfile) editRoute().gotoStation(station, false);
     });
     onAfterMenu = [this](QObject*) { SyncLinkedPlots(); };
     onAfterAxisMenu = [this](QObject*) { SyncLinkedPlots(); };
@@ -126,6 +127,8 @@ TMultiCurvePlot::TMultiCurvePlot(DisplayState& display, QWidget* parent) : Chart
 }
 
 TMultiCurvePlot::~TMultiCurvePlot() {
+    // A drag that this plot began ends with it.
+    if (curveDragArmed) editRoute().endDrag();
     if (plotIndex == 0) {
         SaveAxes(AxesLookName());
         SaveOptions();
@@ -137,9 +140,7 @@ TMultiCurvePlot::~TMultiCurvePlot() {
         }
     }
     // Nothing keeps pointing at a freed plot.
-    if (state_)
-        for (auto& p : state_->curvePlots)
-            if (p == this) p = nullptr;
+    viewLinks().forget(this);
     for (CurvePlotView* other : linkedPlots)
         if (other)
             for (auto& back : other->linkedPlots)
@@ -491,13 +492,13 @@ void TMultiCurvePlot::ChartMenuClick(int index) {
         case 2: {
             const bool value = !showWeights;
             for (int i = 0; i < display_.curvePlotCount && i < 3; ++i) {
-                auto* p = dynamic_cast<TMultiCurvePlot*>(state_->curvePlots[i]);
+                auto* p = dynamic_cast<TMultiCurvePlot*>(viewLinks().curvePlot(i));
                 if (!p) continue;
                 p->showWeights = value;
                 for (int slot = 0; slot < 2; ++slot)
                     if (display_.curvePlotKinds[slot] != -1) p->FillObserved(display_.curvePlotKinds[slot]);
             }
-            if (!state_->curvePlots[0] || display_.curvePlotCount == 0) {
+            if (!viewLinks().curvePlot(0) || display_.curvePlotCount == 0) {
                 // A plot outside a layout still follows its own menu.
                 showWeights = value;
                 for (int slot = 0; slot < 2; ++slot)
@@ -509,7 +510,7 @@ void TMultiCurvePlot::ChartMenuClick(int index) {
             const bool value = !chartLegend()->visible;
             bool self = false;
             for (int i = 0; i < display_.curvePlotCount && i < 3; ++i) {
-                auto* p = dynamic_cast<TMultiCurvePlot*>(state_->curvePlots[i]);
+                auto* p = dynamic_cast<TMultiCurvePlot*>(viewLinks().curvePlot(i));
                 if (!p) continue;
                 self = self || p == this;
                 p->chartLegend()->visible = value;
@@ -579,7 +580,7 @@ void TMultiCurvePlot::mousePressEvent(QMouseEvent* event) {
     }
     brushDone = false;
     curveDragged = false;
-    if (state_ && state_->currentStation != station) host().gotoStation(station, false);
+    if (state_ && state_->currentStation != station) editRoute().gotoStation(station, false);
     const QPoint pos = event->position().toPoint();
     const QRect plot = plotRect();
     const bool inside = pos.x() >= plot.left() && pos.x() <= plot.right() + 1 && pos.y() >= plot.top() &&
@@ -672,44 +673,6 @@ void TMultiCurvePlot::keyReleaseEvent(QKeyEvent* event) {
 QString TMultiCurvePlot::GetMarksTipText(ChartSeries* s, int i) const {
     if (!s || i < 0 || i >= s->count()) return QString();
     return qs(FloatToTextDigits(0, true, s->xValue(i))) + " " + qs(FloatToTextDigits(0, true, s->yValue(i)));
-}
-
-// ---- refresh of all station views ----
-
-namespace {
-std::function<void(PseudoSectionView&, int)>& pseudoRefill() {
-    static std::function<void(PseudoSectionView&, int)> f;
-    return f;
-}
-}  // namespace
-
-void SetPseudoSectionRefill(std::function<void(PseudoSectionView&, int kind)> refill) { pseudoRefill() = std::move(refill); }
-
-void RecalcAndRedraw(const DisplayState& display, int kind, bool observedOnly) {
-    auto matches = [kind](int k) { return k != -1 && (kind == -1 || k == kind); };
-    for (int i = 0; i < display.curvePlotCount && i < 3; ++i) {
-        CurvePlotView* p = project.curvePlots[i];
-        if (!p) continue;
-        for (int s = 0; s < 2; ++s) {
-            if (!matches(display.curvePlotKinds[s])) continue;
-            p->FillObserved(display.curvePlotKinds[s]);
-            if (!observedOnly) p->FillComputed(display.curvePlotKinds[s], true);
-        }
-    }
-    for (int i = 0; i < display.modelChartCount && i < 3; ++i) {
-        ModelChartView* c = project.modelCharts[i];
-        if (!c) continue;
-        for (int s = 0; s < 2; ++s) {
-            if (!matches(display.modelChartCurveKinds[s])) continue;
-            c->FillObserved(display.modelChartCurveKinds[s]);
-            if (!observedOnly) c->FillComputed(display.modelChartCurveKinds[s], true);
-        }
-    }
-    for (ProfileChartView* p : project.profileCharts)
-        if (p && matches(p->dataKind)) p->BuildSeries();
-    if (observedOnly) return;
-    for (PseudoSectionView* p : project.pseudoSections)
-        if (p && matches(p->dataKind) && pseudoRefill()) pseudoRefill()(*p, p->dataKind);
 }
 
 // ---- pane registration ----

@@ -137,12 +137,4 @@ private:
     int seriesStation_ = -1;  // the station the series were made for
 };
 
-// Refills the curves of every station view that shows data kind `kind` (-1 every kind): the
-// curve plots and model charts (observed, and unless observedOnly computed curves), the
-// profile charts and, unless observedOnly, the pseudo-sections, as display lays them out.
-// Absent views are skipped.
-void RecalcAndRedraw(const DisplayState& display, int kind, bool observedOnly);
-// How a pseudo-section of a data kind is refilled (set where the fill routine lives).
-void SetPseudoSectionRefill(std::function<void(PseudoSectionView&, int kind)> refill);
-
 }  // namespace quor

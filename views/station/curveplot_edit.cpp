@@ -10,13 +10,12 @@
 #include "ui/chart/pointtools.h"
 #include "ui/grid/stringgrid.h"
 #include "ui/modal.h"
-#include "core/project/modelundo.h"
-#include "core/settings/host.h"
 #include "core/settings/messages.h"
 #include "views/station/chartsetup.h"
 #include "views/station/curveeditor.h"
 #include "views/station/curvefill.h"
 #include "views/station/curveplot.h"
+#include "ui/viewkit/editroute.h"
 #include "ui/viewkit/stationglobals.h"
 
 namespace quor {
@@ -109,7 +108,8 @@ void TMultiCurvePlot::ClickSeries(ChartSeries* series, int index, QMouseEvent* e
     }
     if (mods.testFlag(Qt::ControlModifier) && event->button() == Qt::LeftButton) {
         if (display_.shiftableKinds[clickedKind]) {
-            PushUndo(state_->undoRecord);
+            // The drag, from this press to the release, is one undo step.
+            editRoute().beginDrag();
             curveDragArmed = true;
             cancelMouse = true;  // no zoom rectangle while the curve is dragged
         } else {
@@ -141,7 +141,8 @@ void TMultiCurvePlot::PaintBrush(QPointF pos, Qt::MouseButtons buttons) {
     if (!state_) return;
     StationData* st = const_cast<StationData*>(shownStation());
     if (!st) return;
-    PushUndo(state_->undoRecord);
+    DataEdit edit;
+    edit.recordBefore = true;
     bool deleted = false;
     const double radius = cursorCircle ? cursorCircle->circleRadius : 10;
     for (int slot = 0; slot < 2; ++slot) {
@@ -156,26 +157,28 @@ void TMultiCurvePlot::PaintBrush(QPointF pos, Qt::MouseButtons buttons) {
                 if (!obs || !display_.editableKinds[k]) continue;
                 const bool hasWeight = c < static_cast<int>(st->weights[k].size()) &&
                                        q < static_cast<int>(st->weights[k][c].size());
-                if (buttons.testFlag(Qt::LeftButton) && hasWeight)
-                    st->weights[k][c][q] = std::max(0.0, st->weights[k][c][q] / 2);
-                if (buttons.testFlag(Qt::RightButton) && hasWeight)
-                    st->weights[k][c][q] = std::min(1.0, 2 * st->weights[k][c][q]);
+                if (hasWeight && buttons & (Qt::LeftButton | Qt::RightButton)) {
+                    double w = st->weights[k][c][q];
+                    if (buttons.testFlag(Qt::LeftButton)) w = std::max(0.0, w / 2);
+                    if (buttons.testFlag(Qt::RightButton)) w = std::min(1.0, 2 * w);
+                    edit.changes.push_back({station, k, c, q, DataField::Weight, w});
+                }
                 if (buttons.testFlag(Qt::MiddleButton)) {
-                    *obs = NoValueMarker;
-                    if (c < static_cast<int>(st->computed[k].size()) && q < static_cast<int>(st->computed[k][c].size()))
-                        st->computed[k][c][q] = NoValueMarker;
+                    edit.changes.push_back({station, k, c, q, DataField::Observed, NoValueMarker});
+                    edit.changes.push_back({station, k, c, q, DataField::Computed, NoValueMarker});
                     deleted = true;
                 }
             }
         }
     }
-    RecalcAndRedraw(display_, -1, !deleted);
+    edit.observedOnly = !deleted;
+    editRoute().applyDataEdit(edit);
     brushDone = true;
 }
 
 void TMultiCurvePlot::dragClickedCurve(int y) {
     StationData* st = clickedStationData();
-    // A press without Ctrl recorded no undo (and started a zoom): Ctrl held later moves nothing.
+    // A press without Ctrl began no drag (and started a zoom): Ctrl held later moves nothing.
     if (!st || clickedSlot < 0 || !curveDragArmed) return;
     const double* yc = observedAt(*st, clickedKind, clickedCurve, clickedPoint);
     if (!yc || IsMissing(*yc)) return;
@@ -187,23 +190,26 @@ void TMultiCurvePlot::dragClickedCurve(int y) {
     const ProfileData& prof = state_->profile;
     const bool segments = prof.hasMn && static_cast<int>(prof.mn.size()) > clickedPoint;
     const double mn0 = segments ? prof.mn[clickedPoint] : 0;
-    arofdoubleM& obs = st->observed[clickedKind][clickedCurve];
+    const arofdoubleM& obs = st->observed[clickedKind][clickedCurve];
+    DataEdit edit;
     for (int p = 0; p < static_cast<int>(obs.size()) && p < static_cast<int>(prof.sp.size()); ++p) {
         if (IsMissing(obs[p])) continue;
         if (segments && (p >= static_cast<int>(prof.mn.size()) || prof.mn[p] != mn0)) continue;
-        if (logAxis) {
-            if (obs[p] > 0) obs[p] = std::exp(std::log(obs[p]) + delta);
-        } else {
-            obs[p] += delta;
-        }
+        if (logAxis && !(obs[p] > 0)) continue;
+        const double moved = logAxis ? std::exp(std::log(obs[p]) + delta) : obs[p] + delta;
+        edit.changes.push_back({clickedStation, clickedKind, clickedCurve, p, DataField::Observed, moved});
     }
+    // Only this plot follows the drag; every view is refreshed at the release.
+    edit.refresh = false;
+    editRoute().applyDataEdit(edit);
     curveDragged = true;
     FillObserved(clickedKind);
 }
 
 void TMultiCurvePlot::mouseReleaseEvent(QMouseEvent* event) {
     Chart::mouseReleaseEvent(event);
-    if (curveDragged) RecalcAndRedraw(display_, -1, false);
+    if (curveDragged) editRoute().refreshCurves(-1, false);
+    if (curveDragArmed) editRoute().endDrag();
     curveDragged = false;
     clearClicked();
 }
@@ -221,20 +227,21 @@ void TMultiCurvePlot::PopupMenuClick(int item) {
         static const double weights[3] = {1.0, 0.5, 0.0};
         const double w = weights[item % 4];
         const std::vector<int> points = SelectCurvePoints(prof, *st, k, c, p, selection(item / 4));
-        for (int q : points)
-            if (c < static_cast<int>(st->weights[k].size()) && q < static_cast<int>(st->weights[k][c].size()))
-                st->weights[k][c][q] = w;
-        RecalcAndRedraw(display_, k, true);
+        DataEdit edit;
+        for (int q : points) edit.changes.push_back({clickedStation, k, c, q, DataField::Weight, w});
+        edit.refreshKind = k;
+        edit.observedOnly = true;
+        editRoute().applyDataEdit(edit);
         return;
     }
     if (item >= 12 && item <= 14) {
         const std::vector<int> points = SelectCurvePoints(prof, *st, k, c, p, selection(item - 12));
-        PushUndo(state_->undoRecord);
-        for (int q : points)
-            if (double* v = observedAt(*st, k, c, q)) *v = NoValueMarker;
-        const int s = clickedStation;
-        RecalcAndRedraw(display_, -1, false);
-        host().gotoStation(s, true);
+        DataEdit edit;
+        edit.recordBefore = true;
+        for (int q : points) edit.changes.push_back({clickedStation, k, c, q, DataField::Observed, NoValueMarker});
+        // The station is visited again: its misfit is that of the data as they are now.
+        edit.revisit = clickedStation;
+        editRoute().applyDataEdit(edit);
         return;
     }
     if (item == 16) editClickedCurve();
@@ -310,7 +317,7 @@ void TMultiCurvePlot::editClickedCurve() {
     form->editable = display_.editableKinds[k];
     form->station = s;
     form->PrepareToShow();
-    PushUndo(state_->undoRecord);
+    editRoute().recordUndo();
     form->plot = this;
     const int result = form->Execute();
     form->plot = nullptr;
@@ -321,14 +328,14 @@ void TMultiCurvePlot::editClickedCurve() {
     if (s < 0 || s >= static_cast<int>(stations.size())) return;
     StationData& st = stations[s];
     ChartSeries* edited = form->Series2;
+    DataEdit edit;
     for (int i = 0; i < edited->count(); ++i) {
         const int kk = listIndex(edited, "ind3", i), c = listIndex(edited, "ind4", i), p = listIndex(edited, "ind5", i);
-        double* v = observedAt(st, kk, c, p);
-        if (!v) continue;
-        *v = form->excluded(i) ? NoValueMarker : edited->yValue(i);
+        if (!observedAt(st, kk, c, p)) continue;
+        edit.changes.push_back({s, kk, c, p, DataField::Observed, form->excluded(i) ? NoValueMarker : edited->yValue(i)});
     }
-    RecalcAndRedraw(display_, -1, false);
-    host().gotoStation(s, true);
+    edit.revisit = s;
+    editRoute().applyDataEdit(edit);
 }
 
 }  // namespace quor

@@ -12,11 +12,11 @@
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/symbolfont.h"
 #include "ui/modal.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/editroute.h"
+#include "ui/viewkit/displaystate.h"
 #include "core/numerics/numtext.h"
 #include "core/project/layeredit.h"
 #include "core/project/model_globals.h"
-#include "core/settings/host.h"
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
@@ -342,13 +342,7 @@ void TDataTable::SelectCell(int col, int row) {
     if (!stationAssigned || !state_) return;
     editCol = col;
     editRow = row;
-    if (row >= 1 && row != state_->activeLayer + 1) {
-        state_->activeLayer = row - 1;
-        const int a = state_->activeModelChart;
-        if (a >= 0 && a < static_cast<int>(state_->modelCharts.size()))
-            if (ModelChartView* chart = state_->modelCharts[static_cast<size_t>(a)])
-                chart->MarkModelLayer(state_->activeField, state_->activeLayer);
-    }
+    if (row >= 1 && row != state_->activeLayer + 1) editRoute().selectLayer(row - 1);
 }
 
 void TDataTable::CellValidate(int col, int row, QString& text, bool& valid) {
@@ -373,7 +367,7 @@ void TDataTable::CellValidate(int col, int row, QString& text, bool& valid) {
 double TDataTable::CommitCell(int col, int row, const QString& text) {
     if (keyHandled) {
         keyHandled = false;
-        host().updateStationViews(station, StationViewUpdate{true, true, true, true});
+        editRoute().updateStationViews(station, StationViewUpdate{true, true, true, true});
         return NoValueMarker;
     }
     StationData* st = shownStation();
@@ -418,8 +412,7 @@ double TDataTable::CommitCell(int col, int row, const QString& text) {
 }
 
 void TDataTable::DoChangeLayerParameter(int s, int field, EditMode mode, int layer, arofdoubleM& values) {
-    modelMouseUp = true;
-    host().applyLayerParameterChange(s, field, mode, layer, values);
+    editRoute().applyLayerEdit(s, field, mode, layer, values);
 }
 
 // ---- keys ----

@@ -10,9 +10,10 @@
 #include "ui/chart/markstip.h"
 #include "ui/chart/printpreview.h"
 #include "ui/modal.h"
+#include "ui/viewkit/editroute.h"
 #include "ui/viewkit/panefactory.h"
+#include "ui/viewkit/viewlinks.h"
 #include "core/numerics/numtext.h"
-#include "core/settings/host.h"
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "views/station/chartsetup.h"
@@ -127,7 +128,7 @@ TModelChart::TModelChart(DisplayState& display, QWidget* parent) : Chart(parent)
 
     title()->visible = true;
     connect(this, &Chart::clickTitle, this, [this](QMouseEvent*) {
-        if (hasProfile) host().gotoStation(station, false);
+        if (hasProfile) editRoute().gotoStation(station, false);
     });
     connect(this, &Chart::clickSeries, this, [this](ChartSeries* s, int i, QMouseEvent* e) {
         const QPoint p = e->position().toPoint();
@@ -142,6 +143,8 @@ TModelChart::TModelChart(DisplayState& display, QWidget* parent) : Chart(parent)
 }
 
 TModelChart::~TModelChart() {
+    // A drag that this chart began ends with it.
+    if (dragMode != 0) editRoute().endDrag();
     SaveOptions();
     if (plotIndex == 0) {
         SaveAxes(AxesLookName());
@@ -155,9 +158,7 @@ TModelChart::~TModelChart() {
                 SaveSeries(SeriesLookName("MC_ts", slot, static_cast<int>(c)), computedSeries[slot][c]);
         if (cursorSeries) SaveSeries(SeriesLookName("MC_curs_", -1, -1), cursorSeries);
     }
-    if (state_)
-        for (auto& c : state_->modelCharts)
-            if (c == this) c = nullptr;
+    viewLinks().forget(this);
     for (ModelChartView* other : linkedCharts)
         if (other)
             for (auto& back : other->linkedCharts)
@@ -282,7 +283,7 @@ void TModelChart::ChartMenuClick(int index) {
     auto shownCharts = [&] {
         std::vector<TModelChart*> out;
         for (int i = 0; i < shown; ++i)
-            if (auto* c = dynamic_cast<TModelChart*>(state_->modelCharts[i])) out.push_back(c);
+            if (auto* c = dynamic_cast<TModelChart*>(viewLinks().modelChart(i))) out.push_back(c);
         if (std::find(out.begin(), out.end(), this) == out.end()) out.push_back(this);
         return out;
     };
@@ -334,7 +335,7 @@ void TModelChart::ChartMenuClick(int index) {
         for (int slot = 0; slot < 2; ++slot)
             if (display_.modelChartKinds[slot] != -1) c->FillModelSeries(display_.modelChartKinds[slot], true);
     }
-    if (auto* first = dynamic_cast<TModelChart*>(state_->modelCharts[0])) {
+    if (auto* first = dynamic_cast<TModelChart*>(viewLinks().modelChart(0))) {
         if (display_.modelChartKinds[0] != -1) first->FitAxes(1);
         if (display_.modelChartKinds[1] != -1) first->FitAxes(2);
     } else {
@@ -798,8 +799,6 @@ void TModelChart::LoadOptions() {
     labelStyle = ini.readInteger(OptionsSection(), "LabelStyle", labelStyle);
     showWeights = ini.readBool(OptionsSection(), "ShowWeights", showWeights);
 }
-
-void TModelChart::RefreshAllCurves(int kind, bool observedOnly) const { RecalcAndRedraw(display_, kind, observedOnly); }
 
 // ---- pane registration ----
 

@@ -101,8 +101,6 @@ public:
     void LoadOptions();
     void DblClick();
     void ChartMenuClick(int index);
-    // The refresh of every station view's curves (the curve plot's routine).
-    void RefreshAllCurves(int kind, bool observedOnly) const;
 
     // ---- mouse editing ----
     // The staircase element within 4 pixels of (x, y): layer, kind (0 value, 1 boundary) and

@@ -10,12 +10,11 @@
 #include "ui/modal.h"
 #include "core/numerics/numtext.h"
 #include "core/project/layeredit.h"
-#include "core/project/modelundo.h"
-#include "core/settings/host.h"
 #include "views/station/chartsetup.h"
 #include "views/station/curvefill.h"
 #include "views/station/modelchart.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
+#include "ui/viewkit/editroute.h"
 #include "ui/viewkit/stationglobals.h"
 
 namespace quor {
@@ -73,7 +72,7 @@ void TModelChart::SetEditCursor(int kind) {
 }
 
 void TModelChart::DoChangeLayerParameter(int stationIndex, int field, EditMode mode, int layer, arofdoubleM& values) {
-    host().applyLayerParameterChange(stationIndex, field, mode, layer, values);
+    editRoute().applyLayerEdit(stationIndex, field, mode, layer, values);
 }
 
 void TModelChart::MouseMove(Qt::KeyboardModifiers, int x, int y) {
@@ -132,8 +131,7 @@ void TModelChart::MouseMove(Qt::KeyboardModifiers, int x, int y) {
 
 void TModelChart::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
     if (!hasProfile) return;
-    modelMouseUp = false;
-    if (state_ && state_->currentStation != station) host().gotoStation(station, false);
+    if (state_ && state_->currentStation != station) editRoute().gotoStation(station, false);
     const QRect r = plotRect();
     const bool inside = x >= r.left() && x <= r.right() + 1 && y >= r.top() && y <= r.bottom() + 1;
     if (!shift.testFlag(Qt::ShiftModifier) && button == Qt::RightButton && !inside) {
@@ -147,24 +145,21 @@ void TModelChart::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
     editLayer = hitLayer;
     if (button == Qt::RightButton && hitKind == 0) {
         cancelMouse = true;
-        if (state_ && state_->activeLayer != hitLayer) {
-            state_->activeLayer = hitLayer;
-            const int a = state_->activeModelChart;
-            if (a >= 0 && a < 3 && state_->modelCharts[a])
-                state_->modelCharts[a]->MarkModelLayer(state_->activeField, state_->activeLayer);
-        }
+        if (state_ && state_->activeLayer != hitLayer) editRoute().selectLayer(hitLayer);
         modal().popup(layerMenu, QCursor::pos());
         return;
     }
     cancelMouse = true;  // the chart's own handling does not see a drag's press
     if (hitKind == 1) dragMode = button == Qt::LeftButton ? 3 : 2;
     else dragMode = 1;
+    // Every edit of the drag, from this press to the release, is one undo step.
+    editRoute().beginDrag();
     MouseMove(Qt::NoModifier, x, y);
 }
 
 void TModelChart::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    modelMouseUp = true;
     MouseMove(Qt::NoModifier, x, y);
+    if (dragMode != 0) editRoute().endDrag();
     dragMode = 0;
 }
 
@@ -210,18 +205,23 @@ void TModelChart::PointMenuClick(int item) {
     const PointSelection how = column == 3 ? static_cast<PointSelection>(row) : static_cast<PointSelection>(column);
     const std::vector<int> points = SelectCurvePoints(state_->profile, st, clickedKind, clickedCurveIndex, clickedPoint, how);
     if (points.empty()) return;
+    DataEdit edit;
     if (column < 3) {
+        // Grading: the weights change, nothing is recomputed and nothing recorded for undo.
         const double weight = row == 0 ? 1.0 : row == 1 ? 0.5 : 0.0;
-        auto& w = st.weights[clickedKind];
-        if (clickedCurveIndex >= static_cast<int>(w.size())) return;
+        if (clickedCurveIndex >= static_cast<int>(st.weights[clickedKind].size())) return;
         for (int p : points)
-            if (p < static_cast<int>(w[clickedCurveIndex].size())) w[clickedCurveIndex][p] = weight;
-        RefreshAllCurves(clickedKind, true);
+            edit.changes.push_back({clickedStation, clickedKind, clickedCurveIndex, p, DataField::Weight, weight});
+        edit.refreshKind = clickedKind;
+        edit.observedOnly = true;
     } else {
-        PushUndo(state_->undoRecord);
-        for (int p : points) st.observed[clickedKind][clickedCurveIndex][p] = NoValueMarker;
-        RefreshAllCurves(-1, false);
+        // Deletion: the station's state is recorded first.
+        for (int p : points)
+            edit.changes.push_back(
+                {clickedStation, clickedKind, clickedCurveIndex, p, DataField::Observed, NoValueMarker});
+        edit.recordBefore = true;
     }
+    editRoute().applyDataEdit(edit);
 }
 
 QString TModelChart::GetMarksTipText(ChartSeries* series, int index) const {
@@ -257,9 +257,6 @@ void TModelChart::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     MouseDown(event->button(), event->modifiers(), p.x(), p.y());
     if (!cancelMouse) Chart::mousePressEvent(event);
-    // A press that started no drag gets no release (a menu took it, or nothing was hit):
-    // layer edits from anywhere go on recording undo.
-    if (dragMode == 0) modelMouseUp = true;
     event->accept();
 }
 

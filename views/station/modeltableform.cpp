@@ -21,14 +21,14 @@
 #include "ui/chart/chartseries.h"
 #include "ui/grid/stringgrid.h"
 #include "ui/modal.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/panefactory.h"
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
 #include "core/project/layeredit.h"
 #include "core/project/model_globals.h"
 #include "core/project/startmodel.h"
-#include "core/settings/host.h"
+#include "ui/viewkit/editroute.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
 #include "views/station/datatable.h"
@@ -132,7 +132,7 @@ bool ReadModelTableLines(const std::vector<std::string>& lines, int colCount, in
     }
     for (auto* a : {&st->thicknessLimits, &st->thicknessRanges, &st->depthLimits, &st->depthRanges})
         for (complex& l : *a) l = {};
-    host().updateStationViews(s, AllFlags);
+    editRoute().updateStationViews(s, AllFlags);
     return true;
 }
 
@@ -270,8 +270,8 @@ void TableFormContent::OptionsButtonClick() {
     modal().popup(abcSystemMenu1, QCursor::pos());
 }
 
-void TableFormContent::NextButtonClick() { host().gotoStation(project.currentStation + 1, false); }
-void TableFormContent::PreviousButtonClick() { host().gotoStation(project.currentStation - 1, false); }
+void TableFormContent::NextButtonClick() { editRoute().gotoStation(project.currentStation + 1, false); }
+void TableFormContent::PreviousButtonClick() { editRoute().gotoStation(project.currentStation - 1, false); }
 
 void TableFormContent::Dataprecision1Click() {
     const QString answer = modal().input(this, "Data presision", "Set precision value 0..5",
@@ -303,7 +303,7 @@ void TableFormContent::Returntostartmodel1Click() {
     BuildStartModels(*st, ForwardModelDefaultFieldCurveIndex, ForwardModelDefaultDivideType,
                      ForwardModelDefaultParamType, ForwardModelDefaultDimensionType, ForwardModelDefaultDimensionIndex,
                      ForwardModelDefaultLayer_numb, ForwardModelDefaultThicknessKoeff, ForwardModelDefaultParamKoeff);
-    host().updateStationViews(project.currentStation, AllFlags);
+    editRoute().updateStationViews(project.currentStation, AllFlags);
 }
 
 void TableFormContent::Savetabletofile1Click() {

@@ -21,9 +21,8 @@
 #include "ui/chart/setupmg.h"
 #include "ui/modal.h"
 #include "ui/viewkit/panefactory.h"
+#include "ui/viewkit/viewlinks.h"
 #include "core/numerics/numtext.h"
-#include "core/project/modelundo.h"
-#include "core/settings/host.h"
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "views/station/chartsetup.h"
@@ -260,9 +259,7 @@ TProfileChart::TProfileChart(DisplayState& display, QWidget* parent) : Chart(par
 
 TProfileChart::~TProfileChart() {
     SaveSettings();
-    if (state_)
-        for (auto& p : state_->profileCharts)
-            if (p == this) p = nullptr;
+    viewLinks().forget(this);
     delete chartMenu.data();
     delete pointMenu.data();
 }
@@ -547,11 +544,13 @@ void TProfileChart::SaveOptions() {
 
 // ---- edits ----
 
-void TProfileChart::RefreshAfterDataEdit(int kind, bool weightsOnly) {
-    RecalcAndRedraw(display_, kind, weightsOnly);
-    // A plot outside the layout (not one of the project's profile plots) refills itself.
+void TProfileChart::ApplyDataEdit(DataEdit edit, int kind, bool weightsOnly) {
+    edit.refreshKind = kind;
+    edit.observedOnly = weightsOnly;
+    editRoute().applyDataEdit(edit);
+    // A plot outside the layout (not one of the layout's profile plots) refills itself.
     bool listed = false;
-    for (ProfileChartView* p : project.profileCharts) listed = listed || p == this;
+    for (int slot = 0; slot < 2; ++slot) listed = listed || viewLinks().profileChart(slot) == this;
     if (!listed && (kind == -1 || kind == dataKind)) FillSeries();
 }
 
@@ -565,14 +564,16 @@ void TProfileChart::DeleteInvisibleLevels() {
     for (size_t i = 0; i < observedGroup.series.size(); ++i)
         if (!observedGroup.series[i]->active()) hidden.push_back(static_cast<int>(i));
     if (hidden.empty()) return;
-    for (StationData& st : state_->profile.lineStations) {
+    DataEdit edit;
+    const int stations = static_cast<int>(state_->profile.lineStations.size());
+    for (int t = 0; t < stations; ++t) {
         for (int i : hidden) {
-            if (double* v = entryRef(st.observed, kind, curveIndex, i)) *v = NoValueMarker;
-            if (double* v = entryRef(st.computed, kind, curveIndex, i)) *v = NoValueMarker;
-            if (double* v = entryRef(st.weights, kind, curveIndex, i)) *v = 0;
+            edit.changes.push_back({t, kind, curveIndex, i, DataField::Observed, NoValueMarker});
+            edit.changes.push_back({t, kind, curveIndex, i, DataField::Computed, NoValueMarker});
+            edit.changes.push_back({t, kind, curveIndex, i, DataField::Weight, 0.0});
         }
     }
-    RefreshAfterDataEdit(-1, false);
+    ApplyDataEdit(edit, -1, false);
 }
 
 std::vector<std::pair<ChartSeries*, int>> TProfileChart::menuRange(int item) const {
@@ -610,27 +611,26 @@ void TProfileChart::PointMenuClick(int item) {
         if (!modal().inputQuery(this, qs(MessageText(57)), QStringLiteral("  0..1"), text)) return;
         const double w = TextToFloatChecked(text.toStdString(), true, 0, 1);
         if (IsMissing(w) || !(w >= 0 && w <= 1)) return;
-        for (const auto& [s, j] : menuRange(item)) {
-            StationData* st = lineStation(indexValue(s, "ind1", j));
-            if (!st) continue;
-            if (double* v = entryRef(st->weights, kind, indexValue(s, "ind2", j), indexValue(s, "ind3", j))) *v = w;
-        }
-        RefreshAfterDataEdit(kind, true);
+        DataEdit edit;
+        for (const auto& [s, j] : menuRange(item))
+            edit.changes.push_back({indexValue(s, "ind1", j), kind, indexValue(s, "ind2", j), indexValue(s, "ind3", j),
+                                    DataField::Weight, w});
+        ApplyDataEdit(edit, kind, true);
         return;
     }
-    for (const auto& [s, j] : menuRange(item)) {
-        StationData* st = lineStation(indexValue(s, "ind1", j));
-        if (!st) continue;
-        if (double* v = entryRef(st->observed, kind, indexValue(s, "ind2", j), indexValue(s, "ind3", j))) *v = NoValueMarker;
-    }
-    RefreshAfterDataEdit(-1, false);
+    DataEdit edit;
+    for (const auto& [s, j] : menuRange(item))
+        edit.changes.push_back({indexValue(s, "ind1", j), kind, indexValue(s, "ind2", j), indexValue(s, "ind3", j),
+                                DataField::Observed, NoValueMarker});
+    ApplyDataEdit(edit, -1, false);
 }
 
 void TProfileChart::BrushEdit(QPointF pos, Qt::MouseButtons buttons) {
     if (!profileSet || !state_) return;
     const int kind = dataKind;
     if (kind < 0 || kind > 1) return;
-    PushUndo(state_->undoRecord);
+    DataEdit edit;
+    edit.recordBefore = true;
     bool deleted = false;
     const double radius = cursorTool->circleRadius;
     if (showObserved) {
@@ -640,22 +640,26 @@ void TProfileChart::BrushEdit(QPointF pos, Qt::MouseButtons buttons) {
                 const QPointF p = s->pointPixel(j);
                 if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
                 if (std::hypot(p.x() - pos.x(), p.y() - pos.y()) > radius) continue;
-                StationData* st = lineStation(indexValue(s, "ind1", j));
+                const int t = indexValue(s, "ind1", j);
+                StationData* st = lineStation(t);
                 if (!st) continue;
                 const int curve = indexValue(s, "ind2", j), i = indexValue(s, "ind3", j);
-                if (double* w = entryRef(st->weights, kind, curve, i)) {
-                    if (buttons.testFlag(Qt::LeftButton)) *w = std::max(*w / 2, 0.0);
-                    if (buttons.testFlag(Qt::RightButton)) *w = std::min(*w * 2, 1.0);
+                if (const double* w = entryRef(st->weights, kind, curve, i);
+                    w && buttons & (Qt::LeftButton | Qt::RightButton)) {
+                    double v = *w;
+                    if (buttons.testFlag(Qt::LeftButton)) v = std::max(v / 2, 0.0);
+                    if (buttons.testFlag(Qt::RightButton)) v = std::min(v * 2, 1.0);
+                    edit.changes.push_back({t, kind, curve, i, DataField::Weight, v});
                 }
                 if (buttons.testFlag(Qt::MiddleButton)) {
-                    if (double* v = entryRef(st->observed, kind, curve, i)) *v = NoValueMarker;
-                    if (double* v = entryRef(st->computed, kind, curve, i)) *v = NoValueMarker;
+                    edit.changes.push_back({t, kind, curve, i, DataField::Observed, NoValueMarker});
+                    edit.changes.push_back({t, kind, curve, i, DataField::Computed, NoValueMarker});
                     deleted = true;
                 }
             }
         }
     }
-    RefreshAfterDataEdit(-1, !deleted);
+    ApplyDataEdit(edit, -1, !deleted);
 }
 
 // ---- menus ----
@@ -698,8 +702,8 @@ void TProfileChart::PopupMenuClick(int item) {
     }
     // The layout's kind entry of this plot: the n-th entry other than -1 belongs to plot n.
     int slot = -1;
-    for (size_t n = 0; n < state_->profileCharts.size(); ++n)
-        if (state_->profileCharts[n] == this) slot = static_cast<int>(n);
+    for (int n = 0; n < 2; ++n)
+        if (viewLinks().profileChart(n) == this) slot = n;
     if (slot >= 0) {
         int seen = 0;
         for (int32_t& k : display_.profileChartKinds) {
@@ -800,7 +804,7 @@ bool TProfileChart::mouseOverChart() const { return rect().contains(mapFromGloba
 
 void TProfileChart::stationClicked(int index) {
     emit OnChangeStation(index);
-    host().gotoStation(index, false);
+    editRoute().gotoStation(index, false);
 }
 
 void TProfileChart::levelPointClicked(ChartSeries* s, int index, QMouseEvent* event) {
@@ -809,7 +813,7 @@ void TProfileChart::levelPointClicked(ChartSeries* s, int index, QMouseEvent* ev
     if (level < 0) return;
     if (observed) {
         const int t = indexValue(s, "ind1", index);
-        if (t >= 0) host().gotoStation(t, false);
+        if (t >= 0) editRoute().gotoStation(t, false);
     }
     clickedSeries = observedGroup.series[static_cast<size_t>(level)];
     clickedPoint = index;

@@ -16,6 +16,7 @@
 #include "ui/chart/chart.h"
 #include "ui/chart/multigraph.h"
 #include "ui/viewkit/displaystate.h"
+#include "ui/viewkit/editroute.h"
 #include "ui/viewkit/viewinterfaces.h"
 
 namespace quor {
@@ -64,8 +65,9 @@ public:
     void FillSeries();
     void SaveOptions();
     void LoadOptions();
-    // Refills the station views of data kind `kind` (-1 every kind) after an edit of the data.
-    void RefreshAfterDataEdit(int kind, bool weightsOnly);
+    // Hands a data edit to the edit route, which refills the station views of data kind `kind`
+    // (-1 every kind; weightsOnly: observed curves only); a plot outside the layout refills itself.
+    void ApplyDataEdit(DataEdit edit, int kind, bool weightsOnly);
     void DeleteInvisibleLevels();
     void ApplyGroupVisibility();
     // Chart menu item by its position, point menu item by its position.

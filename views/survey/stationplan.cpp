@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/viewkit/viewlinks.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/charttools.h"
 #include "ui/modal.h"
@@ -724,7 +725,7 @@ void TFormsurv::Setlinecoordinates1Click() {
 
 void TFormsurv::SpeedButton5Click() {
     // Once the project's views exist the stations are in use: nothing is converted.
-    if (project.modelCharts[0] != nullptr) return;
+    if (viewLinks().modelChart(0) != nullptr) return;
     for (p3& st : plan_->stations) {
         double northing = 0, easting = 0;
         LatLonToUtm(st.x, st.y, northing, easting);  // the plan holds B in X and L in Y

@@ -60,12 +60,14 @@ protected:
             project.profile.lineStations.push_back(st);
         }
         TPseudoSection::sectionRefill() = [this](int k, int s, int a) { refills.push_back({k, s, a}); };
+        setViewLinks(&viewRegistry());
     }
     void TearDown() override {
         TPseudoSection::sectionRefill() = nullptr;
         chartSetupDialog() = nullptr;
         language = savedLanguage;
         project = po{};
+        viewRegistry().clear();
         SetSettingsFilePath("");
     }
     // A view of kind 0 in layout slot 0, filled through the real line fill.
@@ -74,7 +76,7 @@ protected:
         view->resize(600, 300);
         view->dataKind = 0;
         display.pseudoSectionKinds = {0, -1};
-        project.pseudoSections = {view.get(), nullptr};
+        viewRegistry().pseudoSections = {view.get(), nullptr};
         FillPseudoSection(project, display, 0, 0, 0);
         view->prepare();
         return view;

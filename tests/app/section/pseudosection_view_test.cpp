@@ -58,10 +58,11 @@ protected:
         view = new TPseudoSection(display);
         view->resize(700, 360);
         view->dataKind = 0;
-        project.pseudoSections[0] = view;
+        setViewLinks(&viewRegistry());
+        viewRegistry().pseudoSections[0] = view;
     }
     void TearDown() override {
-        project.pseudoSections = {};
+        viewRegistry().clear();
         delete view;
         project = po{};
         SetSettingsFilePath("");
@@ -394,7 +395,7 @@ TEST_F(SectionLine, JoinedModelSectionTakesThePaletteAndRepaintsInOrder) {
     other.parameter = 1;
     joined.parameter = 0;
     EXPECT_EQ(view->JoinedModelSectionIndex(), -1);
-    project.modelSections = {&joined, &other};
+    viewRegistry().modelSections = {&joined, &other};
     EXPECT_EQ(view->JoinedModelSectionIndex(), 0);
     view->ApplyJoinedLevelScale();  // not joined: nothing
     EXPECT_TRUE(joined.calls.empty());
@@ -415,7 +416,7 @@ TEST_F(SectionLine, JoinedModelSectionTakesThePaletteAndRepaintsInOrder) {
     view->ApplyJoinedLevelScale();
     ASSERT_GE(joined.calls.size(), 2u);
     EXPECT_EQ(joined.calls[1], "BuildPaletteTexture");
-    project.modelSections = {};
+    viewRegistry().modelSections = {};
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ protected:
         test::installProject({test::twoKindStation("A"), test::twoKindStation("B"), one}, 0);
         form = std::make_unique<TableFormContent>();
         grid()->SetProfile(project);
-        project.dataTable = grid();
         h->grid = grid();
         show(0);
         form->resize(520, 360);
@@ -415,7 +414,6 @@ TEST_F(ModelTableFormTest, ModelKeysRunOnceInsideTheMainWindow) {
     QMdiSubWindow* sub = main.mdiArea()->addSubWindow(table);
     table->DataTable1->setKeyHost(sub);
     table->DataTable1->SetProfile(project);
-    project.dataTable = table->DataTable1;
     h->grid = table->DataTable1;
     table->DataTable1->SetStation(0);
     table->DataTable1->RefreshTable();
@@ -438,7 +436,6 @@ TEST_F(ModelTableFormTest, ModelKeysRunOnceInsideTheMainWindow) {
     table->PageControl1->tabBar()->setFocus();
     QTest::keyClick(table->PageControl1->tabBar(), Qt::Key_D);
     EXPECT_EQ(st(0).depth.size(), layers + 1);
-    project.dataTable = nullptr;
     h->grid = nullptr;
 }
 

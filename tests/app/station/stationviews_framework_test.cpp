@@ -1,43 +1,49 @@
 // The station views driven by the real view framework: a layout of one curve plot and one model
 // chart follows the current station, and a drag on the model chart edits the model.
+#include <QTest>
+
 #include <memory>
 
+#include "app/views/shelledits.h"
 #include "app/views/viewrefresh.h"
 #include "core/project/project.h"
 #include "../../views/station/station_fixture.h"
+#include "core/project/modelundo.h"
+#include "scripted_dialogs.h"
+#include "views/station/curveeditor.h"
 #include "views/station/curveplot.h"
 #include "views/station/modelchart.h"
 
 namespace quor {
 namespace {
 
-// Forwards the view calls to the framework with the test's display state, as the program's host
-// does with the main window's.
+// Forwards the core's view calls to the framework with the test's display state, as the
+// program's host does with the main window's.
 class FrameworkHost : public Host {
 public:
     explicit FrameworkHost(DisplayState& display) : display(display) {}
     DisplayState& display;
 
     void gotoStation(int index, bool forced) override { GotoStation(project, display, index, forced); }
-    void applyLayerParameterChange(int s, int f, EditMode m, int l, arofdoubleM& v) override {
-        ApplyLayerParameterChange(project, display, s, f, m, l, v);
-    }
     void updateStationViews(int s, StationViewUpdate flags) override { UpdateStationViews(project, display, s, flags); }
 };
 
+// The views ask the shell's own edit route and find each other through its registry.
 class StationFrameworkTest : public test::StationViewTest {
 protected:
     FrameworkHost framework{display};
+    ShellEdits edits{&display};
     std::unique_ptr<TModelChart> chart;
     std::unique_ptr<TMultiCurvePlot> plot;
 
     void SetUp() override {
         StationViewTest::SetUp();
         setHost(&framework);
+        setViewLinks(&viewRegistry());
         chart = std::make_unique<TModelChart>(display);
         plot = std::make_unique<TMultiCurvePlot>(display);
-        project.modelCharts[0] = chart.get();
-        project.curvePlots[0] = plot.get();
+        viewRegistry().modelCharts[0] = chart.get();
+        viewRegistry().curvePlots[0] = plot.get();
         AttachViewsToProfile(project, display);
         chart->replot();
         plot->replot();
@@ -45,7 +51,14 @@ protected:
     void TearDown() override {
         chart.reset();
         plot.reset();
+        viewRegistry().clear();
+        setHost(nullptr);
         StationViewTest::TearDown();
+    }
+    static int undoEntries() {
+        int n = 0;
+        for (int32_t u : project.undoRecord.useCounters) n += u >= 0;
+        return n;
     }
 };
 
@@ -90,6 +103,63 @@ TEST_F(StationFrameworkTest, DragOnTheModelChartEditsTheModelWithOneUndoEntry) {
     EXPECT_TRUE(chart->cursorSeries->active());
 }
 
+TEST_F(StationFrameworkTest, BoundaryDragOnTheModelChartIsOneUndoStep) {
+    chart->resize(783, 324);
+    chart->replot();
+    for (int a = 0; a < 3; ++a) chart->FitAxes(a);
+    chart->FillModelSeries(0, false);
+    chart->replot();
+    ChartSeries* s = chart->modelSeries[0];
+    auto pixel = [&](int i) {
+        return QPointF(chart->bottomAxis()->valueToPixel(s->xValue(i)), chart->leftAxis()->valueToPixel(s->yValue(i)));
+    };
+    // The boundary at the top of layer 2, half way up its step.
+    const QPointF at(pixel(2).x(), (pixel(1).y() + pixel(2).y()) / 2);
+    const double depthBefore = st(0).depth[2];
+    const int before = undoEntries();
+    test::sendMouse(*chart, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(chart->hitKind, 1);
+    test::sendMouse(*chart, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    for (double dx : {6.0, 12.0, 18.0})
+        test::sendMouse(*chart, QEvent::MouseMove, at + QPointF(dx, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(undoEntries(), before);  // nothing recorded while the button is held
+    test::sendMouse(*chart, QEvent::MouseButtonRelease, at + QPointF(18, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_GT(st(0).depth[2], depthBefore);
+    EXPECT_EQ(undoEntries(), before + 1);
+    EXPECT_FALSE(edits.dragging());
+    // Undo brings the boundary back.
+    UndoRedo(project.undoRecord, -1);
+    EXPECT_EQ(st(0).depth[2], depthBefore);
+}
+
+TEST_F(StationFrameworkTest, EditDataApplyIsOneUndoStep) {
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scoped(dialogs);
+    plot->resize(783, 324);
+    for (int a = 0; a < 3; ++a) plot->UpdateAxes(a);
+    plot->replot();
+    ChartSeries* series = plot->curveSeries[0][0];
+    const QPointF point = series->pointPixel(1);
+    int beforeApply = -1, afterApply = -1;
+    dialogs.onExec = [&](QDialog* d) {
+        auto* form = static_cast<Tedidfrm*>(d);
+        form->ToggleExcluded(1);
+        beforeApply = undoEntries();
+        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        afterApply = undoEntries();
+        return 0;  // then Cancel: the applied values stay
+    };
+    dialogs.popupAnswers.push_back("Edit data");
+    test::sendMouse(*plot, QEvent::MouseButtonPress, point, Qt::RightButton, Qt::RightButton);
+    test::sendMouse(*plot, QEvent::MouseButtonRelease, point, Qt::RightButton, Qt::NoButton);
+    ASSERT_GE(beforeApply, 0);
+    EXPECT_EQ(afterApply, beforeApply + 1);
+    EXPECT_TRUE(IsMissing(st(0).observed[0][0][1]));
+    // The plot shows the curve without the excluded point.
+    EXPECT_EQ(plot->curveSeries[0][0]->count(), 5);
+    delete edidfrm.data();
+}
+
 }  // namespace
 }  // namespace quor
 
@@ -104,8 +174,8 @@ TEST_F(StationFrameworkTest, ViewsShowAnOpenedFile) {
     RegisterModellingEngine();
     ASSERT_TRUE(OpenDataFile(0, test::dataPath("open/four_stations.qlf")));
     ASSERT_GE(project.profile.lineStations.size(), 2u);
-    project.modelCharts[0] = chart.get();
-    project.curvePlots[0] = plot.get();
+    viewRegistry().modelCharts[0] = chart.get();
+    viewRegistry().curvePlots[0] = plot.get();
     AttachViewsToProfile(project, display);
     GotoStation(project, display, 1, false);
     chart->replot();

@@ -8,6 +8,7 @@
 
 #include "ui/grid/stringgrid.h"
 #include "../../views/survey/plan_fixture.h"
+#include "recording_route.h"
 #include "views/survey/stationlocations.h"
 #include "core/survey/utm.h"
 #include "views/survey/utmzone.h"
@@ -223,9 +224,10 @@ TEST(UtmZoneDialog, OffersTheSouthernSign) {
 TEST(StationPlanCoordinates, TransformBLOnlyBeforeTheViewsExist) {
     test::PlanFixture t;
     t.open({Station("a", 55.7, 37.6), Station("b", 55.71, 37.62)}, {{{55.7, 37.6}, {55.71, 37.62}}});
-    project.modelCharts[0] = reinterpret_cast<ModelChartView*>(&t);  // the views exist
+    test::TestLinks links;
+    links.modelCharts[0] = reinterpret_cast<ModelChartView*>(&t);  // the views exist
     QTest::mouseClick(t.form->SpeedButton5, Qt::LeftButton);
-    project.modelCharts[0] = nullptr;
+    links.modelCharts[0] = nullptr;
     EXPECT_EQ(t.plan.stations[0].x, 55.7);
     ASSERT_EQ(t.plan.lines.size(), 1u);
     EXPECT_EQ(t.plan.lines[0].size(), 2u);

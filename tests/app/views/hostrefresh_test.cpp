@@ -4,7 +4,8 @@
 
 #include "app/mainform.h"
 #include "app/qthost.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/editroute.h"
+#include "ui/viewkit/displaystate.h"
 #include "core/project/layeredit.h"
 #include "core/project/modelundo.h"
 #include "modelling/inversion_fixtures.h"
@@ -77,7 +78,7 @@ TEST_F(HostRefresh, EveryModelEditEntryRecomputesTheStation) {
         {"view edit", [] {
              arofdoubleM v(project.profile.lineStations[0].params[0].size(), 0.0);
              v[0] = 33;
-             host().applyLayerParameterChange(0, 0, EditMode::WChangeParam, 0, v);
+             editRoute().applyLayerEdit(0, 0, EditMode::WChangeParam, 0, v);
          }},
         {"table limits", [] { ModelTableEdit(0, OpSetLimits, 1, 1, 400, 500, false, false); }},
     };

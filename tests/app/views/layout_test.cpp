@@ -124,9 +124,11 @@ protected:
         ProgramStyle = savedStyle;
         WindowTileMode = savedTile;
         project = po{};
+        viewRegistry().clear();
     }
     void plotWindowsCleanup() {
         project = po{};
+        viewRegistry().clearLayout();
         while (!plotWindows.empty()) delete plotWindows.back();
         delete tableForm;
     }
@@ -147,7 +149,7 @@ protected:
     }
     int shownCharts() const {
         int n = 0;
-        for (auto* c : project.modelCharts)
+        for (auto* c : viewRegistry().modelCharts)
             if (c && dynamic_cast<QWidget*>(c)->isVisibleTo(dynamic_cast<QWidget*>(c)->window())) ++n;
         return n;
     }
@@ -172,14 +174,14 @@ TEST_F(Layouts, StandartWithResistivityOnly) {
     EXPECT_EQ(formDisplay().profileChartKinds, (KindPair{-1, -1}));
     EXPECT_EQ(formDisplay().curvePlotCount, 0);
     EXPECT_EQ(formDisplay().modelChartCount, 3);
-    EXPECT_NE(project.pseudoSections[0], nullptr);
-    EXPECT_EQ(project.pseudoSections[0]->dataKind, 0);
-    EXPECT_EQ(project.curvePlots[0], nullptr);
+    EXPECT_NE(viewRegistry().pseudoSections[0], nullptr);
+    EXPECT_EQ(viewRegistry().pseudoSections[0]->dataKind, 0);
+    EXPECT_EQ(viewRegistry().curvePlots[0], nullptr);
     ASSERT_NE(tableForm, nullptr);
     EXPECT_EQ(tableForm->windowTitle().toStdString(), ModelTableCaption(lineStation(0)));
     EXPECT_EQ(form->mdiArea()->subWindowList().size(), 3);
     EXPECT_EQ(project.currentStation, 0);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(project.modelCharts[k]->station, k);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(viewRegistry().modelCharts[k]->station, k);
 }
 
 TEST_F(Layouts, InterpretationWithBothKinds) {
@@ -192,8 +194,8 @@ TEST_F(Layouts, InterpretationWithBothKinds) {
     EXPECT_EQ(formDisplay().modelChartCount, 3);
     EXPECT_EQ(formDisplay().curvePlotCount, 3);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(project.modelCharts[k]->station, k);
-        EXPECT_EQ(project.curvePlots[k]->station, k);
+        EXPECT_EQ(viewRegistry().modelCharts[k]->station, k);
+        EXPECT_EQ(viewRegistry().curvePlots[k]->station, k);
     }
     EXPECT_EQ(project.currentStation, 0);
     EXPECT_EQ(project.activeModelChart, 0);
@@ -423,7 +425,7 @@ TEST_F(Layouts, PopupCaptionsAndTheChartNumber) {
     EXPECT_EQ(dialogs.calls[0].text, "Enter value from 1 to 3");
     EXPECT_EQ(formDisplay().modelChartCount, 3);
     EXPECT_EQ(charts->paneVisible, (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(project.modelCharts[0]->linkedCharts, (std::array<ModelChartView*, 2>{project.modelCharts[1], project.modelCharts[2]}));
+    EXPECT_EQ(viewRegistry().modelCharts[0]->linkedCharts, (std::array<ModelChartView*, 2>{viewRegistry().modelCharts[1], viewRegistry().modelCharts[2]}));
     EXPECT_LE(std::abs(charts->paneHosts[0]->width() - charts->paneHosts[1]->width()), 1);
     EXPECT_LE(std::abs(charts->paneHosts[0]->width() - charts->paneHosts[2]->width()), 1);
     // Cancel keeps the count.
@@ -476,12 +478,12 @@ TEST_F(Layouts, EveryViewReadsTheMainWindowsDisplayState) {
         EXPECT_EQ(&view->display(), &formDisplay());
     };
     for (int k = 0; k < 3; ++k) {
-        same(dynamic_cast<TModelChart*>(project.modelCharts[k]));
-        same(dynamic_cast<TMultiCurvePlot*>(project.curvePlots[k]));
+        same(dynamic_cast<TModelChart*>(viewRegistry().modelCharts[k]));
+        same(dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[k]));
     }
-    same(dynamic_cast<TModelSection*>(project.modelSections[0]));
-    same(dynamic_cast<TPseudoSection*>(project.pseudoSections[0]));
-    same(dynamic_cast<TProfileChart*>(project.profileCharts[0]));
+    same(dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]));
+    same(dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[0]));
+    same(dynamic_cast<TProfileChart*>(viewRegistry().profileCharts[0]));
 }
 
 class ChartCount : public ViewFixture {};
@@ -525,7 +527,7 @@ TEST_F(Layouts, OpeningAFileShowsTheLayoutOfItsStations) {
     EXPECT_EQ(project.currentStation, 0);
     const int n = static_cast<int>(project.profile.lineStations.size());
     EXPECT_EQ(formDisplay().modelChartCount, std::min(3, n));
-    for (int k = 0; k < formDisplay().modelChartCount; ++k) EXPECT_EQ(project.modelCharts[k]->station, k);
+    for (int k = 0; k < formDisplay().modelChartCount; ++k) EXPECT_EQ(viewRegistry().modelCharts[k]->station, k);
     EXPECT_EQ(form->statusPanelText(5).toStdString(), StationStatusText(project.profile.lineStations[0]));
 }
 

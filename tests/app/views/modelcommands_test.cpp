@@ -15,6 +15,7 @@
 
 #include "app/mainform.h"
 #include "app/views/layout.h"
+#include "app/views/shelledits.h"
 #include "app/views/viewrefresh.h"
 #include "core/project/layeredit.h"
 #include "core/project/modelundo.h"
@@ -59,6 +60,7 @@ protected:
     void TearDown() override {
         inversionRoutines() = {};
         project = po{};
+        viewRegistry().clearLayout();
         while (!plotWindows.empty()) delete plotWindows.back();
         delete tableForm;
         form.reset();
@@ -66,6 +68,7 @@ protected:
         SetSettingsFilePath("");
         inversionRunning = false;
         stopRequested = false;
+        viewRegistry().clear();
     }
     void press(const char* button, Qt::MouseButton b) { QTest::mousePress(form->button(button), b); }
     void tick(const char* item) { form->action(item)->trigger(); }
@@ -217,7 +220,7 @@ TEST_F(ModelCommands, PasteFollowsTheTicksOfItsPopup) {
 
 TEST_F(ModelCommands, UndoWithTheLeftButtonRedoWithTheRight) {
     arofdoubleM v{55, 10, 1000};
-    ApplyLayerParameterChange(project, form->displayState(), 0, 0, EditMode::WChangeParam, 0, v);
+    shellEdits().applyLayerEdit(0, 0, EditMode::WChangeParam, 0, v);
     EXPECT_EQ(lineStation(0).params[0][0], 55);
     press("SpeedButton10", Qt::LeftButton);
     EXPECT_EQ(lineStation(0).params[0][0], 100);
@@ -229,8 +232,8 @@ TEST_F(ModelCommands, BiLogEqualScaleReachesEveryChart) {
     CallLog log;
     RecModelChart a(log, "mc0"), b(log, "mc1");
     RecCurvePlot p(log, "cp0");
-    project.modelCharts = {&a, nullptr, &b};
-    project.curvePlots = {&p, nullptr, nullptr};
+    viewRegistry().modelCharts = {&a, nullptr, &b};
+    viewRegistry().curvePlots = {&p, nullptr, nullptr};
     const bool before = biLogScale;
     form->action("BiLogequalscale1")->trigger();
     EXPECT_EQ(biLogScale, !before);
@@ -242,8 +245,8 @@ TEST_F(ModelCommands, BiLogEqualScaleReachesEveryChart) {
     EXPECT_EQ(biLogScale, before);
     EXPECT_TRUE(log.has("mc0 equal " + num(before)));
     EXPECT_TRUE(log.has("cp0 equal " + num(before)));
-    project.modelCharts = {};
-    project.curvePlots = {};
+    viewRegistry().modelCharts = {};
+    viewRegistry().curvePlots = {};
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "ui/viewkit/displaystate.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "app/views/shelledits.h"
 #include "app/views/viewrefresh.h"
 #include "core/model_fixtures.h"
 #include "core/project/engine.h"
@@ -19,10 +19,10 @@ namespace quor::test {
 // Saves the globals the view refresh reads besides the display state and restores them when the
 // test ends.
 struct LayoutGuard {
-    bool up = modelMouseUp, inv = inversionRunning;
+    bool inv = inversionRunning;
     int32_t lang = language;
     ~LayoutGuard() {
-        modelMouseUp = up, inversionRunning = inv;
+        inversionRunning = inv;
         language = lang;
     }
 };
@@ -31,6 +31,7 @@ class ViewFixture : public ::testing::Test {
 protected:
     CallLog log;
     ScopedHeadlessHost h;
+    ShellEdits edits{&display};  // the shell's edit route, installed for the views
     LayoutGuard layout;
     DisplayState display;  // what the layout of the recording views shows
     ModelGlobalsGuard globals;
@@ -56,6 +57,7 @@ protected:
     ~ViewFixture() override {
         engine() = savedEngine;
         project = po{};
+        viewRegistry().clear();
     }
 
     // n stations of three layers (station i: name "P<i>", position 50 i), each with one
@@ -79,20 +81,20 @@ protected:
         for (int k = 0; k < 3; ++k) {
             charts.push_back(std::make_unique<RecModelChart>(log, "mc" + num(k)));
             plots.push_back(std::make_unique<RecCurvePlot>(log, "cp" + num(k)));
-            project.modelCharts[k] = charts.back().get();
-            project.curvePlots[k] = plots.back().get();
+            viewRegistry().modelCharts[k] = charts.back().get();
+            viewRegistry().curvePlots[k] = plots.back().get();
         }
         for (int k = 0; k < 2; ++k) {
             sections.push_back(std::make_unique<RecModelSection>(log, "ms" + num(k)));
             pseudos.push_back(std::make_unique<RecPseudoSection>(log, "ps" + num(k)));
             profiles.push_back(std::make_unique<RecProfileChart>(log, "pc" + num(k)));
-            project.modelSections[k] = sections.back().get();
-            project.pseudoSections[k] = pseudos.back().get();
-            project.profileCharts[k] = profiles.back().get();
+            viewRegistry().modelSections[k] = sections.back().get();
+            viewRegistry().pseudoSections[k] = pseudos.back().get();
+            viewRegistry().profileCharts[k] = profiles.back().get();
         }
-        project.dataTable = &grid;
-        project.tableForm = &table;
-        project.mtPlot = &mt;
+        viewRegistry().dataTable = &grid;
+        viewRegistry().tableForm = &table;
+        viewRegistry().mtPlot = &mt;
     }
 
     // Charts (or plots) 0..2 show first, first + 1, first + 2.

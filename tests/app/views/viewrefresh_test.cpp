@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/project/modelundo.h"
 #include "view_fixture.h"
 
 namespace quor::test {
@@ -138,7 +139,7 @@ TEST_F(Navigation, ForcedVisitShowsTheMisfitOfTheDataAsTheyAreNow) {
 TEST_F(Navigation, ChartsOfALayoutWithoutCurvePlotsAreLeftAlone) {
     display.curvePlotCount = 0;
     display.curvePlotKinds = {-1, -1};
-    project.curvePlots = {};
+    viewRegistry().curvePlots = {};
     place(4, 5);
     GotoStation(project, display, 9, false);
     EXPECT_EQ(charts[0]->station, 7);
@@ -214,13 +215,13 @@ TEST_F(Navigation, RecomputedMisfitIsShownForTheCurrentStationOnly) {
     UpdateStationViews(project, display, 42, {true, true, true, true});  // ignored
 }
 
-// ---- ApplyLayerParameterChange ----
+// ---- layer edits through the edit route (ApplyLayerParameterChange) ----
 
 TEST_F(Navigation, ParameterSetToItsPresentValueRedrawsOnlyTheGrid) {
     place(4, 5);
     const int before = undoCounter();
     arofdoubleM values{100, 10, 1000};
-    ApplyLayerParameterChange(project, display, 5, 0, EditMode::WChangeParam, 1, values);
+    edits.applyLayerEdit(5, 0, EditMode::WChangeParam, 1, values);
     EXPECT_EQ(computeCount, 0);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"grid edited 0 0 1"}));
     EXPECT_EQ(undoCounter(), before + 1);
@@ -229,7 +230,7 @@ TEST_F(Navigation, ParameterSetToItsPresentValueRedrawsOnlyTheGrid) {
 TEST_F(Navigation, ThicknessSetToItsPresentValueRedrawsTheLayerWithoutRecomputing) {
     place(4, 5);
     arofdoubleM values{5, 20};
-    ApplyLayerParameterChange(project, display, 5, 0, EditMode::WChangeThickness, 1, values);
+    edits.applyLayerEdit(5, 0, EditMode::WChangeThickness, 1, values);
     EXPECT_EQ(computeCount, 0);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"grid edited 0 1 1", "mc1 edited 0 1 1", "mc1 fit 0", "mc1 mark 0 1",
                                                    "ms0 edited 5 1 1"}));
@@ -240,7 +241,7 @@ TEST_F(Navigation, ValueAboveTheLimitIsStoredAtTheLimitAndComputed) {
     place(4, 5);
     lineStation(5).paramLimits[0][1] = {1, 50};
     arofdoubleM values{0, 80, 0};
-    ApplyLayerParameterChange(project, display, 5, 0, EditMode::WChangeParam, 1, values);
+    edits.applyLayerEdit(5, 0, EditMode::WChangeParam, 1, values);
     EXPECT_EQ(lineStation(5).params[0][1], 50);
     EXPECT_EQ(computeCount, 1);
     EXPECT_EQ(lineStation(5).computedModel.params[0][1], 50);
@@ -256,7 +257,7 @@ TEST_F(Navigation, ThicknessEditReachesChartsThatDrawTheOtherParameter) {
     display.modelChartKinds = {-1, 1};
     display.modelSectionKinds = {-1, 1};  // the only section sits in slot 0
     arofdoubleM values{8, 20};
-    ApplyLayerParameterChange(project, display, 5, 0, EditMode::WChangeThickness, 0, values);
+    edits.applyLayerEdit(5, 0, EditMode::WChangeThickness, 0, values);
     EXPECT_EQ(computeCount, 1);
     EXPECT_TRUE(log.has("mc1 edited 0 1 0"));
     EXPECT_TRUE(log.has("ms0 edited 5 1 0"));
@@ -264,43 +265,89 @@ TEST_F(Navigation, ThicknessEditReachesChartsThatDrawTheOtherParameter) {
     // A parameter-0 edit does not reach those charts.
     log.clear();
     arofdoubleM rho{150, 10, 1000};
-    ApplyLayerParameterChange(project, display, 5, 0, EditMode::WChangeParam, 0, rho);
+    edits.applyLayerEdit(5, 0, EditMode::WChangeParam, 0, rho);
     EXPECT_FALSE(log.has("mc1 edited"));
     EXPECT_TRUE(log.has("ms0 edited 5 0 0"));  // sections by their own parameter (0 by default)
 }
 
-TEST_F(Navigation, EditsWhileTheMouseIsHeldAreNotRecorded) {
+TEST_F(Navigation, ADragIsOneUndoStepRecordedAtItsEnd) {
     place(4, 5);
+    PushUndo(project.undoRecord);  // the arrival at the station
     const int before = undoCounter();
-    modelMouseUp = false;
+    edits.beginDrag();
     for (double v : {110.0, 120.0, 130.0}) {
         arofdoubleM values{v, 10, 1000};
         log.clear();
         computeCount = 0;
-        ApplyLayerParameterChange(project, display, 5, 0, EditMode::WChangeParam, 0, values);
+        edits.applyLayerEdit(5, 0, EditMode::WChangeParam, 0, values);
         EXPECT_EQ(computeCount, 1);  // one response per drag step
         EXPECT_EQ(log.count("grid edited"), 1);
         EXPECT_EQ(log.count("grid refresh"), 0);  // only the edited layer
         EXPECT_EQ(log.count("mc1 fillmodel"), 0);
     }
     EXPECT_EQ(undoCounter(), before);
-    modelMouseUp = true;
-    arofdoubleM values{130, 10, 1000};
-    ApplyLayerParameterChange(project, display, 5, 0, EditMode::WChangeParam, 0, values);
+    edits.endDrag();
     EXPECT_EQ(undoCounter(), before + 1);
+    // The step holds the model at the end of the drag; undo goes back to before it.
+    UndoRedo(project.undoRecord, -1);
+    EXPECT_EQ(lineStation(5).params[0][0], 100);
+    UndoRedo(project.undoRecord, +1);
+    EXPECT_EQ(lineStation(5).params[0][0], 130);
+}
+
+TEST_F(Navigation, ABoundaryDragIsOneUndoStep) {
+    place(4, 5);
+    const int before = undoCounter();
+    edits.beginDrag();
+    for (double depth : {6.0, 7.0, 8.0}) {
+        arofdoubleM values{0, depth, 25};
+        edits.applyLayerEdit(5, 0, EditMode::WChangeDepth, 1, values);
+    }
+    for (double thickness : {3.0, 4.0}) {
+        arofdoubleM values{thickness, 20};
+        edits.applyLayerEdit(5, 0, EditMode::WChangeThickness, 0, values);
+    }
+    EXPECT_EQ(undoCounter(), before);
+    edits.endDrag();
+    EXPECT_EQ(undoCounter(), before + 1);
+    EXPECT_EQ(lineStation(5).thickness[0], 4);
+    // A second end, or an end without a begin, records nothing more.
+    edits.endDrag();
+    EXPECT_EQ(undoCounter(), before + 1);
+}
+
+TEST_F(Navigation, EditsOutsideADragAreOneStepEachAndADragOfRefusedEditsNone) {
+    place(4, 5);
+    const int before = undoCounter();
+    for (double v : {110.0, 120.0}) {
+        arofdoubleM values{v, 10, 1000};
+        edits.applyLayerEdit(5, 0, EditMode::WChangeParam, 0, values);
+    }
+    EXPECT_EQ(undoCounter(), before + 2);
+    // A second begin does not open a second drag.
+    edits.beginDrag();
+    edits.beginDrag();
+    inversionRunning = true;  // every edit of this drag is refused
+    arofdoubleM values{150, 10, 1000};
+    edits.applyLayerEdit(5, 0, EditMode::WChangeParam, 0, values);
+    inversionRunning = false;
+    edits.endDrag();
+    EXPECT_EQ(undoCounter(), before + 2);
+    EXPECT_FALSE(edits.dragging());
+    EXPECT_EQ(lineStation(5).params[0][0], 120);
 }
 
 TEST_F(Navigation, EditsThatCarryNothingChangeNothing) {
     place(4, 5);
     const int before = undoCounter();
     arofdoubleM values{1, 2, 3};
-    ApplyLayerParameterChange(project, display, 5, 2, EditMode::WChangeParam, 0, values);
-    ApplyLayerParameterChange(project, display, 5, 0, EditMode::WChangeParam, -1, values);
-    ApplyLayerParameterChange(project, display, 5, 0, EditMode::WUser1, 0, values);
-    ApplyLayerParameterChange(project, display, 5, 0, EditMode::WChangeParam, 7, values);
-    ApplyLayerParameterChange(project, display, 40, 0, EditMode::WChangeParam, 0, values);
+    edits.applyLayerEdit(5, 2, EditMode::WChangeParam, 0, values);
+    edits.applyLayerEdit(5, 0, EditMode::WChangeParam, -1, values);
+    edits.applyLayerEdit(5, 0, EditMode::WUser1, 0, values);
+    edits.applyLayerEdit(5, 0, EditMode::WChangeParam, 7, values);
+    edits.applyLayerEdit(40, 0, EditMode::WChangeParam, 0, values);
     inversionRunning = true;  // edits while an inversion runs are refused
-    ApplyLayerParameterChange(project, display, 5, 0, EditMode::WChangeParam, 0, values);
+    edits.applyLayerEdit(5, 0, EditMode::WChangeParam, 0, values);
     inversionRunning = false;
     EXPECT_EQ(lineStation(5).params[0], (arofdoubleM{100, 10, 1000}));
     EXPECT_EQ(undoCounter(), before);
@@ -311,7 +358,7 @@ TEST_F(Navigation, EditOnAnotherStationMakesItCurrentFirst) {
     place(4, 5);
     arofdoubleM values{0, 0, 0, 0, 0, 0, 0, 0, 0};
     values[0] = 55;
-    ApplyLayerParameterChange(project, display, 8, 0, EditMode::WChangeParam, 0, values);
+    edits.applyLayerEdit(8, 0, EditMode::WChangeParam, 0, values);
     EXPECT_EQ(project.currentStation, 8);
     EXPECT_EQ(lineStation(8).params[0][0], 55);
     EXPECT_EQ(project.activeModelChart, 2);

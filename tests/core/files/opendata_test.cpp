@@ -182,6 +182,23 @@ TEST_F(OpenData, SwitchingLinesKeepsEdits) {
     EXPECT_EQ(names(p.lineStations), before);
 }
 
+TEST_F(OpenData, ALineOfTheSameSizeClassGoesToTheLayoutShown) {
+    ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+    // Without a layout shown the layout is built for the line.
+    host_->calls.clear();
+    StoreLineStations();
+    SelectLine(1, true);
+    EXPECT_EQ(host_->count("layout"), 1);
+    EXPECT_EQ(host_->count("attach"), 0);
+    // With one the line is handed to its views.
+    host_->layoutShown = true;
+    host_->calls.clear();
+    StoreLineStations();
+    SelectLine(0, true);
+    EXPECT_EQ(host_->count("attach"), 1);
+    EXPECT_EQ(host_->count("layout"), 0);
+}
+
 TEST_F(OpenData, SpacingRangeFromTheLinesDialog) {
     host_->onLinesDialog = [](SurveyPlan& plan) {
         EXPECT_EQ(plan.rangeMinText, "1");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/settings/headless_host.h"
+#include "core/project/engine.h"
 #include "core/project/layeredit.h"
 #include "core/project/modelundo.h"
 #include "model_fixtures.h"
@@ -105,9 +106,13 @@ TEST_F(UndoTest, EditAfterUndoThenRedoFindsNothing) {
 
 TEST_F(UndoTest, RestoreRefreshesInOrder) {
     lineStation(0).kindMisfit = {3.25, NoValueMarker};
+    // The misfit is computed anew between the refreshes and the texts that show it.
+    const EngineEntryPoints saved = engine();
+    engine().computeStationMisfit = [this](StationData& s) { h->calls.push_back("misfit " + s.name); };
     edit(1);
     h->calls.clear();
     UndoRedo(u(), -1);  // only the model differs
+    engine() = saved;
     EXPECT_EQ(h->calls, (std::vector<std::string>{"refreshcurves -1 1", "update 0 1110", "redraw 0", "misfit A",
                                                   "status 3: 3.2", "caption: Model table Err=3.2%"}));
     lineStation(0).observed[0][0][1] = 61;  // a curve point edit

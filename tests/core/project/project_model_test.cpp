@@ -135,7 +135,6 @@ TEST(ProjectModel, StartStateIsEmpty) {
     EXPECT_TRUE(project.profile.stations.empty());
     EXPECT_TRUE(project.profile.lines.empty());
     EXPECT_EQ(project.profile.currentLine, 0);
-    EXPECT_EQ(project.modelCharts[0], nullptr);
     EXPECT_EQ(project.undoRecord.cursor, -1);
 }
 

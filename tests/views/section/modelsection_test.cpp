@@ -19,6 +19,7 @@
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
+#include "recording_route.h"
 #include "scripted_dialogs.h"
 #include "views/section/imagetoolmap.h"
 #include "views/section/levelset.h"
@@ -475,7 +476,8 @@ TEST_F(ModelSectionPopup, SwitchingTheParameterResetsLimitsAndTheLayout) {
     }
     display.modelSectionKinds = {-1, 0};
     TModelSection view(display);
-    project.modelSections[0] = &view;
+    test::TestLinks links;
+    links.modelSections[0] = &view;
     view.useUserLimits = true;
     view.userMin = 11;
     view.userMax = 30;
@@ -491,7 +493,6 @@ TEST_F(ModelSectionPopup, SwitchingTheParameterResetsLimitsAndTheLayout) {
     EXPECT_DOUBLE_EQ(view.valueMin, 2);
     EXPECT_DOUBLE_EQ(view.valueMax, 4);
     EXPECT_DOUBLE_EQ(view.userMin, 2);
-    project.modelSections[0] = nullptr;
 }
 
 // ---- station markers ----
@@ -646,7 +647,8 @@ TEST_F(ModelSectionTest, JoinedToAPseudoSectionInSlotOne) {
     ps.data.palette.colors = {0x0000FF, 0x00FF00, 0xFF0000};
     ps.data.palette.stops = {0, 30, 100};
     ps.setChartMargins(11, 12, 13, 14);
-    project.pseudoSections[1] = &ps;
+    test::TestLinks links;
+    links.pseudoSections[1] = &ps;
 
     setLine({station(0, {3, 4}, {0, 5}, 1), station(10, {5, 6}, {0, 5}, 1)});
     TModelSection view(display);
@@ -677,7 +679,6 @@ TEST_F(ModelSectionTest, JoinedToAPseudoSectionInSlotOne) {
     view.UpdateLevels();
     EXPECT_EQ(view.levels.size(), 3u);  // its own levels again (the count it took stays)
     EXPECT_NE(view.levels, (arofdoubleM{1, 2, 5}));
-    project.pseudoSections[1] = nullptr;
 }
 
 TEST_F(ModelSectionTest, FactoryMakesTheModelSectionPane) {

@@ -341,12 +341,15 @@ TEST_F(CurveEditorTest, ApplyWritesKeptValuesAndTheMarkerThenRefreshes) {
     form->SetRowValue(1, "33");
     form->ToggleExcluded(3);
     recorder.calls.clear();
+    recorder.refreshes.clear();
     QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
     const arofdoubleM& obs = st(0).observed[0][1];
     EXPECT_EQ(obs[0], 33);
     EXPECT_EQ(obs[3], NoValueMarker);
     EXPECT_EQ(obs[2], 100 * 1.4);
     EXPECT_EQ(st(0).observed[0][0][0], 50);  // the other curve untouched
+    // Every view refills its curves, then the station is visited again (forced).
+    EXPECT_EQ(recorder.refreshes, std::vector<std::string>{"refresh -1 0"});
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"goto 0 1"});
     // Every point excluded: the whole curve becomes the marker.
     for (int i = 0; i < 6; ++i)

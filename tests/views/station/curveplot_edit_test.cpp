@@ -51,7 +51,7 @@ protected:
         plot = makePlot();
     }
     void TearDown() override {
-        project.curvePlots[0] = nullptr;
+        links.curvePlots[0] = nullptr;
         plot.reset();
         scoped.reset();
         StationViewTest::TearDown();
@@ -69,7 +69,7 @@ protected:
         for (int a = 0; a < 3; ++a) p->UpdateAxes(a);
         p->replot();
         // The refresh of every view reaches the plot.
-        project.curvePlots[0] = p.get();
+        links.curvePlots[0] = p.get();
         return p;
     }
     // The pixel of the observed point of (kind, curve, spacing index) on the plot.
@@ -186,6 +186,12 @@ TEST_F(CurvePlotEditTest, CtrlDragShiftsTheClickedSegmentByOneFactor) {
     EXPECT_EQ(observed(0, 1), otherBefore);
     EXPECT_EQ(undoEntries(), 1);
     EXPECT_FALSE(plot->curveDragged);
+    // The press began the drag and the release ended it; the moves refreshed only this plot,
+    // the release every view.
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"begin drag", "end drag"}));
+    ASSERT_EQ(recorder.dataEdits.size(), 2u);
+    for (const DataEdit& e : recorder.dataEdits) EXPECT_FALSE(e.refresh);
+    EXPECT_EQ(recorder.refreshes, std::vector<std::string>{"refresh -1 0"});
     // Without several MN the whole curve moves.
     project.profile.hasMn = false;
     plot->FillObserved(0);
@@ -199,8 +205,8 @@ TEST_F(CurvePlotEditTest, CtrlDragShiftsTheClickedSegmentByOneFactor) {
     EXPECT_EQ(undoEntries(), 2);
 }
 
-// Ctrl pressed only after a plain press on a point: the press recorded no undo, so the
-// curve must not move (the drag would be an edit that undo cannot take back).
+// Ctrl pressed only after a plain press on a point: the press began no drag, so the curve must
+// not move (its moves would be an edit outside any undo step).
 TEST_F(CurvePlotEditTest, CtrlHeldAfterAPlainPressMovesNothing) {
     const arofdoubleM before = observed(0, 0);
     const QPointF from = pointOf(0, 0, 1);

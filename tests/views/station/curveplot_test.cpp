@@ -187,7 +187,7 @@ TEST_F(CurvePlotTest, ThreeLinkedPlotsShareAllThreeRanges) {
     for (int i = 0; i < 3; ++i) plots[i] = makePlot(i, i);
     for (int i = 0; i < 3; ++i) {
         plots[i]->linkedPlots = {plots[(i + 1) % 3].get(), plots[(i + 2) % 3].get()};
-        project.curvePlots[i] = plots[i].get();
+        links.curvePlots[i] = plots[i].get();
     }
     for (int a = 0; a < 3; ++a) plots[1]->UpdateAxes(a);
     for (auto& p : plots) p->replot();
@@ -205,7 +205,7 @@ TEST_F(CurvePlotTest, ThreeLinkedPlotsShareAllThreeRanges) {
     }
     EXPECT_EQ(plots[0]->leftAxis()->maximum(), 10000);  // rounded to a decade
     for (auto& p : plots) p->plotIndex = 9;  // nothing written at the end
-    for (int i = 0; i < 3; ++i) project.curvePlots[i] = nullptr;
+    for (int i = 0; i < 3; ++i) links.curvePlots[i] = nullptr;
 }
 
 TEST_F(CurvePlotTest, OnlyPlotZeroWritesOptionsAndLooks) {
@@ -269,7 +269,7 @@ TEST_F(CurvePlotTest, ChartMenuInBothLanguages) {
 
 TEST_F(CurvePlotTest, DoubleClickInsideTheDataOpensNothingOutsideTheMenu) {
     auto plot = makePlot();
-    project.curvePlots[0] = plot.get();
+    links.curvePlots[0] = plot.get();
     plot->show();
     plot->replot();
     test::ScriptedDialogs dialogs;
@@ -297,14 +297,14 @@ TEST_F(CurvePlotTest, DoubleClickInsideTheDataOpensNothingOutsideTheMenu) {
     test::sendMouse(*plot, QEvent::MouseButtonPress, below, Qt::RightButton, Qt::RightButton);
     EXPECT_EQ(dialogs.kinds(), (QStringList{"popup", "popup"}));
     EXPECT_EQ(checks, (QStringList{"1", "0"}));
-    project.curvePlots[0] = nullptr;
+    links.curvePlots[0] = nullptr;
 }
 
 TEST_F(CurvePlotTest, DisplayWeightsSetsEveryShownPlotToTheOppositeOfThisOne) {
     display.curvePlotCount = 2;
     auto a = makePlot(0, 0);
     auto b = makePlot(1, 1);
-    project.curvePlots = {a.get(), b.get(), nullptr};
+    links.curvePlots = {a.get(), b.get(), nullptr};
     b->showWeights = true;
     st(0).weights[0][0][1] = 0.5;
     a->ChartMenuClick(2);
@@ -317,7 +317,7 @@ TEST_F(CurvePlotTest, DisplayWeightsSetsEveryShownPlotToTheOppositeOfThisOne) {
     a->ChartMenuClick(3);
     EXPECT_TRUE(a->chartLegend()->visible);
     EXPECT_TRUE(b->chartLegend()->visible);
-    project.curvePlots = {nullptr, nullptr, nullptr};
+    links.curvePlots = {nullptr, nullptr, nullptr};
 }
 
 TEST_F(CurvePlotTest, WheelChangesTheCircleOnlyWithAltOverThePlot) {
@@ -362,78 +362,6 @@ TEST_F(CurvePlotTest, MouseMoveTextAndTitleClick) {
     test::sendMouse(*plot, QEvent::MouseButtonPress, t.center(), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(recorder.calls.front(), "goto 1 0");
     EXPECT_EQ(plot->GetMarksTipText(plot->curveSeries[0][0], 3), "10 " + QString::fromStdString(FloatToTextDigits(0, true, plot->curveSeries[0][0]->yValue(3))));
-}
-
-// Stand-ins that record the refills.
-struct RecordingCurvePlot : CurvePlotView {
-    std::vector<std::string>* log;
-    explicit RecordingCurvePlot(std::vector<std::string>* l) : log(l) {}
-    void SetProfile(po&) override {}
-    void FillObserved(int k) override { log->push_back("plot observed " + std::to_string(k)); }
-    void FillComputed(int k, bool) override { log->push_back("plot computed " + std::to_string(k)); }
-    void UpdateAxes(int, bool) override {}
-    void UndoZoom() override {}
-    void SetTitleColor(int32_t) override {}
-    void stationChanged(int, bool) override {}
-};
-struct RecordingModelChart : ModelChartView {
-    std::vector<std::string>* log;
-    explicit RecordingModelChart(std::vector<std::string>* l) : log(l) {}
-    void SetProfile(po&) override {}
-    void FillModelSeries(int, bool) override {}
-    void FillObserved(int k) override { log->push_back("chart observed " + std::to_string(k)); }
-    void FillComputed(int k, bool) override { log->push_back("chart computed " + std::to_string(k)); }
-    void FitAxes(int, bool) override {}
-    void MarkModelLayer(int, int) override {}
-    void HideLayerMarker() override {}
-    void RefreshEditedLayer(int, int, int) override {}
-    void SetTitleColor(int32_t) override {}
-    void stationChanged(int) override {}
-};
-struct RecordingProfileChart : ProfileChartView {
-    std::vector<std::string>* log;
-    explicit RecordingProfileChart(std::vector<std::string>* l, int k) : log(l) { dataKind = k; }
-    void SetProfile(po&) override {}
-    void BuildSeries() override { log->push_back("profile " + std::to_string(dataKind)); }
-    void SetCurrentStation(int) override {}
-    void UpdateStation(int) override {}
-};
-struct RecordingPseudoSection : PseudoSectionView {
-    void AddPoint(bool, double, double, double) override {}
-    void SetPointFlag(int, bool) override {}
-    void Retriangulate(bool) override {}
-    void UpdateLevels() override {}
-    void RenderContours() override {}
-    void Redraw() override {}
-    void RefreshImage() override {}
-    void UpdateStationMarkers(int) override {}
-    void LoadSettings(const std::string&) override {}
-};
-
-TEST_F(CurvePlotTest, RecalcAndRedrawObservedOnlyLeavesComputedCurvesAndPseudoSections) {
-    std::vector<std::string> log;
-    RecordingCurvePlot plot(&log);
-    RecordingModelChart chart(&log);
-    RecordingProfileChart profile0(&log, 0), profile1(&log, 1);
-    RecordingPseudoSection pseudo;
-    pseudo.dataKind = 0;
-    SetPseudoSectionRefill([&](PseudoSectionView&, int k) { log.push_back("pseudo " + std::to_string(k)); });
-    project.curvePlots[0] = &plot;
-    project.modelCharts[0] = &chart;
-    project.profileCharts = {&profile0, &profile1};
-    project.pseudoSections[0] = &pseudo;
-    RecalcAndRedraw(display, -1, true);
-    EXPECT_EQ(log, (std::vector<std::string>{"plot observed 0", "plot observed 1", "chart observed 0", "chart observed 1",
-                                             "profile 0", "profile 1"}));
-    log.clear();
-    RecalcAndRedraw(display, 1, false);
-    EXPECT_EQ(log, (std::vector<std::string>{"plot observed 1", "plot computed 1", "chart observed 1", "chart computed 1",
-                                             "profile 1"}));
-    log.clear();
-    RecalcAndRedraw(display, 0, false);
-    EXPECT_EQ(log.back(), "pseudo 0");
-    SetPseudoSectionRefill(nullptr);
-    project = po{};
 }
 
 }  // namespace

@@ -42,7 +42,6 @@ protected:
         grid = std::make_unique<TDataTable>();
         for (int c = 1; c < 5; ++c) grid->setColWidths(c, 80);
         h->grid = grid.get();
-        project.dataTable = grid.get();
         grid->SetProfile(project);
         grid->SetStation(project.currentStation);
         grid->RefreshTable();

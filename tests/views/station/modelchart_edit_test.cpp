@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -22,10 +23,10 @@ protected:
         StationViewTest::SetUp();
         setModal(&dialogs);
         chart = makeChart(0);
-        project.modelCharts[0] = chart.get();
+        links.modelCharts[0] = chart.get();
     }
     void TearDown() override {
-        project.modelCharts[0] = nullptr;
+        links.modelCharts[0] = nullptr;
         chart.reset();
         setModal(nullptr);
         StationViewTest::TearDown();
@@ -72,7 +73,7 @@ protected:
     }
 };
 
-TEST_F(ModelEditTest, ValueDragSendsTheLeftAxisValueOnEveryMoveAndRecordsOnRelease) {
+TEST_F(ModelEditTest, ValueDragSendsTheLeftAxisValueOnEveryMoveWithinOneDrag) {
     const QPointF at = valueStep(1);
     move(at);
     EXPECT_EQ(chart->hitKind, 0);
@@ -80,7 +81,7 @@ TEST_F(ModelEditTest, ValueDragSendsTheLeftAxisValueOnEveryMoveAndRecordsOnRelea
     EXPECT_EQ(chart->cursor().shape(), Qt::SizeVerCursor);
     press(at, Qt::LeftButton);
     EXPECT_EQ(chart->dragMode, 1);
-    EXPECT_FALSE(modelMouseUp);
+    EXPECT_TRUE(recorder.dragging);
     const QPointF up = at - QPointF(0, 30);
     move(up, Qt::LeftButton);
     release(up, Qt::LeftButton);
@@ -94,12 +95,11 @@ TEST_F(ModelEditTest, ValueDragSendsTheLeftAxisValueOnEveryMoveAndRecordsOnRelea
     }
     EXPECT_NEAR(recorder.edits[0].values[1], 100, 100 * 0.05);
     EXPECT_NEAR(recorder.edits[2].values[1], chart->leftAxis()->pixelToValue(up.y()), 1e-9);
-    // Only the release's edit is made with the button up: one undo entry per drag.
-    EXPECT_FALSE(recorder.edits[0].mouseUp);
-    EXPECT_FALSE(recorder.edits[1].mouseUp);
-    EXPECT_TRUE(recorder.edits[2].mouseUp);
+    // The press begins the drag and the release ends it after its own edit: one undo step.
+    for (const auto& e : recorder.edits) EXPECT_TRUE(e.inDrag);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"begin drag", "edit", "edit", "edit", "end drag"}));
     EXPECT_EQ(chart->dragMode, 0);
-    EXPECT_TRUE(modelMouseUp);
+    EXPECT_FALSE(recorder.dragging);
 }
 
 TEST_F(ModelEditTest, BoundaryPressesDragTheDepthOrTheThicknessAbove) {
@@ -130,6 +130,9 @@ TEST_F(ModelEditTest, BoundaryPressesDragTheDepthOrTheThicknessAbove) {
     EXPECT_EQ(recorder.edits[2].layer, 1);
     EXPECT_NEAR(recorder.edits[2].values[1], bottom - (102 - 100), 1e-9);
     EXPECT_EQ(recorder.edits[2].values[0], 2);
+    for (const auto& e : recorder.edits) EXPECT_TRUE(e.inDrag);
+    EXPECT_EQ(recorder.calls.back(), "end drag");
+    EXPECT_FALSE(recorder.dragging);
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
@@ -159,7 +162,7 @@ TEST_F(ModelEditTest, LeftStaircaseWinsATieWithTheRight) {
     display.modelChartAxisScale = {0, 0};
     st(0).params[1] = st(0).params[0];
     chart = makeChart(0);
-    project.modelCharts[0] = chart.get();
+    links.modelCharts[0] = chart.get();
     ASSERT_EQ(chart->leftAxis()->minimum(), chart->rightAxis()->minimum());
     ASSERT_EQ(chart->leftAxis()->maximum(), chart->rightAxis()->maximum());
     const QPointF v = valueStep(1);
@@ -197,7 +200,7 @@ TEST_F(ModelEditTest, RightPressOnAValueOpensTheLayerMenuWithoutADrag) {
     EXPECT_EQ(st(0).layerCount(), layersBefore + 1);
     // The new boundary splits layer 1 (2 .. 10 below the top) at its geometric mean.
     EXPECT_NEAR(st(0).depth[2] - 100, std::sqrt(2.0 * 10.0), 1e-9);
-    EXPECT_TRUE(modelMouseUp);
+    EXPECT_FALSE(recorder.dragging);
 }
 
 TEST_F(ModelEditTest, ClosingTheLayerMenuWithoutAChoiceKeepsUndoRecording) {
@@ -205,12 +208,13 @@ TEST_F(ModelEditTest, ClosingTheLayerMenuWithoutAChoiceKeepsUndoRecording) {
     move(at);
     press(at, Qt::RightButton);  // answered with nothing
     EXPECT_EQ(dialogs.kinds(), QStringList{"popup"});
-    EXPECT_TRUE(modelMouseUp);
+    EXPECT_FALSE(recorder.dragging);
     // A press on nothing: no drag, and no release follows in this test either.
     move(QPointF(chart->plotRect().center().x(), chart->plotRect().top() + 2));
     press(QPointF(chart->plotRect().center().x(), chart->plotRect().top() + 2), Qt::LeftButton);
     EXPECT_EQ(chart->dragMode, 0);
-    EXPECT_TRUE(modelMouseUp);
+    EXPECT_FALSE(recorder.dragging);
+    EXPECT_TRUE(std::find(recorder.calls.begin(), recorder.calls.end(), "begin drag") == recorder.calls.end());
 }
 
 TEST_F(ModelEditTest, GoodPointsAboveGradesTheCurveFromTheClickedSpacingOnIncludingAnotherMn) {
@@ -222,7 +226,7 @@ TEST_F(ModelEditTest, GoodPointsAboveGradesTheCurveFromTheClickedSpacingOnInclud
         for (auto& w : s.weights[0]) w.assign(6, 0.5);
     }
     chart = makeChart(0);
-    project.modelCharts[0] = chart.get();
+    links.modelCharts[0] = chart.get();
     ChartSeries* o = chart->observedSeries[0][0];
     const int clicked = 2;  // spacing 5, MN 0.5
     const QPointF at = o->pointPixel(clicked);

@@ -220,7 +220,7 @@ TEST_F(ModelChartTest, AllZeroChargeabilityGivesZeroToHalf) {
 TEST_F(ModelChartTest, ChartMenuFollowsTheSlotKinds) {
     display.modelChartCount = 1;
     auto c = makeChart(0, 0);
-    project.modelCharts[0] = c.get();
+    links.modelCharts[0] = c.get();
     test::ScriptedDialogs dialogs;
     test::ScopedDialogs scoped(dialogs);
     QStringList state;
@@ -247,14 +247,14 @@ TEST_F(ModelChartTest, ChartMenuFollowsTheSlotKinds) {
     c->DblClick();
     EXPECT_TRUE(state[5].endsWith("!"));
     EXPECT_TRUE(state[8].endsWith("!"));
-    project.modelCharts[0] = nullptr;
+    links.modelCharts[0] = nullptr;
 }
 
 TEST_F(ModelChartTest, RightAxisParameterCreatesTheStaircaseOnThisAndVisibleLinkedCharts) {
     display.modelChartKinds = {0, -1};
     display.modelChartCount = 2;
     auto a = makeChart(0, 0), b = makeChart(1, 1);
-    project.modelCharts = {a.get(), b.get(), nullptr};
+    links.modelCharts = {a.get(), b.get(), nullptr};
     a->linkedCharts = {b.get(), nullptr};
     b->linkedCharts = {a.get(), nullptr};
     b->show();
@@ -267,7 +267,7 @@ TEST_F(ModelChartTest, RightAxisParameterCreatesTheStaircaseOnThisAndVisibleLink
     EXPECT_EQ(b->modelSeries[1]->yValue(1), 5);
     EXPECT_TRUE(a->rightAxis()->visible());
     EXPECT_EQ(a->modelSeries[1]->title(), "h");
-    project.modelCharts = {nullptr, nullptr, nullptr};
+    links.modelCharts = {nullptr, nullptr, nullptr};
     a->linkedCharts = {nullptr, nullptr};
     b->linkedCharts = {nullptr, nullptr};
 }
@@ -300,7 +300,7 @@ TEST_F(ModelChartTest, WithoutAProfileTheMouseDoesNothing) {
     test::sendMouse(c, QEvent::MouseMove, QPointF(20, 20), Qt::NoButton, Qt::NoButton);
     EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_TRUE(recorder.calls.empty());
-    EXPECT_TRUE(modelMouseUp);
+    EXPECT_FALSE(recorder.dragging);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A recording view framework for the model table tests: a headless host that records the layer
-// edits the views report and applies them to the project as the framework would, and refreshes
-// the layer grid on every whole-model refresh.
+// A recording view framework for the model table tests: a headless host that is also the views'
+// edit route; it records the layer edits the views ask for and applies them to the project as
+// the shell would, and refreshes the layer grid on every whole-model refresh.
 #pragma once
 
 #include <QTemporaryDir>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/viewkit/editroute.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/model_fixtures.h"
 #include "core/project/startmodel.h"
@@ -23,12 +24,14 @@ struct LayerChange {
     arofdoubleM values;
 };
 
-class TableRecordingHost : public HeadlessHost {
+class TableRecordingHost : public HeadlessHost, public EditRoute {
 public:
     std::vector<LayerChange> changes;
     LayerGridView* grid = nullptr;
-    void applyLayerParameterChange(int s, int field, EditMode mode, int layer, arofdoubleM& values) override {
-        HeadlessHost::applyLayerParameterChange(s, field, mode, layer, values);
+    // The edit route of the views: layer edits are recorded ("applychange ...") and applied.
+    void applyLayerEdit(int s, int field, EditMode mode, int layer, arofdoubleM& values) override {
+        calls.push_back("applychange " + std::to_string(s) + " " + std::to_string(field) + " " +
+                        std::to_string(static_cast<int>(mode)) + " " + std::to_string(layer));
         changes.push_back({s, field, mode, layer, values});
         StationData& st = lineStation(s);
         const size_t i = static_cast<size_t>(layer);
@@ -40,6 +43,10 @@ public:
         }
         if (mode == EditMode::WChangeDepth && i < st.depth.size()) st.depth[i] = values[i];
     }
+    void selectLayer(int layer) override { project.activeLayer = layer; }
+    // Station moves and whole-model refreshes, asked by the views (edit route) or by the core
+    // (host), are recorded alike.
+    void gotoStation(int index, bool forced) override { HeadlessHost::gotoStation(index, forced); }
     void updateStationViews(int s, StationViewUpdate flags) override {
         HeadlessHost::updateStationViews(s, flags);
         if (grid && grid->station == s) grid->RefreshTable();
@@ -51,9 +58,11 @@ class ScopedTableHost {
 public:
     ScopedTableHost() {
         setHost(&host_);
+        setEditRoute(&host_);
         SetSettingsFilePath(dir_.filePath("QuorIP1D.in").toStdString());
     }
     ~ScopedTableHost() {
+        setEditRoute(nullptr);
         setHost(nullptr);
         SetSettingsFilePath("");
     }

@@ -57,7 +57,7 @@ protected:
         project.currentStation = 0;
     }
     void TearDown() override {
-        project.profileCharts = {};
+        links.profileCharts = {};
         chartSetupDialog() = savedSetup;
         scoped.reset();
         StationViewTest::TearDown();
@@ -253,7 +253,7 @@ TEST_F(ProfileChartTest, DeleteFromTheFirstPointDeletesTheLevelAndKeepsTheComput
 
 TEST_F(ProfileChartTest, AltBrushHalvesDoublesAndDeletesWithOneUndoEntryPerPress) {
     auto c = makeChart(0, 1);
-    project.profileCharts[0] = c.get();
+    links.profileCharts[0] = c.get();
     c->cursorTool->circleRadius = 5;
     const QPointF p = obs(*c, 3)->pointPixel(4);  // S6, level 4
     const int before = undoEntries();
@@ -358,10 +358,10 @@ TEST_F(ProfileChartTest, DeleteInvisibleClearsTheHiddenLevelsOnEveryStation) {
 }
 
 TEST_F(ProfileChartTest, KindItemsSwitchTheKindAndOptionsFollowTheKind) {
-    project.profileCharts[0] = nullptr;
+    links.profileCharts[0] = nullptr;
     {
         auto c = makeChart();
-        project.profileCharts[0] = c.get();
+        links.profileCharts[0] = c.get();
         QStringList texts;
         dialogs.onPopup = [&](QMenu* m) {
             for (QAction* a : m->actions())
@@ -386,7 +386,7 @@ TEST_F(ProfileChartTest, KindItemsSwitchTheKindAndOptionsFollowTheKind) {
         EXPECT_EQ(comp(*c, 0)->count(), 6);
         c->labelStyle = 0;
     }
-    EXPECT_EQ(project.profileCharts[0], nullptr);
+    EXPECT_EQ(links.profileCharts[0], nullptr);
     IniFile ini(SettingsFilePath());
     EXPECT_EQ(ini.readInteger("ProfGr3_1", "LabelStyle", -1), 0);
     EXPECT_TRUE(ini.readBool("ProfGr3_1", "drawth", false));

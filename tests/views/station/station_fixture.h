@@ -1,6 +1,7 @@
 // A small hand-written project for the station view tests: two stations with both data kinds,
 // two curves of kind 0, several MN values, and three-layer models; a private settings file;
-// a display state of one curve plot and one model chart; a recording host.
+// a display state of one curve plot and one model chart; a recording edit route and the test's
+// views as the shell would list them.
 #pragma once
 
 #include <QCoreApplication>
@@ -14,40 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "ui/viewkit/displaystate.h"
-#include "ui/viewkit/layoutsettings.h"
+#include "ui/viewkit/displaystate.h"
 #include "core/project/project.h"
-#include "core/settings/host.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
+#include "recording_route.h"
 #include "ui/viewkit/stationglobals.h"
 
 namespace quor::test {
-
-// Records the view framework calls the views make.
-class RecordingHost : public Host {
-public:
-    struct Edit {
-        int station, field;
-        EditMode mode;
-        int layer;
-        arofdoubleM values;
-        bool mouseUp;
-    };
-    std::vector<std::string> calls;
-    std::vector<Edit> edits;
-    bool followGoto = true;
-    void gotoStation(int index, bool forced) override {
-        calls.push_back("goto " + std::to_string(index) + (forced ? " 1" : " 0"));
-        if (followGoto) project.currentStation = index;
-    }
-    void applyLayerParameterChange(int s, int f, EditMode m, int l, arofdoubleM& v) override {
-        edits.push_back({s, f, m, l, v, modelMouseUp});
-        calls.push_back("edit");
-    }
-    void refreshAllCurves(int kind, bool computedOnly) override {
-        calls.push_back("refresh " + std::to_string(kind) + (computedOnly ? " 1" : " 0"));
-    }
-};
 
 inline StationData makeStation(const std::string& name, double pos, int kind0Curves, size_t m) {
     StationData s;
@@ -89,13 +64,13 @@ inline StationData makeStation(const std::string& name, double pos, int kind0Cur
 class StationViewTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    RecordingHost recorder;
+    RecordingRoute recorder{&display};
+    TestLinks links;
     // What the views under test show (each view is given it).
     DisplayState display;
 
     void SetUp() override {
         SetSettingsFilePath(dir.filePath("settings.in").toStdString());
-        setHost(&recorder);
         ProgramStyle = 3;
         language = 0;
         display.curvePlotKinds = {0, 1};
@@ -106,7 +81,6 @@ protected:
         display.curvePlotAxisScale = {0, 1};
         display.modelChartAxisScale = {0, 1};
         noLoadViewOptions = false;
-        modelMouseUp = true;
         biLogScale = false;
         project = po{};
         ProfileData& p = project.profile;
@@ -122,7 +96,6 @@ protected:
         project.currentStation = 0;
     }
     void TearDown() override {
-        setHost(nullptr);
         project = po{};
         SetSettingsFilePath("");
         language = 0;

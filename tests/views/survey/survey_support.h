@@ -14,6 +14,8 @@
 
 namespace quor::test {
 
+// The survey tests' own scripted answers (named apart from tests/scripted_dialogs.h: both end up in
+// one test program, where two classes of one name would share one vtable).
 class PlanDialogs : public ModalDialogs {
 public:
     QStringList messages;
