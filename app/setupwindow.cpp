@@ -551,6 +551,8 @@ SetupWindow* InstallSetupWindow(TMainForm& form) {
         tool->layout()->addWidget(w);
     // The setup window's texts are in the main window's table (the filter list is the code's).
     ApplyTranslation(tool, TranslationTable::MainWindow, language);
+    // The rebuild button shows the text of its hint.
+    w->SpeedButton1->setText(w->SpeedButton1->toolTip());
     tool->setFixedSize(427, 308);
     tool->installEventFilter(new SetupCloseFilter(w, tool));
     form.connectCommand(QStringLiteral("abcToolbarButton8"), [&form] { ShowSetupWindow(form); });

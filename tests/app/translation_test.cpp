@@ -114,6 +114,9 @@ TEST_F(RussianWindows, MainWindowAndSetupWindowShowEveryTableTextInRussian) {
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->tabText(0), QString::fromUtf8("Опции"));
     EXPECT_EQ(tabs->tabText(3), QString::fromUtf8("Инверсия"));
+    auto* rebuild = setup->findChild<QAbstractButton*>("SpeedButton1");
+    ASSERT_NE(rebuild, nullptr);
+    EXPECT_EQ(rebuild->text(), QString::fromUtf8("Перестроить модели"));
     // The filter list is the code's: built from the message table in Russian after the table.
     auto* filter = setup->findChild<QComboBox*>("ComboBox4");
     ASSERT_NE(filter, nullptr);
@@ -152,6 +155,7 @@ TEST_F(RussianWindows, EnglishWindowsKeepTheirTexts) {
     auto* label = f.toolWindow(1)->findChild<QLabel*>("abcSuperLabel12");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "  Time interval (min)");
+    EXPECT_EQ(f.toolWindow(1)->findChild<QAbstractButton*>("SpeedButton1")->text(), "ReConstruct models");
 }
 
 }  // namespace
