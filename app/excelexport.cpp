@@ -160,7 +160,9 @@ bool SaveExportTable(const GridTable& table, const QString& fileName, QString& e
     error.clear();
     bool ok = true;
     QString e;
-    if (fileName.contains(QStringLiteral(".xls")) && !SaveGridXlsx(table, fileName, 1, 1, e)) {
+    // The workbook holds the numbers as numbers, so that sums and charts work on them.
+    if (fileName.contains(QStringLiteral(".xls")) &&
+        !SaveGridXlsx(table, fileName, 1, 1, e, QStringLiteral("Sheet1"), XlsxCells::NumbersAsNumbers)) {
         ok = false;
         error = e;
     }

@@ -22,7 +22,8 @@ QString FormatExportNumber(int digits, double value);
 GridTable ReportTable(const ProfileData& profile);
 GridTable ModelTable(const ProfileData& profile);
 
-// Saves a filled table by its name: a name containing ".xls" gives a workbook, one containing
+// Saves a filled table by its name: a name containing ".xls" gives a workbook (the cells whose
+// text is a number as numbers showing the same decimals, the others as text), one containing
 // ".txt" a text file (both are written for a name with both, one after the other; a name with
 // neither writes nothing). False with the first error's text when a write failed.
 bool SaveExportTable(const GridTable& table, const QString& fileName, QString& error);

@@ -25,7 +25,7 @@
 #include "app/keyfilter.h"
 #include "app/qthost.h"
 #include "app/recentmenu.h"
-#include "app/translation.h"
+#include "ui/translation.h"
 #include "app/updatecheck.h"
 #include "core/files/opendata.h"
 #include "core/files/projectstream.h"

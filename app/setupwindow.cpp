@@ -21,6 +21,7 @@
 #include "ui/grid/stringgrid.h"
 #include "app/mainform.h"
 #include "ui/modal.h"
+#include "ui/translation.h"
 #include "core/files/opendata.h"
 #include "core/numerics/numtext.h"
 #include "core/project/model_globals.h"
@@ -67,6 +68,18 @@ QCheckBox* makeCheck(const char* name, const QString& text, QWidget* parent) {
     return c;
 }
 
+QLabel* makeLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QGroupBox* makeGroup(const char* name, const QString& title, QWidget* parent) {
+    auto* g = new QGroupBox(title, parent);
+    g->setObjectName(QString::fromLatin1(name));
+    return g;
+}
+
 QComboBox* makeList(const char* name, const QStringList& items, QWidget* parent) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -99,15 +112,15 @@ void SetupWindow::buildOptions() {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(4, 2, 4, 2);
     v->setSpacing(2);
-    auto* g1 = new QGroupBox(QStringLiteral("Project AutoSaving"), page);
+    auto* g1 = makeGroup("GroupBox3", QStringLiteral("Project AutoSaving"), page);
     auto* f1 = new QFormLayout(g1);
     f1->setVerticalSpacing(2);
     f1->setContentsMargins(6, 2, 6, 2);
     CheckBox1 = makeCheck("CheckBox1", QString(), g1);
     SpinEdit2 = makeSpin("SpinEdit2", 1, 100, g1);
-    f1->addRow(QStringLiteral("  Autosave"), CheckBox1);
-    f1->addRow(QStringLiteral("  Time interval (min)"), SpinEdit2);
-    auto* g2 = new QGroupBox(QStringLiteral("Labels"), page);
+    f1->addRow(makeLabel("abcSuperLabel7", QStringLiteral("  Autosave"), g1), CheckBox1);
+    f1->addRow(makeLabel("abcSuperLabel12", QStringLiteral("  Time interval (min)"), g1), SpinEdit2);
+    auto* g2 = makeGroup("GroupBox4", QStringLiteral("Labels"), page);
     auto* f2 = new QFormLayout(g2);
     f2->setVerticalSpacing(2);
     f2->setContentsMargins(6, 2, 6, 2);
@@ -115,17 +128,17 @@ void SetupWindow::buildOptions() {
     FontComboBox1->setObjectName(QStringLiteral("FontComboBox1"));
     SpinEdit4 = makeSpin("SpinEdit4", 1, 15, g2);
     SpinEdit6 = makeSpin("SpinEdit6", 1, 15, g2);
-    f2->addRow(QStringLiteral("  Font"), FontComboBox1);
-    f2->addRow(QStringLiteral("  Label size"), SpinEdit4);
-    f2->addRow(QStringLiteral("  Legend size"), SpinEdit6);
-    auto* g3 = new QGroupBox(QStringLiteral("Utils"), page);
+    f2->addRow(makeLabel("abcSuperLabel13", QStringLiteral("  Font"), g2), FontComboBox1);
+    f2->addRow(makeLabel("abcSuperLabel14", QStringLiteral("  Label size"), g2), SpinEdit4);
+    f2->addRow(makeLabel("abcSuperLabel17", QStringLiteral("  Legend size"), g2), SpinEdit6);
+    auto* g3 = makeGroup("GroupBox5", QStringLiteral("Utils"), page);
     auto* f3 = new QFormLayout(g3);
     f3->setVerticalSpacing(2);
     f3->setContentsMargins(6, 2, 6, 2);
     Edit2 = makeEdit("Edit2", g3);
     Edit4 = makeEdit("Edit4", g3);
-    f3->addRow(QStringLiteral("  Linear axis step"), Edit2);
-    f3->addRow(QStringLiteral("  Alarm if error >"), Edit4);
+    f3->addRow(makeLabel("abcSuperLabel16", QStringLiteral("  Linear axis step"), g3), Edit2);
+    f3->addRow(makeLabel("abcSuperLabel19", QStringLiteral("  Alarm if error >"), g3), Edit4);
     v->addWidget(g1);
     v->addWidget(g2);
     v->addWidget(g3);
@@ -179,21 +192,21 @@ void SetupWindow::buildStartModel() {
     auto* top = new QFormLayout;
     ComboBox2 = makeList("ComboBox2", {QStringLiteral("curve extremums"), QStringLiteral("incremental factor")}, page);
     SpinEdit3 = makeSpin("SpinEdit3", 2, 60, page);
-    layersLabel = new QLabel(QStringLiteral("  Layers number"), page);
-    top->addRow(QStringLiteral("  Construct layers from"), ComboBox2);
+    layersLabel = makeLabel("abcSuperLabel9", QStringLiteral("  Layers number"), page);
+    top->addRow(makeLabel("abcSuperLabel5", QStringLiteral("  Construct layers from"), page), ComboBox2);
     top->addRow(layersLabel, SpinEdit3);
     v->addLayout(top);
     SpeedButton1 = new QToolButton(page);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("ReConstruct models"));
     v->addWidget(SpeedButton1);
-    auto* group = new QGroupBox(QStringLiteral("Constructor options"), page);
+    auto* group = makeGroup("GroupBox2", QStringLiteral("Constructor options"), page);
     constructorGroup = group;
     auto* f = new QFormLayout(group);
     Edit6 = makeEdit("Edit6", group);
     Edit5 = makeEdit("Edit5", group);
-    f->addRow(QStringLiteral("  Parameter factor"), Edit6);
-    f->addRow(QStringLiteral("  Thikness incremental factor"), Edit5);
+    f->addRow(makeLabel("abcSuperLabel10", QStringLiteral("  Parameter factor"), group), Edit6);
+    f->addRow(makeLabel("abcSuperLabel8", QStringLiteral("  Thikness incremental factor"), group), Edit5);
     abcSuperLabel6 = new QLabel(group);
     abcSuperLabel6->setObjectName(QStringLiteral("abcSuperLabel6"));
     f->addRow(abcSuperLabel6);
@@ -226,25 +239,35 @@ void SetupWindow::buildInversion() {
                           QStringLiteral("Previous station model")},
                          page);
     Edit1 = makeEdit("Edit1", page);
-    CheckBox7 = makeCheck("CheckBox7", QStringLiteral("Depth smoothing"), page);
+    // The two check boxes are captioned by labels of their own (as the texts of both languages
+    // are label texts).
+    CheckBox7 = makeCheck("CheckBox7", QString(), page);
     Edit9 = makeEdit("Edit9", page);
-    CheckBox10 = makeCheck("CheckBox10", QStringLiteral("Robust"), page);
+    CheckBox10 = makeCheck("CheckBox10", QString(), page);
     ComboBox1 = makeList("ComboBox1", {QStringLiteral("Standart"), QStringLiteral("Smooth"), QStringLiteral("Focused")}, page);
     ComboBox4 = makeList("ComboBox4", {}, page);
     for (QComboBox* c : {ComboBox5, ComboBox1, ComboBox4}) c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     left->addRow(SpeedButton2);
-    left->addRow(QStringLiteral("Profile style"), ComboBox5);
-    left->addRow(QStringLiteral("Smoothing factor"), Edit1);
-    left->addRow(CheckBox7, Edit9);
-    left->addRow(CheckBox10);
-    left->addRow(QStringLiteral("Style"), ComboBox1);
-    left->addRow(QStringLiteral("Filter"), ComboBox4);
+    left->addRow(makeLabel("abcSuperLabel18", QStringLiteral("  Profile style"), page), ComboBox5);
+    left->addRow(makeLabel("abcSuperLabel1", QStringLiteral("  Smoothing factor"), page), Edit1);
+    auto* depthRow = new QHBoxLayout;
+    depthRow->setSpacing(4);
+    depthRow->addWidget(CheckBox7);
+    depthRow->addWidget(Edit9, 1);
+    auto* depthLabel = makeLabel("abcSuperLabel23", QStringLiteral("        Depth smoothing"), page);
+    depthLabel->setBuddy(CheckBox7);
+    left->addRow(depthLabel, depthRow);
+    auto* robustLabel = makeLabel("abcSuperLabel33", QStringLiteral("  Robust"), page);
+    robustLabel->setBuddy(CheckBox10);
+    left->addRow(robustLabel, CheckBox10);
+    left->addRow(makeLabel("abcSuperLabel3", QStringLiteral("  Style"), page), ComboBox1);
+    left->addRow(makeLabel("abcSuperLabel11", QStringLiteral("  Filter"), page), ComboBox4);
     auto* leftBox = new QVBoxLayout;
     leftBox->addLayout(left);
     leftBox->addStretch();
     row->addLayout(leftBox, 5);
 
-    auto* stop = new QGroupBox(QStringLiteral("Stop conditions"), page);
+    auto* stop = makeGroup("GroupBox1", QStringLiteral("Stop conditions"), page);
     auto* sf = new QFormLayout(stop);
     sf->setVerticalSpacing(3);
     SpinEdit1 = makeSpin("SpinEdit1", 3, 300, stop);
@@ -255,10 +278,10 @@ void SetupWindow::buildInversion() {
     CheckBox3 = makeCheck("CheckBox3", QStringLiteral("Layers minimize"), stop);
     ComboBox6 = makeList("ComboBox6", {QStringLiteral("Median model"), QStringLiteral("Start model"),
                                        QStringLiteral("Previous iter")}, stop);
-    sf->addRow(QStringLiteral("Iterations"), SpinEdit1);
-    sf->addRow(QStringLiteral("RMS value"), Edit3);
-    sf->addRow(QStringLiteral("Reduction error"), Edit7);
-    sf->addRow(QStringLiteral("Threshold"), Edit8);
+    sf->addRow(makeLabel("abcSuperLabel4", QStringLiteral(" Iterations"), stop), SpinEdit1);
+    sf->addRow(makeLabel("abcSuperLabel21", QStringLiteral(" RMS value"), stop), Edit3);
+    sf->addRow(makeLabel("abcSuperLabel22", QStringLiteral("  Reduction error"), stop), Edit7);
+    sf->addRow(makeLabel("abcSuperLabel2", QStringLiteral("  Threshold"), stop), Edit8);
     sf->addRow(CheckBox2);
     sf->addRow(CheckBox3);
     sf->addRow(QStringLiteral("m0"), ComboBox6);
@@ -526,6 +549,10 @@ SetupWindow* InstallSetupWindow(TMainForm& form) {
     auto* w = new SetupWindow(&form, tool);
     if (tool->layout())
         tool->layout()->addWidget(w);
+    // The setup window's texts are in the main window's table (the filter list is the code's).
+    ApplyTranslation(tool, TranslationTable::MainWindow, language);
+    // The rebuild button shows the text of its hint.
+    w->SpeedButton1->setText(w->SpeedButton1->toolTip());
     tool->setFixedSize(427, 308);
     tool->installEventFilter(new SetupCloseFilter(w, tool));
     form.connectCommand(QStringLiteral("abcToolbarButton8"), [&form] { ShowSetupWindow(form); });

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
+  qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-pdf-dev libgl-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   libalglib-dev libxlsxwriter-dev libdxflib-dev
   libgtest-dev libbenchmark-dev

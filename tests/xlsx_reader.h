@@ -11,8 +11,8 @@
 
 namespace quor::test {
 
-// The cells of the first sheet as {"A1": ["s", "text"], ...} under "cells" and the sheet names
-// under "sheets"; empty when the reader failed (its error text goes to `error`).
+// The cells of the first sheet as {"A1": ["s", "text"], ...} under "cells", the number formats
+// of the number cells as {"B2": "0.00", ...} under "formats" and the sheet names under "sheets"; empty when the reader failed (its error text goes to `error`).
 inline QJsonObject ReadXlsxCells(const QString& path, QString* error = nullptr) {
     // Debian's interpreter, which has python3-openpyxl, before any other python3 on the path.
     const QString python = QFile::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString("python3");

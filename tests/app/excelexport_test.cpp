@@ -10,6 +10,7 @@
 #include "core/model_fixtures.h"
 #include "core/settings/messages.h"
 #include "scripted_dialogs.h"
+#include "ui/grid/gridfiles.h"
 #include "test_support.h"
 #include "xlsx_reader.h"
 
@@ -85,22 +86,72 @@ TEST_F(ExportFixture, ReportPlacesRowsAndCellsAsTheAlgorithmSays) {
     EXPECT_EQ(ReportTable(project.profile).lastUsedCol(), 6);
 }
 
-TEST_F(ExportFixture, ReportWorkbookHoldsTheSameStringsInTheSameCells) {
+TEST_F(ExportFixture, ReportWorkbookHoldsNumbersAsNumbersAndTheRestAsStrings) {
+    // A computed value missing where one was observed: the marker is written, and stays text.
+    project.profile.stations.items()[0].computed[0][0][2] = NoValueMarker;
     QString error;
     ASSERT_TRUE(ExportReport(path("report.xlsx"), error)) << error.toStdString();
     const QJsonObject book = test::ReadXlsxCells(path("report.xlsx"), &error);
     ASSERT_FALSE(book.isEmpty()) << error.toStdString();
     const QJsonObject cells = book["cells"].toObject();
+    const QJsonObject formats = book["formats"].toObject();
     const GridTable t = ReportTable(project.profile);
-    int count = 0;
+    int count = 0, numbers = 0, stars = 0;
     for (int r = 1; r <= t.lastUsedRow(); ++r)
         for (int c = 1; c <= t.lastUsedCol(); ++c) {
-            if (t.cell(c, r).isEmpty()) continue;
+            const QString text = t.cell(c, r);
+            if (text.isEmpty()) continue;
             ++count;
             const QString ref = QString(QChar('A' + c - 1)) + QString::number(r);
-            EXPECT_EQ(cells[ref], QJsonArray({"s", t.cell(c, r)})) << ref.toStdString();
+            bool isNumber = false;
+            const double value = text.toDouble(&isNumber);
+            if (isNumber) {
+                ++numbers;
+                const QJsonArray cell = cells[ref].toArray();
+                ASSERT_EQ(cell.size(), 2) << ref.toStdString();
+                EXPECT_EQ(cell[0].toString(), "n") << ref.toStdString();
+                EXPECT_DOUBLE_EQ(cell[1].toDouble(), value) << ref.toStdString();
+                // The number shows as many decimals as the text had.
+                const qsizetype dot = text.indexOf('.');
+                const QString shown = dot < 0 ? QString("0") : "0." + QString(text.size() - dot - 1, '0');
+                EXPECT_EQ(formats[ref].toString(), shown) << ref.toStdString() << " " << text.toStdString();
+            } else {
+                stars += text == "*";
+                EXPECT_EQ(cells[ref], QJsonArray({"s", text})) << ref.toStdString();
+            }
         }
     EXPECT_EQ(cells.size(), count);
+    EXPECT_GT(numbers, 30);
+    EXPECT_EQ(stars, 1);
+    // A sum over the observed resistivities works: 100 + 120.5 + 80 + 90.
+    EXPECT_EQ(cells["C6"], QJsonArray({"n", 100}));
+    EXPECT_EQ(cells["C7"], QJsonArray({"n", 120.5}));
+}
+
+TEST(ExportWorkbookCells, NumberTextsAreTheProgramsNumbers) {
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+        int decimals;
+    } cases[] = {
+        {"0", true, 0, 0},          {"12", true, 12, 0},          {"-7", true, -7, 0},
+        {"120.500", true, 120.5, 3}, {"-0.0025", true, -0.0025, 4}, {"0.000000000123", true, 1.23e-10, 12},
+        {"123456789012345", true, 123456789012345.0, 0},
+        {"1234567890123456", false, 0, 0},  // more digits than a spreadsheet keeps
+        {"*", false, 0, 0},          {"007", false, 0, 0},         {"+3", false, 0, 0},
+        {"1e5", false, 0, 0},        {"12.", false, 0, 0},         {".5", false, 0, 0},
+        {"12,5", false, 0, 0},       {"S1", false, 0, 0},          {"-", false, 0, 0},
+        {"Nan", false, 0, 0},        {" 12", false, 0, 0},         {"١٢", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        int decimals = -1;
+        EXPECT_EQ(XlsxNumberText(QString::fromUtf8(c.text), value, decimals), c.number) << c.text;
+        if (!c.number) continue;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        EXPECT_EQ(decimals, c.decimals) << c.text;
+    }
 }
 
 TEST_F(ExportFixture, ModelTableLeavesShorterModelsEmpty) {

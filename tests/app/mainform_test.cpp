@@ -20,7 +20,7 @@
 #include "ui/chart/chartglobals.h"
 #include "app/keyfilter.h"
 #include "app/qthost.h"
-#include "app/translation.h"
+#include "ui/translation.h"
 #include "core/files/opendata.h"
 #include "core/settings/filemenuopens.h"
 #include "core/settings/headless_host.h"

@@ -3,6 +3,9 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <stdexcept>
@@ -285,6 +288,43 @@ TEST_F(PrintPages, StationPageHasItsPanelsAndTheMisfitInTheTitle) {
     EXPECT_EQ(chart.printMargins, PrintMargins{});
     EXPECT_TRUE(chart.printProportional);
     EXPECT_EQ(chart.printResolution, 0);
+}
+
+TEST_F(PrintPages, StationPagePrintedToPdfKeepsItsPanelsInTheirPlaces) {
+    makeForm();
+    QTemporaryDir out;
+    const QString file = out.filePath("station.pdf");
+    bool printer = false;
+    run("Station1", [&](TChartPreview* preview) {
+        preview->TeePreviewPanel1->resize(500, 700);
+        printer = preview->TeePreviewPanel1->printer() != nullptr;
+        dialogs.fileAnswers = {FileChoice{file, 1}};
+        preview->BPdf->click();
+    });
+    if (printer) GTEST_SKIP() << "a printer is installed: its page is the paper";
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
+    ASSERT_EQ(pdf.pageCount(), 1);
+    EXPECT_NEAR(pdf.pagePointSize(0).width(), 595.3, 1.0);  // the station page is portrait A4
+    EXPECT_NEAR(pdf.pagePointSize(0).height(), 841.9, 1.0);
+    const QImage rendered = pdf.render(0, QSize(595, 842));
+    QImage image(rendered.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).drawImage(0, 0, rendered);
+    // Dark pixels per band of the page's height (in percent): the model chart fills 5..40, the
+    // layer table 45..80, the information 85..99; nothing lies between them.
+    auto darkIn = [&](int fromPercent, int toPercent) {
+        int dark = 0;
+        for (int y = image.height() * fromPercent / 100; y < image.height() * toPercent / 100; ++y)
+            for (int x = image.width() / 10; x < image.width() * 9 / 10; ++x)
+                if (qGray(image.pixel(x, y)) < 128) ++dark;
+        return dark;
+    };
+    EXPECT_GT(darkIn(6, 39), 0);
+    EXPECT_GT(darkIn(46, 79), 0);
+    EXPECT_GT(darkIn(86, 98), 0);
+    EXPECT_EQ(darkIn(41, 44), 0);
+    EXPECT_EQ(darkIn(81, 84), 0);
 }
 
 TEST_F(PrintPages, MovedTablePanelIsStoredAndTheNextPageStartsWithIt) {

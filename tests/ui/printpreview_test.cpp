@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -291,6 +295,99 @@ TEST(PrintPreview, PrintsEveryPanelIntoAPdf) {
     ASSERT_TRUE(page.preview.Print(printer, &error)) << error.toStdString();
     EXPECT_EQ(page.a.renders, before + 1);  // the picture panel is not rendered
     EXPECT_GT(QFileInfo(dir.path() + "/out.pdf").size(), 100);
+}
+
+TEST(PrintPreview, PrintToPdfFileWritesThePageAsPlacedOnThePreview) {
+    QTemporaryDir dir;
+    test::ScriptedDialogs d;
+    test::ScopedDialogs scope(d);
+    struct Case {
+        int orientation;
+        QSizeF points;  // the page without a printer
+    };
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    const double longSide = 297 / 25.4 * 72;
+    const QSizeF screenPage = screen.width() >= screen.height()
+                                  ? QSizeF(longSide, longSide * screen.height() / screen.width())
+                                  : QSizeF(longSide * screen.width() / screen.height(), longSide);
+    const Case cases[] = {{1, QSizeF(595.3, 841.9)}, {2, QSizeF(841.9, 595.3)}, {0, screenPage}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        FakePanel chart(Qt::red);
+        chart.printMargins = {10, 10, 50, 50};
+        chart.printProportional = false;
+        PicturePanel logo;
+        logo.picture = QImage(4, 4, QImage::Format_RGB32);
+        logo.picture.fill(Qt::green);
+        logo.printMargins = {60, 60, 10, 10};
+        logo.printProportional = false;
+        TChartPreview form;
+        form.TeePreviewPanel1->SetPanel(&chart);
+        form.TeePreviewPanel1->appendPanel(&logo);
+        form.TeePreviewPanel1->Orientation = c.orientation;
+        form.TeePreviewPanel1->resize(510, 600);
+        form.refreshControls();
+        if (form.TeePreviewPanel1->printer()) GTEST_SKIP() << "a printer is installed: its page is the paper";
+        EXPECT_TRUE(form.BPdf->isEnabled());  // also without a printer
+        EXPECT_TRUE(form.RBPortrait->isEnabled());
+
+        // A name without an extension gets ".pdf".
+        const QString name = dir.path() + QStringLiteral("/page%1").arg(c.orientation);
+        d.fileAnswers = {FileChoice{name, 1}};
+        form.BPdf->click();
+        ASSERT_EQ(d.calls.back().kind, "save");
+        EXPECT_EQ(d.calls.back().text, "PDF files|*.pdf");
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(name + ".pdf"), QPdfDocument::Error::None);
+        ASSERT_EQ(pdf.pageCount(), 1);
+        const QSizeF page = pdf.pagePointSize(0);
+        EXPECT_NEAR(page.width(), c.points.width(), 1.0);
+        EXPECT_NEAR(page.height(), c.points.height(), 1.0);
+        // Each panel where its margins put it on the paper, white around them.
+        // The page is rendered onto white paper (what the PDF leaves unpainted is transparent).
+        const QImage rendered = pdf.render(0, (page * 1.5).toSize());
+        ASSERT_FALSE(rendered.isNull());
+        QImage image(rendered.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).drawImage(0, 0, rendered);
+        auto at = [&](double fx, double fy) { return QColor(image.pixel(int(fx * image.width()), int(fy * image.height()))); };
+        struct Spot {
+            double fx, fy;
+            QColor colour;
+        } spots[] = {{0.30, 0.30, Qt::red},   {0.12, 0.12, Qt::red},   {0.48, 0.48, Qt::red},
+                     {0.75, 0.75, Qt::green}, {0.62, 0.62, Qt::green}, {0.88, 0.88, Qt::green},
+                     {0.05, 0.05, Qt::white}, {0.55, 0.55, Qt::white}, {0.95, 0.95, Qt::white},
+                     {0.75, 0.30, Qt::white}, {0.30, 0.75, Qt::white}};
+        for (const Spot& s : spots) {
+            const QColor got = at(s.fx, s.fy);
+            EXPECT_NEAR(got.red(), s.colour.red(), 40) << s.fx << "," << s.fy;
+            EXPECT_NEAR(got.green(), s.colour.green(), 40) << s.fx << "," << s.fy;
+            EXPECT_NEAR(got.blue(), s.colour.blue(), 40) << s.fx << "," << s.fy;
+        }
+    }
+}
+
+TEST(PrintPreview, PrintToPdfFileCancelledOrUnwritableLeavesNothing) {
+    QTemporaryDir dir;
+    test::ScriptedDialogs d;
+    test::ScopedDialogs scope(d);
+    FakePanel chart(Qt::red);
+    TChartPreview form;
+    form.TeePreviewPanel1->SetPanel(&chart);
+    form.refreshControls();
+    form.BPdfClick();  // cancelled
+    EXPECT_EQ(d.kinds(), QStringList{"save"});
+
+    d.fileAnswers = {FileChoice{dir.path() + "/no/such/folder/p.pdf", 1}};
+    form.BPdfClick();
+    EXPECT_EQ(d.kinds().count("message"), 1);
+    EXPECT_TRUE(d.calls.back().text.startsWith("Cannot create file "));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // Without a panel there is nothing to print.
+    TChartPreview empty;
+    empty.refreshControls();
+    EXPECT_FALSE(empty.BPdf->isEnabled());
 }
 
 TEST(PrintPreview, DestroyedPanelIsForgotten) {

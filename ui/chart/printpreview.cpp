@@ -12,6 +12,7 @@
 #include <QPageSetupDialog>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -489,7 +490,16 @@ bool TTeePreviewPanel::Print(QPrinter& printer, QString* error) {
         return false;
     }
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect paper(0, 0, page.width(), page.height());
+    if (!paintPanels(p, QRect(0, 0, page.width(), page.height()), error))
+        return false;
+    if (!p.end()) {
+        if (error) *error = QStringLiteral("Printing failed");
+        return false;
+    }
+    return true;
+}
+
+bool TTeePreviewPanel::paintPanels(QPainter& p, const QRect& paper, QString* error) {
     for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
         PrintPanel* panel = *it;
         const QRect place = PanelPlace(paper, panel->printMargins);
@@ -518,8 +528,79 @@ bool TTeePreviewPanel::Print(QPrinter& printer, QString* error) {
             return false;
         }
     }
-    if (!p.end()) {
-        if (error) *error = QStringLiteral("Printing failed");
+    return true;
+}
+
+QPageLayout TTeePreviewPanel::pdfPageLayout() const {
+    if (printer_ && printer_->isValid()) {
+        pageSize();  // gives the printer the preview's orientation
+        const QPageLayout printed = printer_->pageLayout();
+        QPageLayout layout(printed.pageSize(), printed.orientation(), QMarginsF());
+        layout.setMode(QPageLayout::FullPageMode);
+        return layout;
+    }
+    QPageLayout layout;
+    if (Orientation == 1 || Orientation == 2) {
+        layout = QPageLayout(QPageSize(QPageSize::A4), Orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape,
+                             QMarginsF());
+    } else {
+        // The paper of the preview has the screen's proportions: a sheet of them, 297 mm long.
+        const QSizeF shape = pageSize();
+        const double scale = 297.0 / std::max(shape.width(), shape.height());
+        const QSizeF mm(shape.width() * scale, shape.height() * scale);
+        const QSizeF upright(std::min(mm.width(), mm.height()), std::max(mm.width(), mm.height()));
+        layout = QPageLayout(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                             mm.width() > mm.height() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    }
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+int TTeePreviewPanel::pdfResolution() const {
+    return printer_ && printer_->isValid() && printer_->resolution() > 0 ? printer_->resolution() : 300;
+}
+
+bool TTeePreviewPanel::PrintToPdf(const QString& fileName, QString* error) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    // The panels' places as the preview shows them (proportional panels adjusted to the paper),
+    // and the pictures their owners draw for those places.
+    paper_ = PaperRect(size(), pageSize());
+    for (PrintPanel* panel : panels_) {
+        panel->previewRect = placeOf(panel);
+        if (panel->usePicture && panel->placeKind <= 2 && panel->onDrawPicture && !panel->previewRect.isEmpty())
+            panel->onDrawPicture(panel);
+    }
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (error) *error = QStringLiteral("Cannot create file ") + fileName;
+        return false;
+    }
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(pdfResolution());
+        if (!writer.setPageLayout(pdfPageLayout())) {
+            if (error) *error = QStringLiteral("Cannot create file ") + fileName;
+            return false;
+        }
+        writer.setTitle(!Title.isEmpty() ? Title : (Panel() ? Panel()->panelName() : QString()));
+        writer.setCreator(QCoreApplication::applicationName());
+        QPainter p;
+        if (!p.begin(&writer)) {
+            if (error) *error = QStringLiteral("Cannot create file ") + fileName;
+            return false;
+        }
+        if (!paintPanels(p, QRect(0, 0, writer.width(), writer.height()), error))
+            return false;
+        if (!p.end()) {
+            if (error) *error = QStringLiteral("Cannot write file ") + fileName;
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        if (error) *error = QStringLiteral("Cannot write file ") + fileName;
         return false;
     }
     return true;
@@ -576,12 +657,14 @@ TChartPreview::TChartPreview(QWidget* owner) : QDialog(owner) {
     BSetupPrinter = new QPushButton(QStringLiteral("&Setup..."));
     BPrint = new QPushButton(QStringLiteral("&Print"));
     Button1 = new QPushButton(QStringLiteral("Save"));
+    BPdf = new QPushButton(QStringLiteral("Print to PDF file"));
+    BPdf->setObjectName(QStringLiteral("BPdf"));
     BClose = new QPushButton(QStringLiteral("Close"));
     BSetupPrinter->setObjectName(QStringLiteral("BSetupPrinter"));
     BPrint->setObjectName(QStringLiteral("BPrint"));
     Button1->setObjectName(QStringLiteral("Button1"));
     BClose->setObjectName(QStringLiteral("BClose"));
-    for (QPushButton* b : {BSetupPrinter, BPrint, Button1, BClose}) {
+    for (QPushButton* b : {BSetupPrinter, BPrint, BPdf, Button1, BClose}) {
         b->setAutoDefault(false);
         side->addWidget(b);
     }
@@ -663,6 +746,7 @@ TChartPreview::TChartPreview(QWidget* owner) : QDialog(owner) {
     });
     connect(BPrint, &QPushButton::clicked, this, &TChartPreview::printPage);
     connect(Button1, &QPushButton::clicked, this, &TChartPreview::Button1Click);
+    connect(BPdf, &QPushButton::clicked, this, &TChartPreview::BPdfClick);
     connect(BClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(RBPortrait, &QRadioButton::toggled, this, [this](bool on) {
         if (on && !filling_) { TeePreviewPanel1->Orientation = 1; TeePreviewPanel1->update(); }
@@ -733,13 +817,15 @@ void TChartPreview::refreshControls() {
     RBLandscape->setChecked(TeePreviewPanel1->Orientation != 1);
     BSetupPrinter->setEnabled(hasPrinter);
     Printers->setEnabled(hasPrinter);
-    RBPortrait->setEnabled(hasPrinter);
-    RBLandscape->setEnabled(hasPrinter);
+    // The orientation is the paper's also without a printer: a PDF file is printed in it.
+    RBPortrait->setEnabled(true);
+    RBLandscape->setEnabled(true);
     PrintPanel* p = TeePreviewPanel1->Panel();
     const bool hasPanel = p != nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{SETopMa, SELeftMa, SERightMa, SEBotMa, ChangeDetailGroup, CBProp})
         w->setEnabled(hasPanel);
     BPrint->setEnabled(hasPanel && hasPrinter);
+    BPdf->setEnabled(hasPanel);
     BReset->setEnabled(false);
     if (p) {
         remembered_ = p->printMargins;
@@ -806,6 +892,21 @@ void TChartPreview::Button1Click() {
     repaint();
     QString error;
     if (!TeePreviewPanel1->SavePaper(name, png, &error))
+        modal().message(this, QStringLiteral("Error"), error);
+}
+
+void TChartPreview::BPdfClick() {
+    if (!TeePreviewPanel1->Panel())
+        return;
+    FileChoice f =
+        modal().saveFile(this, QStringLiteral("Print to PDF file"), QString(), QStringLiteral("PDF files|*.pdf"), 1);
+    if (!f.accepted())
+        return;
+    QString name = f.fileName;
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".pdf");
+    QString error;
+    if (!TeePreviewPanel1->PrintToPdf(name, &error))
         modal().message(this, QStringLiteral("Error"), error);
 }
 

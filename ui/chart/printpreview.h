@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QPointer>
 #include <QWidget>
 
@@ -55,6 +56,15 @@ public:
 
     // Prints every panel onto one page of the printer. False with `error` when the job failed.
     bool Print(QPrinter& printer, QString* error = nullptr);
+    // The page as a PDF file: the paper of the preview (with a printer its page size,
+    // orientation and resolution; without one an A4 sheet in the preview's orientation, or a
+    // sheet of the screen's proportions 297 mm long, at 300 dots per inch), no margins, every
+    // panel placed on it as on the preview. The file is replaced only when it was written whole.
+    // False with `error` on failure.
+    bool PrintToPdf(const QString& fileName, QString* error = nullptr);
+    // The page and resolution of that file.
+    QPageLayout pdfPageLayout() const;
+    int pdfResolution() const;
     // The paper area as shown (with the margin frame when visible).
     QImage PaperImage();
     // Saves the paper as shown: a BMP, turned into a PNG when asked. False with `error` on failure.
@@ -94,6 +104,8 @@ private:
     void watch(PrintPanel* panel);
     QRect placeOf(PrintPanel* panel) const;
     void adjustProportional(PrintPanel* panel) const;
+    // Draws the panels, last to first, into their places on a paper of the painter's device.
+    bool paintPanels(QPainter& p, const QRect& paper, QString* error);
 
     std::vector<PrintPanel*> panels_;
     // The object behind every panel, taken when it was added: a panel being destroyed can no
@@ -117,6 +129,7 @@ public:
     QPushButton* BSetupPrinter = nullptr;
     QPushButton* BPrint = nullptr;
     QPushButton* Button1 = nullptr;  // "Save"
+    QPushButton* BPdf = nullptr;     // "Print to PDF file"
     QPushButton* BClose = nullptr;
     QRadioButton* RBPortrait = nullptr;
     QRadioButton* RBLandscape = nullptr;
@@ -135,6 +148,8 @@ public:
     // "Reset Margins"; called when shown.
     void refreshControls();
     void Button1Click();
+    // Asks for a file name (".pdf" added when it has no extension) and prints the page into it.
+    void BPdfClick();
     void printPage();
 
 protected:

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,8 +128,39 @@ bool SaveGridText(const GridTable& table, const QString& path, int fromCol, int 
     return true;
 }
 
+bool XlsxNumberText(const QString& text, double& value, int& decimals) {
+    const QByteArray t = text.toLatin1();
+    if (t.isEmpty() || text.size() != t.size()) return false;
+    qsizetype i = t[0] == '-' ? 1 : 0;
+    const qsizetype intStart = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    const qsizetype intDigits = i - intStart;
+    if (intDigits == 0 || (intDigits > 1 && t[intStart] == '0')) return false;
+    decimals = 0;
+    if (i < t.size()) {
+        if (t[i] != '.') return false;
+        ++i;
+        const qsizetype fracStart = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        decimals = static_cast<int>(i - fracStart);
+        if (decimals == 0 || i != t.size()) return false;
+    }
+    // Significant digits: leading zeros of "0.000123" do not count.
+    int significant = 0;
+    bool leading = true;
+    for (qsizetype k = intStart; k < t.size(); ++k) {
+        if (t[k] == '.') continue;
+        if (leading && t[k] == '0') continue;
+        leading = false;
+        ++significant;
+    }
+    if (significant > 15) return false;
+    const auto res = std::from_chars(t.constData(), t.constData() + t.size(), value);
+    return res.ec == std::errc() && res.ptr == t.constData() + t.size();
+}
+
 bool SaveGridXlsx(const GridTable& table, const QString& path, int fromCol, int fromRow, QString& error,
-                  const QString& sheetName) {
+                  const QString& sheetName, XlsxCells cells) {
     error = QStringLiteral("Cannot create file ") + path;
     const std::string target = localPath(path);
     // The workbook is written under a temporary name beside the target and renamed over it.
@@ -144,10 +176,34 @@ bool SaveGridXlsx(const GridTable& table, const QString& path, int fromCol, int 
         lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.constData());
         ok = ws != nullptr;
         const UsedBlock b = usedBlock(table, fromCol, fromRow);
+        // One number format per count of decimals ("0", "0.0", "0.00", ...), made when first used.
+        std::vector<lxw_format*> numberFormats;
+        auto numberFormat = [&](int decimals) -> lxw_format* {
+            // Beyond 30 decimals a spreadsheet shows no more: the general format.
+            if (decimals > 30) return nullptr;
+            if (numberFormats.size() <= static_cast<size_t>(decimals))
+                numberFormats.resize(static_cast<size_t>(decimals) + 1);
+            lxw_format*& f = numberFormats[static_cast<size_t>(decimals)];
+            if (!f) {
+                f = workbook_add_format(wb);
+                const std::string code =
+                    decimals == 0 ? std::string("0") : "0." + std::string(static_cast<size_t>(decimals), '0');
+                format_set_num_format(f, code.c_str());
+            }
+            return f;
+        };
         for (int r = b.row0; ok && r <= b.row1; ++r)
             for (int c = b.col0; ok && c <= b.col1; ++c) {
                 const QString text = table.cell(c, r);
                 if (text.isEmpty()) continue;
+                double number = 0;
+                int decimals = 0;
+                if (cells == XlsxCells::NumbersAsNumbers && XlsxNumberText(text, number, decimals)) {
+                    if (worksheet_write_number(ws, static_cast<lxw_row_t>(r - b.row0), static_cast<lxw_col_t>(c - b.col0),
+                                               number, numberFormat(decimals)) != LXW_NO_ERROR)
+                        ok = false;
+                    continue;
+                }
                 // A cell holds at most 32767 characters.
                 const QByteArray utf8 = text.left(32767).toUtf8();
                 if (worksheet_write_string(ws, static_cast<lxw_row_t>(r - b.row0), static_cast<lxw_col_t>(c - b.col0),

@@ -3,8 +3,9 @@
 // - Text: the cells from (fromCol, fromRow) to the last used row and column, one line per row;
 //   each cell left-aligned and padded with blanks to the widest text of its column, one blank
 //   between columns, trailing blanks removed, CR LF line ends, UTF-8.
-// - Excel workbook (.xlsx): the same cells, every one written as a string, cell (fromCol,
-//   fromRow) going to A1; empty cells are not written.
+// - Excel workbook (.xlsx): the same cells, cell (fromCol, fromRow) going to A1; empty cells are
+//   not written. Every cell is a string, or, when asked, a cell whose text is a number as the
+//   program writes numbers is a number cell showing as many decimals as its text.
 // - ".tbl": first line "columns,rows"; one line "cw " + column + "," + width per column; then one
 //   line column + "," + row + "," + text per non-empty cell. A line break inside a cell is
 //   written as "\n" and a backslash as "\\". Reading is transactional: sizes up to
@@ -29,9 +30,18 @@ QByteArray GridTextBytes(const GridTable& table, int fromCol, int fromRow);
 // Error: "Cannot create file " + path.
 bool SaveGridText(const GridTable& table, const QString& path, int fromCol, int fromRow, QString& error);
 
+// How a workbook holds the cells' texts.
+enum class XlsxCells { AllText, NumbersAsNumbers };
+
+// A cell text that a workbook holds as a number: an optional '-', digits without a leading zero
+// (or a single 0), optionally '.' and digits, at most 15 significant digits (so the number shows
+// as the text did). `decimals` is the number of digits after the point. Anything else (the
+// no-value "*", names, "007", "1e5", "+3") is not.
+bool XlsxNumberText(const QString& text, double& value, int& decimals);
+
 // Error: "Cannot create file " + path.
 bool SaveGridXlsx(const GridTable& table, const QString& path, int fromCol, int fromRow, QString& error,
-                  const QString& sheetName = QStringLiteral("Sheet1"));
+                  const QString& sheetName = QStringLiteral("Sheet1"), XlsxCells cells = XlsxCells::AllText);
 
 QByteArray GridTblBytes(const GridTable& table);
 // Error: "Cannot Create " + path.

@@ -21,6 +21,7 @@
 #include "ui/chart/chartseries.h"
 #include "ui/grid/stringgrid.h"
 #include "ui/modal.h"
+#include "ui/translation.h"
 #include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/panefactory.h"
 #include "core/files/textfile.h"
@@ -236,6 +237,11 @@ TableFormContent::TableFormContent(QWidget* captionWindow, QWidget* parent) : QW
         if (w->focusPolicy() != Qt::NoFocus) w->setProperty("takesTyping", true);
     PageControl1->tabBar()->setProperty("takesTyping", true);
     resize(300, 260);
+
+    // The window's texts in the interface language; the caption the code writes later (with the
+    // misfit) replaces the window's.
+    ApplyTranslation(this, TranslationTable::ModelTable, language);
+    setCaption(TranslatedCaption(TranslationTable::ModelTable, "TTableForm", language));
 }
 
 TableFormContent::~TableFormContent() {
@@ -265,7 +271,10 @@ void TableFormContent::updateAnalysisItems() {
 }
 
 void TableFormContent::OptionsButtonClick() {
-    action("Dataprecision1")->setText("Significant digits " + QString::number(DataTable1->precision));
+    // "Significant digits 0" of the window's language with the grid's precision for the 0.
+    QString digits = TranslatedCaption(TranslationTable::ModelTable, "Dataprecision1", language);
+    digits.chop(1);
+    action("Dataprecision1")->setText(digits + QString::number(DataTable1->precision));
     updateAnalysisItems();
     modal().popup(abcSystemMenu1, QCursor::pos());
 }

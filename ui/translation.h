@@ -27,6 +27,9 @@ const std::vector<TranslationEntry>& translationTable(TranslationTable table);
 // English one.
 QString translatedText(const TranslationEntry& entry, int language);
 
+// The "caption" text of a component of the table in a language; empty when the table has none.
+QString TranslatedCaption(TranslationTable table, const char* component, int language);
+
 // Applies the language column of the table to root and every object under it, found by object
 // name: captions of actions, menus, group boxes, buttons, labels, tab pages and windows; hints as
 // tool tips; the items of drop-down lists; status bar panels and the hints of caption buttons.

@@ -1,4 +1,4 @@
-#include "app/translation.h"
+#include "ui/translation.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -214,6 +214,13 @@ const std::vector<TranslationEntry>& translationTable(TranslationTable table) {
 QString translatedText(const TranslationEntry& entry, int language) {
     if (language == 1 && entry.russian) return QString::fromUtf8(entry.russian);
     return QString::fromUtf8(entry.english);
+}
+
+QString TranslatedCaption(TranslationTable table, const char* component, int language) {
+    for (const TranslationEntry& e : translationTable(table))
+        if (qstrcmp(e.component, component) == 0 && qstrcmp(e.property, "caption") == 0)
+            return translatedText(e, language);
+    return QString();
 }
 
 int ApplyTranslation(QObject* root, TranslationTable table, int language) {
