@@ -170,7 +170,9 @@ void gotoStation(po& state, const DisplayState& display, int s, bool force, bool
     if (force) EngineComputeStationMisfit(st);
     ShowStationError(state, st);
     host().setStatusText(5, StationStatusText(st));
-    PushUndo(state.undoRecord);
+    // A forced visit that follows an edit already recorded, or one that changed nothing (OK
+    // after Apply in the curve editor), adds no second step.
+    if (!force || !UndoShowsCurrentState(state.undoRecord)) PushUndo(state.undoRecord);
 }
 
 void recomputeStation(po& state, const DisplayState& display, int s, StationData& st) {
