@@ -168,14 +168,15 @@ void gotoStation(po& state, const DisplayState& display, int s, bool force, bool
     // A forced visit follows data edits (graded, deleted or edited points): the misfit shown
     // must be that of the data as they are now.
     if (force) EngineComputeStationMisfit(st);
-    ShowStationError(state, st);
-    host().setStatusText(5, StationStatusText(st));
-    PushUndo(state.undoRecord);
+    ShowStationTexts(state);
+    // A forced visit that follows an edit already recorded, or one that changed nothing (OK
+    // after Apply in the curve editor), adds no second step.
+    if (!force || !UndoShowsCurrentState(state.undoRecord)) PushUndo(state.undoRecord);
 }
 
 void recomputeStation(po& state, const DisplayState& display, int s, StationData& st) {
     EngineComputeStation(st, true, true);
-    if (s == state.currentStation) ShowStationError(state, st);
+    if (s == state.currentStation) ShowStationTexts(state);
     RedrawStationCurves(state, display, s);
 }
 
@@ -230,8 +231,10 @@ void UpdateStationViews(po& state, const DisplayState& display, int s, StationVi
     if (f.recompute) {
         changed = CheckModelChanged(*st);
         if (changed) recomputeStation(state, display, s, *st);
+        // The response stays, but the model may not (its layer count): the texts follow.
+        else if (s == state.currentStation) ShowStationTexts(state);
     } else {
-        if (s == state.currentStation) ShowStationError(state, *st);
+        if (s == state.currentStation) ShowStationTexts(state);
         RedrawStationCurves(state, display, s);
     }
     if (!changed && !f.refreshAlways) return;
@@ -378,6 +381,11 @@ void RecalcAndRedraw(po& state, const DisplayState& display, int kind, bool obse
     }
     for (ProfileChartView* p : views.profileCharts)
         if (p && matches(p->dataKind)) p->BuildSeries();
+    // The data changed: the current station's misfit is that of the data as they are now.
+    if (StationData* st = LineStation(state, state.currentStation)) {
+        EngineComputeStationMisfit(*st);
+        ShowStationTexts(state);
+    }
     if (observedOnly) return;
     for (PseudoSectionView* p : views.pseudoSections)
         if (p && matches(p->dataKind)) FillPseudoSection(state, display, p->dataKind, p->subIndex, p->axisMode);
@@ -397,6 +405,13 @@ void ShowStationError(po& state, const StationData& station) {
     ViewRegistry& views = viewRegistry();
     host().setStatusText(3, FormatStationError(station));
     if (views.tableForm != nullptr) views.tableForm->SetCaption(ModelTableCaption(station));
+}
+
+void ShowStationTexts(po& state) {
+    const StationData* st = LineStation(state, state.currentStation);
+    if (st == nullptr) return;
+    ShowStationError(state, *st);
+    host().setStatusText(5, StationStatusText(*st));
 }
 
 std::string StationStatusText(const StationData& station) {

@@ -41,6 +41,10 @@ void DrawCurrentMtPlot(po& state);
 
 // Status panel 3 and the model table window's caption for the station's misfit.
 void ShowStationError(po& state, const StationData& station);
+// Every text that describes the current station as it is now: its misfit (status panel 3 and
+// the model table's caption) and its name, position and layer count (panel 5). Every refresh
+// after a station change or an edit of the current station's model or data ends here.
+void ShowStationTexts(po& state);
 // "Model table Err=" + misfit text + "%".
 std::string ModelTableCaption(const StationData& station);
 // Status panel 5: "Station: " name ", position " position ", " count " layers".

@@ -1,6 +1,7 @@
 #include "core/project/modelundo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/project/engine.h"
 #include "core/settings/host.h"
@@ -33,6 +34,65 @@ void renumber(undo& u) {
     if (u.cursor >= 0) u.cursor = std::max(-1, u.cursor - lowest);
 }
 
+// Value equality in which two NaNs count as equal.
+bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool same(bool a, bool b) { return a == b; }
+bool same(const complex& a, const complex& b) { return same(a.re, b.re) && same(a.im, b.im); }
+template <class T>
+bool same(const std::vector<T>& a, const std::vector<T>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!same(a[i], b[i])) return false;
+    return true;
+}
+template <class T, size_t N>
+bool same(const std::array<T, N>& a, const std::array<T, N>& b) {
+    for (size_t i = 0; i < N; ++i)
+        if (!same(a[i], b[i])) return false;
+    return true;
+}
+
+bool sameModel(const LayerModel& a, const LayerModel& b) {
+    return same(a.params, b.params) && same(a.thickness, b.thickness) && same(a.depth, b.depth) &&
+           same(a.paramLimits, b.paramLimits) && same(a.thicknessLimits, b.thicknessLimits) &&
+           same(a.depthLimits, b.depthLimits) && same(a.paramFixed, b.paramFixed) &&
+           same(a.thicknessFixed, b.thicknessFixed) && same(a.depthFixed, b.depthFixed) &&
+           same(a.paramRanges, b.paramRanges) && same(a.thicknessRanges, b.thicknessRanges) &&
+           same(a.depthRanges, b.depthRanges);
+}
+
+// The slot of the state shown (the cursor's), or -1.
+int shownSlot(const undo& u) {
+    if (u.cursor < 0) return -1;
+    for (int s = 0; s < UndoSlotCount; ++s)
+        if (u.useCounters[static_cast<size_t>(s)] == u.cursor) return s;
+    return -1;
+}
+
+}  // namespace
+
+bool UndoShowsCurrentState(const undo& u) {
+    const int s = shownSlot(u);
+    const StationData* st = currentStation();
+    if (s < 0 || !st) return false;
+    const undounit& slot = u.slots[static_cast<size_t>(s)];
+    return slot.stationIndex == project.currentStation && same(slot.observed, st->observed) &&
+           same(slot.computed, st->computed) && same(slot.weights, st->weights) && sameModel(slot, st->model());
+}
+
+namespace {
+
+// A new state after undo steps: the states after the one shown can no longer be redone.
+void discardNewerStates(undo& u) {
+    for (int s = 0; s < UndoSlotCount; ++s) {
+        int32_t& c = u.useCounters[static_cast<size_t>(s)];
+        if (c > u.cursor) {
+            c = -1;
+            u.slots[static_cast<size_t>(s)] = undounit{};
+        }
+    }
+}
+
 }  // namespace
 
 void ResetUndo(undo& u) {
@@ -44,6 +104,7 @@ void ResetUndo(undo& u) {
 
 void PushUndo(undo& u) {
     u.pushed = true;
+    discardNewerStates(u);
     int32_t largest = -1;
     for (int32_t c : u.useCounters) largest = std::max(largest, c);
     if (largest + 1 >= CounterLimit) {

@@ -1,5 +1,7 @@
-// The model undo record: the last 30 states of edited stations, reused least recently
-// used first, stepped back and forth with the "UnDo/ReDo" button.
+// The model undo record: a linear history of the last 30 states of edited stations, stepped
+// back and forth with the "UnDo/ReDo" button. A new state recorded after undo steps discards
+// the states after the one shown (they can no longer be redone); when the record is full the
+// oldest state makes room.
 #pragma once
 
 #include <string>
@@ -12,8 +14,12 @@ namespace quor {
 // released and marked as belonging to no station, so nothing of a previous project can be
 // restored into the next one.
 void ResetUndo(undo& u);
-// Records the current station's state in the least recently used slot.
+// Records the current station's state as the newest one, after the state shown.
 void PushUndo(undo& u);
+// True when the state shown (the last recorded, or the one an undo or redo step restored) is the
+// current station exactly as it is now, so that recording it again would only add a step that
+// changes nothing.
+bool UndoShowsCurrentState(const undo& u);
 // step -1 undoes, +1 redoes.
 void UndoRedo(undo& u, int step);
 // Copies the current station of the current line into slot s (nothing when there is none).

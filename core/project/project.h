@@ -23,7 +23,7 @@ inline constexpr int UndoSlotCount = 30;
 // (GUI code that reads the field includes this header before Qt or uses QT_NO_KEYWORDS).
 #pragma push_macro("slots")
 #undef slots
-// The model undo record: 30 slots reused least recently used first.
+// The model undo record: at most 30 states in slots; a larger counter is a later state.
 struct undo {
     undo() { useCounters.fill(-1); }
     std::array<int32_t, UndoSlotCount> useCounters{};  // -1 marks an empty slot

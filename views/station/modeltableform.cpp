@@ -134,6 +134,8 @@ bool ReadModelTableLines(const std::vector<std::string>& lines, int colCount, in
     for (auto* a : {&st->thicknessLimits, &st->thicknessRanges, &st->depthLimits, &st->depthRanges})
         for (complex& l : *a) l = {};
     editRoute().updateStationViews(s, AllFlags);
+    // Like every model change, the table read is a step the user can undo.
+    editRoute().recordUndo();
     return true;
 }
 
@@ -313,6 +315,7 @@ void TableFormContent::Returntostartmodel1Click() {
                      ForwardModelDefaultParamType, ForwardModelDefaultDimensionType, ForwardModelDefaultDimensionIndex,
                      ForwardModelDefaultLayer_numb, ForwardModelDefaultThicknessKoeff, ForwardModelDefaultParamKoeff);
     editRoute().updateStationViews(project.currentStation, AllFlags);
+    editRoute().recordUndo();
 }
 
 void TableFormContent::Savetabletofile1Click() {

@@ -160,6 +160,43 @@ TEST_F(StationFrameworkTest, EditDataApplyIsOneUndoStep) {
     delete edidfrm.data();
 }
 
+// Apply and then OK with nothing changed in between is one step: one UnDo brings back the curve
+// as it was before the editor opened, one ReDo the edited one.
+TEST_F(StationFrameworkTest, EditDataApplyThenOkIsOneUndoStep) {
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scoped(dialogs);
+    plot->resize(783, 324);
+    for (int a = 0; a < 3; ++a) plot->UpdateAxes(a);
+    plot->replot();
+    const arofdoubleM original = st(0).observed[0][0];
+    int opened = -1;  // the record once the editor is open
+    dialogs.onExec = [&](QDialog* d) {
+        auto* form = static_cast<Tedidfrm*>(d);
+        opened = undoEntries();
+        form->ToggleExcluded(1);
+        EXPECT_TRUE(form->SetRowValue(3, "77"));
+        QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+        QTest::mouseClick(form->SpeedButton9, Qt::LeftButton);
+        return d->result();
+    };
+    dialogs.popupAnswers.push_back("Edit data");
+    const QPointF point = plot->curveSeries[0][0]->pointPixel(1);
+    test::sendMouse(*plot, QEvent::MouseButtonPress, point, Qt::RightButton, Qt::RightButton);
+    test::sendMouse(*plot, QEvent::MouseButtonRelease, point, Qt::RightButton, Qt::NoButton);
+    const arofdoubleM edited = st(0).observed[0][0];
+    ASSERT_TRUE(IsMissing(edited[1]));
+    ASSERT_EQ(edited[2], 77);
+    ASSERT_GE(opened, 0);
+    EXPECT_EQ(undoEntries(), opened + 1);
+    UndoRedo(project.undoRecord, -1);
+    EXPECT_EQ(st(0).observed[0][0], original);
+    UndoRedo(project.undoRecord, +1);
+    EXPECT_EQ(st(0).observed[0][0], edited);
+    UndoRedo(project.undoRecord, +1);  // nothing newer
+    EXPECT_EQ(st(0).observed[0][0], edited);
+    delete edidfrm.data();
+}
+
 }  // namespace
 }  // namespace quor
 

@@ -1,6 +1,10 @@
 // The 30-slot undo record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
+
 #include "core/settings/headless_host.h"
 #include "core/project/engine.h"
 #include "core/project/layeredit.h"
@@ -95,13 +99,13 @@ TEST_F(UndoTest, EditAfterUndoThenRedoFindsNothing) {
     UndoRedo(u(), -1);
     UndoRedo(u(), -1);
     EXPECT_EQ(rho(), 100);
-    edit(3);  // counter 3, after the largest
-    EXPECT_EQ(u().cursor, 3);
+    edit(3);  // the two undone states are gone; the new one follows the state shown
+    EXPECT_EQ(u().cursor, 1);
     UndoRedo(u(), +1);
-    EXPECT_EQ(u().cursor, 3);
+    EXPECT_EQ(u().cursor, 1);
     EXPECT_EQ(rho(), 3);
-    UndoRedo(u(), -1);  // the state that was newest before the two undo steps
-    EXPECT_EQ(rho(), 2);
+    UndoRedo(u(), -1);  // the state before the new edit, never an undone one
+    EXPECT_EQ(rho(), 100);
 }
 
 TEST_F(UndoTest, RestoreRefreshesInOrder) {
@@ -152,6 +156,96 @@ TEST_F(UndoTest, PushWithoutStationOrFromAnOldProjectIsNeverRestored) {
     EXPECT_EQ(rho(), 42);
     EXPECT_TRUE(h->calls.empty());
     EXPECT_EQ(u().cursor, 0);
+}
+
+// The record is a linear history: a state recorded after undo steps replaces everything after
+// the state shown. A script of steps on station A: "e<v>" sets its first resistivity, "o<v>" its
+// second observed value (each followed by a record, as every edit is), "n" records again, "v"
+// records as a forced visit of the station does (only when the station differs from the state
+// shown), "u" undoes, "r" redoes.
+struct HistoryCase {
+    std::string script;
+    std::string shown;    // "resistivity/observed" of station A after the script
+    std::string history;  // every state the record can reach, oldest first
+};
+
+std::string repeatedEdits(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "e" + std::to_string(i) + " ";
+    return s;
+}
+
+std::string editedStates(int first, int last) {
+    std::string s;
+    for (int i = first; i <= last; ++i) s += (s.empty() ? "" : " ") + std::to_string(i) + "/60";
+    return s;
+}
+
+TEST_F(UndoTest, LinearHistory) {
+    const HistoryCase cases[] = {
+        // Edit A, undo, edit B, undo: the state before B, and A's result is gone for good.
+        {"e1 u e2 u", "100/60", "100/60 2/60"},
+        {"e1 u e2 u u r", "2/60", "100/60 2/60"},
+        {"e1 e2 u u e3 u", "100/60", "100/60 3/60"},
+        {"e1 e2 u e3", "3/60", "100/60 1/60 3/60"},
+        // Redo after a new edit has nothing to redo.
+        {"e1 e2 u u e3 r r", "3/60", "100/60 3/60"},
+        // Data edits as well: an undone point edit does not come back after the next one.
+        {"o61 u o70 u", "100/60", "100/60 100/70"},
+        {"o61 e5 u u o70 u", "100/60", "100/60 100/70"},
+        // A visit of an unchanged station adds no step and keeps what can be redone.
+        {"e1 v v", "1/60", "100/60 1/60"},
+        {"e1 e2 u v r", "2/60", "100/60 1/60 2/60"},
+        {"e1 u v u", "100/60", "100/60 1/60"},
+        // A plain record after undo steps is a new state: nothing to redo.
+        {"e1 e2 u n r", "1/60", "100/60 1/60 1/60"},
+        // Thirty states at most: of the opening state and 31 edits the last 30 stay.
+        {repeatedEdits(31), "31/60", editedStates(2, 31)},
+        {repeatedEdits(40) + "u u u u e99", "99/60", editedStates(11, 36) + " 99/60"},
+    };
+    auto state = [this] {
+        auto text = [](double v) { return std::to_string(static_cast<int>(v)); };
+        return text(rho()) + "/" + text(lineStation(0).observed[0][0][1]);
+    };
+    for (const HistoryCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        SetUp();
+        std::istringstream steps(c.script);
+        for (std::string step; steps >> step;) {
+            const double v = step.size() > 1 ? std::stod(step.substr(1)) : 0;
+            switch (step[0]) {
+                case 'e': edit(v); break;
+                case 'o':
+                    lineStation(0).observed[0][0][1] = v;
+                    PushUndo(u());
+                    break;
+                case 'n': PushUndo(u()); break;
+                case 'v':
+                    if (!UndoShowsCurrentState(u())) PushUndo(u());
+                    break;
+                case 'u': UndoRedo(u(), -1); break;
+                case 'r': UndoRedo(u(), +1); break;
+                default: FAIL() << step;
+            }
+        }
+        EXPECT_EQ(state(), c.shown);
+        int used = 0;
+        for (int32_t counter : u().useCounters) used += counter >= 0;
+        EXPECT_LE(used, UndoSlotCount);
+        // Walk to the oldest state, then forward to the newest.
+        for (int32_t before = -2; before != u().cursor;) {
+            before = u().cursor;
+            UndoRedo(u(), -1);
+        }
+        std::string history = state();
+        for (int32_t before = -2; before != u().cursor;) {
+            before = u().cursor;
+            UndoRedo(u(), +1);
+            if (u().cursor != before) history += " " + state();
+        }
+        EXPECT_EQ(history, c.history);
+        EXPECT_EQ(used, static_cast<int>(std::count(c.history.begin(), c.history.end(), ' ')) + 1);
+    }
 }
 
 TEST(FormatStationError, Texts) {

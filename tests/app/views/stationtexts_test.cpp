@@ -1,0 +1,191 @@
+// The texts that describe the current station (misfit and layer count in the status bar, the
+// model table's caption) on the main window with a project opened from a file: every command
+// that changes the station's model or data leaves them as a visit of the station would show them.
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/mainform.h"
+#include "app/views/layout.h"
+#include "app/views/modelcommands.h"
+#include "app/views/viewrefresh.h"
+#include "core/project/layeredit.h"
+#include "core/project/modelundo.h"
+#include "core/settings/settings.h"
+#include "modelling/engine_registration.h"
+#include "scripted_dialogs.h"
+#include "ui/viewkit/editroute.h"
+#include "test_support.h"
+#include "view_fixture.h"
+
+namespace quor::test {
+namespace {
+
+struct StationTexts {
+    std::string misfit, station, caption;
+    friend bool operator==(const StationTexts&, const StationTexts&) = default;
+};
+
+void PrintTo(const StationTexts& t, std::ostream* os) { *os << t.misfit << " | " << t.station << " | " << t.caption; }
+
+class StationTextsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetSettingsFilePath(dir.filePath("texts.in").toStdString());
+        RegisterModellingEngine();
+        scoped = std::make_unique<ScopedDialogs>(dialogs);
+        form = std::make_unique<TMainForm>();
+        form->resize(1280, 900);
+        form->show();
+        ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/four_stations.qlf"))));
+        ASSERT_NE(tableForm, nullptr);
+        ASSERT_EQ(project.currentStation, 0);
+    }
+    void TearDown() override {
+        project = po{};
+        viewRegistry().clearLayout();
+        while (!plotWindows.empty()) delete plotWindows.back();
+        delete tableForm;
+        form.reset();
+        scoped.reset();
+        SetSettingsFilePath("");
+        viewRegistry().clear();
+    }
+
+    StationData& current() { return project.profile.lineStations[static_cast<size_t>(project.currentStation)]; }
+    StationTexts shown() const {
+        return {form->statusPanelText(3).toStdString(), form->statusPanelText(5).toStdString(), tableForm->Caption()};
+    }
+    // What a visit of the current station shows (its misfit computed from the data as they are).
+    StationTexts visited() {
+        GotoStation(project, form->displayState(), project.currentStation, true);
+        return shown();
+    }
+    // A model table file of the given resistivities and thicknesses (in metres), one row per
+    // layer as the table's own "Save table" writes it: the values of the station's parameter
+    // kinds, the thickness and the depth.
+    QString tableFile(const arofdoubleM& rho, const arofdoubleM& thickness) {
+        const QString name = dir.filePath("model.mdl");
+        QFile f(name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        std::string text = "units m\r\n";
+        double depth = 0;
+        for (size_t i = 0; i < rho.size(); ++i) {
+            text += " " + std::to_string(rho[i]);
+            if (current().hasParamKind[1]) text += " 2";
+            if (i < thickness.size()) text += " " + std::to_string(thickness[i]);
+            text += " " + std::to_string(depth) + "\r\n";
+            if (i < thickness.size()) depth += thickness[i];
+        }
+        f.write(text.c_str());
+        return name;
+    }
+    void loadTable(const QString& name) {
+        dialogs.fileAnswers = {{name, 1}};
+        QAction* open = tableForm->findChild<QAction*>("Opentable1");
+        ASSERT_NE(open, nullptr);
+        open->trigger();
+    }
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ScopedDialogs> scoped;
+    std::unique_ptr<TMainForm> form;
+    LayoutGuard guard;
+};
+
+TEST_F(StationTextsTest, EveryModelCommandShowsTheStationAsAVisitWould) {
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+        const char* layers;  // the layer count the station text must name afterwards
+    };
+    const Command commands[] = {
+        {"load table", [&] { loadTable(tableFile({10, 200, 30, 400}, {2, 5, 10})); }, "4 layers"},
+        {"delete layer", [] { project.activeLayer = 1; ModelEditCommand(CmdDeleteLayer, false); }, "3 layers"},
+        {"split layer", [] { project.activeLayer = 1; ModelEditCommand(CmdSplitLayer, false); }, "4 layers"},
+        {"merge layers", [] { project.activeLayer = 0; ModelEditCommand(CmdMergeLayers, false); }, "3 layers"},
+        {"paste", [&] {
+             project.editStation = current();
+             project.editStation.params[0][0] *= 7;
+             ModelEditCommand(CmdPasteModel, false);
+         }, "3 layers"},
+        {"drag", [&] {
+             // A drag of a layer value on a model chart: several moves, one undo step.
+             arofdoubleM values = current().params[0];
+             editRoute().beginDrag();
+             for (double f : {1.5, 2.0, 3.0}) {
+                 values[1] = current().params[0][1] * f;
+                 editRoute().applyLayerEdit(project.currentStation, 0, EditMode::WChangeParam, 1, values);
+             }
+             editRoute().endDrag();
+         }, "3 layers"},
+        {"Ctrl shift", [&] {
+             // The curve plot moves the whole curve while Ctrl is held and refreshes at the release.
+             editRoute().beginDrag();
+             for (double f : {1.2, 1.5}) {
+                 DataEdit edit;
+                 const arofdoubleM& curve = current().observed[0][0];
+                 for (int p = 0; p < static_cast<int>(curve.size()); ++p)
+                     edit.changes.push_back({project.currentStation, 0, 0, p, DataField::Observed, curve[p] * f});
+                 edit.refresh = false;
+                 editRoute().applyDataEdit(edit);
+             }
+             editRoute().refreshCurves(-1, false);
+             editRoute().endDrag();
+         }, "3 layers"},
+        {"undo the shift", [] { UndoButtonDown(Qt::LeftButton); }, "3 layers"},
+        {"undo the drag", [] { UndoButtonDown(Qt::LeftButton); }, "3 layers"},
+        {"undo the paste", [] { UndoButtonDown(Qt::LeftButton); }, "3 layers"},
+        {"undo the merge", [] { UndoButtonDown(Qt::LeftButton); }, "4 layers"},
+        {"redo the merge", [] { UndoButtonDown(Qt::RightButton); }, "3 layers"},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        const StationTexts before = shown();
+        c.run();
+        const StationTexts after = shown();
+        EXPECT_NE(after, before);  // every command here changes what the texts say
+        EXPECT_NE(after.station.find(c.layers), std::string::npos) << after.station;
+        EXPECT_EQ(after.caption, "Model table Err=" + after.misfit + "%");
+        EXPECT_EQ(after, visited());
+    }
+}
+
+// The model table's commands that replace the whole model are undo steps like every other edit.
+TEST_F(StationTextsTest, ModelsReplacedFromTheTableWindowCanBeUndone) {
+    struct Replace {
+        const char* action;
+        bool table;  // reads a table file first
+    };
+    for (const Replace& r : {Replace{"Opentable1", true}, Replace{"Returntostartmodel1", false}}) {
+        SCOPED_TRACE(r.action);
+        // A model of the user's own first, then the replacement.
+        loadTable(tableFile({10, 200, 30, 400, 5}, {2, 5, 10, 20}));
+        const LayerModel own = current().model();
+        const StationTexts ownTexts = shown();
+        if (r.table) dialogs.fileAnswers = {{tableFile({70, 8}, {3}), 1}};
+        QAction* action = tableForm->findChild<QAction*>(r.action);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        const LayerModel replaced = current().model();
+        ASSERT_NE(replaced.params, own.params);
+        UndoButtonDown(Qt::LeftButton);
+        EXPECT_EQ(current().params, own.params);
+        EXPECT_EQ(current().thickness, own.thickness);
+        EXPECT_EQ(shown(), ownTexts);
+        UndoButtonDown(Qt::RightButton);
+        EXPECT_EQ(current().params, replaced.params);
+        EXPECT_EQ(current().thickness, replaced.thickness);
+    }
+}
+
+}  // namespace
+}  // namespace quor::test
