@@ -77,7 +77,7 @@ TEST(EsConverter, WritesOneVesTablePerPoint) {
               "a b m n sp mn rk \n"
               "0 10 30 40 5 10 5 \n");
     ASSERT_EQ(c.points.size(), 3u);  // the point of array 7 names no array
-    EXPECT_EQ(c.points[0].vesName, " 12");
+    EXPECT_EQ(c.points[0].vesName, "12");
     ASSERT_TRUE(c.points[0].hasModel);
     EXPECT_EQ(c.points[0].model.layers, 2);
     EXPECT_EQ(c.points[0].model.resistivities, (arofdoubleM{10, 100}));
@@ -95,7 +95,7 @@ TEST(EsConverter, VesTableReadsIntoStationsWithChargeability) {
     ASSERT_EQ(eta.size(), 1u);
     EXPECT_EQ(eta[0][0], 1);
     ASSERT_EQ(v.stations.size(), 3u);
-    EXPECT_EQ(v.stations[0].name, " 12");
+    EXPECT_EQ(v.stations[0].name, "12");
     EXPECT_TRUE(v.stations[0].keptByNativeReader);
     EXPECT_TRUE(v.stations[1].keptByNativeReader);
     EXPECT_FALSE(v.stations[2].keptByNativeReader);
@@ -125,7 +125,7 @@ TEST(XmlConverter, PicketsBecomeVesTables) {
     ASSERT_TRUE(lines);
     const TextConversion c = ConvertXmlToVes(*lines);
     ASSERT_TRUE(c.ok);
-    EXPECT_EQ(c.text, "name: p1\n"
+    EXPECT_EQ(c.text, "name: P1\n"
                       "XYZ: 100 5 12\n"
                       "ab mn res \n" +
                           row(2, 1, FloatToText23(5)) + row(2, 3, FloatToText23(2)) + row(4, 1, FloatToText23(3)) +
@@ -133,7 +133,7 @@ TEST(XmlConverter, PicketsBecomeVesTables) {
                           "name: \n"
                           "XYZ: 1 0 0\n"
                           "ab mn res \n"
-                          "name: p2\n"
+                          "name: P2\n"
                           "XYZ: 2 0 0\n"
                           "ab mn res \n" +
                           row(2, 0.1, FloatToText23(0.5)) + row(4, 0.1, FloatToText23(0.25)) +
