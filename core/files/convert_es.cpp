@@ -71,8 +71,14 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         if (contains(l, "model ro")) p.modelRo = v;
         if (contains(l, "model ip")) p.modelIp = v;
         if (contains(l, "name")) {
-            const arofstrM w = ParseStringList(BlankChars(raw, ";=[]"));
-            if (!w.empty()) p.name = w.back();
+            // The name is the rest of the line after its key, as the file has it.
+            const std::string blanked = BlankChars(l, ";=[]");
+            const arofstrM w = ParseStringList(blanked);
+            for (size_t i = 0; i < w.size(); ++i)
+                if (contains(w[i], "name")) {
+                    p.name = RawTextFromWord(raw, blanked, i + 1);
+                    break;
+                }
             if (!v.empty()) p.distance = v[0];
         }
         if (contains(l, "distance") && !v.empty()) p.distance = v[0];

@@ -360,8 +360,14 @@ VesConversion ConvertUsfToNative(const arofstrM& lines) {
             }
             if (contains(line, "/")) parseUsfAttributeLine(line, attr);
             if (contains(line, "sounding_name")) {
-                const arofstrM w = ParseStringList(raw);
-                if (!w.empty()) st.name = w.back();
+                // The name is the rest of the line after its key, as the file has it.
+                const std::string blanked = BlankChars(line, ":=");
+                const arofstrM w = ParseStringList(blanked);
+                for (size_t i = 0; i < w.size(); ++i)
+                    if (contains(w[i], "sounding_name")) {
+                        st.name = RawTextFromWord(raw, blanked, i + 1);
+                        break;
+                    }
             }
         }
         if (!found) break;

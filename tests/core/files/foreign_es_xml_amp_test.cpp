@@ -44,7 +44,7 @@ const char* kEs =
     "model ro = 10; 100\n"
     "model ip = 1; 3\n"
     "[Point]\n"
-    "name = p2\n"
+    "name = North  2\n"
     "distance = 50\n"
     "altitude = 3\n"
     "array = 3\n"
@@ -66,7 +66,7 @@ TEST(EsConverter, WritesOneVesTablePerPoint) {
               "-10 10 -1 1 10 2 100 1 \n"
               "-20 20 -1 1 20 2 200 2 \n"
               "-40 40 -1 1 40 2 300  * \n"
-              "name: p2\n"
+              "name: North 2\n"
               "XYZ: 50 0 3\n"
               "a b m n sp mn rk \n"
               "0 * 10 * 10 * 10 \n"
@@ -83,6 +83,7 @@ TEST(EsConverter, WritesOneVesTablePerPoint) {
     EXPECT_EQ(c.points[0].model.resistivities, (arofdoubleM{10, 100}));
     EXPECT_EQ(c.points[0].model.thicknesses, (arofdoubleM{5}));
     EXPECT_EQ(c.points[0].model.chargeabilities, (arofdoubleM{1, 3}));
+    EXPECT_EQ(c.points[1].vesName, "North 2");
     EXPECT_FALSE(c.points[1].hasModel);
     EXPECT_EQ(c.points[2].vesName, "");
 }

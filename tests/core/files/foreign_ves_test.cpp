@@ -263,7 +263,7 @@ const char* kUsf =
     "array: Schlumberger\n"
     "/ location: 100.5, 200.5\n"
     "/ points: 5\n"
-    "/ Sounding_Name: P1\n"
+    "/ Sounding_Name:  P1   North \n"
     "index spacing mn resistivity mask error chargeability\n"
     "1, 1, 0.5, 100, 1, 25, 25\n"
     "2, 2, 0.5, 110, 1, 0, 30\n"
@@ -297,7 +297,7 @@ TEST(UsfConverter, BlocksBecomeStationsOnSharedLayouts) {
     ASSERT_EQ(eta.size(), 1u);  // the second block has no chargeability column
     EXPECT_EQ(eta[0], (arofdoubleM{2.5, 3, 4, 4.5, X, X}));
     const arofstrM out = Lines(c.text);
-    EXPECT_EQ(out[8], "P1");
+    EXPECT_EQ(out[8], "P1 North");
     EXPECT_EQ(ParseDoubleList(out[9]), (arofdoubleM{0, 0, 100.5, 200.5}));
     // The second block has no location: x and y keep the no-value marker.
     EXPECT_EQ(ParseDoubleList(out[16]), (arofdoubleM{1, 0, X, X}));
