@@ -92,7 +92,7 @@ void renderGridPicture(const StringGrid& g, const QRect& place, QImage& picture,
     const std::vector<int> cols = shownColumns(g);
     std::vector<int> heights, widths;
     for (int r = 0; r < g.rowCount(); ++r) heights.push_back(g.rowHeights(r));
-    for (int c : cols) widths.push_back(g.colWidths(c));
+    for (int c : cols) widths.push_back(g.shownColWidth(c));
     const GridPictureLayout layout = LayoutGridPicture(heights, widths, QSize(placeW + 1, placeH + 1), style.maxColWidth);
 
     picture = QImage(placeW, placeH, QImage::Format_ARGB32);

@@ -57,7 +57,8 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
     points.push_back(EsPoint{});
     points.back().distance = 0.0;
     while (!in.atEnd()) {
-        const std::string l = LowerAscii(in.next());
+        const std::string raw = in.next();
+        const std::string l = LowerAscii(raw);
         if (contains(l, "point")) {
             points.push_back(EsPoint{});
             points.back().distance = static_cast<double>(points.size() - 1);
@@ -70,8 +71,14 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         if (contains(l, "model ro")) p.modelRo = v;
         if (contains(l, "model ip")) p.modelIp = v;
         if (contains(l, "name")) {
-            const arofstrM w = ParseStringList(BlankChars(l, ";=[]"));
-            if (!w.empty()) p.name = w.back();
+            // The name is the rest of the line after its key, as the file has it.
+            const std::string blanked = BlankChars(l, ";=[]");
+            const arofstrM w = ParseStringList(blanked);
+            for (size_t i = 0; i < w.size(); ++i)
+                if (contains(w[i], "name")) {
+                    p.name = RawTextFromWord(raw, blanked, i + 1);
+                    break;
+                }
             if (!v.empty()) p.distance = v[0];
         }
         if (contains(l, "distance") && !v.empty()) p.distance = v[0];
@@ -130,7 +137,7 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
             t += '\n';
         }
         EsPointModel pm;
-        pm.vesName = p.name.empty() ? std::string() : " " + p.name;
+        pm.vesName = p.name;
         if (!p.modelRo.empty()) {
             pm.hasModel = true;
             FileModel& m = pm.model;
@@ -167,11 +174,14 @@ void xmlAttributeNumber(const std::string& keyword, const std::string& line, dou
     }
 }
 
-void xmlAttributeText(const std::string& keyword, const std::string& line, std::string& target) {
-    const arofstrM w = ParseStringList(blankXml(line));
+// The word after `keyword` in the lower-cased line, as the raw line has it.
+void xmlAttributeText(const std::string& keyword, const std::string& line, const std::string& raw,
+                      std::string& target) {
+    const std::string blanked = blankXml(line);
+    const arofstrM w = ParseStringList(blanked);
     for (size_t i = 0; i + 1 < w.size(); ++i)
         if (w[i] == keyword) {
-            target = w[i + 1];
+            target = RawWord(raw, blanked, i + 1);
             return;
         }
 }
@@ -182,14 +192,14 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
     TextConversion out;
     arofdoubleM spacings;
     TextLineCursor in(rawLines);
-    auto nextLine = [&]() {
+    auto nextRawLine = [&]() {
         std::string l = in.next();
         l.erase(std::remove(l.begin(), l.end(), '\0'), l.end());
-        return LowerAscii(l);
+        return l;
     };
     bool picketSection = false;
     while (!in.atEnd()) {
-        const std::string l = nextLine();
+        const std::string l = LowerAscii(nextRawLine());
         if (contains(l, "pickets")) {
             picketSection = true;
             break;
@@ -205,7 +215,8 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
     long long j = -1;
     double previousLength = 1000.0;
     while (!in.atEnd()) {
-        const std::string l = nextLine();
+        const std::string raw = nextRawLine();
+        const std::string l = LowerAscii(raw);
         if (contains(l, "picket")) {
             double x = pickets, y = 0, h = 0;
             std::string name;
@@ -213,7 +224,7 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
             xmlAttributeNumber("x", l, x);
             xmlAttributeNumber("y", l, y);
             xmlAttributeNumber("h", l, h);
-            xmlAttributeText("id", l, name);
+            xmlAttributeText("id", l, raw, name);
             j = -1;
             previousLength = 1000.0;
             t += "name: " + name + '\n';

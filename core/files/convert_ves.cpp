@@ -118,7 +118,8 @@ bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
     const std::string line = LowerAscii(rawLine);
     for (const char* key : {"ro_a", "rok", "rk", "res", "u/i"})
         if (contains(line, key)) return true;
-    const arofstrM w = ParseStringList(BlankChars(line, ":,="));
+    const std::string blanked = BlankChars(line, ":,=");
+    const arofstrM w = ParseStringList(blanked);
     const size_t n = w.size();
     double v = 0.0;
     auto numberAt = [&](size_t i, double& out) { return i < n && isNumber(w[i], out); };
@@ -130,8 +131,9 @@ bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
         if ((contains(w[i], "долгот") || contains(w[i], "long")) && numberAt(i + 1, v)) attr.longitude = v;
         if ((contains(w[i], "назван") || contains(w[i], "имя") || contains(w[i], "name") || contains(w[i], "title")) &&
             i + 1 < n) {
-            attr.name.clear();
-            for (size_t k = i + 1; k < n; ++k) attr.name += " " + w[k];
+            // The rest of the line as the file has it: the keys are found without case, the
+            // name keeps its own.
+            attr.name = RawTextFromWord(rawLine, blanked, i + 1);
         }
     }
     double p = 0, q = 0, r = 0;
@@ -350,15 +352,22 @@ VesConversion ConvertUsfToNative(const arofstrM& lines) {
         CollectedStation& st = stations.back();
         found = false;
         while (!in.atEnd()) {
-            line = LowerAscii(in.next());
+            const std::string raw = in.next();
+            line = LowerAscii(raw);
             if (contains(line, "index") && contains(line, "spacing")) {
                 found = true;
                 break;
             }
             if (contains(line, "/")) parseUsfAttributeLine(line, attr);
             if (contains(line, "sounding_name")) {
-                const arofstrM w = ParseStringList(line);
-                if (!w.empty()) st.name = w.back();
+                // The name is the rest of the line after its key, as the file has it.
+                const std::string blanked = BlankChars(line, ":=");
+                const arofstrM w = ParseStringList(blanked);
+                for (size_t i = 0; i < w.size(); ++i)
+                    if (contains(w[i], "sounding_name")) {
+                        st.name = RawTextFromWord(raw, blanked, i + 1);
+                        break;
+                    }
             }
         }
         if (!found) break;

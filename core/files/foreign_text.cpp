@@ -26,6 +26,53 @@ std::string BlankChars(std::string_view text, std::string_view chars) {
     return s;
 }
 
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The start and end of word number `word` of `words`; false when there are fewer words.
+bool wordSpan(std::string_view words, size_t word, size_t& start, size_t& end) {
+    size_t i = 0, index = 0;
+    while (i < words.size()) {
+        while (i < words.size() && isBlank(words[i])) ++i;
+        if (i >= words.size()) break;
+        size_t j = i;
+        while (j < words.size() && !isBlank(words[j])) ++j;
+        if (index == word) {
+            start = i, end = j;
+            return true;
+        }
+        ++index;
+        i = j;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string RawTextFromWord(std::string_view line, std::string_view words, size_t word) {
+    size_t start = 0, end = 0;
+    if (words.size() != line.size() || !wordSpan(words, word, start, end)) return {};
+    std::string out;
+    bool gap = false;
+    for (size_t i = start; i < line.size(); ++i) {
+        if (isBlank(line[i])) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.empty()) out += ' ';
+        gap = false;
+        out += line[i];
+    }
+    return out;
+}
+
+std::string RawWord(std::string_view line, std::string_view words, size_t word) {
+    size_t start = 0, end = 0;
+    if (words.size() != line.size() || !wordSpan(words, word, start, end)) return {};
+    return std::string(line.substr(start, end - start));
+}
+
 std::optional<std::string> FindCompanionFile(const std::string& path, std::string_view extension) {
     namespace fs = std::filesystem;
     std::error_code ec;

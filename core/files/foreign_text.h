@@ -20,6 +20,15 @@ std::optional<arofstrM> ReadForeignFileLines(const std::string& path, bool dropN
 // Every character of `chars` in text replaced by a blank.
 std::string BlankChars(std::string_view text, std::string_view chars);
 
+// The words of a line are found in a lower-cased copy with its separators blanked (the copy has
+// the same length as the line); a name is then taken from the line itself. RawTextFromWord gives
+// the line from the start of the copy's word number `word` (0-based, blank/tab separated as
+// ParseStringList splits) to its end, in the case and characters of the line, runs of blanks and
+// tabs made one blank and none at either end; "" when the copy has fewer words. RawWord gives
+// that one word of the line.
+std::string RawTextFromWord(std::string_view line, std::string_view words, size_t word);
+std::string RawWord(std::string_view line, std::string_view words, size_t word);
+
 // The path of an existing file in the folder of `path` whose name equals the name of `path`
 // with its extension replaced by `extension` (".dpr"), compared without regard to the case of
 // Latin letters; an exact match is preferred. No value when there is none.

@@ -96,6 +96,26 @@ TEST_F(MtPlotTest, DrawsPointsAndMisfitLines) {
     EXPECT_FALSE(plot->LineSeries1->showInLegend);
 }
 
+TEST_F(MtPlotTest, WithoutDataTheLogarithmicAxesShowPositiveLabelsOnly) {
+    form->toolWindow(4)->show();
+    current().mtSamples = {};
+    plot->DrawMtPlot(current());
+    Chart* c = plot->Chart2;
+    c->replot();
+    for (ChartAxis* a : {c->leftAxis(), c->bottomAxis()}) {
+        EXPECT_GT(a->minimum(), 0);
+        QVector<double> ticks;
+        QVector<QString> labels;
+        a->generateTicks(a->qcpAxis()->range(), ticks, nullptr, &labels);
+        ASSERT_FALSE(ticks.isEmpty());
+        for (int i = 0; i < ticks.size(); ++i) {
+            EXPECT_GT(a->inverse(ticks[i]), 0) << labels[i].toStdString();
+            EXPECT_FALSE(labels[i] == "0" || labels[i].startsWith('-') || labels[i].startsWith(QChar(0x2212)))
+                << labels[i].toStdString();
+        }
+    }
+}
+
 TEST_F(MtPlotTest, HiddenWindowKeepsSeriesButUpdatesTheLegend) {
     form->toolWindow(4)->show();
     current().mtSamples = {sample(0.01, 100, 110, 30, 40)};

@@ -129,5 +129,52 @@ TEST(ChartLinLog, EqualScalesOnTwoLogAxes) {
     EXPECT_NEAR(std::fabs(b->valueToPixel(10) - b->valueToPixel(1)), std::fabs(l->valueToPixel(10) - l->valueToPixel(1)), 1.0);
 }
 
+TEST(ChartLinLog, AnEmptyLogAxisShowsADecadeWithPositiveLabels) {
+    struct Case {
+        const char* name;
+        bool emptySeries;
+        double storedMin, storedMax;  // 0, 0: none
+        bool manualAroundZero;        // limits -10 .. 10 set by hand
+        double wantMin, wantMax;
+    };
+    const Case cases[] = {
+        {"no series", false, 0, 0, false, 1, 10},
+        {"a series without points", true, 0, 0, false, 1, 10},
+        {"stored limits", true, 0.1, 1000, false, 0.1, 1000},
+        {"limits around zero", false, 0, 0, true, 1, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        chart.resize(600, 400);
+        if (c.emptySeries) chart.addSeries();
+        for (ChartAxis* a : {chart.leftAxis(), chart.bottomAxis()}) {
+            a->axisLook().autoLogFormat = true;
+            a->setLogarithmic(true);
+            if (c.storedMax > 0) {
+                a->axisLook().storedMinimum = c.storedMin;
+                a->axisLook().storedMaximum = c.storedMax;
+                a->setUseStoredLimits(true);
+            }
+            if (c.manualAroundZero) a->setMinMax(-10, 10);
+        }
+        chart.replot();
+        for (ChartAxis* a : {chart.leftAxis(), chart.bottomAxis()}) {
+            EXPECT_FALSE(a->linLogActive);
+            EXPECT_DOUBLE_EQ(a->minimum(), c.wantMin);
+            EXPECT_DOUBLE_EQ(a->maximum(), c.wantMax);
+            QVector<double> ticks;
+            QVector<QString> labels;
+            a->generateTicks(a->qcpAxis()->range(), ticks, nullptr, &labels);
+            ASSERT_FALSE(ticks.isEmpty());
+            for (int i = 0; i < ticks.size(); ++i) {
+                EXPECT_GT(a->inverse(ticks[i]), 0) << i;
+                EXPECT_FALSE(labels[i] == "0" || labels[i].startsWith('-') || labels[i].startsWith(QChar(0x2212)))
+                    << labels[i].toStdString();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quor

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -421,6 +422,99 @@ TEST(ChartLayer, MarksDrawEachLabelBesideItsPoint) {
         const QRect above(static_cast<int>(p.x()) - 8, static_cast<int>(p.y()) - 20, 16, 10);
         EXPECT_EQ(inked(img, above), i != 1) << i;
     }
+}
+
+// Station names along the top of a chart, turned as the views turn them.
+struct NameMarks {
+    TestChart t;
+    ChartSeries* s;
+    NameMarks(int stations, int current, int width) : t(width, 300) {
+        s = t.chart.addSeries(ChartSeriesType::Point);
+        s->thinMarks = true;
+        s->keptMark = current;
+        SeriesMarks& m = s->seriesLook().marks;
+        m.visible = true;
+        m.angle = 90;
+        m.arrowLength = 8;
+        for (int i = 0; i < stations; ++i) s->addXY(i * 10.0, 10, ChartColorDefault, QString("ST%1").arg(i + 1));
+        t.chart.bottomAxis()->setMinMax(-10, stations * 10.0);
+        t.chart.leftAxis()->setMinMax(0, 12);
+        t.layout();
+    }
+};
+
+// No two drawn names overlap; the current is drawn, the first and the last unless the current
+// is their neighbour and takes their place. Returns the indices drawn.
+std::vector<int> expectNamesClear(const ChartSeries& s, int stations, int current) {
+    const std::vector<MarkPlace> places = s.markPlaces();
+    std::vector<int> drawn;
+    for (size_t a = 0; a < places.size(); ++a) {
+        drawn.push_back(places[a].index);
+        for (size_t b = a + 1; b < places.size(); ++b)
+            EXPECT_FALSE(places[a].bounds.intersects(places[b].bounds)) << places[a].index << " " << places[b].index;
+    }
+    auto has = [&](int i) { return std::find(drawn.begin(), drawn.end(), i) != drawn.end(); };
+    EXPECT_TRUE(has(current));
+    if (current > 1) {
+        EXPECT_TRUE(has(0));
+    }
+    if (current < stations - 2) {
+        EXPECT_TRUE(has(stations - 1));
+    }
+    return drawn;
+}
+
+TEST(ChartLayer, CrowdedMarksAreThinnedEvenlyKeepingFirstLastAndCurrent) {
+    struct Case {
+        int stations, current, width;
+        bool thinned;
+    };
+    const Case cases[] = {
+        {200, 117, 600, true},   // a long line: a black band without thinning
+        {200, 1, 800, true},     // the current station next to the first
+        {200, 198, 500, true},   // and next to the last
+        {6, 3, 600, false},      // names with room are all drawn
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stations << " stations, current " << c.current);
+        NameMarks n(c.stations, c.current, c.width);
+        const std::vector<int> drawn = expectNamesClear(*n.s, c.stations, c.current);
+        if (!c.thinned) {
+            EXPECT_EQ(static_cast<int>(drawn.size()), c.stations);
+            continue;
+        }
+        EXPECT_LT(static_cast<int>(drawn.size()), c.stations);
+        EXPECT_GT(drawn.size(), 5u);
+        // Evenly: away from the kept names the drawn ones are one step apart.
+        std::vector<int> gaps;
+        for (size_t k = 1; k + 1 < drawn.size(); ++k)
+            if (std::abs(drawn[k] - c.current) > 1 && std::abs(drawn[k - 1] - c.current) > 1 && drawn[k - 1] != 0)
+                gaps.push_back(drawn[k] - drawn[k - 1]);
+        ASSERT_FALSE(gaps.empty());
+        for (int g : gaps) EXPECT_EQ(g, gaps.front());
+    }
+}
+
+TEST(ChartLayer, ThinnedMarksFollowZoomAndResize) {
+    NameMarks n(200, 50, 600);
+    const size_t wide = expectNamesClear(*n.s, 200, 50).size();
+    // Zoomed into a quarter of the line: the names have room and more of them are drawn.
+    n.t.chart.bottomAxis()->setMinMax(-10, 500);
+    n.t.layout();
+    const std::vector<MarkPlace> zoomed = n.s->markPlaces();
+    for (size_t a = 0; a < zoomed.size(); ++a) {
+        EXPECT_LE(zoomed[a].index, 51);  // the names of the stations in view only
+        for (size_t b = a + 1; b < zoomed.size(); ++b) EXPECT_FALSE(zoomed[a].bounds.intersects(zoomed[b].bounds));
+    }
+    EXPECT_GT(zoomed.size(), wide / 2);
+    // A wider chart draws more names of the whole line.
+    n.t.chart.bottomAxis()->setMinMax(-10, 2000);
+    n.t.chart.resize(1400, 300);
+    n.t.layout();
+    EXPECT_GT(expectNamesClear(*n.s, 200, 50).size(), wide);
+    // Without thinning every name is drawn.
+    n.s->thinMarks = false;
+    EXPECT_EQ(n.s->markPlaces().size(), 200u);
 }
 
 TEST(ChartLayer, PressReportsSeriesAndAxis) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/grid/gridfiles.h"
+#include "grid_fit.h"
 #include "xlsx_reader.h"
 
 namespace quor {
@@ -211,6 +212,56 @@ GridTable sampleTable() {
     t.setCell(1, 3, "two\nlines \\ here");
     t.setCell(2, 1, "Б");
     return t;
+}
+
+TEST(GridColumns, WidenToTheirWidestTextAndNeverBelowTheirSetWidth) {
+    StringGrid grid;
+    grid.setGridSize(5, 4);
+    grid.setFixedCols(1);
+    grid.setFixedRows(1);
+    grid.setDefaultColWidth(35);
+    grid.setColWidths(0, 20);
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    // Five-digit values, a long header, a long row header and a short column.
+    const char* cells[4][5] = {{"N", "Resistivity", "h", "x", "c"},
+                               {"1", "408.99", "12345.67", "5", "1"},
+                               {"200", "168.55", "99999.99", "5", "2"},
+                               {"1000", "1.5", "1", "5", "3"}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) grid.setCell(c, r, cells[r][c]);
+    grid.addCheckBox(4, 2, true);
+    EXPECT_EQ(test::expectTextsFit(grid, "filled"), 20);
+    EXPECT_GT(grid.shownColWidth(2), 35);
+    EXPECT_EQ(grid.shownColWidth(3), 35);  // short texts keep the set width
+    EXPECT_EQ(grid.colWidths(2), 35);      // the set width stays what it was
+    EXPECT_EQ(grid.colWidths(0), 20);
+    const int before = grid.shownColWidth(2);
+
+    // A larger font widens the columns again; a smaller precision narrows them.
+    QFont big = grid.font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    grid.setFont(big);
+    test::expectTextsFit(grid, "larger font");
+    EXPECT_GT(grid.shownColWidth(2), before);
+    for (int r = 1; r < 3; ++r) grid.setCell(2, r, "1.5");
+    grid.setFont(QFont());
+    test::expectTextsFit(grid, "shorter texts");
+    EXPECT_EQ(grid.shownColWidth(2), 35);
+
+    // Edits, pastes and a new table are measured too; the picture of the grid uses the widths shown.
+    grid.setEditable(true);
+    ASSERT_TRUE(grid.editCell(3, 1, "123456.789"));
+    test::expectTextsFit(grid, "edited");
+    GridTable t(3, 2);
+    t.setDefaultColWidth(30);
+    t.setCell(1, 1, "77777.77");
+    grid.setTable(t);
+    test::expectTextsFit(grid, "new table");
+    int width = 0;
+    for (int c = 0; c < grid.colCount(); ++c) width += grid.shownColWidth(c);
+    EXPECT_EQ(grid.renderImage().width(), width);
 }
 
 TEST(GridTblFile, RoundTripAndForm) {

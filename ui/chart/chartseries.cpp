@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/chart/chart.h"
@@ -269,22 +271,64 @@ void ChartSeries::drawSeries(QPainter& painter) const {
     }
 }
 
-void ChartSeries::drawMarks(QPainter& painter) const {
+std::vector<int> ThinMarkPlaces(const std::vector<QRectF>& bounds, const std::vector<int>& always) {
+    const int n = static_cast<int>(bounds.size());
+    if (n == 0) return {};
+    // A label stands clear of another with at least a pixel between them.
+    auto clash = [&](int a, int b) { return bounds[a].adjusted(-1, -1, 1, 1).intersects(bounds[b]); };
+    // The kept labels in their order of precedence: a label of `always`, the first, the last; one
+    // that would cover a kept label of higher precedence gives way (the current station's name
+    // next to the first one hides the first).
+    std::vector<char> forced(static_cast<size_t>(n), 0);
+    std::vector<int> taken;
+    std::vector<int> order(always.begin(), always.end());
+    order.push_back(0);
+    order.push_back(n - 1);
+    for (int a : order) {
+        if (a < 0 || a >= n || forced[static_cast<size_t>(a)]) continue;
+        forced[static_cast<size_t>(a)] = 1;
+        bool clear = true;
+        for (int t : taken) clear = clear && !clash(a, t);
+        if (clear) taken.push_back(a);
+    }
+    // The smallest step at which every k-th label is clear of the next one.
+    int step = 1;
+    for (; step < n; ++step) {
+        bool clear = true;
+        for (int i = 0; i + step < n && clear; i += step) clear = !clash(i, i + step);
+        if (clear) break;
+    }
+    for (int i = 0; i < n; i += step) {
+        if (forced[static_cast<size_t>(i)]) continue;
+        bool clear = true;
+        for (int t : taken)
+            if (clash(i, t)) {
+                clear = false;
+                break;
+            }
+        if (clear) taken.push_back(i);
+    }
+    std::sort(taken.begin(), taken.end());
+    return taken;
+}
+
+std::vector<MarkPlace> ChartSeries::markPlaces(const QPaintDevice* device) const {
+    std::vector<MarkPlace> places;
     const SeriesMarks& m = look_.marks;
-    if (!active_ || !m.visible || count() == 0) return;
+    if (!active_ || !m.visible || count() == 0 || !chart_) return places;
+    if (!device) device = chart_;
     const int every = std::max(1, m.drawEvery);
-    if (!chart_) return;
-    const QRect plot = chart_->plotRect();
-    painter.save();
-    if (m.clip) painter.setClipRect(plot);
+    // Thinned marks belong to the points in view (a zoom thins what is shown).
+    const QRectF view = QRectF(chart_->plotRect()).adjusted(-2, -2, 2, 2);
     for (int i = 0; i < count(); i += every) {
         if (labels_[i].isEmpty() || skipped(i) || nullPoint(i)) continue;
         const QPointF p = pointPixel(i);
         if (!finitePoint(p)) continue;
+        if (thinMarks && !view.contains(p)) continue;
         QString text = labels_[i];
         const QFont font = ChartFontFor(m.font, text);
         if (m.multiLine) text.replace(QLatin1Char(' '), QLatin1Char('\n'));
-        const QFontMetrics fm(font, painter.device());
+        const QFontMetrics fm(font, device);
         const QStringList lines = text.split(QLatin1Char('\n'));
         int textWidth = 0;
         for (const QString& line : lines) textWidth = std::max(textWidth, fm.horizontalAdvance(line));
@@ -306,8 +350,35 @@ void ChartSeries::drawMarks(QPainter& painter) const {
             }
             box.moveCenter(QPointF(p.x(), cy));
         }
-        DrawMark(painter, m, p, box, text, font);
+        MarkPlace place;
+        place.index = i;
+        place.point = p;
+        place.box = box;
+        const QRectF local(-box.width() / 2, -box.height() / 2, box.width(), box.height());
+        place.bounds = QTransform().translate(box.center().x(), box.center().y()).rotate(-m.angle).mapRect(local);
+        place.text = text;
+        place.font = font;
+        places.push_back(std::move(place));
     }
+    if (!thinMarks || places.size() < 2) return places;
+    std::vector<QRectF> bounds;
+    std::vector<int> always;
+    for (size_t k = 0; k < places.size(); ++k) {
+        bounds.push_back(places[k].bounds);
+        if (places[k].index == keptMark) always.push_back(static_cast<int>(k));
+    }
+    std::vector<MarkPlace> thinned;
+    for (int k : ThinMarkPlaces(bounds, always)) thinned.push_back(places[static_cast<size_t>(k)]);
+    return thinned;
+}
+
+void ChartSeries::drawMarks(QPainter& painter) const {
+    const SeriesMarks& m = look_.marks;
+    if (!active_ || !m.visible || count() == 0 || !chart_) return;
+    const std::vector<MarkPlace> places = markPlaces(painter.device());
+    painter.save();
+    if (m.clip) painter.setClipRect(chart_->plotRect());
+    for (const MarkPlace& place : places) DrawMark(painter, m, place.point, place.box, place.text, place.font);
     painter.restore();
 }
 

@@ -3,7 +3,9 @@
 // QCPCurve subclass draws it on the chart's axes.
 #pragma once
 
+#include <QFont>
 #include <QObject>
+#include <QRectF>
 #include <QString>
 
 #include <string>
@@ -18,6 +20,24 @@ namespace quor {
 class Chart;
 class ChartAxis;
 class ChartSeries;
+
+// One mark as drawn: the point's index, the box its text stands in before it is turned, the
+// place it covers on the chart once turned, and its text and font.
+struct MarkPlace {
+    int index = -1;
+    QPointF point;
+    QRectF box;
+    QRectF bounds;
+    QString text;
+    QFont font;
+};
+
+// The marks kept where labels would crowd: `bounds` are the places of the labels in their
+// order along the series. No two kept labels overlap. The labels listed in `always` are kept,
+// then the first and the last unless they would cover one of those; the others are thinned
+// evenly (every k-th label, k as small as lets them stand clear of each other) and any that
+// would still cover a kept one is left out. Returns the kept positions in `bounds`, in order.
+std::vector<int> ThinMarkPlaces(const std::vector<QRectF>& bounds, const std::vector<int>& always);
 
 // A named list of extra values, one per point.
 struct ChartValueList {
@@ -101,6 +121,11 @@ public:
     bool showInLegend = true;
     // Listed in the legend even without points (an inactive series then shows unchecked).
     bool legendWhenEmpty = false;
+    // Marks that would cover each other are thinned (ThinMarkPlaces) as the chart is drawn, so
+    // the choice follows every zoom and resize; keptMark (a point index, -1 none) is always
+    // drawn, like the first and the last mark.
+    bool thinMarks = false;
+    int keptMark = -1;
     // Stairs: from each point a horizontal step to the next point's X, then a vertical one.
     bool stairs = false;
     // A point coloured ChartColorNone is still drawn (pointer, error bar, mark) in the colour
@@ -137,6 +162,9 @@ public:
     void drawSymbol(QPainter& painter, const QRectF& rect) const;
     // Draws the marks: each point's label beside it (points with an empty label get none).
     void drawMarks(QPainter& painter) const;
+    // The marks drawMarks draws on the chart's last layout (thinned when thinMarks is set).
+    // `device`: the device the text is measured for (the chart when null).
+    std::vector<MarkPlace> markPlaces(const QPaintDevice* device = nullptr) const;
 
 signals:
     void activeChanged(bool active);

@@ -38,6 +38,17 @@ bool computeLimits(AxisLook& look, AxisRangeState& state, const AxisRangeContext
         if (autoMax) hi = look.storedMaximum;
     }
 
+    // An empty logarithmic axis without positive limits of its own shows one decade: its stored
+    // limits when they are positive, otherwise 1 to 10 (never a lin-log range around 0).
+    if (look.logarithmic && !ctx.hasData && !(lo > 0 && hi > 0 && std::isfinite(lo) && std::isfinite(hi))) {
+        if (look.storedMinimum > 0 && look.storedMaximum > look.storedMinimum && std::isfinite(look.storedMaximum)) {
+            lo = look.storedMinimum;
+            hi = look.storedMaximum;
+        } else {
+            lo = 1;
+            hi = 10;
+        }
+    }
     if (look.logarithmic) state.linLogActive = std::min(lo, hi) <= 0;
 
     if (look.roundedLimits) {

@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ui/chart/htmltext.h"
 #include "ui/chart/symbolfont.h"
 
 namespace quor {
@@ -213,10 +215,12 @@ void StringGrid::setCell(int col, int row, const QString& text) {
     table_.setCell(col, row, text);
     model_->cellChanged(col, row);
     if (row < fixedRows_ && col < fixedCols_ && corner_) corner_->update();
+    refitColumns(col);
 }
 
 void StringGrid::clearCells() {
     table_.clearCells();
+    refitColumns();
     viewport()->update();
     hHeader_->viewport()->update();
     vHeader_->viewport()->update();
@@ -238,6 +242,7 @@ void StringGrid::rebuildModel() {
     model_->reset();
     applyGeometry();
     if (corner_) corner_->update();
+    refitColumns();
 }
 
 // ---- geometry ----
@@ -248,9 +253,9 @@ void StringGrid::applyGeometry() {
     vHeader_->setVisible(fixedCols_ > 0 && colCount() > 0 && !gridColumnHidden(0));
     vHeader_->setDefaultSectionSize(std::max(1, defaultRowHeight_));
     if (fixedRows_ > 0) hHeader_->setFixedHeight(rowHeights(0));
-    if (fixedCols_ > 0) vHeader_->setFixedWidth(colWidths(0));
+    if (fixedCols_ > 0) vHeader_->setFixedWidth(fittedWidth(0));
     for (int c = fixedCols_; c < colCount(); ++c) {
-        hHeader_->resizeSection(c - fixedCols_, colWidths(c));
+        hHeader_->resizeSection(c - fixedCols_, fittedWidth(c));
         setColumnHidden(c - fixedCols_, gridColumnHidden(c));
     }
     for (int r = fixedRows_; r < rowCount(); ++r) {
@@ -277,10 +282,99 @@ void StringGrid::setColWidths(int col, int px) {
     if (col < 0 || col >= colCount()) return;
     table_.setColWidth(col, px);
     syncing_ = true;
-    if (col < fixedCols_) vHeader_->setFixedWidth(px);
-    else hHeader_->resizeSection(col - fixedCols_, px);
+    if (col < fixedCols_) vHeader_->setFixedWidth(fittedWidth(col));
+    else hHeader_->resizeSection(col - fixedCols_, fittedWidth(col));
     syncing_ = false;
     updateGeometries();
+}
+
+// ---- column widths that fit their texts ----
+
+int StringGrid::fittedWidth(int col) const {
+    const int text = col >= 0 && static_cast<size_t>(col) < textWidths_.size() ? textWidths_[static_cast<size_t>(col)] : 0;
+    return std::max(colWidths(col), text);
+}
+
+int StringGrid::shownColWidth(int col) const {
+    if (col >= 0 && static_cast<size_t>(col) < stale_.size() && stale_[static_cast<size_t>(col)])
+        return std::max(colWidths(col), measureColumn(col));
+    return fittedWidth(col);
+}
+
+int StringGrid::cellTextWidth(int col, int row) const {
+    if (onMeasureCell && table_.contains(col, row))
+        if (const int w = onMeasureCell(col, row); w >= 0) return w;
+    QString text = cell(col, row);
+    const bool box = hasCheckBox(col, row);
+    if (text.isEmpty() && !box) return 0;
+    GridCellState s;
+    s.fixed = col < fixedCols_ || row < fixedRows_;
+    const GridCellLook look = cellLook(col, row, s);
+    // paintCell draws the text 2 pixels in from either side of the cell without its grid line.
+    constexpr int insets = 2 + 2 + 1;
+    int w = 0;
+    if (text.contains(QLatin1String("<font"), Qt::CaseInsensitive)) {
+        // Headers with font tags are drawn by the views' hooks as HTML-like text.
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&probe);
+        painter.setFont(look.font);
+        QSize extent;
+        HtmlTextExtent(painter, text, extent);
+        w = extent.width() + insets;
+    } else if (!text.isEmpty()) {
+        // The symbol font draws its letters as other characters: the text is measured as drawn.
+        const QFont font = SymbolResolvedFont(look.font, text);
+        w = QFontMetrics(font, this).horizontalAdvance(text) + insets;
+    }
+    if (box) w = std::max(w, 13 + insets);
+    return w;
+}
+
+int StringGrid::measureColumn(int col) const {
+    int w = 0;
+    for (int r = 0; r < rowCount(); ++r) w = std::max(w, cellTextWidth(col, r));
+    return w;
+}
+
+// Marks a column (-1: every column) to be measured again and asks for a fit.
+void StringGrid::refitColumns(int col) {
+    stale_.resize(static_cast<size_t>(colCount()), 0);
+    textWidths_.resize(static_cast<size_t>(colCount()), 0);
+    if (col < 0) std::fill(stale_.begin(), stale_.end(), 1);
+    else if (static_cast<size_t>(col) < stale_.size()) stale_[static_cast<size_t>(col)] = 1;
+    if (fitQueued_) return;
+    fitQueued_ = true;
+    // Measured once the cells of a change are all set, as the cells are drawn.
+    QMetaObject::invokeMethod(this, [this] { fitColumns(); }, Qt::QueuedConnection);
+}
+
+void StringGrid::fitColumns() {
+    fitQueued_ = false;
+    stale_.resize(static_cast<size_t>(colCount()), 0);
+    textWidths_.resize(static_cast<size_t>(colCount()), 0);
+    bool changed = false;
+    syncing_ = true;
+    for (int c = 0; c < colCount(); ++c) {
+        if (!stale_[static_cast<size_t>(c)]) continue;
+        stale_[static_cast<size_t>(c)] = 0;
+        const int w = measureColumn(c);
+        if (w == textWidths_[static_cast<size_t>(c)]) continue;
+        textWidths_[static_cast<size_t>(c)] = w;
+        changed = true;
+        if (gridColumnHidden(c)) continue;  // sized when it is shown again
+        if (c < fixedCols_) vHeader_->setFixedWidth(fittedWidth(c));
+        else hHeader_->resizeSection(c - fixedCols_, fittedWidth(c));
+    }
+    syncing_ = false;
+    if (changed) {
+        updateGeometries();
+        viewport()->update();
+    }
+}
+
+void StringGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) refitColumns();
 }
 
 int StringGrid::rowHeights(int row) const {
@@ -482,6 +576,7 @@ void StringGrid::setRangeSelect(bool on) {
 
 void StringGrid::setFixedFontBold(bool on) {
     fixedFontBold_ = on;
+    refitColumns();
     hHeader_->viewport()->update();
     vHeader_->viewport()->update();
 }
@@ -518,10 +613,14 @@ void StringGrid::addCheckBox(int col, int row, bool state) {
     if (!table_.contains(col, row)) return;
     checkBoxes_[{col, row}] = state;
     model_->cellChanged(col, row);
+    refitColumns(col);
 }
 
 void StringGrid::removeCheckBox(int col, int row) {
-    if (checkBoxes_.erase({col, row})) model_->cellChanged(col, row);
+    if (checkBoxes_.erase({col, row})) {
+        model_->cellChanged(col, row);
+        refitColumns(col);
+    }
 }
 
 bool StringGrid::hasCheckBox(int col, int row) const { return checkBoxes_.count({col, row}) != 0; }
@@ -575,6 +674,7 @@ bool StringGrid::editCell(int col, int row, const QString& text) {
     const bool changed = cell(col, row) != t;
     table_.setCell(col, row, t);
     model_->cellChanged(col, row);
+    if (changed) refitColumns(col);
     if (changed && onCellChanged) onCellChanged(col, row);
     return true;
 }
@@ -784,8 +884,11 @@ void StringGrid::paintCell(QPainter& painter, const QRect& rect, int col, int ro
 
 QImage StringGrid::renderImage() const {
     int w = 0, h = 0;
-    for (int c = 0; c < colCount(); ++c)
-        if (!gridColumnHidden(c)) w += colWidths(c);
+    std::vector<int> widths(static_cast<size_t>(colCount()));
+    for (int c = 0; c < colCount(); ++c) {
+        widths[static_cast<size_t>(c)] = shownColWidth(c);
+        if (!gridColumnHidden(c)) w += widths[static_cast<size_t>(c)];
+    }
     for (int r = 0; r < rowCount(); ++r) h += rowHeights(r);
     QImage img(std::max(1, w), std::max(1, h), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
@@ -797,8 +900,8 @@ QImage StringGrid::renderImage() const {
             if (gridColumnHidden(c)) continue;
             GridCellState s;
             s.fixed = c < fixedCols_ || r < fixedRows_;
-            paintCell(p, QRect(x, y, colWidths(c), rowHeights(r)), c, r, s);
-            x += colWidths(c);
+            paintCell(p, QRect(x, y, widths[static_cast<size_t>(c)], rowHeights(r)), c, r, s);
+            x += widths[static_cast<size_t>(c)];
         }
         y += rowHeights(r);
     }

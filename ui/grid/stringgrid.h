@@ -4,7 +4,10 @@
 // - At most one fixed row and one fixed column (row 0 and column 0): drawn as headers (bold when
 //   fixedFontBold is set), never edited or selected, and kept in view while the cells scroll.
 //   Column 0's width is the width of the row header; row 0's height that of the column header.
-// - Column widths and row heights in pixels; hidden columns keep their number and content.
+// - Column widths and row heights in pixels; hidden columns keep their number and content. A
+//   column's set width is its least width: it is shown wider where a text of the column (its
+//   header included) needs more in the font in use, measured again whenever cells, fonts or
+//   sizes change.
 // - Per-cell callbacks: look (background, font, font colour), alignment, edit rights, whether a
 //   cell may become the current cell, validation of a typed text before it is accepted, and a
 //   drawing hook that may draw a cell itself. Fonts named "symbol" draw their letters as Greek.
@@ -26,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "ui/grid/gridtable.h"
 
@@ -79,8 +83,20 @@ public:
     void setDefaultColWidth(int px);
     int defaultRowHeight() const { return defaultRowHeight_; }
     void setDefaultRowHeight(int px);  // every row
+    // The set (least) width of a column.
     int colWidths(int col) const { return table_.colWidth(col); }
     void setColWidths(int col, int px);
+    // The width a column is shown with: its set width or, when wider, what its widest text needs.
+    int shownColWidth(int col) const;
+    // The width the text of a cell needs (insets and grid line included; a text with font tags
+    // measured as the HTML-like text the views draw it as); 0 for an empty cell.
+    int cellTextWidth(int col, int row) const;
+    // Measures the columns whose texts or fonts changed now rather than at the next turn of the
+    // event loop.
+    void fitColumns();
+    // Asks for a column (-1: every column) to be measured again, e.g. after what onMeasureCell
+    // gives changed without a change of text.
+    void refitColumns(int col = -1);
     int rowHeights(int row) const;
     void setRowHeights(int row, int px);
     void setGridColumnHidden(int col, bool hidden);
@@ -157,6 +173,9 @@ public:
     std::function<void(int col, int row, bool state)> onCheckBoxClick;
     // Draws a cell itself and returns true; false leaves the cell to the grid's drawing.
     std::function<bool(QPainter& painter, const QRect& rect, int col, int row, const GridCellState& state)> onDrawCell;
+    // The width a cell drawn by onDrawCell needs (its whole width, insets included); a negative
+    // value leaves the cell to be measured by its text.
+    std::function<int(int col, int row)> onMeasureCell;
     // Mouse over the cells (header cells included): press with its button and global position,
     // double click, move (col = row = -1 outside the cells).
     std::function<void(int col, int row, Qt::MouseButton button, const QPoint& globalPos)> onCellMouseDown;
@@ -186,6 +205,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     // The key handler shared by the grid and its editor; true when the key was consumed.
     virtual bool gridKeyPress(QKeyEvent* event);
@@ -197,6 +217,8 @@ private:
 
     void rebuildModel();
     void applyGeometry();
+    int measureColumn(int col) const;
+    int fittedWidth(int col) const;  // the set width or the last measured text width
     void editorCreated(QLineEdit* editor);
     bool mouseOnHeader(QObject* watched, QEvent* event);
     bool toggleCheckBox(int col, int row);
@@ -225,6 +247,9 @@ private:
     QPointer<QLineEdit> editor_;
     bool syncing_ = false;  // geometry being applied: header resizes are not user sizing
     bool forwardingKey_ = false;  // the view passes a key on to a new editor
+    std::vector<int> textWidths_;    // per column: what its widest text needs, as last measured
+    std::vector<char> stale_;        // per column: to be measured again
+    bool fitQueued_ = false;
 };
 
 }  // namespace quor

@@ -127,6 +127,8 @@ TModelSection::TModelSection(DisplayState& display, QWidget* parent) : Chart(par
     stationSeries = addSeries(ChartSeriesType::Point);
     stationSeries->setTitle(QStringLiteral("Stations"));
     stationSeries->showInLegend = false;
+    // Names that would run together are thinned; the current station's stays.
+    stationSeries->thinMarks = true;
     {
         SeriesLook& l = stationSeries->seriesLook();
         l.cursor = -21;  // the hand
@@ -270,6 +272,7 @@ void TModelSection::HighlightStation(int s, int32_t color) {
     if (static_cast<size_t>(s) >= stations.size() || !stations[static_cast<size_t>(s)].hasParamKind[static_cast<size_t>(parameter)])
         return;
     const int n = static_cast<int>(stations.size());
+    stationSeries->keptMark = s;
     int first = -1, second = -1;
     if (interpolationMarks && interpolationMarks(first, second) && stationSeries->count() == n) {
         // The interpolation dialog names two stations (1-based): those two red, the rest black.

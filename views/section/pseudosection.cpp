@@ -139,6 +139,8 @@ TPseudoSection::TPseudoSection(DisplayState& display, QWidget* parent) : Chart(p
         l.marks.frame.visible = false;
     }
     stationSeries->showInLegend = false;
+    // Names that would run together are thinned; the current station's stays.
+    stationSeries->thinMarks = true;
     stationSeries->StoreDefault();
     const std::string style = std::to_string(ProgramStyle);
     LoadSeries(style + "_ps_grid", pointSeries);
@@ -482,6 +484,7 @@ void TPseudoSection::UpdateStationMarkers(int s) {
             stationSeries->addXY(stationMarks[i].re, stationMarks[i].im, 0, name);
         }
     }
+    stationSeries->keptMark = s;
     if (s >= 0 && s < stationSeries->count()) {
         stationSeries->setPointColor(s, 0x0000FF);
         currentStation = s;

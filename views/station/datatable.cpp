@@ -94,6 +94,7 @@ TDataTable::TDataTable(QWidget* parent) : StringGrid(parent) {
     onDrawCell = [this](QPainter& p, const QRect& rect, int c, int r, const GridCellState& s) {
         return DrawCell(p, rect, c, r, s);
     };
+    onMeasureCell = [this](int c, int r) { return MeasureCell(c, r); };
     // A cell edit started after a model command is an edit of its own.
     onEditorShown = [this](int, int) { keyHandled = false; };
 
@@ -277,6 +278,8 @@ void TDataTable::RefreshTable() {
     for (int r = 1; r < rowCount(); ++r) setCell(0, r, QString::number(r));
     for (int k = 0; k < static_cast<int>(kinds_.size()); ++k) FillColumn(k, 0);
     FillColumn(0, 1);
+    // Limits and states may have changed with the texts kept.
+    refitColumns();
     viewport()->update();
 }
 
@@ -595,13 +598,11 @@ bool TDataTable::DrawCell(QPainter& painter, const QRect& rect, int col, int row
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     const QColor textColor = colors.fontColor();
     if (cs == StateRange && showLimits) {
-        QFont small = font;
-        small.setPointSizeF(std::max(1.0, font.pointSizeF() - 2));
+        const QFont small = limitFont();
         painter.setFont(small);
         const QFontMetrics sm(small);
-        const int digits = std::max(1, precision + 1);
-        const QString maxText = QString::number(upper, 'g', digits);
-        const QString minText = QString::number(lower, 'g', digits);
+        QString minText, maxText;
+        limitTexts(lower, upper, minText, maxText);
         painter.setPen(TColorToQColor(colors.maxColor));
         painter.drawText(QRect(rect.left(), rect.top(), rect.width() - 3, sm.height()), Qt::AlignRight | Qt::AlignTop, maxText);
         painter.setPen(TColorToQColor(colors.minColor));
@@ -626,6 +627,38 @@ bool TDataTable::DrawCell(QPainter& painter, const QRect& rect, int col, int row
         painter.drawText(QRect(x, y, w + 1, fm.height()), Qt::AlignLeft | Qt::AlignTop, text);
     }
     return true;
+}
+
+QFont TDataTable::limitFont() const {
+    QFont small = colors.qfont();
+    small.setPointSizeF(std::max(1.0, small.pointSizeF() - 2));
+    return small;
+}
+
+void TDataTable::limitTexts(double lower, double upper, QString& minText, QString& maxText) const {
+    const int digits = std::max(1, precision + 1);
+    maxText = QString::number(upper, 'g', digits);
+    minText = QString::number(lower, 'g', digits);
+}
+
+int TDataTable::MeasureCell(int col, int row) const {
+    if (!stationAssigned || col < fixedCols() || row < fixedRows()) return -1;
+    const QString text = cell(col, row);
+    if (text.isEmpty()) return -1;
+    double value = 0, lower = 0, upper = 0;
+    bool fixed = false;
+    if (!CellValues(col, row, value, lower, upper, fixed)) return -1;
+    const QFontMetrics fm(colors.qfont());
+    const int valueWidth = fm.horizontalAdvance(text);
+    const bool range = !fixed && (lower != upper || upper != 0.0);
+    // A centred value: a pixel of frame and two of space on either side.
+    if (!(range && showLimits)) return valueWidth + 6;
+    // The value from a pixel in on the left, the limits up to 3 pixels before the right edge,
+    // with 3 pixels between them.
+    const QFontMetrics sm(limitFont());
+    QString minText, maxText;
+    limitTexts(lower, upper, minText, maxText);
+    return 1 + valueWidth + 3 + std::max(sm.horizontalAdvance(minText), sm.horizontalAdvance(maxText)) + 3;
 }
 
 }  // namespace quor

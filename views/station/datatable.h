@@ -64,6 +64,9 @@ public:
     void MouseMove(int col, int row);
     void PopupMenuClick(int index);
     bool DrawCell(QPainter& painter, const QRect& rect, int col, int row, const GridCellState& state);
+    // The width DrawCell needs for a cell (value and printed limits side by side); -1 for the
+    // cells it leaves to the grid.
+    int MeasureCell(int col, int row) const;
     void DoChangeLayerParameter(int station, int field, EditMode mode, int layer, arofdoubleM& values);
 
     // ---- fields ----
@@ -92,6 +95,9 @@ private:
     QString numberText(double v) const;
     void writeDepthCell(int row);
     void writeThicknessCell(int row);
+    // The printed limits of a cell and their font.
+    QFont limitFont() const;
+    void limitTexts(double lower, double upper, QString& minText, QString& maxText) const;
 
     po* state_ = nullptr;
     QWidget* keyHost_ = nullptr;

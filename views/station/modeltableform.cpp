@@ -297,6 +297,7 @@ void TableFormContent::Dataprecision1Click() {
 void TableFormContent::Displaylimits1Click() {
     DataTable1->showLimits = !DataTable1->showLimits;
     action("Displaylimits1")->setChecked(DataTable1->showLimits);
+    DataTable1->refitColumns();
     DataTable1->viewport()->update();
 }
 

@@ -161,6 +161,8 @@ TProfileChart::TProfileChart(DisplayState& display, QWidget* parent) : Chart(par
     stationSeries = addSeries(ChartSeriesType::Point, bottomAxis(), leftAxis());
     stationSeries->showInLegend = false;
     stationSeries->noEditor = true;
+    // Names that would run together are thinned; the current station's stays.
+    stationSeries->thinMarks = true;
     // Kept at the top edge by the drawing hook; they never widen the value range.
     stationSeries->excludeFromYAuto = true;
     {
@@ -441,6 +443,7 @@ void TProfileChart::FillSeries() {
     bottomAxis()->applyLook();
     bottomAxis()->ComputeRange();
     const double top = leftAxis()->maximum();
+    stationSeries->keptMark = station;
     for (int t = 0; t < count; ++t) {
         const StationData& st = stations[static_cast<size_t>(t)];
         stationSeries->addXY(st.linePos, top, t == station ? kMarkerRed : kMarkerBlack, qs(st.name));
@@ -469,6 +472,7 @@ void TProfileChart::ApplyGroupVisibility() {
 
 void TProfileChart::SetCurrentStation(int s) {
     station = s;
+    stationSeries->keptMark = s;
     for (int i = 0; i < stationSeries->count(); ++i) stationSeries->setPointColor(i, i == s ? kMarkerRed : kMarkerBlack);
     replot(rpQueuedReplot);
 }

@@ -261,6 +261,8 @@ TFormsurv::TFormsurv(const DisplayState& display, QWidget* parent) : QDialog(par
         l.marks.font.height = -8;
         l.marks.arrowLength = 4;
     }
+    // Station names that would run together are thinned.
+    Series1->thinMarks = true;
     {
         SeriesLook& l = Series2->seriesLook();
         l.seriesColor = kRed;

@@ -25,6 +25,7 @@
 #include "../../views/station/modeltable_fixtures.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "grid_fit.h"
 #include "views/station/datatable.h"
 #include "views/station/tablecolorsdialog.h"
 
@@ -290,6 +291,16 @@ TEST_F(LimitsPageTest, RangesListedAndThicknessPage) {
     // Polarizability is linear.
     showLimits(1);
     EXPECT_FALSE(form->Chart3->bottomAxis()->logarithmic());
+}
+
+TEST_F(LimitsPageTest, ColumnsFitFiveDigitValuesAndLimits) {
+    st(0).params[0] = {12345.67, 408.99, 99999.5};
+    st(0).paramRanges[0][0] = {10000.25, 20000.75};
+    st(0).paramRanges[0][2] = {50000.5, 123456.5};
+    showLimits(0);
+    EXPECT_EQ(test::expectTextsFit(*lg(), "limits grid"), 5 + 3 * 4);  // headers, and per layer its number, value and range
+    showLimits(2);
+    test::expectTextsFit(*lg(), "thickness limits");
 }
 
 TEST_F(LimitsPageTest, GridEdits) {

@@ -44,7 +44,7 @@ const char* kEs =
     "model ro = 10; 100\n"
     "model ip = 1; 3\n"
     "[Point]\n"
-    "name = p2\n"
+    "name = North  2\n"
     "distance = 50\n"
     "altitude = 3\n"
     "array = 3\n"
@@ -66,7 +66,7 @@ TEST(EsConverter, WritesOneVesTablePerPoint) {
               "-10 10 -1 1 10 2 100 1 \n"
               "-20 20 -1 1 20 2 200 2 \n"
               "-40 40 -1 1 40 2 300  * \n"
-              "name: p2\n"
+              "name: North 2\n"
               "XYZ: 50 0 3\n"
               "a b m n sp mn rk \n"
               "0 * 10 * 10 * 10 \n"
@@ -77,12 +77,13 @@ TEST(EsConverter, WritesOneVesTablePerPoint) {
               "a b m n sp mn rk \n"
               "0 10 30 40 5 10 5 \n");
     ASSERT_EQ(c.points.size(), 3u);  // the point of array 7 names no array
-    EXPECT_EQ(c.points[0].vesName, " 12");
+    EXPECT_EQ(c.points[0].vesName, "12");
     ASSERT_TRUE(c.points[0].hasModel);
     EXPECT_EQ(c.points[0].model.layers, 2);
     EXPECT_EQ(c.points[0].model.resistivities, (arofdoubleM{10, 100}));
     EXPECT_EQ(c.points[0].model.thicknesses, (arofdoubleM{5}));
     EXPECT_EQ(c.points[0].model.chargeabilities, (arofdoubleM{1, 3}));
+    EXPECT_EQ(c.points[1].vesName, "North 2");
     EXPECT_FALSE(c.points[1].hasModel);
     EXPECT_EQ(c.points[2].vesName, "");
 }
@@ -95,7 +96,7 @@ TEST(EsConverter, VesTableReadsIntoStationsWithChargeability) {
     ASSERT_EQ(eta.size(), 1u);
     EXPECT_EQ(eta[0][0], 1);
     ASSERT_EQ(v.stations.size(), 3u);
-    EXPECT_EQ(v.stations[0].name, " 12");
+    EXPECT_EQ(v.stations[0].name, "12");
     EXPECT_TRUE(v.stations[0].keptByNativeReader);
     EXPECT_TRUE(v.stations[1].keptByNativeReader);
     EXPECT_FALSE(v.stations[2].keptByNativeReader);
@@ -125,7 +126,7 @@ TEST(XmlConverter, PicketsBecomeVesTables) {
     ASSERT_TRUE(lines);
     const TextConversion c = ConvertXmlToVes(*lines);
     ASSERT_TRUE(c.ok);
-    EXPECT_EQ(c.text, "name: p1\n"
+    EXPECT_EQ(c.text, "name: P1\n"
                       "XYZ: 100 5 12\n"
                       "ab mn res \n" +
                           row(2, 1, FloatToText23(5)) + row(2, 3, FloatToText23(2)) + row(4, 1, FloatToText23(3)) +
@@ -133,7 +134,7 @@ TEST(XmlConverter, PicketsBecomeVesTables) {
                           "name: \n"
                           "XYZ: 1 0 0\n"
                           "ab mn res \n"
-                          "name: p2\n"
+                          "name: P2\n"
                           "XYZ: 2 0 0\n"
                           "ab mn res \n" +
                           row(2, 0.1, FloatToText23(0.5)) + row(4, 0.1, FloatToText23(0.25)) +

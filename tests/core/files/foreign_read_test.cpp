@@ -129,9 +129,9 @@ TEST(ForeignReaders, EsModelsFollowTheirPointsPastDroppedOnes) {
     newProjectFlag = true;
     // E2 holds one value and is dropped; E1 and E3 are appended after the three old stations.
     ASSERT_EQ(p.lineStations.size(), 5u);
-    EXPECT_EQ(p.lineStations[3].name, " e1");
+    EXPECT_EQ(p.lineStations[3].name, "E1");
     EXPECT_EQ(p.lineStations[3].params[0], (arofdoubleM{10, 100}));
-    EXPECT_EQ(p.lineStations[4].name, " e3");
+    EXPECT_EQ(p.lineStations[4].name, "E3");
     EXPECT_EQ(p.lineStations[4].linePos, 50);
     EXPECT_EQ(p.lineStations[4].params[0], (arofdoubleM{20, 200, 2000}));
     EXPECT_EQ(p.lineStations[4].thickness, (arofdoubleM{4, 8}));
@@ -155,7 +155,7 @@ TEST(ForeignReaders, XmlFromUtf16GivesTheSameStations) {
     ASSERT_TRUE(readAndShare(ReadXmlFile, path, wide));
     EXPECT_EQ(DataTextExport(wide, true), DataTextExport(narrow, true));
     ASSERT_EQ(narrow.lineStations.size(), 2u);
-    EXPECT_EQ(narrow.lineStations[0].name, " p1");
+    EXPECT_EQ(narrow.lineStations[0].name, "P1");
     EXPECT_EQ(narrow.lineStations[0].x, 100);
     EXPECT_EQ(narrow.lineStations[0].z, 12);
     std::filesystem::remove_all(dir);

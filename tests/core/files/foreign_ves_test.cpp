@@ -110,12 +110,12 @@ TEST(VesConverter, StationsShareLayoutsAndMissingOnesAreStars) {
     EXPECT_EQ(res[1], (arofdoubleM{51, 61, 71}));
     EXPECT_EQ(AllRowValues(c.text, "eta_a").size(), 1u);  // only the first station has chargeability
     const arofstrM out = Lines(c.text);
-    EXPECT_EQ(out[8], " p1");
+    EXPECT_EQ(out[8], "P1");
     EXPECT_EQ(ParseDoubleList(out[9]), (arofdoubleM{100, 0, 100, 0}));
     // "x=200,5": the comma separates values in attribute lines, so x is 200.
     EXPECT_EQ(ParseDoubleList(out[16]), (arofdoubleM{200, 0, 200, 0}));
     ASSERT_EQ(c.stations.size(), 2u);
-    EXPECT_EQ(c.stations[1].name, " p2");
+    EXPECT_EQ(c.stations[1].name, "P2");
     EXPECT_TRUE(c.stations[1].keptByNativeReader);
     EXPECT_FALSE(c.stations[0].keptByNativeReader);  // two values only
 }
@@ -131,9 +131,12 @@ TEST(VesConverter, AttributeWords) {
         {"x 5 xyz 1 2 3 x 7", 1, 2, 3, ""},  // xyz is applied after x
         {"Elevation: 12", X, 0, 12, ""},
         {"высота 15", X, 0, 15, ""},
-        {"name: VES 1", X, 0, 0, " ves 1"},
-        {"Title = Line 4 west", X, 0, 0, " line 4 west"},
-        {"имя P7", X, 0, 0, " p7"},
+        {"name: VES 1", X, 0, 0, "VES 1"},
+        {"name: VES1 North", X, 0, 0, "VES1 North"},
+        {"NAME:   Ves1 \t  North  ", X, 0, 0, "Ves1 North"},
+        {"name=VES1,North", X, 0, 0, "VES1,North"},
+        {"Title = Line 4 west", X, 0, 0, "Line 4 west"},
+        {"имя P7", X, 0, 0, "P7"},
         {"x abc y 4", X, 4, 0, ""},
     };
     for (const Case& c : cases) {
@@ -214,7 +217,7 @@ TEST(VesConverter, ReadsTheStationTextExportBack) {
     EXPECT_EQ(res[1], (arofdoubleM{51, 61, 71}));
     EXPECT_EQ(RowValues(c.text, "eta_a"), (arofdoubleM{1.5, X, 2.5}));
     const arofstrM out = Lines(c.text);
-    EXPECT_EQ(out[8], " p1");
+    EXPECT_EQ(out[8], "P1");  // the exported name comes back as it was written
     EXPECT_EQ(ParseDoubleList(out[9]), (arofdoubleM{150, 3, 150, 20}));
 }
 
@@ -260,7 +263,7 @@ const char* kUsf =
     "array: Schlumberger\n"
     "/ location: 100.5, 200.5\n"
     "/ points: 5\n"
-    "/ Sounding_Name: P1\n"
+    "/ Sounding_Name:  P1   North \n"
     "index spacing mn resistivity mask error chargeability\n"
     "1, 1, 0.5, 100, 1, 25, 25\n"
     "2, 2, 0.5, 110, 1, 0, 30\n"
@@ -294,7 +297,7 @@ TEST(UsfConverter, BlocksBecomeStationsOnSharedLayouts) {
     ASSERT_EQ(eta.size(), 1u);  // the second block has no chargeability column
     EXPECT_EQ(eta[0], (arofdoubleM{2.5, 3, 4, 4.5, X, X}));
     const arofstrM out = Lines(c.text);
-    EXPECT_EQ(out[8], "p1");
+    EXPECT_EQ(out[8], "P1 North");
     EXPECT_EQ(ParseDoubleList(out[9]), (arofdoubleM{0, 0, 100.5, 200.5}));
     // The second block has no location: x and y keep the no-value marker.
     EXPECT_EQ(ParseDoubleList(out[16]), (arofdoubleM{1, 0, X, X}));

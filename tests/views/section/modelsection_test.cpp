@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -496,6 +497,27 @@ TEST_F(ModelSectionPopup, SwitchingTheParameterResetsLimitsAndTheLayout) {
 }
 
 // ---- station markers ----
+
+TEST_F(ModelSectionTest, NamesOfALongLineStandClearOfEachOther) {
+    std::vector<StationData> line;
+    for (int t = 0; t < 200; ++t) line.push_back(station(5.0 * t, {10, 20}, {0, 5}));
+    setLine(line);
+    TModelSection view(display);
+    view.resize(800, 400);
+    view.SetProfile(project);
+    view.HighlightStation(120, ColorRed);
+    view.replot();
+    const std::vector<MarkPlace> names = view.stationSeries->markPlaces();
+    std::vector<int> drawn;
+    for (size_t a = 0; a < names.size(); ++a) {
+        drawn.push_back(names[a].index);
+        for (size_t b = a + 1; b < names.size(); ++b)
+            EXPECT_FALSE(names[a].bounds.intersects(names[b].bounds)) << names[a].index << " " << names[b].index;
+    }
+    for (int must : {0, 199, 120}) EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), must) != drawn.end()) << must;
+    EXPECT_GT(drawn.size(), 10u);
+    EXPECT_LT(drawn.size(), 200u);
+}
 
 TEST_F(ModelSectionTest, StationMarkersFollowTheCurrentStation) {
     setLine({station(0, {10, 20}, {0, 5}), station(50, {}, {}), station(100, {10, 20}, {2, 5})});

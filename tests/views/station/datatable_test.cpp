@@ -15,6 +15,7 @@
 #include "core/settings/messages.h"
 #include "scripted_dialogs.h"
 #include "modeltable_fixtures.h"
+#include "grid_fit.h"
 #include "views/station/limitsdialog.h"
 
 namespace quor {
@@ -111,6 +112,40 @@ TEST_F(DataTableTest, ColumnsFollowTheParameterKinds) {
     EXPECT_EQ(grid->cell(1, 2), "40");
     EXPECT_EQ(grid->cell(2, 1), "2");
     EXPECT_EQ(grid->cell(3, 2), "2");
+}
+
+TEST_F(DataTableTest, ColumnsFitFiveDigitValuesAndThePrintedLimits) {
+    StationData big = test::makeModelStation({12345.67, 408.99, 168.55}, {1, 5, 2}, {99999.5, 10}, 0, "D");
+    big.paramLimits[0][1] = {100.25, 50000.5};  // a bounded cell prints its limits beside the value
+    big.thicknessLimits[0] = {1, 99999};
+    project.profile.lineStations.push_back(big);
+    for (int c = 1; c < 5; ++c) grid->setColWidths(c, 35);
+    show(3);
+    for (int precision : {1, 3, 0}) {
+        SCOPED_TRACE(precision);
+        grid->precision = precision;
+        grid->RefreshTable();
+        test::expectTextsFit(*grid, "model table");
+        // The value from a pixel in, 3 pixels, the wider limit and 3 pixels to the right edge.
+        QFont small = grid->colors.qfont();
+        small.setPointSizeF(std::max(1.0, small.pointSizeF() - 2));
+        const QFontMetrics sm(small), fm(grid->colors.qfont());
+        const int digits = std::max(1, precision + 1);
+        const int limit = std::max(sm.horizontalAdvance(QString::number(50000.5, 'g', digits)),
+                                   sm.horizontalAdvance(QString::number(100.25, 'g', digits)));
+        EXPECT_GE(test::drawnColumnWidth(*grid, 1), 1 + fm.horizontalAdvance(grid->cell(1, 2)) + 3 + limit + 3);
+    }
+    // Without the printed limits the column needs the value only.
+    const int withLimits = test::drawnColumnWidth(*grid, 1);
+    grid->showLimits = false;
+    grid->refitColumns();
+    test::expectTextsFit(*grid, "without limits");
+    EXPECT_LT(test::drawnColumnWidth(*grid, 1), withLimits);
+    // The set widths are the least widths and are what the settings keep.
+    EXPECT_EQ(grid->colWidths(1), 35);
+    show(2);
+    test::expectTextsFit(*grid, "small values");
+    EXPECT_EQ(test::drawnColumnWidth(*grid, 1), 35);
 }
 
 TEST_F(DataTableTest, SameShapeKeepsTheCurrentCell) {

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -569,6 +570,34 @@ TEST_F(ProfileChartTest, LegendTakesNoRoomAndStationNamesHangBelowTheMarkers) {
     for (int y = m.y() + 6; y < m.y() + 60; ++y)
         for (int x = m.x() - 4; x <= m.x() + 4; ++x) below += qGray(img2.pixel(x, y)) < 128;
     EXPECT_GT(below, 20);
+}
+
+TEST_F(ProfileChartTest, NamesOfALongLineAreThinnedKeepingFirstLastAndCurrent) {
+    ProfileData& p = project.profile;
+    const StationData model = st(0);
+    p.lineStations = arStationData{};
+    for (int t = 0; t < 200; ++t) {
+        StationData s = model;
+        s.name = "VES" + std::to_string(t + 1);
+        s.linePos = 5.0 * t;
+        p.lineStations.push_back(s);
+    }
+    auto c = makeChart();
+    for (int current : {123, 60}) {
+        SCOPED_TRACE(current);
+        c->SetCurrentStation(current);
+        c->replot();
+        const std::vector<MarkPlace> names = c->stationSeries->markPlaces();
+        std::vector<int> drawn;
+        for (size_t a = 0; a < names.size(); ++a) {
+            drawn.push_back(names[a].index);
+            for (size_t b = a + 1; b < names.size(); ++b)
+                EXPECT_FALSE(names[a].bounds.intersects(names[b].bounds)) << names[a].index << " " << names[b].index;
+        }
+        for (int must : {0, 199, current}) EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), must) != drawn.end()) << must;
+        EXPECT_GT(drawn.size(), 10u);
+        EXPECT_LT(drawn.size(), 100u);
+    }
 }
 
 }  // namespace

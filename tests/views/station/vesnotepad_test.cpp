@@ -10,6 +10,7 @@
 
 #include "ui/chart/chart.h"
 #include "ui/chart/pointtools.h"
+#include "grid_fit.h"
 #include "vesnotepad_fixture.h"
 
 namespace quor::test {
@@ -178,7 +179,36 @@ TEST_F(NotepadTest, TheGridHasItsHeadersHintAndCentredCells) {
     EXPECT_LT(dark, 200);  // a tag text would fill the cell with letters
 }
 
+TEST_F(NotepadTest, ColumnsFitFiveDigitReadings) {
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    typeRow(1, "10000", "2500.5", "-9999.99", "0.015");
+    typeRow(2, "9999.5", "2.5", "9999.99", "10000");
+    typeRow(3, "0.01", "0.01", "0.5", "1");
+    EXPECT_TRUE(type(7, 1, "-99.99"));
+    EXPECT_GE(test::expectTextsFit(grid(), "notepad"), 49 + 12);  // row numbers and typed readings
+    setArray(1);  // another array hides or shows columns and computes other factors
+    test::expectTextsFit(grid(), "another array");
+}
+
 // ---- the chart ----
+
+TEST_F(NotepadTest, TheEmptyChartLabelsItsLogarithmicAxesWithPositiveValues) {
+    f->RedrawChart();
+    f->Chart1->replot();
+    for (ChartAxis* a : {f->Chart1->bottomAxis(), f->Chart1->leftAxis()}) {
+        ASSERT_TRUE(a->logarithmic());
+        QVector<double> ticks;
+        QVector<QString> labels;
+        a->generateTicks(a->qcpAxis()->range(), ticks, nullptr, &labels);
+        ASSERT_FALSE(ticks.isEmpty());
+        for (int i = 0; i < ticks.size(); ++i) {
+            EXPECT_GT(a->inverse(ticks[i]), 0) << labels[i].toStdString();
+            EXPECT_FALSE(labels[i] == "0" || labels[i].startsWith('-') || labels[i].startsWith(QChar(0x2212)))
+                << labels[i].toStdString();
+        }
+    }
+}
 
 TEST_F(NotepadTest, ChartRowsNeedASpacingAndAResistivity) {
     typeRow(1, "3", "1", "10", "10");

@@ -20,6 +20,25 @@ ar3 sevenStations() {
             Station("e", 0, 200), Station("f", 100, 200), Station("g", 200, 200)};
 }
 
+TEST(StationPlan, NamesOfALongLineStandClearOfEachOther) {
+    PlanFixture t;
+    ar3 stations;
+    for (int i = 0; i < 200; ++i) stations.push_back(Station("VES" + std::to_string(i + 1), 5.0 * i, 0.5 * i));
+    t.open(stations);
+    const std::vector<MarkPlace> names = t.form->Series1->markPlaces();
+    std::vector<int> drawn;
+    for (size_t a = 0; a < names.size(); ++a) {
+        drawn.push_back(names[a].index);
+        for (size_t b = a + 1; b < names.size(); ++b)
+            EXPECT_FALSE(names[a].bounds.intersects(names[b].bounds)) << names[a].index << " " << names[b].index;
+    }
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), 0);
+    EXPECT_EQ(drawn.back(), 199);
+    EXPECT_GT(drawn.size(), 5u);
+    EXPECT_LT(drawn.size(), 200u);
+}
+
 TEST(StationPlan, DrawingALineWithTheMouse) {
     PlanFixture t;
     t.open(sevenStations());
