@@ -496,6 +496,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
+    }
+    // A close that came while the question was open (a signal) has run the closing steps.
+    if (!closingDone_) {
         closingDone_ = true;
         FormCloseQuery();
         FormClose();
