@@ -298,6 +298,19 @@ TEST_F(ModelCommands, SpaceInvertsTheCurrentStationThroughTheSameRun) {
     EXPECT_EQ(profinversionstyle, 1);
 }
 
+TEST_F(ModelCommands, SpaceOnAFocusedToolbarButtonIsThatButtonsPressOnly) {
+    std::vector<Qt::MouseButton> got;
+    ASSERT_TRUE(form->connectButton("abcToolbarButton11", [&](Qt::MouseButton b) { got.push_back(b); }));
+    QTest::keyClick(form->button("abcToolbarButton11"), Qt::Key_Space);
+    EXPECT_EQ(got, std::vector<Qt::MouseButton>{Qt::LeftButton});
+    EXPECT_TRUE(inverted.empty());
+    // Anywhere else in the main window Space inverts the current station.
+    ASSERT_FALSE(plotWindows.empty());
+    QTest::keyClick(plotWindows[0], Qt::Key_Space);
+    EXPECT_EQ(inverted, (std::vector<std::string>{"P0"}));
+    EXPECT_EQ(got.size(), 1u);
+}
+
 TEST_F(ModelCommands, NothingRunsWithoutStations) {
     project.profile.lineStations.clear();
     press("abcToolbarButton4", Qt::LeftButton);
