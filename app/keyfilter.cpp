@@ -1,5 +1,6 @@
 #include "app/keyfilter.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -41,6 +42,8 @@ protected:
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
         const uint16_t code = KeyCommandCode(*key);
         if (code == 0) return false;
+        // A focused button takes Space as its own press (one command, not two).
+        if (code == 32 && qobject_cast<QAbstractButton*>(widget)) return false;
         if (ProjectBusy() && code != 27) return false;
         KeyCommand(code);
         return false;  // the key goes on to the widget as well

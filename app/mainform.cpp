@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -21,12 +22,18 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cstdio>
+#include <functional>
+#include <tuple>
+#include <utility>
+
 #include "ui/chart/chartglobals.h"
 #include "app/keyfilter.h"
 #include "app/qthost.h"
 #include "app/recentmenu.h"
 #include "ui/translation.h"
 #include "app/updatecheck.h"
+#include "ui/modal.h"
 #include "core/files/opendata.h"
 #include "core/files/projectstream.h"
 #include "core/project/project.h"
@@ -127,6 +134,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
         FillPseudoSection(project, display_, kind, sub, axis);
     };
     setObjectName("MainForm");
+    // No menu of tool bars (over the menu bar, the tool bar or the status bar): the tool bar
+    // stays where it is.
+    setContextMenuPolicy(Qt::NoContextMenu);
     setWindowTitle(QString::fromStdString(programName));
     setGeometry(41, 163, 948, 570);
     mdiArea_ = new QMdiArea(this);
@@ -186,6 +196,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     ConnectInformationCommands(this);
     ConnectPrintPageCommands(*this);
     updateCommandStates();
+    markProjectSaved();  // nothing to lose yet
     timer_->start();
 }
 
@@ -357,6 +368,9 @@ bool TMainForm::plotWindowOpen() const { return !mdiArea_->subWindowList().isEmp
 void TMainForm::setOpenRoutine(OpenRoutine routine) { openRoutine_ = routine ? std::move(routine) : OpenRoutine(OpenDataFile); }
 
 bool TMainForm::openFile(int mode, const QString& fileName) {
+    // The file takes the place of the project (or of its models): changed work is offered for
+    // saving first.
+    if (!confirmDiscardChanges()) return false;
     // No tick (command line, autosave) may start inside an open that serves the event loop.
     const bool wasActive = timer_->isActive();
     timer_->stop();
@@ -368,7 +382,9 @@ bool TMainForm::openFile(int mode, const QString& fileName) {
             form->setBusy(ProjectBusy());
         }
     } restart{this, wasActive};
-    return openRoutine_(mode, fileName.toStdString());
+    const bool opened = openRoutine_(mode, fileName.toStdString());
+    if (opened) markProjectSaved();
+    return opened;
 }
 
 void TMainForm::setOpenedFileCaption(const QString& fileName) {
@@ -426,6 +442,34 @@ bool TMainForm::autosave() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// unsaved work
+
+namespace {
+
+std::pair<size_t, size_t> contentFingerprint() {
+    const std::string bytes = ProjectContentBytes(project);
+    return {bytes.size(), std::hash<std::string>{}(bytes)};
+}
+
+}  // namespace
+
+void TMainForm::markProjectSaved() { std::tie(savedContentSize_, savedContentHash_) = contentFingerprint(); }
+
+bool TMainForm::projectChanged() {
+    return contentFingerprint() != std::pair<size_t, size_t>(savedContentSize_, savedContentHash_);
+}
+
+bool TMainForm::confirmDiscardChanges() {
+    if (ProjectBusy() || !projectChanged()) return true;
+    switch (modal().yesNoCancel(this, QString::fromStdString(programName), QString::fromStdString(MessageText(122)))) {
+        case YesNoCancel::Yes: return saveDataWithDialog();
+        case YesNoCancel::No: return true;
+        case YesNoCancel::Cancel: break;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
 // closing
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -436,6 +480,24 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (!closingDone_) {
+        if (unattendedClose_) {
+            // Nobody answers a question: changed work goes to the autosave file.
+            if (projectChanged()) {
+                const QString current = QString::fromStdString(project.profile.fileName);
+                const QString name = AutosaveFileName(
+                    current.isEmpty() ? QDir::home().filePath(QString::fromStdString(programName)) : current);
+                std::string error;
+                if (!SaveProject(name.toStdString(), error))
+                    std::fprintf(stderr, "%s: the changed project could not be written to %s: %s\n", programName.c_str(),
+                                 qUtf8Printable(name), error.c_str());
+            }
+        } else if (!confirmDiscardChanges()) {
+            event->ignore();
+            return;
+        }
+    }
+    // A close that came while the question was open (a signal) has run the closing steps.
     if (!closingDone_) {
         closingDone_ = true;
         FormCloseQuery();

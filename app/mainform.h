@@ -36,17 +36,27 @@ class QtHost;
 class Host;
 class UpdateChecker;
 
-// A toolbar button that acts when a mouse button goes down and tells the buttons apart.
+// A toolbar button that tells the mouse buttons apart. The left and the middle button act when
+// they go down. The right button acts once it is released over the button: what it runs (often a
+// popup menu) then starts after the button has seen its press and its release, so the popup
+// cannot take the release away and leave the button waiting for it. Space and Enter, click()
+// and the accessibility "press" act as the left button. The button has no context menu.
 class ToolbarButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit ToolbarButton(QWidget* parent = nullptr) : QToolButton(parent) {}
+    explicit ToolbarButton(QWidget* parent = nullptr);
 signals:
     void mouseDown(Qt::MouseButton button);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    bool rightPressed_ = false;
+    bool mouseRelease_ = false;  // inside the base release, whose click the press already ran
 };
 
 // The layout routines of the view framework: the main window calls them, the layout code sets
@@ -140,7 +150,21 @@ public:
     // After a successful open through a command: recent list (optional), caption and commands.
     void afterSuccessfulOpen(const QString& fileName, bool addToRecent, bool setCaption);
 
+    // ---- unsaved work ----
+    // True when the user's work (data, models, lines, boreholes, ...) differs from what was
+    // last opened or saved as a project.
+    bool projectChanged();
+    // The project as it is now counts as saved.
+    void markProjectSaved();
+    // Before the project is closed or replaced: when it changed, asks "Save changes?". Yes runs
+    // "Save data" (cancelling or failing there answers false), No goes on without saving, Cancel
+    // answers false. True when the caller may go on.
+    bool confirmDiscardChanges();
+
     // ---- closing ----
+    // Closes with nobody to answer a question (a termination signal): changed work is written
+    // to the autosave file instead of asking.
+    void closeUnattended();
     // "Error! Clear settings": how the program ends at once (tests replace it).
     static void setQuitRoutine(std::function<void()> quit);
     bool plotWindowOpen() const;
@@ -228,6 +252,8 @@ public:
     // Writes the project in the form of a "Save data" filter (1-based); the number of files
     // written (a failure is reported to the user).
     int saveData(const QString& chosenName, int filterIndex);
+    // "Save data" with its file dialog; true when something was written.
+    bool saveDataWithDialog();
 
 private:
 
@@ -259,6 +285,10 @@ private:
     bool busy_ = false;
     bool closeAfterBusy_ = false;
     bool closingDone_ = false;
+    bool unattendedClose_ = false;
+    // What projectChanged() compares with: the size and hash of the content bytes.
+    size_t savedContentSize_ = 0;
+    size_t savedContentHash_ = 0;
     bool shownOnce_ = false;
     int openFilterIndex_ = 1;
     UpdateChecker* updateChecker_ = nullptr;

@@ -103,14 +103,16 @@ void TMainForm::abcToolbarButton10Click() {
 
 // ---- Save data ----
 
-void TMainForm::abcToolbarButton9Click() {
-    if (ProjectBusy()) return;
+void TMainForm::abcToolbarButton9Click() { saveDataWithDialog(); }
+
+bool TMainForm::saveDataWithDialog() {
+    if (ProjectBusy()) return false;
     QString initial = qs(project.profile.fileName);
     if (!QFileInfo(initial).isFile() || initial.contains("\\\\")) initial.clear();
     const FileChoice choice = modal().saveFile(this, "Save data", dialogFolder(), SaveDataFilter(), 1, initial);
-    if (!choice.accepted()) return;
+    if (!choice.accepted()) return false;
     rememberDialogFolder(choice.fileName);
-    saveData(choice.fileName, choice.filterIndex);
+    return saveData(choice.fileName, choice.filterIndex) > 0;
 }
 
 int TMainForm::saveData(const QString& chosen, int filterIndex) {
@@ -123,6 +125,7 @@ int TMainForm::saveData(const QString& chosen, int filterIndex) {
     case 1:
         name = ChangeFileExt(chosen, proj);
         ok = SaveProject(name.toStdString(), error);
+        if (ok) markProjectSaved();  // the whole work is in that file now
         break;
     case 2:
     case 7:

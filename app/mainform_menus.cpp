@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "app/mainform.h"
 #include "core/files/opendata.h"
@@ -219,9 +222,43 @@ QIcon toolbarIcon(const QString& name) {
 
 }  // namespace
 
+ToolbarButton::ToolbarButton(QWidget* parent) : QToolButton(parent) {
+    // A click that is no mouse press (click(), animateClick(), the accessibility "press") runs
+    // the left button's command; the click that ends a mouse press ran it at the press.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!mouseRelease_ && isEnabled()) emit mouseDown(Qt::LeftButton);
+    });
+}
+
 void ToolbarButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        rightPressed_ = isEnabled();
+        event->accept();
+        return;
+    }
+    rightPressed_ = false;
     QToolButton::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) event->accept();  // the middle button is ours too
     if (isEnabled()) emit mouseDown(event->button());
+}
+
+void ToolbarButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        const bool over = rect().contains(event->position().toPoint());
+        if (!std::exchange(rightPressed_, false) || !over) return;
+        // Runs after the release has been handled everywhere.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isEnabled()) emit mouseDown(Qt::RightButton);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    mouseRelease_ = true;
+    QToolButton::mouseReleaseEvent(event);
+    mouseRelease_ = false;
 }
 
 void ToolbarButton::keyPressEvent(QKeyEvent* event) {
@@ -232,6 +269,11 @@ void ToolbarButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QToolButton::keyPressEvent(event);
+}
+
+void ToolbarButton::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button is the button's own: no menu of the tool bar or the main window.
+    event->accept();
 }
 
 void TMainForm::buildMenus() {
@@ -279,6 +321,8 @@ void TMainForm::buildMenus() {
 void TMainForm::buildToolbar() {
     auto* bar = new QToolBar(this);
     bar->setObjectName("dfsToolBar1");
+    // The tool bar cannot be hidden or moved: it offers no menu of tool bars.
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
     bar->setMovable(false);
     bar->setFixedHeight(28);
     bar->setIconSize(QSize(20, 20));

@@ -124,8 +124,10 @@ void TMainForm::File1Click() {
 void TMainForm::Editdata1Click() {
     const QString fileName = qs(project.profile.fileName);
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return;
-    if (!OpenUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())))
-        modal().message(this, qs(programName), qs(MessageText(119)));
+    // The desktop's editor for the file's type; when no program takes the file, say which file.
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (!OpenUrl(QUrl::fromLocalFile(path)))
+        modal().message(this, qs(programName), qs(MessageText(123)) + QDir::toNativeSeparators(path));
 }
 
 void TMainForm::N7Click() {
@@ -139,6 +141,11 @@ void TMainForm::English1Click() {
 }
 
 void TMainForm::Exit1Click() { close(); }
+
+void TMainForm::closeUnattended() {
+    unattendedClose_ = true;
+    close();
+}
 
 // ---- Window menu ----
 

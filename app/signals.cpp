@@ -7,6 +7,8 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include "app/mainform.h"
+
 namespace quor {
 
 namespace {
@@ -24,7 +26,9 @@ void closeOnTerminationSignals(QWidget* mainWindow) {
     QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [mainWindow] {
         char c;
         [[maybe_unused]] ssize_t n = ::read(signalFds[1], &c, 1);
-        mainWindow->close();
+        // Nobody is there to answer a question about unsaved work.
+        if (auto* form = qobject_cast<TMainForm*>(mainWindow)) form->closeUnattended();
+        else mainWindow->close();
     });
     struct sigaction sa {};
     sa.sa_handler = onSignal;

@@ -1,4 +1,5 @@
-// SIGTERM and SIGINT close the main window normally, so that its close handling runs.
+// SIGTERM and SIGINT close the main window normally, so that its close handling runs. The main
+// window then asks no question: changed work is written to its autosave file.
 #pragma once
 
 class QWidget;

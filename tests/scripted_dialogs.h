@@ -27,6 +27,7 @@ public:
 
     std::deque<bool> yesNoAnswers;          // also okCancel
     std::deque<int> buttonAnswers;          // twoButtons
+    std::deque<YesNoCancel> yesNoCancelAnswers;
     std::deque<QString> inputAnswers;       // input / inputQuery; a null QString means cancel
     std::deque<FileChoice> fileAnswers;     // openFile / saveFile / openFileName / saveFileName
     std::deque<QString> folderAnswers;
@@ -59,6 +60,10 @@ public:
     bool okCancel(QWidget*, const QString& caption, const QString& text) override {
         calls.push_back({"okCancel", caption, text, {}});
         return take(yesNoAnswers, false);
+    }
+    YesNoCancel yesNoCancel(QWidget*, const QString& caption, const QString& text) override {
+        calls.push_back({"yesNoCancel", caption, text, {}});
+        return take(yesNoCancelAnswers, YesNoCancel::Cancel);
     }
     int twoButtons(QWidget*, const QString& caption, const QString& text, const QString& first,
                    const QString& second) override {

@@ -47,6 +47,14 @@ bool ModalDialogs::okCancel(QWidget* parent, const QString& caption, const QStri
     return QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
+YesNoCancel ModalDialogs::yesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
+    const auto b = QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Yes);
+    if (b == QMessageBox::Yes)
+        return YesNoCancel::Yes;
+    return b == QMessageBox::No ? YesNoCancel::No : YesNoCancel::Cancel;
+}
+
 int ModalDialogs::twoButtons(QWidget* parent, const QString& caption, const QString& text, const QString& first,
                              const QString& second) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);

@@ -32,12 +32,17 @@ QString ConvertFileFilter(const QString& pipeFilter);
 // The Qt filters of a pipe filter, one per pair, in order.
 QStringList FileFilterList(const QString& pipeFilter);
 
+// The answer to a question with the buttons Yes, No and Cancel.
+enum class YesNoCancel { Yes, No, Cancel };
+
 class ModalDialogs {
 public:
     virtual ~ModalDialogs() = default;
     virtual void message(QWidget* parent, const QString& caption, const QString& text);
     virtual bool yesNo(QWidget* parent, const QString& caption, const QString& text);
     virtual bool okCancel(QWidget* parent, const QString& caption, const QString& text);
+    // Closing the box otherwise (Esc, the close box) is Cancel.
+    virtual YesNoCancel yesNoCancel(QWidget* parent, const QString& caption, const QString& text);
     // Two buttons of the caller's captions: 0 the first, 1 the second, -1 closed otherwise.
     virtual int twoButtons(QWidget* parent, const QString& caption, const QString& text, const QString& first,
                            const QString& second);

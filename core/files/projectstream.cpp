@@ -147,7 +147,9 @@ void writeSettings(StreamWriter& w, const SettingsSnapshot& s) {
     w.d(s.thicknessinitialValue);
 }
 
-void writeStation(StreamWriter& w, StationData& st, bool observedAsObserved) {
+// With derived false the values computed from the model (the misfit, the computed curves and
+// MT values) are left out.
+void writeStation(StreamWriter& w, StationData& st, bool observedAsObserved, bool derived = true) {
     w.i(st.auxNumber);
     w.da(st.auxValues);
     w.s(st.name);
@@ -156,7 +158,7 @@ void writeStation(StreamWriter& w, StationData& st, bool observedAsObserved) {
     w.d(st.x);
     w.d(st.y);
     w.i(st.lineIndex);
-    w.d(st.misfit);
+    if (derived) w.d(st.misfit);
     w.ia(st.auxIndices);
     w.da(st.spacings);
     w.da(st.thickness);
@@ -199,7 +201,7 @@ void writeStation(StreamWriter& w, StationData& st, bool observedAsObserved) {
             ararofdoubleM computedCopy = st.computed[k];
             w.m(computedCopy);
         }
-        w.m(st.computed[k]);
+        if (derived) w.m(st.computed[k]);
         w.m(st.weights[k]);
         w.b(st.hasDataKind[k]);
         w.d(0.0);
@@ -208,10 +210,10 @@ void writeStation(StreamWriter& w, StationData& st, bool observedAsObserved) {
     for (const MtSample& s : st.mtSamples) {
         w.d(s.period);
         w.d(observedAsObserved ? s.rhoObserved : s.rhoComputed);
-        w.d(s.rhoComputed);
+        if (derived) w.d(s.rhoComputed);
         w.d(s.weight);
         w.d(observedAsObserved ? s.phaseObserved : s.phaseComputed);
-        w.d(s.phaseComputed);
+        if (derived) w.d(s.phaseComputed);
     }
     w.zeros(3);
 }
@@ -600,6 +602,41 @@ std::string ProjectStreamBytes(po& state, bool observedAsObserved) {
     w.s(boreholeProjectFile);
     w.sa(p.notes);
     w.d(StreamEndMarker);
+    return std::move(w.bytes);
+}
+
+std::string ProjectContentBytes(po& state) {
+    ProfileData& p = state.profile;
+    StoreLineStations(p);
+    StreamWriter w;
+    w.i(utmZone);
+    w.b(utmKmUnits);
+    w.d(waterResistivity);
+    w.d(waterThickness);
+    w.i(static_cast<int32_t>(boreholes.size()));
+    for (carotagedata& c : boreholes) writeBorehole(w, c);
+    for (auto* a : {&p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny}) w.da(*a);
+    w.da(p.frequencies);
+    w.s(p.extraText);
+    w.da(p.sp);
+    w.da(p.secondSpacings);
+    w.da(p.mn);
+    w.b(p.hasMn);
+    w.d(p.extraValues[0]), w.d(p.extraValues[1]);
+    w.d(p.minZ);
+    w.d(p.maxZ);
+    for (int k = 0; k < 2; ++k) w.b(p.hasParamKind[k]), w.b(p.hasDataKind[k]);
+    w.i(static_cast<int32_t>(p.lines.size()));
+    for (linedata& l : p.lines) {
+        w.ia(l.stations);
+        w.ca(l.points);
+        w.da(l.values);
+    }
+    w.i(static_cast<int32_t>(p.stations.size()));
+    for (StationData& st : p.stations) writeStation(w, st, true, false);
+    w.s(boreholeFilePath);
+    w.s(boreholeProjectFile);
+    w.sa(p.notes);
     return std::move(w.bytes);
 }
 

@@ -130,6 +130,8 @@ const std::array<std::string_view, 2 * MessageCount> messageTable = {
     "File not found - NotePad.exe", "Файл не найден - NotePad.exe",  // 119
     "", "",  // 120
     "Depth", "Глубина",  // 121
+    "Save changes?", "Сохранить изменения?",  // 122
+    "No text editor was found to open ", "Не найден текстовый редактор, чтобы открыть ",  // 123
 };
 
 std::string MessageText(int k, int32_t lang) {

@@ -246,6 +246,7 @@ TEST_F(MainFormTest, SaveAndModelCommandsStartDisabledAndItemsWaitForTheirHandle
     f.show();
     QTest::mousePress(f.button("abcToolbarButton2"), Qt::RightButton);
     QTest::mouseRelease(f.button("abcToolbarButton2"), Qt::RightButton);
+    QCoreApplication::sendPostedEvents();  // the right button acts after its release
     QTest::mousePress(f.button("abcToolbarButton2"), Qt::LeftButton);
     QTest::mouseRelease(f.button("abcToolbarButton2"), Qt::LeftButton);
     EXPECT_EQ(presses, (std::vector<Qt::MouseButton>{Qt::RightButton, Qt::LeftButton}));
@@ -570,9 +571,16 @@ TEST_F(MainFormTest, EditDataOpensTheCurrentFileOrSaysNoEditorStarted) {
     f.action("Editdata1")->trigger();
     ASSERT_EQ(openedUrls.size(), 1u);
     EXPECT_EQ(openedUrls[0], QUrl::fromLocalFile(QString::fromStdString(path("line.qlf"))));
+    // No program takes it: the message names the file, in the language of the interface.
     urlOpenerAnswer = false;
     f.action("Editdata1")->trigger();
-    EXPECT_EQ(dialogs.calls.back().text, "File not found - NotePad.exe");
+    EXPECT_EQ(dialogs.calls.back().text, "No text editor was found to open " + QString::fromStdString(path("line.qlf")));
+    language = 1;
+    f.action("Editdata1")->trigger();
+    EXPECT_EQ(dialogs.calls.back().text,
+              QString::fromUtf8("Не найден текстовый редактор, чтобы открыть ") + QString::fromStdString(path("line.qlf")));
+    EXPECT_EQ(openedUrls.size(), 3u);
+    for (const QUrl& u : openedUrls) EXPECT_EQ(u, QUrl::fromLocalFile(QString::fromStdString(path("line.qlf"))));
 }
 
 TEST_F(MainFormTest, AboutShowsTheSplashUntilAClick) {

@@ -61,6 +61,8 @@ TEST(Program, OpensTheFileOfTheCommandLineAndWritesSettingsOnSigterm) {
     IniFile ini(settings.toStdString());
     EXPECT_EQ(ini.readString("QuorIP1Dparam", "LastPath", ""), absolute);
     EXPECT_EQ(ini.readString("common", "alang", ""), "0");
+    // Nothing was changed after the open: no autosave file was needed.
+    EXPECT_FALSE(QFile::exists(dir.filePath("line 1Temp.qlp")));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/views/viewrefresh.h"
 #include "core/model_fixtures.h"
 #include "core/settings/inifile.h"
+#include "core/settings/settings.h"
 #include "scripted_dialogs.h"
 #include "view_fixture.h"
 
@@ -349,6 +350,47 @@ TEST_F(Layouts, FirstLayoutFollowsTheMainWindowMaximisedAfterIt) {
     // Only that first change tiles again: later sizes of the main window leave the windows.
     resizeMainWindow(*form, QSize(1100, 700));
     EXPECT_EQ(placesOfLayout(), userTiledVertically(maximised));
+}
+
+// A first start has no stored placement and tiles with the default mode, horizontal: the
+// Window menu's "Tile horizontal" then finds every window where it would put it.
+TEST_F(Layouts, TheFirstStartLayoutIsTheHorizontalTiling) {
+    {
+        const SettingsSnapshot saved = CaptureSettings();
+        RestoreDefaultSettings();
+        EXPECT_EQ(WindowTileMode, 0);
+        ApplySettings(saved);
+    }
+    WindowTileMode = 0;
+    std::filesystem::remove(SettingsFilePath());
+    for (int style : {0, 1, 2, 3}) {
+        SCOPED_TRACE(style);
+        plotWindowsCleanup();
+        profile(5, true, true);
+        ProgramStyle = -1;
+        CreateLayout(formDisplay(), style);
+        ASSERT_FALSE(plotWindows.empty());
+        const std::vector<QRect> first = placesOfLayout();
+        std::vector<int> roles, panes;
+        for (const TThreeWindow* w : plotWindows) {
+            roles.push_back(w->role);
+            panes.push_back(static_cast<int>(w->paneHosts.size()));
+        }
+        const QWidget* vp = form->mdiArea()->viewport();
+        const TileResult t = TileWindowRects(roles, panes, 0, vp->width(), vp->height(), 0);
+        ASSERT_TRUE(t.ok);
+        std::vector<QRect> tiled = t.windows;
+        tiled.push_back(t.table);
+        EXPECT_EQ(first, tiled);
+        form->action("Extendedstyle1")->trigger();  // "Tile horizontal"
+        EXPECT_EQ(placesOfLayout(), first);
+        form->action("Standartstyle1")->trigger();  // "Tile vertical" moves them
+        EXPECT_NE(placesOfLayout(), first);
+        EXPECT_EQ(WindowTileMode, 1);
+        form->action("Extendedstyle1")->trigger();
+        EXPECT_EQ(placesOfLayout(), first);
+        EXPECT_EQ(WindowTileMode, 0);
+    }
 }
 
 TEST_F(Layouts, RestoredOrRearrangedLayoutKeepsItsPlacesWhenTheMainWindowGrows) {

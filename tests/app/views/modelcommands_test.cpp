@@ -1,12 +1,17 @@
 // The model commands of the toolbar with scripted inversions on a small line.
 #include "app/views/modelcommands.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -70,7 +75,12 @@ protected:
         stopRequested = false;
         viewRegistry().clear();
     }
-    void press(const char* button, Qt::MouseButton b) { QTest::mousePress(form->button(button), b); }
+    // A press with its release (no button is left down for the next test); the right button
+    // acts once it is released over the button, and what it runs is waited for.
+    void press(const char* button, Qt::MouseButton b) {
+        QTest::mouseClick(form->button(button), b);
+        QCoreApplication::sendPostedEvents();
+    }
     void tick(const char* item) { form->action(item)->trigger(); }
 
     QTemporaryDir dir;
@@ -101,6 +111,114 @@ TEST_F(ModelCommands, RightPressShowsTheRangePopupOnlyMiddlePressDoesNothing) {
     EXPECT_TRUE(form->action("ostart1")->isChecked());
     EXPECT_FALSE(form->action("Current1")->isChecked());
     EXPECT_TRUE(ranges.empty());
+}
+
+// Any popup that opens besides the scripted ones (a menu of the tool bar) is noted and closed.
+class StrayPopups {
+public:
+    StrayPopups() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (QWidget* p = QApplication::activePopupWidget()) {
+                seen << QString::fromLatin1(p->metaObject()->className());
+                p->close();
+            }
+        });
+        timer_.start(5);
+    }
+    QStringList seen;
+
+private:
+    QTimer timer_;
+};
+
+// Mouse events as the window system delivers them: through the main window, with the context
+// menu event that follows a right press.
+// QTest remembers the buttons it pressed: none may still be down from an earlier press.
+void releaseEveryButton(TMainForm& form) {
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) QTest::mouseRelease(form.statusBar(), b);
+}
+
+void windowClick(TMainForm& form, QWidget* target, Qt::MouseButton b, QPoint local = {-1, -1}) {
+    const QPoint at = target->mapTo(&form, local.x() < 0 ? target->rect().center() : local);
+    QTest::mousePress(form.windowHandle(), b, {}, at);
+    QTest::mouseRelease(form.windowHandle(), b, {}, at);
+}
+
+TEST_F(ModelCommands, AfterAnItemOfThePopupOneLeftPressRunsTheTickedRange) {
+    struct Case {
+        const char* button;
+        const char* item;
+        const char* ticked;
+    };
+    const Case cases[] = {{"abcToolbarButton4", "To end", "ostart1"}, {"abcToolbarButton2", "To end", "MenuItem2"}};
+    releaseEveryButton(*form);
+    StrayPopups stray;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ToolbarButton* b = form->button(c.button);
+        dialogs.calls.clear();
+        dialogs.popupAnswers = {c.item};
+        windowClick(*form, b, Qt::RightButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.kinds().contains("popup"); }, 2000));
+        EXPECT_TRUE(form->action(c.ticked)->isChecked());
+        EXPECT_FALSE(b->isDown());
+        EXPECT_TRUE(ranges.empty());
+    }
+    // One left press each: the inversion runs to the end, the paste reaches every station.
+    form->runCommand("abcToolbarButton1");  // copy the model of station 0
+    project.editStation.params[0] = {7, 8, 9};
+    windowClick(*form, form->button("abcToolbarButton4"), Qt::LeftButton);
+    EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{0, 4}}));
+    windowClick(*form, form->button("abcToolbarButton2"), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(lineStation(i).params[0], (arofdoubleM{7, 8, 9})) << i;
+    // Neither the buttons nor the tool bar opened a menu of their own.
+    QToolBar* bar = form->findChild<QToolBar*>("dfsToolBar1");
+    windowClick(*form, bar, Qt::RightButton, QPoint(bar->width() - 4, bar->height() / 2));
+    QMenuBar* menuBar = form->menuBar();
+    windowClick(*form, menuBar, Qt::RightButton, QPoint(menuBar->width() - 4, menuBar->height() / 2));
+    QTest::qWait(30);
+    EXPECT_TRUE(stray.seen.isEmpty()) << stray.seen.join(", ").toStdString();
+    EXPECT_EQ(dialogs.kinds().count("popup"), 1);
+}
+
+TEST_F(ModelCommands, AClickThatIsNoMousePressRunsTheLeftButtonsCommand) {
+    form->setSaveCommandsEnabled(true);
+    const char* const names[] = {"abcToolbarButton10", "abcToolbarButton9", "abcToolbarButton8",
+                                 "abcToolbarButton11", "abcToolbarButton5", "abcToolbarButton3",
+                                 "abcToolbarButton4",  "abcToolbarButton1", "abcToolbarButton2", "SpeedButton10"};
+    enum class Route { Click, Accessibility, Mouse, Key };
+    releaseEveryButton(*form);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::vector<Qt::MouseButton> got;
+        ASSERT_TRUE(form->connectButton(name, [&](Qt::MouseButton mb) { got.push_back(mb); }));
+        ToolbarButton* b = form->button(name);
+        ASSERT_TRUE(b->isEnabled());
+        for (Route r : {Route::Click, Route::Accessibility, Route::Mouse, Route::Key}) {
+            SCOPED_TRACE(static_cast<int>(r));
+            got.clear();
+            switch (r) {
+                case Route::Click: b->click(); break;
+                case Route::Accessibility: {
+                    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+                    ASSERT_NE(a, nullptr);
+                    ASSERT_NE(a->actionInterface(), nullptr);
+                    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                    break;
+                }
+                case Route::Mouse: windowClick(*form, b, Qt::LeftButton); break;
+                case Route::Key: QTest::keyClick(b, Qt::Key_Return); break;
+            }
+            EXPECT_EQ(got, std::vector<Qt::MouseButton>{Qt::LeftButton});  // once, never twice
+        }
+    }
+    // Through the program's own commands: click() on Split splits, on Inversion inverts.
+    ConnectModelCommands(form.get());
+    const size_t layers = lineStation(0).params[0].size();
+    form->button("abcToolbarButton11")->click();
+    EXPECT_EQ(lineStation(0).params[0].size(), layers + 1);
+    form->button("abcToolbarButton4")->click();
+    EXPECT_EQ(inverted, (std::vector<std::string>{"P0"}));
 }
 
 TEST_F(ModelCommands, LeftPressRunsTheTickedRange) {
@@ -178,6 +296,19 @@ TEST_F(ModelCommands, SpaceInvertsTheCurrentStationThroughTheSameRun) {
     KeyCommand(32);
     EXPECT_EQ(inverted, (std::vector<std::string>{"P1"}));
     EXPECT_EQ(profinversionstyle, 1);
+}
+
+TEST_F(ModelCommands, SpaceOnAFocusedToolbarButtonIsThatButtonsPressOnly) {
+    std::vector<Qt::MouseButton> got;
+    ASSERT_TRUE(form->connectButton("abcToolbarButton11", [&](Qt::MouseButton b) { got.push_back(b); }));
+    QTest::keyClick(form->button("abcToolbarButton11"), Qt::Key_Space);
+    EXPECT_EQ(got, std::vector<Qt::MouseButton>{Qt::LeftButton});
+    EXPECT_TRUE(inverted.empty());
+    // Anywhere else in the main window Space inverts the current station.
+    ASSERT_FALSE(plotWindows.empty());
+    QTest::keyClick(plotWindows[0], Qt::Key_Space);
+    EXPECT_EQ(inverted, (std::vector<std::string>{"P0"}));
+    EXPECT_EQ(got.size(), 1u);
 }
 
 TEST_F(ModelCommands, NothingRunsWithoutStations) {

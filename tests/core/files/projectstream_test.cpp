@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,48 @@ std::string handBuiltEmptyStream() {
     i(0), i(0), i(0);      // borehole path, project file, notes
     d(123.0);
     return b;
+}
+
+// The content bytes tell the user's work apart from what is recomputed or only shown.
+TEST(ProjectContent, ChangesWithTheWorkNotWithWhatFollowsFromIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool changes;
+    };
+    ProfileData& p = project.profile;
+    const Case cases[] = {
+        {"a model value", [&] { p.stations[0].params[0][1] *= 2; }, true},
+        {"a layer split", [&] { p.stations[1].thickness.push_back(4); }, true},
+        {"a fixed flag", [&] { p.stations[1].paramFixed[1][0] = !p.stations[1].paramFixed[1][0]; }, true},
+        {"an observed value", [&] { p.stations[0].observed[0][0][1] = 115; }, true},
+        {"a weight", [&] { p.stations[1].weights[1][0][0] = 0; }, true},
+        {"a buffered model", [&] { p.stations[0].models[0].name = "kept"; }, true},
+        {"the working copy of the line", [&] { p.lineStations[0].params[0][0] = 77; }, true},
+        {"a line", [&] { p.lines[0].stations.pop_back(); }, true},
+        {"a borehole", [&] { boreholes[0].depths.back() = 4; }, true},
+        {"no borehole", [&] { boreholes.clear(); }, true},
+        {"a station position", [&] { p.stations[0].x += 1; }, true},
+        // Station 2 is on the current line: its working copy is the one that counts.
+        {"station 2 under its working copy", [&] { p.stations[2].x += 1; }, false},
+        {"a note", [&] { p.notes[1] = "new"; }, true},
+        {"the computed curves", [&] { p.stations[0].computed[0][0][0] = 5; }, false},
+        {"the misfit", [&] { p.stations[1].misfit = 99; }, false},
+        {"a computed MT value", [&] { p.stations[0].mtSamples[0].rhoComputed = 1; }, false},
+        {"the current line", [&] { p.currentLine = 0; }, false},
+        {"the file name", [&] { p.fileName = "/elsewhere/line.qlp"; }, false},
+        {"a setting", [&] { maxiter = 5; }, false},
+        {"nothing", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CleanGlobals clean;
+        buildRichProject();
+        const std::string before = ProjectContentBytes(project);
+        EXPECT_EQ(ProjectContentBytes(project), before);  // asking changes nothing
+        c.edit();
+        EXPECT_EQ(ProjectContentBytes(project) != before, c.changes);
+    }
 }
 
 TEST(ProjectStream, HandBuiltStreamWithoutOptionalBlocks) {

@@ -13,15 +13,15 @@ protected:
 };
 
 TEST_F(MessagesTest, TableHoldsPairsOfEveryMessage) {
-    EXPECT_EQ(messageTable.size(), 244u);
-    EXPECT_EQ(MessageCount, 122);
+    EXPECT_EQ(messageTable.size(), 248u);
+    EXPECT_EQ(MessageCount, 124);
     int withText = 0;
     for (int k = 0; k < MessageCount; ++k) {
         const bool en = !messageTable[2 * k].empty(), ru = !messageTable[2 * k + 1].empty();
         EXPECT_EQ(en, ru) << k;  // a message has both texts or none
         withText += en;
     }
-    EXPECT_EQ(withText, 119);
+    EXPECT_EQ(withText, 121);
     for (int k : {84, 117, 120}) EXPECT_EQ(MessageText(k, 0) + MessageText(k, 1), "") << k;
 }
 
@@ -48,6 +48,8 @@ TEST_F(MessagesTest, SampleTexts) {
         {113, "Invert", "Инвер"},
         {119, "File not found - NotePad.exe", "Файл не найден - NotePad.exe"},
         {121, "Depth", "Глубина"},
+        {122, "Save changes?", "Сохранить изменения?"},
+        {123, "No text editor was found to open ", "Не найден текстовый редактор, чтобы открыть "},
     };
     for (const auto& c : cases) {
         language = 0;
@@ -84,7 +86,7 @@ TEST_F(MessagesTest, LookupChecksLanguageAndNumber) {
     language = -1;
     EXPECT_THROW(MessageText(0), std::out_of_range);
     language = 0;
-    EXPECT_THROW(MessageText(122), std::out_of_range);
+    EXPECT_THROW(MessageText(124), std::out_of_range);
     EXPECT_THROW(MessageText(-1), std::out_of_range);
     EXPECT_EQ(MessageText(121), "Depth");
 }
