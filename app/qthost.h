@@ -3,6 +3,7 @@
 // framework, which the layout code installs.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include "core/settings/host.h"
@@ -16,6 +17,10 @@ class TMainForm;
 class QtHost : public Host {
 public:
     explicit QtHost(TMainForm* mainForm) : mainForm_(mainForm) {}
+
+    // While an inversion runs the event loop is served at most once in this many milliseconds
+    // (counted from the end of the last service): about 20 repaints a second at most.
+    static constexpr int RunServeIntervalMs = 50;
 
     void setStatusText(int panel, const std::string& text) override;
     void showMessage(const std::string& text) override;
@@ -62,6 +67,7 @@ private:
     TMainForm* mainForm_;
     QString fileDialogFolder_;
     int inversionImage_ = 0;
+    QElapsedTimer served_;  // since the end of the last service of the loop
 };
 
 }  // namespace quor
