@@ -39,11 +39,16 @@ void QtHost::processMessages() {
     // keeps Esc and the window answering at once, while the views' repaints queued in between
     // are coalesced into one each time.
     if (inversionRunning && served_.isValid() && served_.elapsed() < RunServeIntervalMs) return;
+    flushStationViews();
     QApplication::processEvents();
     served_.start();
 }
 
-void QtHost::setMainWindowEnabled(bool enabled) { mainForm_->setBusy(!enabled || ProjectBusy()); }
+void QtHost::setMainWindowEnabled(bool enabled) {
+    // A run ends (or a station of it): the views show where it stopped.
+    if (enabled) flushStationViews();
+    mainForm_->setBusy(!enabled || ProjectBusy());
+}
 
 void QtHost::setLineSelector(int lineCount, int selected) {
     QComboBox* box = mainForm_->lineSelector();

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <map>
+
 #include "core/settings/host.h"
 
 class QWidget;
@@ -60,6 +62,9 @@ public:
     void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) override;
     bool layersMinimize() const override;
 
+    // Shows the view refreshes gathered while an inversion runs.
+    void flushStationViews();
+
     // The folder the open and save dialogs start in.
     QString fileDialogFolder() const { return fileDialogFolder_; }
 
@@ -68,6 +73,8 @@ private:
     QString fileDialogFolder_;
     int inversionImage_ = 0;
     QElapsedTimer served_;  // since the end of the last service of the loop
+    // View refreshes of the running inversion's steps, by station, shown at the next service.
+    std::map<int, StationViewUpdate> pendingViews_;
 };
 
 }  // namespace quor
