@@ -151,5 +151,26 @@ TEST_F(InversionRun, EscTypedIntoAViewStopsTheRun) {
     for (int i = 1; i < Stations; ++i) EXPECT_EQ(station(i).params, line[static_cast<size_t>(i)].params) << i;
 }
 
+TEST_F(InversionRun, StepRefreshesOfARunAreShownWhenTheLoopIsServed) {
+    showLine();
+    auto error = [&] { return form->statusPanelText(3).toStdString(); };
+    station(0).misfit = 12.5;
+    station(0).kindMisfit = {12.5, 3.5};
+    const std::string before = error();
+    ASSERT_NE(before, FormatStationError(station(0)));
+    inversionRunning = true;
+    form->qtHost()->updateStationViews(0, StationViewUpdate{true, false, false, false});
+    EXPECT_EQ(error(), before);  // gathered
+    form->qtHost()->processMessages();
+    EXPECT_EQ(error(), FormatStationError(station(0)));
+    // Gathered refreshes are shown also when the run ends without another service.
+    station(0).misfit = 7.25;
+    station(0).kindMisfit = {7.25, 1.5};
+    form->qtHost()->updateStationViews(0, StationViewUpdate{true, false, false, false});
+    inversionRunning = false;
+    form->qtHost()->setMainWindowEnabled(true);
+    EXPECT_EQ(error(), FormatStationError(station(0)));
+}
+
 }  // namespace
 }  // namespace quor
