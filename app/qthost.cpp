@@ -35,10 +35,20 @@ std::string QtHost::inputBox(const std::string& caption, const std::string& prom
 void QtHost::processMessages() {
     // While a file opens or an inversion runs the commands that change the project are off.
     mainForm_->setBusy(ProjectBusy());
+    // An inversion asks for the loop hundreds of times a station. Serving it at a steady pace
+    // keeps Esc and the window answering at once, while the views' repaints queued in between
+    // are coalesced into one each time.
+    if (inversionRunning && served_.isValid() && served_.elapsed() < RunServeIntervalMs) return;
+    flushStationViews();
     QApplication::processEvents();
+    served_.start();
 }
 
-void QtHost::setMainWindowEnabled(bool enabled) { mainForm_->setBusy(!enabled || ProjectBusy()); }
+void QtHost::setMainWindowEnabled(bool enabled) {
+    // A run ends (or a station of it): the views show where it stopped.
+    if (enabled) flushStationViews();
+    mainForm_->setBusy(!enabled || ProjectBusy());
+}
 
 void QtHost::setLineSelector(int lineCount, int selected) {
     QComboBox* box = mainForm_->lineSelector();

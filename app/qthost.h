@@ -3,7 +3,10 @@
 // framework, which the layout code installs.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
+
+#include <map>
 
 #include "core/settings/host.h"
 
@@ -16,6 +19,10 @@ class TMainForm;
 class QtHost : public Host {
 public:
     explicit QtHost(TMainForm* mainForm) : mainForm_(mainForm) {}
+
+    // While an inversion runs the event loop is served at most once in this many milliseconds
+    // (counted from the end of the last service): about 20 repaints a second at most.
+    static constexpr int RunServeIntervalMs = 50;
 
     void setStatusText(int panel, const std::string& text) override;
     void showMessage(const std::string& text) override;
@@ -55,6 +62,9 @@ public:
     void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) override;
     bool layersMinimize() const override;
 
+    // Shows the view refreshes gathered while an inversion runs.
+    void flushStationViews();
+
     // The folder the open and save dialogs start in.
     QString fileDialogFolder() const { return fileDialogFolder_; }
 
@@ -62,6 +72,9 @@ private:
     TMainForm* mainForm_;
     QString fileDialogFolder_;
     int inversionImage_ = 0;
+    QElapsedTimer served_;  // since the end of the last service of the loop
+    // View refreshes of the running inversion's steps, by station, shown at the next service.
+    std::map<int, StationViewUpdate> pendingViews_;
 };
 
 }  // namespace quor

@@ -14,10 +14,36 @@ namespace {
 DisplayState& shown(TMainForm* mainForm) { return mainForm->displayState(); }
 }  // namespace
 
-void QtHost::gotoStation(int index, bool forced) { GotoStation(project, shown(mainForm_), index, forced); }
+void QtHost::gotoStation(int index, bool forced) {
+    flushStationViews();
+    GotoStation(project, shown(mainForm_), index, forced);
+}
 
 void QtHost::updateStationViews(int station, StationViewUpdate flags) {
+    // The refreshes of a running inversion's steps change no data: they are gathered and shown
+    // at the steady pace the loop is served at (the views follow the run without drawing every
+    // step). One that recomputes the station is done at once; it shows all that a gathered
+    // refresh of the same station would.
+    if (inversionRunning && !flags.recompute) {
+        auto [it, added] = pendingViews_.try_emplace(station, flags);
+        if (!added) {
+            StationViewUpdate& p = it->second;
+            p.refreshAlways = p.refreshAlways || flags.refreshAlways;
+            p.rebuildSeries = p.rebuildSeries || flags.rebuildSeries;
+            p.fitAxes = p.fitAxes || flags.fitAxes;
+        }
+        return;
+    }
+    if (flags.recompute && flags.refreshAlways) pendingViews_.erase(station);
+    flushStationViews();
     UpdateStationViews(project, shown(mainForm_), station, flags);
+}
+
+void QtHost::flushStationViews() {
+    if (pendingViews_.empty()) return;
+    const std::map<int, StationViewUpdate> pending = std::move(pendingViews_);
+    pendingViews_.clear();
+    for (const auto& [station, flags] : pending) UpdateStationViews(project, shown(mainForm_), station, flags);
 }
 
 void QtHost::redrawStationCurves(int station) { RedrawStationCurves(project, shown(mainForm_), station); }

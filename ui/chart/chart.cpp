@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cmath>
@@ -329,6 +330,8 @@ Chart::Chart(QWidget* parent) : QCustomPlot(parent) {
     decoration_ = new ChartDecoration(this, false);
     rubberBand_ = new ChartRubberBand(this);
     connect(this, &QCustomPlot::beforeReplot, this, &Chart::onBeforeReplot);
+    // A replot of the whole chart draws the marker layer as well.
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { markersQueued_ = false; });
 }
 
 Chart::~Chart() {
@@ -400,6 +403,33 @@ void Chart::removeTool(ChartTool* tool) {
             tools_.erase(it);
             return;
         }
+}
+
+void Chart::putOnMarkerLayer(ChartSeries* s) {
+    if (!s || !s->curve() || s->chart() != this) return;
+    if (!markerLayer_) {
+        addLayer(QStringLiteral("markers"), layer(QStringLiteral("main")), QCustomPlot::limAbove);
+        markerLayer_ = layer(QStringLiteral("markers"));
+        markerLayer_->setMode(QCPLayer::lmBuffered);
+    }
+    s->curve()->setLayer(markerLayer_);
+}
+
+void Chart::replotMarkers() {
+    if (!markerLayer_) {
+        replot(rpQueuedReplot);
+        return;
+    }
+    if (markersQueued_) return;
+    markersQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!markersQueued_) return;  // a whole replot came first
+        markersQueued_ = false;
+        for (auto& s : series_)
+            if (s->curve() && s->curve()->layer() == markerLayer_) s->updateCurveData();
+        // Falls back to a whole replot while the paint buffers wait for their first drawing.
+        markerLayer_->replot();
+    });
 }
 
 void Chart::onBeforeReplot() {

@@ -222,6 +222,16 @@ public:
     void removeTool(ChartTool* tool);
     const std::vector<std::unique_ptr<ChartTool>>& tools() const { return tools_; }
 
+    // ---- the marker layer ----
+    // Puts a series on a layer of its own, right above the other series and with a paint
+    // buffer of its own (what the chart draws above it keeps its place): the series' markers
+    // can change colour without the rest of the picture being drawn again.
+    void putOnMarkerLayer(ChartSeries* s);
+    // Shows new point colours of the series on the marker layer: at the next pass of the event
+    // loop only that layer is drawn again, unless a replot of the whole chart comes first. A
+    // chart without a marker layer is replotted as a whole (queued).
+    void replotMarkers();
+
     // ---- rendering ----
     // Computes the ranges and the layout for the widget's size.
     void prepare();
@@ -281,6 +291,8 @@ private:
     ChartDecoration* decoration_ = nullptr;
     ChartDecoration* behind_ = nullptr;
     ChartRubberBand* rubberBand_ = nullptr;
+    QCPLayer* markerLayer_ = nullptr;
+    bool markersQueued_ = false;  // a marker layer replot waits for the event loop
     QCPLayoutGrid* innerGrid_ = nullptr;
     QMargins margins_{4, 4, 4, 4};
     int legendPosition_ = 0;

@@ -152,6 +152,8 @@ TModelSection::TModelSection(DisplayState& display, QWidget* parent) : Chart(par
     }
     stationSeries->StoreDefault();
     LoadSeries(std::to_string(ProgramStyle) + "_ms_st", stationSeries);
+    // Moving the current station repaints the markers alone, not the section under them.
+    putOnMarkerLayer(stationSeries);
 
     // 2. Look.
     resize(783, 324);
@@ -274,21 +276,25 @@ void TModelSection::HighlightStation(int s, int32_t color) {
     const int n = static_cast<int>(stations.size());
     stationSeries->keptMark = s;
     int first = -1, second = -1;
+    // Markers in place change only their colours: the marker layer alone is drawn again.
     if (interpolationMarks && interpolationMarks(first, second) && stationSeries->count() == n) {
         // The interpolation dialog names two stations (1-based): those two red, the rest black.
         for (int i = 0; i < n; ++i)
             stationSeries->setPointColor(i, (i == first - 1 || i == second - 1) ? ColorRed : ChartColorBlack);
-    } else if (stationSeries->count() == n) {
+        replotMarkers();
+        return;
+    }
+    if (stationSeries->count() == n) {
         for (int i = 0; i < n; ++i) stationSeries->setPointColor(i, i == s ? ColorRed : ChartColorBlack);
-    } else {
-        stationSeries->seriesLook().colorEachPoint = true;
-        stationSeries->seriesLook().marks.visible = true;
-        stationSeries->clear();
-        for (int i = 0; i < n; ++i) {
-            const StationData& st = stations[static_cast<size_t>(i)];
-            stationSeries->addXY(st.linePos, st.elevation, i == s ? ColorRed : ChartColorBlack,
-                                 qs(st.name).left(5));
-        }
+        replotMarkers();
+        return;
+    }
+    stationSeries->seriesLook().colorEachPoint = true;
+    stationSeries->seriesLook().marks.visible = true;
+    stationSeries->clear();
+    for (int i = 0; i < n; ++i) {
+        const StationData& st = stations[static_cast<size_t>(i)];
+        stationSeries->addXY(st.linePos, st.elevation, i == s ? ColorRed : ChartColorBlack, qs(st.name).left(5));
     }
     RequestRepaint();
 }

@@ -111,6 +111,7 @@ void TModelSection::ResizeImage() {
     ClearImage();
     RepaintSection();
     HighlightStation(currentStation, ColorRed);
+    RequestRepaint();
 }
 
 void TModelSection::DrawSection() {

@@ -47,6 +47,7 @@ protected:
         painter->setRenderHint(QPainter::Antialiasing, false);
         const bool vector = painter->modes().testFlag(QCPPainter::pmVectorized);
         PaintContourPicture(*painter, view_->data.contourPicture, ContourFrameTransform(target, false), vector);
+        ++view_->contourPictureDraws;
         painter->restore();
     }
 
@@ -142,6 +143,8 @@ TPseudoSection::TPseudoSection(DisplayState& display, QWidget* parent) : Chart(p
     // Names that would run together are thinned; the current station's stays.
     stationSeries->thinMarks = true;
     stationSeries->StoreDefault();
+    // Moving the current station repaints the markers alone, not the section under them.
+    putOnMarkerLayer(stationSeries);
     const std::string style = std::to_string(ProgramStyle);
     LoadSeries(style + "_ps_grid", pointSeries);
     LoadSeries(style + "_ps_st", stationSeries);
@@ -476,8 +479,16 @@ void TPseudoSection::ApplyJoinedLevelScale() {
 
 void TPseudoSection::UpdateStationMarkers(int s) {
     if (pointCount <= 2) return;
-    stationSeries->clear();
     const auto& stations = project.profile.lineStations;
+    if (markersShown()) {
+        // The same marks: only their colours change, on the marker layer (the section's picture
+        // under them stays as drawn).
+        for (int i = 0; i < stationSeries->count(); ++i) stationSeries->setPointColor(i, i == s ? 0x0000FF : 0);
+        if (s >= 0 && s < stationSeries->count()) currentStation = s;
+        replotMarkers();
+        return;
+    }
+    stationSeries->clear();
     if (stationMarks.size() == stations.size()) {
         for (size_t i = 0; i < stations.size(); ++i) {
             const QString name = QString::fromStdString(stations[i].name).left(5);
@@ -490,6 +501,18 @@ void TPseudoSection::UpdateStationMarkers(int s) {
         currentStation = s;
     }
     replot(rpQueuedReplot);
+}
+
+bool TPseudoSection::markersShown() const {
+    const auto& stations = project.profile.lineStations;
+    if (stationMarks.size() != stations.size() || stationSeries->count() != static_cast<int>(stations.size())) return false;
+    for (size_t i = 0; i < stations.size(); ++i) {
+        const int k = static_cast<int>(i);
+        if (stationSeries->xValue(k) != stationMarks[i].re || stationSeries->yValue(k) != stationMarks[i].im ||
+            stationSeries->label(k) != QString::fromStdString(stations[i].name).left(5))
+            return false;
+    }
+    return true;
 }
 
 int TPseudoSection::NearestStation(double x) const {

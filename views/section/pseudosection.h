@@ -40,6 +40,7 @@ public:
     FontRecord axisFont;            // "axisfont"
     std::string valueSuffix;        // caption of the colour bar for other data
     int currentStation = -1;
+    int contourPictureDraws = 0;    // times the contour picture was painted on the chart
     int subIndexList0 = 0;          // sub-index of the last choice along spacing list 0 / 1
     int subIndexList1 = 0;
     ChartSeries* extentSeries = nullptr;   // two hidden points at the raw extents of the points
@@ -162,6 +163,9 @@ private:
     void setupFromMenu();
     void chooseSubIndex(int& newSub);
     bool sectionDrawn_ = false;  // the last DrawSection placed every point
+    // The station markers hold the marks of the line's stations (places and names): a new
+    // current station only changes their colours.
+    bool markersShown() const;
     // The view's counters and switches into the point store (the fill protocol sets them on
     // the view).
     void syncToData();

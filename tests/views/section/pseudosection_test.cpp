@@ -156,5 +156,58 @@ TEST_F(PseudoSectionSettings, MarkersAndPicking) {
     project = po{};
 }
 
+// A drawn section of four stations: a new current station repaints the markers only, and the
+// window then shows what a repaint of the whole chart shows.
+TEST_F(PseudoSectionSettings, MovingTheCurrentStationLeavesTheContourPictureAsDrawn) {
+    project = po{};
+    for (int i = 0; i < 4; ++i) {
+        StationData st;
+        st.name = "P" + std::to_string(i);
+        st.linePos = 20.0 * i;
+        project.profile.lineStations.push_back(st);
+    }
+    TPseudoSection view(display);
+    view.resize(500, 320);
+    view.pointCount = 1;
+    for (int i = 0; i < 4; ++i) {
+        view.stationMarks.push_back({20.0 * i, 1.0});
+        for (int j = 0; j < 3; ++j) view.AddPoint(j == 0, 20.0 * i, 1.0 + 2 * j, 10.0 + 7 * i + 5 * j * (i % 2 + 1));
+    }
+    view.Retriangulate(true);
+    view.UpdateLevels();
+    view.RenderContours();
+    view.Redraw();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+    ASSERT_FALSE(view.data.contourPicture.empty());
+    ASSERT_GT(view.contourPictureDraws, 0);
+    const QImage before = view.grab().toImage();
+    const int draws = view.contourPictureDraws;
+
+    for (int s : {2, 3, 0}) {
+        SCOPED_TRACE(s);
+        view.UpdateStationMarkers(s);
+        QApplication::processEvents();
+        EXPECT_EQ(view.contourPictureDraws, draws);
+        EXPECT_EQ(view.currentStation, s);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(view.stationSeries->pointColor(i), i == s ? 0x0000FF : 0);
+    }
+    const QImage moved = view.grab().toImage();
+    EXPECT_NE(moved, before);  // the red marker went from station 1 to station 0
+    view.replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_GT(view.contourPictureDraws, draws);
+    EXPECT_EQ(view.grab().toImage(), moved);
+
+    // New marks (a renamed station) are a change of the chart: drawn as a whole.
+    project.profile.lineStations[1].name = "Q1";
+    const int whole = view.contourPictureDraws;
+    view.UpdateStationMarkers(1);
+    QApplication::processEvents();
+    EXPECT_EQ(view.stationSeries->label(1), "Q1");
+    EXPECT_GT(view.contourPictureDraws, whole);
+    project = po{};
+}
+
 }  // namespace
 }  // namespace quor
