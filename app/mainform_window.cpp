@@ -222,7 +222,10 @@ void TMainForm::Context1Click() {
     const QString document = qs(programName) + "_eng.pdf";
     QString path = QDir::current().absoluteFilePath(document);
     if (!QFileInfo::exists(path)) {
-        path = QFileInfo(qs(ExecutablePath())).absolutePath() + "/" + document;
+        const QString programDir = QFileInfo(qs(ExecutablePath())).absolutePath();
+        path = programDir + "/" + document;
+        // An installed program finds the guide where the install rule puts it.
+        if (!QFileInfo::exists(path)) path = QDir(programDir + "/../share/doc/quorip1d").absoluteFilePath(document);
         if (!QFileInfo::exists(path)) {
             modal().message(this, qs(programName), qs(MessageText(118)) + document);
             return;
