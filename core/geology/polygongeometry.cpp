@@ -38,8 +38,8 @@ arofcomplexM ringPoints(const arofintM& ring, const Tnodes& nodes) {
 // and returns true as soon as f does.
 template <class F>
 bool forEachEdge(const AllSpolygon& polygons, int g, int k, F&& f) {
+    const int n = EdgeWalkLength(polygons, g, k);  // checks g and k
     const arofintM& ring = polygons[g][k].ring;
-    const int n = EdgeWalkLength(polygons, g, k);
     for (int i = 0; i < n; ++i) {
         if (f(ring[i], ring[i + 1 < n ? i + 1 : 0])) return true;
     }

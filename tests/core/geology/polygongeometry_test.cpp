@@ -1,6 +1,7 @@
 #include "core/geology/polygongeometry.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -464,6 +465,20 @@ TEST(RingPositions, FindNextPrevious) {
     }
     EXPECT_EQ(NextRingPosition(0, {}, n), -1);
     EXPECT_EQ(n, -1);
+}
+
+TEST(BadIndexes, ThrowInsteadOfReadingBeyondTheArrays) {
+    const Triangle m;
+    AllSpolygon broken = m.polygons;
+    broken[1][0].ring.push_back(99);
+    int g = 0, u = 0, v = 0;
+    double d = 0;
+    bool nearEnd = false;
+    EXPECT_THROW(NearestEdge({1, 1}, m.nodes, broken, 1, 1, g, u, v, d, nearEnd), std::out_of_range);
+    EXPECT_THROW(PointInRing({1, 1}, {0, 99}, m.nodes), std::out_of_range);
+    EXPECT_THROW(CollectNodeEdges(0, 5, m.polygons, m.nodes), std::out_of_range);
+    EXPECT_THROW(EdgeCrossesSubPolygon(4, 5, 1, 3, m.nodes, m.polygons), std::out_of_range);
+    EXPECT_THROW(NearestNode({0, 0}, {}, 1, 1, d, d), std::out_of_range);
 }
 
 }  // namespace
