@@ -79,6 +79,13 @@ TEST(BuildInitialModel, BoxSubPolygonValues) {
     const Built other = build({}, false, -50, 250, 10, 60);
     EXPECT_EQ(other.nodes[0], (node{-50, 10, false, 0, 1}));
     EXPECT_EQ(other.nodes[2], (node{250, 60, false, 0, 4}));
+    // No relief point plays a part: the flat top Z1 is used.
+    for (const arofcomplexM& relief : {arofcomplexM{}, arofcomplexM{{2000, 1}, {-10, 2}}}) {
+        const Built flat = build(relief, true, 0, 1000, 7, 100);
+        EXPECT_EQ(flat.count, 4);
+        EXPECT_EQ(flat.nodes[0].z, 7);
+        EXPECT_EQ(flat.nodes[3].z, 7);
+    }
 }
 
 TEST(NodePlacement, TestOrderAndTolerances) {
