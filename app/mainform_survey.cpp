@@ -1,6 +1,7 @@
 // The main window's commands of the survey windows: the lines dialog, the SEG-Y export and the
-// electrode array window.
+// electrode array window, and the pseudo-borehole export.
 #include "app/mainform.h"
+#include "app/pseudoboreholes.h"
 #include "core/project/lines.h"
 #include "core/project/project.h"
 #include "views/survey/segyexport.h"
@@ -11,6 +12,7 @@ namespace quor {
 void TMainForm::connectSurveyCommands() {
     connectCommand("Setlines1", [] { SetLines(project); });
     connectCommand("SEGYfile1", [this] { ShowSegyExport(this); });
+    connectCommand("PseudoBHdata1", [this] { ExportPseudoBoreholes(this); });
     // The "Array" window lives from start-up to the end of the program.
     registerWindowFactory("arform", [](TMainForm* owner) -> QWidget* { return new Tarform(owner); });
     longLivedWindow("arform");

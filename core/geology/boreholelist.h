@@ -1,0 +1,48 @@
+// Borehole lists: plain text, three lines per borehole (the layer file's path, the title, and a
+// line of numbers), and their layer files (one curve point per line: depth, value, colour,
+// pattern, caption). Columns arrive in the stepped shape, two lines per layer. The export of the
+// current line's 1D models as pseudo boreholes writes such a list and one layer file per station.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/geology/crtfile.h"
+#include "core/project/dataconfig.h"
+
+namespace quor {
+
+// Reads the third line of a block into the record. Blank- or tab-separated numbers (',' as the
+// decimal point; other words are skipped): x (also mapX), widthPercent, kind, normMode,
+// dataIndex, color, then optionally logScale, an unused value, map Y and map X (both or neither;
+// they set hasMapXY) and lineIndex (-1 when missing). False, record untouched, when fewer than six
+// numbers are given.
+bool ParseBoreholeListNumbers(const std::string& line, carotagedata& borehole);
+
+// Adds one curve point and one colour, pattern and caption entry per layer-file line that starts
+// with two numbers (depth, value). Colour and pattern (words 2 and 3) carry over from the previous
+// line when missing (-1 before the first); a last word that is not a number is the caption, '_'
+// read as a blank. With logScale the value is stored as its natural logarithm (NaN when it is
+// not positive).
+void ParseBoreholeLayerLines(const std::vector<std::string>& lines, carotagedata& borehole);
+
+// Reads a borehole list. A relative layer path is looked up next to the list first, then in the
+// current folder. A block whose layer file is missing or whose number line has fewer than six
+// numbers is skipped whole and reading goes on. False, list untouched, when the list itself
+// cannot be read; otherwise the list is replaced by the boreholes read (possibly none).
+bool ReadBoreholeList(const std::string& path, arcar& list);
+
+// A borehole file as the program opens it: a ".crt" file, else (no file mark) a borehole list.
+// False, list untouched, when neither could be read.
+bool ReadBoreholeFile(const std::string& path, arcar& list, const CrtReadOptions& options);
+
+// Column width of the pseudo boreholes of a line of `stations` stations: min(max(S/400, 0.1), 1).
+double PseudoBoreholeWidth(size_t stations);
+
+// Writes the current models of `stations` as pseudo boreholes: the list at `chosenPath` with its
+// extension made ".crt", and next to it one layer file per station, named after the station's
+// line position ('.' turned into '_', ".txt" added). Lines end in CR LF; every file is written
+// atomically. False, with a message in `error`, when a file cannot be written.
+bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<StationData>& stations, std::string& error);
+
+}  // namespace quor

@@ -1,0 +1,59 @@
+#include "core/geology/boreholes.h"
+
+namespace quor {
+
+namespace {
+
+template <typename T>
+void spreadToPairs(std::vector<T>& list, size_t n) {
+    if (list.size() != n) {
+        list.resize(2 * n);
+        return;
+    }
+    list.resize(2 * n);
+    for (size_t i = n; i-- > 0;) {
+        list[2 * i + 1] = list[i];
+        list[2 * i] = list[i];
+    }
+}
+
+template <typename T>
+std::vector<T> everySecond(const std::vector<T>& list, size_t layers) {
+    std::vector<T> out(layers);
+    for (size_t s = 0; s < layers && 2 * s < list.size(); ++s) out[s] = list[2 * s];
+    return out;
+}
+
+}  // namespace
+
+void DepthsToThicknesses(carotagedata& b) {
+    b.thicknesses.resize(b.depths.size());
+    for (size_t i = 0; i < b.depths.size(); ++i) b.thicknesses[i] = i == 0 ? b.depths[0] : b.depths[i] - b.depths[i - 1];
+}
+
+void LayersToStepped(carotagedata& b) {
+    const size_t n = b.depths.size();
+    b.curve.resize(2 * n);
+    spreadToPairs(b.colors, n);
+    spreadToPairs(b.patterns, n);
+    spreadToPairs(b.captions, n);
+    if (n == 0) return;
+    b.curve[0].re = 0.0;
+    for (size_t i = 1; i < n; ++i) {
+        b.curve[2 * i - 1].re = b.depths[i - 1];
+        b.curve[2 * i].re = b.depths[i - 1];
+    }
+    b.curve[2 * n - 1].re = b.depths[n - 1];
+}
+
+void SteppedToLayers(carotagedata& b) {
+    const size_t layers = b.curve.size() / 2;
+    b.depths.assign(layers, 0.0);
+    for (size_t s = 0; s < layers; ++s) b.depths[s] = b.curve[2 * s + 1].re;
+    b.colors = everySecond(b.colors, layers);
+    b.patterns = everySecond(b.patterns, layers);
+    b.captions = everySecond(b.captions, layers);
+    DepthsToThicknesses(b);
+}
+
+}  // namespace quor

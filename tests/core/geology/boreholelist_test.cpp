@@ -1,0 +1,135 @@
+#include "core/geology/boreholelist.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BoreholeList, NumberLines) {
+    struct Case {
+        const char* line;
+        bool ok;
+        double x, width;
+        int kind, normMode, dataIndex, color;
+        bool logScale, hasMapXY;
+        double mapX, mapY;
+        int lineIndex;
+    };
+    const Case cases[] = {
+        {"12.5 1 3 0 0 255", true, 12.5, 1, 3, 0, 0, 255, false, false, 12.5, 0, -1},
+        {"12.5 1 3 1 2 255 1 0 7", true, 12.5, 1, 3, 1, 2, 255, true, false, 12.5, 0, -1},  // nine
+        {"12.5 1 3 1 2 255 1 0 7 8", true, 12.5, 1, 3, 1, 2, 255, true, true, 8, 7, -1},   // ten
+        {"12.5 1 3 1 2 255 0 0 7 8 4", true, 12.5, 1, 3, 1, 2, 255, false, true, 8, 7, 4},
+        {"7,25\tpos 0,5 2,6 x 0 1 16711680", true, 7.25, 0.5, 3, 0, 1, 16711680, false, false, 7.25, 0, -1},
+        {"1 2 3 4 5", false, 0, 0, 0, 0, 0, 0, false, false, 0, 0, -1},
+        {"", false, 0, 0, 0, 0, 0, 0, false, false, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        carotagedata b;
+        ASSERT_EQ(ParseBoreholeListNumbers(c.line, b), c.ok);
+        EXPECT_EQ(b.x, c.x);
+        EXPECT_EQ(b.widthPercent, c.width);
+        EXPECT_EQ(b.kind, c.kind);
+        EXPECT_EQ(b.normMode, c.normMode);
+        EXPECT_EQ(b.dataIndex, c.dataIndex);
+        EXPECT_EQ(b.color, c.color);
+        EXPECT_EQ(b.logScale, c.logScale);
+        EXPECT_EQ(b.hasMapXY, c.hasMapXY);
+        EXPECT_EQ(b.mapX, c.mapX);
+        EXPECT_EQ(b.mapY, c.mapY);
+        EXPECT_EQ(b.lineIndex, c.lineIndex);
+    }
+}
+
+TEST(BoreholeList, LayerLines) {
+    carotagedata b;
+    ParseBoreholeLayerLines({"0 100 255 3 sand_clay", "4", "", "4 100", "4\t50 7 clay", "9 50 8 2 11", "x 1 2 3"}, b);
+    ASSERT_EQ(b.curve.size(), 4u);
+    EXPECT_EQ(b.curve, (arofcomplexM{{0, 100}, {4, 100}, {4, 50}, {9, 50}}));
+    EXPECT_EQ(b.colors, (arofintM{255, 255, 7, 8}));
+    EXPECT_EQ(b.patterns, (arofintM{3, 3, 3, 2}));
+    EXPECT_EQ(b.captions, (arofstrM{"sand clay", "", "clay", ""}));
+
+    carotagedata first;
+    first.logScale = true;
+    ParseBoreholeLayerLines({"0 1", "2 100", "3 0"}, first);
+    EXPECT_EQ(first.colors, (arofintM{-1, -1, -1}));
+    EXPECT_EQ(first.patterns, (arofintM{-1, -1, -1}));
+    EXPECT_EQ(first.curve[0].im, 0.0);
+    EXPECT_DOUBLE_EQ(first.curve[1].im, std::log(100.0));
+    EXPECT_TRUE(std::isnan(first.curve[2].im));
+}
+
+class BoreholeListFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = test::scratchDir("bhlist");
+        fs::create_directories(dir / "sub");
+        home = fs::current_path();
+    }
+    void TearDown() override {
+        fs::current_path(home);
+        fs::remove_all(dir);
+    }
+    void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    fs::path dir, home;
+};
+
+TEST_F(BoreholeListFiles, BadBlocksAreSkippedAndReadingGoesOn) {
+    put(dir / "a.txt", "0 10 1 2\r\n5 10\r\n");
+    put(dir / "sub" / "b.txt", "0 20 3 4 silt\r\n8 20\r\n");
+    put(dir / "list.crt",
+        "a.txt\r\nfirst\r\n100 1 2 0 0 255\r\n"
+        "a.txt\r\nthree numbers\r\n1 2 3\r\n"
+        "missing.txt\r\nno layers\r\n1 1 2 0 0 0\r\n"
+        "sub/b.txt\r\nsecond\r\n200 1 2 0 1 0 0 0 5 6 2\r\n"
+        "a.txt\r\nunfinished\r\n");
+    arcar list(4);
+    ASSERT_TRUE(ReadBoreholeList((dir / "list.crt").string(), list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].title, "first");
+    EXPECT_EQ(list[0].x, 100);
+    EXPECT_EQ(list[0].colors, (arofintM{1, 1}));
+    EXPECT_EQ(list[0].curve, (arofcomplexM{{0, 10}, {5, 10}}));
+    EXPECT_EQ(list[0].fileName, (dir / "a.txt").string());
+    EXPECT_EQ(list[1].title, "second");
+    EXPECT_EQ(list[1].captions, (arofstrM{"silt", ""}));
+    EXPECT_EQ(list[1].dataIndex, 1);
+    EXPECT_EQ(list[1].lineIndex, 2);
+    EXPECT_TRUE(list[1].hasMapXY);
+
+    // Through the file opener: no file mark, so it is read as a list.
+    arcar again;
+    ASSERT_TRUE(ReadBoreholeFile((dir / "list.crt").string(), again, {}));
+    EXPECT_EQ(again.size(), 2u);
+
+    // An unreadable list changes nothing.
+    arcar kept(3);
+    EXPECT_FALSE(ReadBoreholeList((dir / "none.crt").string(), kept));
+    EXPECT_FALSE(ReadBoreholeFile((dir / "none.crt").string(), kept, {}));
+    EXPECT_EQ(kept.size(), 3u);
+}
+
+TEST_F(BoreholeListFiles, RelativeLayerFilesNextToTheListFirstThenTheCurrentFolder) {
+    put(dir / "sub" / "l.txt", "0 1\r\n1 1\r\n");  // beside the list
+    put(dir / "l.txt", "0 2\r\n1 2\r\n");           // in the current folder
+    put(dir / "c.txt", "0 3\r\n1 3\r\n");           // only in the current folder
+    put(dir / "sub" / "list.txt", "l.txt\r\nA\r\n1 1 3 0 0 0\r\nc.txt\r\nB\r\n2 1 3 0 0 0\r\n");
+    fs::current_path(dir);
+    arcar list;
+    ASSERT_TRUE(ReadBoreholeList((dir / "sub" / "list.txt").string(), list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].curve[0].im, 1);
+    EXPECT_EQ(list[1].curve[0].im, 3);
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,87 @@
+#include "core/geology/boreholes.h"
+
+#include <gtest/gtest.h>
+
+namespace quor {
+namespace {
+
+arofdoubleM curveDepths(const carotagedata& b) {
+    arofdoubleM d;
+    for (const complex& p : b.curve) d.push_back(p.re);
+    return d;
+}
+
+carotagedata threeLayers() {
+    carotagedata b;
+    b.kind = 2;
+    b.depths = {2, 5, 9};
+    b.colors = {10, 20, 30};
+    b.patterns = {1, 2, 3};
+    b.captions = {"soil", "sand", "clay"};
+    return b;
+}
+
+TEST(BoreholeShapes, LayersSpreadToTwoPointsPerLayer) {
+    carotagedata b = threeLayers();
+    LayersToStepped(b);
+    EXPECT_EQ(curveDepths(b), (arofdoubleM{0, 2, 2, 5, 5, 9}));
+    EXPECT_EQ(b.colors, (arofintM{10, 10, 20, 20, 30, 30}));
+    EXPECT_EQ(b.patterns, (arofintM{1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(b.captions, (arofstrM{"soil", "soil", "sand", "sand", "clay", "clay"}));
+    EXPECT_EQ(b.depths, (arofdoubleM{2, 5, 9}));
+
+    // Back to layers: bottoms from the odd points, fills from the even ones, thicknesses derived.
+    SteppedToLayers(b);
+    EXPECT_EQ(b.depths, (arofdoubleM{2, 5, 9}));
+    EXPECT_EQ(b.thicknesses, (arofdoubleM{2, 3, 4}));
+    EXPECT_EQ(b.colors, (arofintM{10, 20, 30}));
+    EXPECT_EQ(b.patterns, (arofintM{1, 2, 3}));
+    EXPECT_EQ(b.captions, (arofstrM{"soil", "sand", "clay"}));
+}
+
+TEST(BoreholeShapes, CurveValuesKeptAndSteppedListsNotSpreadTwice) {
+    carotagedata b = threeLayers();
+    LayersToStepped(b);
+    for (size_t i = 0; i < b.curve.size(); ++i) b.curve[i].im = 100.0 + static_cast<double>(i);
+    const carotagedata once = b;
+    // A second conversion of a list already in the stepped shape changes nothing.
+    LayersToStepped(b);
+    EXPECT_EQ(b.curve, once.curve);
+    EXPECT_EQ(b.colors, once.colors);
+    EXPECT_EQ(b.captions, once.captions);
+
+    // The editor moved a boundary: only the depths change, the values stay.
+    SteppedToLayers(b);
+    b.depths[1] = 6;
+    LayersToStepped(b);
+    EXPECT_EQ(curveDepths(b), (arofdoubleM{0, 2, 2, 6, 6, 9}));
+    for (size_t i = 0; i < b.curve.size(); ++i) EXPECT_EQ(b.curve[i].im, 100.0 + static_cast<double>(i));
+}
+
+TEST(BoreholeShapes, ShortAndEmptyListsAreSafe) {
+    carotagedata b;
+    b.depths = {4};
+    b.colors = {};                 // shorter than the layer count: padded, not spread
+    b.patterns = {7, 8, 9, 9, 9};  // longer: cut to two entries per layer
+    LayersToStepped(b);
+    EXPECT_EQ(curveDepths(b), (arofdoubleM{0, 4}));
+    EXPECT_EQ(b.colors, (arofintM{0, 0}));
+    EXPECT_EQ(b.patterns, (arofintM{7, 8}));
+
+    carotagedata odd;
+    odd.curve = {{0, 1}, {3, 1}, {3, 2}};  // an odd point count: the lone last point has no layer
+    odd.colors = {5};
+    SteppedToLayers(odd);
+    EXPECT_EQ(odd.depths, (arofdoubleM{3}));
+    EXPECT_EQ(odd.colors, (arofintM{5}));
+    EXPECT_EQ(odd.captions, (arofstrM{""}));
+
+    carotagedata none;
+    LayersToStepped(none);
+    SteppedToLayers(none);
+    EXPECT_TRUE(none.curve.empty());
+    EXPECT_TRUE(none.depths.empty());
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,337 @@
+#include "core/geology/crtfile.h"
+#include "core/files/textfile.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double M = 123456789.0;
+
+std::vector<double> valuesOf(const std::string& bytes) {
+    std::vector<double> v(bytes.size() / 8);
+    std::memcpy(v.data(), bytes.data(), v.size() * 8);  // the test machines are little-endian
+    return v;
+}
+
+std::string bytesOf(const std::vector<double>& values) {
+    std::string s(values.size() * 8, '\0');
+    std::memcpy(s.data(), values.data(), s.size());
+    return s;
+}
+
+void append(std::vector<double>& v, std::initializer_list<double> values) { v.insert(v.end(), values); }
+
+std::vector<double> header(double mark, double count) {
+    std::vector<double> v{153.0};
+    v.insert(v.end(), 100, M);
+    append(v, {mark, count});
+    return v;
+}
+
+carotagedata bh1() {
+    carotagedata b;
+    b.title = "BH1";
+    b.x = 100;
+    b.widthPercent = 1;
+    b.kind = 2;
+    b.thicknesses = {5};
+    b.depths = {5};
+    b.colors = {255};
+    b.patterns = {3};
+    b.captions = {"sand"};
+    b.lineIndex = -1;
+    return b;
+}
+
+class CrtFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = test::scratchDir("crtfile");
+        fs::create_directories(dir);
+        savedPath = boreholeFilePath;
+        boreholeFilePath = "before.crt";
+    }
+    void TearDown() override {
+        boreholeFilePath = savedPath;
+        fs::remove_all(dir);
+    }
+    std::string put(const std::string& name, const std::string& bytes) {
+        const std::string p = (dir / name).string();
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+    fs::path dir;
+    std::string savedPath;
+};
+
+TEST_F(CrtFile, EmptyListIsTheHeaderOnly) {
+    arcar none;
+    const std::string bytes = CrtFileBytes(none, false);
+    EXPECT_EQ(bytes.size(), 824u);
+    EXPECT_EQ(valuesOf(bytes), header(1.0, 0));
+    EXPECT_EQ(valuesOf(CrtFileBytes(none, true)), header(1000.0, 0));
+
+    arcar list{bh1()};
+    ASSERT_EQ(ReadCrtFile(put("empty.crt", bytes), list, {}), CrtReadResult::Read);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(boreholeFilePath, (dir / "empty.crt").string());
+}
+
+TEST_F(CrtFile, OneBoreholeByteExact) {
+    std::vector<double> want = header(1.0, 1);
+    append(want, {3, 'B', 'H', '1', 100, 1, 2, 0, 0, 0});  // title, x, width, kind, norm, index, log
+    append(want, {0, 0, 0});                               // fileName, columnLeft, columnRight
+    append(want, {0, 1, 255, 1, 3, 1, 4, 's', 'a', 'n', 'd'});  // curve, colors, patterns, captions
+    append(want, {0, 0, 0, 0});                           // valueRange, color, median
+    append(want, {1, 5, 1, 5});                           // thicknesses, depths
+    append(want, {0, 0, 0, 0, 0, -1, 0, 0});              // extra .. hasMapXY
+    want.insert(want.end(), 93, M);
+    append(want, {0, 0});  // angle, the empty array
+
+    arcar list{bh1()};
+    const std::string path = (dir / "one.crt").string();
+    ASSERT_TRUE(WriteCrtFile(path, list, false));
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(path, bytes));
+    const std::vector<double> got = valuesOf(bytes);
+    ASSERT_EQ(got.size(), 238u);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ((std::vector<double>(got.begin() + 103, got.begin() + 107)), (std::vector<double>{3, 66, 72, 49}));
+    EXPECT_EQ(got[140], -1.0);
+    EXPECT_EQ(bytes.size() % 8, 0u);
+    // No temporary file is left beside the target.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(CrtFile, EmptyTitleBecomesThePositionAndFieldsReadBack) {
+    carotagedata b = bh1();
+    b.title = "";
+    b.x = 125.5;
+    b.fileName = "\xCF\xEA.txt";  // bytes of another code page are kept as they are
+    b.captions = {"\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBE\xD0\xBA"};
+    b.curve = {{0, 10}, {5, 10}};
+    b.colors = {255, 255};
+    b.patterns = {3, 3};
+    b.captions.push_back(b.captions[0]);
+    b.mapX = 7.5;
+    b.mapY = -2.25;
+    b.hasMapXY = true;
+    b.angle = 12.5;
+    b.elevation = 311;
+    b.topOffset = 0.5;
+    b.crtValue = 42;
+    b.stationIndex = 9;
+    arcar list{b};
+    const std::string path = (dir / "t.crt").string();
+    ASSERT_TRUE(WriteCrtFile(path, list, false));
+    EXPECT_EQ(list[0].title, "125.5");
+
+    arcar back;
+    ASSERT_EQ(ReadCrtFile(path, back, {.mtVariant = false, .editorVisible = true}), CrtReadResult::Read);
+    ASSERT_EQ(back.size(), 1u);
+    const carotagedata& r = back[0];
+    EXPECT_EQ(r.title, "125.5");
+    EXPECT_EQ(r.fileName, b.fileName);
+    EXPECT_EQ(r.captions, b.captions);
+    EXPECT_EQ(r.curve, b.curve);
+    EXPECT_EQ(r.colors, b.colors);
+    EXPECT_EQ(r.patterns, b.patterns);
+    EXPECT_EQ(r.depths, b.depths);
+    EXPECT_EQ(r.thicknesses, b.thicknesses);
+    EXPECT_EQ(r.x, 125.5);
+    EXPECT_EQ(r.mapX, 7.5);
+    EXPECT_EQ(r.mapY, -2.25);
+    EXPECT_TRUE(r.hasMapXY);
+    EXPECT_EQ(r.angle, 12.5);
+    EXPECT_EQ(r.elevation, 311);
+    EXPECT_EQ(r.topOffset, 0.5);
+    EXPECT_EQ(r.crtValue, 42);
+    EXPECT_EQ(r.stationIndex, 9);
+    EXPECT_EQ(r.lineIndex, -1);
+    EXPECT_EQ(r.kind, 2);
+}
+
+TEST_F(CrtFile, UnitsMarkScalesByVariant) {
+    struct Case {
+        double mark;
+        bool readerMt;
+        double scale;
+    };
+    const Case cases[] = {
+        {1000.0, false, 1000.0}, {1.0, false, 1.0}, {M, false, 1.0},
+        {1.0, true, 0.001},      {1000.0, true, 1.0}, {M, true, 1.0},
+    };
+    for (const Case& c : cases) {
+        carotagedata b = bh1();
+        b.kind = 0;  // a log curve keeps its points as they are
+        b.x = 100;
+        b.depths = {4, 10};
+        b.thicknesses = {4, 6};
+        b.curve = {{2, 50}, {8, 60}};
+        arcar list{b};
+        std::vector<double> v = valuesOf(CrtFileBytes(list, false));
+        v[101] = c.mark;
+        arcar back;
+        ASSERT_EQ(ReadCrtFile(put("u.crt", bytesOf(v)), back, {.mtVariant = c.readerMt}), CrtReadResult::Read);
+        SCOPED_TRACE(testing::Message() << c.mark << " mt=" << c.readerMt);
+        EXPECT_DOUBLE_EQ(back[0].x, 100 * c.scale);
+        EXPECT_DOUBLE_EQ(back[0].depths[1], 10 * c.scale);
+        EXPECT_DOUBLE_EQ(back[0].thicknesses[1], 6 * c.scale);
+        EXPECT_DOUBLE_EQ(back[0].curve[1].re, 8 * c.scale);
+        EXPECT_EQ(back[0].curve[1].im, 60);
+    }
+}
+
+TEST_F(CrtFile, ColumnsTurnSteppedWhileTheEditorIsHidden) {
+    carotagedata layered = bh1();
+    layered.depths = {2, 5, 9};
+    layered.thicknesses = {2, 3, 4};
+    layered.colors = {1, 2, 3};
+    layered.patterns = {4, 5, 6};
+    layered.captions = {"a", "b", "c"};
+    carotagedata stepped = layered;
+    stepped.curve = {{0, 1}, {2, 1}, {2, 2}, {5, 2}, {5, 3}, {9, 3}};
+    stepped.colors = {1, 1, 2, 2, 3, 3};
+    stepped.patterns = {4, 4, 5, 5, 6, 6};
+    stepped.captions = {"a", "a", "b", "b", "c", "c"};
+    carotagedata odd = layered;
+    odd.curve = {{0, 1}, {1, 1}, {2, 2}, {3, 2}};  // neither empty nor two points per layer
+    arcar list{layered, stepped, odd};
+    const std::string path = (dir / "s.crt").string();
+    ASSERT_TRUE(WriteCrtFile(path, list, false));
+
+    arcar hidden;
+    ASSERT_EQ(ReadCrtFile(path, hidden, {}), CrtReadResult::Read);
+    ASSERT_EQ(hidden[0].curve.size(), 6u);
+    const double depths[] = {0, 2, 2, 5, 5, 9};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(hidden[0].curve[i].re, depths[i]);
+    EXPECT_EQ(hidden[0].colors, stepped.colors);
+    EXPECT_EQ(hidden[0].patterns, stepped.patterns);
+    EXPECT_EQ(hidden[0].captions, stepped.captions);
+    // A list already stepped is kept, not spread a second time.
+    EXPECT_EQ(hidden[1].curve, stepped.curve);
+    EXPECT_EQ(hidden[1].colors, stepped.colors);
+    EXPECT_EQ(hidden[1].captions, stepped.captions);
+    EXPECT_EQ(hidden[2].curve, odd.curve);
+    EXPECT_EQ(hidden[2].colors, odd.colors);
+
+    arcar shown;
+    ASSERT_EQ(ReadCrtFile(path, shown, {.editorVisible = true}), CrtReadResult::Read);
+    EXPECT_TRUE(shown[0].curve.empty());
+    EXPECT_EQ(shown[0].colors, layered.colors);
+}
+
+TEST_F(CrtFile, RangesMediansAndTheShiftPerDataIndex) {
+    auto logCurve = [](int index, int mode, std::vector<double> values) {
+        carotagedata b;
+        b.dataIndex = index;
+        b.normMode = mode;
+        for (size_t i = 0; i < values.size(); ++i) b.curve.push_back({static_cast<double>(i), values[i]});
+        return b;
+    };
+    arcar list{logCurve(0, 1, {10, 10, 10}), logCurve(0, 2, {20, 20, 20}), logCurve(0, 0, {30, 30}),
+               logCurve(1, 1, {8, 20, 8}), logCurve(2, 2, {})};
+    list.back().angle = 5;  // a stored angle of 123456789 keeps the record's own
+    carotagedata lg = logCurve(3, 0, {1, std::exp(2.0), -4});
+    lg.logScale = true;
+    list.push_back(lg);
+    std::vector<double> v = valuesOf(CrtFileBytes(list, false));
+    const std::string path = put("n.crt", bytesOf(v));
+    // Patch the angle of record 4 to the marker: it is the second-last value of that block.
+    arcar firstFive(list.begin(), list.begin() + 5);
+    const size_t end4 = valuesOf(CrtFileBytes(firstFive, false)).size();
+    v[end4 - 2] = M;
+    put("n.crt", bytesOf(v));
+
+    arcar back(5);
+    back[4].angle = 33;
+    ASSERT_EQ(ReadCrtFile(path, back, {}), CrtReadResult::Read);
+    ASSERT_EQ(back.size(), 6u);
+    // Data index 0: medians 10, 20, 30 -> mean 20; modes 1 and 2 shift, mode 0 does not.
+    EXPECT_EQ(back[0].median, 10);
+    EXPECT_EQ(back[0].normCurve[0].im, 20);
+    EXPECT_EQ(back[0].curve[0].im, 10);  // the curve stays as read
+    EXPECT_EQ(back[0].valueRange, (std::array<double, 2>{20, 20}));
+    EXPECT_EQ(back[1].normCurve[2].im, 20);
+    EXPECT_EQ(back[2].normCurve[0].im, 30);
+    EXPECT_EQ(back[2].valueRange, (std::array<double, 2>{30, 30}));
+    // A lone record of its data index has no shift.
+    EXPECT_EQ(back[3].median, 8);
+    EXPECT_EQ(back[3].normCurve, back[3].curve);
+    EXPECT_EQ(back[3].valueRange, (std::array<double, 2>{8, 20}));
+    // No values: the empty range, no shift; the marker angle kept the record's angle.
+    EXPECT_EQ(back[4].valueRange, (std::array<double, 2>{1e10, -1e10}));
+    EXPECT_TRUE(back[4].normCurve.empty());
+    EXPECT_EQ(back[4].angle, 33);
+    EXPECT_EQ(back[5].angle, 0);
+    // Logarithmic: the range of the logarithms of the positive values.
+    EXPECT_DOUBLE_EQ(back[5].valueRange[0], 0.0);
+    EXPECT_DOUBLE_EQ(back[5].valueRange[1], 2.0);
+}
+
+TEST_F(CrtFile, NotACrtFileGoesToTheListReader) {
+    arcar list{bh1()};
+    EXPECT_EQ(ReadCrtFile((dir / "missing.crt").string(), list, {}), CrtReadResult::NotCrt);
+    EXPECT_EQ(ReadCrtFile(put("text.crt", "path.txt\r\nBH\r\n1 2 3 0 0 0\r\n"), list, {}), CrtReadResult::NotCrt);
+    EXPECT_EQ(ReadCrtFile(put("short.crt", "abc"), list, {}), CrtReadResult::NotCrt);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].title, "BH1");
+    EXPECT_EQ(boreholeFilePath, "before.crt");
+}
+
+TEST_F(CrtFile, TruncatedOrImplausibleFilesFailAndChangeNothing) {
+    carotagedata b = bh1();
+    b.curve = {{0, 1}, {5, 2}};
+    b.colors = {255, 255};
+    b.captions = {"sand", "sand"};
+    arcar two{b, bh1()};
+    const std::string full = CrtFileBytes(two, false);
+    const std::vector<double> v = valuesOf(full);
+
+    const arcar before{bh1()};
+    auto expectUnchanged = [&](const arcar& list) {
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].title, "BH1");
+        EXPECT_EQ(list[0].colors, (arofintM{255}));
+        EXPECT_EQ(boreholeFilePath, "before.crt");
+    };
+    for (size_t cut = 8; cut < full.size(); ++cut) {
+        arcar list = before;
+        ASSERT_EQ(ReadCrtFile(put("cut.crt", full.substr(0, cut)), list, {}), CrtReadResult::Failed) << cut;
+        expectUnchanged(list);
+    }
+
+    // Count, length and code positions of the first block (value numbers).
+    const size_t count = 102, title = 103, firstChar = 104, curve = 103 + 13, captions = 103 + 23;
+    ASSERT_EQ(v[curve], 2.0);
+    ASSERT_EQ(v[captions], 2.0);
+    struct Case {
+        size_t at;
+        double value;
+    };
+    const Case cases[] = {
+        {count, 1e300},  {count, -1},         {count, NAN},         {count, 3},  {count, 1e6},
+        {title, 1e18},   {title, -5},         {title, INFINITY},    {firstChar, 300},
+        {firstChar, -1}, {curve, 4e9},        {curve, 1e3},         {curve, -2}, {captions, 1e12},
+        {103 + 6, 1e20},  // the kind, an integer far out of range
+    };
+    for (const Case& c : cases) {
+        std::vector<double> bad = v;
+        bad[c.at] = c.value;
+        arcar list = before;
+        EXPECT_EQ(ReadCrtFile(put("bad.crt", bytesOf(bad)), list, {}), CrtReadResult::Failed) << c.at << " " << c.value;
+        expectUnchanged(list);
+    }
+}
+
+}  // namespace
+}  // namespace quor

@@ -1,0 +1,110 @@
+#include "core/files/textfile.h"
+#include "core/geology/boreholelist.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+
+StationData station(double pos, const std::string& name, arofdoubleM depth, arofdoubleM rho) {
+    StationData s;
+    s.linePos = pos;
+    s.name = name;
+    s.depth = std::move(depth);
+    s.params[0] = std::move(rho);
+    return s;
+}
+
+std::string fileText(const fs::path& p) {
+    std::string s;
+    EXPECT_TRUE(ReadFileBytes(p.string(), s)) << p;
+    return s;
+}
+
+class PseudoBoreholes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = test::scratchDir("pseudobh");
+        fs::create_directories(dir / "elsewhere");
+        home = fs::current_path();
+    }
+    void TearDown() override {
+        fs::current_path(home);
+        fs::remove_all(dir);
+    }
+    fs::path dir, home;
+};
+
+TEST_F(PseudoBoreholes, ListAndLayerFilesByteExact) {
+    const std::vector<StationData> line{station(125.5, "S1", {0, 20}, {100, 10}),
+                                        station(100, "S 2", {3}, {50})};
+    std::string error;
+    ASSERT_TRUE(WritePseudoBoreholes((dir / "models.dat").string(), line, error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "models.dat"));
+    EXPECT_EQ(fileText(dir / "models.crt"),
+              "125_5.txt\r\nS1\r\n 1.25500000000000E+0002  1.00000000000000E-0001 3 0 0 0 1\r\n"
+              "100.txt\r\nS 2\r\n 1.00000000000000E+0002  1.00000000000000E-0001 3 0 0 0 1\r\n");
+    EXPECT_EQ(fileText(dir / "125_5.txt"),
+              " 0.00000000000000E+0000  1.00000000000000E+0002 0 0\r\n"
+              " 2.00000000000000E+0001  1.00000000000000E+0002 0 0\r\n"
+              " 2.00000000000000E+0001  1.00000000000000E+0001 0 0\r\n"
+              " 2.40000000000000E+0001  1.00000000000000E+0001 0 0\r\n");
+    // The half-space alone: top and bottom both 0, depths counted from the first.
+    EXPECT_EQ(fileText(dir / "100.txt"),
+              " 0.00000000000000E+0000  5.00000000000000E+0001 0 0\r\n"
+              " 0.00000000000000E+0000  5.00000000000000E+0001 0 0\r\n");
+}
+
+TEST_F(PseudoBoreholes, WidthFollowsTheStationCount) {
+    const std::pair<size_t, double> cases[] = {{0, 0.1}, {1, 0.1}, {40, 0.1}, {200, 0.5}, {400, 1.0}, {1000, 1.0}};
+    for (const auto& [count, width] : cases) EXPECT_DOUBLE_EQ(PseudoBoreholeWidth(count), width) << count;
+
+    std::vector<StationData> many(200, station(1, "s", {0}, {1}));
+    std::string error;
+    ASSERT_TRUE(WritePseudoBoreholes((dir / "many.crt").string(), many, error));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadTextFileLines((dir / "many.crt").string(), lines));
+    ASSERT_EQ(lines.size(), 600u);
+    EXPECT_EQ(lines[2], " 1.00000000000000E+0000  5.00000000000000E-0001 3 0 0 0 1");
+}
+
+TEST_F(PseudoBoreholes, ListReadsBackFromAnotherCurrentFolder) {
+    const std::vector<StationData> line{station(125.5, "S1", {0, 20}, {100, 10}), station(7, "S2", {1, 2, 4}, {5, 6, 7}),
+                                        station(7, "S3", {0, 5}, {30, 40})};
+    std::string error;
+    ASSERT_TRUE(WritePseudoBoreholes((dir / "pb.crt").string(), line, error));
+    fs::current_path(dir / "elsewhere");
+    arcar list;
+    ASSERT_TRUE(ReadBoreholeFile((dir / "pb.crt").string(), list, {}));
+    ASSERT_EQ(list.size(), 3u);
+    const carotagedata& b = list[0];
+    EXPECT_EQ(b.kind, 3);
+    EXPECT_TRUE(b.logScale);
+    EXPECT_EQ(b.title, "S1");
+    EXPECT_EQ(b.x, 125.5);
+    EXPECT_DOUBLE_EQ(b.widthPercent, 0.1);
+    ASSERT_EQ(b.curve.size(), 4u);
+    EXPECT_EQ(b.curve[3].re, 24);
+    EXPECT_DOUBLE_EQ(b.curve[0].im, std::log(100.0));
+    EXPECT_DOUBLE_EQ(b.curve[3].im, std::log(10.0));
+    EXPECT_EQ(b.colors, (arofintM{0, 0, 0, 0}));
+    // Two stations at one position share one layer file: the later station's layers.
+    EXPECT_EQ(list[1].fileName, list[2].fileName);
+    EXPECT_DOUBLE_EQ(list[1].curve[0].im, std::log(30.0));
+    EXPECT_EQ(list[1].curve.size(), 4u);
+}
+
+TEST_F(PseudoBoreholes, UnwritableFolderIsReported) {
+    std::string error;
+    EXPECT_FALSE(WritePseudoBoreholes((dir / "no" / "such" / "x.crt").string(), {station(1, "a", {0}, {1})}, error));
+    EXPECT_NE(error.find("Cannot write"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quor
