@@ -156,6 +156,21 @@ TEST_F(SectionFile, HugeGridIsAFailedRead) {
     EXPECT_TRUE(s.xNodes.empty());
 }
 
+TEST_F(SectionFile, WindowsLineEndsReadTheSame) {
+    std::string crlf;
+    for (char c : kTwoBlocks) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    fdata a, b;
+    bool twoA = false, twoB = false;
+    ASSERT_TRUE(ReadSectionFile(Write("lf.q2d", kTwoBlocks), a, twoA));
+    ASSERT_TRUE(ReadSectionFile(Write("crlf.q2d", crlf), b, twoB));
+    EXPECT_EQ(twoA, twoB);
+    EXPECT_EQ(a.xNodes, b.xNodes);
+    EXPECT_EQ(a.zNodes, b.zNodes);
+    EXPECT_EQ(a.cellValues, b.cellValues);
+    EXPECT_EQ(a.topography, b.topography);
+    EXPECT_EQ(a.vertices, b.vertices);
+}
+
 TEST_F(SectionFile, ChtFileNeverInheritsNodes) {
     fdata s;
     bool two = false;
