@@ -1,0 +1,64 @@
+// Speed of the 3D viewer's data side: filling the sections from a project's lines and meshing
+// them (target: 20 lines of 100 stations with 8 layers in at most 50 ms).
+#include <benchmark/benchmark.h>
+
+#include "core/viewer3d/sections3d.h"
+
+namespace {
+
+using namespace quor;
+
+ProfileData SurveyOfLines(int lines, int stationsPerLine, int layers) {
+    ProfileData p;
+    for (int l = 0; l < lines; ++l) {
+        linedata line;
+        line.points = {{0.0, 50.0 * l}, {10.0 * stationsPerLine, 50.0 * l + 30.0}};
+        for (int k = 0; k < stationsPerLine; ++k) {
+            StationData s;
+            s.z = 100.0 + 0.3 * k;
+            for (int j = 0; j < layers; ++j) {
+                s.depth.push_back(j * (5.0 + 0.01 * k));
+                s.params[0].push_back(10.0 + 20.0 * ((j + k + l) % 5));
+                s.params[1].push_back(1.0 + j);
+            }
+            s.hasParamKind = {true, true};
+            line.stations.push_back(static_cast<int32_t>(p.stations.size()));
+            line.values.push_back(10.0 * (stationsPerLine - 1 - k));  // stored against chainage order
+            p.stations.push_back(s);
+        }
+        p.lines.push_back(line);
+    }
+    p.lineStations = p.stations;
+    return p;
+}
+
+void BM_FillAndMeshProjectSections(benchmark::State& state) {
+    const ProfileData survey = SurveyOfLines(20, 100, 8);
+    for (auto _ : state) {
+        ProfileData p = survey;
+        SectionViewerState viewer;
+        ProjectSectionsFill fill;
+        benchmark::DoNotOptimize(FillSectionsFromProject(viewer, p, fill));
+        benchmark::DoNotOptimize(viewer.sections.back().points.data());
+    }
+}
+BENCHMARK(BM_FillAndMeshProjectSections)->Unit(benchmark::kMillisecond);
+
+void BM_MeshResultGrid(benchmark::State& state) {
+    SectionViewerState viewer;
+    fdata g;
+    for (int i = 0; i <= 200; ++i) g.xNodes.push_back(5.0 * i);
+    for (int j = 0; j <= 40; ++j) g.zNodes.push_back(j * (1.0 + 0.05 * j));
+    g.cellValues.assign(1, ararofdoubleM(200, arofdoubleM(40, 100.0)));
+    g.topography = {{0, -10}, {1000, -40}};
+    g.flattening = 0.5;
+    viewer.sections.push_back(g);
+    BuildSectionPoints(viewer, 1);
+    for (auto _ : state) {
+        RebuildSection(viewer, 1);
+        benchmark::DoNotOptimize(viewer.sections[1].points.data());
+    }
+}
+BENCHMARK(BM_MeshResultGrid)->Unit(benchmark::kMillisecond);
+
+}  // namespace
