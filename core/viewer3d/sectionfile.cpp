@@ -1,4 +1,4 @@
-// Reader of the sister 2D program's result files (".q2d"; ".cht" without the node lines).
+// Reader of 2D inversion result files (".q2d"; ".cht" without the node lines).
 #include <algorithm>
 #include <cctype>
 #include <cmath>

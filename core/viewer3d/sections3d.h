@@ -1,5 +1,5 @@
 // Data side of the 3D sections viewer: the section records, filling them from the project's
-// survey lines, reading the sister 2D program's result files, and the coloured section meshes.
+// survey lines, reading 2D inversion result files, and the coloured section meshes.
 //
 // Vertical convention: z grows downward from the zero level of heights, so a ground height h has
 // z = -h and a point d metres below that ground has z = d - h.
@@ -114,7 +114,7 @@ void ComputeSectionExtents(SectionViewerState& state);
 // polyline, point is left as it is; a polyline of zero length gives its first vertex.
 void PointAtFraction(const arofcomplexM& vertices, double f, complex& point);
 
-// Reads a result file of the sister 2D program into section. On success section is replaced by
+// Reads a result file of the 2D inversion program into section. On success section is replaced by
 // the record read and twoBlocks tells whether the file held a polarizability block. On failure
 // (missing or unreadable file, no model, unusable grid nodes) section and twoBlocks are untouched.
 bool ReadSectionFile(const std::string& fileName, fdata& section, bool& twoBlocks);

@@ -1,4 +1,4 @@
-// Reading the sister 2D program's result files into a 3D viewer section.
+// Reading 2D inversion result files into a 3D viewer section.
 #include <gtest/gtest.h>
 
 #include <filesystem>
