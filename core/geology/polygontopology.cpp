@@ -540,4 +540,87 @@ void TidyBoxRing(AllSpolygon& polygons, Tnodes& nodes) {
     }
 }
 
+namespace {
+
+// The box ring's top entries: from the first node 3 up to the next node 0, then 0.
+arofintM topList(const arofintM& boxRing) {
+    arofintM top;
+    const auto three = std::find(boxRing.begin(), boxRing.end(), 3);
+    if (three == boxRing.end()) return top;
+    for (auto it = three; it != boxRing.end() && *it != 0; ++it) top.push_back(*it);
+    top.push_back(0);
+    return top;
+}
+
+}  // namespace
+
+void ReorderRelief(int a, bool hasRelief, AllSpolygon& polygons, const Tnodes& nodes) {
+    if (!hasRelief || !validNode(a, nodes) || nodes[a].placement != 6 || polygons.empty() || polygons[0].empty()) {
+        return;
+    }
+    arofintM& boxRing = polygons[0][0].ring;
+    const arofintM top = topList(boxRing);
+    const auto onTop = [&](int n) { return holds(top, n); };
+    for (int k = 1; k < count(polygons[0]); ++k) {
+        arofintM& ring = polygons[0][k].ring;
+        const int n = count(ring);
+        int p = -1;
+        if (!FindInRing(a, ring, p) || n < 3) continue;
+        // The whole run of top entries through a, from position first to position last.
+        int first = p;
+        int last = p;
+        int length = 1;
+        while (length < n && onTop(ring[(first - 1 + n) % n])) {
+            first = (first - 1 + n) % n;
+            ++length;
+        }
+        while (length < n && onTop(ring[(last + 1) % n])) {
+            last = (last + 1) % n;
+            ++length;
+        }
+        if (length < 2 || length == n) continue;
+        double left = nodes[a].x;
+        double right = nodes[a].x;
+        for (int i = 0; i < length; ++i) {
+            const double x = nodes[ring[(first + i) % n]].x;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        arofintM run;
+        for (int t : top) {
+            if (nodes[t].x >= left && nodes[t].x <= right) run.push_back(t);
+        }
+        std::stable_sort(run.begin(), run.end(), [&](int u, int v) { return nodes[u].x < nodes[v].x; });
+        arofintM rest;
+        for (int i = (last + 1) % n; i != first; i = (i + 1) % n) rest.push_back(ring[i]);
+        arofintM rebuilt = run;
+        rebuilt.insert(rebuilt.end(), rest.begin(), rest.end());
+        if (IsClockwiseRing(rebuilt, nodes)) {
+            rebuilt.assign(run.rbegin(), run.rend());
+            rebuilt.insert(rebuilt.end(), rest.begin(), rest.end());
+        }
+        ring = std::move(rebuilt);
+    }
+    // The top run of the box ring's first half, right to left.
+    const int half = SecondOccurrenceOfFirst(boxRing);
+    int start = -1;
+    for (int i = 0; i < half; ++i) {
+        if (boxRing[i] == 3) {
+            start = i + 1;
+            break;
+        }
+    }
+    if (start < 0) return;
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (int i = start; i + 1 < half; ++i) {
+            if (nodes[boxRing[i]].x < nodes[boxRing[i + 1]].x) {
+                std::swap(boxRing[i], boxRing[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+}
+
 }  // namespace quor

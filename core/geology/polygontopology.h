@@ -76,4 +76,10 @@ int CollectShapeOfSubPolygon(int g, int k, const AllSpolygon& polygons, arofintM
 // body of polygon 0 uses, until a pass removes nothing.
 void TidyBoxRing(AllSpolygon& polygons, Tnodes& nodes);
 
+// After node a moved along a relief top (placement 6, relief flag set): every body of polygon 0
+// whose ring runs along the top through a takes, between the leftmost and the rightmost top
+// node of that run, every top node in order of x, keeping its ring counter-clockwise; then the
+// top run of the box ring is put back into order of decreasing x.
+void ReorderRelief(int a, bool hasRelief, AllSpolygon& polygons, const Tnodes& nodes);
+
 }  // namespace quor

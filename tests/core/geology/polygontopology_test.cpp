@@ -479,3 +479,64 @@ TEST(TidyBoxRing, DropsNodesOnlyTheFirstHalfUses) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+// A flat relief with three top nodes 4 (x 400), 5 (300), 6 (200); a body 6 5 4 7 rests on the
+// top, another body 8 9 10 hangs free below it.
+struct ReliefModel {
+    Tnodes nodes;
+    AllSpolygon polygons;
+    ReliefModel() {
+        SPolygon box;
+        BuildInitialModel(nodes, box, {{-100, 0}, {200, 0}, {300, 0}, {400, 0}, {1100, 0}}, true, 100, 0, 1000, 0);
+        polygons.push_back(box);
+        nodes.push_back(at(300, 50));
+        polygons[0].push_back(NewSubPolygon({6, 5, 4, 7}));
+        nodes.push_back(at(600, 40));
+        nodes.push_back(at(700, 40));
+        nodes.push_back(at(650, 70));
+        polygons.push_back({NewSubPolygon({8, 9, 10})});
+        for (int g = 0; g < 2; ++g) RecomputeLinkClasses(g, polygons, nodes);
+    }
+};
+
+TEST(ReorderRelief, MovedTopNodeReordersBoxAndBodies) {
+    ReliefModel m;
+    ASSERT_EQ(m.polygons[0][0].ring, (arofintM{0, 1, 2, 3, 4, 5, 6, 0, 6, 5, 4, 3, 2, 1}));
+    ASSERT_EQ(m.nodes[5].placement, 6);
+    struct Case {
+        std::string name;
+        int node;
+        bool relief;
+        arofintM boxRing;
+        arofintM body;
+    };
+    const std::vector<Case> cases{
+        {"left of its left neighbour", 5, true, {0, 1, 2, 3, 4, 6, 5, 0, 6, 5, 4, 3, 2, 1}, {5, 6, 4, 7}},
+        {"without the relief flag", 5, false, {0, 1, 2, 3, 4, 5, 6, 0, 6, 5, 4, 3, 2, 1}, {6, 5, 4, 7}},
+        {"not a top node", 7, true, {0, 1, 2, 3, 4, 5, 6, 0, 6, 5, 4, 3, 2, 1}, {6, 5, 4, 7}},
+    };
+    for (const Case& c : cases) {
+        ReliefModel r;
+        r.nodes[5].x = 150;
+        r.nodes[7].x = 150;
+        ReorderRelief(c.node, c.relief, r.polygons, r.nodes);
+        EXPECT_EQ(r.polygons[0][0].ring, c.boxRing) << c.name;
+        EXPECT_EQ(r.polygons[0][1].ring, c.body) << c.name;
+        EXPECT_EQ(r.polygons[1][0].ring, (arofintM{8, 9, 10})) << c.name;
+        if (c.relief && c.node == 5) {
+            EXPECT_FALSE(IsClockwiseRing(r.polygons[0][1].ring, r.nodes));
+        }
+    }
+    // Moved right past its right neighbour: the right end of the body changes.
+    ReliefModel right;
+    right.nodes[6].x = 350;
+    ReorderRelief(6, true, right.polygons, right.nodes);
+    EXPECT_EQ(right.polygons[0][0].ring, (arofintM{0, 1, 2, 3, 4, 6, 5, 0, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(right.polygons[0][1].ring, (arofintM{5, 6, 4, 7}));
+}
+
+}  // namespace
+}  // namespace quor
