@@ -623,4 +623,65 @@ void ReorderRelief(int a, bool hasRelief, AllSpolygon& polygons, const Tnodes& n
     }
 }
 
+void ResizeBoxWithRelief(const arofcomplexM& relief, bool hasRelief, AllSpolygon& polygons, Tnodes& nodes,
+                         const BoxExtent& newBox, const BoxExtent& oldBox) {
+    if (!hasRelief || polygons.empty() || polygons[0].empty()) return;
+    Tnodes oldNodes;
+    Tnodes newNodes;
+    SPolygon oldPolygon;
+    SPolygon newPolygon;
+    const int oldCount =
+        BuildInitialModel(oldNodes, oldPolygon, relief, hasRelief, oldBox.Z2, oldBox.Z1, oldBox.X2, oldBox.X1);
+    const int newCount =
+        BuildInitialModel(newNodes, newPolygon, relief, hasRelief, newBox.Z2, newBox.Z1, newBox.X2, newBox.X1);
+    if (oldCount > count(nodes) || newPolygon.empty()) return;
+    const int shift = newCount - oldCount;
+    const auto renumbered = [&](int e) { return e >= oldCount ? e + shift : e; };
+    const arofintM& current = polygons[0][0].ring;
+    arofintM ring = newPolygon[0].ring;
+    const int half = SecondOccurrenceOfFirst(current);
+    // Nodes added to the sides and the bottom: after their predecessor.
+    for (int i = 1; i < half && current[i] != 3; ++i) {
+        const int e = current[i];
+        if (e < oldCount || nodes.at(e).placement == 6) continue;
+        const auto previous = std::find(ring.begin(), ring.end(), renumbered(current[i - 1]));
+        ring.insert(previous == ring.end() ? ring.end() : previous + 1, e + shift);
+    }
+    // Nodes added to the top: between the nodes right and left of them.
+    const auto xOf = [&](int e) { return e < newCount ? newNodes[e].x : nodes.at(e - shift).x; };
+    arofintM placed;
+    for (int i = 0; i < half; ++i) {
+        const int e = current[i];
+        if (e < oldCount || nodes.at(e).placement != 6 || holds(placed, e)) continue;
+        placed.push_back(e);
+        const double x = nodes[e].x;
+        const auto three = std::find(ring.begin(), ring.end(), 3);
+        for (auto j = three; j != ring.end() && j + 1 != ring.end(); ++j) {
+            if (xOf(*j) > x && xOf(*(j + 1)) < x) {
+                ring.insert(j + 1, e + shift);
+                break;
+            }
+        }
+    }
+    polygons[0][0].ring = std::move(ring);
+    for (int g = 0; g < count(polygons); ++g) {
+        for (int k = 0; k < count(polygons[g]); ++k) {
+            if (isBox(g, k)) continue;
+            for (int32_t& e : polygons[g][k].ring) e = renumbered(e);
+        }
+    }
+    Tnodes rebuilt = newNodes;
+    for (int i = oldCount; i < count(nodes); ++i) rebuilt.push_back(CopyNode(nodes[i]));
+    nodes = std::move(rebuilt);
+    for (int k = 1; k < count(polygons[0]); ++k) {
+        for (int e : polygons[0][k].ring) {
+            if (nodes.at(e).placement == 6) {
+                ReorderRelief(e, hasRelief, polygons, nodes);
+                break;
+            }
+        }
+    }
+    RecomputeLinkClasses(0, polygons, nodes);
+}
+
 }  // namespace quor

@@ -82,4 +82,19 @@ void TidyBoxRing(AllSpolygon& polygons, Tnodes& nodes);
 // top run of the box ring is put back into order of decreasing x.
 void ReorderRelief(int a, bool hasRelief, AllSpolygon& polygons, const Tnodes& nodes);
 
+// The extent of a model box: X1 left, X2 right, Z1 top, Z2 bottom.
+struct BoxExtent {
+    double X1 = 0.0;
+    double X2 = 1000.0;
+    double Z1 = 0.0;
+    double Z2 = 100.0;
+};
+// Rebuilds the box nodes of a model with a relief top for a new box: the box nodes are those of
+// a new model of the new box, the other nodes follow renumbered, nodes added to the sides and
+// the bottom stay after their predecessor in the box ring and nodes added to the top go by
+// their x. Nothing happens without the relief flag. The caller then puts the side and bottom
+// nodes onto the new box (MoveBoxNodes).
+void ResizeBoxWithRelief(const arofcomplexM& relief, bool hasRelief, AllSpolygon& polygons, Tnodes& nodes,
+                         const BoxExtent& newBox, const BoxExtent& oldBox);
+
 }  // namespace quor

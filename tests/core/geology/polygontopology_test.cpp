@@ -540,3 +540,53 @@ TEST(ReorderRelief, MovedTopNodeReordersBoxAndBodies) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST(ResizeBoxWithRelief, AddedBoxNodesKeepTheirPlaces) {
+    // Old box x 250..1000 over a flat relief: top nodes 4 (x 400) and 5 (300). Added to the box:
+    // 6 on the left side, 7 on the bottom, 8 on the top; a body 5 8 4 9 rests on the top and
+    // polygon 1 is a free triangle 10 11 12.
+    const arofcomplexM relief{{-100, 0}, {200, 0}, {300, 0}, {400, 0}, {1100, 0}};
+    const BoxExtent oldBox{250, 1000, 0, 100};
+    const auto build = [&] {
+        Tnodes nodes;
+        SPolygon box;
+        EXPECT_EQ(BuildInitialModel(nodes, box, relief, true, 100, 0, 1000, 250), 6);
+        nodes.push_back(node{250, 50, false, 0, 1});
+        nodes.push_back(node{600, 100, false, 0, 3});
+        nodes.push_back(node{350, 0, false, 0, 6});
+        nodes.push_back(at(350, 50));
+        nodes.push_back(at(600, 40));
+        nodes.push_back(at(700, 40));
+        nodes.push_back(at(650, 70));
+        box[0].ring = {0, 6, 1, 7, 2, 3, 4, 8, 5, 0, 5, 8, 4, 3, 2, 1};
+        box.push_back(NewSubPolygon({5, 8, 4, 9}));
+        AllSpolygon polygons{box, {NewSubPolygon({10, 11, 12})}};
+        for (int g = 0; g < 2; ++g) RecomputeLinkClasses(g, polygons, nodes);
+        return std::pair{polygons, nodes};
+    };
+    auto [polygons, nodes] = build();
+    const Tnodes before = nodes;
+    ResizeBoxWithRelief(relief, true, polygons, nodes, BoxExtent{0, 1000, 0, 100}, oldBox);
+    // The new box has a third top node 6 (x 200): every later node moves up one place.
+    ASSERT_EQ(nodes.size(), before.size() + 1);
+    EXPECT_EQ(nodes[6].x, 200);
+    EXPECT_EQ(nodes[6].placement, 6);
+    for (int i = 6; i < static_cast<int>(before.size()); ++i) {
+        EXPECT_EQ(nodes[i + 1].x, before[i].x) << i;
+        EXPECT_EQ(nodes[i + 1].z, before[i].z) << i;
+    }
+    EXPECT_EQ(polygons[0][0].ring, (arofintM{0, 7, 1, 8, 2, 3, 4, 9, 5, 6, 0, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(polygons[0][1].ring, (arofintM{5, 9, 4, 10}));
+    EXPECT_EQ(polygons[1][0].ring, (arofintM{11, 12, 13}));
+    expectConsistent(polygons, nodes);
+    // Without the relief flag nothing changes.
+    auto [plainPolygons, plainNodes] = build();
+    ResizeBoxWithRelief(relief, false, plainPolygons, plainNodes, BoxExtent{0, 1000, 0, 100}, oldBox);
+    EXPECT_EQ(plainNodes, before);
+}
+
+}  // namespace
+}  // namespace quor
