@@ -54,6 +54,10 @@ bool nestsWithAny(int g, const AllSpolygon& polygons, const Tnodes& nodes) {
 bool validNode(int n, const Tnodes& nodes) { return n >= 0 && n < count(nodes); }
 bool validPolygon(int g, const AllSpolygon& polygons) { return g >= 0 && g < count(polygons); }
 
+// Nodes 0-3 are the box corners: the box ring and the relief top are found through them, so
+// they are never deleted nor merged away.
+bool isBoxCorner(int n, const AllSpolygon& polygons) { return n >= 0 && n < 4 && !polygons.empty(); }
+
 }  // namespace
 
 void RemoveNodeIndex(int n, AllSpolygon& polygons, Tnodes& nodes) {
@@ -300,7 +304,7 @@ bool InsertNodeOnEdge(int a, int b, int g, double sx, double sz, Tnodes& nodes, 
 }
 
 bool DeleteNode(int a, int g, AllSpolygon& polygons, Tnodes& nodes) {
-    if (!validPolygon(g, polygons) || !validNode(a, nodes)) return false;
+    if (!validPolygon(g, polygons) || !validNode(a, nodes) || isBoxCorner(a, polygons)) return false;
     const int linkClass = nodes[a].linkClass;
     for (Polygon& p : polygons[g]) {
         std::erase(p.ring, a);
@@ -346,7 +350,7 @@ bool DeleteSubPolygon(int k, int g, AllSpolygon& polygons, Tnodes& nodes) {
 
 bool MergeNodes(int a, int b, int ga, Tnodes& nodes, AllSpolygon& polygons, int gb) {
     if (a == b || !validNode(a, nodes) || !validNode(b, nodes) || !validPolygon(ga, polygons) ||
-        !validPolygon(gb, polygons))
+        !validPolygon(gb, polygons) || isBoxCorner(a, polygons))
         return false;
     if (ga != gb) {
         if (nodes[a].linkClass < 2 && nodes[b].linkClass < 2) {
@@ -532,9 +536,12 @@ void TidyBoxRing(AllSpolygon& polygons, Tnodes& nodes) {
             const bool inSecondHalf = std::find(ring.begin() + m, ring.end(), n) != ring.end();
             bool inBody = false;
             for (int k = 1; k < count(polygons[0]) && !inBody; ++k) inBody = holds(polygons[0][k].ring, n);
-            if (!inSecondHalf && !inBody) {
+            if (!inSecondHalf && !inBody && !isBoxCorner(n, polygons)) {
+                // A deletion that changes nothing (refused at once) must not start another pass.
+                const size_t nodeCount = nodes.size();
                 DeleteNode(n, 0, polygons, nodes);
-                deleted = true;
+                deleted = nodes.size() != nodeCount || polygons.empty() || polygons[0].empty() ||
+                          polygons[0][0].ring != ring;
             }
         }
     }

@@ -201,6 +201,22 @@ TEST(DeleteNode, RefusesAnEdgeThatWouldCrossAnotherPolygon) {
     EXPECT_EQ(open.polygons[1][0].ring, (arofintM{4, 5, 6, 7}));
 }
 
+TEST(DeleteNode, BoxCornersStay) {
+    // The box corners are found by their indexes: neither deleting nor merging removes one.
+    for (int corner : {0, 1, 2, 3}) {
+        Model m = threeBodies();
+        ASSERT_TRUE(AttachSubPolygonToBox(0, 3, false, m.nodes, m.polygons, {{0, 0}, {500, 5}, {1000, 0}}, 100, 1000,
+                                          0));
+        const Model before = m;
+        EXPECT_FALSE(DeleteNode(corner, 0, m.polygons, m.nodes)) << corner;
+        EXPECT_FALSE(MergeNodes(corner, 12, 0, m.nodes, m.polygons, 0)) << corner;
+        EXPECT_EQ(m.nodes, before.nodes);
+        EXPECT_EQ(m.polygons, before.polygons);
+        TidyBoxRing(m.polygons, m.nodes);
+        EXPECT_EQ(m.polygons, before.polygons);
+    }
+}
+
 TEST(DivideSubPolygon, QuadrilateralBetweenOppositeCorners) {
     // a b c d = 4 5 6 7, counter-clockwise.
     Model m({at(100, 10), at(300, 10), at(300, 60), at(100, 60)}, {{ringOf({4, 5, 6, 7})}});
@@ -586,6 +602,88 @@ TEST(ResizeBoxWithRelief, AddedBoxNodesKeepTheirPlaces) {
     auto [plainPolygons, plainNodes] = build();
     ResizeBoxWithRelief(relief, false, plainPolygons, plainNodes, BoxExtent{0, 1000, 0, 100}, oldBox);
     EXPECT_EQ(plainNodes, before);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// Edits picked at random, as a user might pick them, on a small model with bodies on the box.
+// A refused edit is undone from the working copy, as the chart does. After every step the model
+// must stay sound.
+TEST(TopologyEdits, RandomSequenceKeepsTheModelSound) {
+    for (uint32_t seed : {1u, 7u, 42u, 2024u}) {
+        std::mt19937 random(seed);
+        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+        Model m = threeBodies();
+        ASSERT_TRUE(AttachSubPolygonToBox(0, 3, false, m.nodes, m.polygons, {{0, 0}, {500, 5}, {1000, 0}}, 100, 1000,
+                                          0));
+        int made = 0;
+        for (int step = 0; step < 150; ++step) {
+            const Model work = m;
+            const int g = pick(static_cast<int>(m.polygons.size()));
+            ASSERT_FALSE(m.polygons[g].empty()) << "seed " << seed << " step " << step;
+            const int k = pick(static_cast<int>(m.polygons[g].size()));
+            const arofintM& ring = m.polygons[g][k].ring;
+            ASSERT_FALSE(ring.empty()) << "seed " << seed << " step " << step << " g " << g << " k " << k;
+            const int a = ring[pick(static_cast<int>(ring.size()))];
+            const int b = ring[pick(static_cast<int>(ring.size()))];
+            const int op = pick(9);
+            bool ok = false;
+            SCOPED_TRACE("seed " + std::to_string(seed) + " step " + std::to_string(step) + " op " +
+                         std::to_string(op));
+            switch (op) {
+                case 0: {
+                    const double x = 50 + pick(900), z = 10 + pick(80);
+                    ok = AddPolygon({{x, z}, {x + 10 + pick(60), z}, {x + pick(40), z + 5 + pick(15)}}, m.polygons,
+                                    m.nodes);
+                    break;
+                }
+                case 1: ok = DeleteNode(a, g, m.polygons, m.nodes); break;
+                case 2: ok = DeleteSubPolygon(k, g, m.polygons, m.nodes); break;
+                case 3: ok = UncoupleNode(a, g, m.polygons, m.nodes); break;
+                case 4: ok = UncoupleSubPolygon(k, g, m.polygons, m.nodes); break;
+                case 5: {
+                    int shape = 0;
+                    ok = DivideSubPolygon(a, b, g, shape, m.nodes, m.polygons);
+                    break;
+                }
+                case 6: {
+                    const int i = pick(static_cast<int>(ring.size()));
+                    const int u = ring[i], v = ring[(i + 1) % ring.size()];
+                    const complex P{(m.nodes[u].x + m.nodes[v].x) / 2, (m.nodes[u].z + m.nodes[v].z) / 2};
+                    if (g == 0 && k == 0) break;
+                    ok = InsertNodeOnEdge(u, v, g, 1, 1, m.nodes, m.polygons, P);
+                    break;
+                }
+                case 7: {
+                    int gb = 0;
+                    const int other = pick(static_cast<int>(m.nodes.size()));
+                    if (!FindPolygonOfNode(other, m.polygons, gb)) break;
+                    ok = MergeNodes(a, other, g, m.nodes, m.polygons, gb);
+                    if (ok) ok = ValidateMovedNodes({}, std::min(g, gb), m.polygons, 2, m.nodes);
+                    break;
+                }
+                case 8: {
+                    if (m.nodes[a].placement != 0 || m.nodes[a].fixed) break;
+                    m.nodes[a].x += pick(41) - 20;
+                    m.nodes[a].z += pick(21) - 10;
+                    ok = ValidateMovedNodes({a}, g, m.polygons, 0, m.nodes);
+                    break;
+                }
+            }
+            if (!ok) {
+                m = work;
+            } else {
+                ++made;
+            }
+            expectConsistent(m.polygons, m.nodes);
+            if (testing::Test::HasFatalFailure()) return;
+        }
+        EXPECT_GT(made, 10) << seed;
+    }
 }
 
 }  // namespace
