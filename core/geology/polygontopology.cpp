@@ -630,9 +630,9 @@ void ReorderRelief(int a, bool hasRelief, AllSpolygon& polygons, const Tnodes& n
     }
 }
 
-void ResizeBoxWithRelief(const arofcomplexM& relief, bool hasRelief, AllSpolygon& polygons, Tnodes& nodes,
+bool ResizeBoxWithRelief(const arofcomplexM& relief, bool hasRelief, AllSpolygon& polygons, Tnodes& nodes,
                          const BoxExtent& newBox, const BoxExtent& oldBox) {
-    if (!hasRelief || polygons.empty() || polygons[0].empty()) return;
+    if (!hasRelief || polygons.empty() || polygons[0].empty()) return true;
     Tnodes oldNodes;
     Tnodes newNodes;
     SPolygon oldPolygon;
@@ -641,9 +641,29 @@ void ResizeBoxWithRelief(const arofcomplexM& relief, bool hasRelief, AllSpolygon
         BuildInitialModel(oldNodes, oldPolygon, relief, hasRelief, oldBox.Z2, oldBox.Z1, oldBox.X2, oldBox.X1);
     const int newCount =
         BuildInitialModel(newNodes, newPolygon, relief, hasRelief, newBox.Z2, newBox.Z1, newBox.X2, newBox.X1);
-    if (oldCount > count(nodes) || newPolygon.empty()) return;
+    if (oldCount > count(nodes) || newPolygon.empty()) return false;
     const int shift = newCount - oldCount;
-    const auto renumbered = [&](int e) { return e >= oldCount ? e + shift : e; };
+    // The corners keep their numbers; a relief node goes to the new node of the same relief point
+    // (a point added or trimmed at either end moves the others), -1 when the new box leaves it out.
+    std::vector<int> reliefMap(static_cast<size_t>(oldCount), -1);
+    for (int i = 0; i < oldCount; ++i) {
+        if (i < 4) {
+            reliefMap[i] = i;
+            continue;
+        }
+        for (int j = 4; j < newCount; ++j)
+            if (newNodes[j].x == oldNodes[i].x && newNodes[j].z == oldNodes[i].z) {
+                reliefMap[i] = j;
+                break;
+            }
+    }
+    for (int g = 0; g < count(polygons); ++g)
+        for (int k = 0; k < count(polygons[g]); ++k) {
+            if (isBox(g, k)) continue;
+            for (int32_t e : polygons[g][k].ring)
+                if (e >= 0 && e < oldCount && reliefMap[e] < 0) return false;
+        }
+    const auto renumbered = [&](int e) { return e >= oldCount ? e + shift : e >= 0 ? reliefMap[e] : e; };
     const arofintM& current = polygons[0][0].ring;
     arofintM ring = newPolygon[0].ring;
     const int half = SecondOccurrenceOfFirst(current);
@@ -689,6 +709,7 @@ void ResizeBoxWithRelief(const arofcomplexM& relief, bool hasRelief, AllSpolygon
         }
     }
     RecomputeLinkClasses(0, polygons, nodes);
+    return true;
 }
 
 }  // namespace quor

@@ -92,9 +92,11 @@ struct BoxExtent {
 // Rebuilds the box nodes of a model with a relief top for a new box: the box nodes are those of
 // a new model of the new box, the other nodes follow renumbered, nodes added to the sides and
 // the bottom stay after their predecessor in the box ring and nodes added to the top go by
-// their x. Nothing happens without the relief flag. The caller then puts the side and bottom
-// nodes onto the new box (MoveBoxNodes).
-void ResizeBoxWithRelief(const arofcomplexM& relief, bool hasRelief, AllSpolygon& polygons, Tnodes& nodes,
+// their x. The nodes of relief points keep their identity by position: a body resting on one
+// follows it to its new number. When the new box leaves out a relief node that a body rests on,
+// the resize is refused (false) and nothing changes. Nothing happens without the relief flag.
+// The caller then puts the side and bottom nodes onto the new box (MoveBoxNodes).
+bool ResizeBoxWithRelief(const arofcomplexM& relief, bool hasRelief, AllSpolygon& polygons, Tnodes& nodes,
                          const BoxExtent& newBox, const BoxExtent& oldBox);
 
 }  // namespace quor

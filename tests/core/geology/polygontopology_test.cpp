@@ -604,6 +604,49 @@ TEST(ResizeBoxWithRelief, AddedBoxNodesKeepTheirPlaces) {
     EXPECT_EQ(plainNodes, before);
 }
 
+// The nodes of relief points keep their identity: widening the box to the right puts a new
+// relief node first, and the body resting on the top must still rest on the same points;
+// narrowing it past a relief node a body rests on is refused and changes nothing.
+TEST(ResizeBoxWithRelief, BodiesKeepTheirReliefPoints) {
+    const arofcomplexM relief{{-100, 0}, {200, 0}, {300, 0}, {400, 0}, {1100, 0}};
+    const BoxExtent oldBox{250, 1000, 0, 100};
+    const auto build = [&] {
+        Tnodes nodes;
+        SPolygon box;
+        EXPECT_EQ(BuildInitialModel(nodes, box, relief, true, 100, 0, 1000, 250), 6);
+        nodes.push_back(at(350, 50));
+        box[0].ring = {0, 1, 2, 3, 4, 5, 0, 5, 4, 3, 2, 1};
+        box.push_back(NewSubPolygon({5, 4, 6}));
+        AllSpolygon polygons{box};
+        RecomputeLinkClasses(0, polygons, nodes);
+        return std::pair{polygons, nodes};
+    };
+    const auto positions = [](const arofintM& ring, const Tnodes& nodes) {
+        std::vector<std::pair<double, double>> p;
+        for (int e : ring) p.emplace_back(nodes.at(e).x, nodes.at(e).z);
+        return p;
+    };
+    {
+        auto [polygons, nodes] = build();
+        const auto body = positions(polygons[0][1].ring, nodes);
+        ASSERT_TRUE(ResizeBoxWithRelief(relief, true, polygons, nodes, BoxExtent{250, 1200, 0, 100}, oldBox));
+        EXPECT_EQ(nodes[4].x, 1100);
+        EXPECT_EQ(polygons[0][1].ring, (arofintM{6, 5, 7}));
+        EXPECT_EQ(positions(polygons[0][1].ring, nodes), body);
+        expectConsistent(polygons, nodes);
+    }
+    {
+        auto [polygons, nodes] = build();
+        const AllSpolygon polygonsBefore = polygons;
+        const Tnodes nodesBefore = nodes;
+        EXPECT_FALSE(ResizeBoxWithRelief(relief, true, polygons, nodes, BoxExtent{320, 1000, 0, 100}, oldBox));
+        EXPECT_EQ(nodes, nodesBefore);
+        for (size_t g = 0; g < polygons.size(); ++g)
+            for (size_t k = 0; k < polygons[g].size(); ++k)
+                EXPECT_EQ(polygons[g][k].ring, polygonsBefore[g][k].ring);
+    }
+}
+
 }  // namespace
 }  // namespace quor
 
