@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "station_model.h"
 #include "app/mainform.h"
 #include "app/qthost.h"
 #include "app/views/modelcommands.h"
@@ -50,23 +51,7 @@ void PrepareProfile() {
     PrepareElectrodeGeometry(p);
 }
 
-void SetModel(StationData& st, const arofdoubleM& rho, const arofdoubleM& eta, const arofdoubleM& h) {
-    const size_t n = rho.size();
-    st.params = {rho, eta};
-    st.thickness = h;
-    for (int t = 0; t < 2; ++t) {
-        st.paramLimits[t].assign(n, complex{});
-        st.paramFixed[t].assign(n, false);
-        st.paramRanges[t].assign(n, complex{});
-    }
-    st.thicknessLimits.assign(n - 1, complex{});
-    st.thicknessFixed.assign(n - 1, false);
-    st.thicknessRanges.assign(n - 1, complex{});
-    st.depthLimits.assign(n, complex{});
-    st.depthFixed.assign(n, false);
-    st.depthRanges.assign(n, complex{});
-    DepthsFromThicknesses(st);
-}
+using bench::SetModel;
 
 // Station i of the line: the data of a 5-layer earth that changes slowly along the line.
 StationData Station(int i, int n) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "station_model.h"
 #include "core/project/forwardstate.h"
 #include "core/settings/headless_host.h"
 #include "core/project/modelundo.h"
@@ -35,23 +36,7 @@ void PrepareProfile() {
     PrepareElectrodeGeometry(p);
 }
 
-void SetModel(StationData& st, const arofdoubleM& rho, const arofdoubleM& eta, const arofdoubleM& h) {
-    const size_t n = rho.size();
-    st.params = {rho, eta};
-    st.thickness = h;
-    for (int t = 0; t < 2; ++t) {
-        st.paramLimits[t].assign(n, complex{});
-        st.paramFixed[t].assign(n, false);
-        st.paramRanges[t].assign(n, complex{});
-    }
-    st.thicknessLimits.assign(n - 1, complex{});
-    st.thicknessFixed.assign(n - 1, false);
-    st.thicknessRanges.assign(n - 1, complex{});
-    st.depthLimits.assign(n, complex{});
-    st.depthFixed.assign(n, false);
-    st.depthRanges.assign(n, complex{});
-    DepthsFromThicknesses(st);
-}
+using bench::SetModel;
 
 // A station with the data of a 5-layer earth (scaled by f along a profile), starting from a
 // uniform model.
