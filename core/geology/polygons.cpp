@@ -48,72 +48,20 @@ Polygon NewSubPolygon(const arofintM& ring) {
     return p;
 }
 
-node CopyNode(const node& n) {
-    node c;
-    c.x = n.x;
-    c.z = n.z;
-    c.fixed = n.fixed;
-    c.linkClass = n.linkClass;
-    c.placement = n.placement;
-    return c;
-}
+// Nodes and sub-polygons are plain values: a copy shares nothing with its source.
+node CopyNode(const node& n) { return n; }
 
-Tnodes CopyNodes(const Tnodes& nodes) {
-    Tnodes c;
-    c.reserve(nodes.size());
-    for (const node& n : nodes) c.push_back(CopyNode(n));
-    return c;
-}
+Tnodes CopyNodes(const Tnodes& nodes) { return nodes; }
 
-Polygon CopySubPolygon(const Polygon& p) {
-    Polygon c;
-    c.ring = arofintM(p.ring.begin(), p.ring.end());
-    for (int i = 0; i < BodyValueCount; ++i) c.aaa[i] = p.aaa[i];
-    return c;
-}
+Polygon CopySubPolygon(const Polygon& p) { return p; }
 
-SPolygon CopyPolygon(const SPolygon& p) {
-    SPolygon c;
-    c.reserve(p.size());
-    for (const Polygon& s : p) c.push_back(CopySubPolygon(s));
-    return c;
-}
+SPolygon CopyPolygon(const SPolygon& p) { return p; }
 
-AllSpolygon CopyPolygons(const AllSpolygon& p) {
-    AllSpolygon c;
-    c.reserve(p.size());
-    for (const SPolygon& s : p) c.push_back(CopyPolygon(s));
-    return c;
-}
+AllSpolygon CopyPolygons(const AllSpolygon& p) { return p; }
 
-lines CopyLines(const lines& l) {
-    lines c;
-    c.reserve(l.size());
-    for (const line& s : l) {
-        line n;
-        n.points = s.points;
-        n.values = s.values;
-        n.name = s.name;
-        n.style = s.style;
-        c.push_back(std::move(n));
-    }
-    return c;
-}
+// A line's series handle empties itself on copy.
+lines CopyLines(const lines& l) { return l; }
 
-PolygonModel CopyModel(const PolygonModel& m) {
-    PolygonModel c;
-    c.polygons = CopyPolygons(m.polygons);
-    c.nodes = CopyNodes(m.nodes);
-    c.lines = CopyLines(m.lines);
-    c.boxX1 = m.boxX1;
-    c.boxX2 = m.boxX2;
-    c.boxZ1 = m.boxZ1;
-    c.boxZ2 = m.boxZ2;
-    c.hasRelief = m.hasRelief;
-    c.relief = m.relief;
-    c.headerValue1 = m.headerValue1;
-    c.headerValue2 = m.headerValue2;
-    return c;
-}
+PolygonModel CopyModel(const PolygonModel& m) { return m; }
 
 }  // namespace quor
