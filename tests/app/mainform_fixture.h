@@ -23,6 +23,17 @@
 
 namespace quor::test {
 
+// A model section that is there and does nothing: for commands that only ask whether one exists.
+struct NullModelSection : ModelSectionView {
+    void SetProfile(po&) override {}
+    void SetCurrentStation(int) override {}
+    void HighlightStation(int, int32_t) override {}
+    void PaintColumn(int) override {}
+    void RefreshEditedLayer(int, int, int) override {}
+    int FindJoinedPseudoSection() override { return -1; }
+    void LoadSettings() override {}
+};
+
 class MainFormTest : public ::testing::Test {
 protected:
     void SetUp() override {

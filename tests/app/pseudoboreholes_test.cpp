@@ -8,15 +8,7 @@
 namespace quor {
 namespace {
 
-struct FakeModelSection : ModelSectionView {
-    void SetProfile(po&) override {}
-    void SetCurrentStation(int) override {}
-    void HighlightStation(int, int32_t) override {}
-    void PaintColumn(int) override {}
-    void RefreshEditedLayer(int, int, int) override {}
-    int FindJoinedPseudoSection() override { return -1; }
-    void LoadSettings() override {}
-};
+using FakeModelSection = test::NullModelSection;
 
 using PseudoBoreholeCommand = test::MainFormTest;
 
