@@ -1,11 +1,14 @@
 #include "views/boreholes/logimportdialog.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "ui/grid/gridtable.h"
 #include "ui/grid/stringgrid.h"
@@ -122,7 +125,29 @@ Texpdfrmlog::Texpdfrmlog(QWidget* parent) : QDialog(parent) {
             AdvStringGrid1->showCellEditor();
         }
     };
+    // A long file has many thousand cells to fit the columns to: its words (plain ASCII as a
+    // rule) are measured by their letters' advances instead of being shaped one by one.
+    AdvStringGrid1->onMeasureCell = [this](int col, int row) { return row < 2 ? -1 : asciiTextWidth(AdvStringGrid1->cell(col, row)); };
     fillGrid();
+}
+
+int Texpdfrmlog::asciiTextWidth(const QString& text) {
+    if (text.isEmpty()) return 0;
+    const QFont& font = AdvStringGrid1->font();
+    if (advancesFont_ != font || advances_.empty()) {
+        advancesFont_ = font;
+        const QFontMetricsF fm(font, AdvStringGrid1);
+        advances_.assign(128, 0.0);
+        for (int c = 32; c < 127; ++c) advances_[static_cast<size_t>(c)] = fm.horizontalAdvance(QChar(c));
+    }
+    qreal w = 0;
+    for (const QChar ch : text) {
+        const ushort u = ch.unicode();
+        if (u < 32 || u >= 127) return -1;  // measured by the grid
+        w += advances_[u];
+    }
+    // The grid draws a text 2 pixels in from either side, without the cell's grid line.
+    return static_cast<int>(std::ceil(w)) + 5;
 }
 
 QStringList Texpdfrmlog::choicesFor(int col, int row) const {

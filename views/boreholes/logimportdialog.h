@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QString>
+
+#include <vector>
 
 #include "core/geology/logcurves.h"
 
@@ -51,7 +54,11 @@ private:
     void fillGrid();
     // A choice taken in a type or unit cell.
     void cellChosen(int col, int row);
+    // Width of a cell of printable ASCII text (the grid's insets included); -1 for other text.
+    int asciiTextWidth(const QString& text);
     LogColumnChoiceDelegate* choices_;
+    QFont advancesFont_;
+    std::vector<qreal> advances_;  // advance of each ASCII character in advancesFont_
 };
 
 }  // namespace quor

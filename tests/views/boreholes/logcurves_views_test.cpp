@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -124,6 +125,13 @@ TEST(LogImportWindow, GridFromLasFile) {
     EXPECT_EQ(g->cell(2, 9), "60");
     EXPECT_EQ(form.table.startRow, 6);
     EXPECT_EQ(form.table.endRow, 9);
+    // The words are measured by their letters' advances: as wide as the shaped text, with the
+    // grid's insets.
+    const QFontMetrics fm(g->font(), g);
+    for (const auto& [col, row] : {std::pair{1, 3}, {2, 3}, {1, 6}, {2, 8}, {1, 9}}) {
+        SCOPED_TRACE(g->cell(col, row).toStdString());
+        EXPECT_NEAR(g->cellTextWidth(col, row), fm.horizontalAdvance(g->cell(col, row)) + 5, 2);
+    }
 
     // Yellow type rows, green start row, red end row.
     EXPECT_EQ(g->cellLook(2, 0, {}).background, QColor(255, 255, 0));
