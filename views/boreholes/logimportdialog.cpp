@@ -114,12 +114,13 @@ Texpdfrmlog::Texpdfrmlog(QWidget* parent) : QDialog(parent) {
         if (row == table.endRow) look.background = EndRowColor;
     };
     // Whole rows are selected among the data rows; the type and unit rows select single cells.
+    // A click on a line number selects its row as well.
     AdvStringGrid1->onCellMouseDown = [this](int col, int row, Qt::MouseButton button, const QPoint&) {
-        if (button != Qt::LeftButton || col < 1) return;
+        if (button != Qt::LeftButton) return;
         if (row >= 2) {
             AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
             AdvStringGrid1->selectRow(row - AdvStringGrid1->fixedRows());
-        } else {
+        } else if (col >= 1) {
             AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
             AdvStringGrid1->setCurrentCell(col, row);
             AdvStringGrid1->showCellEditor();

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -171,7 +172,13 @@ TEST(LogImportWindow, GridFromLasFile) {
     EXPECT_EQ(form.table.startRow, 7);
     EXPECT_EQ(g->cellLook(2, 6, {}).background, QColor(Qt::white));
     EXPECT_EQ(g->cellLook(2, 7, {}).background, QColor(0, 128, 0));
-    clickCell(g, 1, 8);
+    // A click on a line number (the fixed column) selects its row too.
+    const QRect number = g->cellRect(0, 8);
+    ASSERT_FALSE(number.isEmpty());
+    QTest::mouseClick(g->verticalHeader()->viewport(), Qt::LeftButton, {},
+                      g->verticalHeader()->viewport()->mapFrom(g, number.center()));
+    EXPECT_EQ(g->row(), 8);
+    EXPECT_EQ(g->selectionRect(), QRect(QPoint(1, 8), QPoint(5, 8)));
     form.ToolButton3->trigger();
     EXPECT_EQ(form.table.endRow, 8);
     QApplication::processEvents();
