@@ -79,7 +79,9 @@ void BM_BuildColumns(benchmark::State& state) {
         table.BuildColumns(null, -1);
         benchmark::DoNotOptimize(table.curves.data());
     }
-    state.counters["points"] = static_cast<double>(table.curves[0].size() + table.curves[1].size() + table.curves[2].size());
+    size_t points = 0;
+    for (const auto& curve : table.curves) points += curve.size();
+    state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_BuildColumns)->Unit(benchmark::kMillisecond);
 

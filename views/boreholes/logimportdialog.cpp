@@ -128,7 +128,9 @@ Texpdfrmlog::Texpdfrmlog(QWidget* parent) : QDialog(parent) {
     };
     // A long file has many thousand cells to fit the columns to: its words (plain ASCII as a
     // rule) are measured by their letters' advances instead of being shaped one by one.
-    AdvStringGrid1->onMeasureCell = [this](int col, int row) { return row < 2 ? -1 : asciiTextWidth(AdvStringGrid1->cell(col, row)); };
+    AdvStringGrid1->onMeasureCell = [this](int col, int row) {
+        return row < 2 ? -1 : asciiTextWidth(AdvStringGrid1->cell(col, row));
+    };
     fillGrid();
 }
 
@@ -182,7 +184,8 @@ void Texpdfrmlog::fillGrid() {
         const int row = static_cast<int>(r) + 2;
         t.setCell(0, row, QString::number(r + 1));
         const arofstrM& words = table.rows[r];
-        for (size_t k = 0; k < words.size(); ++k) t.setCell(static_cast<int>(k) + 1, row, QString::fromStdString(words[k]));
+        for (size_t k = 0; k < words.size(); ++k)
+            t.setCell(static_cast<int>(k) + 1, row, QString::fromStdString(words[k]));
     }
     AdvStringGrid1->setTable(t);
 }

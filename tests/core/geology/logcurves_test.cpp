@@ -303,7 +303,9 @@ TEST(LogCurves, TurnedCurveIsClosedAlongItsAxis) {
     const LogCurveLine l = LogCurvePolyline(b, 0, 1, top);
     ASSERT_EQ(l.points.size(), 5u);
     EXPECT_TRUE(l.closed);
-    const auto turned = [&](double h, double z) { return complex{(h - 100) * ca - z * sa + 100, top + (h - 100) * sa + z * ca}; };
+    const auto turned = [&](double h, double z) {
+        return complex{(h - 100) * ca - z * sa + 100, top + (h - 100) * sa + z * ca};
+    };
     const complex expected[] = {turned(90, 2), turned(110, 6), turned(100, 6), turned(100, 2), turned(90, 2)};
     for (size_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
