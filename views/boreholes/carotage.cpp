@@ -65,7 +65,9 @@ bool CarotageMode::importLas(const QString& path) {
         if (c == 0) {
             currentBorehole().kind = 0;
         } else {
+            const size_t count = e_.boreholes->size();
             addBorehole();
+            if (e_.boreholes->size() != count + 1) break;  // no borehole was added: keep the others
             const carotagedata& head = (*e_.boreholes)[static_cast<size_t>(first)];
             const int32_t kind = head.kind;
             const double x = head.x;

@@ -297,6 +297,36 @@ TEST(CarotageMode, LasFileGivesOneBoreholePerCurve) {
                                      "repaint"}));
 }
 
+TEST(CarotageMode, FurtherCurvesGoThroughTheEditorsAddBorehole) {
+    EditorStub ed;
+    ed.list = {columnAt(7)};
+    ScriptedDialogs dialogs;
+    ScopedDialogs scope(dialogs);
+    dialogs.fileAnswers.push_back({fixture("three.las"), 1});
+    dialogs.onExec = [&](QDialog* d) {
+        if (auto* form = qobject_cast<Texpdfrmlog*>(d)) {
+            chooseInCell(*form, 1, 0, "Z");
+            chooseInCell(*form, 2, 0, "par1");
+            chooseInCell(*form, 4, 0, "par3");
+        }
+        return int(QDialog::Accepted);
+    };
+    CarotageEditor editor = ed.editor();
+    editor.addBorehole = [&] {
+        ed.steps << "add";
+        ed.list.push_back(columnAt(0));
+        ed.current = static_cast<int>(ed.list.size()) - 1;
+    };
+    CarotageMode mode(editor);
+    mode.run();
+    ASSERT_EQ(ed.list.size(), 2u);
+    EXPECT_EQ(ed.list[1].kind, 0);
+    EXPECT_EQ(ed.list[1].x, 7);
+    EXPECT_EQ(ed.list[1].color, 0xFF0000);  // the second curve is blue whatever its parameter
+    EXPECT_EQ(ed.list[1].curve, (arofcomplexM{{100, -20}, {100.5, -21}, {101.5, -23}}));
+    EXPECT_EQ(ed.steps.first(), "add");
+}
+
 TEST(CarotageMode, LasWindowNotClosedWithOkImportsNothing) {
     EditorStub ed;
     ed.list = {columnAt(5)};
