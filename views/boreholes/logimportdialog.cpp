@@ -54,6 +54,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
             const int col = gridCol(index), row = gridRow(index);
+            // A list closed on the same choice (focus moved away) changes nothing, the unit of a
+            // typed column included.
+            if (box->currentText() == d_->AdvStringGrid1->cell(col, row)) return;
             if (d_->AdvStringGrid1->editCell(col, row, box->currentText())) d_->cellChosen(col, row);
         }
     }

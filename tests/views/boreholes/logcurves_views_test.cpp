@@ -157,6 +157,8 @@ TEST(LogImportWindow, GridFromLasFile) {
     chooseInCell(form, 1, 1, "ft");
     EXPECT_EQ(g->cell(1, 1), "ft");
     EXPECT_EQ(form.table.units[1], "ft");
+    chooseInCell(form, 1, 0, "Z");  // the same type again keeps the unit
+    EXPECT_EQ(form.table.units[1], "ft");
     chooseInCell(form, 2, 0, "par2");
     EXPECT_EQ(g->cell(2, 1), "lin");
     chooseInCell(form, 2, 1, "log");
