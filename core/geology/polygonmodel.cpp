@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <utility>
@@ -24,6 +25,16 @@ constexpr int DataFileErrorMessage = 80;
 bool holds(const arofintM& ring, int e) { return std::find(ring.begin(), ring.end(), e) != ring.end(); }
 
 bool strictlyBetween(double v, double a, double b) { return std::min(a, b) < v && v < std::max(a, b); }
+
+// The file's bytes; false when it cannot be read (the stream reports some read errors, a folder
+// among them, by throwing).
+bool readBytes(const std::string& path, std::string& bytes) {
+    try {
+        return ReadFileBytes(path, bytes);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 // The file's lines, each decoded on its own: the kept lines before a block may be in the older
 // 8-bit code page while the block itself is UTF-8.
@@ -213,7 +224,7 @@ bool PolygonModel::SavePolygonModel(const std::string& fileName, int keep) {
     std::error_code ec;
     if (std::filesystem::exists(fileName, ec)) {
         std::string bytes;
-        if (!ReadFileBytes(fileName, bytes)) return false;  // its lines would be lost
+        if (!readBytes(fileName, bytes)) return false;  // its lines would be lost
         const std::vector<std::string> existing = rawLines(bytes);
         const size_t n = keep < 0 ? existing.size() : static_cast<size_t>(keep);
         for (size_t i = 0; i < n; ++i) out += i < existing.size() ? existing[i] : std::string("\r\n");
@@ -237,7 +248,7 @@ bool PolygonModel::SavePolygonModel(const std::string& fileName, int keep) {
 
 PolygonLoadResult PolygonModel::LoadPolygonModel(const std::string& fileName) {
     std::string bytes;
-    if (!ReadFileBytes(fileName, bytes)) return PolygonLoadResult::NoBlock;
+    if (!readBytes(fileName, bytes)) return PolygonLoadResult::NoBlock;
     PolygonBlock block;
     switch (ReadPolygonBlock(decodedLines(bytes), mtVariant(), block)) {
         case PolygonBlockRead::NoBlock: return PolygonLoadResult::NoBlock;
