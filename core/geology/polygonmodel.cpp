@@ -12,6 +12,7 @@
 #include "core/geology/polygonblock.h"
 #include "core/geology/polygongeometry.h"
 #include "core/numerics/arrayops.h"
+#include "core/settings/host.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
 
@@ -71,14 +72,22 @@ std::vector<std::string> rawLines(const std::string& bytes) {
 
 }  // namespace
 
+bool PolygonModelClient::askYesNo(const std::string& question) { return host().askYesNo(question); }
+
+void PolygonModelClient::showMessage(const std::string& text) { host().showMessage(text); }
+
+PolygonModelClient& PolygonModel::activeClient() const {
+    static PolygonModelClient standard;
+    return client_ ? *client_ : standard;
+}
+
 PolygonModel::PolygonModel() : programFileName_(std::filesystem::path(ExecutablePath()).filename().string()) {}
 
 bool PolygonModel::mtVariant() const { return IsMtVariant(programFileName_); }
 
 void PolygonModel::releaseLines() {
-    if (!client_) return;
     for (line& l : lines)
-        if (l.series) client_->releaseLineSeries(l);
+        if (l.series) activeClient().releaseLineSeries(l);
 }
 
 void PolygonModel::ReliefToDepth(const arofcomplexM& reliefPoints) {
@@ -229,10 +238,8 @@ bool PolygonModel::SavePolygonModel(const std::string& fileName, int keep) {
         const size_t n = keep < 0 ? existing.size() : static_cast<size_t>(keep);
         for (size_t i = 0; i < n; ++i) out += i < existing.size() ? existing[i] : std::string("\r\n");
     }
-    if (client_) {
-        for (line& l : lines)
-            if (l.series) l.style = client_->lineSeriesLook(l);
-    }
+    for (line& l : lines)
+        if (l.series) l.style = activeClient().lineSeriesLook(l);
     PolygonBlock block;
     block.headerValue1 = headerValue1;
     block.headerValue2 = headerValue2;
@@ -253,11 +260,11 @@ PolygonLoadResult PolygonModel::LoadPolygonModel(const std::string& fileName) {
     switch (ReadPolygonBlock(decodedLines(bytes), mtVariant(), block)) {
         case PolygonBlockRead::NoBlock: return PolygonLoadResult::NoBlock;
         case PolygonBlockRead::Failed:
-            if (client_) client_->showMessage(MessageText(DataFileErrorMessage));
+            activeClient().showMessage(MessageText(DataFileErrorMessage));
             return PolygonLoadResult::Failed;
         case PolygonBlockRead::Read: break;
     }
-    const bool keepBox = client_ && client_->askYesNo(KeepBoxQuestion);
+    const bool keepBox = activeClient().askYesNo(KeepBoxQuestion);
     if (!keepBox) {
         boxX1 = block.box.X1;
         boxX2 = block.box.X2;

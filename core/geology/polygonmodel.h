@@ -14,15 +14,16 @@
 
 namespace quor {
 
-// What the model asks of the one who shows it. Every call has a harmless default, so a caller
-// without a display (tests, batch use) overrides only what it needs.
+// What the model asks of the one who shows it. The question and the message go to the
+// program's host (core/settings/host.h) unless overridden; the other calls have harmless
+// defaults, so a caller overrides only what it needs.
 class PolygonModelClient {
 public:
     virtual ~PolygonModelClient() = default;
-    // A Yes/No question ("Do You want keep box size?"): true for Yes. Unanswered: No.
-    virtual bool askYesNo(const std::string& question) { return false; }
+    // A Yes/No question ("Do You want keep box size?"): true for Yes.
+    virtual bool askYesNo(const std::string& question);
     // A message box ("Error in data file").
-    virtual void showMessage(const std::string& text) {}
+    virtual void showMessage(const std::string& text);
     // The model is about to drop this free line: free the series that draws it.
     virtual void releaseLineSeries(line& l) {}
     // The current look of the series of a free line (series look text); called for lines that
@@ -56,7 +57,8 @@ public:
 
     PolygonModel();
 
-    // The client that answers questions and owns the line series; nullptr for none. Not owned.
+    // The client that answers questions and owns the line series; nullptr: a client with the
+    // defaults above (questions to the host, nothing to release). Not owned.
     void setClient(PolygonModelClient* client) { client_ = client; }
     PolygonModelClient* client() const { return client_; }
     // The executable's file name (with its extension): written into the block's header, and a
@@ -111,7 +113,8 @@ public:
     // (NormalizeModel), its free lines replace the model's, the box nodes are put on the box
     // and the loaded model becomes the first snapshot.
     PolygonLoadResult LoadPolygonModel(const std::string& fileName);
-    // Fits loaded nodes and bodies into a new model of the current box and relief: top nodes
+    // Fits loaded nodes and bodies into a new model (NewModel: free lines dropped, undo store
+    // emptied) of the current box and of the relief last given to NewModel: top nodes
     // follow the relief (with no relief points the flat top at boxZ1), relief nodes between a
     // body's top nodes join its ring, body nodes on the box sides, bottom and top join the box
     // ring, nodes at the same place are merged, unused ones are left out, and no node lies
@@ -134,6 +137,7 @@ public:
     const BoxExtent& undoBox(int slot) const { return undoBoxes_.at(slot); }
 
 private:
+    PolygonModelClient& activeClient() const;
     void releaseLines();
     BoxExtent box() const { return {boxX1, boxX2, boxZ1, boxZ2}; }
     bool mtVariant() const;

@@ -12,6 +12,7 @@
 #include "core/files/textfile.h"
 #include "core/geology/polygonblock.h"
 #include "core/geology/polygontopology.h"
+#include "core/settings/headless_host.h"
 #include "test_support.h"
 
 namespace quor {
@@ -291,6 +292,24 @@ TEST_F(PolygonModelFile, KeepBoxQuestion) {
         EXPECT_EQ(r.nodes[3].x, r.boxX2);
         EXPECT_TRUE(client.messages.empty());
     }
+}
+
+TEST_F(PolygonModelFile, WithoutAClientTheHostAsks) {
+    PolygonModel m = twoBodies();
+    m.boxX2 = 1200;
+    const fs::path file = dir / "host.sec";
+    ASSERT_TRUE(m.SavePolygonModel(file.string(), 0));
+    HeadlessHost h;
+    h.yesNoAnswers = {true};
+    setHost(&h);
+    PolygonModel r;
+    r.NewModel(Elevations, true, 0, 1000, 0, 100);
+    EXPECT_EQ(r.LoadPolygonModel(file.string()), PolygonLoadResult::Loaded);
+    EXPECT_EQ(r.boxX2, 1000);  // Yes: the box is kept
+    writeBytes(file, "QuorPolyModelDescription2.0 QuorIP1D units:m\r\n1 2\r\n");
+    EXPECT_EQ(r.LoadPolygonModel(file.string()), PolygonLoadResult::Failed);
+    setHost(nullptr);
+    EXPECT_EQ(h.calls, (std::vector<std::string>{"yesno: Do You want keep box size?", "message: Error in data file"}));
 }
 
 TEST_F(PolygonModelFile, SiblingBlockSavedWithRhoAndEtaOne) {
