@@ -62,6 +62,4 @@ AllSpolygon CopyPolygons(const AllSpolygon& p) { return p; }
 // A line's series handle empties itself on copy.
 lines CopyLines(const lines& l) { return l; }
 
-PolygonModel CopyModel(const PolygonModel& m) { return m; }
-
 }  // namespace quor

@@ -1,5 +1,5 @@
 // The polygon body model of a cross-section: nodes, sub-polygons with their twenty body values,
-// polygons, free lines, and the plain model record the polygon chart holds. Coordinates are
+// polygons and free lines (the model with its undo store: polygonmodel.h). Coordinates are
 // (x, z) in model units: x grows to the right along the profile, z is depth and grows downwards.
 #pragma once
 
@@ -112,24 +112,5 @@ Polygon CopySubPolygon(const Polygon& p);
 SPolygon CopyPolygon(const SPolygon& p);
 AllSpolygon CopyPolygons(const AllSpolygon& p);
 lines CopyLines(const lines& l);
-
-// One polygon body model as the polygon chart holds it, so that every operation can work on
-// it without a widget. The two header values are read, kept and written back only.
-struct PolygonModel {
-    AllSpolygon polygons;
-    Tnodes nodes;
-    quor::lines lines;
-    double boxX1 = 0.0;
-    double boxX2 = 1000.0;
-    double boxZ1 = 0.0;
-    double boxZ2 = 100.0;
-    bool hasRelief = false;
-    arofcomplexM relief;
-    double headerValue1 = 0.0;
-    double headerValue2 = 0.0;
-};
-
-// A deep copy of a whole model (lines without their series).
-PolygonModel CopyModel(const PolygonModel& m);
 
 }  // namespace quor

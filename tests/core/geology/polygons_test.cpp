@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/geology/polygonmodel.h"
 #include "core/looks/chartlook.h"
 
 namespace quor {
