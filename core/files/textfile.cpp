@@ -102,6 +102,9 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
+    // A folder opens as a stream on Linux and then fails while reading: it is no file to read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -44,5 +44,19 @@ TEST(TextFile, AtomicWriteReplacesTheFile) {
     fs::remove_all(dir);
 }
 
+TEST(TextFile, AFolderOrAMissingFileIsNoFileToRead) {
+    namespace fs = std::filesystem;
+    const fs::path dir = test::scratchDir("read_folder_test");
+    fs::create_directories(dir);
+    std::string bytes = "kept";
+    std::vector<std::string> lines{"kept"};
+    EXPECT_FALSE(ReadFileBytes(dir.string(), bytes));
+    EXPECT_FALSE(ReadTextFileLines(dir.string(), lines));
+    EXPECT_FALSE(ReadFileBytes((dir / "missing.txt").string(), bytes));
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_EQ(lines, std::vector<std::string>{"kept"});
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace quor
