@@ -1,8 +1,5 @@
 // A project whose borehole file exists: opening it draws the boreholes on the first model
 // section of the layout and on no other.
-#include <QFile>
-
-
 #include <gtest/gtest.h>
 
 #include "core/files/projectstream.h"
