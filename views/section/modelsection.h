@@ -173,6 +173,7 @@ public:
     };
     std::vector<BoreholeItems> boreholeItems;  // by record index of the drawn list
     QString boreholeHint;                      // the column hint shown last
+    ImageTool* boreholeHintTool = nullptr;     // the column whose hint the chart shows
     bool IsFirstModelSection() const;
     // elevation, stationIndex, map position and topOffset of the records of the current line.
     void AttachBoreholes() override { AttachBoreholes(boreholes); }

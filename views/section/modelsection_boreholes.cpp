@@ -210,16 +210,32 @@ void TModelSection::BoreholeToolMouseMove(ImageTool* tool, QMouseEvent* event) {
     BoreholeItems& items = boreholeItems[static_cast<size_t>(index)];
     const carotagedata& b = boreholes[static_cast<size_t>(index)];
     if (items.tool != tool || b.kind != 2 || !items.series) return;
+    // The hint of a column goes when the mouse leaves its layers, so that it is not shown
+    // over the rest of the chart.
+    const auto takeHintOff = [&] {
+        items.hintedLayer = -1;
+        if (boreholeHintTool != tool) return;
+        boreholeHintTool = nullptr;
+        if (toolTip() == boreholeHint) setToolTip(QString());
+        QToolTip::hideText();
+    };
     const QPointF pos = unrotated(*tool, event->position());
-    if (!tool->plotRect().normalized().contains(pos)) return;
+    if (!tool->plotRect().normalized().contains(pos)) {
+        takeHintOff();
+        return;
+    }
     const double z = items.series->vertAxis()->pixelToValue(pos.y()) - items.top;
     const int i = BoreholeIntervalAt(b, z);
     if (i == items.hintedLayer) return;
-    items.hintedLayer = i;
     const std::string text = BoreholeLayerHint(b, i);
-    if (text.empty()) return;
+    if (text.empty()) {
+        takeHintOff();
+        return;
+    }
+    items.hintedLayer = i;
     QToolTip::hideText();
     boreholeHint = QString::fromStdString(text);
+    boreholeHintTool = tool;
     setToolTip(boreholeHint);
     QToolTip::showText(event->globalPosition().toPoint(), boreholeHint, this);
 }

@@ -294,6 +294,13 @@ TEST_F(SectionBoreholes, TheHintNamesTheLayerUnderTheMouse) {
     moveTo(2);
     EXPECT_EQ(view->boreholeHint, QStringLiteral("sand H = 5"));
     EXPECT_EQ(view->boreholeItems[0].hintedLayer, 0);
+    // Off the column the chart shows no layer hint; back over it the hint comes again.
+    const QPointF away(view->bottomAxis()->valueToPixel(100), view->leftAxis()->valueToPixel(8));
+    QMouseEvent leave(QEvent::MouseMove, away, view->mapToGlobal(away), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &leave);
+    EXPECT_EQ(view->toolTip(), QString());
+    moveTo(2);
+    EXPECT_EQ(view->toolTip(), QStringLiteral("sand H = 5"));
 }
 
 TEST_F(SectionBoreholes, AListFileGivesItsPointsColoursPatternsAndCaptions) {
