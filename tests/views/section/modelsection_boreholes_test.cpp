@@ -198,6 +198,15 @@ TEST_F(SectionBoreholes, ATurnedCurveTurnsAboutItsTopAndClosesAlongItsAxis) {
         EXPECT_NEAR(series(0).xValue(k), expected[k].first, 1e-9) << k;
         EXPECT_NEAR(series(0).yValue(k), expected[k].second, 1e-9) << k;
     }
+    // A column turns its picture about its top centre.
+    carotagedata turned = column(2, 300, {{0, 0}, {5, 0}}, {Red, Red}, {0, 0});
+    turned.angle = 30;
+    boreholes.push_back(turned);
+    draw();
+    EXPECT_EQ(tool(1).rotation, 30);
+    boreholes[1].angle = 0;
+    draw();
+    EXPECT_EQ(tool(1).rotation, 0);
 }
 
 TEST_F(SectionBoreholes, RecordsOfOtherLinesOrOutsideStayHidden) {
@@ -276,6 +285,10 @@ TEST_F(SectionBoreholes, AKindThreeColumnTakesTheSectionColours) {
     boreholes[0].curve = boreholes[0].normCurve = {{0, std::log(10.0)}, {5, std::log(10.0)}, {5, std::log(1000.0)}, {10, std::log(1000.0)}};
     draw();
     EXPECT_EQ(columnPixel(0, 8, 0.5), rgb(view->ValueToColor(1000)));
+    // Kind 1 is a black column over the curve's depths.
+    boreholes[0].kind = 1;
+    draw();
+    EXPECT_EQ(columnPixel(0, 8, 0.5), qRgb(0, 0, 0));
 }
 
 TEST_F(SectionBoreholes, TheHintNamesTheLayerUnderTheMouse) {
@@ -367,6 +380,14 @@ TEST_F(SectionBoreholes, ResizingPaintsTheColumnsForTheNewRectangle) {
     EXPECT_GT(after.height(), before.height());
     EXPECT_EQ(after, QSize(std::lround(tool(0).plotRect().normalized().width()),
                            std::lround(tool(0).plotRect().normalized().height())));
+    // A zoom into the column paints it larger again.
+    const QRectF r = tool(0).plotRect().normalized();
+    view->zoomToRect(QRect(QPoint(int(r.left()) - 20, int(r.top())), QPoint(int(r.right()) + 20, int(r.top() + r.height() / 2))));
+    view->renderToImage(view->size());
+    QCoreApplication::processEvents();
+    EXPECT_GT(tool(0).picture.width(), after.width());
+    EXPECT_EQ(tool(0).picture.size(), QSize(std::lround(tool(0).plotRect().normalized().width()),
+                                            std::lround(tool(0).plotRect().normalized().height())));
 }
 
 }  // namespace
