@@ -183,6 +183,10 @@ public:
     virtual void RepaintSection() {}
     // Asks the chart for a repaint.
     virtual void RequestRepaint() {}
+    // The project's boreholes (drawn by the first section only): their place on the current
+    // line, and drawing them again after they were read, edited or removed.
+    virtual void AttachBoreholes() {}
+    virtual void BoreholesChanged() {}
 };
 
 // A pseudo-section (the measured values of one data kind over position and spacing).

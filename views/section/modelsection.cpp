@@ -230,6 +230,7 @@ TModelSection::TModelSection(DisplayState& display, QWidget* parent) : Chart(par
 }
 
 TModelSection::~TModelSection() {
+    ForgetBoreholeItems();
     SaveSettings();
     FreeTextureBytes();
     ReleaseGL();
@@ -256,6 +257,7 @@ void TModelSection::SetProfile(po& state) {
     leftAxis()->displayOffset = -lineTopElevation;
     shareProfile(profile, state.profile);
     BuildSection();
+    AttachBoreholes();
     UpdateLevels();
     boreholesDirty = true;
     LayoutForDrawing();
@@ -394,6 +396,9 @@ void TModelSection::BuildSection() {
     }
     RequestRepaint();
     built = true;
+
+    // 13. The project's borehole file.
+    LoadProjectBoreholes();
 }
 
 void TModelSection::ComputeDepthRange() {
@@ -527,8 +532,6 @@ void TModelSection::RebuildSection() {
 void TModelSection::LayoutForDrawing() {
     if (built) prepare();
 }
-
-void TModelSection::ImageDrawn() { boreholesDirty = true; }
 
 QRectF TModelSection::imageRect() const {
     if (!imageTool) return QRectF();

@@ -160,6 +160,49 @@ public:
     double TextureCoordinate(double v) const;
     DisplayState& display() const { return display_; }
 
+    // ---- boreholes and log curves (modelsection_boreholes.cpp) ----
+    // Only the first model section of the layout draws the project's boreholes; on any other
+    // section these operations do nothing. Every record of the drawn list has a line series here
+    // and, when it is a column, a picture tool (tagged with the record's index); the items are
+    // rebuilt when the boreholes, the line or the section change, never while painting.
+    struct BoreholeItems {
+        ChartSeries* series = nullptr;
+        ImageTool* tool = nullptr;  // columns only
+        double top = 0.0;           // section depth of the borehole's top when last drawn
+        int hintedLayer = -1;       // interval whose hint is shown
+    };
+    std::vector<BoreholeItems> boreholeItems;  // by record index of the drawn list
+    QString boreholeHint;                      // the column hint shown last
+    ImageTool* boreholeHintTool = nullptr;     // the column whose hint the chart shows
+    bool IsFirstModelSection() const;
+    // elevation, stationIndex, map position and topOffset of the records of the current line.
+    void AttachBoreholes() override { AttachBoreholes(boreholes); }
+    void AttachBoreholes(arcar& list);
+    // Series (and picture tools for columns) for every record; the items of records no longer
+    // there go.
+    void CreateBoreholeSeries(arcar& list);
+    void DrawBoreholes(arcar& list, double xMax, double xMin);
+    // Replaces the list by the boreholes of a borehole list text file and prepares them. False,
+    // list and items untouched, when the file cannot be read or this is not the first section.
+    bool LoadBoreholeList(const std::string& fileName, arcar& list);
+    // Mouse over a column picture: the caption and thickness of the layer under the mouse.
+    void BoreholeToolMouseMove(ImageTool* tool, QMouseEvent* event);
+    void BoreholesChanged() override;
+    // The project's borehole file, read when the section is built for the project it belongs to.
+    void LoadProjectBoreholes();
+    // After DrawSection and after a picture was drawn on a new rectangle.
+    void RedrawBoreholes();
+    void FreeBoreholeItems();
+    // The records keep no references to this section's items once it is gone.
+    void ForgetBoreholeItems();
+    // Paints the picture of column record i (its tool has its rectangle).
+    void PaintBoreholeColumn(const carotagedata& record, BoreholeItems& items);
+
+private:
+    QRectF boreholeRect_;                 // the section's rectangle the items were drawn for
+    bool boreholeRedrawQueued_ = false;
+public:
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

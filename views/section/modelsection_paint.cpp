@@ -124,6 +124,7 @@ void TModelSection::DrawSection() {
     RepaintSection();
     HighlightStation(currentStation, ColorRed);
     boreholesDirty = true;
+    RedrawBoreholes();
     RequestRepaint();
 }
 
