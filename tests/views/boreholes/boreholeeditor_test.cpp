@@ -2,7 +2,9 @@
 // fills and the palette, column drawing, clicks on the columns, and its files.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QDir>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -271,6 +273,80 @@ TEST(BoreholeEditor, CarotageButtonOnlyCallsItsHandler) {
     EXPECT_FALSE(t.form->CarotageModeButton->isChecked());
 }
 
+TEST(BoreholeEditor, MenusDoWhatTheButtonsDo) {
+    EditorFixture t;
+    t.open({column(300, {2}), column(100, {3})});
+    auto run = [&](const QString& menu, const QString& item) {
+        for (QAction* m : t.form->MainMenu1->actions())
+            if (m->text() == menu)
+                if (QAction* a = test::ScriptedDialogs::findAction(m->menu(), item)) {
+                    a->trigger();
+                    return true;
+                }
+        return false;
+    };
+    ASSERT_TRUE(run("Options", "Add borehole"));
+    EXPECT_EQ(t.form->boreholes.size(), 3u);
+    EXPECT_EQ(t.form->current, 2);
+    ASSERT_TRUE(run("Options", "Prev borehole"));
+    EXPECT_EQ(t.form->current, 1);
+    t.grid().setCurrentCell(1, 1);
+    ASSERT_TRUE(run("Options", "Add layer"));
+    EXPECT_EQ(t.form->boreholes[1].depths.size(), 2u);
+    ASSERT_TRUE(run("Options", "Remove layer"));
+    EXPECT_EQ(t.form->boreholes[1].depths.size(), 1u);
+    ASSERT_TRUE(run("Options", "Sort boreholes"));
+    EXPECT_EQ(t.form->boreholes[0].x, 0);  // the added borehole
+    EXPECT_EQ(t.form->boreholes[2].x, 300);
+    ASSERT_TRUE(run("Options", "Next borehole"));
+    ASSERT_TRUE(run("Options", "Remove borehole"));
+    EXPECT_EQ(t.form->boreholes.size(), 2u);
+    ASSERT_TRUE(run("Options", "Refresh image"));
+    t.dialogs.fileAnswers.push_back({t.path("menu"), 1});
+    ASSERT_TRUE(run("File", "Save project"));
+    EXPECT_TRUE(QFileInfo::exists(t.path("menu.crt")));
+}
+
+TEST(BoreholeEditor, ColumnModeTurnsALogCurveIntoAnEmptyColumn) {
+    EditorFixture t;
+    carotagedata curve;
+    curve.kind = 0;
+    curve.x = 200;
+    curve.curve = {{0, 10}, {5, 12}, {9, 11}};
+    t.open({curve});
+    EXPECT_EQ(t.form->editorMode(), 1);
+    EXPECT_FALSE(t.grid().isVisible());
+    EXPECT_EQ(t.shown().imageTool, nullptr);
+    QTest::mouseClick(t.form->ColumnModeButton, Qt::LeftButton);
+    const carotagedata& b = t.shown();
+    EXPECT_EQ(b.kind, 2);
+    EXPECT_TRUE(b.curve.empty());
+    EXPECT_EQ(b.depths, arofdoubleM{0});
+    EXPECT_NE(b.imageTool, nullptr);
+    EXPECT_EQ(t.form->editorMode(), 0);
+    EXPECT_TRUE(t.grid().isVisible());
+    EXPECT_TRUE(t.form->ColumnModeButton->isChecked());
+    // Again in column mode: nothing changes.
+    t.form->boreholes[0].depths = {4};
+    QTest::mouseClick(t.form->ColumnModeButton, Qt::LeftButton);
+    EXPECT_EQ(t.shown().depths, arofdoubleM{4});
+}
+
+TEST(BoreholeEditor, ChartColourAndReliefFromStations) {
+    EditorFixture t;
+    t.dialogs.colorAnswers.push_back(QColor(10, 20, 30));
+    QTest::mouseClick(t.form->abcToolbarButton1, Qt::LeftButton);
+    EXPECT_EQ(t.form->Chart1->backColor, QColor(10, 20, 30));
+    QTest::mouseClick(t.form->abcToolbarButton1, Qt::LeftButton);  // cancelled
+    EXPECT_EQ(t.form->Chart1->backColor, QColor(10, 20, 30));
+
+    std::vector<StationData> stations(4);
+    const double pos[] = {0, 50, 50.000001, 100};
+    for (int i = 0; i < 4; ++i) stations[i].linePos = pos[i], stations[i].elevation = 10.0 * i;
+    t.form->SetReliefFromStations(stations);
+    EXPECT_EQ(t.form->relief, (arofcomplexM{{0, 0}, {50, 10}, {100, 30}}));
+}
+
 // ---- fills ----
 
 TEST(BoreholeEditor, ExchangeCommandsChangeTheRememberedFillEverywhere) {
@@ -519,10 +595,13 @@ TEST(BoreholeEditor, CommandLineOpensACrtFileWhateverTheCaseOfItsExtension) {
     EXPECT_TRUE(t.form->boreholes.empty());
 
     EditorFixture u;
+    u.form->hide();  // at start-up the editor is not shown yet: its columns keep the layer shape all the same
     u.form->setCommandLineFile(t.path("X.CRT"));
     u.form->TimerTick();
     ASSERT_EQ(u.form->boreholes.size(), 1u);
     EXPECT_EQ(u.form->boreholes[0].depths, (arofdoubleM{4, 10}));
+    EXPECT_EQ(u.form->boreholes[0].colors.size(), 2u);
+    EXPECT_TRUE(u.form->boreholes[0].curve.empty());
     // Only the first tick opens.
     u.form->boreholes.clear();
     u.form->TimerTick();
