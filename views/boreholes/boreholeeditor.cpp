@@ -115,8 +115,11 @@ void Tbhfrm1::buildControls() {
     // ---- tool bar ----
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(4, 2, 4, 2);
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->setSpacing(2);
+    auto* row = new QHBoxLayout;
+    rows->addLayout(row);
     SpeedButton8 = toolButton(bar, QStringLiteral("SpeedButton8"), QStringLiteral("Open"));
     SpeedButton9 = toolButton(bar, QStringLiteral("SpeedButton9"), QStringLiteral("Save"));
     AddBoreholeButton = toolButton(bar, QStringLiteral("AddBoreholeButton"), QStringLiteral("Add new borehole"));
@@ -148,7 +151,10 @@ void Tbhfrm1::buildControls() {
     connect(RepaintButton, &QToolButton::clicked, this, &Tbhfrm1::RepaintClick);
     connect(SortButton, &QToolButton::clicked, this, &Tbhfrm1::SortClick);
 
-    // The panel of the shown borehole.
+    row->addStretch();
+    // The second row: the panel of the shown borehole, the palette strip and the options.
+    row = new QHBoxLayout;
+    rows->addLayout(row);
     auto* panel = new QWidget(bar);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* fields = new QHBoxLayout(panel);
