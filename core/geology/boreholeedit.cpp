@@ -81,6 +81,15 @@ void ToProjectShape(carotagedata& b) {
 
 bool InsertLayer(carotagedata& b, int k) {
     const int n = layerCount(b);
+    if (n == 0 && k <= 0) {
+        // A column without layers (a list's empty layer file) gets its first one.
+        b.depths = {0.0};
+        b.thicknesses = {0.0};
+        b.colors = {0};
+        b.patterns = {0};
+        b.captions = {std::string()};
+        return true;
+    }
     if (k < 0 || k >= n) return false;
     NormalizeLayerLists(b);
     b.thicknesses.insert(b.thicknesses.begin() + k + 1, 0.0);

@@ -33,7 +33,8 @@ void ToEditorShape(carotagedata& borehole);
 void ToProjectShape(carotagedata& borehole);
 
 // A new layer k + 1 below layer k (0 <= k < layers) with thickness 0 and the fill and caption of
-// layer k; the layers below move down. False, nothing changed, for a k out of range.
+// layer k; the layers below move down. A column without layers gets one layer of thickness 0,
+// colour 0, pattern 0 and no caption. False, nothing changed, for a k out of range.
 bool InsertLayer(carotagedata& borehole, int k);
 // Removes layer k; the layers below move up. Only with at least two layers and a valid k.
 bool DeleteLayer(carotagedata& borehole, int k);

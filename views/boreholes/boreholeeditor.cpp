@@ -69,6 +69,12 @@ void setButtonColor(QToolButton* button, const QColor& c) {
     button->setProperty("chosenColor", c);
 }
 
+// Layer k exists in every per-layer list of the record.
+bool hasLayer(const carotagedata& b, int k) {
+    return b.kind != 0 && k >= 0 && k < static_cast<int>(b.depths.size()) && k < static_cast<int>(b.patterns.size()) &&
+           k < static_cast<int>(b.colors.size());
+}
+
 }  // namespace
 
 Tbhfrm1::Tbhfrm1(QWidget* parent) : QDialog(parent) {
@@ -621,7 +627,7 @@ void Tbhfrm1::LayerPictureClick(BoreholeColumnTool* tool, Qt::MouseButton button
         Repaint();
     }
     const int k = tool->layerAt(position);
-    if (k < 0) return;
+    if (!hasLayer(boreholes[current], k)) return;
     AdvStringGrid1->setCurrentCell(std::max(1, AdvStringGrid1->col()), k + 1);
     if (button != Qt::RightButton || !Editable(current)) return;
     carotagedata& b = boreholes[current];
@@ -881,6 +887,7 @@ void Tbhfrm1::layerCellValidate(int col, int row, QString& text, bool& valid) {
         return;
     }
     if (col == ColCaption) {
+        if (k >= static_cast<int>(b->captions.size())) NormalizeLayerLists(*b);
         b->captions[k] = text.toStdString();
     } else {
         const double v = TextToFloatChecked(text.trimmed().toStdString(), true, 0, MaxLayerThickness);
@@ -901,7 +908,7 @@ void Tbhfrm1::paintLayerCell(QPainter& painter, const QRect& rect, int, int row)
     if (boreholes.empty()) return;
     const carotagedata& b = boreholes[std::clamp(current, 0, static_cast<int>(boreholes.size()) - 1)];
     const int k = row - 1;
-    if (b.kind == 0 || k < 0 || k >= static_cast<int>(b.depths.size())) return;
+    if (!hasLayer(b, k)) return;
     FillPatternRect(painter, rect.adjusted(0, 0, -1, -1), b.patterns[k], RecordColor(b.colors[k]));
 }
 
@@ -910,7 +917,7 @@ void Tbhfrm1::LayerCellMouseDown(int col, int row, Qt::MouseButton button, const
     if (button == Qt::LeftButton) lastRow = row;
     carotagedata* b = shown();
     const int k = row - 1;
-    if (col != ColC || !b || b->kind == 0 || k < 0 || k >= static_cast<int>(b->depths.size())) return;
+    if (col != ColC || !b || !hasLayer(*b, k)) return;
     if (button == Qt::LeftButton) {
         if (!wasSelected || !Editable(current)) return;
         LayerFill fill{b->patterns[k], b->colors[k]};
@@ -931,7 +938,7 @@ void Tbhfrm1::PaletteMouseDown(int col, Qt::MouseButton button) {
     if (editorMode_ != 0 || col < 0 || col >= LayerPaletteSize) return;
     carotagedata* b = shown();
     const int k = selectedLayer();
-    if (!b || b->kind == 0 || k < 0) return;
+    if (!b || !hasLayer(*b, k)) return;
     if (button == Qt::LeftButton) {
         if (!Editable(current)) return;
         b->patterns[k] = layerPalette[col].pattern;

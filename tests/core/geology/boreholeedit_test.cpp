@@ -47,6 +47,13 @@ TEST(BoreholeEdit, InsertAndDeleteLayers) {
     ASSERT_TRUE(DeleteLayer(c, 0));
     EXPECT_FALSE(DeleteLayer(c, 0));  // the only layer stays
     EXPECT_EQ(c.depths, (arofdoubleM{4}));
+
+    carotagedata none;
+    none.kind = 2;
+    ASSERT_TRUE(InsertLayer(none, 0));
+    EXPECT_EQ(none.depths, arofdoubleM{0});
+    EXPECT_EQ(none.colors.size(), 1u);
+    EXPECT_EQ(none.captions.size(), 1u);
 }
 
 TEST(BoreholeEdit, DepthAndThicknessLimits) {

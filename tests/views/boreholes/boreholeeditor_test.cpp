@@ -544,6 +544,29 @@ TEST(BoreholeEditor, MouseReadoutShowsPositionAndDisplayedDepth) {
     EXPECT_NEAR(parts[1].toDouble(), 95, 0.2);
 }
 
+TEST(BoreholeEditor, NothingToDrawIsNoFault) {
+    EditorFixture t;
+    ChartAxis* depth = t.form->Chart1->leftAxis();
+    depth->setMinMax(3, 7);
+    t.form->Repaint(true);  // no borehole, no background: the axis keeps its range
+    EXPECT_EQ(depth->minimum(), 3);
+    EXPECT_EQ(depth->maximum(), 7);
+    carotagedata empty = column(400, {});
+    t.open({empty, column(150, {4})});
+    t.layout();
+    const auto* tool = static_cast<BoreholeColumnTool*>(t.form->boreholes[0].imageTool);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_FALSE(tool->active);
+    EXPECT_TRUE(tool->renderPicture().isNull());
+    t.form->Chart1->renderToImage(t.form->Chart1->size());
+    EXPECT_EQ(t.grid().rowCount(), 2);
+    // Its first layer can be added.
+    t.grid().setCurrentCell(1, 1);
+    QTest::mouseClick(t.form->AddLayerButton, Qt::LeftButton);
+    EXPECT_EQ(t.form->boreholes[0].depths, arofdoubleM{0});
+    EXPECT_TRUE(tool->active);
+}
+
 // ---- files ----
 
 TEST(BoreholeEditor, CrtSaveAndOpenRoundTrip) {
