@@ -119,7 +119,8 @@ int BoreholeColumnTool::layerAt(QPointF pixel) const {
     return -1;
 }
 
-void BoreholeColumnTool::drawLayers(QPainter& painter, const QRectF& target, double yScale) const {
+void BoreholeColumnTool::drawLayers(QPainter& painter, const QRectF& target, double yScale,
+                                    const QRectF& visible) const {
     const QRectF r = columnRect();
     const ChartAxis* v = series->vertAxis();
     const QPen pen(highlighted ? QColor(255, 0, 0) : QColor(0, 0, 0), 0);
@@ -132,7 +133,10 @@ void BoreholeColumnTool::drawLayers(QPainter& painter, const QRectF& target, dou
         const QRectF layer = QRectF(QPointF(target.left(), a), QPointF(target.right(), b)).normalized();
         const int code = k < patterns.size() ? patterns[k] : 0;
         const int32_t colour = k < colors.size() ? colors[k] : 0;
-        FillPatternRect(painter, layer, code, RecordColor(colour));
+        // Only the part that can show is filled (a deep zoom makes layers millions of pixels
+        // high); the brush keeps its origin, so the pattern does not move.
+        const QRectF shown = visible.isNull() ? layer : layer.intersected(visible);
+        if (!shown.isEmpty()) FillPatternRect(painter, shown, code, RecordColor(colour));
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(layer);
@@ -149,7 +153,10 @@ void BoreholeColumnTool::draw(QPainter& painter) {
         painter.translate(-pivot);
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
-    drawLayers(painter, r, 1.0);
+    // Unturned, only the clip's part of the column can show.
+    const QRectF visible =
+        angle == 0 && painter.hasClipping() ? painter.clipBoundingRect().adjusted(-2, -2, 2, 2) : QRectF();
+    drawLayers(painter, r, 1.0, visible);
 }
 
 QImage BoreholeColumnTool::renderPicture(int maxSide) const {
@@ -162,7 +169,7 @@ QImage BoreholeColumnTool::renderPicture(int maxSide) const {
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing, false);
     const double yScale = r.height() > 1e-9 ? (h - 1) / r.height() : 1.0;
-    drawLayers(p, QRectF(0, 0, w - 1, h - 1), yScale);
+    drawLayers(p, QRectF(0, 0, w - 1, h - 1), yScale, QRectF());
     p.end();
     return picture;
 }

@@ -68,8 +68,9 @@ public:
 
 private:
     // Draws the layers into a rectangle whose rows map depth values linearly (rows from the
-    // axis' own mapping scaled by yScale about the rectangle's top).
-    void drawLayers(QPainter& painter, const QRectF& target, double yScale) const;
+    // axis' own mapping scaled by yScale about the rectangle's top); fills only inside `visible`
+    // when it is not null.
+    void drawLayers(QPainter& painter, const QRectF& target, double yScale, const QRectF& visible) const;
 };
 
 }  // namespace quor
