@@ -177,7 +177,9 @@ QImage BoreholeColumnTool::renderPicture(int maxSide) const {
 bool BoreholeColumnTool::mousePress(QMouseEvent* event) {
     if (!onMousePress || !contains(event->position())) return false;
     onMousePress(this, event->button(), event->position());
-    return true;
+    // A left press may still start the chart's zoom rectangle; the other buttons are taken (no
+    // panning under the fill editor).
+    return event->button() != Qt::LeftButton;
 }
 
 }  // namespace quor

@@ -510,6 +510,19 @@ TEST(BoreholeEditor, ClickOnAColumnSelectsItsLayer) {
     EXPECT_EQ(t.grid().row(), 2);
     EXPECT_EQ(t.form->boreholes[1].patterns, (arofintM{0, 9}));
     EXPECT_EQ(t.form->boreholes[1].colors, (arofintM{Blue, 7}));
+    // A left drag that starts on a column still zooms.
+    t.layout();
+    const QPoint from = t.pixel(600, 2), to = t.pixel(800, 9);
+    auto send = [&](QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent ev(type, p, t.form->Chart1->mapToGlobal(p), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(t.form->Chart1, &ev);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(t.form->Chart1->zoomed());
+    EXPECT_EQ(t.grid().row(), 1);  // the press selected the column's first layer
 }
 
 TEST(BoreholeEditor, TurnedColumnAndReliefPlaceTheLayers) {
