@@ -1,5 +1,6 @@
 // Speed of the 3D viewer's data side: filling the sections from a project's lines and meshing
-// them (target: 20 lines of 100 stations with 8 layers in at most 50 ms).
+// them (target: 20 lines of 100 stations with 8 layers in at most 50 ms), and the horizontal plane
+// through those sections, built and triangulated (about 2000 crossings; target at most 100 ms).
 #include <benchmark/benchmark.h>
 
 #include "core/viewer3d/sections3d.h"
@@ -60,5 +61,21 @@ void BM_MeshResultGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MeshResultGrid)->Unit(benchmark::kMillisecond);
+
+void BM_DepthPlaneThroughProjectSections(benchmark::State& state) {
+    ProfileData p = SurveyOfLines(20, 100, 8);
+    SectionViewerState viewer;
+    ProjectSectionsFill fill;
+    FillSectionsFromProject(viewer, p, fill);
+    viewer.planeLevelText = "12";
+    viewer.planeFromTopo = true;
+    for (auto _ : state) {
+        BuildDepthPlane(viewer);
+        benchmark::DoNotOptimize(viewer.sections[0].cells.data());
+    }
+    state.counters["crossings"] = static_cast<double>(viewer.planePointCount);
+    state.counters["triangles"] = static_cast<double>(viewer.sections[0].cells.size());
+}
+BENCHMARK(BM_DepthPlaneThroughProjectSections)->Unit(benchmark::kMillisecond);
 
 }  // namespace

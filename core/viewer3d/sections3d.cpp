@@ -86,6 +86,7 @@ void RebuildSection(SectionViewerState& state, size_t n) {
 
 void RebuildAllSections(SectionViewerState& state) {
     for (size_t n = 1; n < state.sections.size(); ++n) RebuildSection(state, n);
+    BuildDepthPlane(state);
 }
 
 void ComputeSectionExtents(SectionViewerState& state) {

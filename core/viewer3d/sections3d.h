@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,18 @@ struct fdata {
     std::vector<soundrec> soundings;
 };
 
+// One row of the sections grid: after filling from the project, or for a section loaded from a
+// viewer project file.
+struct SectionGridRow {
+    int32_t number = 0;
+    std::string name;                     // "line1", "line2", ... or the result file's name
+    std::array<std::string, 4> ends;      // first vertex x, y; last vertex x, y
+    bool checked = true;
+};
+
+// One triangle of the depth plane: three indexes into element 0's points.
+using PlaneTriangle = std::array<int32_t, 3>;
+
 // The viewer's state, held apart from its window so that it can be filled and meshed without one.
 struct SectionViewerState {
     SectionViewerState();
@@ -76,14 +89,26 @@ struct SectionViewerState {
     std::array<double, 3> axisFactors{1.0, 1.0, 1.0};
     std::string maximalDepthText = "*";  // "Maximal depth for sections"
     bool withoutTopography = false;      // "Without topography"
-};
 
-// One row of the sections grid after filling from the project.
-struct SectionGridRow {
-    int32_t number = 0;
-    std::string name;                     // "line1", "line2", ...
-    std::array<std::string, 4> ends;      // first vertex x, y; last vertex x, y
-    bool checked = true;
+    // The 3D view's zoom (percent), rotation and elevation (degrees), kept in viewer projects.
+    int32_t viewZoom = 20;
+    int32_t viewRotation = 360;
+    int32_t viewElevation = 360;
+
+    // The depth plane (element 0): its level text and "Depth from topo" (checked: depth below the
+    // local ground; unchecked: the text is an absolute height).
+    std::string planeLevelText = "0";
+    bool planeFromTopo = false;
+    // Crossing points of the plane: entries 1..planePointCount of element 0's points (after them
+    // may follow the three vertices of the triangulation's enclosing triangle).
+    size_t planePointCount = 0;
+    // Work table of the plane triangulation; grows as needed.
+    std::vector<PlaneTriangle> triangles;
+
+    // Called at the end of a successful OpenViewerProject with the grid rows of the sections it
+    // loaded (rows 2 onward; row 1 keeps its texts): the window fills its grid and refreshes the
+    // axis scales, colour limits, palette strip and plan.
+    std::function<void(const std::vector<SectionGridRow>& rows)> afterProjectOpen;
 };
 
 // What the window shows after filling from the project.
@@ -107,6 +132,7 @@ bool FillSectionsFromProject(SectionViewerState& state, ProfileData& profile, Pr
 void BuildSectionPoints(SectionViewerState& state, size_t n);
 // Rebuilds the mesh of section n from its source fields.
 void RebuildSection(SectionViewerState& state, size_t n);
+// Rebuilds the meshes of sections 1..last, then the depth plane.
 void RebuildAllSections(SectionViewerState& state);
 void ComputeSectionExtents(SectionViewerState& state);
 
@@ -118,6 +144,41 @@ void PointAtFraction(const arofcomplexM& vertices, double f, complex& point);
 // the record read and twoBlocks tells whether the file held a polarizability block. On failure
 // (missing or unreadable file, no model, unusable grid nodes) section and twoBlocks are untouched.
 bool ReadSectionFile(const std::string& fileName, fdata& section, bool& twoBlocks);
+
+// ---- depth plane (element 0) ----
+// Rebuilds the horizontal plane at the level of planeLevelText: nothing unless element 0 is
+// visible and the text reads as a number. The crossings of every vertical cell edge of every
+// meshed section with the level become its points (one per plan position, the first found), and
+// their Delaunay triangles its cells; four crossings or fewer give no cells. In depth mode a
+// crossing lies at the level below its own column's top.
+void BuildDepthPlane(SectionViewerState& state);
+// Delaunay triangulation (Bowyer-Watson, points in their stored order) of points 1..n of
+// element 0 into state.triangles, in a plan whose y is stretched to the x extent. Sets the plane's
+// corners to the points' plan box and points n + 1..n + 3 to the enclosing triangle. Returns the
+// triangle count; 0 for fewer than 3 points or when all points share one x or one y.
+int32_t TriangulatePlane(SectionViewerState& state, int32_t n);
+// True when (xp, yp) lies inside or on the circle through the three points (y already stretched);
+// the level and collinear triples follow their own rules.
+bool InCircumcircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3);
+// Writes the plane's crossing points as a table: the header "x   y    z    par", then x, y,
+// height (-z) and value of each point, in the 23-character form, CR LF. Atomic; false when the
+// file cannot be written (the previous file is kept).
+bool WritePlanePointTable(const SectionViewerState& state, const std::string& fileName);
+
+// ---- viewer project files (".prj") ----
+// Loads the result files of a viewer project into elements 2 onward (elements 0 and 1 are kept; a
+// blank element 1 is added when missing), sets the view angles, rebuilds every section and the
+// plane and recomputes the extents, then calls afterProjectOpen. A result file that is not found
+// where the project names it is looked for in the project's folder; one that still cannot be
+// read gives the message "File not found " with its name, and the others load. A project file
+// that cannot be read or whose five header lines are not usable changes nothing and gives a
+// message; the result is false then.
+bool OpenViewerProject(SectionViewerState& state, const std::string& fileName);
+// Writes the view angles and, for each element 2..last that has a result file, its path and line
+// ends (CR LF, atomic). False when the file cannot be written (the previous file is kept).
+bool SaveViewerProject(const SectionViewerState& state, const std::string& fileName);
+// The part of a path after its last '/' or '\\'.
+std::string FileNamePart(const std::string& path);
 
 // The meshes.
 void BuildGridSection(SectionViewerState& state, size_t n);
