@@ -1,0 +1,197 @@
+#include "core/geology/boreholeedit.h"
+#include "core/geology/boreholes.h"
+#include "core/files/textfile.h"
+#include "test_support.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace quor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A column of layers with bottom depths 2, 5, 9.
+carotagedata threeLayers() {
+    carotagedata b;
+    b.kind = 2;
+    b.depths = {2, 5, 9};
+    b.colors = {10, 20, 30};
+    b.patterns = {0, 4, 12};
+    b.captions = {"sand", "clay", "rock"};
+    DepthsToThicknesses(b);
+    return b;
+}
+
+TEST(BoreholeEdit, InsertAndDeleteLayers) {
+    carotagedata b = threeLayers();
+    ASSERT_TRUE(InsertLayer(b, 2));  // below the last
+    EXPECT_EQ(b.depths, (arofdoubleM{2, 5, 9, 9}));
+    EXPECT_EQ(b.thicknesses, (arofdoubleM{2, 3, 4, 0}));
+    EXPECT_EQ(b.colors.back(), 30);
+    EXPECT_EQ(b.patterns.back(), 12);
+    EXPECT_EQ(b.captions.back(), "rock");
+    ASSERT_TRUE(InsertLayer(b, 0));
+    EXPECT_EQ(b.depths, (arofdoubleM{2, 2, 5, 9, 9}));
+    EXPECT_EQ(b.captions, (arofstrM{"sand", "sand", "clay", "rock", "rock"}));
+    EXPECT_FALSE(InsertLayer(b, 5));
+    EXPECT_FALSE(InsertLayer(b, -1));
+
+    carotagedata c = threeLayers();
+    ASSERT_TRUE(DeleteLayer(c, 1));
+    EXPECT_EQ(c.depths, (arofdoubleM{2, 6}));
+    EXPECT_EQ(c.colors, (arofintM{10, 30}));
+    EXPECT_EQ(c.captions, (arofstrM{"sand", "rock"}));
+    ASSERT_TRUE(DeleteLayer(c, 0));
+    EXPECT_FALSE(DeleteLayer(c, 0));  // the only layer stays
+    EXPECT_EQ(c.depths, (arofdoubleM{4}));
+
+    carotagedata none;
+    none.kind = 2;
+    ASSERT_TRUE(InsertLayer(none, 0));
+    EXPECT_EQ(none.depths, arofdoubleM{0});
+    EXPECT_EQ(none.colors.size(), 1u);
+    EXPECT_EQ(none.captions.size(), 1u);
+}
+
+TEST(BoreholeEdit, DepthAndThicknessLimits) {
+    struct Case {
+        int k;
+        double value;
+        bool accepted;
+    };
+    const Case depthCases[] = {{0, 0, true},  {0, 2, true},   {0, 5, false}, {0, -0.5, false}, {1, 2, false},
+                               {1, 9, false}, {1, 8.9, true}, {2, 5, false}, {2, 1e6, true},   {3, 10, false}};
+    for (const Case& c : depthCases) {
+        carotagedata b = threeLayers();
+        EXPECT_EQ(SetLayerDepth(b, c.k, c.value), c.accepted) << c.k << " " << c.value;
+        if (c.accepted) {
+            EXPECT_EQ(b.depths[c.k], c.value);
+            EXPECT_EQ(b.thicknesses[c.k], c.k == 0 ? c.value : c.value - b.depths[c.k - 1]);
+        } else {
+            EXPECT_EQ(b.depths, threeLayers().depths);
+        }
+    }
+    const Case thicknessCases[] = {{1, 10000, true}, {1, 10001, false}, {1, 0, true}, {1, -1, false}};
+    for (const Case& c : thicknessCases) {
+        carotagedata b = threeLayers();
+        EXPECT_EQ(SetLayerThickness(b, c.k, c.value), c.accepted) << c.value;
+        EXPECT_EQ(b.depths[2], c.accepted ? 2 + c.value + 4 : 9);
+    }
+}
+
+TEST(BoreholeEdit, ShapesBetweenProjectAndEditor) {
+    carotagedata b = threeLayers();
+    ToProjectShape(b);
+    EXPECT_EQ(b.curve.size(), 6u);
+    EXPECT_EQ(b.colors, (arofintM{10, 10, 20, 20, 30, 30}));
+    ToEditorShape(b);
+    EXPECT_TRUE(b.curve.empty());
+    EXPECT_EQ(b.depths, (arofdoubleM{2, 5, 9}));
+    EXPECT_EQ(b.colors, (arofintM{10, 20, 30}));
+    EXPECT_EQ(b.captions, (arofstrM{"sand", "clay", "rock"}));
+
+    // Lists of the wrong length from a file: every layer gets an entry, nothing more.
+    carotagedata odd;
+    odd.kind = 1;
+    odd.depths = {1, 3};
+    odd.colors = {7};
+    odd.patterns = {1, 2, 3, 4, 5};
+    ToEditorShape(odd);
+    EXPECT_EQ(odd.colors, (arofintM{7, 0}));
+    EXPECT_EQ(odd.patterns, (arofintM{1, 2}));
+    EXPECT_EQ(odd.captions.size(), 2u);
+    EXPECT_EQ(odd.thicknesses, (arofdoubleM{1, 2}));
+}
+
+TEST(BoreholeEdit, SortKeepsEqualPositionsInOrder) {
+    arcar list(5);
+    const double xs[] = {30, 10, 30, 10, 20};
+    for (int i = 0; i < 5; ++i) list[i].x = xs[i], list[i].title = std::to_string(i);
+    SortBoreholesByX(list);
+    std::string order;
+    for (const auto& b : list) order += b.title;
+    EXPECT_EQ(order, "13402");
+}
+
+TEST(BoreholeEdit, ExchangeChangesOnlyTheRememberedFill) {
+    arcar list{threeLayers(), threeLayers()};
+    list[1].colors[0] = 20;  // pattern 0 colour 20: not the remembered fill
+    carotagedata curve;
+    curve.kind = 0;
+    curve.patterns = {0};
+    curve.colors = {10};
+    list.push_back(curve);
+    arcar pc = list, p = list, c = list;
+    EXPECT_EQ(ExchangeLayerFills(pc, {0, 10}, {5, 99}, FillExchange::PatternAndColor), 1);
+    EXPECT_EQ(pc[0].patterns[0], 5);
+    EXPECT_EQ(pc[0].colors[0], 99);
+    EXPECT_EQ(pc[1].patterns, list[1].patterns);
+    EXPECT_EQ(pc[1].colors, list[1].colors);
+    EXPECT_EQ(pc[2].colors, arofintM{10});  // log curves have no layers
+    EXPECT_EQ(ExchangeLayerFills(p, {4, 20}, {5, 99}, FillExchange::Pattern), 2);
+    EXPECT_EQ(p[0].patterns, (arofintM{0, 5, 12}));
+    EXPECT_EQ(p[1].colors, (arofintM{20, 20, 30}));
+    EXPECT_EQ(ExchangeLayerFills(c, {4, 20}, {5, 99}, FillExchange::Color), 2);
+    EXPECT_EQ(c[1].patterns, (arofintM{0, 4, 12}));
+    EXPECT_EQ(c[1].colors, (arofintM{20, 99, 30}));
+}
+
+TEST(BoreholeEdit, PaletteTextRoundTripsAndBadFilesChangeNothing) {
+    LayerPalette palette;
+    for (int j = 0; j < LayerPaletteSize; ++j) palette[j] = {j * 5, 0x010203 * j};
+    const std::string text = PaletteFileText(palette);
+    EXPECT_EQ(text.substr(0, 8), "0 0\r\n5 6");
+    LayerPalette back;
+    ASSERT_TRUE(ParsePaletteLines(SplitTextLines(text), back));
+    EXPECT_EQ(back, palette);
+
+    std::vector<std::string> lines = SplitTextLines(text);
+    LayerPalette untouched;
+    lines.pop_back();
+    EXPECT_FALSE(ParsePaletteLines(lines, untouched));
+    lines.push_back("3 x");
+    EXPECT_FALSE(ParsePaletteLines(lines, untouched));
+    lines.back() = "3 1.5";
+    EXPECT_FALSE(ParsePaletteLines(lines, untouched));
+    EXPECT_EQ(untouched, LayerPalette{});
+}
+
+TEST(BoreholeEdit, SectionPlacementFile) {
+    const fs::path dir = test::scratchDir("bh_sec");
+    fs::create_directories(dir);
+    const fs::path picture = dir / "pic.bmp";
+    std::ofstream(picture) << "x";
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    SectionPlacement p;
+    ASSERT_TRUE(ReadSectionPlacement(write("a.sec", picture.string() + "\r\n0 -5 500 120\r\n"), p));
+    EXPECT_EQ(p.picturePath, picture.string());
+    EXPECT_EQ(p.z1, -5);
+    EXPECT_EQ(p.x2, 500);
+    // A picture moved with its ".sec" file is found beside it.
+    ASSERT_TRUE(ReadSectionPlacement(write("b.sec", "C:\\old\\place\\pic.bmp\r\n1 2 3 4,5\r\n"), p));
+    EXPECT_EQ(p.picturePath, picture.string());
+    EXPECT_EQ(p.z2, 4.5);
+    const SectionPlacement before = p;
+    EXPECT_FALSE(ReadSectionPlacement(write("c.sec", picture.string() + "\n1 2 3\n"), p));
+    EXPECT_FALSE(ReadSectionPlacement(write("d.sec", picture.string() + "\n1 2 3 4 5\n"), p));
+    EXPECT_FALSE(ReadSectionPlacement(write("e.sec", "/nowhere/none.bmp\n1 2 3 4\n"), p));
+    EXPECT_FALSE(ReadSectionPlacement((dir / "missing.sec").string(), p));
+    EXPECT_EQ(p.x1, before.x1);
+    fs::remove_all(dir);
+}
+
+TEST(BoreholeEdit, ColumnBitmapNames) {
+    EXPECT_EQ(ColumnBitmapName(""), ".bmp");
+    EXPECT_EQ(ColumnBitmapName("bh1.txt"), "bh1.bmp");
+    EXPECT_EQ(ColumnBitmapName("/data/layers/bh.2.txt"), "bh.2.bmp");
+    EXPECT_EQ(ColumnBitmapName("..\\..\\evil"), "evil.bmp");
+}
+
+}  // namespace
+}  // namespace quor
