@@ -79,7 +79,9 @@ QImage TModelSection::InsertTopography(const QImage& picture, double bottom, dou
 }
 
 void TModelSection::LoadBackground() {
-    const FileChoice choice = modal().openFile(this, qs(MessageText(12)), QString(), BackgroundPictureFilter());
+    // The dialog starts in the folder of the line's data file.
+    const QString folder = profile.fileName.empty() ? QString() : QFileInfo(qs(profile.fileName)).absolutePath();
+    const FileChoice choice = modal().openFile(this, qs(MessageText(12)), folder, BackgroundPictureFilter());
     if (!choice.accepted()) return;
     arofdoubleM elevations, positions;
     for (const StationData& st : profile.lineStations) {

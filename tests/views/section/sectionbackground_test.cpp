@@ -184,6 +184,8 @@ TEST_F(SectionPictures, SavedBitmapHoldsThePaintedCellsAndNamesKeepTheirParts) {
 TEST_F(SectionPictures, APictureSavedOnALineWithADatumComesBackWhereItWasPainted) {
     lineTopElevation = 100;
     auto view = makeView();
+    project.profile.fileName = dir.filePath("line.qlf").toStdString();
+    view->SetProfile(project);
     // Distinct corners: red top left, blue bottom right.
     QImage& picture = view->sectionImage();
     const int w = picture.width(), h = picture.height();
@@ -201,6 +203,7 @@ TEST_F(SectionPictures, APictureSavedOnALineWithADatumComesBackWhereItWasPainted
     ASSERT_NE(view->backgroundTool, nullptr);
     EXPECT_EQ(dialogs.kinds(), QStringList{"open"});  // a ".sec" file needs no rectangle
     EXPECT_EQ(dialogs.calls[0].text, "Pictures|*.bmp *.png *.jpg *.svg *.sec *.sgy");
+    EXPECT_EQ(dialogs.calls[0].extra, dir.path());  // the folder of the line's file
     // The same depths: the background's rectangle is the section's.
     EXPECT_DOUBLE_EQ(view->backgroundSeries->yValue(0), view->zTop);
     EXPECT_DOUBLE_EQ(view->backgroundSeries->yValue(1), view->zBottom);
