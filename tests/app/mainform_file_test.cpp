@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTimer>
@@ -15,11 +16,13 @@
 #include "core/files/dataexport.h"
 #include "core/files/jointinv.h"
 #include "core/files/opendata.h"
+#include "core/files/secfile.h"
 #include "core/files/sectionexport.h"
 #include "core/settings/filemenuopens.h"
 #include "mainform_fixture.h"
 #include "modelling/engine_registration.h"
 #include "test_support.h"
+#include "views/section/modelsection.h"
 
 namespace quor {
 namespace {
@@ -238,6 +241,32 @@ TEST_F(FileCommandsTest, SectionPicturesAreSavedPerOpenSectionUnderItsParameter)
     EXPECT_EQ(first.saved, std::vector<std::string>{"/w/pics/linePolarizability"});
     EXPECT_TRUE(second.saved.empty());
     viewRegistry().modelSections = {nullptr, nullptr};
+}
+
+// A real model section of the opened line: "<name><parameter>.bmp" and its ".sec" beside it,
+// even when the chosen name has a dot of its own.
+TEST_F(SaveTest, SectionPictureOfTheOpenSectionWithItsPlacement) {
+    TMainForm& f = *form;
+    DisplayState& display = f.displayState();
+    const auto kinds = display.modelSectionKinds;
+    TModelSection section(display);
+    section.resize(500, 300);
+    section.SetProfile(project);
+    ASSERT_TRUE(section.built);
+    display.modelSectionKinds = {0, -1};
+    viewRegistry().modelSections = {&section, nullptr};
+    const int written = f.saveData(QString::fromStdString(path("pics.v2.sec")), 4);
+    viewRegistry().modelSections = {nullptr, nullptr};
+    display.modelSectionKinds = kinds;
+    EXPECT_EQ(written, 1);
+    const std::string bmp = path("pics.v2Resistivity.bmp");
+    const QImage saved(QString::fromStdString(bmp), "BMP");
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), section.sectionImage().convertToFormat(QImage::Format_RGB32));
+    SecPlacement placement;
+    ASSERT_TRUE(ReadSecFile(path("pics.v2Resistivity.sec"), placement));
+    EXPECT_EQ(placement.picture, bmp);
+    EXPECT_FLOAT_EQ(placement.x1, section.xMin);
+    EXPECT_FLOAT_EQ(placement.x2, section.xMax);
 }
 
 // ---- model files, boundaries, smoothing ----

@@ -403,6 +403,39 @@ TEST(ChartLayer, ImageToolSpansItsPoints) {
     EXPECT_EQ(pressed, QPointF(-1, -1));
 }
 
+// Two pictures over one rectangle: the one moved to the front of the tool order is drawn first,
+// under the other; at 50 % transparency the upper one lets it show through.
+TEST(ChartLayer, AToolMovedToTheFrontIsDrawnUnderTheOthers) {
+    TestChart t;
+    ChartSeries* points = t.chart.addSeries(ChartSeriesType::Point);
+    points->seriesLook().pointer.visible = false;
+    points->addXY(0, 0);
+    points->addXY(10, 10);
+    auto picture = [&](Qt::GlobalColor c) {
+        auto* tool = new ImageTool;
+        tool->picture = QImage(4, 4, QImage::Format_RGB32);
+        tool->picture.fill(c);
+        tool->series = points;
+        t.chart.addTool(tool);
+        return tool;
+    };
+    ImageTool* upper = picture(Qt::white);
+    ImageTool* lower = picture(Qt::blue);
+    t.layout();
+    const QPoint centre = upper->plotRect().center().toPoint();
+    EXPECT_EQ(QColor(t.render().pixel(centre)), QColor(Qt::blue));  // added last, drawn last
+    t.chart.moveToolToFront(lower);
+    ASSERT_EQ(t.chart.tools().front().get(), lower);
+    ASSERT_EQ(t.chart.tools().size(), 2u);
+    EXPECT_EQ(QColor(t.render().pixel(centre)), QColor(Qt::white));
+    upper->transparency = 50;
+    const QColor mixed(t.render().pixel(centre));
+    EXPECT_NEAR(mixed.red(), 128, 2);
+    EXPECT_NEAR(mixed.blue(), 255, 1);
+    t.chart.moveToolToFront(nullptr);  // not a tool of the chart: nothing changes
+    EXPECT_EQ(t.chart.tools().front().get(), lower);
+}
+
 TEST(ChartLayer, MarksDrawEachLabelBesideItsPoint) {
     TestChart t;
     ChartSeries* s = t.chart.addSeries(ChartSeriesType::Point);

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/chart/chartdialogs.h"
@@ -401,6 +402,14 @@ void Chart::removeTool(ChartTool* tool) {
     for (auto it = tools_.begin(); it != tools_.end(); ++it)
         if (it->get() == tool) {
             tools_.erase(it);
+            return;
+        }
+}
+
+void Chart::moveToolToFront(ChartTool* tool) {
+    for (auto it = tools_.begin(); it != tools_.end(); ++it)
+        if (it->get() == tool) {
+            std::rotate(tools_.begin(), it, it + 1);
             return;
         }
 }

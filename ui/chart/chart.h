@@ -220,6 +220,8 @@ public:
     // ---- tools, drawn in this order ----
     void addTool(ChartTool* tool);  // the chart takes ownership
     void removeTool(ChartTool* tool);
+    // Puts a tool of this chart first in the order, so that it is drawn before (under) the others.
+    void moveToolToFront(ChartTool* tool);
     const std::vector<std::unique_ptr<ChartTool>>& tools() const { return tools_; }
 
     // ---- the marker layer ----

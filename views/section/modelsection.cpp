@@ -622,8 +622,8 @@ void TModelSection::buildPopupMenu() {
     }
     for (int i : {ItemLogScale, ItemLabels, ItemColorBar, ItemLayered, ItemLayeredTopo, ItemContour, ItemSmooth})
         menuItems_[static_cast<size_t>(i)]->setCheckable(true);
-    // Background pictures and the interpolations come with their own windows.
-    for (int i : {ItemAddBackground, ItemRemoveBackground, ItemModelInterpolation, ItemBadDataInterpolation})
+    // The interpolations come with their own windows.
+    for (int i : {ItemModelInterpolation, ItemBadDataInterpolation})
         menuItems_[static_cast<size_t>(i)]->setEnabled(false);
 
     parameterItems_.clear();
@@ -686,8 +686,10 @@ void TModelSection::PopupMenuClick(int index) {
             ResetGL();
             RenderImage();
             break;
-        case ItemAddBackground: return;  // the background commands end on their own
-        case ItemRemoveBackground: break;
+        case ItemAddBackground:
+            LoadBackground();
+            return;  // without the common rebuild
+        case ItemRemoveBackground: RemoveBackground(); break;
         case ItemIncreaseBottom:
         case ItemDecreaseBottom: {
             // Like "Set bottom", the bottom never reaches the top: a section starting below the

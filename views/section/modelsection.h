@@ -116,6 +116,26 @@ public:
     // The image tool drew the section: the boreholes are drawn again.
     void ImageDrawn();
 
+    // ---- section pictures and the background picture (modelsection_background.cpp) ----
+    // The section picture (cells or rendered image only) as "<name>.bmp" and its placement as
+    // "<name>.sec": the picture's path, then xMin, the top, xMax and the bottom, the depths as
+    // the depth axis labels them. The name's extension is replaced when it is ".bmp" or ".sec",
+    // otherwise the extensions are added. False when a file could not be written.
+    bool SavePicture(const std::string& fileName) override;
+    // "Add background": a picture chosen through the dialog seam, placed with the "Set
+    // rectangle" dialog (in the depth axis' units) or by its ".sec" file, drawn under the
+    // section, which becomes half transparent. A picture that cannot be shown gives a message
+    // and changes nothing.
+    void LoadBackground();
+    // "Remove background": the picture goes, the section is opaque again (the popup's rebuild
+    // follows).
+    void RemoveBackground();
+    // The picture pushed down by the relief of bgPositions / bgElevations (InsertTopographyImage).
+    QImage InsertTopography(const QImage& picture, double bottom, double top, double right, double left) const;
+    // Depth of a value as the depth axis labels it, and back.
+    double DepthFromAxisLabel(double shown) const;
+    double AxisLabelOfDepth(double depth) const;
+
     // ---- painting ----
     // Bitmap coordinates of a position and a depth (chart pixel minus the image rectangle's
     // left/top edge, rounded), and the axis values at a chart pixel.

@@ -15,7 +15,6 @@
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "core/survey/segyfile.h"
-#include "views/survey/segypicture.h"
 
 namespace quor {
 

@@ -29,7 +29,7 @@
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "core/survey/corridor.h"
-#include "views/survey/rectdialog.h"
+#include "ui/pictures/rectdialog.h"
 #include "views/survey/stationlocations.h"
 #include "core/survey/utm.h"
 #include "ui/viewkit/displaystate.h"

@@ -410,7 +410,8 @@ TEST_F(ModelSectionPopup, DoubleClickOutsideTheImageShowsTheMenuWithItsChecks) {
     EXPECT_EQ(checked, (QStringList{"Log data scale", "Display labels", "Display ColorBar", "Layered section",
                                     "Resistivity display"}));
     EXPECT_TRUE(disabled.contains("Model interpolation"));
-    EXPECT_TRUE(disabled.contains("Add background"));
+    EXPECT_FALSE(disabled.contains("Add background"));
+    EXPECT_FALSE(disabled.contains("Remove background"));
     EXPECT_FALSE(view.drawLabels);
     // Inside the image no menu.
     const QRect r = view.imageTool->plotRect().normalized().toRect();

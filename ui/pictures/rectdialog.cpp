@@ -1,4 +1,4 @@
-#include "views/survey/rectdialog.h"
+#include "ui/pictures/rectdialog.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

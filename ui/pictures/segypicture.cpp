@@ -1,4 +1,4 @@
-#include "views/survey/segypicture.h"
+#include "ui/pictures/segypicture.h"
 
 #include <QFile>
 

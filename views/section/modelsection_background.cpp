@@ -1,0 +1,188 @@
+// The model section's pictures: the section saved as a placed picture (".bmp" and ".sec"), and a
+// picture shown behind the section ("Add background", "Remove background").
+//
+// Depths in ".sec" files and in the "Set rectangle" dialog are values as the depth axis labels
+// them, (depth + offset) * factor; a section reads them back with its own axis, so a picture
+// saved and loaded on one line lies exactly where it was painted.
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSaveFile>
+
+#include <cmath>
+
+#include "core/files/secfile.h"
+#include "core/numerics/numtext.h"
+#include "core/project/dataconfig.h"
+#include "core/settings/messages.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/modal.h"
+#include "ui/pictures/rectdialog.h"
+#include "views/section/modelsection.h"
+#include "views/section/sectionbackground.h"
+
+namespace quor {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The name without a ".bmp" or ".sec" extension (any case); other names are kept whole, so that
+// a name such as "line.v2Resistivity" keeps every part.
+QString pictureStem(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == QLatin1String("bmp") || suffix == QLatin1String("sec")) return name.left(name.size() - 4);
+    return name;
+}
+
+// Saved pictures carry a fixed resolution (96 dots per inch), not the screen's.
+constexpr int kDotsPerMeter = 3780;
+
+// Writes a picture as a 24-bit Windows bitmap, atomically.
+bool saveBitmap(const QImage& picture, const QString& fileName) {
+    QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    image.setDotsPerMeterX(kDotsPerMeter);
+    image.setDotsPerMeterY(kDotsPerMeter);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!image.save(&file, "BMP")) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+double TModelSection::DepthFromAxisLabel(double shown) const {
+    const double factor = leftAxis()->displayFactor;
+    return (factor == 0.0 ? shown : shown / factor) - leftAxis()->displayOffset;
+}
+
+double TModelSection::AxisLabelOfDepth(double depth) const {
+    return (depth + leftAxis()->displayOffset) * leftAxis()->displayFactor;
+}
+
+bool TModelSection::SavePicture(const std::string& fileName) {
+    if (!built || !imageTool || sectionImage().isNull()) return false;
+    const QString stem = pictureStem(qs(fileName));
+    const QString bitmap = stem + QStringLiteral(".bmp");
+    if (!saveBitmap(sectionImage(), bitmap)) return false;
+    return WriteSecFile((stem + QStringLiteral(".sec")).toStdString(), bitmap.toStdString(), xMin,
+                        AxisLabelOfDepth(zTop), xMax, AxisLabelOfDepth(zBottom));
+}
+
+QImage TModelSection::InsertTopography(const QImage& picture, double bottom, double top, double right,
+                                       double left) const {
+    return InsertTopographyImage(picture, bottom, top, right, left, bgPositions, bgElevations);
+}
+
+void TModelSection::LoadBackground() {
+    // The dialog starts in the folder of the line's data file.
+    const QString folder = profile.fileName.empty() ? QString() : QFileInfo(qs(profile.fileName)).absolutePath();
+    const FileChoice choice = modal().openFile(this, qs(MessageText(12)), folder, BackgroundPictureFilter());
+    if (!choice.accepted()) return;
+    arofdoubleM elevations, positions;
+    for (const StationData& st : profile.lineStations) {
+        elevations.push_back(st.elevation);
+        positions.push_back(st.linePos);
+    }
+
+    // The picture and its rectangle (positions and depths).
+    QString picture;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool withTopography = false;
+    if (QFileInfo(choice.fileName).suffix().toLower() != QLatin1String("sec")) {
+        Trectfrm rect(this);
+        auto show = [](double v) { return qs(FloatToTextDigits(0, true, v)); };
+        rect.Edit1->setText(show(bottomAxis()->minimum()));
+        rect.Edit2->setText(show(AxisLabelOfDepth(leftAxis()->minimum())));
+        rect.Edit3->setText(show(bottomAxis()->maximum()));
+        rect.Edit4->setText(show(AxisLabelOfDepth(leftAxis()->maximum())));
+        modal().execDialog(&rect);  // no buttons: read however it was closed
+        auto read = [](const QLineEdit* e) { return TextToFloatChecked(e->text().toStdString(), false, 0.0, 0.0); };
+        left = read(rect.Edit1);
+        top = DepthFromAxisLabel(read(rect.Edit2));
+        right = read(rect.Edit3);
+        bottom = DepthFromAxisLabel(read(rect.Edit4));
+        withTopography = rect.CheckBox2->isChecked();
+        picture = choice.fileName;
+    } else {
+        SecPlacement placement;
+        std::string why;
+        if (!ReadSecFile(choice.fileName.toStdString(), placement, &why)) {
+            modal().message(this, qs(programName),
+                            QStringLiteral("The placement file %1 cannot be used: %2.").arg(choice.fileName, qs(why)));
+            return;
+        }
+        picture = qs(placement.picture);
+        left = placement.x1;
+        top = DepthFromAxisLabel(placement.z1);
+        right = placement.x2;
+        bottom = DepthFromAxisLabel(placement.z2);
+    }
+    // With the relief, the bottom edge goes down by the relief of the line.
+    const double relief = withTopography ? LineRelief(elevations) : 0.0;
+    bottom += relief;
+
+    // A drawing is rendered at the pixel size of its rectangle as the axes are now (without the
+    // rows the relief adds).
+    const double w = std::abs(bottomAxis()->valueToPixel(right) - bottomAxis()->valueToPixel(left));
+    const double h = std::abs(leftAxis()->valueToPixel(bottom - relief) - leftAxis()->valueToPixel(top));
+    const QSize pixels = std::isfinite(w) && std::isfinite(h) && w < 1e6 && h < 1e6
+                             ? QSize(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)))
+                             : QSize();
+    QString error;
+    QImage image = LoadBackgroundPicture(picture, pixels, error);
+    if (image.isNull()) {
+        modal().message(this, qs(programName), error);
+        return;
+    }
+
+    bgElevations = std::move(elevations);
+    bgPositions = std::move(positions);
+    if (withTopography) image = InsertTopography(image, bottom, top, right, left);
+    if (!backgroundTool) {
+        backgroundSeries = addSeries(ChartSeriesType::Point);
+        backgroundSeries->seriesLook().pointer.visible = false;
+        backgroundSeries->showInLegend = false;
+        backgroundSeries->ignoreMouse = true;
+        backgroundSeries->noEditor = true;
+        backgroundSeries->setTitle(QStringLiteral("Background"));
+        backgroundTool = new ImageTool;
+        backgroundTool->series = backgroundSeries;
+        // Row 0 of the picture is its top edge whichever way the depth axis runs.
+        backgroundTool->onBeforeDraw = [](ImageTool* tool, QPainter&) {
+            tool->flipVertical = tool->plotRect().height() < 0;
+        };
+        addTool(backgroundTool);
+        moveToolToFront(backgroundTool);  // drawn under the section picture
+    }
+    backgroundSeries->clear();
+    backgroundSeries->addXY(left, top);
+    backgroundSeries->addXY(right, bottom);
+    backgroundTool->picture = std::move(image);
+    backgroundTool->active = true;
+    imageTool->transparency = 50;
+    imageTool->active = true;
+    ClearImage();
+    RepaintSection();
+    RequestRepaint();
+}
+
+void TModelSection::RemoveBackground() {
+    if (backgroundTool) {
+        removeTool(backgroundTool);
+        backgroundTool = nullptr;
+    }
+    if (backgroundSeries) {
+        removeSeries(backgroundSeries);
+        backgroundSeries = nullptr;
+    }
+    imageTool->transparency = 0;
+    ClearImage();
+    RepaintSection();
+}
+
+}  // namespace quor
