@@ -403,6 +403,34 @@ TEST(ChartLayer, ImageToolSpansItsPoints) {
     EXPECT_EQ(pressed, QPointF(-1, -1));
 }
 
+TEST(ChartLayer, AToolMovedToTheFrontIsDrawnUnderTheOthers) {
+    TestChart t;
+    ChartSeries* points = t.chart.addSeries(ChartSeriesType::Point);
+    points->seriesLook().pointer.visible = false;
+    points->addXY(0, 0);
+    points->addXY(10, 10);
+    auto picture = [&](Qt::GlobalColor color) {
+        auto* tool = new ImageTool;
+        tool->picture = QImage(4, 4, QImage::Format_RGB32);
+        tool->picture.fill(color);
+        tool->series = points;
+        t.chart.addTool(tool);
+        return tool;
+    };
+    ImageTool* red = picture(Qt::red);
+    ImageTool* blue = picture(Qt::blue);
+    t.layout();
+    const QPoint centre = red->plotRect().center().toPoint();
+    EXPECT_FALSE(isReddish(t.render().pixel(centre)));  // the later tool covers the first
+    t.chart.moveToolToFront(blue);
+    ASSERT_EQ(t.chart.tools().front().get(), blue);
+    EXPECT_EQ(t.chart.tools().back().get(), red);
+    EXPECT_TRUE(isReddish(t.render().pixel(centre)));
+    t.chart.moveToolToFront(blue);  // already first: nothing changes
+    EXPECT_EQ(t.chart.tools().front().get(), blue);
+    EXPECT_EQ(t.chart.tools().size(), 2u);
+}
+
 TEST(ChartLayer, MarksDrawEachLabelBesideItsPoint) {
     TestChart t;
     ChartSeries* s = t.chart.addSeries(ChartSeriesType::Point);

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/chart/chartdialogs.h"
@@ -403,6 +404,11 @@ void Chart::removeTool(ChartTool* tool) {
             tools_.erase(it);
             return;
         }
+}
+
+void Chart::moveToolToFront(ChartTool* tool) {
+    auto it = std::find_if(tools_.begin(), tools_.end(), [tool](const auto& t) { return t.get() == tool; });
+    if (it != tools_.end()) std::rotate(tools_.begin(), it, it + 1);
 }
 
 void Chart::putOnMarkerLayer(ChartSeries* s) {

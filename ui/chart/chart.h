@@ -220,6 +220,8 @@ public:
     // ---- tools, drawn in this order ----
     void addTool(ChartTool* tool);  // the chart takes ownership
     void removeTool(ChartTool* tool);
+    // Moves a tool of the chart to the front of the list: drawn first, below the other tools.
+    void moveToolToFront(ChartTool* tool);
     const std::vector<std::unique_ptr<ChartTool>>& tools() const { return tools_; }
 
     // ---- the marker layer ----
