@@ -183,6 +183,8 @@ MarkerCorners FindMarkerCorners(const QImage& roadMap) {
 }
 
 QImage DecodeStaticMapGif(const QByteArray& body) {
+    if (!QImageReader::supportedImageFormats().contains("gif"))
+        throw StaticMapError("GIF pictures cannot be read here (Qt's GIF image plugin is missing)");
     QByteArray bytes = body;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
