@@ -147,6 +147,16 @@ bool MonthlyUpdateCheck(IniFile& ini, int dayOfMonth) {
     return asked;
 }
 
+std::string StaticMapServiceAddress() {
+    IniFile ini(SettingsFilePath());
+    std::string address = ini.readString(CommonSection, StaticMapServiceKey, "");
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!address.empty() && blank(address.back())) address.pop_back();
+    size_t first = 0;
+    while (first < address.size() && blank(address[first])) ++first;
+    return address.substr(first);
+}
+
 // ---------------------------------------------------------------------------------------------
 // reading and writing the globals
 

@@ -146,6 +146,13 @@ bool ClearSettingsFile();
 // Reads [common] "alang" into `language` (values other than 0 and 1 read as 0) and returns it.
 int32_t LoadLanguageSetting();
 
+// ---- static map service ----
+// The address (scheme and host, for example "https://maps.example.org") of the static map
+// service behind the station plan: [common] "mapservice" of the settings file, blanks around it
+// dropped. Empty, the default, means that no map is ever requested. No key or login is kept.
+std::string StaticMapServiceAddress();
+inline constexpr const char* StaticMapServiceKey = "mapservice";
+
 // ---- monthly update check ----
 // Source of today's day of the month (1..31); nullptr restores the system clock.
 void SetDayOfMonthSource(std::function<int()> source);

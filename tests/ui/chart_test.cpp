@@ -434,6 +434,9 @@ TEST(ChartLayer, AToolMovedToTheFrontIsDrawnUnderTheOthers) {
     EXPECT_NEAR(mixed.blue(), 255, 1);
     t.chart.moveToolToFront(nullptr);  // not a tool of the chart: nothing changes
     EXPECT_EQ(t.chart.tools().front().get(), lower);
+    t.chart.moveToolToFront(lower);  // already first: nothing changes
+    EXPECT_EQ(t.chart.tools().front().get(), lower);
+    EXPECT_EQ(t.chart.tools().back().get(), upper);
 }
 
 TEST(ChartLayer, MarksDrawEachLabelBesideItsPoint) {

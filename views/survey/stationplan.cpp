@@ -31,6 +31,7 @@
 #include "core/survey/corridor.h"
 #include "ui/pictures/rectdialog.h"
 #include "views/survey/stationlocations.h"
+#include "views/survey/utmzone.h"
 #include "core/survey/utm.h"
 #include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/surveyglobals.h"
@@ -315,6 +316,7 @@ TFormsurv::TFormsurv(const DisplayState& display, QWidget* parent) : QDialog(par
     connect(SpeedButton7, &QToolButton::clicked, this, &TFormsurv::SpeedButton7Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TFormsurv::SpeedButton5Click);
     connect(SpeedButton9, &QToolButton::clicked, this, &TFormsurv::SpeedButton9Click);
+    SpeedButton10->installEventFilter(this);
     connect(Setlinecoordinates1, &QAction::triggered, this, &TFormsurv::Setlinecoordinates1Click);
     connect(Invertline1, &QAction::triggered, this, &TFormsurv::Invertline1Click);
     connect(SpinEdit2, &QSpinBox::valueChanged, this, [this](int v) {
@@ -754,6 +756,65 @@ void TFormsurv::SpeedButton9Click() {
     RedrawPlan();
 }
 
+void TFormsurv::EnsureBackgroundTool() {
+    if (backgroundTool != nullptr) return;
+    backgroundCorners = Chart1->addSeries(ChartSeriesType::Point);
+    backgroundCorners->seriesLook().pointer.visible = false;
+    backgroundCorners->ignoreMouse = true;
+    backgroundCorners->showInLegend = false;
+    backgroundTool = new ImageTool;
+    backgroundTool->active = false;
+    Chart1->addTool(backgroundTool);
+    Chart1->moveToolToFront(backgroundTool);
+}
+
+void TFormsurv::SpeedButton10MouseDown(Qt::MouseButton button) {
+    if (mapLoading_) return;
+    if (button != Qt::LeftButton) {
+        if (backgroundTool != nullptr) {
+            backgroundTool->active = false;
+            Chart1->replot(QCustomPlot::rpQueuedReplot);
+        }
+        return;
+    }
+    // Without the service's address nothing is asked, not even the zone.
+    const QString address = StaticMapServiceOrMessage(this);
+    if (address.isEmpty()) return;
+    if (!ShowUtmZoneDialog(this)) return;
+    const double f = utmKmUnits ? 1000.0 : 1.0;
+    EnsureBackgroundTool();
+    // The plot area's corners in plan values: (left, top) and (right, bottom).
+    Chart1->prepare();
+    const QRect plot = Chart1->plotRect();
+    const ChartAxis* horiz = Series1->horizAxis();
+    const ChartAxis* vert = Series1->vertAxis();
+    const double x1 = horiz->pixelToValue(plot.left()), y1 = vert->pixelToValue(plot.top());
+    const double x2 = horiz->pixelToValue(plot.left() + plot.width()), y2 = vert->pixelToValue(plot.top() + plot.height());
+    QImage picture;
+    mapLoading_ = true;
+    const bool loaded = LoadStaticMap(this, address, plot.width(), plot.height(), utmZone, f * x1, f * y1, f * x2,
+                                      f * y2, picture, mapTimeoutMs);
+    mapLoading_ = false;
+    // A map that could not be loaded leaves the picture and its place as they were.
+    if (!loaded) return;
+    backgroundTool->flipVertical = Chart1->leftAxis()->look().inverted;
+    backgroundCorners->clear();
+    backgroundCorners->addXY(x1, y1);
+    backgroundCorners->addXY(x2, y2);
+    backgroundTool->series = backgroundCorners;
+    backgroundTool->picture = picture;
+    backgroundTool->active = true;
+    Chart1->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool TFormsurv::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SpeedButton10 && event->type() == QEvent::MouseButtonPress && SpeedButton10->isEnabled()) {
+        SpeedButton10MouseDown(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 // ---- closing ----
 
 bool TFormsurv::FormCloseQuery() const {
@@ -764,7 +825,7 @@ bool TFormsurv::FormCloseQuery() const {
 }
 
 void TFormsurv::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    if (mapLoading_ || !FormCloseQuery()) {
         event->ignore();
         return;
     }
@@ -774,7 +835,7 @@ void TFormsurv::closeEvent(QCloseEvent* event) {
 void TFormsurv::done(int result) {
     // Closing is allowed only while the lines hold a station; OK comes only through "Goto
     // Interpretation mode", which checks the same.
-    if (!FormCloseQuery()) return;
+    if (mapLoading_ || !FormCloseQuery()) return;
     FormClose();
     QDialog::done(result);
 }

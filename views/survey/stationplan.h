@@ -10,6 +10,7 @@
 #include <QPointF>
 
 #include "core/project/linegeometry.h"
+#include "ui/staticmap.h"
 
 class QAction;
 class QLabel;
@@ -24,6 +25,7 @@ namespace quor {
 struct DisplayState;
 class Chart;
 class ChartSeries;
+class ImageTool;
 class PlanMouseTool;
 
 class TFormsurv : public QDialog {
@@ -71,6 +73,13 @@ public:
     QAction* Cursortonearpoint1;
     QAction* Invertline1;
 
+    // The picture behind the plan (a map, a picture or the elevation raster) and the two corner
+    // points that place it, both created on first use.
+    ImageTool* backgroundTool = nullptr;
+    ChartSeries* backgroundCorners = nullptr;
+    // Time allowed to each request of the static map service.
+    int mapTimeoutMs = kHttpTimeoutMs;
+
     double savedRanges[4] = {0, 0, 0, 0};  // bottom min, max, left min, max
     bool viewReset = false;
 
@@ -100,6 +109,12 @@ public:
     void Setlinecoordinates1Click();
     void SpeedButton5Click();  // "Transform BL coordinates to rectangular XY"
     void SpeedButton9Click();  // "Set coordinates in table"
+    // "Load google map": the satellite picture of the plot area behind the plan; a button other
+    // than the left one hides the background picture.
+    void SpeedButton10MouseDown(Qt::MouseButton button);
+    // Creates the background picture tool and its corner series when missing; the tool is
+    // drawn first, behind everything.
+    void EnsureBackgroundTool();
 
     // ---- mouse on the plan (pixels of the chart) ----
     void PlanMouseDown(QPointF pos, Qt::MouseButton button);
@@ -120,6 +135,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool FormCloseQuery() const;
@@ -135,6 +151,7 @@ private:
     PlanMouseTool* mouseTool_ = nullptr;
     std::vector<int> series2Vertex_;  // running vertex number of each Series2 point, -1 for a break
     bool drawing_ = false;
+    bool mapLoading_ = false;  // a map request waits: the window stays open
     bool equalScale_ = true;
     int spinMin_ = 0, spinMax_ = 0;
 };

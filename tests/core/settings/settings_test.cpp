@@ -240,6 +240,27 @@ TEST_F(SettingsTest, LanguageSetting) {
     }
 }
 
+TEST_F(SettingsTest, StaticMapServiceAddressIsEmptyUnlessTheUserSetsOne) {
+    EXPECT_EQ(StaticMapServiceAddress(), "");  // no file
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"[common]\nalang=1\n", ""},
+        {"[common]\nmapservice=\n", ""},
+        {"[common]\nmapservice=https://maps.example.org\n", "https://maps.example.org"},
+        {"[common]\nMAPSERVICE=  http://127.0.0.1:8080 \t\n", "http://127.0.0.1:8080"},
+        {"[QuorIP1Dparam]\nmapservice=https://elsewhere.example\n", ""},
+    };
+    for (const auto& [text, want] : cases) {
+        SCOPED_TRACE(text);
+        writeBytes(path, text);
+        EXPECT_EQ(StaticMapServiceAddress(), want);
+    }
+    // Saving the settings keeps the user's address.
+    writeBytes(path, "[common]\nmapservice=https://maps.example.org\n");
+    ASSERT_TRUE(SaveProgramSettings());
+    EXPECT_EQ(StaticMapServiceAddress(), "https://maps.example.org");
+}
+
 // The monthly update check: (day, stored state, opt-in, address) -> asked, state afterwards.
 TEST_F(SettingsTest, MonthlyUpdateCheck) {
     struct Case {
