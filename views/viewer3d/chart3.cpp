@@ -198,6 +198,11 @@ void Chart3::initializeGL() {
 
 void Chart3::resizeGL(int, int) {}
 
+void Chart3::resizeEvent(QResizeEvent* e) {
+    QOpenGLWidget::resizeEvent(e);
+    if (onResized) onResized();
+}
+
 void Chart3::uploadTexture() {
     std::vector<uint8_t> rgba(static_cast<size_t>(PaletteStripWidth) * 4);
     for (size_t i = 0; i < static_cast<size_t>(PaletteStripWidth); ++i) {

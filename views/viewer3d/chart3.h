@@ -3,6 +3,10 @@
 // left = z "z", inverted and labelled in heights), with the colour scale painted over the frame.
 // Values become colours through the palette strip, a texture one texel high; the vertex and
 // texture-coordinate buffers are built when a mesh or the colour limits change, never per frame.
+//
+// Tests: grabFramebuffer renders a frame without showing the chart. Qt's offscreen platform
+// cannot flush a window in which an OpenGL widget is visible (the event loop crashes inside Qt
+// there), so tests keep the chart hidden or never run the event loop while it is shown.
 #pragma once
 
 #include <QImage>
@@ -11,6 +15,7 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
 
+#include <functional>
 #include <memory>
 
 #include "core/viewer3d/render3d.h"
@@ -33,6 +38,8 @@ public:
     AxisRanges3 axes;
     // Ambient share of the lighting.
     double ambient = 0.35;
+    // Called after every resize (the axis lengths in pixels changed).
+    std::function<void()> onResized;
     // Label height of the axes in pixels.
     static constexpr int kLabelPixels = 16;
 
@@ -78,6 +85,7 @@ protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void RenderSectionsGL(const Projection3D& projection);

@@ -97,7 +97,25 @@ Sections3DView::Sections3DView(SectionViewerState& state, QWidget* parent) : QWi
         connect(t, &QSlider::valueChanged, this, [this] { TrackBarChange(); });
     connect(Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
 
+    // Equal units per pixel depend on the axis lengths, which follow the chart's size.
+    chart_->onResized = [this] {
+        if (state_.equalScale) ApplyAxisScales();
+    };
+    viewFromState();
     UpdatePaletteStrip();
+}
+
+void Sections3DView::viewFromState() {
+    chart_->view.zoom = state_.viewZoom;
+    chart_->view.rotation = state_.viewRotation;
+    chart_->view.elevation = state_.viewElevation;
+    chart_->update();
+}
+
+void Sections3DView::viewToState() {
+    state_.viewZoom = chart_->view.zoom;
+    state_.viewRotation = chart_->view.rotation;
+    state_.viewElevation = chart_->view.elevation;
 }
 
 void Sections3DView::UpdatePaletteStrip() {

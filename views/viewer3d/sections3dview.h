@@ -57,6 +57,10 @@ public:
     // parameter): buffers rebuilt at the next frame, limits recomputed, axes set, picture freed.
     void sectionsChanged();
     void FreeColorScale();
+    // The chart's zoom, rotation and elevation from the state (as a viewer project sets them),
+    // and back into the state (as a viewer project keeps them).
+    void viewFromState();
+    void viewToState();
 
     // Handlers of the controls (also called by the window).
     void PaletteClick();

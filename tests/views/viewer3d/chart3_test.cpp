@@ -4,9 +4,11 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -69,8 +71,10 @@ struct ViewFixture {
     Sections3DView view{state};
     Chart3* chart = view.chart();
     ViewFixture() {
+        // Never shown: on the offscreen platform a visible OpenGL widget cannot be flushed by the
+        // event loop; the frames are rendered by grabFramebuffer.
         view.resize(1000, 640);
-        view.show();
+        view.layout()->activate();
         view.sectionsChanged();
     }
     // The colour scale picture made (as a paint does).
@@ -98,6 +102,15 @@ TEST(Chart3, CreationState) {
     EXPECT_EQ(f.chart->axes.bottom, (AxisRange{0, 250}));
     EXPECT_EQ(f.chart->axes.left, (AxisRange{0, 40}));
     EXPECT_EQ(f.chart->axes.depth, (AxisRange{49.5, 50.5}));
+    // The view angles go to and from the state (viewer projects keep them).
+    f.state.viewRotation = 120;
+    f.state.viewZoom = 26;
+    f.view.viewFromState();
+    EXPECT_EQ(f.chart->view.rotation, 120);
+    EXPECT_EQ(f.chart->view.zoom, 26);
+    f.chart->view.elevation = 330;
+    f.view.viewToState();
+    EXPECT_EQ(f.state.viewElevation, 330);
     // The strip holds entries 0..511 of the palette's 514 colours.
     ASSERT_EQ(f.chart->paletteStrip().size(), 512u);
     EXPECT_EQ(f.chart->paletteStrip()[0], f.view.palette.colors.front());
@@ -250,11 +263,11 @@ TEST(Sections3DView, EqualScaleAndAxisFactors) {
     ViewFixture f;
     const AxisRanges3 plain = f.chart->axes;
     EXPECT_FALSE(f.view.TrackBar1->isEnabled());
-    EXPECT_FALSE(f.view.Edit2->isVisible());
+    EXPECT_TRUE(f.view.Edit2->isHidden());
     QTest::mouseClick(f.view.SpeedButton10, Qt::LeftButton);
     EXPECT_TRUE(f.state.equalScale);
     EXPECT_TRUE(f.view.TrackBar2->isEnabled());
-    EXPECT_TRUE(f.view.Edit2->isVisible());
+    EXPECT_FALSE(f.view.Edit2->isHidden());
     EXPECT_EQ(f.view.Edit2->text(), "1:1:1");
     // The plan Y extent of one unit is widened to the units per pixel of X.
     const double uX = 250 / f.chart->bottomAxisLength();
@@ -273,11 +286,18 @@ TEST(Sections3DView, EqualScaleAndAxisFactors) {
     EXPECT_EQ(f.view.TrackBar2->value(), 50);
     EXPECT_EQ(f.view.TrackBar3->value(), 35);
     EXPECT_NEAR(f.chart->axes.bottom.max - f.chart->axes.bottom.min, 500, 1e-6);
+    // A new size of the chart keeps the units per pixel equal.
+    const QSize old = f.chart->size();
+    f.chart->resize(500, 400);
+    QResizeEvent resized(f.chart->size(), old);
+    QCoreApplication::sendEvent(f.chart, &resized);
+    const double uY = (f.chart->axes.depth.max - f.chart->axes.depth.min) / f.chart->depthAxisLength();
+    EXPECT_NEAR(uY, 250 / f.chart->bottomAxisLength(), 1e-9);  // the X extent's units per pixel
 
     QTest::mouseClick(f.view.SpeedButton10, Qt::LeftButton);
     EXPECT_FALSE(f.state.equalScale);
     EXPECT_FALSE(f.view.TrackBar3->isEnabled());
-    EXPECT_FALSE(f.view.Edit2->isVisible());
+    EXPECT_TRUE(f.view.Edit2->isHidden());
     EXPECT_EQ(f.chart->axes.bottom, plain.bottom);
     EXPECT_EQ(f.chart->axes.depth, plain.depth);
 }
