@@ -98,7 +98,8 @@ struct ColorScaleLayout {
 };
 // Lays out the colour scale of the shown parameter for the rectangle (left, top, bottom, right)
 // and moves its colour limits to the rounded end ticks. False (nothing changed) when there is
-// no section beyond element 0.
+// no section beyond element 0, when the limits were never computed (no points) or the rectangle
+// is empty.
 bool LayoutColorScale(SectionViewerState& state, int left, int top, int bottom, int right, int textHeight,
                       ColorScaleLayout& layout);
 
