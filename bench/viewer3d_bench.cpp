@@ -1,8 +1,12 @@
 // Speed of the 3D viewer's data side: filling the sections from a project's lines and meshing
 // them (target: 20 lines of 100 stations with 8 layers in at most 50 ms), and the horizontal plane
-// through those sections, built and triangulated (about 2000 crossings; target at most 100 ms).
+// through those sections, built and triangulated (about 2000 crossings; target at most 100 ms);
+// the GPU buffers of 40 000 cells (positions, palette coordinates, triangles; target at most 20 ms).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
+#include "core/viewer3d/render3d.h"
 #include "core/viewer3d/sections3d.h"
 
 namespace {
@@ -77,5 +81,31 @@ void BM_DepthPlaneThroughProjectSections(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(viewer.sections[0].cells.size());
 }
 BENCHMARK(BM_DepthPlaneThroughProjectSections)->Unit(benchmark::kMillisecond);
+
+// A result grid of 200 x 200 cells with values over three decades, on the logarithmic scale.
+void BM_BuildGpuBuffers40000Cells(benchmark::State& state) {
+    SectionViewerState viewer;
+    fdata g;
+    for (int i = 0; i <= 200; ++i) g.xNodes.push_back(5.0 * i);
+    for (int j = 0; j <= 200; ++j) g.zNodes.push_back(j * (1.0 + 0.01 * j));
+    g.cellValues.assign(1, ararofdoubleM(200, arofdoubleM(200)));
+    for (int i = 0; i < 200; ++i)
+        for (int j = 0; j < 200; ++j) g.cellValues[0][i][j] = std::pow(10.0, 3.0 * ((i * 7 + j * 13) % 200) / 200.0);
+    g.topography = {{0, -10}, {1000, -40}};
+    g.vertices = {{500000.0, 6200000.0}, {500800.0, 6200600.0}};  // far from the origin
+    viewer.sections.push_back(g);
+    BuildSectionPoints(viewer, 1);
+    RebuildSection(viewer, 1);
+    ComputeSectionExtents(viewer);
+    UpdateColorLimits(viewer, true);
+    SectionBuffers buffers;
+    for (auto _ : state) {
+        BuildSectionBuffers(viewer, buffers);
+        benchmark::DoNotOptimize(buffers.indices.data());
+    }
+    state.counters["cells"] = static_cast<double>(viewer.sections[1].cells.size());
+    state.counters["vertices"] = static_cast<double>(buffers.texCoords.size());
+}
+BENCHMARK(BM_BuildGpuBuffers40000Cells)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -87,6 +87,8 @@ struct SectionViewerState {
     std::array<double, 6> extents{};  // Xmin, Xmax, Ymin, Ymax, Zmin, Zmax
     bool equalScale = false;
     std::array<double, 3> axisFactors{1.0, 1.0, 1.0};
+    // Where the colour scale is drawn in the 3D chart (pixels): left, right, top, bottom.
+    std::array<int32_t, 4> colorBarRect{10, 60, 10, 150};
     std::string maximalDepthText = "*";  // "Maximal depth for sections"
     bool withoutTopography = false;      // "Without topography"
 

@@ -17,7 +17,7 @@
 #include "app/views/viewregistry.h"
 #include "scripted_dialogs.h"
 #include "views/section/levelsdialog.h"
-#include "views/section/palettedialog.h"
+#include "ui/palette/palettedialog.h"
 #include "views/section/modelsection.h"
 #include "views/section/pseudosection.h"
 #include "views/station/curveplot.h"

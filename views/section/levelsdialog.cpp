@@ -17,7 +17,7 @@
 #include "ui/grid/stringgrid.h"
 #include "ui/modal.h"
 #include "core/numerics/numtext.h"
-#include "views/section/palettedialog.h"
+#include "ui/palette/palettedialog.h"
 
 namespace quor {
 

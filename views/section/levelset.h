@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/numerics/arrays.h"
-#include "views/section/gradpalette.h"
+#include "ui/palette/gradpalette.h"
 
 namespace quor {
 

@@ -24,7 +24,7 @@
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/looks/fonttext.h"
 #include "core/project/dataconfig.h"
-#include "views/section/gradpalette.h"
+#include "ui/palette/gradpalette.h"
 #include "views/section/smoothimage.h"
 
 class QMenu;

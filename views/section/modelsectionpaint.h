@@ -17,7 +17,7 @@
 
 #include "ui/viewkit/modelsectionstate.h"
 #include "core/numerics/arrays.h"
-#include "views/section/gradpalette.h"
+#include "ui/palette/gradpalette.h"
 
 class QPainter;
 

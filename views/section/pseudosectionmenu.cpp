@@ -20,7 +20,7 @@
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
 #include "core/settings/messages.h"
-#include "views/section/gradpalette.h"
+#include "ui/palette/gradpalette.h"
 #include "views/section/imagetoolmap.h"
 #include "views/section/pseudosection.h"
 #include "ui/viewkit/stationglobals.h"

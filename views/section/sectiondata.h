@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/numerics/arrays.h"
-#include "views/section/gradpalette.h"
+#include "ui/palette/gradpalette.h"
 
 namespace quor {
 

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "core/numerics/arrays.h"
-#include "views/section/gradpalette.h"
+#include "ui/palette/gradpalette.h"
 #include "views/section/sectiondata.h"
 
 namespace quor {

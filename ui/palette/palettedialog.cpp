@@ -1,4 +1,4 @@
-#include "views/section/palettedialog.h"
+#include "ui/palette/palettedialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

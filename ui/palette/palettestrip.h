@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "core/numerics/arrays.h"
-#include "views/section/gradpalette.h"
+#include "ui/palette/gradpalette.h"
 
 namespace quor {
 

@@ -6,8 +6,8 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "views/section/gradpalette.h"
-#include "views/section/palettestrip.h"
+#include "ui/palette/gradpalette.h"
+#include "ui/palette/palettestrip.h"
 
 class QComboBox;
 class QToolButton;

@@ -1,4 +1,4 @@
-// The colour scale of the section views: a short list of key colours, each at a stop in percent
+// The colour scale of the program's views: a short list of key colours, each at a stop in percent
 // of the scale, from which colour lists of any length are derived by linear interpolation of the
 // red, green and blue parts. Colours are TColor integers ($00BBGGRR: red in the low byte); a
 // QColor is made only when painting. Also the one-line text form kept in the settings file and

@@ -1,4 +1,4 @@
-#include "views/section/gradpalette.h"
+#include "ui/palette/gradpalette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "views/section/palettestrip.h"
+#include "ui/palette/palettestrip.h"
 
 #include <QPainter>
 #include <QPolygon>
