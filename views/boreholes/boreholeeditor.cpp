@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/files/secfile.h"
 #include "core/files/textfile.h"
 #include "core/geology/boreholelist.h"
 #include "core/geology/boreholes.h"
@@ -682,10 +683,10 @@ bool Tbhfrm1::SaveCrtFile(const QString& fileName) {
 }
 
 bool Tbhfrm1::LoadBackgroundPicture(const QString& fileName) {
-    SectionPlacement placement;
+    SecPlacement placement;
     bool loaded = false;
-    if (ReadSectionPlacement(fileName.toStdString(), placement)) {
-        QImageReader reader(QString::fromStdString(placement.picturePath));
+    if (ReadSecFile(fileName.toStdString(), placement)) {
+        QImageReader reader(QString::fromStdString(placement.picture));
         reader.setAutoTransform(false);
         const QImage picture = reader.read();
         if (!picture.isNull()) {
