@@ -42,6 +42,8 @@ struct GeologyFixture {
         build(withRelief);
         addBody({{100, 40}, {300, 40}, {300, 70}, {100, 70}}, RgbColor(0, 200, 0));
         addBody({{600, 40}, {850, 40}, {850, 80}, {600, 80}}, RgbColor(0, 0, 200));
+        // As after a completed edit.
+        chart->SaveUndoState();
         chart->SaveWorkingCopy();
     }
 
