@@ -93,10 +93,10 @@ void BodySeries::clear() {
     while (!shapes_.empty()) remove(count() - 1);
 }
 
-void BodySeries::exchange(int a, int b) {
+void BodySeries::exchange(int a, int b, bool restackNow) {
     if (a == b || a < 0 || b < 0 || a >= count() || b >= count()) return;
     std::swap(shapes_[a], shapes_[b]);
-    restack();
+    if (restackNow) restack();
 }
 
 void BodySeries::restack() {

@@ -70,8 +70,11 @@ public:
     int add();
     void remove(int position);
     void clear();
-    // Exchanges the shapes at two positions (drawing order included).
-    void exchange(int a, int b);
+    // Exchanges the shapes at two positions; the drawing order follows unless `restack` is
+    // false (a caller that makes many exchanges restacks once at the end).
+    void exchange(int a, int b, bool restack = true);
+    // Makes the drawing order the list order.
+    void restack();
     // Position of the first (last) shape with the identifier; -1 when none.
     int firstWithId(int id) const;
     int lastWithId(int id) const;
@@ -91,8 +94,6 @@ public:
     QPen penOf(const BodyShape& s) const;
 
 private:
-    void restack();
-
     Chart* chart_;
     ChartAxis* horiz_;
     ChartAxis* vert_;

@@ -352,8 +352,9 @@ void TPolygonChart::MoveShapesToFront(arofintM& shapeIndexes) {
         const int p = shapeIndexes[k];
         const int kk = static_cast<int>(k);
         int position = std::max(p, kk);
-        for (int t = 0; t < std::abs(p - kk); ++t, --position) bodySeries_->exchange(position, position - 1);
+        for (int t = 0; t < std::abs(p - kk); ++t, --position) bodySeries_->exchange(position, position - 1, false);
     }
+    bodySeries_->restack();
     for (size_t k = 0; k < shapeIndexes.size(); ++k) shapeIndexes[k] = ids[k] < 0 ? -1 : bodySeries_->firstWithId(ids[k]);
     replot(rpQueuedReplot);
 }

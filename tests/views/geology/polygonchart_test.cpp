@@ -26,9 +26,9 @@ bool colourNear(const QImage& image, QPoint p, const QColor& c, int radius = 2) 
 }
 
 // A yellow section picture under the whole box, as the editor puts the section behind the model.
-void addPicture(TPolygonChart& chart) {
+void addPicture(TPolygonChart& chart, double top = 0) {
     ChartSeries* corners = chart.addSeries(ChartSeriesType::Point);
-    corners->addXY(0, 0);
+    corners->addXY(0, top);
     corners->addXY(1000, 100);
     corners->seriesLook().pointer.visible = false;
     corners->excludeFromXAuto = corners->excludeFromYAuto = true;
@@ -96,7 +96,7 @@ TEST(PolygonChart, WithoutReliefTheCoverLiesAboveDepthZero) {
     GeologyFixture t;
     t.chart->resize(640, 420);
     t.chart->NewModel({}, false, 0, 1000, -20, 100);
-    addPicture(*t.chart);
+    addPicture(*t.chart, -50);
     const ChartSeries* mask = t.chart->reliefMask;
     ASSERT_EQ(mask->count(), 2);
     EXPECT_EQ(mask->xValue(0), 0);
@@ -196,6 +196,12 @@ TEST(PolygonChart, MoveShapesToFrontPutsAnAscendingListFirstInListOrder) {
         arofintM front;
         for (int k = 0; k < static_cast<int>(c.positions.size()); ++k) front.push_back(k);
         EXPECT_EQ(list, front);
+        // The drawing order is the list order.
+        std::vector<QCPLayerable*> drawn, listed;
+        for (QCPLayerable* l : t.chart->layer(QStringLiteral("bodies"))->children())
+            if (dynamic_cast<BodyCurve*>(l)) drawn.push_back(l);
+        for (int i = 0; i < t.chart->bodySeries()->count(); ++i) listed.push_back(t.chart->bodySeries()->shape(i).curve);
+        EXPECT_EQ(drawn, listed);
         // Every body still finds its own shape.
         for (size_t g = 1; g < t.model().polygons.size(); ++g) {
             const int s = t.chart->FindShape(static_cast<int>(g), 0);
