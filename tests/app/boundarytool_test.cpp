@@ -229,5 +229,14 @@ TEST_F(BoundaryToolTest, ANewLayoutResetsTheTool) {
     EXPECT_EQ(boundaryLines.size(), 1u);
 }
 
+// The boundaries import of the Model menu gives the stations new models; the host then rebuilds
+// every model section of the layout from them.
+TEST_F(BoundaryToolTest, ModelSectionsAreRebuiltAfterAnImport) {
+    EXPECT_EQ(section->autoHigh, 100);
+    for (StationData& s : project.profile.lineStations) s.params[0] = {5000, 4000};
+    host().rebuildModelSections();
+    EXPECT_EQ(section->autoHigh, 5000);  // the section's value range comes from the new models
+}
+
 }  // namespace
 }  // namespace quor
