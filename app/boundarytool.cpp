@@ -192,7 +192,7 @@ void BoundaryTool::storeLooks() {
 
 void BoundaryTool::Setboundaries1Click() {
     if (!strip_) return;
-    strip_->move(form_.geometry().topLeft());
+    strip_->move(form_.pos());  // the main window's left and top, its frame included
     strip_->show();
     strip_->raise();
 }

@@ -90,7 +90,7 @@ TEST_F(BoundaryToolTest, StripButtonsHintsAndPlacement) {
     EXPECT_EQ(button("abcToolbarButton14")->toolTip(), "Load boundaries from file");
     form->runCommand("Setboundaries1");
     EXPECT_TRUE(strip->isVisible());
-    EXPECT_EQ(strip->pos(), form->geometry().topLeft());
+    EXPECT_EQ(strip->pos(), form->pos());
     int lastY = -1;
     for (const char* n : names) {
         EXPECT_GT(button(n)->y(), lastY) << n;  // top to bottom
