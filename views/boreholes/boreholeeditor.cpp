@@ -378,11 +378,7 @@ void Tbhfrm1::SetRelief(const arofcomplexM& pairs) { relief = pairs; }
 
 void Tbhfrm1::SetReliefFromStations(const std::vector<StationData>& stations) {
     relief.clear();
-    for (const StationData& s : stations) {
-        const bool near = std::any_of(relief.begin(), relief.end(),
-                                      [&](const complex& p) { return std::fabs(p.re - s.linePos) < 1e-5; });
-        if (!near) relief.push_back({s.linePos, s.elevation});
-    }
+    for (const StationData& s : stations) AddUniquePoint(relief, {s.linePos, s.elevation});
 }
 
 void Tbhfrm1::SetHorizontalRange(double xMin, double xMax) {
