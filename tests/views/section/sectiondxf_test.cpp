@@ -226,6 +226,14 @@ TEST(SectionDxf, OnlyTheColumnsOfTheCurrentLine) {
     EXPECT_EQ(rects[0]->points[0], (DxfPoint{45, -15}));
     EXPECT_EQ(rects[0]->points[2], (DxfPoint{55, -11}));
     EXPECT_EQ(rects[1]->points[2], (DxfPoint{55, -6}));
+    // A line drawn from right to left finds the same relief under the column.
+    const std::vector<StationData> reversed(line.rbegin(), line.rend());
+    src.stations = &reversed;
+    DxfDrawing r;
+    ASSERT_TRUE(BuildSectionDxf(src, s, r, error)) << error;
+    const auto back = of(r, DxfKind::Outline, "boreholes");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0]->points, rects[0]->points);
     // The outline of n + 4 vertices.
     const auto box = of(d, DxfKind::Outline, "box");
     ASSERT_EQ(box.size(), 1u);
