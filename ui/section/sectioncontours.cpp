@@ -7,8 +7,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "views/section/levelset.h"
-#include "views/section/sectiondata.h"
+#include "ui/section/levelset.h"
+#include "ui/section/sectiondata.h"
 
 namespace quor {
 
