@@ -19,6 +19,11 @@ double InterpolateCoordinate(double v, double zb, double cb, double za, double c
 
 void PseudoSectionData::UpdateLevels() {
     if (levelCount <= 0 || triangleCount <= 2 || pointCount <= 2) return;
+    ComputeLevels();
+}
+
+void PseudoSectionData::ComputeLevels() {
+    if (levelCount <= 0) return;
     const size_t n = static_cast<size_t>(levelCount);
     if (levels.size() != n) fixedLevels = false;
     const bool logLevels = logScale && dataMin > 0;
