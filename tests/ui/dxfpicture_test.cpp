@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <locale>
 
 namespace quor {
 namespace {
@@ -44,16 +45,19 @@ TEST(DxfPicture, TheFixtureGivesTheExtentsOfItsEntities) {
 }
 
 TEST(DxfPicture, NumbersReadTheSameUnderADecimalCommaLocale) {
-    const char* before = std::setlocale(LC_NUMERIC, nullptr);
+    const char* before = std::setlocale(LC_ALL, nullptr);
     const std::string saved = before != nullptr ? before : "C";
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+    const std::string set = std::setlocale(LC_ALL, nullptr);
     VectorPicture p;
     std::string error;
     const bool read = ReadDxfPicture(kDrawing, p, error);
-    const std::string after = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    const std::string after = std::setlocale(LC_ALL, nullptr);
+    const std::string cppAfter = std::locale().name();
+    std::setlocale(LC_ALL, saved.c_str());
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(after, "de_DE.UTF-8");  // given back
+    EXPECT_EQ(after, set);  // given back
+    EXPECT_EQ(cppAfter, "C");
     EXPECT_NEAR(p.maxY, 400, 1e-9);
 }
 

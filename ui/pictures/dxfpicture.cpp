@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cmath>
 #include <filesystem>
+#include <locale>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -352,21 +353,24 @@ private:
     }
 };
 
-// The library reads numbers through the C library: with a decimal comma locale "1.5" would read
-// as 1. The numeric locale is the C one while a drawing is read.
-class CNumericLocale {
+// The library reads numbers through streams and may set the program's global locale while it
+// reads: the C locale is set for the read, and both the C library's and the C++ global locale are
+// given back afterwards (a decimal comma locale would otherwise read "1.5" as 1).
+class CLocaleWhileReading {
 public:
-    CNumericLocale() {
-        const char* now = std::setlocale(LC_NUMERIC, nullptr);
-        if (now != nullptr) saved_ = now;
+    CLocaleWhileReading() : cpp_(std::locale()) {
+        const char* now = std::setlocale(LC_ALL, nullptr);
+        if (now != nullptr) c_ = now;
         std::setlocale(LC_NUMERIC, "C");
     }
-    ~CNumericLocale() {
-        if (!saved_.empty()) std::setlocale(LC_NUMERIC, saved_.c_str());
+    ~CLocaleWhileReading() {
+        std::locale::global(cpp_);  // sets the C library's locale too when it has a name
+        if (!c_.empty()) std::setlocale(LC_ALL, c_.c_str());
     }
 
 private:
-    std::string saved_;
+    std::locale cpp_;
+    std::string c_;
 };
 
 }  // namespace
@@ -379,7 +383,7 @@ bool ReadDxfPicture(const std::string& fileName, VectorPicture& picture, std::st
     }
     Collector collector;
     try {
-        const CNumericLocale cLocale;
+        const CLocaleWhileReading cLocale;
         DL_Dxf dxf;
         if (!dxf.in(fileName, &collector)) {
             error = "the file cannot be read";

@@ -288,13 +288,18 @@ TEST(PlanBackground, TopographyOnAnEmptyPlanGivesOpenCornersAndNoPicture) {
 TEST(PlanBackground, TheButtonMenuOffersBothCommands) {
     BackgroundPlan t;
     t.openSquare();
-    EXPECT_EQ(t.form->Loadmap1->text(), "Load map");
-    EXPECT_EQ(t.form->Drawtopography1->text(), "Draw topography");
-    t.form->Drawtopography1->trigger();
+    t.scripted.dialogs.popupChoice = QStringLiteral("Draw topography");
+    QTest::mousePress(t.form->SpeedButton8, Qt::LeftButton);
+    ASSERT_EQ(t.scripted.dialogs.popupMenus, QStringList({"Load map|Draw topography"}));
     ASSERT_NE(t.form->backgroundTool, nullptr);
     EXPECT_FALSE(t.form->backgroundTool->picture.isNull());
+    t.scripted.dialogs.popupChoice = QStringLiteral("Load map");
     t.scripted.dialogs.fileNames.push_back(t.bitmap("site.bmp"));
-    t.form->Loadmap1->trigger();
+    QTest::mousePress(t.form->SpeedButton8, Qt::LeftButton);
+    EXPECT_EQ(t.rectDialogs, 1);
+    EXPECT_EQ(t.form->backgroundTool->picture.size(), QSize(3, 2));
+    // Cancelled file dialog: nothing changes.
+    QTest::mousePress(t.form->SpeedButton8, Qt::LeftButton);
     EXPECT_EQ(t.rectDialogs, 1);
     EXPECT_EQ(t.form->backgroundTool->picture.size(), QSize(3, 2));
 }
