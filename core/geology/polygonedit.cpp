@@ -335,10 +335,28 @@ bool PolygonEditController::addSubPolygon(int kind, complex P, int button) {
     return result;
 }
 
+namespace {
+
+// The newest sub-polygon of g passes through each of its nodes once.
+bool newestRingIsSimple(const AllSpolygon& polygons, int g) {
+    arofintM ring = polygons.at(g).back().ring;
+    std::sort(ring.begin(), ring.end());
+    return std::adjacent_find(ring.begin(), ring.end()) == ring.end();
+}
+
+}  // namespace
+
 bool PolygonEditController::AddSubPolygonPath(int a, int b, const arofcomplexM& points, int g) {
     PolygonModel& m = model_;
+    // A path back to its own start node would wrap the whole outline into the new body.
+    if (a == b) {
+        m.RestoreWorkingCopy();
+        view_.RebuildShapes();
+        return false;
+    }
     if (g != 0) {
-        const bool result = AttachSubPolygon(a, b, g, false, m.nodes, m.polygons, points);
+        const bool result =
+            AttachSubPolygon(a, b, g, false, m.nodes, m.polygons, points) && newestRingIsSimple(m.polygons, g);
         if (!result) m.RestoreWorkingCopy();
         view_.RebuildShapes();
         return result;
@@ -346,7 +364,8 @@ bool PolygonEditController::AddSubPolygonPath(int a, int b, const arofcomplexM& 
     const arofcomplexM keptPoints = points;
     const Tnodes keptNodes = CopyNodes(m.nodes);
     const AllSpolygon keptPolygons = CopyPolygons(m.polygons);
-    bool result = AttachSubPolygonToBox(a, b, false, m.nodes, m.polygons, keptPoints, m.boxZ2, m.boxX2, m.boxX1);
+    bool result = AttachSubPolygonToBox(a, b, false, m.nodes, m.polygons, keptPoints, m.boxZ2, m.boxX2, m.boxX1) &&
+                  newestRingIsSimple(m.polygons, 0);
     if (result) {
         view_.RebuildShapes();
         arofintM ids{ShapeIdOf(m.polygons[0].back())};
@@ -360,7 +379,8 @@ bool PolygonEditController::AddSubPolygonPath(int a, int b, const arofcomplexM& 
     }
     m.nodes = CopyNodes(keptNodes);
     m.polygons = CopyPolygons(keptPolygons);
-    result = AttachSubPolygonToBox(a, b, true, m.nodes, m.polygons, keptPoints, m.boxZ2, m.boxX2, m.boxX1);
+    result = AttachSubPolygonToBox(a, b, true, m.nodes, m.polygons, keptPoints, m.boxZ2, m.boxX2, m.boxX1) &&
+             newestRingIsSimple(m.polygons, 0);
     if (!result) m.RestoreWorkingCopy();
     view_.RebuildShapes();
     return result;

@@ -731,3 +731,23 @@ TEST(PolygonEditModes, PicksLeftOverFromALargerModelDoNothing) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+TEST(AddSubPolygonMode, APathBackToItsStartNodeIsRefused) {
+    Editor e;
+    e.body(Square);
+    EXPECT_FALSE(e.run(ModeAddSubPolygon, {{'L', 400.5, 40.5}, {'L', 380, 20}, {'L', 420, 10}, {'R', 400.5, 40.5}}));
+    EXPECT_TRUE(e.atWorkingCopy());
+    EXPECT_FALSE(e.s().busy);
+    EXPECT_EQ(e.m.polygons[1].size(), 1u);
+    // Across the box as well.
+    Editor f;
+    EXPECT_FALSE(f.run(ModeAddSubPolygon, {{'L', 2, 50}, {'L', 100, 50}, {'L', 100, 60}, {'R', 1, 50}}));
+    EXPECT_TRUE(f.atWorkingCopy());
+    EXPECT_EQ(f.m.polygons[0].size(), 1u);
+}
+
+}  // namespace
+}  // namespace quor
