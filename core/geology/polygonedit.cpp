@@ -25,8 +25,8 @@ int count(const auto& v) { return static_cast<int>(v.size()); }
 
 // ---- helpers ----
 
-double PolygonEditController::sx() const { return view_.pixelsPerUnitX(); }
-double PolygonEditController::sz() const { return view_.pixelsPerUnitY(); }
+double PolygonEditController::sx() const { return view_.PixelScaleX(); }
+double PolygonEditController::sz() const { return view_.PixelScaleZ(); }
 
 bool PolygonEditController::insideBox(double x, double z) const {
     return model_.boxX1 < x && x < model_.boxX2 && model_.boxZ1 < z && z < model_.boxZ2;

@@ -27,6 +27,14 @@
 // A chart that keeps its own press rule calls HandleEditAction directly and does the rest
 // itself. The marker lists (state().markPoints, state().rubberPoints) are drawn by the chart:
 // MarkersChanged tells it when they changed.
+//
+// What the chart keeps and what it gives up: the pick state of the modes (busy, entryPoints, the
+// node and body picks, the affected-shape lists, the drag, the highlight and the line picks) is
+// the controller's state(); the chart reads state().busy where it needs it and calls
+// EndOperation and SetEditMode instead of clearing those fields itself. The edit operations
+// (AddPolygonFromPoints ... PolygonFromTwoLinesOverlap, CheckMovedNodes) live here; the node
+// dialog's check of a moved node is CheckMovedNodes. The model is changed only through the
+// topology routines; a failed operation puts the model's working copy back.
 #pragma once
 
 #include <string>
@@ -103,9 +111,10 @@ class PolygonEditView {
 public:
     virtual ~PolygonEditView() = default;
 
-    // Pixels per model unit of the bottom and of the left axis.
-    virtual double pixelsPerUnitX() const = 0;
-    virtual double pixelsPerUnitY() const = 0;
+    // Pixels per model unit of the bottom and of the left axis (the chart's pixelsPerUnitX and
+    // pixelsPerUnitY, 1.0 where undefined).
+    virtual double PixelScaleX() const = 0;
+    virtual double PixelScaleZ() const = 0;
 
     // ---- the map series ----
     // Every sub-polygon but the box sub-polygon gets a new shape; slot 0 := its identifier.

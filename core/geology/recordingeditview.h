@@ -51,8 +51,8 @@ public:
     int fills = 0;
     int releases = 0;
 
-    double pixelsPerUnitX() const override { return scaleX; }
-    double pixelsPerUnitY() const override { return scaleZ; }
+    double PixelScaleX() const override { return scaleX; }
+    double PixelScaleZ() const override { return scaleZ; }
     void RebuildShapes() override;
     void AddShapeForSubPolygon(int polygon, int subPolygon) override;
     void UpdateShapes(const arofintM& polygonList, const arofintM& subPolygonList,
