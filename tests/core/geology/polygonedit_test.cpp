@@ -735,6 +735,25 @@ TEST(PolygonEditModes, PicksLeftOverFromALargerModelDoNothing) {
 namespace quor {
 namespace {
 
+TEST(PolygonEditModes, AModeChangeCancelsTheOperationAndEscKeepsTheDrag) {
+    Editor e;
+    e.body(Square);
+    const int n = e.nodeAt(600, 80);
+    e.run(ModeMoveNode, {{'M', 600, 80}, {'L', 600, 80}, {'M', 620, 90}});
+    e.c.SetEditMode();
+    EXPECT_EQ(e.m.nodes[n].x, 600);
+    EXPECT_FALSE(e.s().busy);
+    e.run(ModeMoveNode, {{'M', 600, 80}, {'L', 600, 80}, {'M', 620, 90}});
+    e.c.EndOperation();
+    EXPECT_EQ(e.m.nodes[n].x, 620);
+    EXPECT_FALSE(e.s().busy);
+    EXPECT_TRUE(e.s().markPoints.empty());
+    // Not busy: a mode change keeps the model and takes it as the working copy.
+    e.c.SetEditMode();
+    EXPECT_EQ(e.m.nodes[n].x, 620);
+    EXPECT_TRUE(e.atWorkingCopy());
+}
+
 TEST(AddSubPolygonMode, APathBackToItsStartNodeIsRefused) {
     Editor e;
     e.body(Square);
