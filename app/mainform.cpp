@@ -187,6 +187,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     connectModelPopups();
     connectFileCommands();
     connectSurveyCommands();
+    connectGeologyCommands();
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
     InstallSetupWindow(*this);
