@@ -615,6 +615,10 @@ void Teditboundfrm::InitFromModelSection() {
         c.NewModel(relief, withRelief, section->xMin, section->xMax, section->zTop, section->zBottom);
     }
     const PolygonModel& m = c.model();
+    // The corners only place the picture: no pointer, no part in the automatic ranges.
+    Series1->seriesLook().pointer.visible = false;
+    Series1->excludeFromXAuto = true;
+    Series1->excludeFromYAuto = true;
     showChartWithPicture(m.boxX1, m.boxZ1, m.boxX2, m.boxZ2);
     ChartTool1->active = true;
     vectorPicture.clear();
