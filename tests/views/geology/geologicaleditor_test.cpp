@@ -21,6 +21,9 @@
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/charttools.h"
+#include "ui/chart/picturesettings.h"
+#include "core/looks/chartlook.h"
+#include <QCheckBox>
 #include "ui/viewkit/viewinterfaces.h"
 #include "views/geology/geologicaleditor.h"
 #include "views/geology/polygonchart.h"
@@ -346,6 +349,47 @@ TEST_F(EditorKeys, ModeButtonsAndTheirTexts) {
     EXPECT_EQ(editor->StatusPanel1->text(), QString());
     editor->ShowModeHint(12);
     EXPECT_EQ(editor->StatusPanel1->text(), "\"Fix node\" mode. Use right-click to fix node");
+}
+
+TEST_F(EditorKeys, UndoEndsARunningOperationElseStepsBack) {
+    load();
+    chart().SaveUndoState();
+    chart().SaveWorkingCopy();
+    ASSERT_TRUE(AddPolygon({{600, 40}, {850, 40}, {850, 80}, {600, 80}}, model().polygons, model().nodes));
+    chart().SaveUndoState();
+    chart().busy = true;
+    chart().markSeries->addXY(600, 40);
+    QTest::mouseClick(button("SpeedButton13"), Qt::LeftButton);
+    EXPECT_FALSE(chart().busy);
+    EXPECT_EQ(chart().markSeries->count(), 0);
+    EXPECT_EQ(model().polygons.size(), 3u);
+    QTest::mouseClick(button("SpeedButton13"), Qt::LeftButton);
+    EXPECT_EQ(model().polygons.size(), 2u);
+}
+
+TEST_F(EditorKeys, NewLinesTakeTheLastLinesLook) {
+    DefaultLineStyle.clear();
+    QTest::mouseClick(button("SpeedButton19"), Qt::LeftButton);  // disabled toolbar, no lines
+    EXPECT_TRUE(DefaultLineStyle.empty());
+    load();
+    auto* series = static_cast<ChartSeries*>(model().lines.back().series.get());
+    ASSERT_NE(series, nullptr);
+    series->seriesLook().linePen.color = 0x00FF00;
+    QTest::mouseClick(button("SpeedButton19"), Qt::LeftButton);
+    EXPECT_EQ(DefaultLineStyle, SeriesLookToText(*series));
+    EXPECT_FALSE(DefaultLineStyle.empty());
+    DefaultLineStyle.clear();
+}
+
+TEST_F(EditorKeys, TheChartAsAPicture) {
+    load();
+    prntset().CheckBox1->setChecked(true);
+    ASSERT_TRUE(editor->SaveMFFile(path("chart.emf")));
+    EXPECT_TRUE(readAll(path("chart.svg")).contains("<svg"));
+    prntset().CheckBox1->setChecked(false);
+    ASSERT_TRUE(editor->SaveMFFile(path("scaled.bmp")));
+    EXPECT_FALSE(QImage(path("scaled.bmp")).isNull());
+    prntset().CheckBox1->setChecked(true);
 }
 
 TEST_F(GeologicalEditor, TheToolbarWaitsForASection) {
