@@ -138,7 +138,9 @@ const QStringList& connectedCommands() {
         "LoadMTdata1", "LoadMDF1", "RemoveMTdata1", "Jointinversion1", "DisplayMTplot1",
         // setup and the model commands of the toolbar
         "abcToolbarButton8", "abcToolbarButton4", "abcToolbarButton11", "abcToolbarButton5", "abcToolbarButton3",
-        "abcToolbarButton1", "abcToolbarButton2", "SpeedButton10", "BiLogequalscale1"};
+        "abcToolbarButton1", "abcToolbarButton2", "SpeedButton10", "BiLogequalscale1",
+        // the geological editor
+        "Geologicaleditor1"};
     return names;
 }
 

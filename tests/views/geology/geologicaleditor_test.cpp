@@ -197,6 +197,16 @@ TEST_F(GeologicalEditor, ADrawingIsSavedAsSvgBesideTheFile) {
     EXPECT_TRUE(readAll(path("copy.sec")).startsWith(path("copy.svg").toUtf8() + "\r\n"));
 }
 
+TEST_F(GeologicalEditor, ASaveThatCannotBeWrittenIsReported) {
+    writePicture("pic.bmp");
+    writeAll(path("a.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+    ASSERT_TRUE(editor->LoadSectionFile(path("a.sec")));
+    EXPECT_FALSE(editor->SaveFile(path("no/such/folder/b.sec")));
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, "message");
+    EXPECT_EQ(editor->pictureFile, path("pic.bmp"));
+}
+
 TEST_F(GeologicalEditor, ADamagedBlockKeepsTheModelShown) {
     writePicture("pic.bmp");
     writeAll(path("a.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
