@@ -124,6 +124,8 @@ public:
     // the depth axis labels them. The name's extension is replaced when it is ".bmp" or ".sec",
     // otherwise the extensions are added. False when a file could not be written.
     bool SavePicture(const std::string& fileName) override;
+    const Chart* sectionChart() const override { return this; }
+    const QImage* sectionPicture() const override { return imageTool ? &imageTool->picture : nullptr; }
     // "Add background": a picture chosen through the dialog seam, placed with the "Set
     // rectangle" dialog (in the depth axis' units) or by its ".sec" file, drawn under the
     // section, which becomes half transparent. A picture that cannot be shown gives a message
