@@ -24,8 +24,6 @@ namespace quor {
 namespace {
 
 constexpr ChartColor Red = 255;
-// A right press this close to a node (in pixels) opens the node dialog.
-constexpr double NodePickPixels = 5.0;
 
 bool validBody(const AllSpolygon& polygons, int i, int j) {
     return i >= 0 && i < static_cast<int>(polygons.size()) && j >= 0 && j < static_cast<int>(polygons[i].size());
@@ -427,62 +425,100 @@ void TPolygonChart::RestoreUndoState() {
     busy = false;
 }
 
-void TPolygonChart::clearMarkers() {
-    markSeries->clear();
-    rubberSeries->clear();
-}
-
-void TPolygonChart::restoreHighlightPens() {
-    for (int i = 0; i < bodySeries_->count(); ++i) {
-        BodyShape& s = bodySeries_->shape(i);
-        if (s.pen.color != Red) continue;
-        s.pen.color = highlightPenColor;
-        s.parentPen = false;
-    }
-    replot(rpQueuedReplot);
-}
-
 void TPolygonChart::EndOperation() {
-    pickLine = -1;
-    firstLine = -1;
-    busy = false;
-    clearMarkers();
-    entryPoints.clear();
-    firstNode = secondNode = pickedSubPolygon = pickedPolygon = -1;
-    affectedShapes.clear();
-    affectedPolygons.clear();
-    affectedSubPolygons.clear();
-    restoreHighlightPens();
+    editor_.EndOperation();
+    MarkersChanged();
 }
 
 void TPolygonChart::SetEditMode() {
     UpdatePixelScales();
-    if (busy) {
-        RestoreWorkingCopy();
-        RebuildShapes();
-    }
-    busy = false;
-    affectedShapes.clear();
-    affectedPolygons.clear();
-    affectedSubPolygons.clear();
-    clearMarkers();
-    entryPoints.clear();
-    firstNode = secondNode = pickedSubPolygon = pickedPolygon = -1;
-    SaveWorkingCopy();
-    restoreHighlightPens();
+    editor_.SetEditMode();
+    MarkersChanged();
 }
 
-bool TPolygonChart::HandleEditAction(int mode, int kind, double x, double z, int button) { return false; }
+bool TPolygonChart::HandleEditAction(int mode, int kind, double x, double z, int button) {
+    return editor_.HandleEditAction(mode, kind, x, z, button);
+}
 
 bool TPolygonChart::CheckMovedNodes(const arofintM& nodeList, int polygon, int level) {
-    if (ValidateMovedNodes(nodeList, polygon, model_.polygons, level, model_.nodes)) return true;
-    arofintM ids, polygonList, subPolygonList, shapes;
-    if (polygon >= 0 && polygon < static_cast<int>(model_.polygons.size()))
-        CollectShapesOfPolygon(polygon, model_.polygons, model_.nodes, ids, polygonList, subPolygonList);
-    ShapeIdsToIndexes(ids, polygonList, shapes, subPolygonList);
-    RestoreWorkingCopy();
-    UpdateShapes(polygonList, subPolygonList, shapes);
-    return false;
+    return editor_.CheckMovedNodes(nodeList, polygon, level);
+}
+
+// ---- the edit modes' view ----
+
+void TPolygonChart::RemoveShape(int position) {
+    bodySeries_->remove(position);
+    replot(rpQueuedReplot);
+}
+
+int TPolygonChart::ShapeCount() const { return bodySeries_->count(); }
+
+ChartColor TPolygonChart::ShapePenColor(int position) const {
+    if (position < 0 || position >= bodySeries_->count()) return ChartColorBlack;
+    const BodyShape& s = bodySeries_->shape(position);
+    return s.parentPen ? bodySeries_->pen.color : s.pen.color;
+}
+
+void TPolygonChart::SetShapePenColor(int position, ChartColor color) {
+    if (position < 0 || position >= bodySeries_->count()) return;
+    BodyShape& s = bodySeries_->shape(position);
+    // The shape takes its own pen, of the given colour.
+    if (s.parentPen) s.pen = bodySeries_->pen;
+    s.pen.color = color;
+    s.parentPen = false;
+    replot(rpQueuedReplot);
+}
+
+void TPolygonChart::ShowCrossHatched(int position) {
+    if (position < 0 || position >= bodySeries_->count()) return;
+    BodyShape& s = bodySeries_->shape(position);
+    // Black crossed lines over whatever lies below: the side of the path that would become the body.
+    s.parentBrush = false;
+    s.brush = ChartBrush{ChartColorBlack, bsCross};
+    s.color = ChartColorNone;
+    s.gradient.visible = false;
+    bodySeries_->refresh(position);
+    replot(rpQueuedReplot);
+}
+
+void TPolygonChart::MarkersChanged() {
+    const PolygonEditState& st = editor_.state();
+    markSeries->clear();
+    for (const complex& p : st.markPoints) markSeries->addXY(p.re, p.im);
+    rubberSeries->clear();
+    for (const complex& p : st.rubberPoints) rubberSeries->addXY(p.re, p.im);
+    replot(rpQueuedReplot);
+}
+
+SeriesLookTarget* TPolygonChart::NewLineSeries(line& l) {
+    ChartSeries* s = addSeries(ChartSeriesType::Line);
+    s->showInLegend = false;
+    l.series.reset(s);
+    return s;
+}
+
+void TPolygonChart::FillLineSeries(line& l) {
+    auto* s = static_cast<ChartSeries*>(l.series.get());
+    if (!s) return;
+    s->clear();
+    for (const complex& p : l.points) s->addXY(p.re, p.im);
+    replot(rpQueuedReplot);
+}
+
+void TPolygonChart::ReleaseLineSeries(line& l) {
+    releaseLineSeries(l);
+    replot(rpQueuedReplot);
+}
+
+bool TPolygonChart::ConfirmYesNo(const std::string& question) {
+    // The preview must be on screen while the question waits.
+    replot(rpImmediateRefresh);
+    return modal().yesNo(this, QStringLiteral("Confirm"), QString::fromStdString(question));
+}
+
+void TPolygonChart::OpenNodeDialog(int node) {
+    nodeDialogShown_ = true;
+    ShowNodeDialog(node);
 }
 
 // ---- dialogs ----
@@ -523,16 +559,17 @@ bool TPolygonChart::ShowNodeDialog(int n) {
         nd.fixed = dialog.CheckBox1->isChecked();
         int g = -1;
         if (FindPolygonOfNode(n, model_.polygons, g)) {
-            affectedShapes.clear();
-            affectedPolygons.clear();
-            affectedSubPolygons.clear();
-            CollectShapesOfNodes({n}, g, model_.polygons, affectedShapes, affectedPolygons, affectedSubPolygons,
-                                 model_.nodes);
-            ShapeIdsToIndexes(affectedShapes, affectedPolygons, affectedShapes, affectedSubPolygons);
-            MoveShapesToFront(affectedShapes);
+            PolygonEditState& st = editor_.state();
+            st.affectedShapes.clear();
+            st.affectedPolygons.clear();
+            st.affectedSubPolygons.clear();
+            CollectShapesOfNodes({n}, g, model_.polygons, st.affectedShapes, st.affectedPolygons,
+                                 st.affectedSubPolygons, model_.nodes);
+            ShapeIdsToIndexes(st.affectedShapes, st.affectedPolygons, st.affectedShapes, st.affectedSubPolygons);
+            MoveShapesToFront(st.affectedShapes);
             if (model_.nodes[n].placement == 6) ReorderRelief(n, model_.hasRelief, model_.polygons, model_.nodes);
             CheckMovedNodes({n}, g, 0);
-            UpdateShapes(affectedPolygons, affectedSubPolygons, affectedShapes);
+            UpdateShapes(st.affectedPolygons, st.affectedSubPolygons, st.affectedShapes);
         }
     }
     markSeries->clear();
@@ -555,7 +592,7 @@ void TPolygonChart::mouseMoveEvent(QMouseEvent* event) {
     trackMouse(event->position());
     if (onMouseMoveModel) onMouseMoveModel(this);
     mousePoint = {mouseX, mouseZ};
-    if (!zoomEnabled) HandleEditAction(editMode, 1, mouseX, mouseZ, 0);
+    if (!zoomEnabled) editor_.MouseMove(editMode, mouseX, mouseZ);
 }
 
 void TPolygonChart::mousePressEvent(QMouseEvent* event) {
@@ -570,22 +607,16 @@ void TPolygonChart::mousePressEvent(QMouseEvent* event) {
     const bool popup = button == Qt::RightButton && event->modifiers().testFlag(Qt::ShiftModifier);
     if (!popup) {
         trackMouse(event->position());
-        if (!busy && button == Qt::RightButton && !model_.nodes.empty()) {
-            double distance = 0, scaled = 0;
-            const int n = NearestNode({mouseX, mouseZ}, model_.nodes, pixelsPerUnitX, pixelsPerUnitY, distance, scaled);
-            if (n >= 0 && scaled <= NodePickPixels) {
-                ShowNodeDialog(n);
+        if (button == Qt::LeftButton || button == Qt::RightButton) {
+            // The editor runs the press rule: the node dialog near a node while idle, else the
+            // mode; a completed right press is a snapshot and a change of the model.
+            nodeDialogShown_ = false;
+            editor_.MousePress(editMode, mouseX, mouseZ, button == Qt::RightButton ? RightButton : LeftButton);
+            if (nodeDialogShown_) {
+                nodeDialogShown_ = false;
                 event->accept();
                 return;
             }
-        }
-        if (button == Qt::LeftButton) {
-            HandleEditAction(editMode, 0, mouseX, mouseZ, 0);
-        } else if (button == Qt::RightButton && HandleEditAction(editMode, 0, mouseX, mouseZ, 1)) {
-            SaveWorkingCopy();
-            SaveUndoState();
-            EndOperation();
-            DoChangeModel();
         }
     }
     Chart::mousePressEvent(event);

@@ -3,7 +3,8 @@
 // map series (bodySeries), each free line a line series of its own, the nodes small coloured
 // squares, and a white area covers the picture above the relief. The chart owns the mouse
 // editing of the model: a right press near a node opens the "Node" dialog, a double click on a
-// body the "Body parameters" dialog; the edit modes run through HandleEditAction.
+// body the "Body parameters" dialog; the edit modes run in the chart's PolygonEditController,
+// for which the chart is the view (markers, shape pens, line series, the confirmation).
 #pragma once
 
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/geology/polygonedit.h"
 #include "core/geology/polygonmodel.h"
 #include "ui/chart/chart.h"
 #include "views/geology/bodyseries.h"
@@ -32,8 +34,12 @@ private:
     TPolygonChart* chart_;
 };
 
-class TPolygonChart : public Chart, private PolygonModelClient {
+class TPolygonChart : public Chart, private PolygonModelClient, public PolygonEditView {
     Q_OBJECT
+    // The model and the edit modes over it come first: `busy` below refers into the editor.
+    PolygonModel model_;
+    PolygonEditController editor_{model_, *this};
+
 public:
     explicit TPolygonChart(QWidget* parent = nullptr);
     ~TPolygonChart() override;
@@ -52,30 +58,23 @@ public:
     // ---- state ----
     bool labelByParameters = true;  // shape texts by label mode; false: the user texts
     int editMode = -1;
-    bool busy = false;
+    // The edit modes and their pick state (busy, entry points, picks, drag, highlight, line picks).
+    PolygonEditController& editor() { return editor_; }
+    const PolygonEditState& editState() const { return editor_.state(); }
+    // The editor's busy flag: an operation is under way.
+    bool& busy = editor_.state().busy;
     ChartSeries* markSeries = nullptr;
     ChartSeries* rubberSeries = nullptr;
     ChartSeries* reliefMask = nullptr;
     BodySeries* bodySeries() const { return bodySeries_.get(); }
-    arofcomplexM entryPoints;
-    // The shapes redrawn during an operation, with the polygon and sub-polygon of each.
-    arofintM affectedShapes, affectedPolygons, affectedSubPolygons;
     complex mousePoint{0, 0};
-    arofintM dragNodes;
     double mouseX = 0, mouseZ = 0;
-    double dragAnchorX = 0, dragAnchorZ = 0;
     double pixelsPerUnitX = 1.0, pixelsPerUnitY = 1.0;
-    int firstNode = -1, secondNode = -1, pickedSubPolygon = -1, pickedPolygon = -1;
-    bool moveWholePolygon = false;
-    ChartColor highlightPenColor = 0;
-    int highlightedShape = -1;
-    bool constrainedMove = false;
     ChartColor nodeColor = 0xFF0000;
     ChartColor fixedNodeColor = 0x000000;
     ChartColor innerNodeColor = 0x008000;
     ChartColor boxNodeColor = 0x808080;
     int mousePixelX = 0, mousePixelY = 0;
-    int pickLine = -1, pickVertex = -1, firstLine = -1, firstSegment = -1;
 
     // ---- building and refreshing the picture ----
     void NewModel(const arofcomplexM& relief, bool withRelief, double x1, double x2, double z1, double z2);
@@ -87,15 +86,16 @@ public:
     // Pixels per model unit of the bottom and the left axis from the layout of the current
     // size and ranges (1.0 where a range is 1e-10 or less or the quotient 0).
     void UpdatePixelScales();
-    void RebuildShapes();
-    void AddShapeForSubPolygon(int i, int j);
-    void UpdateShapes(const arofintM& polygonList, const arofintM& subPolygonList, const arofintM& shapeList);
+    void RebuildShapes() override;
+    void AddShapeForSubPolygon(int i, int j) override;
+    void UpdateShapes(const arofintM& polygonList, const arofintM& subPolygonList,
+                      const arofintM& shapeList) override;
     void ApplyShapeStyle(int i, int j, int shape);
     void ReadShapeStyle(int i, int j, int shape);
     int FindShape(int i, int j) const;
     void ShapeIdsToIndexes(const arofintM& ids, arofintM& polygonList, arofintM& shapeIndexes,
-                           arofintM& subPolygonList) const;
-    void MoveShapesToFront(arofintM& shapeIndexes);
+                           arofintM& subPolygonList) const override;
+    void MoveShapesToFront(arofintM& shapeIndexes) override;
     void RebuildLineSeries();
     // Fills the parent (on), or takes a width that gives both axes the same scale (off).
     void SetAutomaticScaling(bool on);
@@ -108,8 +108,9 @@ public:
     void EndOperation();
     // Called after editMode has been given its new value.
     void SetEditMode();
-    // The edit modes; false: nothing changed.
-    virtual bool HandleEditAction(int mode, int kind, double x, double z, int button);
+    // One event of an edit mode, straight to the editor (no press rule, no snapshot); false:
+    // nothing changed.
+    bool HandleEditAction(int mode, int kind, double x, double z, int button);
     // After nodes of polygon g moved: the check of the moved nodes; on failure the working copy
     // is put back and the polygon's shapes redrawn (false).
     bool CheckMovedNodes(const arofintM& nodeList, int polygon, int level);
@@ -135,15 +136,29 @@ private:
     std::string lineSeriesLook(const line& l) override;
 
     void trackMouse(QPointF pos);
-    void restoreHighlightPens();
-    void clearMarkers();
+    // PolygonEditView (the shape and line calls are the public ones above)
+    double PixelScaleX() const override { return pixelsPerUnitX; }
+    double PixelScaleZ() const override { return pixelsPerUnitY; }
+    void RemoveShape(int position) override;
+    int ShapeCount() const override;
+    ChartColor ShapePenColor(int position) const override;
+    void SetShapePenColor(int position, ChartColor color) override;
+    void ShowCrossHatched(int position) override;
+    void MarkersChanged() override;
+    SeriesLookTarget* NewLineSeries(line& l) override;
+    void FillLineSeries(line& l) override;
+    void ReleaseLineSeries(line& l) override;
+    bool ConfirmYesNo(const std::string& question) override;
+    void OpenNodeDialog(int node) override;
+    void ModelChanged() override { DoChangeModel(); }
+
     void applyBoxToAxes();
     void computePixelScales();
 
-    PolygonModel model_;
     std::unique_ptr<BodySeries> bodySeries_;
     NodeSquares* nodeSquares_ = nullptr;
     bool fillParent_ = false;
+    bool nodeDialogShown_ = false;  // the press being handled opened the node dialog
 };
 
 }  // namespace quor

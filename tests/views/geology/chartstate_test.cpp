@@ -1,4 +1,4 @@
-// The polygon chart's operation state: a completed right-click action, the highlight pen put
+// The polygon chart's operation state: a completed right-click action (through a real mode), the highlight pen put
 // back, undo through the chart, the double click's snapshot and the equal-scale width.
 #include <gtest/gtest.h>
 
@@ -12,45 +12,36 @@ namespace {
 
 using test::GeologyFixture;
 
-// A chart whose edit action accepts every right press (the edit modes come later).
-class AcceptingChart : public TPolygonChart {
-public:
-    int calls = 0;
-    bool HandleEditAction(int mode, int kind, double x, double z, int button) override {
-        ++calls;
-        if (kind == 0 && button == 1) {
-            model().nodes[lastNode].z += 5;
-            return true;
-        }
-        return false;
-    }
-    int lastNode = 0;
-};
-
 TEST(PolygonChartState, ACompletedRightPressTakesASnapshotAndTellsTheChange) {
     GeologyFixture t;
-    t.chart = std::make_unique<AcceptingChart>();
     t.buildTwoBodies();
-    auto* chart = static_cast<AcceptingChart*>(t.chart.get());
-    chart->lastNode = t.nodeAt(600, 80);
+    TPolygonChart* chart = t.chart.get();
+    const int node = t.nodeAt(600, 80);
     chart->show();
-    chart->busy = true;  // an operation under way: no node dialog even near a node
-    chart->markSeries->addXY(1, 1);
-    chart->entryPoints.push_back({1, 1});
+    chart->editMode = ModeFixNode;
+    chart->SetEditMode();
+    // Hovering over the node picks it: an operation is under way, so a right press on it acts
+    // instead of opening the node dialog.
+    QTest::mouseMove(chart, t.pixel(600, 80) + QPoint(2, 1));
+    ASSERT_TRUE(chart->busy);
+    EXPECT_EQ(chart->markSeries->count(), 2);
+    chart->editor().state().entryPoints.push_back({1, 1});
     const int snapshots = t.model().undoSlotCount();
-    QTest::mouseClick(chart, Qt::RightButton, {}, t.pixel(450, 50));
+    QTest::mouseClick(chart, Qt::RightButton, {}, t.pixel(600, 80) + QPoint(2, 1));
+    EXPECT_TRUE(t.dialogs.calls.empty());
+    EXPECT_TRUE(t.model().nodes[node].fixed);
     EXPECT_EQ(t.model().undoSlotCount(), snapshots + 1);
     EXPECT_EQ(t.changes, 1);
     EXPECT_FALSE(chart->busy);
     EXPECT_EQ(chart->markSeries->count(), 0);
-    EXPECT_TRUE(chart->entryPoints.empty());
+    EXPECT_TRUE(chart->editState().entryPoints.empty());
     // The working copy holds the completed edit: a mode change keeps it.
-    EXPECT_EQ(t.model().workNodes()[chart->lastNode].z, 85);
+    EXPECT_TRUE(t.model().workNodes()[node].fixed);
     chart->SetEditMode();
-    EXPECT_EQ(t.model().nodes[chart->lastNode].z, 85);
+    EXPECT_TRUE(t.model().nodes[node].fixed);
     // Undo brings back the state before it, shapes included.
     chart->RestoreUndoState();
-    EXPECT_EQ(t.model().nodes[chart->lastNode].z, 80);
+    EXPECT_FALSE(t.model().nodes[node].fixed);
     EXPECT_EQ(chart->bodySeries()->count(), 2);
 }
 
@@ -73,14 +64,14 @@ TEST(PolygonChartState, EndOperationGivesHighlightedShapesTheirPenBack) {
     GeologyFixture t;
     t.buildTwoBodies();
     BodySeries* series = t.chart->bodySeries();
-    t.chart->highlightPenColor = RgbColor(0, 0, 128);
+    t.chart->editor().state().highlightPenColor = RgbColor(0, 0, 128);
     series->shape(1).pen.color = 255;
     const ChartColor other = series->shape(0).pen.color;
-    t.chart->affectedShapes = {1};
+    t.chart->editor().state().affectedShapes = {1};
     t.chart->EndOperation();
     EXPECT_EQ(series->shape(1).pen.color, RgbColor(0, 0, 128));
     EXPECT_EQ(series->shape(0).pen.color, other);
-    EXPECT_TRUE(t.chart->affectedShapes.empty());
+    EXPECT_TRUE(t.chart->editState().affectedShapes.empty());
 }
 
 TEST(PolygonChartState, ADoubleClickTakesASnapshotAfterTheBodyDialog) {
