@@ -395,9 +395,10 @@ bool Teditboundfrm::handleKeyDown(int key) {
         case Qt::Key_Escape:
             // The operation is abandoned; nodes already moved stay where they are.
             c.busy = false;
-            c.markSeries->clear();
-            c.rubberSeries->clear();
-            c.entryPoints.clear();
+            c.editor().state().markPoints.clear();
+            c.editor().state().rubberPoints.clear();
+            c.editor().state().entryPoints.clear();
+            static_cast<PolygonEditView&>(c).MarkersChanged();
             c.replot(QCustomPlot::rpQueuedReplot);
             return true;
     }

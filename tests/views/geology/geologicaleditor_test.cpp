@@ -322,15 +322,17 @@ TEST_F(EditorKeys, EscLeavesDraggedNodesWhereTheyAre) {
     model().nodes[n].x = 222;
     model().nodes[n].z = 66;
     chart().busy = true;
-    chart().markSeries->addXY(222, 66);
-    chart().rubberSeries->addXY(200, 50);
-    chart().entryPoints = {{222, 66}};
+    chart().editor().state().markPoints = {{222, 66}};
+    chart().editor().state().rubberPoints = {{200, 50}};
+    chart().editor().state().entryPoints = {{222, 66}};
+    static_cast<PolygonEditView&>(chart()).MarkersChanged();
+    ASSERT_EQ(chart().markSeries->count(), 1);
     // Through the chart: the window previews its keys.
     QTest::keyPress(&chart(), Qt::Key_Escape);
     EXPECT_FALSE(chart().busy);
     EXPECT_EQ(chart().markSeries->count(), 0);
     EXPECT_EQ(chart().rubberSeries->count(), 0);
-    EXPECT_TRUE(chart().entryPoints.empty());
+    EXPECT_TRUE(chart().editState().entryPoints.empty());
     EXPECT_EQ(model().nodes[n].x, 222);
     EXPECT_EQ(model().nodes[n].z, 66);
     EXPECT_EQ(chart().editMode, 5);
