@@ -82,6 +82,9 @@ Tplfrm::Tplfrm(const DisplayState& display, QWidget* parent) : QDialog(parent) {
     SpeedButton2 = button("SpeedButton2", QStringLiteral("Display data points"), QStringLiteral("D"));
     SpeedButton3 = button("SpeedButton3", QStringLiteral("Display topography"), QStringLiteral("T"));
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) b->setCheckable(true);
+    // Pictures and static maps behind this map are not offered yet: the buttons stay off.
+    SpeedButton5->setEnabled(false);
+    SpeedButton10->setEnabled(false);
     SpeedButton4 = button("SpeedButton4", QStringLiteral("Repaint"), QStringLiteral("Repaint"));
 
     Panel1 = new QWidget(this);

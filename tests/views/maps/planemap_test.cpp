@@ -136,6 +136,9 @@ TEST(PlaneMap, ComboRules) {
     EXPECT_FALSE(t.form->Panel1->isVisible());
     EXPECT_EQ(t.form->ComboBox2->count(), 2);
     EXPECT_EQ(t.form->pointSeries->count(), 0);
+    // No background can be loaded yet: those buttons are off rather than silent.
+    EXPECT_FALSE(t.form->SpeedButton5->isEnabled());
+    EXPECT_FALSE(t.form->SpeedButton10->isEnabled());
 }
 
 int levelLines(const QString& file) {

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "mainform_fixture.h"
+#include "../mainform_fixture.h"
 #include "ui/chart/chartseries.h"
 #include "views/maps/planemap.h"
 
