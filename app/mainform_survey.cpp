@@ -1,5 +1,6 @@
-// The main window's commands of the survey windows: the lines dialog, the SEG-Y export and the
-// electrode array window, the pseudo-borehole export and the DXF drawing of the model section.
+// The main window's commands of the survey windows: the lines dialog, the "Plane XY" map, the
+// SEG-Y export and the electrode array window, the pseudo-borehole export and the DXF drawing of
+// the model section.
 #include "app/mainform.h"
 #include "app/pseudoboreholes.h"
 #include "app/views/viewregistry.h"
@@ -9,6 +10,7 @@
 #include "core/project/project.h"
 #include "views/survey/segyexport.h"
 #include "views/station/arrayform.h"
+#include "views/maps/planemap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +22,16 @@ void TMainForm::connectSurveyCommands() {
     connectCommand("SEGYfile1", [this] { ShowSegyExport(this); });
     connectCommand("PseudoBHdata1", [this] { ExportPseudoBoreholes(this); });
     connectCommand("CADsection1", [this] { CADsection1Click(); });
+    // The "Plane XY" map lives from its first use to the end of the program; it is shown modally
+    // over the stations as they are, the current line's working copies written back first.
+    registerWindowFactory("plfrm", [](TMainForm* owner) -> QWidget* {
+        return new Tplfrm(owner->displayState(), owner);
+    });
+    connectCommand("Planedata1", [this] {
+        StoreLineStations(project.profile);
+        auto* plfrm = qobject_cast<Tplfrm*>(longLivedWindow("plfrm"));
+        if (plfrm) modal().execDialog(plfrm);
+    });
     // The "Array" window lives from start-up to the end of the program.
     registerWindowFactory("arform", [](TMainForm* owner) -> QWidget* { return new Tarform(owner); });
     longLivedWindow("arform");

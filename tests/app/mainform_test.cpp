@@ -126,6 +126,7 @@ const QStringList& connectedCommands() {
         // File (the file commands, the survey, "Edit data", language, exit)
         "abcToolbarButton10", "abcToolbarButton9", "LoadMOD1D2D1", "MOD1Dfile1", "Jointinvfile1", "Loadboundaries1",
         "Smoothmodel1", "VESnotepad1", "Setlines1", "SEGYfile1", "CADsection1", "PseudoBHdata1", "Displayarray1",
+        "Planedata1",
         "Editdata1", "N7",
         "English1", "Exit1", "Projectinformation1", "Report1", "Map1", "Station1", "Section1",
         // Window and Help
@@ -232,16 +233,16 @@ TEST_F(MainFormTest, SaveAndModelCommandsStartDisabledAndItemsWaitForTheirHandle
         EXPECT_FALSE(f.button(b)->isEnabled()) << b;
     EXPECT_FALSE(f.action("Savefile1")->isEnabled());
     // Not connected yet: disabled. Connected: enabled and run.
-    EXPECT_FALSE(f.action("Planedata1")->isEnabled());
+    EXPECT_FALSE(f.action("Geologicaleditor1")->isEnabled());
     int runs = 0;
-    f.connectCommand("Planedata1", [&] { ++runs; });
-    EXPECT_TRUE(f.action("Planedata1")->isEnabled());
-    f.action("Planedata1")->trigger();
+    f.connectCommand("Geologicaleditor1", [&] { ++runs; });
+    EXPECT_TRUE(f.action("Geologicaleditor1")->isEnabled());
+    f.action("Geologicaleditor1")->trigger();
     EXPECT_EQ(runs, 1);
-    f.setCommandAllowed("Planedata1", false);
-    EXPECT_FALSE(f.action("Planedata1")->isEnabled());
-    f.setCommandAllowed("Planedata1", true);
-    EXPECT_TRUE(f.action("Planedata1")->isEnabled());
+    f.setCommandAllowed("Geologicaleditor1", false);
+    EXPECT_FALSE(f.action("Geologicaleditor1")->isEnabled());
+    f.setCommandAllowed("Geologicaleditor1", true);
+    EXPECT_TRUE(f.action("Geologicaleditor1")->isEnabled());
     // A model command stays off until a project was opened.
     std::vector<Qt::MouseButton> presses;
     f.connectButton("abcToolbarButton2", [&](Qt::MouseButton b) { presses.push_back(b); });

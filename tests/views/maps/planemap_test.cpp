@@ -1,0 +1,195 @@
+// The "Plane XY" map driven offscreen over a project of two lines.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/project/project.h"
+#include "tests/scripted_dialogs.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/chart/charttools.h"
+#include "ui/viewkit/displaystate.h"
+#include "views/maps/planemap.h"
+
+namespace quor {
+namespace {
+
+StationData Station(const std::string& name, double x, double y, double rho) {
+    StationData s;
+    s.name = name;
+    s.x = x;
+    s.y = y;
+    s.z = 100 + x / 10;
+    s.params[0] = {rho, rho / 2};
+    s.params[1] = {1, 2};
+    s.thickness = {10};
+    s.depth = {0, 10};
+    return s;
+}
+
+// A 3 x 3 grid of stations, 100 m apart: row y = 0 is line 1, row y = 100 line 2, row y = 200
+// on no line. The current line is the first, its second station current.
+struct MapFixture {
+    po state;
+    DisplayState display;
+    std::unique_ptr<Tplfrm> form;
+    QTemporaryDir folder;
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scoped{dialogs};
+
+    MapFixture() {
+        ProfileData& p = state.profile;
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                p.stations.push_back(Station("S" + std::to_string(row * 3 + col + 1), 100.0 * col, 100.0 * row,
+                                             10.0 * (1 + row * 3 + col)));
+        p.lines.resize(2);
+        p.lines[0].stations = {0, 1, 2};
+        p.lines[1].stations = {3, 4, 5};
+        p.currentLine = 0;
+        p.lineStations = StationArray(std::vector<StationData>{p.stations[0], p.stations[1], p.stations[2]});
+        for (int i = 0; i < 3; ++i) p.lineStations[static_cast<size_t>(i)].lineIndex = i;
+        state.currentStation = 1;
+        form = std::make_unique<Tplfrm>(display);
+        form->Attach(state);
+        form->programFolder = folder.filePath(QStringLiteral("program"));
+        form->dataFolder = folder.filePath(QStringLiteral("data"));
+        form->resize(700, 600);
+        form->show();
+        QTest::qWaitForWindowExposed(form.get());
+    }
+    void repaint() {
+        QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+        form->Chart1->prepare();
+    }
+};
+
+TEST(PlaneMap, FirstRepaintFitsTheAxesALaterOneKeepsAZoom) {
+    MapFixture t;
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);  // topography: every station
+    t.repaint();
+    ChartAxis* bottom = t.form->Chart1->bottomAxis();
+    ChartAxis* left = t.form->Chart1->leftAxis();
+    EXPECT_EQ(t.form->points().size(), 9u);
+    EXPECT_LE(bottom->minimum(), 0);
+    EXPECT_GE(bottom->maximum(), 200);
+    EXPECT_LT(bottom->maximum() - bottom->minimum(), 2000);
+    EXPECT_LE(left->minimum(), 0);
+    EXPECT_GE(left->maximum(), 200);
+    EXPECT_TRUE(t.form->mapTool->active);
+    // A zoom (the equal scale widens one axis about its middle).
+    bottom->setMinMax(40, 60);
+    left->setMinMax(10, 30);
+    t.form->Chart1->prepare();
+    const double zoom[4] = {bottom->minimum(), bottom->maximum(), left->minimum(), left->maximum()};
+    ASSERT_LT(zoom[1] - zoom[0], 100);
+    t.repaint();
+    EXPECT_EQ(bottom->minimum(), zoom[0]);
+    EXPECT_EQ(bottom->maximum(), zoom[1]);
+    EXPECT_EQ(left->minimum(), zoom[2]);
+    EXPECT_EQ(left->maximum(), zoom[3]);
+}
+
+TEST(PlaneMap, StationMarksRedBlueAndBlack) {
+    MapFixture t;
+    t.repaint();
+    const ChartSeries* marks = t.form->pointSeries;
+    ASSERT_EQ(marks->count(), 9);
+    const std::vector<ChartColor> expected = {0xFF0000, 255, 0xFF0000, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(marks->pointColor(i), expected[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(marks->label(i), QString("S%1").arg(i + 1));
+    }
+    // "Int resistivity" at a depth: only the six stations on a line.
+    EXPECT_EQ(t.form->points().size(), 6u);
+}
+
+TEST(PlaneMap, ComboRules) {
+    MapFixture t;
+    ASSERT_EQ(t.form->ComboBox1->currentIndex(), 0);  // "Int resistivity"
+    t.form->ComboBox3->setCurrentIndex(2);
+    emit t.form->ComboBox3->activated(2);  // "Layer index"
+    EXPECT_EQ(t.form->ComboBox1->currentIndex(), 1);
+    EXPECT_TRUE(t.form->SpinEdit2->isVisible());
+    EXPECT_FALSE(t.form->Edit1->isVisible());
+    t.form->ComboBox1->setCurrentIndex(0);
+    emit t.form->ComboBox1->activated(0);
+    EXPECT_EQ(t.form->ComboBox1->currentIndex(), 1);
+    t.form->ComboBox1->setCurrentIndex(5);  // "Depth from topo" of the layer
+    emit t.form->ComboBox1->activated(5);
+    t.form->ComboBox3->setCurrentIndex(0);
+    emit t.form->ComboBox3->activated(0);  // a depth mode: back to "Int resistivity"
+    EXPECT_EQ(t.form->ComboBox1->currentIndex(), 0);
+    EXPECT_FALSE(t.form->SpinEdit2->isVisible());
+    t.form->ComboBox1->setCurrentIndex(4);
+    emit t.form->ComboBox1->activated(4);
+    EXPECT_EQ(t.form->ComboBox1->currentIndex(), 0);
+    // The mode buttons show their panel and do not repaint.
+    QTest::mouseClick(t.form->SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(t.form->Panel2->isVisible());
+    EXPECT_FALSE(t.form->Panel1->isVisible());
+    EXPECT_EQ(t.form->ComboBox2->count(), 2);
+    EXPECT_EQ(t.form->pointSeries->count(), 0);
+    // No background can be loaded yet: those buttons are off rather than silent.
+    EXPECT_FALSE(t.form->SpeedButton5->isEnabled());
+    EXPECT_FALSE(t.form->SpeedButton10->isEnabled());
+}
+
+int levelLines(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    int n = 0;
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty()) ++n;
+    return lines.value(0).trimmed() == "LVL2" ? n : -1;
+}
+
+QByteArray firstLine(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readLine().trimmed();
+}
+
+TEST(PlaneMap, BuildInSurferWritesTheExchangeFilesThenReportsNoSurfer) {
+    MapFixture t;
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+    t.repaint();
+    ASSERT_EQ(t.form->PseudoSection1.levelCount, 10);
+    const QDir program(t.form->programFolder);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        QTest::mouseClick(t.form->SpeedButton6, Qt::LeftButton);
+        EXPECT_EQ(levelLines(program.filePath("tmp.lvl")), 10);
+        EXPECT_EQ(firstLine(program.filePath("tmp.dat")), QByteArray("X Y  Z"));
+        ASSERT_EQ(t.dialogs.calls.size(), static_cast<size_t>(run));
+        EXPECT_EQ(t.dialogs.calls.back().kind, "message");
+        EXPECT_EQ(t.dialogs.calls.back().text, "Surfer not found !");
+    }
+}
+
+TEST(PlaneMap, AnUnwritableProgramFolderSendsTheFilesToTheDataFolder) {
+    MapFixture t;
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+    t.repaint();
+    // A folder below a plain file can never be made.
+    QFile blocker(t.folder.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    t.form->programFolder = t.folder.filePath("blocker/program");
+    EXPECT_EQ(t.form->ExportPlanToSurfer(), t.form->dataFolder);
+    const QDir data(t.form->dataFolder);
+    EXPECT_EQ(levelLines(data.filePath("tmp.lvl")), 10);
+    EXPECT_EQ(firstLine(data.filePath("tmp.dat")), QByteArray("X Y  Z"));
+    ASSERT_EQ(t.dialogs.calls.size(), 1u);
+    EXPECT_EQ(t.dialogs.calls[0].text, "Surfer not found !");
+}
+
+}  // namespace
+}  // namespace quor

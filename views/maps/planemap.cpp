@@ -1,0 +1,393 @@
+#include "views/maps/planemap.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/numerics/numtext.h"
+#include "core/project/model_globals.h"
+#include "core/project/project.h"
+#include "core/settings/messages.h"
+#include "core/survey/surferlink.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/chart/charttools.h"
+#include "ui/modal.h"
+#include "ui/section/contourpaint.h"
+#include "ui/viewkit/displaystate.h"
+#include "ui/viewkit/surveyglobals.h"
+
+namespace quor {
+
+namespace {
+
+constexpr int kMapPictureSide = 1024;
+constexpr ChartColor kMarkRed = 255;
+constexpr ChartColor kMarkBlue = 0xFF0000;
+constexpr ChartColor kMarkBlack = 0;
+
+enum DepthMode { DepthFromTopo = 0, AbsoluteDepth = 1, LayerIndex = 2 };
+
+}  // namespace
+
+Tplfrm::Tplfrm(const DisplayState& display, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("plfrm"));
+    setWindowTitle(QStringLiteral("Plane XY"));
+    resize(760, 620);
+    programFolder = QCoreApplication::applicationDirPath();
+    dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    surfer = std::make_unique<NoSurferLink>();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(2, 2, 2, 2);
+    outer->addLayout(bar);
+    auto button = [&](const char* name, const QString& hint, const QString& text) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        b->setText(text);
+        b->setAutoRaise(true);
+        bar->addWidget(b);
+        return b;
+    };
+    SpeedButton5 = button("SpeedButton5", QStringLiteral("Load map as background"), QStringLiteral("Map"));
+    SpeedButton10 = button("SpeedButton10", QStringLiteral("Load google map"), QStringLiteral("G"));
+    SpeedButton6 = button("SpeedButton6", QStringLiteral("Build in surfer"), QStringLiteral("S"));
+    {
+        QFont f(QStringLiteral("Arial Narrow"));
+        f.setBold(true);
+        SpeedButton6->setFont(f);
+        QPalette pal = SpeedButton6->palette();
+        pal.setColor(QPalette::ButtonText, Qt::blue);
+        SpeedButton6->setPalette(pal);
+    }
+    SpeedButton1 = button("SpeedButton1", QStringLiteral("Diaplay model parameters"), QStringLiteral("M"));
+    SpeedButton2 = button("SpeedButton2", QStringLiteral("Display data points"), QStringLiteral("D"));
+    SpeedButton3 = button("SpeedButton3", QStringLiteral("Display topography"), QStringLiteral("T"));
+    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) b->setCheckable(true);
+    // Pictures and static maps behind this map are not offered yet: the buttons stay off.
+    SpeedButton5->setEnabled(false);
+    SpeedButton10->setEnabled(false);
+    SpeedButton4 = button("SpeedButton4", QStringLiteral("Repaint"), QStringLiteral("Repaint"));
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    {
+        auto* l = new QHBoxLayout(Panel1);
+        l->setContentsMargins(0, 0, 0, 0);
+        ComboBox1 = new QComboBox(Panel1);
+        ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+        ComboBox1->setToolTip(QStringLiteral("Type of model parameter"));
+        ComboBox1->addItem(QStringLiteral("Int resistivity"));
+        ComboBox1->addItem(QString::fromStdString(paramNames[0]));
+        ComboBox1->addItem(QString::fromStdString(paramNames[1]));
+        ComboBox1->addItem(QStringLiteral("Thickness"));
+        ComboBox1->addItem(QStringLiteral("Absolute depth"));
+        ComboBox1->addItem(QStringLiteral("Depth from topo"));
+        ComboBox1->setCurrentIndex(0);
+        Edit1 = new QLineEdit(QStringLiteral("0"), Panel1);
+        Edit1->setObjectName(QStringLiteral("Edit1"));
+        Edit1->setToolTip(QStringLiteral("Depth"));
+        Edit1->setMaximumWidth(70);
+        SpinEdit2 = new QSpinBox(Panel1);
+        SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+        SpinEdit2->setToolTip(QStringLiteral("Layer index"));
+        SpinEdit2->setRange(1, 15);
+        SpinEdit2->setValue(1);
+        SpinEdit2->setVisible(false);
+        ComboBox3 = new QComboBox(Panel1);
+        ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+        ComboBox3->addItems({QStringLiteral("Depth from topo"), QStringLiteral("Absolute depth"),
+                             QStringLiteral("Layer index")});
+        ComboBox3->setCurrentIndex(0);
+        l->addWidget(ComboBox1);
+        l->addWidget(Edit1);
+        l->addWidget(SpinEdit2);
+        l->addWidget(ComboBox3);
+    }
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    {
+        auto* l = new QHBoxLayout(Panel2);
+        l->setContentsMargins(0, 0, 0, 0);
+        ComboBox2 = new QComboBox(Panel2);
+        ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+        ComboBox2->setToolTip(QStringLiteral("Type of data"));
+        SpinEdit1 = new QSpinBox(Panel2);
+        SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+        SpinEdit1->setToolTip(QStringLiteral("Point index"));
+        SpinEdit1->setRange(1, 10);
+        SpinEdit1->setValue(1);
+        l->addWidget(ComboBox2);
+        l->addWidget(SpinEdit1);
+    }
+    bar->addWidget(Panel1);
+    bar->addWidget(Panel2);
+    bar->addStretch(1);
+    Panel2->setVisible(false);
+
+    Chart1 = new Chart(this);
+    Chart1->setObjectName(QStringLiteral("PseudoSection1"));
+    outer->addWidget(Chart1, 1);
+    Chart1->backColor = Qt::white;
+    Chart1->chartLegend()->setVisible(false);
+    Chart1->title()->setVisible(false);
+    for (ChartAxis* a : {Chart1->leftAxis(), Chart1->bottomAxis()}) a->equalScale = true;
+    Chart1->rightAxis()->setVisible(false);
+    Chart1->topAxis()->setVisible(false);
+    const bool km = ProgramVariantName().toLower().contains(QLatin1String("mt")) && display.lengthUnitFactor != 1.0;
+    const QString unit = km ? QStringLiteral("km") : QStringLiteral("m");
+    Chart1->bottomAxis()->setTitle(QStringLiteral("<font name=arial>X<font name=arial size=-2>") + unit);
+    Chart1->leftAxis()->setTitle(QStringLiteral("<font name=arial>Y<font name=arial size=-2>") + unit);
+    Chart1->leftAxis()->cornerTitle = true;
+    Chart1->leftAxis()->cornerTitlePos = 1;
+    Chart1->bottomAxis()->cornerTitle = true;
+    Chart1->bottomAxis()->cornerTitlePos = 3;
+
+    mapCorners = Chart1->addSeries(ChartSeriesType::Point);
+    mapCorners->seriesLook().pointer.visible = false;
+    mapCorners->showInLegend = false;
+    mapCorners->excludeFromXAuto = mapCorners->excludeFromYAuto = true;
+    mapTool = new ImageTool;
+    mapTool->series = mapCorners;
+    mapTool->active = false;
+    Chart1->addTool(mapTool);
+
+    pointSeries = Chart1->addSeries(ChartSeriesType::Point);
+    {
+        SeriesLook& l = pointSeries->seriesLook();
+        l.colorEachPoint = true;
+        l.pointer.visible = true;
+        l.pointer.style = psCircle;
+        l.pointer.horizSize = l.pointer.vertSize = 3;
+        l.marks.visible = true;
+        l.marks.transparent = true;
+        l.marks.font.height = -6;
+        l.marks.arrowLength = 8;
+    }
+    pointSeries->thinMarks = true;
+    stationSeries = Chart1->addSeries(ChartSeriesType::Point);
+    {
+        SeriesLook& l = stationSeries->seriesLook();
+        l.colorEachPoint = true;
+        l.pointer.visible = true;
+        l.pointer.style = psDiagCross;
+        l.pointer.horizSize = l.pointer.vertSize = 5;
+        l.marks.visible = true;
+        l.marks.transparent = true;
+        l.marks.font.height = -8;
+        l.marks.font.color = kMarkRed;
+    }
+    for (ChartSeries* s : {pointSeries, stationSeries}) s->showInLegend = false;
+
+    PseudoSection1.dataKind = -1;
+
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SetMode(Mode::Model); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SetMode(Mode::Data); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SetMode(Mode::Topography); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { RefreshPlanMap(); });
+    connect(SpeedButton6, &QToolButton::clicked, this, [this] { ExportPlanToSurfer(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
+    connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
+    connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
+    SetMode(Mode::Model);
+}
+
+Tplfrm::~Tplfrm() = default;
+
+po& Tplfrm::state() const { return state_ ? *state_ : project; }
+
+void Tplfrm::SetMode(Mode mode) {
+    mode_ = mode;
+    SpeedButton1->setChecked(mode == Mode::Model);
+    SpeedButton2->setChecked(mode == Mode::Data);
+    SpeedButton3->setChecked(mode == Mode::Topography);
+    Panel1->setVisible(mode == Mode::Model);
+    Panel2->setVisible(mode == Mode::Data);
+    PseudoSection1.useUserLimits = false;
+}
+
+void Tplfrm::ComboBox1Change() {
+    PseudoSection1.useUserLimits = false;
+    if (ComboBox3->currentIndex() == LayerIndex) {
+        if (ComboBox1->currentIndex() == 0) ComboBox1->setCurrentIndex(1);
+    } else if (ComboBox1->currentIndex() >= 4) {
+        ComboBox1->setCurrentIndex(0);
+    }
+}
+
+void Tplfrm::ComboBox2Change() { PseudoSection1.useUserLimits = false; }
+
+void Tplfrm::ComboBox3Change() {
+    const bool layer = ComboBox3->currentIndex() == LayerIndex;
+    SpinEdit2->setVisible(layer);
+    Edit1->setVisible(!layer);
+    if (layer && ComboBox1->currentIndex() == 0) ComboBox1->setCurrentIndex(1);
+    if (!layer && ComboBox1->currentIndex() == ComboBox1->count() - 1) ComboBox1->setCurrentIndex(0);
+}
+
+void Tplfrm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ComboBox2->clear();
+    for (const std::string& name : dataKindCaptions) ComboBox2->addItem(QString::fromStdString(name));
+    ComboBox2->setCurrentIndex(0);
+    SpinEdit1->setRange(1, std::max<int>(1, static_cast<int>(state().profile.spacingCount())));
+    Chart1->leftAxis()->setInverted(false);
+    Chart1->leftAxis()->setLogarithmic(false);
+    mapTool->flipVertical = true;  // the left axis is not inverted
+    drawBoreholes();
+}
+
+void Tplfrm::drawBoreholes() {
+    stationSeries->clear();
+    if (boreholeFilePath.empty()) return;
+    for (const carotagedata& b : boreholes)
+        stationSeries->addXY(b.mapX, b.mapY, kMarkRed, QString::fromStdString(b.title));
+}
+
+void Tplfrm::drawStationMarks() {
+    const ProfileData& profile = state().profile;
+    pointSeries->clear();
+    const int current = CurrentStationGlobalIndex(profile, state().currentStation);
+    for (size_t i = 0; i < profile.stations.size(); ++i) {
+        const StationData& s = profile.stations[i];
+        const int index = static_cast<int>(i);
+        ChartColor c = kMarkBlack;
+        if (index == current)
+            c = kMarkRed;
+        else if (!profile.lines.empty() && StationOnCurrentLine(profile, index))
+            c = kMarkBlue;
+        pointSeries->addXY(s.x, s.y, c, QString::fromStdString(s.name));
+    }
+}
+
+void Tplfrm::RefreshPlanMap() {
+    const ProfileData& profile = state().profile;
+    mapTool->transparency = 0;
+    bool logScale = false;
+    if (mode_ == Mode::Topography) {
+        CollectPlanPoints(profile, PlanTopography, 0, 0, points_);
+    } else if (mode_ == Mode::Model) {
+        const int kind = ComboBox1->currentIndex() - 1;
+        if (ComboBox3->currentIndex() == LayerIndex) {
+            CollectLayerValues(profile, kind, SpinEdit2->value() - 1, points_);
+            logScale = kind > 1 || paramScale[static_cast<size_t>(std::max(kind, 0))] != 1;
+        } else if (kind < 0) {
+            CollectPlanPoints(profile, PlanIntResistivity, 0, 0, points_);
+            logScale = true;
+        } else {
+            const double depth = TextToFloatChecked(Edit1->text().toStdString(), true, -1e300, 1e300);
+            CollectPlanPoints(profile, PlanParameterAtDepth, kind, 0, points_,
+                              ComboBox3->currentIndex() == AbsoluteDepth, depth);
+            logScale = kind <= 1 && paramScale[static_cast<size_t>(kind)] != 1;
+        }
+    } else {
+        const int kind = std::max(0, ComboBox2->currentIndex());
+        CollectPlanPoints(profile, PlanDataPoint, kind, SpinEdit1->value() - 1, points_);
+        logScale = dataScale[static_cast<size_t>(std::min(kind, 1))] != 1;
+    }
+    // A logarithmic map needs positive values.
+    if (logScale && std::any_of(points_.begin(), points_.end(), [](const pp3& p) { return !(p.value > 0); }))
+        logScale = false;
+
+    PseudoSectionData& section = PseudoSection1;
+    section.logScale = logScale;
+    section.pointCount = 1;
+    for (const pp3& p : points_) section.AddPoint(false, p.x, p.y, p.value);
+    QImage picture;
+    section.contourPicture.clear();
+    if (section.pointCount > 3) {
+        section.Retriangulate(true);
+        if (section.triangleCount > 0) {
+            section.UpdateLevels();
+            section.UpdateExtents();
+            section.RenderContours();
+            picture = QImage(kMapPictureSide, kMapPictureSide, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            PaintContourPicture(painter, section.contourPicture,
+                                ContourFrameTransform(QRectF(0, 0, kMapPictureSide, kMapPictureSide),
+                                                      !mapTool->flipVertical));
+        }
+    }
+    mapCorners->clear();
+    if (!picture.isNull()) {
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const pp3& p : points_) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        mapCorners->addXY(minX, minY);
+        mapCorners->addXY(maxX, maxY);
+    }
+    mapTool->picture = picture;
+    mapTool->drawing.reset();
+    mapTool->active = !picture.isNull();
+
+    drawStationMarks();
+    if (firstRefresh_) {
+        firstRefresh_ = false;
+        for (ChartAxis* a : {Chart1->bottomAxis(), Chart1->leftAxis()}) {
+            a->setAutomatic(true);
+            a->axisLook().automaticMinimum = true;
+            a->axisLook().automaticMaximum = true;
+        }
+        Chart1->prepare();
+        // Later refreshes keep the ranges (and a zoom the user makes).
+        for (ChartAxis* a : {Chart1->bottomAxis(), Chart1->leftAxis()}) a->setMinMax(a->minimum(), a->maximum());
+    }
+    Chart1->replot(QCustomPlot::rpQueuedReplot);
+}
+
+QString Tplfrm::ExportPlanToSurfer() {
+    // The program folder when it can be written, else the user's data folder.
+    const auto writable = [](const QString& folder) {
+        return !folder.isEmpty() && QDir().mkpath(folder) && QFileInfo(folder).isWritable();
+    };
+    const QString folder = writable(programFolder) ? programFolder : dataFolder;
+    std::string error;
+    const QDir exchange(folder);
+    const bool written =
+        writable(folder) &&
+        PseudoSection1.SaveLevelFile(exchange.filePath(QStringLiteral("tmp.lvl")).toStdString(), error) &&
+        PseudoSection1.SaveXYZData(exchange.filePath(QStringLiteral("tmp.dat")).toStdString(), 0.0, 1.0, error);
+    if (!written) {
+        if (error.empty()) error = "No folder can be written: " + folder.toStdString();
+        modal().message(this, windowTitle(), QString::fromStdString(error));
+        return {};
+    }
+    const QDir dir(folder);
+    SurferJob job;
+    job.levelFile = dir.filePath(QStringLiteral("tmp.lvl")).toStdString();
+    job.dataFile = dir.filePath(QStringLiteral("tmp.dat")).toStdString();
+    job.gridFile = dir.filePath(QStringLiteral("tmp.grd")).toStdString();
+    job.fillColors = PseudoSection1.levelFillColors;
+    job.lineColors = PseudoSection1.levelLineColors;
+    job.lineVisible = PseudoSection1.levelLineVisible;
+    job.linesVisible = PseudoSection1.linesVisible;
+    if (BuildSurferContourMap(*surfer, job) == SurferResult::NotFound)
+        modal().message(this, windowTitle(), QStringLiteral("Surfer not found !"));
+    return folder;
+}
+
+}  // namespace quor

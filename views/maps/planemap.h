@@ -1,0 +1,98 @@
+// The "Plane XY" window: one value per station over the plan of all stations as a colour map
+// (a model parameter at a depth or of a layer, a layer's thickness or bottom, the mean
+// resistivity above the basement, one measured point, or the elevations), the stations marked
+// with their names, the boreholes with map coordinates as red crosses, and "Build in surfer".
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+#include "core/survey/planpoints.h"
+#include "ui/section/sectiondata.h"
+
+class QComboBox;
+class QLineEdit;
+class QSpinBox;
+class QToolButton;
+class QWidget;
+
+namespace quor {
+
+struct DisplayState;
+struct po;
+class Chart;
+class ChartSeries;
+class ImageTool;
+class SurferLink;
+
+class Tplfrm : public QDialog {
+    Q_OBJECT
+public:
+    // The map reads the project state named (the program's project unless a caller names one).
+    explicit Tplfrm(const DisplayState& display, QWidget* parent = nullptr);
+    ~Tplfrm() override;
+    void Attach(po& state) { state_ = &state; }
+
+    enum class Mode { Model, Data, Topography };
+    Mode mode() const { return mode_; }
+
+    // ---- components ----
+    PseudoSectionData PseudoSection1;  // the map's points, levels and contour picture
+    Chart* Chart1;
+    ImageTool* mapTool;            // the contour picture placed over the points' extent
+    ChartSeries* mapCorners;
+    ChartSeries* pointSeries;      // station marks
+    ChartSeries* stationSeries;    // boreholes
+    QToolButton* SpeedButton5;     // load map as background
+    QToolButton* SpeedButton10;    // load google map
+    QToolButton* SpeedButton6;     // build in surfer
+    QToolButton* SpeedButton1;     // model parameters
+    QToolButton* SpeedButton2;     // data points
+    QToolButton* SpeedButton3;     // topography
+    QToolButton* SpeedButton4;     // repaint
+    QWidget* Panel1;
+    QComboBox* ComboBox1;          // type of model parameter
+    QLineEdit* Edit1;              // depth
+    QSpinBox* SpinEdit2;           // layer index
+    QComboBox* ComboBox3;          // depth mode
+    QWidget* Panel2;
+    QComboBox* ComboBox2;          // type of data
+    QSpinBox* SpinEdit1;           // point index
+
+    // The points of the last refresh.
+    const arofp3& points() const { return points_; }
+
+    void RefreshPlanMap();
+    void SetMode(Mode mode);
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void ComboBox3Change();
+    // Writes "tmp.lvl" and "tmp.dat" into the exchange folder and hands them to Surfer; returns
+    // the folder used (empty when neither could be written).
+    QString ExportPlanToSurfer();
+
+    // Where the exchange files go: the program folder, or when that cannot be written the data
+    // folder (both settable for tests).
+    QString programFolder;
+    QString dataFolder;
+    // The link to Surfer (this platform's: none).
+    std::unique_ptr<SurferLink> surfer;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void placePanel();
+    void drawStationMarks();
+    void drawBoreholes();
+    po& state() const;
+
+    po* state_ = nullptr;
+    Mode mode_ = Mode::Model;
+    int lastDepthMode_ = 0;
+    bool firstRefresh_ = true;
+    arofp3 points_;
+};
+
+}  // namespace quor
