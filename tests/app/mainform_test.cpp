@@ -232,8 +232,8 @@ TEST_F(MainFormTest, SaveAndModelCommandsStartDisabledAndItemsWaitForTheirHandle
                           "abcToolbarButton4", "abcToolbarButton1", "abcToolbarButton2", "SpeedButton10"})
         EXPECT_FALSE(f.button(b)->isEnabled()) << b;
     EXPECT_FALSE(f.action("Savefile1")->isEnabled());
-    // Not connected yet: disabled. Connected: enabled and run.
-    EXPECT_FALSE(f.action("Geologicaleditor1")->isEnabled());
+    // Every menu item has its handler by now; a handler connected later takes its place, enables
+    // the item and runs.
     int runs = 0;
     f.connectCommand("Geologicaleditor1", [&] { ++runs; });
     EXPECT_TRUE(f.action("Geologicaleditor1")->isEnabled());
