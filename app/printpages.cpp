@@ -19,6 +19,7 @@
 #include "ui/modal.h"
 #include "app/projectinfo.h"
 #include "app/views/viewregistry.h"
+#include "ui/viewkit/projectinfolink.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
@@ -243,6 +244,9 @@ void Section1Click(TMainForm& form) {
 }
 
 void ConnectPrintPageCommands(TMainForm& form) {
+    // Printouts of other windows carry the same information table.
+    projectInfoLink().grid = [] { return InfoForm()->grid(); };
+    projectInfoLink().edit = EditInfoPanel;
     form.connectCommand(QStringLiteral("Station1"), [&form] { Station1Click(form); });
     form.connectCommand(QStringLiteral("Section1"), [&form] { Section1Click(form); });
 }
