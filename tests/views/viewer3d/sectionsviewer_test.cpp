@@ -23,6 +23,8 @@
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "scripted_dialogs.h"
+#include "ui/chart/axiseditor.h"
+#include "ui/chart/chartaxis.h"
 #include "ui/chart/chartseries.h"
 #include "ui/chart/printpreview.h"
 #include "ui/grid/stringgrid.h"
@@ -224,6 +226,38 @@ TEST_F(Viewer, LineEndCellsTakeNumbersAndRefuseOtherText) {
     // The check box sets the visibility.
     press(6, 1, Qt::LeftButton);
     EXPECT_FALSE(form->viewerState().sections[1].visible);
+}
+
+TEST_F(Viewer, AnAddedRowTakesLineEndsTypedIntoIt) {
+    // A row added empty has no line ends yet: typing one gives it both, the other at the origin.
+    QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+    ASSERT_EQ(form->viewerState().sections.size(), 2u);
+    EXPECT_TRUE(grid->editCell(4, 1, "30"));
+    EXPECT_EQ(form->viewerState().sections[1].vertices, (arofcomplexM{{0, 0}, {30, 0}}));
+    EXPECT_TRUE(form->viewerState().sections[1].cells.empty());
+    EXPECT_EQ(form->Series1->count(), 2);
+}
+
+TEST_F(Viewer, ZAxisSettingsTakeTheRangeFixedInTheAxisEditor) {
+    loadRows(1);
+    const AxisRange before = form->chart3()->axes.left;
+    dialogs.onExec = [](QDialog* d) {
+        auto* editor = dynamic_cast<AxisEditor*>(d);
+        if (!editor) return 0;
+        EXPECT_TRUE(editor->axis()->automatic());
+        editor->axis()->setMinMax(-10, 50);
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(form->chart3()->axes.left, (AxisRange{-10, 50}));
+    // Cancelled: the range stays.
+    dialogs.onExec = nullptr;
+    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(form->chart3()->axes.left, (AxisRange{-10, 50}));
+    // Accepted with the automatic range: the range from the extents again.
+    dialogs.onExec = [](QDialog*) { return int(QDialog::Accepted); };
+    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(form->chart3()->axes.left, before);
 }
 
 TEST_F(Viewer, EmbeddedModeHidesTheFileButtonsAndLeavesOnlyTheCheckColumnEditable) {
@@ -449,6 +483,106 @@ TEST_F(Viewer, PrintPreviewPlacesTheViewAndTheStampAndKeepsThePlacements) {
     QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].second.top, 12);
+}
+
+StationData Station(double z, arofdoubleM depths, arofdoubleM rho, arofdoubleM eta) {
+    StationData s;
+    s.z = z;
+    s.depth = std::move(depths);
+    s.params[0] = std::move(rho);
+    s.hasParamKind[0] = true;
+    s.params[1] = std::move(eta);
+    s.hasParamKind[1] = !s.params[1].empty();
+    return s;
+}
+
+// Two lines of two stations each; the second line bends once.
+ProfileData TwoLines() {
+    ProfileData p;
+    p.stations.push_back(Station(2, {0, 5, 20}, {100, 10, 1000}, {1, 2, 3}));
+    p.stations.push_back(Station(5, {0, 5, 20}, {50, 5, 500}, {4, 5, 6}));
+    p.stations.push_back(Station(1, {0, 10}, {30, 300}, {}));
+    p.stations.push_back(Station(3, {0, 10}, {40, 400}, {}));
+    linedata a;
+    a.stations = {0, 1};
+    a.values = {0.0, 60.0};
+    a.points = {{100.0, 200.0}, {100.0, 260.0}};
+    linedata b;
+    b.stations = {2, 3};
+    b.values = {0.0, 80.0};
+    b.points = {{0.0, 0.0}, {40.0, 0.5}, {80.0, 0.0}};
+    p.lines = {a, b};
+    // Working copies of the current line.
+    p.lineStations.push_back(p.stations[0]);
+    p.lineStations.push_back(p.stations[1]);
+    p.lineStations[0].lineIndex = 0;
+    p.lineStations[1].lineIndex = 1;
+    return p;
+}
+
+// The steps of the main window's "3D sections ", in its order.
+TEST_F(Viewer, FilledFromTheProjectItShowsTheLinesAndTurnsEmbedded) {
+    ProfileData profile = TwoLines();
+    ProjectSectionsFill fill;
+    ASSERT_TRUE(FillSectionsFromProject(form->viewerState(), profile, fill));
+    form->SetSectionRows(fill.nameHeader, fill.rows);
+    form->SetParameterChoice(fill.showParameterChoice, fill.parameterItems);
+    form->SetEmbeddedMode();
+    form->FreeCachedPicture();
+    form->ComputeSectionExtents();
+    form->UpdateColorLimits();
+    form->DrawLinesPlan();
+    form->ApplyAxisScales();
+    form->ShowModal();
+    EXPECT_EQ(dialogs.kinds(), QStringList{"exec"});
+    EXPECT_EQ(dialogs.calls[0].caption, "3D sections viewer");
+
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->cell(1, 0), "Line");
+    const QStringList row1 = {"1", "line1", "100", "200", "100", "260"};
+    const QStringList row2 = {"2", "line2", "0", "0", "80", "0"};
+    for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(grid->cell(c, 1), row1[c]) << c;
+        EXPECT_EQ(grid->cell(c, 2), row2[c]) << c;
+    }
+    EXPECT_TRUE(grid->checkBoxState(6, 1));
+    EXPECT_TRUE(grid->checkBoxState(6, 2));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->Panel2->isVisible());
+    ASSERT_EQ(form->ComboBox1->count(), 2);
+    EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
+    EXPECT_TRUE(form->embedded());
+    EXPECT_FALSE(form->SpeedButton4->isVisible());
+    // The plan: two points of line 1, three of line 2.
+    EXPECT_EQ(form->Series1->count(), 5);
+    EXPECT_EQ(form->viewerState().extents[1], 100);
+    EXPECT_EQ(form->viewerState().extents[3], 260);
+    // The colour limits of the resistivity, computed and shown.
+    const complex limits = form->viewerState().colorLimits[0];
+    EXPECT_GT(limits.re, 0);
+    EXPECT_LT(limits.re, limits.im);
+    EXPECT_EQ(form->view()->MSextmax->text().toStdString(), ColorLimitText(limits.im));
+}
+
+TEST_F(Viewer, AResultFileWithoutPolarizabilityOffersNoParameterChoice) {
+    dialogs.fileAnswers.push_back({kData + "rho_line.q2d", 1});
+    press(1, 1, Qt::RightButton);
+    ASSERT_EQ(form->viewerState().sections.size(), 2u);
+    EXPECT_EQ(form->viewerState().sections[1].parameterCount, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->Panel2->isVisible());
+    EXPECT_EQ(form->ComboBox1->count(), 0);
+    EXPECT_EQ(grid->cell(4, 1), "100");
+}
+
+TEST_F(Viewer, APictureIsWrittenOrItsFailureIsReported) {
+    loadRows(1);
+    dialogs.fileAnswers.push_back({dir.path() + "/view", 2});
+    QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+    const bool written = QFile::exists(dir.path() + "/view.bmp");
+    // Without an OpenGL context there is no frame to write: the user is told so.
+    EXPECT_NE(written, dialogs.kinds().contains("message"));
+    EXPECT_EQ(written, Chart3::OpenGLAvailable());
 }
 
 // Rows of the stamp at the grey lines down the middle of the picture.
