@@ -642,25 +642,24 @@ void Tsect3dfrm::ApplyClick() {
 
 void Tsect3dfrm::SpeedButton3Click() {
     // The chart layer's axis editor works on an axis of ours that mirrors the z axis; a range
-    // the user fixes there is taken over.
+    // the user fixes there stays until the editor is left on "Automatic" again.
     Chart holder;
     holder.hide();
     ChartAxis* z = holder.leftAxis();
     z->setTitle(QStringLiteral("z"));
     z->axisLook().inverted = true;
-    z->axisLook().automatic = true;
+    z->axisLook().automatic = !view_->fixedZ.has_value();
     z->axisLook().minimum = chart3()->axes.left.min;
     z->axisLook().maximum = chart3()->axes.left.max;
     z->displayFactor = -1;  // labelled in heights
     z->applyLook();
     AxisEditor editor(z, this);
     if (modal().execDialog(&editor) != QDialog::Accepted) return;
-    if (!z->automatic() && z->minimum() < z->maximum()) {
-        chart3()->axes.left = {z->minimum(), z->maximum()};
-        repaint3D();
-    } else {
-        view_->ApplyAxisScales();
-    }
+    if (!z->automatic() && z->minimum() < z->maximum())
+        view_->fixedZ = AxisRange{z->minimum(), z->maximum()};
+    else
+        view_->fixedZ.reset();
+    view_->ApplyAxisScales();
 }
 
 void Tsect3dfrm::SpeedButton11Click() {

@@ -250,12 +250,22 @@ TEST_F(Viewer, ZAxisSettingsTakeTheRangeFixedInTheAxisEditor) {
     };
     QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
     EXPECT_EQ(form->chart3()->axes.left, (AxisRange{-10, 50}));
+    // It stays when the scales are set again, and the editor shows it fixed.
+    form->ApplyAxisScales();
+    EXPECT_EQ(form->chart3()->axes.left, (AxisRange{-10, 50}));
+    dialogs.onExec = [](QDialog* d) {
+        auto* editor = dynamic_cast<AxisEditor*>(d);
+        EXPECT_TRUE(editor && !editor->axis()->automatic());
+        return 0;
+    };
     // Cancelled: the range stays.
-    dialogs.onExec = nullptr;
     QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
     EXPECT_EQ(form->chart3()->axes.left, (AxisRange{-10, 50}));
     // Accepted with the automatic range: the range from the extents again.
-    dialogs.onExec = [](QDialog*) { return int(QDialog::Accepted); };
+    dialogs.onExec = [](QDialog* d) {
+        dynamic_cast<AxisEditor*>(d)->axis()->setAutomatic(true);
+        return int(QDialog::Accepted);
+    };
     QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
     EXPECT_EQ(form->chart3()->axes.left, before);
 }
@@ -341,6 +351,17 @@ TEST_F(Viewer, WheelZoomRotationTimerAndColourBarDrag) {
     QTest::mouseRelease(chart, Qt::RightButton, {}, QPoint(60, 55));
     EXPECT_FALSE(form->draggingColorBar());
     EXPECT_EQ(chart->view.horizOffset, 0);
+
+    // A left drag turns the view: across about the vertical axis, up and down the elevation.
+    chart->view.rotation = 10;
+    chart->view.elevation = 340;
+    QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(200, 200));
+    QMouseEvent turn(QEvent::MouseMove, QPointF(185, 195), QPointF(185, 195), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(chart, &turn);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(185, 195));
+    EXPECT_EQ(chart->view.rotation, 355);
+    EXPECT_EQ(chart->view.elevation, 345);
+    EXPECT_EQ(bar, (std::array<int32_t, 4>{20, 70, 15, 155}));
 
     // On the bar's edge the press pans the view instead.
     form->Chart3MouseDown(Qt::RightButton, QPoint(20, 50));
