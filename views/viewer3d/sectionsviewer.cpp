@@ -529,7 +529,6 @@ void Tsect3dfrm::OpenData() {
 
 void Tsect3dfrm::onProjectOpened(const std::vector<SectionGridRow>& rows) {
     // Rows 2 onward are the project's; row 1 keeps what it showed.
-    for (int k = AdvStringGrid1->rowCount() - 1; k >= 2; --k) AdvStringGrid1->removeCheckBox(kCheckColumn, k);
     AdvStringGrid1->setRowCount(2);
     for (const SectionGridRow& r : rows) {
         ensureGridRows(r.number + 1);

@@ -578,6 +578,18 @@ TEST_F(Viewer, FilledFromTheProjectItShowsTheLinesAndTurnsEmbedded) {
     EXPECT_EQ(form->Series1->count(), 5);
     EXPECT_EQ(form->viewerState().extents[1], 100);
     EXPECT_EQ(form->viewerState().extents[3], 260);
+    // Filled again with one line: one row, without the check box of the row that went.
+    profile.lines.pop_back();
+    ASSERT_TRUE(FillSectionsFromProject(form->viewerState(), profile, fill));
+    form->SetSectionRows(fill.nameHeader, fill.rows);
+    EXPECT_EQ(grid->rowCount(), 2);
+    grid->setRowCount(3);
+    EXPECT_FALSE(grid->hasCheckBox(6, 2));
+    grid->setRowCount(2);
+    ProfileData again = TwoLines();
+    ASSERT_TRUE(FillSectionsFromProject(form->viewerState(), again, fill));
+    form->SetSectionRows(fill.nameHeader, fill.rows);
+    form->DrawLinesPlan();
     // The colour limits of the resistivity, computed and shown.
     const complex limits = form->viewerState().colorLimits[0];
     EXPECT_GT(limits.re, 0);
