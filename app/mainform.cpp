@@ -5,6 +5,8 @@
 #include "app/bufferwindow.h"
 #include "app/equivalencewindow.h"
 #include "app/mtplot.h"
+#include "app/boundarytool.h"
+#include "app/optionscommands.h"
 #include "app/plotsettings.h"
 #include "app/setupwindow.h"
 #include "app/printpages.h"
@@ -189,6 +191,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     connectSurveyCommands();
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
+    InstallBoundaryTool(*this);
+    InstallOptionsCommands(*this);
     InstallSetupWindow(*this);
     InstallPlotSettingsDialog(this);
     // "Edit data" of the curve plots: one window, reused for every curve.

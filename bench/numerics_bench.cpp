@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/numerics/arrayops.h"
 #include "core/numerics/complexmath.h"
@@ -66,5 +67,19 @@ void BM_SplineInterpolateArray(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SplineInterpolateArray(us, xs, ys));
 }
 BENCHMARK(BM_SplineInterpolateArray);
+
+// The robust mean of a well log (the norming of an imported curve): 20 000 samples.
+void BM_RobustMeanOfALog(benchmark::State& state) {
+    arofdoubleM values;
+    uint64_t seed = 88172645463325252ull;
+    for (int i = 0; i < state.range(0); ++i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        values.push_back(3.0 + std::sin(0.01 * i) + static_cast<double>(seed % 1000) * 1e-3);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(RobustMean(values));
+}
+BENCHMARK(BM_RobustMeanOfALog)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/numerics/arrayops.h"
+#include "core/project/boundarylines.h"
 #include "core/settings/host.h"
 #include "core/project/layeredit.h"
 #include "core/settings/messages.h"
@@ -29,14 +30,6 @@ int32_t LineIndexOf(const StationData& station) {
     return project.currentStation;
 }
 
-// Depth of the guiding boundary below the station's top, or the no-value marker.
-double GuidingBoundaryDepth(const StationData& station) {
-    arofcomplexM points;
-    if (!host().boundaryLinePoints(points) || points.empty()) return NoValueMarker;
-    if (points.front().re > station.linePos || points.back().re < station.linePos) return NoValueMarker;
-    return InterpolateInPairs(points, station.linePos) - station.elevation;
-}
-
 // Ends every run, also one left by an exception: the station can be changed again, the button
 // shows its first image and the main window takes input.
 class RunningFlag {
@@ -54,6 +47,13 @@ public:
 int LayerCount(const StationData& st) { return static_cast<int>(st.depth.size()); }
 
 }  // namespace
+
+double GuidingBoundaryDepth(const StationData& station) {
+    arofcomplexM points;
+    if (!BoundaryGuidePoints(points)) return NoValueMarker;
+    if (points.front().re > station.linePos || points.back().re < station.linePos) return NoValueMarker;
+    return InterpolateInPairs(points, station.linePos) - station.elevation;
+}
 
 InversionSummary InvertStation1D(StationData& station, PerKind<bool> kinds) {
     InversionSummary summary;

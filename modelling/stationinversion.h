@@ -17,6 +17,11 @@ struct InversionSummary {
     bool ran = false;        // false when there was nothing to fit or nothing free
 };
 
+// Depth below the station's top of the guiding boundary: the first boundary line (ascending in
+// x) at the station's line position, minus its elevation, while the boundary mode is on; the
+// no-value marker without a guide or outside the line's x range.
+double GuidingBoundaryDepth(const StationData& station);
+
 // Fits the model of the station (the working copy of the current station in the line's station
 // array, changed in place) to the data kinds chosen in kinds. The run ends after maxiter
 // iterations, after 15 iterations in a row that raised the objective by more than redlevel

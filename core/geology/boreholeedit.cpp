@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <system_error>
 
 #include "core/files/textfile.h"
@@ -35,11 +34,6 @@ bool parseInt(std::string_view word, int32_t& value) {
     if (!TryParseNumber(word, v) || v != std::floor(v) || v < -2147483648.0 || v > 2147483647.0) return false;
     value = static_cast<int32_t>(v);
     return true;
-}
-
-bool fileExists(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(p, ec);
 }
 
 }  // namespace
@@ -185,35 +179,6 @@ bool ParsePaletteLines(const std::vector<std::string>& lines, LayerPalette& pale
         if (w.size() < 2 || !parseInt(w[0], read[j].pattern) || !parseInt(w[1], read[j].color)) return false;
     }
     palette = read;
-    return true;
-}
-
-bool ReadSectionPlacement(const std::string& secPath, SectionPlacement& placement) {
-    std::vector<std::string> lines;
-    if (!ReadTextFileLines(secPath, lines) || lines.size() < 2) return false;
-    std::string picture = lines[0];
-    while (!picture.empty() && (picture.back() == ' ' || picture.back() == '\t')) picture.pop_back();
-    if (picture.empty()) return false;
-    namespace fs = std::filesystem;
-    if (!fileExists(fs::path(picture))) {
-        // The same file name beside the ".sec" file ('\' separates folders in names written on
-        // other systems).
-        std::string name = picture;
-        const size_t cut = name.find_last_of("/\\");
-        if (cut != std::string::npos) name = name.substr(cut + 1);
-        const fs::path beside = fs::path(secPath).parent_path() / fs::path(name);
-        if (name.empty() || !fileExists(beside)) return false;
-        picture = beside.string();
-    }
-    const arofdoubleM numbers = ParseDoubleList(lines[1]);
-    if (numbers.size() != 4) return false;
-    for (double v : numbers)
-        if (!std::isfinite(v)) return false;
-    placement.picturePath = picture;
-    placement.x1 = numbers[0];
-    placement.z1 = numbers[1];
-    placement.x2 = numbers[2];
-    placement.z2 = numbers[3];
     return true;
 }
 

@@ -1,6 +1,5 @@
 // Layer editing of column boreholes in the layer shape (boreholes.h), the borehole editor's fill
-// palette and its text file, and the section placement file that gives the editor its
-// background picture. Everything here works on plain records; the editor window calls it.
+// palette and its text file, and the names of the column pictures. Everything here works on plain records; the editor window calls it.
 #pragma once
 
 #include <array>
@@ -76,16 +75,6 @@ std::string PaletteFileText(const LayerPalette& palette);
 // Reads the 11 lines (two integers each, further words ignored); false, palette untouched, when
 // fewer than 11 lines hold two integers each.
 bool ParsePaletteLines(const std::vector<std::string>& lines, LayerPalette& palette);
-
-// A section placement file (".sec"): line 1 the picture, line 2 the numbers x1 z1 x2 z2.
-struct SectionPlacement {
-    std::string picturePath;
-    double x1 = 0, z1 = 0, x2 = 0, z2 = 0;
-};
-// Reads the placement. A picture path that does not exist is looked for by its file name in the
-// folder of the ".sec" file. False, placement untouched, when the file cannot be read, the
-// picture is found nowhere or line 2 does not hold exactly four numbers.
-bool ReadSectionPlacement(const std::string& secPath, SectionPlacement& placement);
 
 // The file name a column's picture gets in a chosen folder: the file name part of `fileName`
 // ('/' and '\' both separate folders) with its extension replaced by ".bmp"; an empty name gives

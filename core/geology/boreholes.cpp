@@ -1,5 +1,8 @@
 #include "core/geology/boreholes.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quor {
 
 namespace {
@@ -54,6 +57,12 @@ void SteppedToLayers(carotagedata& b) {
     b.patterns = everySecond(b.patterns, layers);
     b.captions = everySecond(b.captions, layers);
     DepthsToThicknesses(b);
+}
+
+void AddUniquePoint(arofcomplexM& points, complex point) {
+    const bool taken =
+        std::any_of(points.begin(), points.end(), [&](const complex& p) { return std::fabs(p.re - point.re) < 0.00001; });
+    if (!taken) points.push_back(point);
 }
 
 }  // namespace quor

@@ -26,4 +26,8 @@ void LayersToStepped(carotagedata& borehole);
 // short); the thicknesses follow from the depths. The curve itself is kept.
 void SteppedToLayers(carotagedata& borehole);
 
+// Appends point unless a point whose first value lies within 1e-5 of point's is already in the
+// list (the first point at a position wins).
+void AddUniquePoint(arofcomplexM& points, complex point);
+
 }  // namespace quor

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "core/settings/host.h"
 #include "core/numerics/numtext.h"
@@ -345,11 +348,11 @@ ararofdoubleM CovarianceToCorrelation(const ararofdoubleM& v) {
     return c;
 }
 
-double RobustMean(const arofdoubleM& values) {
-    arofdoubleM used;
-    for (double x : values)
-        if (!IsMissing(x)) used.push_back(x);
-    if (used.empty()) return NoValueMarker;
+namespace {
+
+// The plain form: the mean of what is left, in the order of the input, and the element farthest
+// from it (the first of equal distances) discarded, until one is left or none differs.
+double RobustMeanPlain(arofdoubleM used) {
     while (true) {
         double sum = 0.0;
         for (double x : used) sum += x;
@@ -366,6 +369,144 @@ double RobustMean(const arofdoubleM& values) {
         }
         if (!(distance > 0.0)) return mean;  // nothing differs from the mean
         used.erase(used.begin() + static_cast<std::ptrdiff_t>(farthest));
+    }
+}
+
+}  // namespace
+
+// The same result as the plain form, bit for bit, in O(n log n) for most inputs. The farthest
+// element is one of the smallest or the largest ones left. Which one is decided from a long
+// double mean when the two distances differ by more than the plain mean and the roundings can
+// move them (and no other value comes within rounding of the farther one); otherwise the step
+// is taken in the plain form, with the plain mean in input order.
+double RobustMean(const arofdoubleM& values) {
+    arofdoubleM used;
+    used.reserve(values.size());
+    for (double x : values)
+        if (!IsMissing(x)) used.push_back(x);
+    if (used.empty()) return NoValueMarker;
+    for (double x : used)
+        if (!std::isfinite(x)) return RobustMeanPlain(std::move(used));
+    const size_t n = used.size();
+    if (n < 32) return RobustMeanPlain(std::move(used));
+
+    // Positions by value from both ends, the first position first among equal values, and in
+    // each order where the next different value starts.
+    std::vector<uint32_t> up(n), down;
+    for (size_t i = 0; i < n; ++i) up[i] = static_cast<uint32_t>(i);
+    std::stable_sort(up.begin(), up.end(), [&](uint32_t a, uint32_t b) { return used[a] < used[b]; });
+    down = up;
+    std::stable_sort(down.begin(), down.end(), [&](uint32_t a, uint32_t b) { return used[a] > used[b]; });
+    auto nextValueStarts = [&](const std::vector<uint32_t>& order) {
+        std::vector<uint32_t> next(n);
+        next[n - 1] = static_cast<uint32_t>(n);
+        for (size_t k = n - 1; k-- > 0;)
+            next[k] = used[order[k]] == used[order[k + 1]] ? next[k + 1] : static_cast<uint32_t>(k + 1);
+        return next;
+    };
+    const std::vector<uint32_t> upNext = nextValueStarts(up), downNext = nextValueStarts(down);
+
+    std::vector<char> gone(n, 0);
+    std::vector<uint32_t> alive(n);  // positions left, in input order (compacted now and then)
+    for (size_t i = 0; i < n; ++i) alive[i] = static_cast<uint32_t>(i);
+    size_t left = n, lo = 0, hi = 0, goneInAlive = 0;
+
+    // Long double sums of what is left and a bound on how far they are from the true sums.
+    constexpr long double u = 1.1102230246251565e-16L;  // unit roundoff of double
+    const long double uLong = std::numeric_limits<long double>::epsilon();
+    long double sum = 0.0L, sumAbs = 0.0L, err = 0.0L;
+    auto recount = [&] {
+        sum = 0.0L;
+        sumAbs = 0.0L;
+        for (size_t k = 0; k < alive.size(); ++k) {
+            if (gone[alive[k]]) continue;
+            sum += used[alive[k]];
+            sumAbs += std::fabs(used[alive[k]]);
+        }
+        err = 2.0L * static_cast<long double>(alive.size() + 1) * uLong * sumAbs;
+    };
+    auto plainMean = [&] {
+        double s = 0.0;
+        for (uint32_t i : alive)
+            if (!gone[i]) s += used[i];
+        return s / static_cast<double>(left);
+    };
+    // The first value left after the group starting at k of an order (NaN when none).
+    auto nextValue = [&](const std::vector<uint32_t>& order, const std::vector<uint32_t>& next, size_t k) {
+        for (size_t j = next[k]; j < n; ++j)
+            if (!gone[order[j]]) return used[order[j]];
+        return std::numeric_limits<double>::quiet_NaN();
+    };
+    recount();
+    bool fresh = true;  // the sums were just recounted
+
+    while (true) {
+        if (left <= 1) return plainMean();
+        while (gone[up[lo]]) ++lo;
+        while (gone[down[hi]]) ++hi;
+        const uint32_t pLo = up[lo], pHi = down[hi];
+        const double vLo = used[pLo], vHi = used[pHi];
+        int side = 0;  // -1 the smallest goes, +1 the largest, 0 undecided
+        if (vLo != vHi) {
+            const long double m = sum / static_cast<long double>(left);
+            const long double am = std::fabs(m);
+            // How far the plain mean can lie from m.
+            // (The last term: roundings below the normal range are absolute, not relative.)
+            const long double d = 1.1L * (1.01L * u * (sumAbs + err) + 2.0L * u * am + err / left + uLong * am) +
+                                  4.0L * std::numeric_limits<double>::denorm_min();
+            const long double dLo = m - vLo, dHi = vHi - m;
+            const long double far = std::max(std::fabs(dLo), std::fabs(dHi)) + d;
+            const long double margin = 2.0L * d + 2.2L * u * 2.0L * far + 4.0L * uLong * (std::fabs(vLo) + std::fabs(vHi) + am) +
+                                       4.0L * std::numeric_limits<double>::denorm_min();
+            if (dHi - dLo > margin) {
+                const double w = nextValue(down, downNext, hi);
+                if (std::isnan(w) || static_cast<long double>(vHi) - w > margin) side = 1;
+            } else if (dLo - dHi > margin) {
+                const double w = nextValue(up, upNext, lo);
+                if (std::isnan(w) || static_cast<long double>(w) - vLo > margin) side = -1;
+            }
+            if (side == 0 && !fresh) {  // removals may have blurred the sums: recount and retry
+                recount();
+                fresh = true;
+                continue;
+            }
+        }
+        uint32_t remove;
+        if (side == 1) {
+            remove = pHi;
+        } else if (side == -1) {
+            remove = pLo;
+        } else {  // the plain step
+            const double mean = plainMean();
+            double distance = -1.0;
+            remove = 0;
+            for (uint32_t i : alive) {
+                if (gone[i]) continue;
+                const double di = std::fabs(used[i] - mean);
+                if (di > distance) {
+                    distance = di;
+                    remove = i;
+                }
+            }
+            if (!(distance > 0.0)) return mean;
+        }
+        gone[remove] = 1;
+        --left;
+        ++goneInAlive;
+        const long double x = used[remove];
+        err += 2.0L * uLong * (sumAbs + std::fabs(x));
+        sum -= x;
+        sumAbs -= std::fabs(x);
+        fresh = false;
+        if (goneInAlive * 2 > alive.size()) {
+            size_t k = 0;
+            for (uint32_t i : alive)
+                if (!gone[i]) alive[k++] = i;
+            alive.resize(k);
+            goneInAlive = 0;
+            recount();
+            fresh = true;
+        }
     }
 }
 

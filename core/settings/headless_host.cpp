@@ -30,12 +30,6 @@ bool HeadlessHost::askOkCancel(const std::string& text) {
     return a;
 }
 
-bool HeadlessHost::boundaryLinePoints(arofcomplexM& points) const {
-    if (!boundaryMode) return false;
-    points = boundaryPoints;
-    return true;
-}
-
 std::string HeadlessHost::inputBox(const std::string& caption, const std::string& prompt, const std::string& def) {
     calls.push_back("input: " + caption + " | " + prompt);
     if (inputAnswers.empty()) return def;

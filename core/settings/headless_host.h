@@ -38,8 +38,6 @@ public:
     StationRange range = StationRange::Current;
     bool unfixedOnly = false;
     bool minimizeLayers = false;
-    bool boundaryMode = false;
-    arofcomplexM boundaryPoints;
     // When set, gotoStation moves the project's current station as the main window does
     // (within the current line, and not while an inversion runs).
     bool followGoto = false;
@@ -80,7 +78,6 @@ public:
     StationRange pasteRange() const override { return range; }
     bool pasteUnfixedOnly() const override { return unfixedOnly; }
     bool layersMinimize() const override { return minimizeLayers; }
-    bool boundaryLinePoints(arofcomplexM& points) const override;
     bool modelChartDepthRange(double& minimum, double& maximum) const override;
     void setFileDialogFolder(const std::string& folder) override;
     bool checkForUpdates(const std::string& address) override;  // answers updateAvailable

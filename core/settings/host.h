@@ -84,9 +84,6 @@ public:
     virtual StationRange pasteRange() const { return StationRange::Current; }
     virtual bool pasteUnfixedOnly() const { return false; }
     virtual bool layersMinimize() const { return false; }
-    // The points (x along the line, y the level) of the first boundary line drawn on the model
-    // section, in ascending x, while the boundary mode is on; false otherwise.
-    virtual bool boundaryLinePoints(arofcomplexM& points) const { return false; }
     // ---- survey lines ----
     // The "Stations locations" dialog over the plan records (called when two stations share a
     // plan position); the dialog edits the records in place.

@@ -136,6 +136,8 @@ const QStringList& connectedCommands() {
         "Model11", "Model21", "Model31", "Model41", "Model51", "Open1",
         // MT data
         "LoadMTdata1", "LoadMDF1", "RemoveMTdata1", "Jointinversion1", "DisplayMTplot1",
+        // boundaries, boreholes and the 3D sections
+        "Setboundaries1", "Loadboreholedata1", "Createeditboreholedata1", "Removeboreholedata1", "N3Dsections1",
         // setup and the model commands of the toolbar
         "abcToolbarButton8", "abcToolbarButton4", "abcToolbarButton11", "abcToolbarButton5", "abcToolbarButton3",
         "abcToolbarButton1", "abcToolbarButton2", "SpeedButton10", "BiLogequalscale1"};

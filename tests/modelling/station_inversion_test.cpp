@@ -6,6 +6,7 @@
 
 #include "core/settings/headless_host.h"
 #include "core/settings/host.h"
+#include "core/project/boundarylines.h"
 #include "core/project/layeredit.h"
 #include "core/project/modelundo.h"
 #include "core/project/project.h"
@@ -449,6 +450,29 @@ TEST_F(ProfileInversion, LateralShiftReductionLowersTheShiftedStationsMisfit) {
     // The neighbours' records keep their models.
     EXPECT_EQ(Line(1).params[0], (arofdoubleM{110, 11}));
     EXPECT_EQ(Line(3).params[0], (arofdoubleM{130, 13}));
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// The inversion reads the first boundary line from the core, with no window and the silent host.
+TEST(GuidingBoundary, DepthFromTheFirstLineWhileTheModeIsOn) {
+    setHost(nullptr);
+    StationData st;
+    st.linePos = 15;
+    st.elevation = -2;
+    boundaryLines = {{{{20, -30}, {10, -10}}, ""}, {{{0, -99}, {100, -99}}, ""}};
+    boundaryMode = false;
+    EXPECT_TRUE(IsMissing(GuidingBoundaryDepth(st)));
+    boundaryMode = true;
+    EXPECT_DOUBLE_EQ(GuidingBoundaryDepth(st), -20 - (-2));  // drawn right to left, read in ascending x
+    st.linePos = 25;  // beyond the line's last x
+    EXPECT_TRUE(IsMissing(GuidingBoundaryDepth(st)));
+    boundaryLines.clear();
+    boundaryMode = false;
 }
 
 }  // namespace

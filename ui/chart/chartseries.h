@@ -132,6 +132,10 @@ public:
     // of the point before it; only the line from it on to the next point is left out. Without
     // the flag such a point is a null point: not drawn and the line broken on both sides.
     bool noneEndsSegment = false;
+    // An area series fills from its line to this value of its vertical axis (which may lie
+    // outside the plot) instead of to 0 clamped to the plot.
+    bool useAreaOrigin = false;
+    double areaOrigin = 0;
     ChartSeries* linkedSeries = nullptr;
     std::string defaultLook;
     void StoreDefault() { defaultLook = SeriesLookToText(look_, type_); }

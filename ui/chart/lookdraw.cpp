@@ -271,6 +271,11 @@ double originPixel(const ChartSeries& s) {
     const ChartAxis* v = s.vertAxis();
     const double lo = std::min(v->plotStartPixel(), v->plotEndPixel());
     const double hi = std::max(v->plotStartPixel(), v->plotEndPixel());
+    if (s.useAreaOrigin) {
+        // Far outside the plot is as good as the plot's edge, and keeps the polygon in range.
+        const double origin = v->valueToPixel(s.areaOrigin);
+        if (std::isfinite(origin)) return std::clamp(origin, lo - 100000, hi + 100000);
+    }
     const double zero = v->valueToPixel(0);
     if (std::isfinite(zero)) return std::clamp(zero, lo, hi);
     return v->plotStartPixel();

@@ -23,10 +23,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/files/secfile.h"
 #include "core/files/textfile.h"
 #include "core/geology/boreholelist.h"
 #include "core/geology/boreholes.h"
 #include "core/geology/crtfile.h"
+#include "core/geology/logcurves.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
 #include "core/settings/settings.h"
@@ -35,6 +37,7 @@
 #include "ui/chart/fillpatterns.h"
 #include "ui/grid/stringgrid.h"
 #include "ui/modal.h"
+#include "views/boreholes/carotage.h"
 #include "views/boreholes/columntool.h"
 #include "views/boreholes/filleditor.h"
 
@@ -83,6 +86,22 @@ Tbhfrm1::Tbhfrm1(QWidget* parent) : QDialog(parent) {
     resize(1000, 640);
     buildControls();
     SetEditorMode(0);
+    CarotageEditor steps;
+    steps.boreholes = &boreholes;
+    steps.current = &current;
+    steps.line = currentLine_;
+    steps.parent = this;
+    steps.curveMode = [this] { return editorMode_ == 1; };
+    steps.setCurveModeLooks = [this] {
+        ColumnModeButton->setChecked(false);
+        CarotageModeButton->setChecked(true);
+    };
+    steps.prepareBoreholeSeries = [this](int i) { PrepareBoreholeSeries(i); };
+    steps.showBorehole = [this](int i) { ShowBorehole(i); };
+    steps.repaint = [this] { Repaint(); };
+    steps.addBorehole = [this] { AddBorehole(); };
+    carotage_ = std::make_unique<CarotageMode>(std::move(steps));
+    carotageHandler = [this] { carotage_->run(); };
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -331,6 +350,9 @@ void Tbhfrm1::SetBoreholes(const arcar& list) {
         ToEditorShape(b);
         PrepareBoreholeSeries(static_cast<int>(i));
     }
+    // The editor draws normCurve as NormalizeCurves makes it (logarithms, the curve's own
+    // robust mean), whatever the list's owner left there.
+    NormalizeCurves(boreholes);
     current = 0;
     if (!boreholes.empty()) {
         ShowBorehole(0);
@@ -347,17 +369,16 @@ arcar Tbhfrm1::TakeBoreholes() const {
     return out;
 }
 
-void Tbhfrm1::SetCurrentLine(int line) { currentLine_ = line; }
+void Tbhfrm1::SetCurrentLine(int line) {
+    currentLine_ = line;
+    carotage_->setLine(line);
+}
 
 void Tbhfrm1::SetRelief(const arofcomplexM& pairs) { relief = pairs; }
 
 void Tbhfrm1::SetReliefFromStations(const std::vector<StationData>& stations) {
     relief.clear();
-    for (const StationData& s : stations) {
-        const bool near = std::any_of(relief.begin(), relief.end(),
-                                      [&](const complex& p) { return std::fabs(p.re - s.linePos) < 1e-5; });
-        if (!near) relief.push_back({s.linePos, s.elevation});
-    }
+    for (const StationData& s : stations) AddUniquePoint(relief, {s.linePos, s.elevation});
 }
 
 void Tbhfrm1::SetHorizontalRange(double xMin, double xMax) {
@@ -521,15 +542,14 @@ void Tbhfrm1::PrepareBoreholeSeries(int i) {
         s->noEditor = true;
         SeriesLook& look = s->seriesLook();
         look.pointer.visible = false;
-        if (b.kind == 0) {
-            look.linePen.color = b.color;
-            s->setColor(RecordColor(b.color));
-        } else {
+        if (b.kind != 0) {
             look.linePen.visible = false;
             s->ignoreMouse = true;
         }
         b.series = s;
     }
+    // A column that became a log curve keeps its series with the curve's look.
+    if (b.kind == 0) setCurveLook(b);
     if (b.kind >= 1 && b.kind <= 4 && !b.imageTool) {
         auto* tool = new BoreholeColumnTool;
         tool->series = seriesOf(b);
@@ -540,6 +560,20 @@ void Tbhfrm1::PrepareBoreholeSeries(int i) {
         Chart1->addTool(tool);
         b.imageTool = tool;
     }
+}
+
+void Tbhfrm1::setCurveLook(carotagedata& b) {
+    if (BoreholeColumnTool* t = toolOf(b)) Chart1->removeTool(t);
+    b.imageTool = nullptr;
+    ChartSeries* s = seriesOf(b);
+    if (!s) return;
+    SeriesLook& look = s->seriesLook();
+    look.pointer.visible = false;
+    look.linePen.visible = true;
+    look.linePen.color = b.color;
+    look.marks.visible = true;  // the title at the first point
+    s->ignoreMouse = true;      // a press on a curve zooms like one beside it
+    s->setColor(RecordColor(b.color));
 }
 
 double Tbhfrm1::widenedLow(double lo, double hi) { return std::fabs(hi - lo) < 1e-7 ? lo - 1 : lo; }
@@ -574,9 +608,25 @@ void Tbhfrm1::Repaint(bool fromButton) {
 }
 
 void Tbhfrm1::DrawColumns(Chart* chart, double xLow, double xHigh) {
+    // Log curves: the curves of the current line as lines (edges and limits set by the core).
+    for (carotagedata& b : boreholes)
+        if (b.kind == 0) {
+            if (!seriesOf(b)) continue;
+            setCurveLook(b);
+            seriesOf(b)->clear();
+            seriesOf(b)->setActive(false);
+        }
+    for (const LogCurveLine& line : DrawLogCurves(boreholes, currentLine_, xLow, xHigh, relief)) {
+        ChartSeries* s = seriesOf(boreholes[line.borehole]);
+        if (!s) continue;
+        for (size_t k = 0; k < line.points.size(); ++k)
+            s->addXY(line.points[k].re, line.points[k].im, ChartColorDefault,
+                     k == 0 ? QString::fromStdString(line.label) : QString());
+        s->setActive(true);
+    }
     for (size_t i = 0; i < boreholes.size(); ++i) {
         carotagedata& b = boreholes[i];
-        if (b.kind == 0) continue;  // log curves belong to the curve mode
+        if (b.kind == 0) continue;
         ChartSeries* s = seriesOf(b);
         BoreholeColumnTool* tool = toolOf(b);
         const bool onLine = b.lineIndex == -1 || b.lineIndex == currentLine_;
@@ -669,6 +719,9 @@ bool Tbhfrm1::OpenCrtFile(const QString& fileName) {
         ToEditorShape(boreholes[i]);
         PrepareBoreholeSeries(static_cast<int>(i));
     }
+    // The reader shifts normCurve by the data index's mean median and leaves it without
+    // logarithms; the editor norms its curves its own way.
+    NormalizeCurves(boreholes);
     current = 0;
     ShowBorehole(0);
     Repaint();
@@ -682,10 +735,10 @@ bool Tbhfrm1::SaveCrtFile(const QString& fileName) {
 }
 
 bool Tbhfrm1::LoadBackgroundPicture(const QString& fileName) {
-    SectionPlacement placement;
+    SecPlacement placement;
     bool loaded = false;
-    if (ReadSectionPlacement(fileName.toStdString(), placement)) {
-        QImageReader reader(QString::fromStdString(placement.picturePath));
+    if (ReadSecFile(fileName.toStdString(), placement)) {
+        QImageReader reader(QString::fromStdString(placement.picture));
         reader.setAutoTransform(false);
         const QImage picture = reader.read();
         if (!picture.isNull()) {

@@ -2,6 +2,9 @@
 // thickness or depth, a fill and a caption per layer) and drawn as columns over a picture of the
 // section; log curves share the list and are handled by the curve mode.
 //
+// Log curves (kind 0) are drawn as lines between the edges of their column; the "carotage mode"
+// button imports them (CarotageMode) or, in curve mode, edits the current curve's settings.
+//
 // The window works on its own copy of a borehole list. Its callers speak the project's shape:
 // SetBoreholes takes a list in the project's (stepped) shape and TakeBoreholes gives one back;
 // inside, columns are held in the layer shape (core/geology/boreholes.h). The run-time references
@@ -15,6 +18,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "core/geology/boreholeedit.h"
 #include "core/project/dataconfig.h"
@@ -32,6 +36,7 @@ class QToolButton;
 namespace quor {
 
 class BoreholeColumnTool;
+class CarotageMode;
 class Chart;
 class ChartSeries;
 class ImageTool;
@@ -67,8 +72,10 @@ public:
     // Called before the list is written by "Save project" (the model section attaches the
     // project's boreholes to its stations).
     std::function<void()> beforeCrtSave;
-    // The curve mode: called by "carotage mode".
+    // Called by "carotage mode": the editor's own curve mode (carotage()->run()) unless a caller
+    // puts another handler here.
     std::function<void()> carotageHandler;
+    CarotageMode* carotage() const { return carotage_.get(); }
     // The file named on the command line (opened at the first timer tick when it is a ".crt").
     void setCommandLineFile(const QString& fileName) { commandLineFile_ = fileName; }
 
@@ -129,6 +136,8 @@ public:
     // fromButton: the "Repaint" button itself (which keeps the user's depth zoom when there are
     // several boreholes).
     void Repaint(bool fromButton = false);
+    // Columns as pictures, log curves as lines (one series per curve, in its colour, the first
+    // point labelled with its title).
     void DrawColumns(Chart* chart, double xLow, double xHigh);
     void RedrawAfterZoom();
     void LayerPictureClick(BoreholeColumnTool* tool, Qt::MouseButton button, QPointF position);
@@ -180,6 +189,8 @@ private:
     bool layerCellEditable(int col, int row) const;
     void paintLayerCell(QPainter& painter, const QRect& rect, int col, int row);
     void updateModeButtons();
+    // The series of a log curve: its line in the curve's colour, no column picture.
+    void setCurveLook(carotagedata& b);
     void xEdited(const QString& text);
     void titleEdited(const QString& text);
     void angleEdited(const QString& text);
@@ -191,6 +202,7 @@ private:
     int selectedRow_ = 1;
     bool firstTick_ = true;
     QString commandLineFile_;
+    std::unique_ptr<CarotageMode> carotage_;
 };
 
 }  // namespace quor

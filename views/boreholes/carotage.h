@@ -59,6 +59,9 @@ public:
     // The "Settings" window, kept between uses (its depth unit is remembered).
     Tcrsett& settings();
 
+    // The current survey line changed (the line of boreholes added here).
+    void setLine(int line) { e_.line = line; }
+
 private:
     // False when the column window was not closed with "OK" (or the file cannot be read).
     bool importLas(const QString& path);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 
+#include "ui/viewkit/boundarydrawing.h"
 #include "ui/viewkit/viewlinks.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartglobals.h"
@@ -777,6 +778,30 @@ void TModelSection::mouseDoubleClickEvent(QMouseEvent* event) {
     }
     Chart::mouseDoubleClickEvent(event);
     SectionDblClick(pos, event->globalPosition().toPoint());
+}
+
+// ---- boundary drawing ----
+
+void TModelSection::mousePressEvent(QMouseEvent* event) {
+    BoundaryDrawing* tool = boundaryDrawing();
+    const QPointF pos = event->position();
+    if (tool && tool->drawing() && built && !(event->modifiers() & Qt::ShiftModifier) && imageRect().contains(pos)) {
+        cursorX = static_cast<float>(bottomAxis()->pixelToValue(pos.x()));
+        cursorZ = static_cast<float>(leftAxis()->pixelToValue(pos.y()));
+        tool->sectionPress(this, bottomAxis()->pixelToValue(pos.x()), leftAxis()->pixelToValue(pos.y()),
+                           event->button() == Qt::RightButton);
+        event->accept();
+        return;
+    }
+    Chart::mousePressEvent(event);
+}
+
+void TModelSection::mouseMoveEvent(QMouseEvent* event) {
+    Chart::mouseMoveEvent(event);
+    BoundaryDrawing* tool = boundaryDrawing();
+    const QPointF pos = event->position();
+    if (tool && tool->drawing() && built && imageRect().contains(pos))
+        tool->sectionMove(this, bottomAxis()->pixelToValue(pos.x()), leftAxis()->pixelToValue(pos.y()));
 }
 
 namespace {

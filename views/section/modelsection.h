@@ -225,6 +225,10 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // While the main window's boundary tool draws, presses on the image add boundary nodes (the
+    // right button ends the boundary) and the mouse drags the working line.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     DisplayState& display_;

@@ -159,33 +159,6 @@ TEST(BoreholeEdit, PaletteTextRoundTripsAndBadFilesChangeNothing) {
     EXPECT_EQ(untouched, LayerPalette{});
 }
 
-TEST(BoreholeEdit, SectionPlacementFile) {
-    const fs::path dir = test::scratchDir("bh_sec");
-    fs::create_directories(dir);
-    const fs::path picture = dir / "pic.bmp";
-    std::ofstream(picture) << "x";
-    auto write = [&](const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return (dir / name).string();
-    };
-    SectionPlacement p;
-    ASSERT_TRUE(ReadSectionPlacement(write("a.sec", picture.string() + "\r\n0 -5 500 120\r\n"), p));
-    EXPECT_EQ(p.picturePath, picture.string());
-    EXPECT_EQ(p.z1, -5);
-    EXPECT_EQ(p.x2, 500);
-    // A picture moved with its ".sec" file is found beside it.
-    ASSERT_TRUE(ReadSectionPlacement(write("b.sec", "C:\\old\\place\\pic.bmp\r\n1 2 3 4,5\r\n"), p));
-    EXPECT_EQ(p.picturePath, picture.string());
-    EXPECT_EQ(p.z2, 4.5);
-    const SectionPlacement before = p;
-    EXPECT_FALSE(ReadSectionPlacement(write("c.sec", picture.string() + "\n1 2 3\n"), p));
-    EXPECT_FALSE(ReadSectionPlacement(write("d.sec", picture.string() + "\n1 2 3 4 5\n"), p));
-    EXPECT_FALSE(ReadSectionPlacement(write("e.sec", "/nowhere/none.bmp\n1 2 3 4\n"), p));
-    EXPECT_FALSE(ReadSectionPlacement((dir / "missing.sec").string(), p));
-    EXPECT_EQ(p.x1, before.x1);
-    fs::remove_all(dir);
-}
-
 TEST(BoreholeEdit, ColumnBitmapNames) {
     EXPECT_EQ(ColumnBitmapName(""), ".bmp");
     EXPECT_EQ(ColumnBitmapName("bh1.txt"), "bh1.bmp");

@@ -83,5 +83,55 @@ TEST(BoreholeShapes, ShortAndEmptyListsAreSafe) {
     EXPECT_TRUE(none.depths.empty());
 }
 
+TEST(BoreholeShapes, TwoLPointsGiveLLayersAndComeBackStepped) {
+    // A column as the section holds it: 2L points, each layer's value on both of its points.
+    struct Case {
+        arofcomplexM curve;
+        arofdoubleM layerDepths;
+        arofdoubleM backDepths;
+    };
+    const Case cases[] = {
+        {{{0, 1}, {2, 1}, {2, 2}, {5, 2}, {5, 3}, {9, 3}}, {2, 5, 9}, {0, 2, 2, 5, 5, 9}},
+        {{{0, 1}, {4, 1}}, {4}, {0, 4}},
+        // An odd count: the integer half of the points are layers.
+        {{{0, 1}, {2, 1}, {2, 2}, {5, 2}, {5, 3}}, {2, 5}, {0, 2, 2, 5}},
+    };
+    for (const Case& c : cases) {
+        carotagedata b;
+        b.kind = 1;
+        b.curve = c.curve;
+        for (size_t i = 0; i < c.curve.size(); ++i) {
+            b.colors.push_back(static_cast<int32_t>(10 * (i / 2)));
+            b.patterns.push_back(static_cast<int32_t>(i / 2));
+            b.captions.push_back("c" + std::to_string(i / 2));
+        }
+        SteppedToLayers(b);
+        EXPECT_EQ(b.depths, c.layerDepths);
+        const size_t layers = c.layerDepths.size();
+        ASSERT_EQ(b.colors.size(), layers);
+        for (size_t s = 0; s < layers; ++s) {
+            EXPECT_EQ(b.colors[s], static_cast<int32_t>(10 * s));
+            EXPECT_EQ(b.captions[s], "c" + std::to_string(s));
+        }
+        LayersToStepped(b);
+        EXPECT_EQ(curveDepths(b), c.backDepths);
+        EXPECT_EQ(b.colors.size(), 2 * layers);
+        for (size_t s = 0; s < layers; ++s) {
+            EXPECT_EQ(b.patterns[2 * s], static_cast<int32_t>(s));
+            EXPECT_EQ(b.patterns[2 * s + 1], static_cast<int32_t>(s));
+        }
+    }
+}
+
+TEST(ReliefPoints, AddUniquePointKeepsTheFirstAtAPosition) {
+    arofcomplexM relief;
+    AddUniquePoint(relief, {10, 100});
+    AddUniquePoint(relief, {10.000009, 200});  // within 1e-5: the first stays
+    AddUniquePoint(relief, {10.00002, 300});   // beyond
+    AddUniquePoint(relief, {5, 50});
+    AddUniquePoint(relief, {9.99999, 60});     // within 1e-5 of 10 (below)
+    EXPECT_EQ(relief, (arofcomplexM{{10, 100}, {10.00002, 300}, {5, 50}}));
+}
+
 }  // namespace
 }  // namespace quor

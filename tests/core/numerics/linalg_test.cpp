@@ -5,6 +5,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include <cstring>
+#include <functional>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "core/settings/headless_host.h"
@@ -220,6 +223,62 @@ TEST(RobustMean, DiscardsTheFarthestOneAtATime) {
         {{3, 1}, 1},  // equally far from 2: the first (3) goes
     };
     for (const auto& c : cases) EXPECT_EQ(RobustMean(c.values), c.expected);
+}
+
+// The discard loop written out plainly: the mean of what is left in input order, the first of
+// the farthest elements discarded.
+double PlainRobustMean(const arofdoubleM& values) {
+    arofdoubleM used;
+    for (double x : values)
+        if (!IsMissing(x)) used.push_back(x);
+    if (used.empty()) return NoValueMarker;
+    while (true) {
+        double sum = 0.0;
+        for (double x : used) sum += x;
+        const double mean = sum / static_cast<double>(used.size());
+        if (used.size() <= 1) return mean;
+        size_t farthest = 0;
+        double distance = -1.0;
+        for (size_t i = 0; i < used.size(); ++i)
+            if (std::fabs(used[i] - mean) > distance) {
+                distance = std::fabs(used[i] - mean);
+                farthest = i;
+            }
+        if (!(distance > 0.0)) return mean;
+        used.erase(used.begin() + static_cast<std::ptrdiff_t>(farthest));
+    }
+}
+
+TEST(RobustMean, LargeSetsGiveThePlainLoopsResultBitForBit) {
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> small(-3, 3);
+    // Kinds of sets where the order of discards is easy to get wrong: ties between the two ends,
+    // runs of equal values whose mean is not exactly representable, a huge offset that puts many
+    // values within one rounding of each other's distance, outliers far beyond the rest.
+    const std::vector<std::function<double(size_t, size_t)>> kinds = {
+        [&](size_t, size_t) { return unit(rng); },
+        [&](size_t, size_t) { return static_cast<double>(small(rng)); },
+        [&](size_t, size_t) { return 0.1; },
+        [&](size_t i, size_t n) { return static_cast<double>(i % 2 == 0 ? i : n - i); },
+        [&](size_t, size_t) { return 1e16 + small(rng); },
+        [&](size_t, size_t) { return 1e16 + unit(rng) * 8.0; },
+        [&](size_t i, size_t) { return i % 97 == 5 ? 1e300 : (i % 89 == 3 ? -1e290 : unit(rng)); },
+        [&](size_t, size_t) { return std::log(unit(rng)) * 1e-3 + (unit(rng) < 0.01 ? 50.0 : 0.0); },
+        [&](size_t i, size_t) { return i % 13 == 0 ? NoValueMarker : std::ldexp(unit(rng), -1060); },
+        [&](size_t, size_t) { return std::round(unit(rng) * 4.0) * 0.1; },
+    };
+    int compared = 0;
+    for (size_t k = 0; k < kinds.size(); ++k)
+        for (size_t n : {32u, 33u, 100u, 257u, 1000u, 3001u}) {
+            arofdoubleM values(n);
+            for (size_t i = 0; i < n; ++i) values[i] = kinds[k](i, n);
+            const double expected = PlainRobustMean(values), got = RobustMean(values);
+            EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0)
+                << "kind " << k << " n " << n << ": " << expected << " vs " << got;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 60);
 }
 
 }  // namespace

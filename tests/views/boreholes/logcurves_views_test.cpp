@@ -7,16 +7,28 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
+#include "core/geology/boreholeedit.h"
+#include "core/geology/crtfile.h"
 #include "core/geology/logcurves.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "ui/chart/chart.h"
 #include "ui/grid/stringgrid.h"
+#include "views/boreholes/boreholeeditor.h"
 #include "views/boreholes/carotage.h"
+#include "views/boreholes/columntool.h"
 #include "views/boreholes/curvesettings.h"
 #include "views/boreholes/logimportdialog.h"
 
@@ -441,6 +453,242 @@ TEST(CarotageMode, CurveModeOpensTheSettings) {
     mode.run();
     EXPECT_EQ(dialogs.kinds(), (QStringList{"exec"}));
     EXPECT_TRUE(ed.steps.isEmpty());
+}
+
+// ---- the borehole editor's curve mode ----
+
+// The editor on screen with a 0..1000 bottom axis on line 0.
+struct CurveEditor {
+    ScriptedDialogs dialogs;
+    ScopedDialogs scope{dialogs};
+    QTemporaryDir dir;
+    std::unique_ptr<Tbhfrm1> form;
+
+    CurveEditor() {
+        form = std::make_unique<Tbhfrm1>();
+        form->Timer1->stop();
+        form->SetCurrentLine(0);
+        form->SetHorizontalRange(0, 1000);
+        form->resize(1000, 640);
+        form->show();
+        layout();
+    }
+    void layout() {
+        form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        form->Chart1->prepare();
+    }
+    QImage shot() {
+        layout();
+        return form->Chart1->renderToImage(form->Chart1->size());
+    }
+    ChartSeries* series(size_t i) const { return static_cast<ChartSeries*>(form->boreholes[i].series); }
+};
+
+// Whether the picture shows the colour (within a small tolerance) within two pixels of a point.
+bool colourNear(const QImage& shot, QPointF at, const QColor& want) {
+    const QPoint p = at.toPoint();
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QColor c = shot.pixelColor(p + QPoint(dx, dy));
+            if (std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) + std::abs(c.blue() - want.blue()) < 60)
+                return true;
+        }
+    return false;
+}
+
+// Whether the line of a series shows in its colour at one of its inner points (the first
+// carries the title, the last may lie on the axis of a view fitted to the curves).
+bool seriesDrawn(const QImage& shot, const ChartSeries* s, const QColor& want) {
+    for (int k = 1; k + 1 < s->count(); ++k)
+        if (colourNear(shot, s->pointPixel(k), want)) return true;
+    return false;
+}
+
+double minX(const ChartSeries* s) { return *std::min_element(s->xValues().begin(), s->xValues().end()); }
+double maxX(const ChartSeries* s) { return *std::max_element(s->xValues().begin(), s->xValues().end()); }
+
+TEST(EditorCurveMode, LasFileGivesThreeCurvesDrawnInBlackBlueAndRed) {
+    CurveEditor t;
+    t.form->SetBoreholes({columnAt(400)});
+    ASSERT_EQ(t.form->editorMode(), 0);
+    t.dialogs.fileAnswers.push_back({fixture("three.las"), 1});
+    t.dialogs.onExec = [&](QDialog* d) {
+        if (auto* form = qobject_cast<Texpdfrmlog*>(d)) {
+            chooseInCell(*form, 1, 0, "Z");
+            chooseInCell(*form, 2, 0, "par1");
+            chooseInCell(*form, 3, 0, "par2");
+            chooseInCell(*form, 4, 0, "par3");
+        }
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(t.form->CarotageModeButton, Qt::LeftButton);
+
+    ASSERT_EQ(t.form->boreholes.size(), 3u);
+    EXPECT_EQ(t.form->current, 2);
+    EXPECT_EQ(t.form->editorMode(), 1);
+    EXPECT_TRUE(t.form->CarotageModeButton->isChecked());
+    EXPECT_FALSE(t.form->ColumnModeButton->isChecked());
+    EXPECT_FALSE(t.form->AdvStringGrid1->isVisible());
+    // A wide view of the data rows, so that the lines can be looked at.
+    for (carotagedata& b : t.form->boreholes) b.widthPercent = 10;
+    t.form->SetDepthAxis(99.5, 102, 0, 1, false);
+    t.form->Repaint(true);  // several boreholes: the depth zoom stays
+    const QImage shot = t.shot();
+    const QColor colours[] = {QColor(0, 0, 0), QColor(0, 0, 255), QColor(255, 0, 0)};
+    for (size_t c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        const carotagedata& b = t.form->boreholes[c];
+        EXPECT_EQ(b.kind, 0);
+        EXPECT_EQ(b.x, 400);
+        EXPECT_EQ(b.imageTool, nullptr);  // the column picture went with the column
+        const ChartSeries* s = t.series(c);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->active());
+        EXPECT_TRUE(s->look().linePen.visible);
+        EXPECT_EQ(s->color(), colours[c]);
+        ASSERT_EQ(s->count(), static_cast<int>(b.normCurve.size()));
+        EXPECT_EQ(s->label(0), QString::fromStdString("three." + std::to_string(c)));
+        for (int k = 1; k < s->count(); ++k) EXPECT_TRUE(s->label(k).isEmpty());
+        // Each data index has its own limits: the lowest value on the left edge, the highest on
+        // the right one, at the depths of the file.
+        EXPECT_DOUBLE_EQ(minX(s), b.columnLeft);
+        EXPECT_DOUBLE_EQ(maxX(s), b.columnRight);
+        EXPECT_DOUBLE_EQ(b.columnRight - b.columnLeft, 2 * 0.1 * 1000);
+        EXPECT_EQ(s->yValue(0), 100);
+        EXPECT_TRUE(seriesDrawn(shot, s, colours[c]));
+    }
+    // The first curve (resistivity, logarithmic) runs from ln 12.5 on the left to ln 15 on the
+    // right.
+    EXPECT_DOUBLE_EQ(t.series(0)->xValue(0), t.form->boreholes[0].columnLeft);
+}
+
+TEST(EditorCurveMode, TextFileOfThreePairsChangesNothing) {
+    CurveEditor t;
+    t.form->SetBoreholes({columnAt(400)});
+    const carotagedata before = t.form->boreholes[0];
+    t.dialogs.fileAnswers.push_back({fixture("three.txt"), 1});
+    t.dialogs.onExec = [](QDialog*) { return int(QDialog::Accepted); };
+    QTest::mouseClick(t.form->CarotageModeButton, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.kinds(), (QStringList{"open"}));  // no settings asked
+    ASSERT_EQ(t.form->boreholes.size(), 1u);
+    const carotagedata& b = t.form->boreholes[0];
+    EXPECT_EQ(b.kind, 2);
+    EXPECT_TRUE(b.curve.empty());
+    EXPECT_EQ(b.depths, before.depths);
+    EXPECT_EQ(b.colors, before.colors);
+    EXPECT_EQ(b.patterns, before.patterns);
+    EXPECT_EQ(b.captions, before.captions);
+    EXPECT_EQ(b.title, before.title);
+    EXPECT_EQ(b.color, before.color);
+    EXPECT_NE(b.imageTool, nullptr);
+    EXPECT_EQ(t.form->editorMode(), 0);
+    EXPECT_TRUE(t.form->ColumnModeButton->isChecked());
+    EXPECT_FALSE(t.form->CarotageModeButton->isChecked());
+    EXPECT_TRUE(t.form->AdvStringGrid1->isVisible());
+}
+
+TEST(EditorCurveMode, CrtFileWithCurvesOpensNormedAndDrawn) {
+    CurveEditor t;
+    carotagedata res;
+    res.kind = 0;
+    res.x = 600;
+    res.lineIndex = -1;
+    res.widthPercent = 5;
+    res.logScale = true;
+    res.normMode = 1;
+    res.color = 0xFF0000;  // blue
+    res.title = "res";
+    res.curve = {{10, 100}, {20, 1000}, {30, 10}};
+    carotagedata turned;
+    turned.kind = 0;
+    turned.x = 800;
+    turned.lineIndex = -1;
+    turned.widthPercent = 5;
+    turned.angle = 30;
+    turned.dataIndex = 1;
+    turned.color = 0x0000FF;  // red
+    turned.title = "sp";
+    turned.curve = {{10, 1}, {20, 3}, {30, 2}};
+    carotagedata col = columnAt(300);
+    ToProjectShape(col);
+    arcar written{col, res, turned};
+    const QString file = t.dir.filePath("logs.crt");
+    ASSERT_TRUE(WriteCrtFile(file.toStdString(), written, false));
+
+    t.form->SetRelief({{0, 2}, {1000, 2}});
+    t.dialogs.fileAnswers.push_back({file, 1});
+    QTest::mouseClick(t.form->SpeedButton8, Qt::LeftButton);
+    ASSERT_EQ(t.form->boreholes.size(), 3u);
+
+    // Normed as the curve mode norms: logarithms less the curve's own robust mean (the reader
+    // leaves them as plain values).
+    arcar expected = written;
+    NormalizeCurves(expected);
+    const carotagedata& b = t.form->boreholes[1];
+    EXPECT_EQ(b.normCurve, expected[1].normCurve);
+    EXPECT_EQ(b.valueRange, expected[1].valueRange);
+    EXPECT_NEAR(b.valueRange[1] - b.valueRange[0], std::log(100.0), 1e-12);
+
+    const ChartSeries* s = t.series(1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->active());
+    ASSERT_EQ(s->count(), 3);
+    EXPECT_EQ(s->label(0), "res");
+    EXPECT_EQ(s->color(), QColor(0, 0, 255));
+    EXPECT_DOUBLE_EQ(s->xValue(1), b.columnRight);  // 1000: the highest value
+    EXPECT_DOUBLE_EQ(s->xValue(2), b.columnLeft);   // 10: the lowest
+    EXPECT_EQ(s->yValue(0), 12);                     // 10 m below the ground at 2
+    EXPECT_EQ(s->yValue(2), 32);
+    // The turned curve is closed along its axis: bottom, top, then its first point again.
+    const ChartSeries* u = t.series(2);
+    ASSERT_EQ(u->count(), 6);
+    const double a = 30 * std::numbers::pi / 180;
+    EXPECT_NEAR(u->xValue(3), 800 - 30 * std::sin(a), 1e-9);
+    EXPECT_NEAR(u->yValue(3), 2 + 30 * std::cos(a), 1e-9);
+    EXPECT_NEAR(u->xValue(4), 800 - 10 * std::sin(a), 1e-9);
+    EXPECT_EQ(u->xValue(5), u->xValue(0));
+    EXPECT_EQ(u->yValue(5), u->yValue(0));
+    // The column beside them is still a picture.
+    EXPECT_NE(t.form->boreholes[0].imageTool, nullptr);
+    const QImage shot = t.shot();
+    EXPECT_TRUE(seriesDrawn(shot, s, QColor(0, 0, 255)));
+    EXPECT_TRUE(seriesDrawn(shot, u, QColor(255, 0, 0)));
+}
+
+TEST(EditorCurveMode, SettingsChangeTheColourOfTheDrawnCurve) {
+    CurveEditor t;
+    carotagedata curve;
+    curve.kind = 0;
+    curve.x = 500;
+    curve.lineIndex = -1;
+    curve.widthPercent = 10;
+    curve.title = "gamma";
+    curve.curve = {{1, 10}, {2, 20}, {3, 15}, {4, 30}};
+    t.form->SetBoreholes({curve});
+    ASSERT_EQ(t.form->editorMode(), 1);
+    const ChartSeries* s = t.series(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(seriesDrawn(t.shot(), s, QColor(0, 0, 0)));
+
+    t.dialogs.onExec = [&](QDialog* d) {
+        auto* settings = qobject_cast<Tcrsett*>(d);
+        EXPECT_NE(settings, nullptr);
+        if (!settings) return int(QDialog::Rejected);
+        EXPECT_EQ(settings->Edit1->text(), "gamma");
+        settings->dfsColorButton1->paletteAction("Red")->trigger();
+        QTest::mouseClick(settings->Button1, Qt::LeftButton);
+        return settings->result();
+    };
+    QTest::mouseClick(t.form->CarotageModeButton, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.kinds(), (QStringList{"exec"}));  // no file dialog in curve mode
+    EXPECT_EQ(t.form->boreholes[0].color, 0xFF);
+    EXPECT_EQ(t.form->editorMode(), 1);
+    EXPECT_TRUE(t.form->CarotageModeButton->isChecked());
+    ASSERT_EQ(t.series(0), s);
+    EXPECT_EQ(s->color(), QColor(255, 0, 0));
+    const QImage shot = t.shot();
+    EXPECT_TRUE(seriesDrawn(shot, s, QColor(255, 0, 0)));
+    EXPECT_FALSE(seriesDrawn(shot, s, QColor(0, 0, 0)));
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+#include "app/optionscommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/mainform.h"
+#include "app/views/viewregistry.h"
+#include "core/files/filetypes.h"
+#include "core/geology/crtfile.h"
+#include "core/project/project.h"
+#include "core/settings/messages.h"
+#include "core/settings/settings.h"
+#include "core/viewer3d/sections3d.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/modal.h"
+#include "ui/viewkit/sectionsviewer.h"
+#include "views/boreholes/boreholeeditor.h"
+#include "views/section/modelsection.h"
+
+namespace quor {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The first model section of the layout (the one that draws the boreholes), or null.
+ModelSectionView* firstModelSection() { return viewRegistry().modelSections[0]; }
+
+}  // namespace
+
+std::function<std::string()>& programCrtFileRule() {
+    static std::function<std::string()> rule;
+    return rule;
+}
+
+std::string ProgramCrtFile() {
+    if (programCrtFileRule()) return programCrtFileRule()();
+    const std::string exe = ExecutablePath();
+    const std::string folder = std::filesystem::path(exe).parent_path().string();
+    const bool writable = !folder.empty() && ::access(folder.c_str(), W_OK) == 0;
+    return ProgramCrtFilePath(exe, writable, UserDataHome());
+}
+
+Tbhfrm1* boreholeEditor(TMainForm& form) { return qobject_cast<Tbhfrm1*>(form.longLivedWindow(QStringLiteral("bhfrm1"))); }
+
+// ---- "3D sections " ----
+
+void N3Dsections1Click(TMainForm&) {
+    if (project.profile.lines.empty() || !sectionsViewerFactory()) return;
+    SectionsViewer* viewer = sectionsViewerFactory()();
+    if (!viewer) return;
+    ProjectSectionsFill fill;
+    if (!FillSectionsFromProject(viewer->viewerState(), project.profile, fill)) return;
+    viewer->SetSectionRows(fill.nameHeader, fill.rows);
+    viewer->SetParameterChoice(fill.showParameterChoice, fill.parameterItems);
+    viewer->SetEmbeddedMode();
+    viewer->FreeCachedPicture();
+    viewer->ComputeSectionExtents();
+    viewer->UpdateColorLimits();
+    viewer->DrawLinesPlan();
+    viewer->ApplyAxisScales();
+    viewer->ShowModal();
+}
+
+// ---- boreholes ----
+
+void Loadboreholedata1Click(TMainForm& form) {
+    ModelSectionView* first = firstModelSection();
+    if (!first) return;
+    const FileChoice choice =
+        modal().openFile(&form, QStringLiteral("Load borehole data"), QString(), QStringLiteral("BoreHole data [*.crt]|*.crt"));
+    if (!choice.accepted()) return;
+    // Read into a scratch list: a file that cannot be read leaves the boreholes as they are.
+    arcar read;
+    const std::string path = choice.fileName.toStdString();
+    const std::string previousFile = boreholeFilePath;
+    if (ReadCrtFile(path, read, {ProgramIsMtVariant(), false}) != CrtReadResult::Read) {
+        boreholeFilePath = previousFile;
+        modal().message(&form, qs(programName), qs(MessageText(80)) + QStringLiteral(": ") + choice.fileName);
+        return;
+    }
+    boreholes = std::move(read);
+    for (carotagedata& b : boreholes) b.series = b.imageTool = nullptr;
+    if (boreholes.empty()) boreholeFilePath.clear();
+    else boreholeFilePath = path;
+    // The section's pictures and series now belong to the new list (those of records no longer
+    // there go).
+    first->BoreholesChanged();
+}
+
+void Createeditboreholedata1Click(TMainForm& form) {
+    ModelSectionView* first = firstModelSection();
+    if (!first) return;
+    Tbhfrm1* editor = boreholeEditor(form);
+    if (!editor) return;
+    const int line = project.profile.currentLine;
+    for (carotagedata& b : boreholes)
+        if (b.lineIndex == -1) b.lineIndex = line;
+
+    // The editor shows the same stretch of line as the section, and gets its own copy of the
+    // list (columns one entry per layer, run-time references its own).
+    editor->SetCurrentLine(line);
+    editor->SetHorizontalRange(first->xMin, first->xMin + (first->xMax - first->xMin));
+    editor->SetBoreholes(boreholes);
+    editor->SetReliefFromStations(project.profile.lineStations.items());
+    auto* section = dynamic_cast<TModelSection*>(first);
+    if (section == nullptr) section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[1]);
+    if (section != nullptr) {
+        const ChartSeries* placed = section->imageSeries;
+        if (placed != nullptr && placed->count() >= 2 && section->imageTool != nullptr)
+            editor->SetBackground(section->sectionImage(), placed->xValue(0), placed->yValue(0), placed->xValue(1),
+                                  placed->yValue(1));
+        const ChartAxis* depth = section->leftAxis();
+        editor->SetDepthAxis(section->zTop, section->zBottom, depth->displayOffset, depth->displayFactor,
+                             depth->logarithmic());
+    }
+    editor->beforeCrtSave = [] {
+        if (ModelSectionView* s = firstModelSection()) s->AttachBoreholes();
+    };
+
+    editor->show();
+    editor->Repaint();
+    editor->hide();
+    modal().execDialog(editor);
+
+    // The list is saved however the editor was closed: into the borehole file in use when it
+    // exists, else into the program's own file, which is the borehole file from now on. A failed
+    // save leaves the name of the file in use (the message says what failed).
+    const QString inUse = qs(boreholeFilePath);
+    const bool useOwn = inUse.isEmpty() || !QFileInfo(inUse).isFile();
+    const QString own = qs(ProgramCrtFile());
+    const QString target = useOwn ? own : inUse;
+    if (useOwn) QDir().mkpath(QFileInfo(own).absolutePath());
+    if (editor->SaveCrtFile(target)) boreholeFilePath = own.toStdString();
+
+    boreholes = editor->TakeBoreholes();
+    editor->SetBoreholes({});  // the editor's series and pictures go
+    first->AttachBoreholes();
+    first->BoreholesChanged();
+}
+
+void Removeboreholedata1Click(TMainForm&) {
+    ModelSectionView* first = firstModelSection();
+    if (!first) return;
+    boreholeFilePath.clear();
+    boreholes.clear();
+    first->BoreholesChanged();  // the section's pictures and series of the list go
+}
+
+void InstallOptionsCommands(TMainForm& form) {
+    TMainForm::registerWindowFactory(QStringLiteral("bhfrm1"), [](TMainForm* owner) -> QWidget* {
+        auto* editor = new Tbhfrm1(owner);
+        editor->setObjectName(QStringLiteral("bhfrm1"));
+        return editor;
+    });
+    form.connectCommand(QStringLiteral("N3Dsections1"), [&form] { N3Dsections1Click(form); });
+    form.setCommandAllowed(QStringLiteral("N3Dsections1"), static_cast<bool>(sectionsViewerFactory()));
+    form.connectCommand(QStringLiteral("Loadboreholedata1"), [&form] { Loadboreholedata1Click(form); });
+    form.connectCommand(QStringLiteral("Createeditboreholedata1"), [&form] { Createeditboreholedata1Click(form); });
+    form.connectCommand(QStringLiteral("Removeboreholedata1"), [&form] { Removeboreholedata1Click(form); });
+}
+
+}  // namespace quor

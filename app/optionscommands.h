@@ -1,0 +1,33 @@
+// Commands of the Options menu that connect the project with windows of other families: the
+// boreholes ("Load borehole data", "Create/edit borehole data", "Remove borehole data"), drawn on
+// the first model section and edited in the borehole editor, and "3D sections ", which fills the
+// 3D sections viewer from the project's lines.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace quor {
+
+class TMainForm;
+class Tbhfrm1;
+
+// Connects the four commands; "3D sections " is offered only when a viewer is registered
+// (ui/viewkit/sectionsviewer.h).
+void InstallOptionsCommands(TMainForm& form);
+
+void N3Dsections1Click(TMainForm& form);
+void Loadboreholedata1Click(TMainForm& form);
+void Createeditboreholedata1Click(TMainForm& form);
+void Removeboreholedata1Click(TMainForm& form);
+
+// The borehole editor of the main window (created at first use, kept to the end).
+Tbhfrm1* boreholeEditor(TMainForm& form);
+
+// Where the editor's list is saved when the borehole file in use does not exist: the program's
+// own ".crt" file (beside the executable when that folder is writable, else in the user's data
+// folder). Tests replace the rule; an empty function restores it.
+std::function<std::string()>& programCrtFileRule();
+std::string ProgramCrtFile();
+
+}  // namespace quor

@@ -1,0 +1,321 @@
+// The Options commands that hand the project to other windows: "3D sections " with a recording
+// viewer, and the borehole commands with the first model section and the borehole editor.
+#include "app/optionscommands.h"
+
+#include <QFileInfo>
+
+#include "app/views/layout.h"
+#include "core/geology/crtfile.h"
+#include "core/model_fixtures.h"
+#include "mainform_fixture.h"
+#include "ui/viewkit/sectionsviewer.h"
+#include "views/boreholes/boreholeeditor.h"
+#include "views/section/modelsection.h"
+
+namespace quor {
+namespace {
+
+// A viewer that records the calls in order and keeps what it was given.
+struct RecordingViewer : SectionsViewer {
+    SectionViewerState state;
+    std::vector<std::string> calls;
+    std::string header;
+    std::vector<SectionGridRow> rows;
+    bool choiceShown = true;
+    arofstrM choiceItems;
+    SectionViewerState& viewerState() override { return state; }
+    void SetSectionRows(const std::string& h, const std::vector<SectionGridRow>& r) override {
+        calls.push_back("rows");
+        header = h;
+        rows = r;
+    }
+    void SetParameterChoice(bool shown, const arofstrM& items) override {
+        calls.push_back("choice");
+        choiceShown = shown;
+        choiceItems = items;
+    }
+    void SetEmbeddedMode() override { calls.push_back("embedded"); }
+    void FreeCachedPicture() override { calls.push_back("free"); }
+    void ComputeSectionExtents() override { calls.push_back("extents"); }
+    void UpdateColorLimits() override { calls.push_back("limits"); }
+    void DrawLinesPlan() override { calls.push_back("plan"); }
+    void ApplyAxisScales() override { calls.push_back("scales"); }
+    void ShowModal() override { calls.push_back("modal"); }
+};
+
+StationData station3d(double z, arofdoubleM depth, arofdoubleM rho, arofdoubleM eta) {
+    StationData s;
+    s.z = z;
+    s.depth = std::move(depth);
+    s.params[0] = std::move(rho);
+    s.hasParamKind[0] = !s.params[0].empty();
+    s.params[1] = std::move(eta);
+    s.hasParamKind[1] = !s.params[1].empty();
+    return s;
+}
+
+class Sections3dCommand : public test::MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        sectionsViewerFactory() = [this] { return &viewer; };
+    }
+    void TearDown() override {
+        sectionsViewerFactory() = nullptr;
+        MainFormTest::TearDown();
+    }
+    // Three lines: two stations each on lines 1 and 2, line 3 with one vertex and no station.
+    void threeLines(bool rho, bool eta) {
+        std::vector<StationData> st;
+        for (int i = 0; i < 4; ++i)
+            st.push_back(station3d(1.0 * i, {0, 5, 20}, rho ? arofdoubleM{100, 10, 1000} : arofdoubleM{},
+                                   eta && i == 3 ? arofdoubleM{1, 2, 3} : arofdoubleM{}));
+        test::installProject(std::move(st), 0);
+        project.profile.lines.push_back({{0, 1}, {{100, 200}, {100, 260}}, {0, 60}});
+        project.profile.lines.push_back({{2, 3}, {{0.25, 7}, {50, 7}, {99.5, 8}}, {0, 50}});
+        project.profile.lines.push_back({{}, {{12.5, -3}}, {}});
+    }
+    RecordingViewer viewer;
+};
+
+TEST_F(Sections3dCommand, OneSectionPerLineRowsAndCallsInOrder) {
+    threeLines(true, false);
+    TMainForm& f = makeForm();
+    f.runCommand("N3Dsections1");
+    EXPECT_EQ(viewer.calls, (std::vector<std::string>{"rows", "choice", "embedded", "free", "extents", "limits", "plan",
+                                                      "scales", "modal"}));
+    ASSERT_EQ(viewer.state.sections.size(), 4u);  // element 0 plus one per line
+    EXPECT_EQ(viewer.state.parameterIndex, 0);
+    EXPECT_TRUE(viewer.state.logFlags[0]);
+    EXPECT_FALSE(viewer.state.logFlags[1]);
+    const fdata& first = viewer.state.sections[1];
+    EXPECT_EQ(first.sourceKind, 1);
+    EXPECT_TRUE(first.visible);
+    ASSERT_EQ(first.soundings.size(), 2u);
+    for (const soundrec& r : first.soundings) EXPECT_EQ(r.parameters.size(), 1u);  // resistivity only
+    EXPECT_TRUE(viewer.state.sections[3].soundings.empty());
+
+    EXPECT_EQ(viewer.header, "Line");
+    ASSERT_EQ(viewer.rows.size(), 3u);
+    EXPECT_EQ(viewer.rows[0].number, 1);
+    EXPECT_EQ(viewer.rows[0].name, "line1");
+    EXPECT_EQ(viewer.rows[0].ends, (std::array<std::string, 4>{"100", "200", "100", "260"}));
+    EXPECT_EQ(viewer.rows[1].name, "line2");
+    EXPECT_EQ(viewer.rows[1].ends, (std::array<std::string, 4>{"0.2", "7", "99.5", "8"}));
+    // A single vertex is the first and the last one.
+    EXPECT_EQ(viewer.rows[2].ends, (std::array<std::string, 4>{"12.5", "-3", "12.5", "-3"}));
+    for (const SectionGridRow& r : viewer.rows) EXPECT_TRUE(r.checked);
+    // Resistivity alone gives nothing to choose.
+    EXPECT_FALSE(viewer.choiceShown);
+}
+
+TEST_F(Sections3dCommand, ParameterChoiceFollowsTheStationsParameters) {
+    struct Case {
+        bool rho, eta, shown;
+        size_t arraysOfLastStation;
+    };
+    for (const Case c : {Case{false, false, false, 0}, Case{true, true, true, 2}}) {
+        viewer = RecordingViewer{};
+        threeLines(c.rho, c.eta);
+        TMainForm& f = makeForm();
+        f.runCommand("N3Dsections1");
+        EXPECT_EQ(viewer.choiceShown, c.shown);
+        if (c.shown) {
+            EXPECT_EQ(viewer.choiceItems, (arofstrM{"Resistivity", "Polarizability"}));
+        }
+        const auto& soundings = viewer.state.sections[2].soundings;
+        ASSERT_EQ(soundings.size(), 2u);
+        size_t most = 0;
+        for (const soundrec& r : soundings) most = std::max(most, r.parameters.size());
+        EXPECT_EQ(most, c.arraysOfLastStation);
+        form.reset();
+    }
+}
+
+TEST_F(Sections3dCommand, NothingWithoutLinesOrWithoutAViewer) {
+    test::installProject({station3d(0, {0, 5}, {10, 20}, {})}, 0);
+    TMainForm& f = makeForm();
+    f.runCommand("N3Dsections1");
+    EXPECT_TRUE(viewer.calls.empty());
+    EXPECT_EQ(viewer.state.sections.size(), 1u);
+    form.reset();
+    sectionsViewerFactory() = nullptr;
+    threeLines(true, false);
+    TMainForm& g = makeForm();
+    EXPECT_FALSE(g.action("N3Dsections1")->isEnabled());
+    g.runCommand("N3Dsections1");  // nothing to drive, nothing happens
+    EXPECT_TRUE(viewer.calls.empty());
+}
+
+// ---- boreholes ----
+
+carotagedata column(double x, arofcomplexM curve) {
+    carotagedata b;
+    b.kind = 2;
+    b.x = x;
+    b.curve = std::move(curve);
+    for (size_t i = 0; i < b.curve.size(); ++i) {
+        b.colors.push_back(static_cast<int32_t>(0x101010 * (i / 2 + 1)));
+        b.patterns.push_back(static_cast<int32_t>(i / 2));
+        b.captions.push_back("layer" + std::to_string(i / 2));
+    }
+    b.title = "C" + std::to_string(static_cast<int>(x));
+    return b;
+}
+
+class BoreholeCommands : public test::MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        boreholes.clear();
+        boreholeFilePath.clear();
+        programCrtFileRule() = [this] { return path("own/QuorIP1D.crt"); };
+        std::vector<StationData> st;
+        for (int i = 0; i < 4; ++i) {
+            StationData s = test::makeModelStation({100, 10}, {}, {5}, 0.0, "P" + std::to_string(i));
+            test::setCurves(s, {1, 2, 5}, {100, 90, 80}, {});
+            s.linePos = i < 2 ? 0.0 : 50.0 * i;  // the first two stand at one position
+            s.elevation = 10.0 + i;
+            st.push_back(std::move(s));
+        }
+        test::installProject(std::move(st), 0);
+        project.profile.sp = {1, 2, 5};
+        project.profile.hasDataKind = {true, false};
+        project.profile.hasParamKind = {true, false};
+        ProgramStyle = 0;
+        TMainForm& f = makeForm();
+        f.resize(1200, 800);
+        f.show();
+        CreateLayout(f.displayState(), 0);
+        section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
+        ASSERT_NE(section, nullptr);
+        section->replot();
+        editor = boreholeEditor(f);
+        ASSERT_NE(editor, nullptr);
+    }
+    void TearDown() override {
+        form.reset();
+        programCrtFileRule() = nullptr;
+        boreholes.clear();
+        boreholeFilePath.clear();
+        MainFormTest::TearDown();
+    }
+    TModelSection* section = nullptr;
+    Tbhfrm1* editor = nullptr;
+};
+
+TEST_F(BoreholeCommands, LoadDrawsOnTheFirstSectionAndRemoveTakesThemAway) {
+    arcar list = {column(20, {{0, 1}, {3, 1}, {3, 2}, {8, 2}})};
+    ASSERT_TRUE(WriteCrtFile(path("wells.crt"), list, false));
+    dialogs.fileAnswers.push_back({QString::fromStdString(path("wells.crt")), 1});
+    form->runCommand("Loadboreholedata1");
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls[0].text, "BoreHole data [*.crt]|*.crt");
+    ASSERT_EQ(boreholes.size(), 1u);
+    EXPECT_EQ(boreholeFilePath, path("wells.crt"));
+    EXPECT_EQ(section->boreholeItems.size(), 1u);
+
+    // A file that cannot be read keeps the boreholes and their file.
+    dialogs.fileAnswers.push_back({QString::fromStdString(path("none.crt")), 1});
+    form->runCommand("Loadboreholedata1");
+    EXPECT_EQ(boreholes.size(), 1u);
+    EXPECT_EQ(boreholeFilePath, path("wells.crt"));
+    EXPECT_EQ(dialogs.calls.back().kind, "message");
+
+    // An empty file: no boreholes and no file name.
+    arcar none;
+    ASSERT_TRUE(WriteCrtFile(path("empty.crt"), none, false));
+    dialogs.fileAnswers.push_back({QString::fromStdString(path("empty.crt")), 1});
+    form->runCommand("Loadboreholedata1");
+    EXPECT_TRUE(boreholes.empty());
+    EXPECT_TRUE(boreholeFilePath.empty());
+    EXPECT_TRUE(section->boreholeItems.empty());
+
+    dialogs.fileAnswers.push_back({QString::fromStdString(path("wells.crt")), 1});
+    form->runCommand("Loadboreholedata1");
+    ASSERT_EQ(section->boreholeItems.size(), 1u);
+    form->runCommand("Removeboreholedata1");
+    EXPECT_TRUE(boreholes.empty());
+    EXPECT_TRUE(boreholeFilePath.empty());
+    EXPECT_TRUE(section->boreholeItems.empty());
+}
+
+TEST_F(BoreholeCommands, EditingHandsLayersOverAndSavesIntoTheFileInUse) {
+    // The list came from another file, which exists.
+    boreholes = {column(20, {{0, 1}, {3, 1}, {3, 2}, {8, 2}, {8, 3}, {12, 3}})};
+    boreholes[0].lineIndex = -1;
+    ASSERT_TRUE(WriteCrtFile(path("other.crt"), boreholes, false));
+    boreholeFilePath = path("other.crt");
+    bool checked = false;
+    dialogs.onExec = [&](QDialog* d) {
+        EXPECT_EQ(d, editor);
+        // One entry per layer in the editor, the relief one point per position.
+        EXPECT_EQ(editor->boreholes.size(), 1u);
+        if (!editor->boreholes.empty()) {
+            const carotagedata& b = editor->boreholes[0];
+            EXPECT_EQ(b.depths, (arofdoubleM{3, 8, 12}));
+            EXPECT_EQ(b.captions, (arofstrM{"layer0", "layer1", "layer2"}));
+        }
+        EXPECT_EQ(editor->relief, (arofcomplexM{{0, 10}, {100, 12}, {150, 13}}));
+        EXPECT_EQ(editor->CurrentLine(), project.profile.currentLine);
+        checked = true;
+        return 0;  // closed without changes
+    };
+    form->runCommand("Createeditboreholedata1");
+    ASSERT_TRUE(checked);
+    // Back in the section's shape: 0, B1, B1, B2, B2, B3.
+    ASSERT_EQ(boreholes.size(), 1u);
+    arofdoubleM depths;
+    for (const complex& p : boreholes[0].curve) depths.push_back(p.re);
+    EXPECT_EQ(depths, (arofdoubleM{0, 3, 3, 8, 8, 12}));
+    EXPECT_EQ(boreholes[0].captions, (arofstrM{"layer0", "layer0", "layer1", "layer1", "layer2", "layer2"}));
+    EXPECT_EQ(boreholes[0].lineIndex, project.profile.currentLine);
+    // The other file received the list; the program's own file is the borehole file now.
+    EXPECT_EQ(boreholeFilePath, path("own/QuorIP1D.crt"));
+    arcar back;
+    ASSERT_EQ(ReadCrtFile(path("other.crt"), back, {}), CrtReadResult::Read);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].lineIndex, project.profile.currentLine);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("own/QuorIP1D.crt"))));
+    // The section draws the list; the editor keeps no series of it.
+    EXPECT_EQ(section->boreholeItems.size(), 1u);
+    EXPECT_TRUE(editor->boreholes.empty());
+}
+
+TEST_F(BoreholeCommands, EditingAnEmptyListSavesTheProgramsOwnFile) {
+    int shown = 0;
+    dialogs.onExec = [&](QDialog*) {
+        ++shown;
+        EXPECT_TRUE(editor->boreholes.empty());
+        EXPECT_EQ(editor->relief.size(), 3u);  // the relief is prepared all the same
+        EXPECT_TRUE(editor->HasBackground());   // and the section's picture
+        return 0;
+    };
+    form->runCommand("Createeditboreholedata1");
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(boreholes.empty());
+    EXPECT_EQ(boreholeFilePath, path("own/QuorIP1D.crt"));
+    arcar back = {column(1, {})};
+    ASSERT_EQ(ReadCrtFile(path("own/QuorIP1D.crt"), back, {}), CrtReadResult::Read);
+    EXPECT_TRUE(back.empty());
+}
+
+TEST_F(BoreholeCommands, AFailedSaveSaysSoAndKeepsTheFileInUse) {
+    // The own file's folder cannot be made: a plain file stands where it would be.
+    ASSERT_TRUE(WriteCrtFile(path("own"), boreholes, false));
+    form->runCommand("Createeditboreholedata1");
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().kind, "message");
+    EXPECT_TRUE(boreholeFilePath.empty());
+}
+
+TEST_F(BoreholeCommands, NothingWithoutAFirstModelSection) {
+    viewRegistry().modelSections = {};
+    boreholes = {column(5, {{0, 1}, {2, 1}})};
+    for (const char* c : {"Loadboreholedata1", "Createeditboreholedata1", "Removeboreholedata1"}) form->runCommand(c);
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(boreholes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace quor
