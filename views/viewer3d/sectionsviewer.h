@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "core/viewer3d/render3d.h"
+#include "ui/viewkit/sectionsviewer.h"
 
 class QCheckBox;
 class QComboBox;
@@ -40,13 +41,13 @@ class Sections3DView;
 class StringGrid;
 class TChartPreview;
 
-class Tsect3dfrm : public QDialog {
+class Tsect3dfrm : public QDialog, public SectionsViewer {
     Q_OBJECT
 public:
     explicit Tsect3dfrm(QWidget* parent = nullptr);
     ~Tsect3dfrm() override;
 
-    SectionViewerState& viewerState() { return state_; }
+    SectionViewerState& viewerState() override { return state_; }
     const SectionViewerState& viewerState() const { return state_; }
     Sections3DView* view() const { return view_; }
     Chart3* chart3() const;
@@ -89,22 +90,22 @@ public:
     QToolButton* SpeedButton8 = nullptr;   // "Apply"
     QTimer* Timer2 = nullptr;              // rotation, 100 ms
 
-    // ---- the main window's filling ----
+    // ---- the main window's filling (SectionsViewer) ----
     // The grid: header cell of column 1 := nameHeader, one row per section with its number, name,
     // line ends and check box.
-    void SetSectionRows(const std::string& nameHeader, const std::vector<SectionGridRow>& rows);
+    void SetSectionRows(const std::string& nameHeader, const std::vector<SectionGridRow>& rows) override;
     // The parameter choice: hidden, or shown with the items and item 0 selected.
-    void SetParameterChoice(bool shown, const arofstrM& items);
+    void SetParameterChoice(bool shown, const arofstrM& items) override;
     // Hides open, save, add and delete; only the visibility column stays editable. For good.
-    void SetEmbeddedMode();
-    void FreeCachedPicture();
-    void ComputeSectionExtents();
-    void UpdateColorLimits();
-    void ApplyAxisScales();
+    void SetEmbeddedMode() override;
+    void FreeCachedPicture() override;
+    void ComputeSectionExtents() override;
+    void UpdateColorLimits() override;
+    void ApplyAxisScales() override;
     // The plan of the section lines: each section's vertices, the first labelled with its
     // number, the last coloured "none" (no line to the next section), red for the current row.
-    void DrawLinesPlan();
-    void ShowModal();
+    void DrawLinesPlan() override;
+    void ShowModal() override;
 
     // ---- grid ----
     // A press on cell (col, row): a press beyond column 0 selects the row; a right press on
