@@ -214,6 +214,13 @@ public:
     void endAtOnce();
     QtHost* qtHost() const { return host_.get(); }
 
+    // "Export to" > "CAD section": a file name through the save dialog (".dxf" forced), then
+    // ExportSectionDxf (mainform_survey.cpp).
+    void CADsection1Click();
+    // The "Output scales" dialog, then the first model section that shows a parameter as a DXF
+    // drawing of the current line. False (with a message) when refused or not written.
+    bool ExportSectionDxf(const QString& fileName);
+
 private:
     // Handlers of the File, Window and Help menus (mainform_window.cpp, mainform_file.cpp).
     void Editdata1Click();

@@ -1,11 +1,17 @@
 // The main window's commands of the survey windows: the lines dialog, the SEG-Y export and the
-// electrode array window, and the pseudo-borehole export.
+// electrode array window, the pseudo-borehole export and the DXF drawing of the model section.
 #include "app/mainform.h"
 #include "app/pseudoboreholes.h"
+#include "app/views/viewregistry.h"
+#include "ui/modal.h"
+#include "views/section/cadout.h"
 #include "core/project/lines.h"
 #include "core/project/project.h"
 #include "views/survey/segyexport.h"
 #include "views/station/arrayform.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace quor {
 
@@ -13,6 +19,7 @@ void TMainForm::connectSurveyCommands() {
     connectCommand("Setlines1", [] { SetLines(project); });
     connectCommand("SEGYfile1", [this] { ShowSegyExport(this); });
     connectCommand("PseudoBHdata1", [this] { ExportPseudoBoreholes(this); });
+    connectCommand("CADsection1", [this] { CADsection1Click(); });
     // The "Array" window lives from start-up to the end of the program.
     registerWindowFactory("arform", [](TMainForm* owner) -> QWidget* { return new Tarform(owner); });
     longLivedWindow("arform");
@@ -24,6 +31,37 @@ void TMainForm::connectSurveyCommands() {
         arform->show();
         arform->raise();
     });
+}
+
+void TMainForm::CADsection1Click() {
+    QString name = modal().saveFileName(this, QStringLiteral("Save as"), QString(), QStringLiteral("DXF files|*.dxf"));
+    if (name.isEmpty()) return;
+    const QFileInfo info(name);
+    name = info.dir().filePath(info.completeBaseName() + QStringLiteral(".dxf"));
+    ExportSectionDxf(name);
+}
+
+bool TMainForm::ExportSectionDxf(const QString& fileName) {
+    const QString caption = QStringLiteral("Output scales");
+    ModelSectionView* section = nullptr;
+    for (ModelSectionView* s : viewRegistry().modelSections)
+        if (s != nullptr && s->parameter >= 0) {
+            section = s;
+            break;
+        }
+    if (section == nullptr) {
+        modal().message(this, caption, QStringLiteral("Open a model section that shows a model parameter first."));
+        return false;
+    }
+    Tcadoutp* dialog = cadoutp(this);
+    dialog->move(geometry().center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    modal().execDialog(dialog);
+    QString error;
+    if (!WriteSectionDxf(fileName.toStdString(), section, dialog->scales(), error)) {
+        modal().message(this, caption, error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace quor

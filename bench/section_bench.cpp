@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "views/section/sectiondata.h"
+#include "ui/section/sectiondata.h"
 #include "views/section/smoothimage.h"
 
 namespace {

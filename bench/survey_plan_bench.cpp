@@ -1,4 +1,5 @@
-// The station plan: redrawing 2000 labelled stations and two lines, and the picture of it.
+// The station plan: redrawing 2000 labelled stations and two lines, and the picture of it; the
+// elevation picture of the 2000 stations' heights.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -6,6 +7,7 @@
 #include <cmath>
 
 #include "ui/chart/chart.h"
+#include "ui/chart/charttools.h"
 #include "core/files/nativefile.h"
 #include "ui/viewkit/displaystate.h"
 #include "views/survey/stationplan.h"
@@ -26,6 +28,7 @@ struct Plan {
             s.name = "st" + std::to_string(i);
             s.x = 10.0 * (i % 100) + 0.3 * std::sin(i);
             s.y = 25.0 * (i / 100);
+            s.z = 100 + 20 * std::sin(s.x / 200) * std::cos(s.y / 150);
             s.onLine = i % 100 == 0;
             plan.stations.push_back(s);
         }
@@ -56,6 +59,17 @@ void BM_RedrawAndRenderPlan2000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RedrawAndRenderPlan2000)->Unit(benchmark::kMillisecond);
+
+// Points, triangulation, 30 grey levels and the picture of the bands (the bands themselves are
+// kept while their inputs stay the same).
+void BM_DrawTopography2000(benchmark::State& state) {
+    Plan p;
+    for (auto _ : state) {
+        p.form.drawtopo();
+        benchmark::DoNotOptimize(p.form.backgroundTool->picture.constBits());
+    }
+}
+BENCHMARK(BM_DrawTopography2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

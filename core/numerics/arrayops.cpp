@@ -313,6 +313,13 @@ double InterpolateInPairs(const arofcomplexM& table, double x) {
     return InterpolateLinear(x, table[i - 1].re, table[i].re, table[i - 1].im, table[i].im);
 }
 
+void AppendDistinctPoint(arofcomplexM& points, complex point, double tolerance) {
+    if (IsMissing(point.re)) return;
+    for (const complex& p : points)
+        if (std::fabs(p.re - point.re) < tolerance && std::fabs(p.im - point.im) < tolerance) return;
+    points.push_back(point);
+}
+
 double SplineInterpolate(const arofdoubleM& xs, const arofdoubleM& ys, double x) {
     if (xs.size() <= 2) return InterpolateInTable(xs, ys, x);
     return evalSpline(buildSpline(xs, ys), xs, ys, x);

@@ -67,6 +67,9 @@ double InterpolateLinear(double x, double x1, double x2, double y1, double y2);
 double InterpolateInTable(const arofdoubleM& xs, const arofdoubleM& ys, double x);
 // The same on (x, y) pairs; the table must not be empty.
 double InterpolateInPairs(const arofcomplexM& table, double x);
+// Appends point unless its x is the no-value marker (or NaN) or a held point lies closer than
+// tolerance to it in both x and y.
+void AppendDistinctPoint(arofcomplexM& points, complex point, double tolerance);
 // Interpolating cubic spline (end third derivatives matched to the cubics through the first and
 // last four points), end cubics extended outside. Two points or fewer: InterpolateInTable.
 double SplineInterpolate(const arofdoubleM& xs, const arofdoubleM& ys, double x);

@@ -125,7 +125,8 @@ const QStringList& connectedCommands() {
     static const QStringList names = {
         // File (the file commands, the survey, "Edit data", language, exit)
         "abcToolbarButton10", "abcToolbarButton9", "LoadMOD1D2D1", "MOD1Dfile1", "Jointinvfile1", "Loadboundaries1",
-        "Smoothmodel1", "VESnotepad1", "Setlines1", "SEGYfile1", "PseudoBHdata1", "Displayarray1", "Editdata1", "N7",
+        "Smoothmodel1", "VESnotepad1", "Setlines1", "SEGYfile1", "CADsection1", "PseudoBHdata1", "Displayarray1",
+        "Editdata1", "N7",
         "English1", "Exit1", "Projectinformation1", "Report1", "Map1", "Station1", "Section1",
         // Window and Help
         "Standartstyle1", "Extendedstyle1", "QuorStandart1", "QuorProfile1", "Quorxx1", "QuorInterpretation1",

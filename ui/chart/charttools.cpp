@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ui/chart/chart.h"
+#include "ui/chart/vectorpicture.h"
 
 namespace quor {
 
@@ -62,7 +63,8 @@ void ImageTool::draw(QPainter& painter) {
         lastRect_ = r;
         if (onResize) onResize(this, resizeUserData);
     }
-    if (picture.isNull() || r.isNull()) return;
+    const bool vector = drawing != nullptr && !drawing->empty();
+    if ((picture.isNull() && !vector) || r.isNull()) return;
     if (onBeforeDraw) onBeforeDraw(this, painter);
     painter.save();
     painter.setOpacity(std::clamp(100 - transparency, 0, 100) / 100.0);
@@ -76,7 +78,9 @@ void ImageTool::draw(QPainter& painter) {
     const bool flipH = r.width() < 0;
     const bool flipV = (r.height() < 0) != flipVertical;
     const QSize pixels(static_cast<int>(std::lround(target.width())), static_cast<int>(std::lround(target.height())));
-    if (unscaled && rotation == 0 && picture.size() == pixels) {
+    if (vector) {
+        PaintVectorPicture(painter, *drawing, target, flipH, flipV);
+    } else if (unscaled && rotation == 0 && picture.size() == pixels) {
         const QPoint corner(static_cast<int>(std::lround(target.left())), static_cast<int>(std::lround(target.top())));
         painter.drawImage(corner, (flipH || flipV) ? picture.mirrored(flipH, flipV) : picture);
     } else {

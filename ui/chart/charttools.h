@@ -9,9 +9,11 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 namespace quor {
 
+struct VectorPicture;
 class Chart;
 class ChartSeries;
 
@@ -46,10 +48,13 @@ public:
 };
 
 // A picture stretched over the rectangle spanned by the extremes of its point series:
-// left and right at the smallest and largest X, top at the largest Y, bottom at the smallest.
+// left and right at the smallest and largest X, top at the largest Y, bottom at the smallest
+// (with flipVertical: top at the smallest Y). A vector drawing, when set, is drawn instead of the
+// picture, placed by the same rule and drawn anew at every repaint.
 class ImageTool : public ChartTool {
 public:
     QImage picture;
+    std::shared_ptr<const VectorPicture> drawing;
     ChartSeries* series = nullptr;
     bool flipVertical = false;
     int transparency = 0;   // percent, 0 opaque

@@ -6,8 +6,8 @@
 
 #include <QDialog>
 
-#include "views/section/levelset.h"
-#include "views/section/sectiondata.h"
+#include "ui/section/levelset.h"
+#include "ui/section/sectiondata.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -27,7 +27,7 @@
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
-#include "views/section/levelset.h"
+#include "ui/section/levelset.h"
 #include "views/section/pseudosection.h"
 
 namespace quor {

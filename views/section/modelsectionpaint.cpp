@@ -18,7 +18,7 @@
 #include "core/files/boundaries.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
-#include "views/section/levelset.h"
+#include "ui/section/levelset.h"
 #include "views/section/smoothimage.h"
 
 namespace quor {

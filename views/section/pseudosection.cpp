@@ -17,7 +17,7 @@
 #include "ui/viewkit/panefactory.h"
 #include "core/project/model_globals.h"
 #include "ui/viewkit/surveyglobals.h"
-#include "views/section/contourpaint.h"
+#include "ui/section/contourpaint.h"
 #include "views/section/imagetoolmap.h"
 #include "ui/viewkit/stationglobals.h"
 #include "core/numerics/numtext.h"

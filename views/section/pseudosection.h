@@ -11,8 +11,8 @@
 #include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "core/looks/fonttext.h"
-#include "views/section/levelset.h"
-#include "views/section/sectiondata.h"
+#include "ui/section/levelset.h"
+#include "ui/section/sectiondata.h"
 #include "views/section/smoothimage.h"
 
 class QMenu;

@@ -14,7 +14,7 @@
 
 #include "core/numerics/arrays.h"
 #include "ui/palette/gradpalette.h"
-#include "views/section/sectiondata.h"
+#include "ui/section/sectiondata.h"
 
 namespace quor {
 

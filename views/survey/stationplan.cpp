@@ -317,6 +317,11 @@ TFormsurv::TFormsurv(const DisplayState& display, QWidget* parent) : QDialog(par
     connect(SpeedButton5, &QToolButton::clicked, this, &TFormsurv::SpeedButton5Click);
     connect(SpeedButton9, &QToolButton::clicked, this, &TFormsurv::SpeedButton9Click);
     SpeedButton10->installEventFilter(this);
+    SpeedButton8->installEventFilter(this);
+    Loadmap1->setObjectName(QStringLiteral("Loadmap1"));
+    Drawtopography1->setObjectName(QStringLiteral("Drawtopography1"));
+    connect(Loadmap1, &QAction::triggered, this, &TFormsurv::LoadStationPlanBackground);
+    connect(Drawtopography1, &QAction::triggered, this, &TFormsurv::drawtopo);
     connect(Setlinecoordinates1, &QAction::triggered, this, &TFormsurv::Setlinecoordinates1Click);
     connect(Invertline1, &QAction::triggered, this, &TFormsurv::Invertline1Click);
     connect(SpinEdit2, &QSpinBox::valueChanged, this, [this](int v) {
@@ -762,6 +767,10 @@ void TFormsurv::EnsureBackgroundTool() {
     backgroundCorners->seriesLook().pointer.visible = false;
     backgroundCorners->ignoreMouse = true;
     backgroundCorners->showInLegend = false;
+    // The corners follow the picture, not the other way round: they never widen the plan's
+    // automatic ranges (an empty plan's elevation picture has them at +-1e19).
+    backgroundCorners->excludeFromXAuto = true;
+    backgroundCorners->excludeFromYAuto = true;
     backgroundTool = new ImageTool;
     backgroundTool->active = false;
     Chart1->addTool(backgroundTool);
@@ -803,11 +812,16 @@ void TFormsurv::SpeedButton10MouseDown(Qt::MouseButton button) {
     backgroundCorners->addXY(x2, y2);
     backgroundTool->series = backgroundCorners;
     backgroundTool->picture = picture;
+    backgroundTool->drawing.reset();
     backgroundTool->active = true;
     Chart1->replot(QCustomPlot::rpQueuedReplot);
 }
 
 bool TFormsurv::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SpeedButton8 && event->type() == QEvent::MouseButtonPress && SpeedButton8->isEnabled()) {
+        SpeedButton8MouseDown(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    }
     if (watched == SpeedButton10 && event->type() == QEvent::MouseButtonPress && SpeedButton10->isEnabled()) {
         SpeedButton10MouseDown(static_cast<QMouseEvent*>(event)->button());
         return true;

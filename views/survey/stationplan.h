@@ -115,6 +115,14 @@ public:
     // Creates the background picture tool and its corner series when missing; the tool is
     // drawn first, behind everything.
     void EnsureBackgroundTool();
+    // "Load map as background": the left button offers "Load map" and "Draw topography", another
+    // button hides the background picture.
+    void SpeedButton8MouseDown(Qt::MouseButton button);
+    // "Load map": a picture Qt reads (".bmp" and the other raster formats, ".svg") or a DXF
+    // drawing placed by a typed rectangle, or a picture placed by its ".sec" file.
+    void LoadStationPlanBackground();
+    // "Draw topography": the stations' heights as a grey picture over their bounding box.
+    void drawtopo();
 
     // ---- mouse on the plan (pixels of the chart) ----
     void PlanMouseDown(QPointF pos, Qt::MouseButton button);
@@ -144,6 +152,9 @@ private:
     void setDrawing(bool on);
     void appendVertex(QPointF pos);
     void loadLooks();
+    // Places the background over (x1, y1) - (x2, y2) with flipVertical as the left axis' inversion
+    // and activates it; the picture is the caller's.
+    void placeBackground(double x1, double y1, double x2, double y2);
     void saveLooks();
 
     SurveyPlan* plan_;

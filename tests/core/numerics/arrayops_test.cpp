@@ -200,6 +200,17 @@ TEST(InterpolateInPairs, SameRulesOnPairs) {
     EXPECT_THROW(InterpolateInPairs({}, 1), std::out_of_range);
 }
 
+TEST(AppendDistinctPoint, SkipsMissingAndNearlyEqualPoints) {
+    arofcomplexM pts;
+    AppendDistinctPoint(pts, {0, 10}, 1e-5);
+    AppendDistinctPoint(pts, {0.000001, 10.000001}, 1e-5);  // within the tolerance in x and y
+    AppendDistinctPoint(pts, {0.000001, 10.1}, 1e-5);       // close in x only: a point of its own
+    AppendDistinctPoint(pts, {NoValueMarker, 3}, 1e-5);
+    AppendDistinctPoint(pts, {std::nan(""), 3}, 1e-5);
+    AppendDistinctPoint(pts, {5, 10}, 1e-5);
+    EXPECT_EQ(pts, (arofcomplexM{{0, 10}, {0.000001, 10.1}, {5, 10}}));
+}
+
 double cubic(double x) { return 0.5 * x * x * x - 2.0 * x * x + 3.0 * x - 1.0; }
 
 TEST(Spline, ReproducesACubicInsideAndOutside) {

@@ -23,7 +23,7 @@
 #include "recording_route.h"
 #include "scripted_dialogs.h"
 #include "views/section/imagetoolmap.h"
-#include "views/section/levelset.h"
+#include "ui/section/levelset.h"
 #include "views/section/pseudosection.h"
 
 namespace quor {

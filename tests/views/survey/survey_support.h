@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 
 #include <deque>
 #include <functional>
@@ -43,6 +45,20 @@ public:
     int execDialog(QDialog* d) override { return onExec ? onExec(d) : 0; }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    // A popup menu is answered by triggering the item of this text (none when empty or missing).
+    QString popupChoice;
+    QStringList popupMenus;  // the items of every menu shown, joined by '|'
+    QAction* popup(QMenu* menu, const QPoint&) override {
+        QStringList items;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            items << a->text();
+            if (chosen == nullptr && !popupChoice.isEmpty() && a->text() == popupChoice) chosen = a;
+        }
+        popupMenus << items.join(QLatin1Char('|'));
+        if (chosen != nullptr) chosen->trigger();
+        return chosen;
+    }
 
 private:
     QString next() {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "views/section/sectiondata.h"
+#include "ui/section/sectiondata.h"
 
 class QPainter;
 

@@ -3,8 +3,8 @@
 
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
-#include "views/section/levelset.h"
-#include "views/section/sectiondata.h"
+#include "ui/section/levelset.h"
+#include "ui/section/sectiondata.h"
 
 namespace quor {
 

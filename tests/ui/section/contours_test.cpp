@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/files/textfile.h"
-#include "views/section/sectiondata.h"
+#include "ui/section/sectiondata.h"
 
 namespace quor {
 namespace {

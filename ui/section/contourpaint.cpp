@@ -1,4 +1,4 @@
-#include "views/section/contourpaint.h"
+#include "ui/section/contourpaint.h"
 
 #include <QColor>
 #include <QPainter>

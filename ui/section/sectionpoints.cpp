@@ -6,8 +6,8 @@
 
 #include "core/numerics/numtext.h"
 #include "core/project/model_globals.h"
-#include "views/section/delaunay.h"
-#include "views/section/sectiondata.h"
+#include "ui/section/delaunay.h"
+#include "ui/section/sectiondata.h"
 
 namespace quor {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-#include "views/section/sectiondata.h"
+#include "ui/section/sectiondata.h"
 
 namespace quor {
 namespace {

@@ -15,8 +15,8 @@
 #include <set>
 #include <vector>
 
-#include "views/section/delaunay.h"
-#include "views/section/sectiondata.h"
+#include "ui/section/delaunay.h"
+#include "ui/section/sectiondata.h"
 
 namespace quor {
 namespace {

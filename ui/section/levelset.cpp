@@ -1,4 +1,4 @@
-#include "views/section/levelset.h"
+#include "ui/section/levelset.h"
 
 #include <algorithm>
 #include <charconv>

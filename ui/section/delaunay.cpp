@@ -1,4 +1,4 @@
-#include "views/section/delaunay.h"
+#include "ui/section/delaunay.h"
 
 #include <algorithm>
 #include <cmath>

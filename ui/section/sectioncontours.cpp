@@ -7,8 +7,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "views/section/levelset.h"
-#include "views/section/sectiondata.h"
+#include "ui/section/levelset.h"
+#include "ui/section/sectiondata.h"
 
 namespace quor {
 
@@ -19,6 +19,11 @@ double InterpolateCoordinate(double v, double zb, double cb, double za, double c
 
 void PseudoSectionData::UpdateLevels() {
     if (levelCount <= 0 || triangleCount <= 2 || pointCount <= 2) return;
+    ComputeLevels();
+}
+
+void PseudoSectionData::ComputeLevels() {
+    if (levelCount <= 0) return;
     const size_t n = static_cast<size_t>(levelCount);
     if (levels.size() != n) fixedLevels = false;
     const bool logLevels = logScale && dataMin > 0;

@@ -131,6 +131,9 @@ public:
     // Colour levels, then the contour picture (level bands unless imageMode, isolines when
     // linesVisible; drawn again only when something it is drawn from changed).
     void UpdateLevels();
+    // The levels and colours of UpdateLevels without its lower limits on the points and
+    // triangles (three points make one triangle): for callers that colour any triangulation.
+    void ComputeLevels();
     void RenderContours();
     int32_t ToMetaX(double x) const { return RoundToMeta((x - minX) * scaleX); }
     int32_t ToMetaY(double y) const { return RoundToMeta((y - minY) * scaleY); }
