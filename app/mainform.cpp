@@ -189,6 +189,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     connectModelPopups();
     connectFileCommands();
     connectSurveyCommands();
+    connectGeologyCommands();
     ConnectBufferCommands(*this);
     InstallMtPlot(*this);
     InstallBoundaryTool(*this);

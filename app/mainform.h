@@ -31,6 +31,7 @@ class QSplashScreen;
 namespace quor {
 
 class TFileMenuOpens;
+class Teditboundfrm;
 class QtRecentFilesMenu;
 class QtHost;
 class Host;
@@ -208,8 +209,14 @@ private:
     void connectFileCommands();      // mainform_file.cpp
     void connectModelPopups();       // the ticks of the Inversion and Paste popups
     void connectSurveyCommands();    // mainform_survey.cpp
+    void connectGeologyCommands();   // mainform_geology.cpp
 public:
     void updateCommandStates();
+    // Options > "Geological editor" (mainform_geology.cpp): the editor takes its model from the
+    // first open model section and is shown.
+    void Geologicaleditor1Click();
+    // The geological editor, created with the main window and living as long.
+    Teditboundfrm* geologicalEditor();
     // Ends the program at once, without the closing steps ("Error! Clear settings").
     void endAtOnce();
     QtHost* qtHost() const { return host_.get(); }

@@ -58,8 +58,8 @@ private:
 };
 
 // Records the requests of the views: `calls` holds the station moves ("goto 1 0"), layer edits
-// ("edit"), whole-model refreshes ("update 2"), layer selections ("select 1") and the drag
-// brackets ("begin drag", "end drag"); data edits and curve refreshes are kept apart.
+// ("edit"), whole-model refreshes ("update 2"), layer selections ("select 1"), station undo
+// records ("undo 2") and the drag brackets ("begin drag", "end drag"); data edits and curve refreshes are kept apart.
 class RecordingRoute : public EditRoute {
 public:
     struct Edit {
@@ -115,6 +115,10 @@ public:
         if (edit.revisit >= 0) gotoStation(edit.revisit, true);
     }
     void recordUndo() override { PushUndo(project.undoRecord); }
+    void recordStationUndo(int s) override {
+        calls.push_back("undo " + std::to_string(s));
+        PushUndoOfStation(project.undoRecord, s);
+    }
     void gotoStation(int s, bool forced) override {
         calls.push_back("goto " + std::to_string(s) + (forced ? " 1" : " 0"));
         if (followGoto) project.currentStation = s;

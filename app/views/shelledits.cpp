@@ -55,6 +55,8 @@ void ShellEdits::applyDataEdit(const DataEdit& edit) {
 
 void ShellEdits::recordUndo() { PushUndo(project.undoRecord); }
 
+void ShellEdits::recordStationUndo(int s) { PushUndoOfStation(project.undoRecord, s); }
+
 void ShellEdits::gotoStation(int s, bool forced) { GotoStation(project, shown(), s, forced); }
 
 void ShellEdits::updateStationViews(int s, StationViewUpdate flags) { UpdateStationViews(project, shown(), s, flags); }

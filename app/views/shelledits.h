@@ -17,6 +17,7 @@ public:
 
     void beginDrag() override;
     void endDrag() override;
+    void recordStationUndo(int s) override;
     bool dragging() const { return dragging_; }
     void setDisplay(DisplayState* display) { display_ = display; }
     const DisplayState* display() const { return display_; }

@@ -102,6 +102,13 @@ void ResetUndo(undo& u) {
     for (undounit& slot : u.slots) slot = undounit{};
 }
 
+void PushUndoOfStation(undo& u, int station) {
+    const int32_t current = project.currentStation;
+    project.currentStation = station;
+    PushUndo(u);
+    project.currentStation = current;
+}
+
 void PushUndo(undo& u) {
     u.pushed = true;
     discardNewerStates(u);

@@ -16,6 +16,9 @@ namespace quor {
 void ResetUndo(undo& u);
 // Records the current station's state as the newest one, after the state shown.
 void PushUndo(undo& u);
+// Records the state of station `station` of the current line (not necessarily the current one)
+// as the newest one; an undo step restores it when that station is current.
+void PushUndoOfStation(undo& u, int station);
 // True when the state shown (the last recorded, or the one an undo or redo step restored) is the
 // current station exactly as it is now, so that recording it again would only add a step that
 // changes nothing.

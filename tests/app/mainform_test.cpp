@@ -141,7 +141,9 @@ const QStringList& connectedCommands() {
         "Setboundaries1", "Loadboreholedata1", "Createeditboreholedata1", "Removeboreholedata1", "N3Dsections1",
         // setup and the model commands of the toolbar
         "abcToolbarButton8", "abcToolbarButton4", "abcToolbarButton11", "abcToolbarButton5", "abcToolbarButton3",
-        "abcToolbarButton1", "abcToolbarButton2", "SpeedButton10", "BiLogequalscale1"};
+        "abcToolbarButton1", "abcToolbarButton2", "SpeedButton10", "BiLogequalscale1",
+        // the geological editor
+        "Geologicaleditor1"};
     return names;
 }
 

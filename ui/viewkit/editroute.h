@@ -54,6 +54,8 @@ public:
     virtual void applyDataEdit(const DataEdit& edit) {}
     // Records the current station's state in the undo record (before a dialog that edits it).
     virtual void recordUndo() {}
+    // Records the state of station s of the current line (before a command replaces its model).
+    virtual void recordStationUndo(int s) {}
 
     // ---- navigation and refresh ----
     // Makes station s of the current line current (forced: also when it already is).

@@ -16,8 +16,11 @@
 #include "ui/viewkit/modelsectionstate.h"
 #include "core/project/project.h"
 
+class QImage;
+
 namespace quor {
 
+class Chart;
 class TGradPalette;
 
 // Pane kinds of the profile windows, in the order of their names (messages 86 to 90).
@@ -187,6 +190,10 @@ public:
     // line, and drawing them again after they were read, edited or removed.
     virtual void AttachBoreholes() {}
     virtual void BoreholesChanged() {}
+    // The chart that shows the section (its axes: offsets, factors, titles, log flag) and the
+    // coloured section picture; null when the view has none.
+    virtual const Chart* sectionChart() const { return nullptr; }
+    virtual const QImage* sectionPicture() const { return nullptr; }
 };
 
 // A pseudo-section (the measured values of one data kind over position and spacing).

@@ -623,9 +623,6 @@ void TModelSection::buildPopupMenu() {
     }
     for (int i : {ItemLogScale, ItemLabels, ItemColorBar, ItemLayered, ItemLayeredTopo, ItemContour, ItemSmooth})
         menuItems_[static_cast<size_t>(i)]->setCheckable(true);
-    // The interpolations come with their own windows.
-    for (int i : {ItemModelInterpolation, ItemBadDataInterpolation})
-        menuItems_[static_cast<size_t>(i)]->setEnabled(false);
 
     parameterItems_.clear();
     for (int q = 0; q < 2; ++q) {
@@ -715,8 +712,8 @@ void TModelSection::PopupMenuClick(int index) {
             }
             break;
         }
-        case ItemModelInterpolation:
-        case ItemBadDataInterpolation: break;
+        case ItemModelInterpolation: ModelInterpolation(); break;
+        case ItemBadDataInterpolation: BadDataInterpolation(); break;
         case ItemColumnPercent: {
             QString answer = qs(FloatToTextDigits(0, true, columnPercent));
             if (!modal().inputQuery(this, QStringLiteral("Set width of models column,%"), QString(), answer)) break;
@@ -757,51 +754,6 @@ void TModelSection::SwitchParameter(int q) {
     logScale = !ParamAxisLinearDefault(q);
     userMax = userMin = NoValueMarker;
     FinishPopupCommand();
-}
-
-// ---- mouse ----
-
-void TModelSection::SectionDblClick(const QPoint& pos, const QPoint& globalPos) {
-    mouseZone = imageRect().contains(pos) ? 0 : 1;
-    if (mouseZone != 0) {
-        cancelMouse = true;
-        ShowPopupMenu(globalPos);
-    }
-}
-
-void TModelSection::mouseDoubleClickEvent(QMouseEvent* event) {
-    const QPoint pos = event->position().toPoint();
-    if (!imageRect().contains(pos)) {
-        SectionDblClick(pos, event->globalPosition().toPoint());
-        event->accept();
-        return;
-    }
-    Chart::mouseDoubleClickEvent(event);
-    SectionDblClick(pos, event->globalPosition().toPoint());
-}
-
-// ---- boundary drawing ----
-
-void TModelSection::mousePressEvent(QMouseEvent* event) {
-    BoundaryDrawing* tool = boundaryDrawing();
-    const QPointF pos = event->position();
-    if (tool && tool->drawing() && built && !(event->modifiers() & Qt::ShiftModifier) && imageRect().contains(pos)) {
-        cursorX = static_cast<float>(bottomAxis()->pixelToValue(pos.x()));
-        cursorZ = static_cast<float>(leftAxis()->pixelToValue(pos.y()));
-        tool->sectionPress(this, bottomAxis()->pixelToValue(pos.x()), leftAxis()->pixelToValue(pos.y()),
-                           event->button() == Qt::RightButton);
-        event->accept();
-        return;
-    }
-    Chart::mousePressEvent(event);
-}
-
-void TModelSection::mouseMoveEvent(QMouseEvent* event) {
-    Chart::mouseMoveEvent(event);
-    BoundaryDrawing* tool = boundaryDrawing();
-    const QPointF pos = event->position();
-    if (tool && tool->drawing() && built && imageRect().contains(pos))
-        tool->sectionMove(this, bottomAxis()->pixelToValue(pos.x()), leftAxis()->pixelToValue(pos.y()));
 }
 
 namespace {

@@ -111,8 +111,10 @@ public:
     void FinishPopupCommand();
     // Parameter q from the popup: the layout's slot, the log default and the user limits.
     void SwitchParameter(int q);
-    // Double click: outside the section image the popup is shown.
-    void SectionDblClick(const QPoint& pos, const QPoint& globalPos);
+    // Double click: outside the section image the popup is shown; on a cell a new value of the
+    // cell is asked for.
+    // True when it took the click (the chart's own handling then does not see it).
+    bool SectionDblClick(const QPoint& pos, const QPoint& globalPos);
     // The image tool drew the section: the boreholes are drawn again.
     void ImageDrawn();
 
@@ -122,6 +124,8 @@ public:
     // the depth axis labels them. The name's extension is replaced when it is ".bmp" or ".sec",
     // otherwise the extensions are added. False when a file could not be written.
     bool SavePicture(const std::string& fileName) override;
+    const Chart* sectionChart() const override { return this; }
+    const QImage* sectionPicture() const override { return imageTool ? &imageTool->picture : nullptr; }
     // "Add background": a picture chosen through the dialog seam, placed with the "Set
     // rectangle" dialog (in the depth axis' units) or by its ".sec" file, drawn under the
     // section, which becomes half transparent. A picture that cannot be shown gives a message
@@ -218,6 +222,44 @@ public:
     // Paints the picture of column record i (its tool has its rectangle).
     void PaintBoreholeColumn(const carotagedata& record, BoreholeItems& items);
 
+    // ---- mouse editing (modelsection_edit.cpp) ----
+    // Published before a station change and before a layer edit goes to the edit route.
+    std::function<void(int station)> onChangeStation;
+    std::function<void(int station, int field, EditMode mode, int layer, const arofdoubleM& values)>
+        onChangeLayerParameter;
+    // After every mouse move (the status bar shows statusText()).
+    std::function<void(Qt::KeyboardModifiers, int x, int y)> onStatusMouseMove;
+    // mouseZone for a chart pixel: 0 on the image, 1 left of the plot, 3 above, 4 below, 2 right
+    // of it; a pixel fitting none keeps the zone it had.
+    void FindMouseZone(int x, int y);
+    // The cell at section point (x, z): false off the image or off every column and above the
+    // station's model; below the last boundary it is the last layer.
+    bool HitCell(int& station, int& layer, double z, double x) const;
+    // Depth index of the boundary under depth z (closer than 3 pixels), or -1. The surface is
+    // never picked, nor anything of a station with one layer.
+    int HitBoundary(int station, int layer, double z) const;
+    // The split cursor over a boundary, the arrow elsewhere.
+    void UpdateBoundaryCursor(int boundary);
+    // The mouse protocol in chart pixels: hover and status, boundary drags, station picking,
+    // the bottom strip left of the plot and boundary drawing. SectionMouseDown returns true
+    // when it took the press (the chart's own zoom and pan then do not see it).
+    void SectionMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    bool SectionMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void SectionMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void DoChangeStation(int station);
+    void DoChangeLayerParameter(int station, int field, arofdoubleM& values, int layer, EditMode mode);
+
+    // ---- interpolation along the line (modelsection_interp.cpp) ----
+    // Replaces the models of the stations strictly between line stations a < b by interpolation
+    // between the models of a and b; each changed station is recorded for undo first.
+    void InterpolateModels(int a, int b);
+    // "Model interpolation": the two stations from the interpolation dialog.
+    void ModelInterpolation();
+    // "Bad data interpolation": every station whose misfit exceeds the threshold asked for.
+    void BadDataInterpolation();
+    // The interpolation dialog's stations changed: the markers show them.
+    void InterpDialogChange();
+
 private:
     QRectF boreholeRect_;                 // the section's rectangle the items were drawn for
     bool boreholeRedrawQueued_ = false;
@@ -229,6 +271,7 @@ protected:
     // right button ends the boundary) and the mouse drags the working line.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     DisplayState& display_;

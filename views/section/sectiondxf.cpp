@@ -6,7 +6,7 @@
 
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
-#include "views/section/levelset.h"
+#include "ui/section/levelset.h"
 
 namespace quor {
 

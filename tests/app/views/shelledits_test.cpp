@@ -110,6 +110,34 @@ TEST_F(ShellEditsTest, DataEditsOfADragAreOneStepAtItsEndAndLeaveTheRefreshToThe
     EXPECT_EQ(undoCounter(), before + 1);
 }
 
+// A boundary dragged on a section: every move is applied, the drag is one undo step at its end.
+TEST_F(ShellEditsTest, LayerEditsOfADragAreOneStepAtItsEnd) {
+    const int before = undoCounter();
+    edits.beginDrag();
+    for (double t : {6.0, 7.0, 8.0}) {
+        arofdoubleM values = lineStation(5).thickness;
+        values[0] = t;
+        edits.applyLayerEdit(5, 0, EditMode::WChangeThickness, 0, values);
+    }
+    EXPECT_EQ(undoCounter(), before);
+    edits.endDrag();
+    EXPECT_EQ(undoCounter(), before + 1);
+    EXPECT_DOUBLE_EQ(lineStation(5).thickness[0], 8);
+    UndoRedo(project.undoRecord, -1);
+    EXPECT_DOUBLE_EQ(lineStation(5).thickness[0], 5);
+}
+
+// A command that replaces another station's model records that station, not the current one.
+TEST_F(ShellEditsTest, RecordingAnotherStationKeepsTheCurrentOne) {
+    const int before = undoCounter();
+    edits.recordStationUndo(3);
+    EXPECT_EQ(undoCounter(), before + 1);
+    EXPECT_EQ(project.currentStation, 5);
+    for (int s = 0; s < UndoSlotCount; ++s)
+        if (project.undoRecord.useCounters[static_cast<size_t>(s)] == before + 1)
+            EXPECT_EQ(project.undoRecord.slots[static_cast<size_t>(s)].stationIndex, 3);
+}
+
 TEST_F(ShellEditsTest, SelectingALayerMarksItOnTheActiveChart) {
     project.activeField = 0;
     log.clear();

@@ -287,3 +287,22 @@ TEST_F(UndoTest, HeadlessHostComputesTheRestoredMisfitThroughTheEngine) {
 
 }  // namespace
 }  // namespace quor
+
+namespace quor {
+namespace {
+
+// A command that replaces another station's model records that station first: the current
+// station stays current, and the recorded state belongs to the other station.
+TEST_F(UndoTest, RecordingAnotherStationKeepsTheCurrentOne) {
+    PushUndoOfStation(u(), 1);
+    EXPECT_EQ(project.currentStation, 0);
+    int slot = -1;
+    for (int s = 0; s < UndoSlotCount; ++s)
+        if (u().useCounters[static_cast<size_t>(s)] == u().cursor) slot = s;
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(u().slots[static_cast<size_t>(slot)].stationIndex, 1);
+    EXPECT_EQ(u().slots[static_cast<size_t>(slot)].params[0][0], 100);
+}
+
+}  // namespace
+}  // namespace quor

@@ -409,14 +409,14 @@ TEST_F(ModelSectionPopup, DoubleClickOutsideTheImageShowsTheMenuWithItsChecks) {
     EXPECT_EQ(items, 28);
     EXPECT_EQ(checked, (QStringList{"Log data scale", "Display labels", "Display ColorBar", "Layered section",
                                     "Resistivity display"}));
-    EXPECT_TRUE(disabled.contains("Model interpolation"));
+    EXPECT_TRUE(disabled.isEmpty()) << disabled.join(", ").toStdString();
     EXPECT_FALSE(disabled.contains("Add background"));
     EXPECT_FALSE(disabled.contains("Remove background"));
     EXPECT_FALSE(view.drawLabels);
-    // Inside the image no menu.
+    // Inside the image no menu: the cell's value is asked for instead.
     const QRect r = view.imageTool->plotRect().normalized().toRect();
     QTest::mouseDClick(&view, Qt::LeftButton, {}, r.center());
-    EXPECT_EQ(dialogs.kinds().size(), 1);
+    EXPECT_EQ(dialogs.kinds(), (QStringList{"popup", "inputQuery"}));
 }
 
 TEST_F(ModelSectionPopup, SavePicturePrintPreviewAndSetup) {

@@ -1,0 +1,564 @@
+// The geological editor offscreen: section files (the picture beside the file, the placement
+// line, a new or a loaded model, save and reopen), the temporary modes of the modifier keys and
+// Esc, "Model setup", the model from a model section, "Delete all poly" and the command line.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+#include <memory>
+
+#include "core/geology/polygontopology.h"
+#include "core/project/project.h"
+#include "core/settings/headless_host.h"
+#include "scripted_dialogs.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/charttools.h"
+#include "ui/chart/picturesettings.h"
+#include "core/looks/chartlook.h"
+#include <QCheckBox>
+#include "ui/viewkit/viewinterfaces.h"
+#include "views/geology/geologicaleditor.h"
+#include "views/geology/polygonchart.h"
+
+namespace quor {
+namespace {
+
+using test::ScopedDialogs;
+using test::ScriptedDialogs;
+
+QByteArray readAll(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& name, const QByteArray& bytes) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A model section with its own chart and picture, for InitFromModelSection.
+struct FixtureSection : ModelSectionView {
+    Chart chart;
+    QImage picture{20, 10, QImage::Format_RGB32};
+    void SetProfile(po&) override {}
+    void SetCurrentStation(int) override {}
+    void HighlightStation(int, int32_t) override {}
+    void PaintColumn(int) override {}
+    void RefreshEditedLayer(int, int, int) override {}
+    int FindJoinedPseudoSection() override { return -1; }
+    void LoadSettings() override {}
+    const Chart* sectionChart() const override { return &chart; }
+    const QImage* sectionPicture() const override { return &picture; }
+};
+
+class GeologicalEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        setHost(&host);
+        editor = std::make_unique<Teditboundfrm>();
+        editor->resize(870, 407);
+        savedProject = project;
+    }
+    void TearDown() override {
+        editor.reset();
+        setHost(nullptr);
+        project = savedProject;
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    TPolygonChart& chart() { return *editor->PolygonChart1; }
+    PolygonModel& model() { return chart().model(); }
+    // A 4 x 2 picture beside the section files.
+    QString writePicture(const char* name) {
+        QImage image(4, 2, QImage::Format_RGB32);
+        image.fill(QColor(0, 200, 0));
+        const QString file = path(name);
+        EXPECT_TRUE(image.save(file, "BMP"));
+        return file;
+    }
+    QToolButton* button(const char* name) { return editor->findChild<QToolButton*>(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    HeadlessHost host;
+    ScriptedDialogs dialogs;
+    ScopedDialogs scope{dialogs};
+    std::unique_ptr<Teditboundfrm> editor;
+    po savedProject;
+};
+
+// ---- section files ----
+
+TEST_F(GeologicalEditor, PictureBesideTheFileAndTheNumbersOfLineTwo) {
+    writePicture("pic.bmp");
+    struct Case {
+        const char* name;
+        QByteArray line2;
+        bool loads;
+    } cases[] = {
+        {"four.sec", "0 0 1000 100", true},
+        {"three.sec", "0 0 1000", false},
+        {"five.sec", "0 0 1000 100 7", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor = std::make_unique<Teditboundfrm>();
+        // The picture is named where it no longer is, in a folder of another system.
+        writeAll(path(c.name), "C:\\survey\\gone\\pic.bmp\r\n" + c.line2 + "\r\n");
+        editor->OpenSection(path(c.name));
+        EXPECT_EQ(editor->windowTitle(), "Section editor " + path(c.name));
+        EXPECT_EQ(chart().title()->lines, QStringList{QString::fromLatin1(c.name)});
+        EXPECT_EQ(editor->chartShown(), c.loads);
+        EXPECT_EQ(editor->ToolBar1->isEnabled(), c.loads);
+        EXPECT_EQ(model().modelLoaded, c.loads);
+        if (!c.loads) continue;
+        EXPECT_EQ(editor->pictureFile, path("pic.bmp"));
+        EXPECT_EQ(editor->ChartTool1->picture.size(), QSize(4, 2));
+        // No block: a new empty model over the picture rectangle.
+        EXPECT_EQ(model().boxX1, 0);
+        EXPECT_EQ(model().boxX2, 1000);
+        EXPECT_EQ(model().boxZ1, 0);
+        EXPECT_EQ(model().boxZ2, 100);
+        EXPECT_EQ(model().polygons.size(), 1u);
+        EXPECT_TRUE(model().lines.empty());
+        ASSERT_EQ(editor->Series1->count(), 2);
+        EXPECT_EQ(editor->Series1->xValue(1), 1000);
+        EXPECT_EQ(editor->Series1->yValue(1), 100);
+    }
+}
+
+TEST_F(GeologicalEditor, SaveAndReopenGiveTheSameModel) {
+    writePicture("pic.bmp");
+    writeAll(path("in.sec"), (path("pic.bmp") + "\r\n-50 0 1250 160.5\r\n").toUtf8());
+    ASSERT_TRUE(editor->LoadSectionFile(path("in.sec")));
+    ASSERT_TRUE(AddPolygon({{100, 40}, {300, 40}, {300, 70}, {100, 70}}, model().polygons, model().nodes));
+    line l;
+    l.points = {{0, 20}, {500, 30}, {900, 25}};
+    model().lines.push_back(l);
+    chart().leftAxis()->setTitle(QStringLiteral("Depth, m"));
+
+    ASSERT_TRUE(editor->SaveFile(path("out.txt")));
+    const QByteArray text = readAll(path("out.sec"));
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0].trimmed(), path("out.bmp").toUtf8());
+    // Four numbers of 23 characters, one blank between them.
+    const QByteArray placement = lines[1].endsWith('\r') ? lines[1].chopped(1) : lines[1];
+    EXPECT_EQ(placement,
+              "-5.00000000000000E+0001  0.00000000000000E+0000  1.25000000000000E+0003  1.60500000000000E+0002");
+    EXPECT_EQ(lines[2].trimmed(), QByteArray());
+    EXPECT_TRUE(lines[3].startsWith("QuorPolyModelDescription2.0")) << lines[3].constData();
+    // The raster picture went beside the file as a bitmap.
+    QImage written(path("out.bmp"));
+    EXPECT_EQ(written.size(), QSize(4, 2));
+    EXPECT_EQ(written.pixelColor(0, 0), QColor(0, 200, 0));
+
+    // Reopened in a fresh editor (the file's box taken), the model is the same.
+    host.yesNoAnswers = {false};
+    const PolygonModel before = CopyModel(model());
+    editor = std::make_unique<Teditboundfrm>();
+    editor->OpenSection(path("out.sec"));
+    ASSERT_TRUE(model().modelLoaded);
+    EXPECT_EQ(model().boxX1, before.boxX1);
+    EXPECT_EQ(model().boxX2, before.boxX2);
+    EXPECT_EQ(model().boxZ2, before.boxZ2);
+    EXPECT_EQ(chart().bottomAxis()->minimum(), -50);
+    EXPECT_EQ(chart().bottomAxis()->maximum(), 1250);
+    EXPECT_EQ(chart().leftAxis()->maximum(), 160.5);
+    ASSERT_EQ(model().polygons.size(), before.polygons.size());
+    EXPECT_EQ(model().nodes.size(), before.nodes.size());
+    for (size_t i = 0; i < before.nodes.size(); ++i) {
+        EXPECT_EQ(model().nodes[i].x, before.nodes[i].x);
+        EXPECT_EQ(model().nodes[i].z, before.nodes[i].z);
+    }
+    ASSERT_EQ(model().lines.size(), 1u);
+    EXPECT_EQ(model().lines[0].points, l.points);
+    EXPECT_EQ(editor->pictureFile, path("out.bmp"));
+}
+
+TEST_F(GeologicalEditor, ADrawingIsSavedAsSvgBesideTheFile) {
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                           "<rect width='10' height='10' fill='#0000ff'/></svg>";
+    writeAll(path("drawing.svg"), svg);
+    writeAll(path("d.sec"), "drawing.svg\r\n0 0 100 50\r\n");
+    ASSERT_TRUE(editor->LoadSectionFile(path("d.sec")));
+    EXPECT_FALSE(editor->ChartTool1->picture.isNull());
+    ASSERT_TRUE(editor->SaveFile(path("copy.sec")));
+    EXPECT_EQ(readAll(path("copy.svg")), svg);
+    EXPECT_FALSE(QFile::exists(path("copy.bmp")));
+    EXPECT_TRUE(readAll(path("copy.sec")).startsWith(path("copy.svg").toUtf8() + "\r\n"));
+}
+
+TEST_F(GeologicalEditor, ASaveThatCannotBeWrittenIsReported) {
+    writePicture("pic.bmp");
+    writeAll(path("a.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+    ASSERT_TRUE(editor->LoadSectionFile(path("a.sec")));
+    EXPECT_FALSE(editor->SaveFile(path("no/such/folder/b.sec")));
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, "message");
+    EXPECT_EQ(editor->pictureFile, path("pic.bmp"));
+}
+
+TEST_F(GeologicalEditor, ADamagedBlockKeepsTheModelShown) {
+    writePicture("pic.bmp");
+    writeAll(path("a.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+    ASSERT_TRUE(editor->LoadSectionFile(path("a.sec")));
+    ASSERT_TRUE(AddPolygon({{100, 40}, {300, 40}, {300, 70}, {100, 70}}, model().polygons, model().nodes));
+    writeAll(path("bad.sec"), "pic.bmp\r\n0 0 500 50\r\n\r\nQuorPolyModelDescription2.0 QuorIP1D units:m\r\n1 2\r\n");
+    EXPECT_FALSE(editor->LoadSectionFile(path("bad.sec")));
+    EXPECT_EQ(model().polygons.size(), 2u);
+    EXPECT_EQ(model().boxX2, 1000);
+    EXPECT_EQ(host.count("message: Error in data file"), 1);
+}
+
+// ---- modes and keys ----
+
+class EditorKeys : public GeologicalEditor {
+protected:
+    // A model 0..1000 x 0..100 with a body whose left nodes lie at x = 200 and a line with a
+    // vertex at (300, 50).
+    void load() {
+        writePicture("pic.bmp");
+        writeAll(path("k.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+        ASSERT_TRUE(editor->LoadSectionFile(path("k.sec")));
+        ASSERT_TRUE(AddPolygon({{200, 50}, {250, 90}, {200, 95}}, model().polygons, model().nodes));
+        line l;
+        l.points = {{300, 50}, {400, 10}};
+        model().lines.push_back(l);
+        chart().RebuildLineSeries();
+    }
+    void mouseAt(double x, double z) {
+        chart().mouseX = x;
+        chart().mouseZ = z;
+    }
+};
+
+TEST_F(EditorKeys, ModifierKeysChooseTheNearerTarget) {
+    load();
+    struct Case {
+        Qt::Key key;
+        double x;
+        int mode;
+    } cases[] = {
+        {Qt::Key_Shift, 250, 1003},  // node and line vertex exactly as far: the line
+        {Qt::Key_Shift, 240, 5},
+        {Qt::Key_Shift, 260, 1003},
+        {Qt::Key_Control, 250, 1002},
+        {Qt::Key_Control, 210, 4},
+        {Qt::Key_Alt, 250, 1004},
+        {Qt::Key_Alt, 230, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        QTest::mouseClick(button("SpeedButton1"), Qt::LeftButton);
+        ASSERT_EQ(chart().editMode, 0);
+        mouseAt(c.x, 50);
+        QTest::keyPress(editor.get(), c.key);
+        EXPECT_EQ(chart().editMode, c.mode);
+        // The buttons and the status text stay with the chosen mode.
+        EXPECT_TRUE(button("SpeedButton1")->isChecked());
+        EXPECT_TRUE(editor->StatusPanel1->text().startsWith("\"Add polygon\""));
+        QTest::keyRelease(editor.get(), c.key);
+        EXPECT_EQ(chart().editMode, 0);
+    }
+}
+
+TEST_F(EditorKeys, WithoutLinesTheNodeModesAreChosen) {
+    writePicture("pic.bmp");
+    writeAll(path("k.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+    ASSERT_TRUE(editor->LoadSectionFile(path("k.sec")));
+    mouseAt(500, 50);
+    QTest::keyPress(editor.get(), Qt::Key_Shift);
+    EXPECT_EQ(chart().editMode, 5);
+}
+
+TEST_F(EditorKeys, ReleaseReturnsToTheSavedModeWhateverTheButtonsShow) {
+    load();
+    mouseAt(250, 50);
+    QTest::mouseClick(button("SpeedButton8"), Qt::LeftButton);  // "Add node", 7
+    ASSERT_EQ(chart().editMode, 7);
+    QTest::keyPress(editor.get(), Qt::Key_Shift);
+    EXPECT_EQ(chart().editMode, 1003);
+    // Another button while the key is held: the release still brings back mode 7.
+    QTest::mouseClick(button("SpeedButton3"), Qt::LeftButton);
+    EXPECT_TRUE(button("SpeedButton3")->isChecked());
+    EXPECT_FALSE(button("SpeedButton8")->isChecked());
+    QTest::keyRelease(editor.get(), Qt::Key_Shift);
+    EXPECT_EQ(chart().editMode, 7);
+}
+
+TEST_F(EditorKeys, ShiftInMoveNodeModeSetsTheModeSavedBefore) {
+    load();
+    mouseAt(250, 50);
+    // No modifier key so far: the saved mode is 0.
+    QTest::mouseClick(button("SpeedButton6"), Qt::LeftButton);  // "Move node", 5
+    QTest::keyPress(editor.get(), Qt::Key_Shift);
+    EXPECT_EQ(chart().editMode, 5);
+    QTest::keyRelease(editor.get(), Qt::Key_Shift);
+    EXPECT_EQ(chart().editMode, 0);
+    // Ctrl in "Couple nodes" saves 3; Shift in mode 5 then returns there.
+    QTest::mouseClick(button("SpeedButton7"), Qt::LeftButton);
+    QTest::keyPress(editor.get(), Qt::Key_Control);
+    QTest::keyRelease(editor.get(), Qt::Key_Control);
+    QTest::mouseClick(button("SpeedButton6"), Qt::LeftButton);
+    QTest::keyPress(editor.get(), Qt::Key_Shift);
+    QTest::keyRelease(editor.get(), Qt::Key_Shift);
+    EXPECT_EQ(chart().editMode, 3);
+}
+
+TEST_F(EditorKeys, EscLeavesDraggedNodesWhereTheyAre) {
+    load();
+    QTest::mouseClick(button("SpeedButton6"), Qt::LeftButton);
+    // A drag under way: the node moved, markers and entry points shown.
+    const int n = static_cast<int>(model().nodes.size()) - 3;
+    model().nodes[n].x = 222;
+    model().nodes[n].z = 66;
+    chart().busy = true;
+    chart().markSeries->addXY(222, 66);
+    chart().rubberSeries->addXY(200, 50);
+    chart().entryPoints = {{222, 66}};
+    // Through the chart: the window previews its keys.
+    QTest::keyPress(&chart(), Qt::Key_Escape);
+    EXPECT_FALSE(chart().busy);
+    EXPECT_EQ(chart().markSeries->count(), 0);
+    EXPECT_EQ(chart().rubberSeries->count(), 0);
+    EXPECT_TRUE(chart().entryPoints.empty());
+    EXPECT_EQ(model().nodes[n].x, 222);
+    EXPECT_EQ(model().nodes[n].z, 66);
+    EXPECT_EQ(chart().editMode, 5);
+}
+
+TEST_F(EditorKeys, ModeButtonsAndTheirTexts) {
+    load();
+    const char* order[] = {"SpeedButton1",  "SpeedButton9",  "SpeedButton2",  "SpeedButton10", "SpeedButton3",
+                           "SpeedButton12", "SpeedButton11", "SpeedButton8",  "SpeedButton5",  "SpeedButton4",
+                           "SpeedButton7",  "SpeedButton6",  "SpeedButton14", "SpeedButton16", "SpeedButton15",
+                           "SpeedButton17", "SpeedButton18", "SpeedButton20", "SpeedButton22", "SpeedButton23",
+                           "SpeedButton19", "SpeedButton13"};
+    const QList<QAction*> actions = editor->ToolBar1->actions();
+    ASSERT_EQ(actions.size(), 22);
+    for (int i = 0; i < 22; ++i)
+        EXPECT_EQ(editor->ToolBar1->widgetForAction(actions[i])->objectName(), QString::fromLatin1(order[i]));
+    QTest::mouseClick(button("SpeedButton16"), Qt::LeftButton);
+    EXPECT_EQ(chart().editMode, 1003);
+    EXPECT_EQ(editor->StatusPanel1->text(),
+              "\"Move line node\" mode. Use left-click dragging for nodes moving, right-click for new position placing");
+    int checked = 0;
+    for (QToolButton* b : editor->findChildren<QToolButton*>()) checked += b->isChecked();
+    EXPECT_EQ(checked, 1);
+    QTest::mouseClick(button("SpeedButton20"), Qt::LeftButton);
+    EXPECT_EQ(chart().editMode, 1006);
+    EXPECT_EQ(editor->StatusPanel1->text(), QString());
+    editor->ShowModeHint(12);
+    EXPECT_EQ(editor->StatusPanel1->text(), "\"Fix node\" mode. Use right-click to fix node");
+}
+
+TEST_F(EditorKeys, UndoEndsARunningOperationElseStepsBack) {
+    load();
+    chart().SaveUndoState();
+    chart().SaveWorkingCopy();
+    ASSERT_TRUE(AddPolygon({{600, 40}, {850, 40}, {850, 80}, {600, 80}}, model().polygons, model().nodes));
+    chart().SaveUndoState();
+    chart().busy = true;
+    chart().markSeries->addXY(600, 40);
+    QTest::mouseClick(button("SpeedButton13"), Qt::LeftButton);
+    EXPECT_FALSE(chart().busy);
+    EXPECT_EQ(chart().markSeries->count(), 0);
+    EXPECT_EQ(model().polygons.size(), 3u);
+    QTest::mouseClick(button("SpeedButton13"), Qt::LeftButton);
+    EXPECT_EQ(model().polygons.size(), 2u);
+}
+
+TEST_F(EditorKeys, NewLinesTakeTheLastLinesLook) {
+    DefaultLineStyle.clear();
+    QTest::mouseClick(button("SpeedButton19"), Qt::LeftButton);  // disabled toolbar, no lines
+    EXPECT_TRUE(DefaultLineStyle.empty());
+    load();
+    auto* series = static_cast<ChartSeries*>(model().lines.back().series.get());
+    ASSERT_NE(series, nullptr);
+    series->seriesLook().linePen.color = 0x00FF00;
+    QTest::mouseClick(button("SpeedButton19"), Qt::LeftButton);
+    EXPECT_EQ(DefaultLineStyle, SeriesLookToText(*series));
+    EXPECT_FALSE(DefaultLineStyle.empty());
+    DefaultLineStyle.clear();
+}
+
+TEST_F(EditorKeys, TheChartAsAPicture) {
+    load();
+    prntset().CheckBox1->setChecked(true);
+    ASSERT_TRUE(editor->SaveMFFile(path("chart.emf")));
+    EXPECT_TRUE(readAll(path("chart.svg")).contains("<svg"));
+    prntset().CheckBox1->setChecked(false);
+    ASSERT_TRUE(editor->SaveMFFile(path("scaled.bmp")));
+    EXPECT_FALSE(QImage(path("scaled.bmp")).isNull());
+    prntset().CheckBox1->setChecked(true);
+}
+
+TEST_F(GeologicalEditor, TheToolbarWaitsForASection) {
+    EXPECT_FALSE(editor->ToolBar1->isEnabled());
+    EXPECT_FALSE(editor->chartShown());
+    EXPECT_TRUE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Commands that need the chart do nothing.
+    editor->SaveSectionClick();
+    editor->ModelSetupClick();
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+// ---- "Model setup" ----
+
+TEST_F(GeologicalEditor, ModelSetupChangesTheBoxOnlyForAValidEntry) {
+    writePicture("pic.bmp");
+    writeAll(path("m.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+    ASSERT_TRUE(editor->LoadSectionFile(path("m.sec")));
+    ASSERT_TRUE(AddPolygon({{100, 40}, {300, 40}, {300, 70}, {100, 70}}, model().polygons, model().nodes));
+    struct Case {
+        const char *left, *right, *bottom;
+        double x1, x2, z2;
+    } cases[] = {
+        {"500", "500", "100", 0, 1000, 100},     // left not below right
+        {"600", "500", "100", 0, 1000, 100},
+        {"abc", "1000", "100", 0, 1000, 100},    // no number
+        {"0", "123456789", "100", 0, 1000, 100},  // the missing marker
+        {"0", "1000", "0", 0, 1000, 100},        // bottom not below the top
+        {"0", "1000", "-5", 0, 1000, 100},
+        {"-100", "1200", "150", -100, 1200, 150},  // valid: the box grows
+        // Each side moves unless it would pass a free node (the body reaches x 100..300, z 70).
+        {"50", "1100", "60", 50, 1100, 150},
+        {"120", "250", "200", 50, 1100, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " " + c.right + " " + c.bottom);
+        dialogs.onExec = [&](QDialog* d) {
+            auto* s = static_cast<Tboxsetup111*>(d);
+            EXPECT_EQ(s->windowTitle(), "Model setup");
+            s->Edit1->setText(QString::fromLatin1(c.left));
+            s->Edit2->setText(QString::fromLatin1(c.right));
+            s->Edit3->setText(QString::fromLatin1(c.bottom));
+            return 1;
+        };
+        editor->ModelSetupClick();
+        EXPECT_EQ(model().boxX1, c.x1);
+        EXPECT_EQ(model().boxX2, c.x2);
+        EXPECT_EQ(model().boxZ2, c.z2);
+        EXPECT_EQ(model().boxZ1, 0);
+    }
+}
+
+// ---- the model section ----
+
+TEST_F(GeologicalEditor, InitFromModelSectionBuildsTheModelOnceAndRefreshesThePicture) {
+    FixtureSection section;
+    section.xMin = 10;
+    section.xMax = 410;
+    section.zTop = 0;
+    section.zBottom = 80;
+    section.picture.fill(QColor(255, 0, 0));
+    section.chart.leftAxis()->displayOffset = -120;
+    section.chart.leftAxis()->displayFactor = -1;
+    section.chart.leftAxis()->setTitle(QStringLiteral("Elevation, m"));
+    section.chart.bottomAxis()->displayFactor = 0.001;
+    section.chart.bottomAxis()->setTitle(QStringLiteral("Distance, km"));
+    section.chart.leftAxis()->setLogarithmic(true);
+    project.profile.lineStations.clear();
+    for (auto [pos, z] : {std::pair{10.0, 120.0}, {210.0, 125.0}, {410.0, 118.0}}) {
+        StationData s;
+        s.linePos = pos;
+        s.z = z;
+        project.profile.lineStations.push_back(s);
+    }
+    editor->modelSectionSource = [&]() -> ModelSectionView* { return &section; };
+
+    editor->InitFromModelSection();
+    EXPECT_TRUE(editor->chartShown());
+    EXPECT_TRUE(editor->ToolBar1->isEnabled());
+    EXPECT_EQ(model().boxX1, 10);
+    EXPECT_EQ(model().boxX2, 410);
+    EXPECT_EQ(model().boxZ2, 80);
+    EXPECT_EQ(chart().leftAxis()->displayOffset, -120);
+    EXPECT_EQ(chart().leftAxis()->displayFactor, -1);
+    EXPECT_EQ(chart().leftAxis()->title(), "Elevation, m");
+    EXPECT_TRUE(chart().leftAxis()->logarithmic());
+    EXPECT_EQ(chart().bottomAxis()->displayFactor, 0.001);
+    EXPECT_EQ(chart().bottomAxis()->title(), "Distance, km");
+    EXPECT_TRUE(model().hasRelief);
+    EXPECT_EQ(model().sourceRelief(), (arofcomplexM{{10, 120}, {210, 125}, {410, 118}}));
+    EXPECT_TRUE(chart().title()->lines.isEmpty() || chart().title()->lines == QStringList{QString()});
+    EXPECT_EQ(editor->ChartTool1->picture.pixelColor(0, 0), QColor(255, 0, 0));
+    ASSERT_EQ(editor->Series1->count(), 2);
+    EXPECT_EQ(editor->Series1->xValue(0), 10);
+    EXPECT_EQ(editor->Series1->yValue(1), 80);
+
+    // The mouse position through the axes' offsets and factors.
+    chart().mouseX = 2000;
+    chart().mouseZ = 20;
+    editor->ShowMouseCoordinates();
+    EXPECT_EQ(editor->StatusPanel0->text(), "2 100");
+
+    // Called again: the model with its body stays, the picture follows the section.
+    ASSERT_TRUE(AddPolygon({{100, 40}, {300, 40}, {300, 70}, {100, 70}}, model().polygons, model().nodes));
+    const size_t nodes = model().nodes.size();
+    section.picture.fill(QColor(0, 0, 255));
+    section.xMax = 900;
+    editor->InitFromModelSection();
+    EXPECT_EQ(model().polygons.size(), 2u);
+    EXPECT_EQ(model().nodes.size(), nodes);
+    EXPECT_EQ(model().boxX2, 410);
+    EXPECT_EQ(editor->ChartTool1->picture.pixelColor(0, 0), QColor(0, 0, 255));
+
+    // "Delete all poly" builds a new model from the section.
+    editor->DeleteAllPolyClick();
+    EXPECT_EQ(model().polygons.size(), 1u);
+    EXPECT_EQ(model().boxX2, 900);
+    EXPECT_TRUE(model().modelLoaded);
+}
+
+TEST_F(GeologicalEditor, DeleteAllPolyWithoutASectionLeavesNothingToEdit) {
+    writePicture("pic.bmp");
+    writeAll(path("m.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+    ASSERT_TRUE(editor->LoadSectionFile(path("m.sec")));
+    ASSERT_TRUE(AddPolygon({{100, 40}, {300, 40}, {300, 70}, {100, 70}}, model().polygons, model().nodes));
+    line l;
+    l.points = {{0, 20}, {500, 30}};
+    model().lines.push_back(l);
+    chart().RebuildLineSeries();
+    editor->DeleteAllPolyClick();
+    EXPECT_TRUE(model().nodes.empty());
+    EXPECT_TRUE(model().polygons.empty());
+    EXPECT_TRUE(model().lines.empty());
+    EXPECT_EQ(chart().bodySeries()->count(), 0);
+    // The mouse does nothing, and neither do the modifier keys' searches fail.
+    EXPECT_FALSE(model().modelLoaded);
+    QTest::mouseClick(&chart(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::keyPress(editor.get(), Qt::Key_Shift);
+    QTest::keyRelease(editor.get(), Qt::Key_Shift);
+    EXPECT_TRUE(model().nodes.empty());
+}
+
+// ---- command line ----
+
+TEST_F(GeologicalEditor, TheCommandLineOpensOnlyASectionFile) {
+    writePicture("pic.bmp");
+    writeAll(path("c.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+    writeAll(path("c.txt"), "pic.bmp\r\n0 0 1000 100\r\n");
+    editor->setCommandLineFile(path("c.txt"));
+    QTRY_VERIFY(!editor->Timer1->isActive());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor->chartShown());
+    EXPECT_EQ(editor->windowTitle(), "Geological editor");
+
+    editor->setCommandLineFile(path("C.SEC").replace("C.SEC", "c.sec"));
+    QTRY_VERIFY(editor->chartShown());
+    EXPECT_FALSE(editor->Timer1->isActive());
+    EXPECT_EQ(editor->windowTitle(), "Section editor " + path("c.sec"));
+}
+
+}  // namespace
+}  // namespace quor
