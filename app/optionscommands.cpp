@@ -21,6 +21,7 @@
 #include "ui/viewkit/sectionsviewer.h"
 #include "views/boreholes/boreholeeditor.h"
 #include "views/section/modelsection.h"
+#include "views/viewer3d/sectionsviewer.h"
 
 namespace quor {
 
@@ -151,6 +152,23 @@ void Removeboreholedata1Click(TMainForm&) {
     boreholes.clear();
     first->BoreholesChanged();  // the section's pictures and series of the list go
 }
+
+void RegisterSectionsViewer() {
+    TMainForm::registerWindowFactory(QStringLiteral("sect3dfrm"),
+                                     [](TMainForm* owner) -> QWidget* { return new Tsect3dfrm(owner); });
+    sectionsViewerFactory() = []() -> SectionsViewer* {
+        TMainForm* form = TMainForm::instance();
+        return form ? dynamic_cast<Tsect3dfrm*>(form->longLivedWindow(QStringLiteral("sect3dfrm"))) : nullptr;
+    };
+}
+
+namespace {
+// The program's viewer is there from the start, as every long-lived window's factory.
+const bool sectionsViewerRegistered = [] {
+    RegisterSectionsViewer();
+    return true;
+}();
+}  // namespace
 
 void InstallOptionsCommands(TMainForm& form) {
     TMainForm::registerWindowFactory(QStringLiteral("bhfrm1"), [](TMainForm* owner) -> QWidget* {

@@ -17,6 +17,9 @@ class Tbhfrm1;
 void InstallOptionsCommands(TMainForm& form);
 
 void N3Dsections1Click(TMainForm& form);
+// Registers the program's 3D sections viewer ("sect3dfrm", one window kept by the main window)
+// as the viewer the command drives; done at start-up.
+void RegisterSectionsViewer();
 void Loadboreholedata1Click(TMainForm& form);
 void Createeditboreholedata1Click(TMainForm& form);
 void Removeboreholedata1Click(TMainForm& form);

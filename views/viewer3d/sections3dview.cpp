@@ -141,6 +141,7 @@ void Sections3DView::UpdateColorLimits() {
 void Sections3DView::ApplyAxisScales() {
     quor::ApplyAxisScales(state_, chart_->bottomAxisLength(), chart_->depthAxisLength(), chart_->leftAxisLength(),
                           chart_->axes);
+    if (fixedZ) chart_->axes.left = *fixedZ;
     chart_->update();
 }
 

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "core/viewer3d/render3d.h"
 #include "ui/palette/gradpalette.h"
 
@@ -51,8 +53,10 @@ public:
     // Colour limits of the shown parameter (automatic when "Automatic" is checked or when never
     // computed), shown in the two edits; the colour scale picture is freed.
     void UpdateColorLimits();
-    // Axis ranges of the chart from the extents, the equal-scale option and the factors.
+    // Axis ranges of the chart from the extents, the equal-scale option and the factors; a z
+    // range the user fixed (fixedZ) stays.
     void ApplyAxisScales();
+    std::optional<AxisRange> fixedZ;
     // After the meshes or the extents changed (sections loaded, rebuilt or removed, another
     // parameter): buffers rebuilt at the next frame, limits recomputed, axes set, picture freed.
     void sectionsChanged();
