@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QImageReader>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/files/secfile.h"
 #include "core/numerics/numtext.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
@@ -27,6 +30,7 @@
 #include "ui/chart/chartseries.h"
 #include "ui/chart/charttools.h"
 #include "ui/modal.h"
+#include "ui/pictures/rectdialog.h"
 #include "ui/section/contourpaint.h"
 #include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/surveyglobals.h"
@@ -82,9 +86,9 @@ Tplfrm::Tplfrm(const DisplayState& display, QWidget* parent) : QDialog(parent) {
     SpeedButton2 = button("SpeedButton2", QStringLiteral("Display data points"), QStringLiteral("D"));
     SpeedButton3 = button("SpeedButton3", QStringLiteral("Display topography"), QStringLiteral("T"));
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) b->setCheckable(true);
-    // Pictures and static maps behind this map are not offered yet: the buttons stay off.
-    SpeedButton5->setEnabled(false);
+    // Static maps behind this map are not offered yet: that button stays off.
     SpeedButton10->setEnabled(false);
+    SpeedButton5->installEventFilter(this);
     SpeedButton4 = button("SpeedButton4", QStringLiteral("Repaint"), QStringLiteral("Repaint"));
 
     Panel1 = new QWidget(this);
@@ -280,7 +284,8 @@ void Tplfrm::drawStationMarks() {
 
 void Tplfrm::RefreshPlanMap() {
     const ProfileData& profile = state().profile;
-    mapTool->transparency = 0;
+    // Over a background the map lets it show through.
+    mapTool->transparency = backgroundTool != nullptr && backgroundTool->active ? 50 : 0;
     bool logScale = false;
     if (mode_ == Mode::Topography) {
         CollectPlanPoints(profile, PlanTopography, 0, 0, points_);
@@ -388,6 +393,131 @@ QString Tplfrm::ExportPlanToSurfer() {
     if (BuildSurferContourMap(*surfer, job) == SurferResult::NotFound)
         modal().message(this, windowTitle(), QStringLiteral("Surfer not found !"));
     return folder;
+}
+
+namespace {
+
+// The "Set rectangle" dialog with four texts; afterwards the four values read back. A text left
+// as it was offered gives the value it was made from (no rounding through the text). False
+// after a message when a text is not a number.
+bool AskRectangle(QWidget* parent, const QString& caption, const double offered[4], double typed[4]) {
+    Trectfrm rect(parent);
+    QLineEdit* edits[4] = {rect.Edit1, rect.Edit2, rect.Edit3, rect.Edit4};
+    QString texts[4];
+    for (int i = 0; i < 4; ++i) {
+        texts[i] = QString::fromStdString(FloatToShortText(offered[i]));
+        edits[i]->setText(texts[i]);
+    }
+    modal().execDialog(&rect);
+    for (int i = 0; i < 4; ++i) {
+        const QString text = edits[i]->text().trimmed();
+        const double v = text == texts[i] ? offered[i] : TextToFloatChecked(text.toStdString(), false, 0.0, 0.0);
+        if (IsMissing(v) || !std::isfinite(v)) {
+            modal().message(parent, caption,
+                            QStringLiteral("\"") + text + QStringLiteral("\" is not a number: the picture is not placed."));
+            return false;
+        }
+        typed[i] = v;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Tplfrm::EnsureBackgroundTool() {
+    if (backgroundTool != nullptr) return;
+    backgroundCorners = Chart1->addSeries(ChartSeriesType::Point);
+    backgroundCorners->seriesLook().pointer.visible = false;
+    backgroundCorners->ignoreMouse = true;
+    backgroundCorners->showInLegend = false;
+    // The corners follow the picture: they never widen the map's automatic ranges.
+    backgroundCorners->excludeFromXAuto = true;
+    backgroundCorners->excludeFromYAuto = true;
+    backgroundTool = new ImageTool;
+    backgroundTool->active = false;
+    backgroundTool->flipVertical = mapTool->flipVertical;
+    Chart1->addTool(backgroundTool);
+    Chart1->moveToolToFront(backgroundTool);
+}
+
+bool Tplfrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SpeedButton5 && event->type() == QEvent::MouseButtonPress && SpeedButton5->isEnabled()) {
+        SpeedButton5MouseDown(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tplfrm::SpeedButton5MouseDown(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) {
+        LoadPlanBackground();
+        return;
+    }
+    if (backgroundTool == nullptr) return;
+    backgroundTool->active = false;
+    RefreshPlanMap();
+}
+
+void Tplfrm::LoadPlanBackground() {
+    const QString fileName =
+        modal().openFileName(this, QStringLiteral("Load map"), QString(), QStringLiteral("Pictures|*.bmp;*.emf;*.sec"));
+    if (fileName.isEmpty()) return;
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == QLatin1String("emf") || ext == QLatin1String("wmf")) {
+        modal().message(this, windowTitle(),
+                        QStringLiteral("Windows metafiles (") + QFileInfo(fileName).fileName() +
+                            QStringLiteral(") cannot be read here: save the picture as BMP or PNG."));
+        return;
+    }
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    QString picturePath = fileName;
+    if (ext == QLatin1String("sec")) {
+        SecPlacement placement;
+        std::string why;
+        if (!ReadSecFile(fileName.toStdString(), placement, &why)) {
+            modal().message(this, windowTitle(),
+                            QStringLiteral("No picture is loaded from ") + fileName + QStringLiteral(": ") +
+                                QString::fromStdString(why) + QLatin1Char('.'));
+            return;
+        }
+        picturePath = QString::fromStdString(placement.picture);
+        x1 = placement.x1, y1 = placement.z1, x2 = placement.x2, y2 = placement.z2;
+    } else {
+        // Every other picture is placed by a rectangle, offered as the map's current ranges.
+        const ChartAxis* bottom = Chart1->bottomAxis();
+        const ChartAxis* left = Chart1->leftAxis();
+        const double offset = left->displayOffset, factor = left->displayFactor;
+        const double offered[4] = {bottom->minimum(), (left->minimum() + offset) * factor, bottom->maximum(),
+                                   (left->maximum() + offset) * factor};
+        double typed[4];
+        if (!AskRectangle(this, windowTitle(), offered, typed)) return;
+        x1 = typed[0], x2 = typed[2];
+        y1 = typed[1] == offered[1] ? left->minimum() : typed[1] / factor - offset;
+        y2 = typed[3] == offered[3] ? left->maximum() : typed[3] / factor - offset;
+    }
+    // The picture is read before anything changes: an unreadable one leaves the map as it was.
+    QImageReader reader(picturePath);
+    reader.setAutoTransform(true);
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull()) {
+        modal().message(this, windowTitle(),
+                        QStringLiteral("The picture ") + picturePath + QStringLiteral(" cannot be read: ") +
+                            reader.errorString() + QLatin1Char('.'));
+        return;
+    }
+    EnsureBackgroundTool();
+    // The background is turned as the map's own picture is; its rows are stored so that it still
+    // shows with its first row at the top of the rectangle.
+    backgroundTool->flipVertical = mapTool->flipVertical;
+    if (backgroundTool->flipVertical) picture = picture.mirrored(false, true);
+    backgroundCorners->clear();
+    backgroundCorners->addXY(x1, y1);
+    backgroundCorners->addXY(x2, y2);
+    backgroundTool->series = backgroundCorners;
+    backgroundTool->picture = picture;
+    backgroundTool->drawing.reset();
+    backgroundTool->active = true;
+    RefreshPlanMap();
 }
 
 }  // namespace quor

@@ -72,6 +72,15 @@ public:
     // the folder used (empty when neither could be written).
     QString ExportPlanToSurfer();
 
+    // "Load map as background": a picture placed by a typed rectangle, or a section picture by its
+    // ".sec" placement; the map is repainted afterwards. Another mouse button takes the
+    // background away (and repaints).
+    void SpeedButton5MouseDown(Qt::MouseButton button);
+    void LoadPlanBackground();
+    // The picture behind the map and its two corner points (made on first use).
+    ImageTool* backgroundTool = nullptr;
+    ChartSeries* backgroundCorners = nullptr;
+
     // Where the exchange files go: the program folder, or when that cannot be written the data
     // folder (both settable for tests).
     QString programFolder;
@@ -81,9 +90,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placePanel();
+    void EnsureBackgroundTool();
     void drawStationMarks();
     void drawBoreholes();
     po& state() const;

@@ -136,9 +136,98 @@ TEST(PlaneMap, ComboRules) {
     EXPECT_FALSE(t.form->Panel1->isVisible());
     EXPECT_EQ(t.form->ComboBox2->count(), 2);
     EXPECT_EQ(t.form->pointSeries->count(), 0);
-    // No background can be loaded yet: those buttons are off rather than silent.
-    EXPECT_FALSE(t.form->SpeedButton5->isEnabled());
+    // A picture can be loaded behind the map; static maps are not offered yet.
+    EXPECT_TRUE(t.form->SpeedButton5->isEnabled());
     EXPECT_FALSE(t.form->SpeedButton10->isEnabled());
+}
+
+QString WritePicture(const QString& path) {
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(0, 0, qRgb(255, 0, 0));  // the top left pixel
+    EXPECT_TRUE(image.save(path, "BMP"));
+    return path;
+}
+
+TEST(PlaneMap, APictureOnTheDefaultRectangleCoversThePlotRangesThenTheMapRepaints) {
+    MapFixture t;
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+    t.repaint();
+    ASSERT_EQ(t.form->mapTool->transparency, 0);
+    const ChartAxis* bottom = t.form->Chart1->bottomAxis();
+    const ChartAxis* left = t.form->Chart1->leftAxis();
+    const double ranges[4] = {bottom->minimum(), left->minimum(), bottom->maximum(), left->maximum()};
+    t.dialogs.fileAnswers.push_back({WritePicture(t.folder.filePath("map.bmp"))});
+    QTest::mouseClick(t.form->SpeedButton5, Qt::LeftButton);
+    ASSERT_EQ(t.dialogs.kinds(), QStringList({"open", "exec"}));
+    EXPECT_EQ(t.dialogs.calls[0].text, "Pictures|*.bmp;*.emf;*.sec");
+    EXPECT_EQ(t.dialogs.calls[1].caption, "Set rectangle");
+    ImageTool* tool = t.form->backgroundTool;
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->active);
+    ASSERT_EQ(tool->series, t.form->backgroundCorners);
+    ASSERT_EQ(tool->series->count(), 2);
+    EXPECT_EQ(tool->series->xValue(0), ranges[0]);
+    EXPECT_EQ(tool->series->yValue(0), ranges[1]);
+    EXPECT_EQ(tool->series->xValue(1), ranges[2]);
+    EXPECT_EQ(tool->series->yValue(1), ranges[3]);
+    // Turned as the map's own picture, with the rows stored so the picture still shows upright.
+    EXPECT_EQ(tool->flipVertical, t.form->mapTool->flipVertical);
+    ASSERT_EQ(tool->picture.size(), QSize(4, 2));
+    EXPECT_EQ(tool->picture.pixel(0, t.form->mapTool->flipVertical ? 1 : 0), qRgb(255, 0, 0));
+    // The map was repainted over the background.
+    EXPECT_EQ(t.form->mapTool->transparency, 50);
+    // Another button takes the background away and repaints.
+    QTest::mouseClick(t.form->SpeedButton5, Qt::RightButton);
+    EXPECT_FALSE(tool->active);
+    EXPECT_EQ(t.form->mapTool->transparency, 0);
+}
+
+TEST(PlaneMap, ASecPlacementPlacesItsPictureWithoutAskingAndABadOneChangesNothing) {
+    MapFixture t;
+    const QString picture = WritePicture(t.folder.filePath("section.bmp"));
+    // The picture was written elsewhere; it is found next to the placement file.
+    const QString sec = t.folder.filePath("section.sec");
+    {
+        QFile f(sec);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("/gone/away/section.bmp\n10 20 300 -40\n");
+    }
+    const QString bad = t.folder.filePath("bad.sec");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((picture + "\n10 20 300\n").toUtf8());
+    }
+    t.dialogs.fileAnswers.push_back({bad});
+    t.form->LoadPlanBackground();
+    EXPECT_EQ(t.form->backgroundTool, nullptr);
+    ASSERT_EQ(t.dialogs.kinds(), QStringList({"open", "message"}));
+    t.dialogs.fileAnswers.push_back({sec});
+    t.form->LoadPlanBackground();
+    EXPECT_EQ(t.dialogs.kinds(), QStringList({"open", "message", "open"}));  // no rectangle asked
+    ImageTool* tool = t.form->backgroundTool;
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->active);
+    ASSERT_EQ(tool->series->count(), 2);
+    EXPECT_EQ(tool->series->xValue(0), 10);
+    EXPECT_EQ(tool->series->yValue(0), 20);
+    EXPECT_EQ(tool->series->xValue(1), 300);
+    EXPECT_EQ(tool->series->yValue(1), -40);
+    EXPECT_EQ(tool->picture.size(), QSize(4, 2));
+    // A picture that cannot be read leaves the loaded one in place.
+    const QString junk = t.folder.filePath("junk.bmp");
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    t.dialogs.fileAnswers.push_back({junk});
+    t.form->LoadPlanBackground();
+    EXPECT_EQ(t.dialogs.calls.back().kind, "message");
+    EXPECT_EQ(tool->series->xValue(1), 300);
+    EXPECT_EQ(tool->picture.size(), QSize(4, 2));
+    EXPECT_TRUE(tool->active);
 }
 
 int levelLines(const QString& file) {
