@@ -23,10 +23,13 @@
 #include "core/numerics/numtext.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
+#include "core/settings/inifile.h"
 #include "core/settings/messages.h"
+#include "core/settings/settings.h"
 #include "core/survey/surferlink.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
+#include "ui/chart/chartglobals.h"
 #include "ui/chart/chartseries.h"
 #include "ui/chart/charttools.h"
 #include "ui/modal.h"
@@ -43,6 +46,8 @@ constexpr int kMapPictureSide = 1024;
 constexpr ChartColor kMarkRed = 255;
 constexpr ChartColor kMarkBlue = 0xFF0000;
 constexpr ChartColor kMarkBlack = 0;
+
+constexpr const char* kSettingsSection = "plotxy";
 
 enum DepthMode { DepthFromTopo = 0, AbsoluteDepth = 1, LayerIndex = 2 };
 
@@ -212,9 +217,58 @@ Tplfrm::Tplfrm(const DisplayState& display, QWidget* parent) : QDialog(parent) {
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
     connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
     SetMode(Mode::Model);
+    LoadSettings();
 }
 
 Tplfrm::~Tplfrm() = default;
+
+void Tplfrm::LoadSettings() {
+    if (noLoadChartLooks) return;
+    PseudoSectionData& map = PseudoSection1;
+    {
+        IniFile ini(SettingsFilePath());
+        map.palette.FromText(ini.readString(kSettingsSection, "pal", map.palette.ToText()));
+        map.palette.UpdateColorTable();
+        map.ipPalette.FromText(ini.readString(kSettingsSection, "ipal", map.ipPalette.ToText()));
+        map.ipPalette.UpdateColorTable();
+        // Fewer than two levels leave the level rounding without a neighbour.
+        map.levelCount = std::clamp(ini.readInteger(kSettingsSection, "Numlevels", map.levelCount), 2, 1000);
+        map.linesVisible = ini.readBool(kSettingsSection, "LinesVisible", map.linesVisible);
+    }
+    // The axes keep their titles and the equal scale whatever a stored look says.
+    ChartAxis* axes[2] = {Chart1->leftAxis(), Chart1->bottomAxis()};
+    QString titles[2];
+    for (int i = 0; i < 2; ++i) titles[i] = axes[i]->title();
+    const std::string looks = std::string(kSettingsSection) + "_ps";
+    Chart1->LoadAxes(looks);
+    for (int i = 0; i < 2; ++i) {
+        axes[i]->setTitle(titles[i]);
+        axes[i]->equalScale = true;
+    }
+    Chart1->LoadSeries(looks + "_grid", pointSeries);
+    Chart1->LoadSeries(looks + "_st", stationSeries);
+}
+
+void Tplfrm::SaveSettings() {
+    const PseudoSectionData& map = PseudoSection1;
+    {
+        IniFile ini(SettingsFilePath());
+        IniFile::Batch batch(ini);
+        ini.writeString(kSettingsSection, "pal", map.palette.ToText());
+        ini.writeString(kSettingsSection, "ipal", map.ipPalette.ToText());
+        ini.writeInteger(kSettingsSection, "Numlevels", map.levelCount);
+        ini.writeBool(kSettingsSection, "LinesVisible", map.linesVisible);
+    }
+    const std::string looks = std::string(kSettingsSection) + "_ps";
+    Chart1->SaveAxes(looks);
+    Chart1->SaveSeries(looks + "_grid", pointSeries);
+    Chart1->SaveSeries(looks + "_st", stationSeries);
+}
+
+void Tplfrm::done(int result) {
+    SaveSettings();
+    QDialog::done(result);
+}
 
 po& Tplfrm::state() const { return state_ ? *state_ : project; }
 

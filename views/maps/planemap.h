@@ -77,6 +77,12 @@ public:
     // background away (and repaints).
     void SpeedButton5MouseDown(Qt::MouseButton button);
     void LoadPlanBackground();
+    // The map's looks (colours, levels, isolines, axes and marks) in the program's settings:
+    // read when the window is made, written when it closes.
+    void LoadSettings();
+    void SaveSettings();
+    void done(int result) override;
+
     // The picture behind the map and its two corner points (made on first use).
     ImageTool* backgroundTool = nullptr;
     ChartSeries* backgroundCorners = nullptr;

@@ -9,6 +9,8 @@
 #include <QToolButton>
 
 #include "core/project/project.h"
+#include "core/settings/inifile.h"
+#include "core/settings/settings.h"
 #include "tests/scripted_dialogs.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
@@ -44,6 +46,7 @@ struct MapFixture {
     test::ScopedDialogs scoped{dialogs};
 
     MapFixture() {
+        SetSettingsFilePath(folder.filePath(QStringLiteral("settings.in")).toStdString());
         ProfileData& p = state.profile;
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)
@@ -63,6 +66,10 @@ struct MapFixture {
         form->resize(700, 600);
         form->show();
         QTest::qWaitForWindowExposed(form.get());
+    }
+    ~MapFixture() {
+        form.reset();
+        SetSettingsFilePath("");
     }
     void repaint() {
         QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
@@ -139,6 +146,31 @@ TEST(PlaneMap, ComboRules) {
     // A picture can be loaded behind the map; static maps are not offered yet.
     EXPECT_TRUE(t.form->SpeedButton5->isEnabled());
     EXPECT_FALSE(t.form->SpeedButton10->isEnabled());
+}
+
+TEST(PlaneMap, TheMapsLooksAreWrittenAtClosingAndReadByTheNextWindow) {
+    MapFixture t;
+    t.form->PseudoSection1.levelCount = 7;
+    t.form->PseudoSection1.linesVisible = false;
+    const std::string palette = t.form->PseudoSection1.palette.ToText();
+    t.form->close();
+    const std::string file = SettingsFilePath();
+    IniFile ini(file);
+    EXPECT_EQ(ini.readInteger("plotxy", "Numlevels", 0), 7);
+    EXPECT_FALSE(ini.readBool("plotxy", "LinesVisible", true));
+    EXPECT_EQ(ini.readString("plotxy", "pal", ""), palette);
+    EXPECT_FALSE(ini.readString("plotxy_ps_axes", "left", "").empty());
+    // A new window starts from them, the axis titles and equal scale kept.
+    const QString title = t.form->Chart1->bottomAxis()->title();
+    Tplfrm next(t.display);
+    EXPECT_EQ(next.PseudoSection1.levelCount, 7);
+    EXPECT_FALSE(next.PseudoSection1.linesVisible);
+    EXPECT_EQ(next.Chart1->bottomAxis()->title(), title);
+    EXPECT_TRUE(next.Chart1->leftAxis()->equalScale);
+    // A damaged level count keeps to the usable range.
+    ini.writeInteger("plotxy", "Numlevels", 1);
+    Tplfrm damaged(t.display);
+    EXPECT_EQ(damaged.PseudoSection1.levelCount, 2);
 }
 
 QString WritePicture(const QString& path) {
