@@ -21,6 +21,7 @@
 
 #include "core/files/secfile.h"
 #include "core/numerics/numtext.h"
+#include "core/project/dataconfig.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
@@ -91,9 +92,8 @@ Tplfrm::Tplfrm(const DisplayState& display, QWidget* parent) : QDialog(parent) {
     SpeedButton2 = button("SpeedButton2", QStringLiteral("Display data points"), QStringLiteral("D"));
     SpeedButton3 = button("SpeedButton3", QStringLiteral("Display topography"), QStringLiteral("T"));
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) b->setCheckable(true);
-    // Static maps behind this map are not offered yet: that button stays off.
-    SpeedButton10->setEnabled(false);
     SpeedButton5->installEventFilter(this);
+    SpeedButton10->installEventFilter(this);
     SpeedButton4 = button("SpeedButton4", QStringLiteral("Repaint"), QStringLiteral("Repaint"));
 
     Panel1 = new QWidget(this);
@@ -499,7 +499,50 @@ bool Tplfrm::eventFilter(QObject* watched, QEvent* event) {
         SpeedButton5MouseDown(static_cast<QMouseEvent*>(event)->button());
         return true;
     }
+    if (watched == SpeedButton10 && event->type() == QEvent::MouseButtonPress && SpeedButton10->isEnabled()) {
+        SpeedButton10MouseDown(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void Tplfrm::SpeedButton10MouseDown(Qt::MouseButton button) {
+    if (mapLoading_) return;
+    if (button != Qt::LeftButton) {
+        if (backgroundTool == nullptr) return;
+        backgroundTool->active = false;
+        RefreshPlanMap();
+        return;
+    }
+    // Without the service's address nothing is asked, not even the zone.
+    const QString address = StaticMapServiceOrMessage(this);
+    if (address.isEmpty()) return;
+    if (askUtmZone && !askUtmZone(this)) return;
+    const double f = utmKmUnits ? 1000.0 : 1.0;
+    // The plot area's corners in map values: (left, top) and (right, bottom).
+    Chart1->prepare();
+    const QRect plot = Chart1->plotRect();
+    const ChartAxis* horiz = Chart1->bottomAxis();
+    const ChartAxis* vert = Chart1->leftAxis();
+    const double x1 = horiz->pixelToValue(plot.left()), y1 = vert->pixelToValue(plot.top());
+    const double x2 = horiz->pixelToValue(plot.left() + plot.width()), y2 = vert->pixelToValue(plot.top() + plot.height());
+    QImage picture;
+    mapLoading_ = true;
+    const bool loaded = LoadStaticMap(this, address, plot.width(), plot.height(), utmZone, f * x1, f * y1, f * x2,
+                                      f * y2, picture, mapTimeoutMs);
+    mapLoading_ = false;
+    // A map that could not be loaded leaves the background and its place as they were.
+    if (!loaded) return;
+    EnsureBackgroundTool();
+    backgroundTool->flipVertical = Chart1->leftAxis()->look().inverted;
+    backgroundCorners->clear();
+    backgroundCorners->addXY(x1, y1);
+    backgroundCorners->addXY(x2, y2);
+    backgroundTool->series = backgroundCorners;
+    backgroundTool->picture = picture;
+    backgroundTool->drawing.reset();
+    backgroundTool->active = true;
+    RefreshPlanMap();
 }
 
 void Tplfrm::SpeedButton5MouseDown(Qt::MouseButton button) {

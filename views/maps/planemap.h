@@ -6,10 +6,12 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 #include "core/survey/planpoints.h"
 #include "ui/section/sectiondata.h"
+#include "ui/staticmap.h"
 
 class QComboBox;
 class QLineEdit;
@@ -83,6 +85,14 @@ public:
     void SaveSettings();
     void done(int result) override;
 
+    // "Load google map": the static map of the plotted rectangle behind the map (nothing is asked
+    // unless the service's address is set); another mouse button takes the background away.
+    void SpeedButton10MouseDown(Qt::MouseButton button);
+    // Asks for the UTM zone of the plan coordinates (and their unit); false when cancelled. The
+    // program's shell sets its zone dialog here; unset, the current zone is used as it is.
+    std::function<bool(QWidget*)> askUtmZone;
+    int mapTimeoutMs = kHttpTimeoutMs;
+
     // The picture behind the map and its two corner points (made on first use).
     ImageTool* backgroundTool = nullptr;
     ChartSeries* backgroundCorners = nullptr;
@@ -106,6 +116,7 @@ private:
     po& state() const;
 
     po* state_ = nullptr;
+    bool mapLoading_ = false;
     Mode mode_ = Mode::Model;
     int lastDepthMode_ = 0;
     bool firstRefresh_ = true;

@@ -7,11 +7,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
+
+#include <cmath>
 
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
+#include "core/project/dataconfig.h"
+#include "gif_fixture.h"
+#include "local_http_server.h"
 #include "tests/scripted_dialogs.h"
+#include "ui/staticmap.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartseries.h"
@@ -143,9 +150,9 @@ TEST(PlaneMap, ComboRules) {
     EXPECT_FALSE(t.form->Panel1->isVisible());
     EXPECT_EQ(t.form->ComboBox2->count(), 2);
     EXPECT_EQ(t.form->pointSeries->count(), 0);
-    // A picture can be loaded behind the map; static maps are not offered yet.
+    // Pictures and static maps can be loaded behind the map.
     EXPECT_TRUE(t.form->SpeedButton5->isEnabled());
-    EXPECT_FALSE(t.form->SpeedButton10->isEnabled());
+    EXPECT_TRUE(t.form->SpeedButton10->isEnabled());
 }
 
 TEST(PlaneMap, TheMapsLooksAreWrittenAtClosingAndReadByTheNextWindow) {
@@ -171,6 +178,99 @@ TEST(PlaneMap, TheMapsLooksAreWrittenAtClosingAndReadByTheNextWindow) {
     ini.writeInteger("plotxy", "Numlevels", 1);
     Tplfrm damaged(t.display);
     EXPECT_EQ(damaged.PseudoSection1.levelCount, 2);
+}
+
+// Serves pictures of the requested size: a road map with its marker 3 pixels inside the
+// corners and a plain satellite picture.
+void ServeMaps(test::LocalHttpServer& server) {
+    server.respond = [](const QByteArray& target) {
+        const QString query = QUrl::fromPercentEncoding(target);
+        const QString size = query.section(QStringLiteral("size="), 1).section(QLatin1Char('&'), 0, 0);
+        const int w = size.section(QLatin1Char('x'), 0, 0).toInt(), h = size.section(QLatin1Char('x'), 1).toInt();
+        QImage picture(w, h, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        if (query.contains(QLatin1String("maptype=roadmap"))) {
+            const int n = std::max(w, h) - 6;
+            for (int i = 0; i <= n; ++i)
+                picture.setPixel(3 + static_cast<int>(std::lround(double(i) * (w - 6) / n)),
+                                 3 + static_cast<int>(std::lround(double(i) * (h - 6) / n)), kStaticMapMarker);
+        } else {
+            picture.fill(qRgb(30, 120, 40));
+        }
+        test::LocalHttpServer::Answer a;
+        a.body = test::EncodeGif(picture);
+        return a;
+    };
+}
+
+void SetMapService(const QString& address) {
+    IniFile ini(SettingsFilePath());
+    ini.writeString(CommonSection, StaticMapServiceKey, address.toStdString());
+}
+
+TEST(PlaneMap, AStaticMapIsAskedOnlyWithTheServiceAddressAndCoversThePlot) {
+    MapFixture t;
+    test::LocalHttpServer server;
+    ASSERT_TRUE(server.listening());
+    ServeMaps(server);
+    for (StationData& s : t.state.profile.stations) s.x += 400000, s.y += 6170000;
+    const int zoneBefore = utmZone;
+    const bool kmBefore = utmKmUnits;
+    struct Restore {
+        int zone;
+        bool km;
+        ~Restore() { utmZone = zone, utmKmUnits = km; }
+    } restore{zoneBefore, kmBefore};
+    int zoneAsked = 0;
+    t.form->askUtmZone = [&](QWidget*) {
+        ++zoneAsked;
+        utmZone = 37;
+        utmKmUnits = false;
+        return true;
+    };
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+    t.repaint();
+    EXPECT_TRUE(t.form->SpeedButton10->isEnabled());
+    // Without the address: one message, no zone asked, nothing requested.
+    QTest::mousePress(t.form->SpeedButton10, Qt::LeftButton);
+    ASSERT_EQ(t.dialogs.kinds(), QStringList({"message"}));
+    EXPECT_TRUE(t.dialogs.calls[0].text.contains(QLatin1String("mapservice")));
+    EXPECT_EQ(zoneAsked, 0);
+    EXPECT_EQ(t.form->backgroundTool, nullptr);
+    EXPECT_EQ(server.connections, 0);
+    // A service that fails: one message, still no background.
+    SetMapService(server.address());
+    const auto serve = server.respond;
+    server.respond = [](const QByteArray&) {
+        return test::LocalHttpServer::Answer{404, "Not Found", "text/plain", "no such map", false};
+    };
+    QTest::mousePress(t.form->SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.kinds(), QStringList({"message", "message"}));
+    EXPECT_EQ(t.form->backgroundTool, nullptr);
+    // With it, the map of the plotted rectangle comes behind the stations and the map repaints.
+    server.respond = serve;
+    t.form->Chart1->prepare();
+    const QRect plot = t.form->Chart1->plotRect();
+    const ChartAxis* bottom = t.form->Chart1->bottomAxis();
+    const ChartAxis* left = t.form->Chart1->leftAxis();
+    QTest::mousePress(t.form->SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(zoneAsked, 2);
+    EXPECT_EQ(t.dialogs.calls.size(), 2u);
+    ImageTool* tool = t.form->backgroundTool;
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->active);
+    EXPECT_FALSE(tool->flipVertical);
+    EXPECT_EQ(tool->picture.size(), StaticMapRequestSize(plot.width(), plot.height()) - QSize(6, 6));
+    ASSERT_EQ(tool->series->count(), 2);
+    EXPECT_NEAR(tool->series->xValue(0), bottom->pixelToValue(plot.left()), 1e-6);
+    EXPECT_NEAR(tool->series->yValue(0), left->pixelToValue(plot.top()), 1e-6);
+    EXPECT_NEAR(tool->series->xValue(1), bottom->pixelToValue(plot.left() + plot.width()), 1e-6);
+    EXPECT_NEAR(tool->series->yValue(1), left->pixelToValue(plot.top() + plot.height()), 1e-6);
+    EXPECT_EQ(t.form->mapTool->transparency, 50);
+    // Another button takes it away.
+    QTest::mousePress(t.form->SpeedButton10, Qt::RightButton);
+    EXPECT_FALSE(tool->active);
+    EXPECT_EQ(t.form->mapTool->transparency, 0);
 }
 
 QString WritePicture(const QString& path) {
