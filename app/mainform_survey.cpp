@@ -11,6 +11,7 @@
 #include "views/survey/segyexport.h"
 #include "views/station/arrayform.h"
 #include "views/maps/planemap.h"
+#include "views/survey/utmzone.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,9 @@ void TMainForm::connectSurveyCommands() {
     // The "Plane XY" map lives from its first use to the end of the program; it is shown modally
     // over the stations as they are, the current line's working copies written back first.
     registerWindowFactory("plfrm", [](TMainForm* owner) -> QWidget* {
-        return new Tplfrm(owner->displayState(), owner);
+        auto* plfrm = new Tplfrm(owner->displayState(), owner);
+        plfrm->askUtmZone = [](QWidget* parent) { return ShowUtmZoneDialog(parent); };
+        return plfrm;
     });
     connectCommand("Planedata1", [this] {
         StoreLineStations(project.profile);

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QImageReader>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,16 +19,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/files/secfile.h"
 #include "core/numerics/numtext.h"
+#include "core/project/dataconfig.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
+#include "core/settings/inifile.h"
 #include "core/settings/messages.h"
+#include "core/settings/settings.h"
 #include "core/survey/surferlink.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
+#include "ui/chart/chartglobals.h"
 #include "ui/chart/chartseries.h"
 #include "ui/chart/charttools.h"
 #include "ui/modal.h"
+#include "ui/pictures/rectdialog.h"
 #include "ui/section/contourpaint.h"
 #include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/surveyglobals.h"
@@ -39,6 +47,8 @@ constexpr int kMapPictureSide = 1024;
 constexpr ChartColor kMarkRed = 255;
 constexpr ChartColor kMarkBlue = 0xFF0000;
 constexpr ChartColor kMarkBlack = 0;
+
+constexpr const char* kSettingsSection = "plotxy";
 
 enum DepthMode { DepthFromTopo = 0, AbsoluteDepth = 1, LayerIndex = 2 };
 
@@ -82,9 +92,8 @@ Tplfrm::Tplfrm(const DisplayState& display, QWidget* parent) : QDialog(parent) {
     SpeedButton2 = button("SpeedButton2", QStringLiteral("Display data points"), QStringLiteral("D"));
     SpeedButton3 = button("SpeedButton3", QStringLiteral("Display topography"), QStringLiteral("T"));
     for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3}) b->setCheckable(true);
-    // Pictures and static maps behind this map are not offered yet: the buttons stay off.
-    SpeedButton5->setEnabled(false);
-    SpeedButton10->setEnabled(false);
+    SpeedButton5->installEventFilter(this);
+    SpeedButton10->installEventFilter(this);
     SpeedButton4 = button("SpeedButton4", QStringLiteral("Repaint"), QStringLiteral("Repaint"));
 
     Panel1 = new QWidget(this);
@@ -208,9 +217,58 @@ Tplfrm::Tplfrm(const DisplayState& display, QWidget* parent) : QDialog(parent) {
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
     connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
     SetMode(Mode::Model);
+    LoadSettings();
 }
 
 Tplfrm::~Tplfrm() = default;
+
+void Tplfrm::LoadSettings() {
+    if (noLoadChartLooks) return;
+    PseudoSectionData& map = PseudoSection1;
+    {
+        IniFile ini(SettingsFilePath());
+        map.palette.FromText(ini.readString(kSettingsSection, "pal", map.palette.ToText()));
+        map.palette.UpdateColorTable();
+        map.ipPalette.FromText(ini.readString(kSettingsSection, "ipal", map.ipPalette.ToText()));
+        map.ipPalette.UpdateColorTable();
+        // Fewer than two levels leave the level rounding without a neighbour.
+        map.levelCount = std::clamp(ini.readInteger(kSettingsSection, "Numlevels", map.levelCount), 2, 1000);
+        map.linesVisible = ini.readBool(kSettingsSection, "LinesVisible", map.linesVisible);
+    }
+    // The axes keep their titles and the equal scale whatever a stored look says.
+    ChartAxis* axes[2] = {Chart1->leftAxis(), Chart1->bottomAxis()};
+    QString titles[2];
+    for (int i = 0; i < 2; ++i) titles[i] = axes[i]->title();
+    const std::string looks = std::string(kSettingsSection) + "_ps";
+    Chart1->LoadAxes(looks);
+    for (int i = 0; i < 2; ++i) {
+        axes[i]->setTitle(titles[i]);
+        axes[i]->equalScale = true;
+    }
+    Chart1->LoadSeries(looks + "_grid", pointSeries);
+    Chart1->LoadSeries(looks + "_st", stationSeries);
+}
+
+void Tplfrm::SaveSettings() {
+    const PseudoSectionData& map = PseudoSection1;
+    {
+        IniFile ini(SettingsFilePath());
+        IniFile::Batch batch(ini);
+        ini.writeString(kSettingsSection, "pal", map.palette.ToText());
+        ini.writeString(kSettingsSection, "ipal", map.ipPalette.ToText());
+        ini.writeInteger(kSettingsSection, "Numlevels", map.levelCount);
+        ini.writeBool(kSettingsSection, "LinesVisible", map.linesVisible);
+    }
+    const std::string looks = std::string(kSettingsSection) + "_ps";
+    Chart1->SaveAxes(looks);
+    Chart1->SaveSeries(looks + "_grid", pointSeries);
+    Chart1->SaveSeries(looks + "_st", stationSeries);
+}
+
+void Tplfrm::done(int result) {
+    SaveSettings();
+    QDialog::done(result);
+}
 
 po& Tplfrm::state() const { return state_ ? *state_ : project; }
 
@@ -280,7 +338,8 @@ void Tplfrm::drawStationMarks() {
 
 void Tplfrm::RefreshPlanMap() {
     const ProfileData& profile = state().profile;
-    mapTool->transparency = 0;
+    // Over a background the map lets it show through.
+    mapTool->transparency = backgroundTool != nullptr && backgroundTool->active ? 50 : 0;
     bool logScale = false;
     if (mode_ == Mode::Topography) {
         CollectPlanPoints(profile, PlanTopography, 0, 0, points_);
@@ -388,6 +447,174 @@ QString Tplfrm::ExportPlanToSurfer() {
     if (BuildSurferContourMap(*surfer, job) == SurferResult::NotFound)
         modal().message(this, windowTitle(), QStringLiteral("Surfer not found !"));
     return folder;
+}
+
+namespace {
+
+// The "Set rectangle" dialog with four texts; afterwards the four values read back. A text left
+// as it was offered gives the value it was made from (no rounding through the text). False
+// after a message when a text is not a number.
+bool AskRectangle(QWidget* parent, const QString& caption, const double offered[4], double typed[4]) {
+    Trectfrm rect(parent);
+    QLineEdit* edits[4] = {rect.Edit1, rect.Edit2, rect.Edit3, rect.Edit4};
+    QString texts[4];
+    for (int i = 0; i < 4; ++i) {
+        texts[i] = QString::fromStdString(FloatToShortText(offered[i]));
+        edits[i]->setText(texts[i]);
+    }
+    modal().execDialog(&rect);
+    for (int i = 0; i < 4; ++i) {
+        const QString text = edits[i]->text().trimmed();
+        const double v = text == texts[i] ? offered[i] : TextToFloatChecked(text.toStdString(), false, 0.0, 0.0);
+        if (IsMissing(v) || !std::isfinite(v)) {
+            modal().message(parent, caption,
+                            QStringLiteral("\"") + text + QStringLiteral("\" is not a number: the picture is not placed."));
+            return false;
+        }
+        typed[i] = v;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Tplfrm::EnsureBackgroundTool() {
+    if (backgroundTool != nullptr) return;
+    backgroundCorners = Chart1->addSeries(ChartSeriesType::Point);
+    backgroundCorners->seriesLook().pointer.visible = false;
+    backgroundCorners->ignoreMouse = true;
+    backgroundCorners->showInLegend = false;
+    // The corners follow the picture: they never widen the map's automatic ranges.
+    backgroundCorners->excludeFromXAuto = true;
+    backgroundCorners->excludeFromYAuto = true;
+    backgroundTool = new ImageTool;
+    backgroundTool->active = false;
+    backgroundTool->flipVertical = mapTool->flipVertical;
+    Chart1->addTool(backgroundTool);
+    Chart1->moveToolToFront(backgroundTool);
+}
+
+bool Tplfrm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SpeedButton5 && event->type() == QEvent::MouseButtonPress && SpeedButton5->isEnabled()) {
+        SpeedButton5MouseDown(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    }
+    if (watched == SpeedButton10 && event->type() == QEvent::MouseButtonPress && SpeedButton10->isEnabled()) {
+        SpeedButton10MouseDown(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tplfrm::SpeedButton10MouseDown(Qt::MouseButton button) {
+    if (mapLoading_) return;
+    if (button != Qt::LeftButton) {
+        if (backgroundTool == nullptr) return;
+        backgroundTool->active = false;
+        RefreshPlanMap();
+        return;
+    }
+    // Without the service's address nothing is asked, not even the zone.
+    const QString address = StaticMapServiceOrMessage(this);
+    if (address.isEmpty()) return;
+    if (askUtmZone && !askUtmZone(this)) return;
+    const double f = utmKmUnits ? 1000.0 : 1.0;
+    // The plot area's corners in map values: (left, top) and (right, bottom).
+    Chart1->prepare();
+    const QRect plot = Chart1->plotRect();
+    const ChartAxis* horiz = Chart1->bottomAxis();
+    const ChartAxis* vert = Chart1->leftAxis();
+    const double x1 = horiz->pixelToValue(plot.left()), y1 = vert->pixelToValue(plot.top());
+    const double x2 = horiz->pixelToValue(plot.left() + plot.width()), y2 = vert->pixelToValue(plot.top() + plot.height());
+    QImage picture;
+    mapLoading_ = true;
+    const bool loaded = LoadStaticMap(this, address, plot.width(), plot.height(), utmZone, f * x1, f * y1, f * x2,
+                                      f * y2, picture, mapTimeoutMs);
+    mapLoading_ = false;
+    // A map that could not be loaded leaves the background and its place as they were.
+    if (!loaded) return;
+    EnsureBackgroundTool();
+    backgroundTool->flipVertical = Chart1->leftAxis()->look().inverted;
+    backgroundCorners->clear();
+    backgroundCorners->addXY(x1, y1);
+    backgroundCorners->addXY(x2, y2);
+    backgroundTool->series = backgroundCorners;
+    backgroundTool->picture = picture;
+    backgroundTool->drawing.reset();
+    backgroundTool->active = true;
+    RefreshPlanMap();
+}
+
+void Tplfrm::SpeedButton5MouseDown(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) {
+        LoadPlanBackground();
+        return;
+    }
+    if (backgroundTool == nullptr) return;
+    backgroundTool->active = false;
+    RefreshPlanMap();
+}
+
+void Tplfrm::LoadPlanBackground() {
+    const QString fileName =
+        modal().openFileName(this, QStringLiteral("Load map"), QString(), QStringLiteral("Pictures|*.bmp;*.emf;*.sec"));
+    if (fileName.isEmpty()) return;
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == QLatin1String("emf") || ext == QLatin1String("wmf")) {
+        modal().message(this, windowTitle(),
+                        QStringLiteral("Windows metafiles (") + QFileInfo(fileName).fileName() +
+                            QStringLiteral(") cannot be read here: save the picture as BMP or PNG."));
+        return;
+    }
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    QString picturePath = fileName;
+    if (ext == QLatin1String("sec")) {
+        SecPlacement placement;
+        std::string why;
+        if (!ReadSecFile(fileName.toStdString(), placement, &why)) {
+            modal().message(this, windowTitle(),
+                            QStringLiteral("No picture is loaded from ") + fileName + QStringLiteral(": ") +
+                                QString::fromStdString(why) + QLatin1Char('.'));
+            return;
+        }
+        picturePath = QString::fromStdString(placement.picture);
+        x1 = placement.x1, y1 = placement.z1, x2 = placement.x2, y2 = placement.z2;
+    } else {
+        // Every other picture is placed by a rectangle, offered as the map's current ranges.
+        const ChartAxis* bottom = Chart1->bottomAxis();
+        const ChartAxis* left = Chart1->leftAxis();
+        const double offset = left->displayOffset, factor = left->displayFactor;
+        const double offered[4] = {bottom->minimum(), (left->minimum() + offset) * factor, bottom->maximum(),
+                                   (left->maximum() + offset) * factor};
+        double typed[4];
+        if (!AskRectangle(this, windowTitle(), offered, typed)) return;
+        x1 = typed[0], x2 = typed[2];
+        y1 = typed[1] == offered[1] ? left->minimum() : typed[1] / factor - offset;
+        y2 = typed[3] == offered[3] ? left->maximum() : typed[3] / factor - offset;
+    }
+    // The picture is read before anything changes: an unreadable one leaves the map as it was.
+    QImageReader reader(picturePath);
+    reader.setAutoTransform(true);
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull()) {
+        modal().message(this, windowTitle(),
+                        QStringLiteral("The picture ") + picturePath + QStringLiteral(" cannot be read: ") +
+                            reader.errorString() + QLatin1Char('.'));
+        return;
+    }
+    EnsureBackgroundTool();
+    // The background is turned as the map's own picture is; its rows are stored so that it still
+    // shows with its first row at the top of the rectangle.
+    backgroundTool->flipVertical = mapTool->flipVertical;
+    if (backgroundTool->flipVertical) picture = picture.mirrored(false, true);
+    backgroundCorners->clear();
+    backgroundCorners->addXY(x1, y1);
+    backgroundCorners->addXY(x2, y2);
+    backgroundTool->series = backgroundCorners;
+    backgroundTool->picture = picture;
+    backgroundTool->drawing.reset();
+    backgroundTool->active = true;
+    RefreshPlanMap();
 }
 
 }  // namespace quor

@@ -6,10 +6,12 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 #include "core/survey/planpoints.h"
 #include "ui/section/sectiondata.h"
+#include "ui/staticmap.h"
 
 class QComboBox;
 class QLineEdit;
@@ -72,6 +74,29 @@ public:
     // the folder used (empty when neither could be written).
     QString ExportPlanToSurfer();
 
+    // "Load map as background": a picture placed by a typed rectangle, or a section picture by its
+    // ".sec" placement; the map is repainted afterwards. Another mouse button takes the
+    // background away (and repaints).
+    void SpeedButton5MouseDown(Qt::MouseButton button);
+    void LoadPlanBackground();
+    // The map's looks (colours, levels, isolines, axes and marks) in the program's settings:
+    // read when the window is made, written when it closes.
+    void LoadSettings();
+    void SaveSettings();
+    void done(int result) override;
+
+    // "Load google map": the static map of the plotted rectangle behind the map (nothing is asked
+    // unless the service's address is set); another mouse button takes the background away.
+    void SpeedButton10MouseDown(Qt::MouseButton button);
+    // Asks for the UTM zone of the plan coordinates (and their unit); false when cancelled. The
+    // program's shell sets its zone dialog here; unset, the current zone is used as it is.
+    std::function<bool(QWidget*)> askUtmZone;
+    int mapTimeoutMs = kHttpTimeoutMs;
+
+    // The picture behind the map and its two corner points (made on first use).
+    ImageTool* backgroundTool = nullptr;
+    ChartSeries* backgroundCorners = nullptr;
+
     // Where the exchange files go: the program folder, or when that cannot be written the data
     // folder (both settable for tests).
     QString programFolder;
@@ -81,14 +106,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placePanel();
+    void EnsureBackgroundTool();
     void drawStationMarks();
     void drawBoreholes();
     po& state() const;
 
     po* state_ = nullptr;
+    bool mapLoading_ = false;
     Mode mode_ = Mode::Model;
     int lastDepthMode_ = 0;
     bool firstRefresh_ = true;

@@ -53,6 +53,8 @@ TEST_F(MainFormTest, PlaneDataWritesTheWorkingStationsBackAndShowsTheMapModally)
     EXPECT_EQ(shown->points()[2].value, 130);
     EXPECT_EQ(shown->pointSeries->pointColor(2), 255);  // the current station
     EXPECT_EQ(shown->ComboBox2->count(), 2);
+    // "Load google map" asks for the zone through the program's zone dialog.
+    EXPECT_TRUE(static_cast<bool>(shown->askUtmZone));
     // One window for the program's life.
     f.runCommand("Planedata1");
     EXPECT_EQ(qobject_cast<Tplfrm*>(f.longLivedWindow("plfrm")), shown);

@@ -7,9 +7,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
+
+#include <cmath>
 
 #include "core/project/project.h"
+#include "core/settings/inifile.h"
+#include "core/settings/settings.h"
+#include "core/project/dataconfig.h"
+#include "gif_fixture.h"
+#include "local_http_server.h"
 #include "tests/scripted_dialogs.h"
+#include "ui/staticmap.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartseries.h"
@@ -44,6 +53,7 @@ struct MapFixture {
     test::ScopedDialogs scoped{dialogs};
 
     MapFixture() {
+        SetSettingsFilePath(folder.filePath(QStringLiteral("settings.in")).toStdString());
         ProfileData& p = state.profile;
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)
@@ -63,6 +73,10 @@ struct MapFixture {
         form->resize(700, 600);
         form->show();
         QTest::qWaitForWindowExposed(form.get());
+    }
+    ~MapFixture() {
+        form.reset();
+        SetSettingsFilePath("");
     }
     void repaint() {
         QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
@@ -136,9 +150,216 @@ TEST(PlaneMap, ComboRules) {
     EXPECT_FALSE(t.form->Panel1->isVisible());
     EXPECT_EQ(t.form->ComboBox2->count(), 2);
     EXPECT_EQ(t.form->pointSeries->count(), 0);
-    // No background can be loaded yet: those buttons are off rather than silent.
-    EXPECT_FALSE(t.form->SpeedButton5->isEnabled());
-    EXPECT_FALSE(t.form->SpeedButton10->isEnabled());
+    // Pictures and static maps can be loaded behind the map.
+    EXPECT_TRUE(t.form->SpeedButton5->isEnabled());
+    EXPECT_TRUE(t.form->SpeedButton10->isEnabled());
+}
+
+TEST(PlaneMap, TheMapsLooksAreWrittenAtClosingAndReadByTheNextWindow) {
+    MapFixture t;
+    t.form->PseudoSection1.levelCount = 7;
+    t.form->PseudoSection1.linesVisible = false;
+    const std::string palette = t.form->PseudoSection1.palette.ToText();
+    t.form->close();
+    const std::string file = SettingsFilePath();
+    IniFile ini(file);
+    EXPECT_EQ(ini.readInteger("plotxy", "Numlevels", 0), 7);
+    EXPECT_FALSE(ini.readBool("plotxy", "LinesVisible", true));
+    EXPECT_EQ(ini.readString("plotxy", "pal", ""), palette);
+    EXPECT_FALSE(ini.readString("plotxy_ps_axes", "left", "").empty());
+    // A new window starts from them, the axis titles and equal scale kept.
+    const QString title = t.form->Chart1->bottomAxis()->title();
+    Tplfrm next(t.display);
+    EXPECT_EQ(next.PseudoSection1.levelCount, 7);
+    EXPECT_FALSE(next.PseudoSection1.linesVisible);
+    EXPECT_EQ(next.Chart1->bottomAxis()->title(), title);
+    EXPECT_TRUE(next.Chart1->leftAxis()->equalScale);
+    // A damaged level count keeps to the usable range.
+    ini.writeInteger("plotxy", "Numlevels", 1);
+    Tplfrm damaged(t.display);
+    EXPECT_EQ(damaged.PseudoSection1.levelCount, 2);
+}
+
+// Serves pictures of the requested size: a road map with its marker 3 pixels inside the
+// corners and a plain satellite picture.
+void ServeMaps(test::LocalHttpServer& server) {
+    server.respond = [](const QByteArray& target) {
+        const QString query = QUrl::fromPercentEncoding(target);
+        const QString size = query.section(QStringLiteral("size="), 1).section(QLatin1Char('&'), 0, 0);
+        const int w = size.section(QLatin1Char('x'), 0, 0).toInt(), h = size.section(QLatin1Char('x'), 1).toInt();
+        QImage picture(w, h, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        if (query.contains(QLatin1String("maptype=roadmap"))) {
+            const int n = std::max(w, h) - 6;
+            for (int i = 0; i <= n; ++i)
+                picture.setPixel(3 + static_cast<int>(std::lround(double(i) * (w - 6) / n)),
+                                 3 + static_cast<int>(std::lround(double(i) * (h - 6) / n)), kStaticMapMarker);
+        } else {
+            picture.fill(qRgb(30, 120, 40));
+        }
+        test::LocalHttpServer::Answer a;
+        a.body = test::EncodeGif(picture);
+        return a;
+    };
+}
+
+void SetMapService(const QString& address) {
+    IniFile ini(SettingsFilePath());
+    ini.writeString(CommonSection, StaticMapServiceKey, address.toStdString());
+}
+
+TEST(PlaneMap, AStaticMapIsAskedOnlyWithTheServiceAddressAndCoversThePlot) {
+    MapFixture t;
+    test::LocalHttpServer server;
+    ASSERT_TRUE(server.listening());
+    ServeMaps(server);
+    for (StationData& s : t.state.profile.stations) s.x += 400000, s.y += 6170000;
+    const int zoneBefore = utmZone;
+    const bool kmBefore = utmKmUnits;
+    struct Restore {
+        int zone;
+        bool km;
+        ~Restore() { utmZone = zone, utmKmUnits = km; }
+    } restore{zoneBefore, kmBefore};
+    int zoneAsked = 0;
+    t.form->askUtmZone = [&](QWidget*) {
+        ++zoneAsked;
+        utmZone = 37;
+        utmKmUnits = false;
+        return true;
+    };
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+    t.repaint();
+    EXPECT_TRUE(t.form->SpeedButton10->isEnabled());
+    // Without the address: one message, no zone asked, nothing requested.
+    QTest::mousePress(t.form->SpeedButton10, Qt::LeftButton);
+    ASSERT_EQ(t.dialogs.kinds(), QStringList({"message"}));
+    EXPECT_TRUE(t.dialogs.calls[0].text.contains(QLatin1String("mapservice")));
+    EXPECT_EQ(zoneAsked, 0);
+    EXPECT_EQ(t.form->backgroundTool, nullptr);
+    EXPECT_EQ(server.connections, 0);
+    // A service that fails: one message, still no background.
+    SetMapService(server.address());
+    const auto serve = server.respond;
+    server.respond = [](const QByteArray&) {
+        return test::LocalHttpServer::Answer{404, "Not Found", "text/plain", "no such map", false};
+    };
+    QTest::mousePress(t.form->SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.kinds(), QStringList({"message", "message"}));
+    EXPECT_EQ(t.form->backgroundTool, nullptr);
+    // With it, the map of the plotted rectangle comes behind the stations and the map repaints.
+    server.respond = serve;
+    t.form->Chart1->prepare();
+    const QRect plot = t.form->Chart1->plotRect();
+    const ChartAxis* bottom = t.form->Chart1->bottomAxis();
+    const ChartAxis* left = t.form->Chart1->leftAxis();
+    QTest::mousePress(t.form->SpeedButton10, Qt::LeftButton);
+    EXPECT_EQ(zoneAsked, 2);
+    EXPECT_EQ(t.dialogs.calls.size(), 2u);
+    ImageTool* tool = t.form->backgroundTool;
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->active);
+    EXPECT_FALSE(tool->flipVertical);
+    EXPECT_EQ(tool->picture.size(), StaticMapRequestSize(plot.width(), plot.height()) - QSize(6, 6));
+    ASSERT_EQ(tool->series->count(), 2);
+    EXPECT_NEAR(tool->series->xValue(0), bottom->pixelToValue(plot.left()), 1e-6);
+    EXPECT_NEAR(tool->series->yValue(0), left->pixelToValue(plot.top()), 1e-6);
+    EXPECT_NEAR(tool->series->xValue(1), bottom->pixelToValue(plot.left() + plot.width()), 1e-6);
+    EXPECT_NEAR(tool->series->yValue(1), left->pixelToValue(plot.top() + plot.height()), 1e-6);
+    EXPECT_EQ(t.form->mapTool->transparency, 50);
+    // Another button takes it away.
+    QTest::mousePress(t.form->SpeedButton10, Qt::RightButton);
+    EXPECT_FALSE(tool->active);
+    EXPECT_EQ(t.form->mapTool->transparency, 0);
+}
+
+QString WritePicture(const QString& path) {
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(0, 0, qRgb(255, 0, 0));  // the top left pixel
+    EXPECT_TRUE(image.save(path, "BMP"));
+    return path;
+}
+
+TEST(PlaneMap, APictureOnTheDefaultRectangleCoversThePlotRangesThenTheMapRepaints) {
+    MapFixture t;
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+    t.repaint();
+    ASSERT_EQ(t.form->mapTool->transparency, 0);
+    const ChartAxis* bottom = t.form->Chart1->bottomAxis();
+    const ChartAxis* left = t.form->Chart1->leftAxis();
+    const double ranges[4] = {bottom->minimum(), left->minimum(), bottom->maximum(), left->maximum()};
+    t.dialogs.fileAnswers.push_back({WritePicture(t.folder.filePath("map.bmp"))});
+    QTest::mouseClick(t.form->SpeedButton5, Qt::LeftButton);
+    ASSERT_EQ(t.dialogs.kinds(), QStringList({"open", "exec"}));
+    EXPECT_EQ(t.dialogs.calls[0].text, "Pictures|*.bmp;*.emf;*.sec");
+    EXPECT_EQ(t.dialogs.calls[1].caption, "Set rectangle");
+    ImageTool* tool = t.form->backgroundTool;
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->active);
+    ASSERT_EQ(tool->series, t.form->backgroundCorners);
+    ASSERT_EQ(tool->series->count(), 2);
+    EXPECT_EQ(tool->series->xValue(0), ranges[0]);
+    EXPECT_EQ(tool->series->yValue(0), ranges[1]);
+    EXPECT_EQ(tool->series->xValue(1), ranges[2]);
+    EXPECT_EQ(tool->series->yValue(1), ranges[3]);
+    // Turned as the map's own picture, with the rows stored so the picture still shows upright.
+    EXPECT_EQ(tool->flipVertical, t.form->mapTool->flipVertical);
+    ASSERT_EQ(tool->picture.size(), QSize(4, 2));
+    EXPECT_EQ(tool->picture.pixel(0, t.form->mapTool->flipVertical ? 1 : 0), qRgb(255, 0, 0));
+    // The map was repainted over the background.
+    EXPECT_EQ(t.form->mapTool->transparency, 50);
+    // Another button takes the background away and repaints.
+    QTest::mouseClick(t.form->SpeedButton5, Qt::RightButton);
+    EXPECT_FALSE(tool->active);
+    EXPECT_EQ(t.form->mapTool->transparency, 0);
+}
+
+TEST(PlaneMap, ASecPlacementPlacesItsPictureWithoutAskingAndABadOneChangesNothing) {
+    MapFixture t;
+    const QString picture = WritePicture(t.folder.filePath("section.bmp"));
+    // The picture was written elsewhere; it is found next to the placement file.
+    const QString sec = t.folder.filePath("section.sec");
+    {
+        QFile f(sec);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("/gone/away/section.bmp\n10 20 300 -40\n");
+    }
+    const QString bad = t.folder.filePath("bad.sec");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((picture + "\n10 20 300\n").toUtf8());
+    }
+    t.dialogs.fileAnswers.push_back({bad});
+    t.form->LoadPlanBackground();
+    EXPECT_EQ(t.form->backgroundTool, nullptr);
+    ASSERT_EQ(t.dialogs.kinds(), QStringList({"open", "message"}));
+    t.dialogs.fileAnswers.push_back({sec});
+    t.form->LoadPlanBackground();
+    EXPECT_EQ(t.dialogs.kinds(), QStringList({"open", "message", "open"}));  // no rectangle asked
+    ImageTool* tool = t.form->backgroundTool;
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(tool->active);
+    ASSERT_EQ(tool->series->count(), 2);
+    EXPECT_EQ(tool->series->xValue(0), 10);
+    EXPECT_EQ(tool->series->yValue(0), 20);
+    EXPECT_EQ(tool->series->xValue(1), 300);
+    EXPECT_EQ(tool->series->yValue(1), -40);
+    EXPECT_EQ(tool->picture.size(), QSize(4, 2));
+    // A picture that cannot be read leaves the loaded one in place.
+    const QString junk = t.folder.filePath("junk.bmp");
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    t.dialogs.fileAnswers.push_back({junk});
+    t.form->LoadPlanBackground();
+    EXPECT_EQ(t.dialogs.calls.back().kind, "message");
+    EXPECT_EQ(tool->series->xValue(1), 300);
+    EXPECT_EQ(tool->picture.size(), QSize(4, 2));
+    EXPECT_TRUE(tool->active);
 }
 
 int levelLines(const QString& file) {
