@@ -4,6 +4,12 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include <cmath>
+
+#include "core/numerics/arrays.h"
+#include "core/numerics/numtext.h"
+#include "ui/modal.h"
+
 namespace quor {
 
 Trectfrm::Trectfrm(QWidget* parent) : QDialog(parent, Qt::Tool) {
@@ -27,6 +33,28 @@ Trectfrm::Trectfrm(QWidget* parent) : QDialog(parent, Qt::Tool) {
     form->addRow(QStringLiteral("  Right"), Edit3);
     form->addRow(QStringLiteral("  Bottom"), Edit4);
     form->addRow(QStringLiteral("  Insert topography"), CheckBox2);
+}
+
+bool AskRectangle(QWidget* parent, const QString& caption, const double offered[4], double typed[4]) {
+    Trectfrm rect(parent);
+    QLineEdit* edits[4] = {rect.Edit1, rect.Edit2, rect.Edit3, rect.Edit4};
+    QString texts[4];
+    for (int i = 0; i < 4; ++i) {
+        texts[i] = QString::fromStdString(FloatToShortText(offered[i]));
+        edits[i]->setText(texts[i]);
+    }
+    modal().execDialog(&rect);
+    for (int i = 0; i < 4; ++i) {
+        const QString text = edits[i]->text().trimmed();
+        const double v = text == texts[i] ? offered[i] : TextToFloatChecked(text.toStdString(), false, 0.0, 0.0);
+        if (IsMissing(v) || !std::isfinite(v)) {
+            modal().message(parent, caption,
+                            QStringLiteral("\"") + text + QStringLiteral("\" is not a number: the picture is not placed."));
+            return false;
+        }
+        typed[i] = v;
+    }
+    return true;
 }
 
 }  // namespace quor

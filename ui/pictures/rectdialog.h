@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QCheckBox;
 class QLineEdit;
@@ -20,5 +21,10 @@ public:
     QLineEdit* Edit4;  // Bottom
     QCheckBox* CheckBox2;  // "Insert topography"
 };
+
+// Shows the dialog with the four offered values and reads the four back into typed. A text left
+// as it was offered gives the value it was made from (no rounding through the text). False,
+// after a message under caption, when a text is not a number.
+bool AskRectangle(QWidget* parent, const QString& caption, const double offered[4], double typed[4]);
 
 }  // namespace quor

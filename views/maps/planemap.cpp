@@ -449,35 +449,6 @@ QString Tplfrm::ExportPlanToSurfer() {
     return folder;
 }
 
-namespace {
-
-// The "Set rectangle" dialog with four texts; afterwards the four values read back. A text left
-// as it was offered gives the value it was made from (no rounding through the text). False
-// after a message when a text is not a number.
-bool AskRectangle(QWidget* parent, const QString& caption, const double offered[4], double typed[4]) {
-    Trectfrm rect(parent);
-    QLineEdit* edits[4] = {rect.Edit1, rect.Edit2, rect.Edit3, rect.Edit4};
-    QString texts[4];
-    for (int i = 0; i < 4; ++i) {
-        texts[i] = QString::fromStdString(FloatToShortText(offered[i]));
-        edits[i]->setText(texts[i]);
-    }
-    modal().execDialog(&rect);
-    for (int i = 0; i < 4; ++i) {
-        const QString text = edits[i]->text().trimmed();
-        const double v = text == texts[i] ? offered[i] : TextToFloatChecked(text.toStdString(), false, 0.0, 0.0);
-        if (IsMissing(v) || !std::isfinite(v)) {
-            modal().message(parent, caption,
-                            QStringLiteral("\"") + text + QStringLiteral("\" is not a number: the picture is not placed."));
-            return false;
-        }
-        typed[i] = v;
-    }
-    return true;
-}
-
-}  // namespace
-
 void Tplfrm::EnsureBackgroundTool() {
     if (backgroundTool != nullptr) return;
     backgroundCorners = Chart1->addSeries(ChartSeriesType::Point);

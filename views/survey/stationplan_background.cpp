@@ -63,31 +63,6 @@ bool ReadPlanPicture(const QString& path, QImage& picture, QString& error) {
     return true;
 }
 
-// The "Set rectangle" dialog with four texts; afterwards the four values read back. A text left
-// as it was offered gives the value it was made from (no rounding through the text). False
-// after a message when a text is not a number.
-bool AskRectangle(QWidget* parent, const double offered[4], double typed[4]) {
-    Trectfrm rect(parent);
-    QLineEdit* edits[4] = {rect.Edit1, rect.Edit2, rect.Edit3, rect.Edit4};
-    QString texts[4];
-    for (int i = 0; i < 4; ++i) {
-        texts[i] = QString::fromStdString(FloatToShortText(offered[i]));
-        edits[i]->setText(texts[i]);
-    }
-    modal().execDialog(&rect);
-    for (int i = 0; i < 4; ++i) {
-        const QString text = edits[i]->text().trimmed();
-        const double v = text == texts[i] ? offered[i] : TextToFloatChecked(text.toStdString(), false, 0.0, 0.0);
-        if (IsMissing(v) || !std::isfinite(v)) {
-            modal().message(parent, caption(),
-                            QStringLiteral("\"") + text + QStringLiteral("\" is not a number: the picture is not placed."));
-            return false;
-        }
-        typed[i] = v;
-    }
-    return true;
-}
-
 }  // namespace
 
 void TFormsurv::SpeedButton8MouseDown(Qt::MouseButton button) {
@@ -150,7 +125,7 @@ void TFormsurv::LoadStationPlanBackground() {
         // The drawing in its own units: the rectangle of its extents places it at its coordinates.
         const double offered[4] = {drawing->minX, drawing->maxY, drawing->maxX, drawing->minY};
         double typed[4];
-        if (!AskRectangle(this, offered, typed)) return;
+        if (!AskRectangle(this, caption(), offered, typed)) return;
         x1 = typed[0], y1 = typed[1], x2 = typed[2], y2 = typed[3];
     } else {
         // The plot ranges, the left axis as it labels them.
@@ -160,7 +135,7 @@ void TFormsurv::LoadStationPlanBackground() {
         const double offered[4] = {bottom->minimum(), (left->minimum() + offset) * factor, bottom->maximum(),
                                    (left->maximum() + offset) * factor};
         double typed[4];
-        if (!AskRectangle(this, offered, typed)) return;
+        if (!AskRectangle(this, caption(), offered, typed)) return;
         x1 = typed[0], x2 = typed[2];
         // Unchanged texts give back the ranges themselves.
         y1 = typed[1] == offered[1] ? left->minimum() : typed[1] / factor - offset;
