@@ -279,7 +279,7 @@ TEST_F(PrintPages, StationPageHasItsPanelsAndTheMisfitInTheTitle) {
         EXPECT_EQ(table->picture.size(), table->previewRect.size());
         EXPECT_FALSE(panelWithId(page, 2)->picture.isNull());
         // Without a printer the paper still takes the page's shape.
-        if (!page->printer()) EXPECT_GT(page->paperRect().height(), page->paperRect().width());
+        if (!page->printer()) { EXPECT_GT(page->paperRect().height(), page->paperRect().width()); }
     });
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(chart.title()->lines, QStringList{"P1"});
@@ -405,7 +405,7 @@ TEST_F(PrintPages, SectionPageIsLandscapeWithItsFourPanels) {
         }
         // Without a printer the paper still takes the page's shape.
         page->grab();
-        if (!page->printer()) EXPECT_GT(page->paperRect().width(), page->paperRect().height());
+        if (!page->printer()) { EXPECT_GT(page->paperRect().width(), page->paperRect().height()); }
     });
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(section.title()->lines, QStringList{"Resistivity"});

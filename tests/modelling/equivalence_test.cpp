@@ -195,7 +195,7 @@ TEST_F(Equivalence, CalcSubstitutesTheComputedDataKeepingMissingPoints) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0][3], NoValueMarker);
     for (size_t i = 0; i < seen[0].size(); ++i)
-        if (i != 3) EXPECT_EQ(seen[0][i], before.computed[0][0][i]);
+        if (i != 3) { EXPECT_EQ(seen[0][i], before.computed[0][0][i]); }
     EXPECT_EQ(test::CurrentStation().observed, before.observed);
     EXPECT_EQ(test::CurrentStation().computed, before.computed);
     // Busy: a second press does nothing.

@@ -335,7 +335,7 @@ TEST(ConjugateGradient, SolvesSmallSystemsAndNeverDividesZeroByZero) {
             double s = 0;
             for (size_t j = 0; j < x.size(); ++j) s += c.A[i][j] * x[j];
             EXPECT_NEAR(s, c.b[i], 1e-12 * std::max(1.0, std::fabs(c.b[i])));
-            if (!c.expected.empty()) EXPECT_NEAR(x[i], c.expected[i], 1e-12 * std::max(1.0, c.expected[i]));
+            if (!c.expected.empty()) { EXPECT_NEAR(x[i], c.expected[i], 1e-12 * std::max(1.0, c.expected[i])); }
         }
     }
     // A zero matrix, or a direction of negative curvature: the solver stops without NaN.

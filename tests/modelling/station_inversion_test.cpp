@@ -161,7 +161,7 @@ TEST_F(StationInversion, StopsAndIterationLimits) {
         headless.onProcessMessages = nullptr;
         const StationData& st = Line(0);
         ASSERT_TRUE(Finite(st));
-        if (c.iterations >= 0) EXPECT_EQ(r.iterations, c.iterations);
+        if (c.iterations >= 0) { EXPECT_EQ(r.iterations, c.iterations); }
         if (c.iterations == 0) {
             // Nothing better was found: the start model stays, with its response.
             // (up to the rounding of the passage through the logarithms)

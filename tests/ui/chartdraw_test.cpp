@@ -376,9 +376,9 @@ TEST(ChartDrawing, TurnedMarksNearTheTopStayAboveTheirPoints) {
             EXPECT_EQ(below(d, 0), 0) << margin;
             if (d.p[0].y() < textHeight + 12 + 8) ++shortened;
         }
-        if (d.p[1].y() >= textHeight + 12) EXPECT_EQ(below(d, 1), 0) << margin;
+        if (d.p[1].y() >= textHeight + 12) { EXPECT_EQ(below(d, 1), 0) << margin; }
         // A label far longer than the room above its point hangs below it.
-        if (margin <= 20) EXPECT_GT(below(d, 2), 5) << margin;
+        if (margin <= 20) { EXPECT_GT(below(d, 2), 5) << margin; }
     }
     EXPECT_GT(shortened, 0);
 }

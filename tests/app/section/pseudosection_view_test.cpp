@@ -316,7 +316,7 @@ TEST_F(SectionLine, ImageModePutsTheRenderedPictureOnTheExtentWithIsolinesAbove)
               6);
     EXPECT_NE(plain.pixelColor(inside).rgb(), QColor(Qt::white).rgb());
     const QRect r = view->plotRect();
-    if (e.top() - r.top() > 3) EXPECT_EQ(plain.pixelColor(inside.x(), r.top() + 1).rgb(), QColor(Qt::white).rgb());
+    if (e.top() - r.top() > 3) { EXPECT_EQ(plain.pixelColor(inside.x(), r.top() + 1).rgb(), QColor(Qt::white).rgb()); }
     // The band colours are left to the image: the picture holds isolines only.
     view->data.linesVisible = true;
     view->DrawSection();

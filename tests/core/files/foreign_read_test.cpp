@@ -227,7 +227,7 @@ TEST(ForeignReaders, EveryFormatReadsItsFixture) {
         ASSERT_TRUE(c.read(reader(c.file), p)) << c.file;
         EXPECT_EQ(p.lineStations.size(), c.stations) << c.file;
         EXPECT_EQ(p.frequencies.at(1), 5) << c.file;
-        if (c.firstValue != 0) EXPECT_EQ(firstCurve(p.lineStations[0], 0).at(0), c.firstValue) << c.file;
+        if (c.firstValue != 0) { EXPECT_EQ(firstCurve(p.lineStations[0], 0).at(0), c.firstValue) << c.file; }
     }
 }
 

@@ -49,8 +49,8 @@ TEST(SetLayerValue, Parameters) {
         }
         const StationData before = s;
         EXPECT_EQ(SetLayerValue(s, c.kind, QuantityParam, c.layer, c.value), c.result) << c.value;
-        if (c.kind <= 1 && c.layer < 3) EXPECT_EQ(s.params[c.kind][c.layer], c.stored) << c.value;
-        if (!c.result) EXPECT_EQ(s.params, before.params);
+        if (c.kind <= 1 && c.layer < 3) { EXPECT_EQ(s.params[c.kind][c.layer], c.stored) << c.value; }
+        if (!c.result) { EXPECT_EQ(s.params, before.params); }
     }
 }
 
@@ -123,7 +123,7 @@ TEST(SetLayerLimits, RefusalsAndMoves) {
         if (c.quantity == 0 && c.kind <= 1) v = s.params[c.kind][c.index];
         if (c.quantity == 1) v = s.thickness[c.index];
         if (c.quantity == 2) v = s.depth[c.index];
-        if (c.kind <= 1 || c.quantity != 0) EXPECT_EQ(v, c.value) << c.quantity << " " << c.lower;
+        if (c.kind <= 1 || c.quantity != 0) { EXPECT_EQ(v, c.value) << c.quantity << " " << c.lower; }
         if (c.result && c.kind <= 1 && c.quantity == 0) {
             EXPECT_EQ(s.paramLimits[c.kind][c.index], (complex{c.lower, c.upper}));
             EXPECT_EQ(s.paramRanges[c.kind][c.index], (complex{c.lower, c.upper}));
@@ -166,7 +166,7 @@ TEST_F(ModelTableTest, ColumnMapping) {
         EXPECT_EQ(quantity, c.quantity) << c.column << "," << c.row;
         EXPECT_EQ(layer, c.layer) << c.column << "," << c.row;
         EXPECT_EQ(target, c.target) << c.column << "," << c.row;
-        if (quantity == 0) EXPECT_EQ(kind, c.kind);
+        if (quantity == 0) { EXPECT_EQ(kind, c.kind); }
     }
     // Resistivity only: the thickness moves to column 2.
     st().hasParamKind = {true, false};

@@ -31,8 +31,8 @@ TEST(Utm, AgreesWithIndependentValues) {
         utmZone = 0;
         LatLonToUtm(c.lat, c.lon, n, e);
         EXPECT_EQ(utmZone, c.zone) << c.lat << " " << c.lon;
-        if (!std::isnan(c.easting)) EXPECT_NEAR(e, c.easting, 0.01) << c.lat << " " << c.lon;
-        if (!std::isnan(c.northing)) EXPECT_NEAR(n, c.northing, 0.01) << c.lat << " " << c.lon;
+        if (!std::isnan(c.easting)) { EXPECT_NEAR(e, c.easting, 0.01) << c.lat << " " << c.lon; }
+        if (!std::isnan(c.northing)) { EXPECT_NEAR(n, c.northing, 0.01) << c.lat << " " << c.lon; }
     }
     double n = 1, e = 1;
     LatLonToUtm(0, 3, n, e);

@@ -237,7 +237,7 @@ TEST(SoundingMesh, NodeDepthsAndValues) {
         for (size_t k = 0; k < za.size(); ++k) {
             EXPECT_NEAR(za[k], c.za[k], 1e-9) << c.what << " " << k;
             EXPECT_NEAR(zb[k], c.zb[k], 1e-9) << c.what << " " << k;
-            if (!c.va.empty()) EXPECT_NEAR(va[k], c.va[k], 1e-9) << c.what << " " << k;
+            if (!c.va.empty()) { EXPECT_NEAR(va[k], c.va[k], 1e-9) << c.what << " " << k; }
         }
     }
 }
