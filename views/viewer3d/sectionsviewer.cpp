@@ -406,9 +406,10 @@ void Tsect3dfrm::DrawLinesPlan() {
 
 void Tsect3dfrm::ShowModal() {
     // On a screen that composes windows through OpenGL the view joins its page before the window
-    // first appears. Joining a window already on screen makes Qt re-create its native window, and
-    // under a window manager (openbox) the re-created, maximised window kept a black page.
-    if (!testAttribute(Qt::WA_WState_Created) && !viewPlaced() && OpenGLCompositionOffered()) placeView();
+    // appears. Joining a window already on screen makes Qt re-create its native window: under a
+    // window manager (openbox) the new window lost its maximised and modal state and could keep
+    // a black page.
+    if (!isVisible() && !viewPlaced() && OpenGLCompositionOffered()) placeView();
     view_->sectionsChanged();
     setWindowState(windowState() | Qt::WindowMaximized);
     modal().execDialog(this);
