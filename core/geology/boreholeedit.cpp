@@ -36,6 +36,41 @@ bool parseInt(std::string_view word, int32_t& value) {
     return true;
 }
 
+// Whether a curve holds any value worth keeping (a missing value counts: it is the record's own).
+bool holdsValues(const arofcomplexM& points) {
+    return std::any_of(points.begin(), points.end(), [](const complex& p) { return p.im != 0.0; });
+}
+
+// The depths of a stepped point list (two points per layer) follow the layers' bottom depths;
+// the values stay.
+void stepDepths(arofcomplexM& points, const arofdoubleM& depths) {
+    const size_t n = depths.size();
+    if (points.size() != 2 * n || n == 0) return;
+    points[0].re = 0.0;
+    for (size_t i = 1; i < n; ++i) points[2 * i - 1].re = points[2 * i].re = depths[i - 1];
+    points[2 * n - 1].re = depths[n - 1];
+}
+
+// The curve's values travel with their layers: `edit` is applied to the curve when it holds two
+// points per layer (`layers` before the edit), and to normCurve when it is in step with the
+// curve; a normCurve out of step with the curve is dropped (the curve stands for it).
+template <typename Edit>
+void editLayerPoints(carotagedata& b, size_t layers, Edit edit) {
+    if (b.curve.empty() || b.curve.size() != 2 * layers) return;
+    const bool normInStep = b.normCurve.size() == b.curve.size();
+    edit(b.curve);
+    if (normInStep)
+        edit(b.normCurve);
+    else
+        b.normCurve.clear();
+}
+
+void stepCurves(carotagedata& b) {
+    if (b.curve.size() != 2 * b.depths.size()) return;
+    stepDepths(b.curve, b.depths);
+    if (b.normCurve.size() == b.curve.size()) stepDepths(b.normCurve, b.depths);
+}
+
 }  // namespace
 
 void ThicknessesToDepths(carotagedata& b) {
@@ -57,10 +92,21 @@ void NormalizeLayerLists(carotagedata& b) {
 
 void ToEditorShape(carotagedata& b) {
     if (b.kind == 0) return;
-    // The layer shape has no curve: a curve of two points per layer is the stepped shape. An odd
-    // curve (a list's layer file with a line too many) keeps the layers as they are.
+    // A curve of two points per layer is the stepped shape; an odd curve (a list's layer file
+    // with a line too many) keeps the layers as they are. A curve whose per-layer lists already
+    // have one entry per layer (the editor's own file) is in the layer shape already.
     if (!b.curve.empty() && b.curve.size() % 2 == 0) {
-        SteppedToLayers(b);
+        const size_t layers = b.curve.size() / 2;
+        const bool layered = b.depths.size() == layers && b.colors.size() == layers && b.patterns.size() == layers;
+        if (!layered) SteppedToLayers(b);
+        // The values of the points (a pseudo borehole's resistivities, a column's measured values)
+        // stay with their layers; a curve with no value is only the stepped outline and goes.
+        if (holdsValues(b.curve) || holdsValues(b.normCurve)) {
+            if (b.normCurve.size() != b.curve.size()) b.normCurve.clear();
+            NormalizeLayerLists(b);
+            stepCurves(b);
+            return;
+        }
         b.curve.clear();
         b.normCurve.clear();
     }
@@ -90,7 +136,13 @@ bool InsertLayer(carotagedata& b, int k) {
     b.colors.insert(b.colors.begin() + k + 1, b.colors[k]);
     b.patterns.insert(b.patterns.begin() + k + 1, b.patterns[k]);
     b.captions.insert(b.captions.begin() + k + 1, b.captions[k]);
+    // The new layer of no thickness carries the value at the bottom of layer k.
+    editLayerPoints(b, static_cast<size_t>(n), [k](arofcomplexM& points) {
+        const complex bottom = points[2 * k + 1];
+        points.insert(points.begin() + 2 * k + 2, 2, bottom);
+    });
     ThicknessesToDepths(b);
+    stepCurves(b);
     return true;
 }
 
@@ -102,7 +154,10 @@ bool DeleteLayer(carotagedata& b, int k) {
     b.colors.erase(b.colors.begin() + k);
     b.patterns.erase(b.patterns.begin() + k);
     b.captions.erase(b.captions.begin() + k);
+    editLayerPoints(b, static_cast<size_t>(n),
+                    [k](arofcomplexM& points) { points.erase(points.begin() + 2 * k, points.begin() + 2 * k + 2); });
     ThicknessesToDepths(b);
+    stepCurves(b);
     return true;
 }
 
@@ -114,6 +169,7 @@ bool SetLayerDepth(carotagedata& b, int k, double value) {
     if (k < n - 1 && !(value < b.depths[k + 1])) return false;
     b.depths[k] = value;
     NormalizeLayerLists(b);
+    stepCurves(b);
     return true;
 }
 
@@ -124,6 +180,7 @@ bool SetLayerThickness(carotagedata& b, int k, double value) {
     NormalizeLayerLists(b);
     b.thicknesses[k] = value;
     ThicknessesToDepths(b);
+    stepCurves(b);
     return true;
 }
 

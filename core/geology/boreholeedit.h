@@ -24,15 +24,18 @@ void ThicknessesToDepths(carotagedata& borehole);
 void NormalizeLayerLists(carotagedata& borehole);
 
 // The record as the editor keeps it: a column (kind not 0) given in the stepped shape (a curve of
-// two points per layer) is turned into the layer shape, its curve dropped; then the lists are
-// normalized. Log curves are left as they are.
+// two points per layer) is turned into the layer shape; then the lists are normalized. A curve
+// holding values (any value not 0) stays beside the layers, two points per layer, and every layer
+// edit below keeps it (and normCurve when it has as many points) in step; a curve of zeros goes.
+// A column whose lists already have one entry per layer next to such a curve is taken as it is.
+// Log curves are left as they are.
 void ToEditorShape(carotagedata& borehole);
 
 // The record as the project keeps it: columns in the stepped shape. Log curves stay as they are.
 void ToProjectShape(carotagedata& borehole);
 
 // A new layer k + 1 below layer k (0 <= k < layers) with thickness 0 and the fill and caption of
-// layer k; the layers below move down. A column without layers gets one layer of thickness 0,
+// layer k (and the curve value at its bottom); the layers below move down. A column without layers gets one layer of thickness 0,
 // colour 0, pattern 0 and no caption. False, nothing changed, for a k out of range.
 bool InsertLayer(carotagedata& borehole, int k);
 // Removes layer k; the layers below move up. Only with at least two layers and a valid k.

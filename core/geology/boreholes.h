@@ -1,7 +1,8 @@
 // Column boreholes in their two shapes.
 //
 // Layer shape (the borehole editor's): n layers given by `depths` (bottom depth of each layer,
-// increasing) and `thicknesses`, one entry per layer in `colors`, `patterns` and `captions`.
+// increasing) and `thicknesses`, one entry per layer in `colors`, `patterns` and `captions`;
+// `curve` is empty or, when the layers carry values, already stepped (boreholeedit.h).
 // Stepped shape (the project's, drawn on the model section): `curve` holds two points per layer,
 // the top and the bottom (depths 0, B1, B1, B2, B2, ..., Bn), and the fill lists hold one entry
 // per point, both points of a layer carrying the layer's value; `depths` and `thicknesses` keep

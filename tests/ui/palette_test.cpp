@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/files/textfile.h"
+#include "ui/palette/textcontrast.h"
 
 namespace quor {
 namespace {
@@ -191,6 +192,26 @@ TEST(GradPalette, ChangeFileExt) {
     EXPECT_EQ(ChangeFileExt("/a/b.c/name", ".lvl"), "/a/b.c/name.lvl");
     EXPECT_EQ(ChangeFileExt("/a/name.txt", ".lvl"), "/a/name.lvl");
     EXPECT_EQ(ChangeFileExt("a.b.txt", ".csf"), "a.b.csf");
+}
+
+// Labels over fills: the wanted colour while it stands out, else black or white.
+TEST(TextContrast, LabelsStayReadableOnEveryFill) {
+    struct Case {
+        QColor wanted, fill, expected;
+    };
+    const Case cases[] = {
+        {Qt::black, QColor(10, 26, 74), Qt::white},     // black on the dark navy of a low band
+        {Qt::black, QColor(255, 0, 255), Qt::black},    // magenta lets black be read
+        {Qt::black, QColor(255, 255, 0), Qt::black},    // yellow
+        {Qt::white, QColor(255, 255, 0), Qt::black},    // white on yellow vanishes
+        {Qt::red, Qt::white, Qt::red},                  // a chosen colour that stands out stays
+        {Qt::black, Qt::black, Qt::white},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadableTextColor(c.wanted, c.fill), c.expected) << c.wanted.name().toStdString() << " on "
+                                                                   << c.fill.name().toStdString();
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::red, Qt::red), 1.0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/chart/fontrecordqt.h"
 #include "ui/chart/htmltext.h"
 #include "ui/chart/lookmap.h"
+#include "ui/palette/textcontrast.h"
 #include "core/files/boundaries.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
@@ -426,7 +427,8 @@ void ModelSectionPainter::DrawCellLabel(int x1, int y1, double value, int y2, in
     const int x = RoundToInt((x1 + x2) / 2.0 - w / 2.0);
     const int y = RoundToInt((y1 + y2) / 2.0 - f.height / 2.0);
     const QPen saved = p.pen();
-    p.setPen(f.color);
+    // The marks font's colour, unless the cell's fill would swallow it (black on a dark band).
+    p.setPen(ReadableTextColor(f.color, colorOf(state_.ValueToColor(value))));
     p.drawText(x, y + f.ascent, text);
     p.setPen(saved);
 }

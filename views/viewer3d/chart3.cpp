@@ -319,6 +319,17 @@ void Chart3::RenderSectionsGL(const Projection3D& proj) {
 
 // ---- axes ----
 
+std::vector<bool> Chart3::SpacedLabels(const std::vector<QRectF>& boxes) {
+    std::vector<bool> shown(boxes.size(), false);
+    const QRectF* last = nullptr;
+    for (size_t k = 0; k < boxes.size(); ++k) {
+        if (last && last->intersects(boxes[k])) continue;
+        shown[k] = true;
+        last = &boxes[k];
+    }
+    return shown;
+}
+
 void Chart3::paintAxes(QPainter& painter, const Projection3D& proj) {
     const double W = proj.boxWidth(), H = proj.boxHeight(), D = proj.boxDepth();
     const auto at = [&](double x, double y, double z) {
@@ -361,25 +372,36 @@ void Chart3::paintAxes(QPainter& painter, const Projection3D& proj) {
         painter.drawLine(p0, p1);
         const arofdoubleM ticks = AxisTickValues(a.range.min, a.range.max, 5);
         const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 0.0;
+        // Ticks first, then the labels that keep clear of each other.
+        std::vector<QString> texts;
+        std::vector<QPointF> origins;
+        std::vector<QRectF> boxes;
         for (double v : ticks) {
             const QPointF p = a.pos(v);
             const QString text = QString::fromStdString(AxisTickLabel(a.factor * v, step));
             const double tw = fm.horizontalAdvance(text);
+            QPointF origin;
             switch (a.side) {
             case Side::Below:
                 painter.drawLine(p, p + QPointF(0, 4));
-                painter.drawText(QPointF(p.x() - tw / 2, p.y() + 6 + fm.ascent()), text);
+                origin = QPointF(p.x() - tw / 2, p.y() + 6 + fm.ascent());
                 break;
             case Side::Left:
                 painter.drawLine(p, p - QPointF(4, 0));
-                painter.drawText(QPointF(p.x() - tw - 6, p.y() + fm.ascent() / 2.0 - 1), text);
+                origin = QPointF(p.x() - tw - 6, p.y() + fm.ascent() / 2.0 - 1);
                 break;
             case Side::Right:
                 painter.drawLine(p, p + QPointF(4, 0));
-                painter.drawText(QPointF(p.x() + 6, p.y() + fm.ascent() / 2.0 - 1), text);
+                origin = QPointF(p.x() + 6, p.y() + fm.ascent() / 2.0 - 1);
                 break;
             }
+            texts.push_back(text);
+            origins.push_back(origin);
+            boxes.emplace_back(origin.x(), origin.y() - fm.ascent(), tw, fm.height());
         }
+        const std::vector<bool> shown = SpacedLabels(boxes);
+        for (size_t k = 0; k < texts.size(); ++k)
+            if (shown[k]) painter.drawText(origins[k], texts[k]);
         const QPointF mid = (p0 + p1) / 2;
         const double tw = fm.horizontalAdvance(a.title);
         const QPointF titleAt = a.side == Side::Below  ? QPointF(mid.x() - tw / 2, mid.y() + 8 + fm.height() + fm.ascent())

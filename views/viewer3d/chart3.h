@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/viewer3d/render3d.h"
 #include "ui/chart/printpanel.h"
@@ -42,6 +44,9 @@ public:
     std::function<void()> onResized;
     // Label height of the axes in pixels.
     static constexpr int kLabelPixels = 16;
+    // Which tick labels of one axis are written, in tick order: a label that would overlap the
+    // last one written is left out (an axis seen end-on would pile its numbers up).
+    static std::vector<bool> SpacedLabels(const std::vector<QRectF>& boxes);
 
     // Palette table of 514 colours (TGradPalette.GetColors(513)): its strip becomes the texture
     // at the next frame and the colour scale picture is freed.

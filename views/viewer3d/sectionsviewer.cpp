@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QGuiApplication>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -102,6 +103,12 @@ void Tsect3dfrm::placeView() {
     viewPage->layout()->addWidget(view_);
     view_->show();
     view_->ApplyAxisScales();
+    chart3()->update();
+}
+
+bool Tsect3dfrm::OpenGLCompositionOffered() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal") && Chart3::OpenGLAvailable();
 }
 
 bool Tsect3dfrm::viewPlaced() const { return view_->parent() == viewPage; }
@@ -398,6 +405,11 @@ void Tsect3dfrm::DrawLinesPlan() {
 }
 
 void Tsect3dfrm::ShowModal() {
+    // On a screen that composes windows through OpenGL the view joins its page before the window
+    // appears. Joining a window already on screen makes Qt re-create its native window: under a
+    // window manager (openbox) the new window lost its maximised and modal state and could keep
+    // a black page.
+    if (!isVisible() && !viewPlaced() && OpenGLCompositionOffered()) placeView();
     view_->sectionsChanged();
     setWindowState(windowState() | Qt::WindowMaximized);
     modal().execDialog(this);

@@ -51,9 +51,12 @@ public:
     const SectionViewerState& viewerState() const { return state_; }
     Sections3DView* view() const { return view_; }
     Chart3* chart3() const;
-    // The view (and its OpenGL chart) joins the page "3D View" when that page is first shown;
-    // until then it lives apart from the window, hidden.
+    // The view (and its OpenGL chart) joins the page "3D View" when that page is first shown, or
+    // before the window first appears where windows can be composed through OpenGL; until then
+    // it lives apart from the window, hidden.
     void placeView();
+    // Whether this platform composes windows through OpenGL (not the offscreen one of the tests).
+    static bool OpenGLCompositionOffered();
     bool viewPlaced() const;
     bool embedded() const { return embedded_; }
     bool draggingColorBar() const { return draggingColorBar_; }

@@ -3,7 +3,9 @@
 #include "core/files/textfile.h"
 #include "test_support.h"
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,56 @@ TEST(BoreholeEdit, ShapesBetweenProjectAndEditor) {
     EXPECT_EQ(odd.patterns, (arofintM{1, 2}));
     EXPECT_EQ(odd.captions.size(), 2u);
     EXPECT_EQ(odd.thicknesses, (arofdoubleM{1, 2}));
+}
+
+// Layer edits of a column whose points carry values (a pseudo borehole's resistivities): each
+// layer keeps its own value in the curve and in normCurve through the editor and back.
+TEST(BoreholeEdit, LayerEditsKeepTheCurveValues) {
+    struct Case {
+        const char* edit;
+        std::function<bool(carotagedata&)> apply;
+        arofdoubleM depths;
+        arofdoubleM values;  // one per layer
+    };
+    const std::vector<Case> cases = {
+        {"none", [](carotagedata&) { return true; }, {2, 5, 9}, {100, 20, 300}},
+        {"thickness", [](carotagedata& b) { return SetLayerThickness(b, 1, 4); }, {2, 6, 10}, {100, 20, 300}},
+        {"depth", [](carotagedata& b) { return SetLayerDepth(b, 0, 1); }, {1, 5, 9}, {100, 20, 300}},
+        {"insert", [](carotagedata& b) { return InsertLayer(b, 0); }, {2, 2, 5, 9}, {100, 100, 20, 300}},
+        {"insert last", [](carotagedata& b) { return InsertLayer(b, 2); }, {2, 5, 9, 9}, {100, 20, 300, 300}},
+        {"delete", [](carotagedata& b) { return DeleteLayer(b, 1); }, {2, 6}, {100, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        carotagedata b = threeLayers();
+        b.kind = 3;
+        ToProjectShape(b);
+        const double layerValues[] = {100, 20, 300};
+        for (size_t p = 0; p < b.curve.size(); ++p) b.curve[p].im = layerValues[p / 2];
+        b.normCurve = b.curve;
+        for (complex& p : b.normCurve) p.im = std::log10(p.im);
+
+        ToEditorShape(b);
+        ASSERT_EQ(b.depths, (arofdoubleM{2, 5, 9}));
+        ASSERT_TRUE(c.apply(b));
+        const carotagedata editorRecord = b;
+        ToEditorShape(b);  // the editor's own record (as its file holds it) is taken as it is
+        EXPECT_EQ(b.depths, editorRecord.depths);
+        EXPECT_EQ(b.colors, editorRecord.colors);
+        EXPECT_EQ(b.curve, editorRecord.curve);
+
+        ToProjectShape(b);
+        EXPECT_EQ(b.depths, c.depths);
+        ASSERT_EQ(b.curve.size(), 2 * c.depths.size());
+        ASSERT_EQ(b.normCurve.size(), b.curve.size());
+        for (size_t p = 0; p < b.curve.size(); ++p) {
+            const double top = p / 2 == 0 ? 0.0 : c.depths[p / 2 - 1];
+            EXPECT_EQ(b.curve[p].re, p % 2 == 0 ? top : c.depths[p / 2]) << p;
+            EXPECT_EQ(b.curve[p].im, c.values[p / 2]) << p;
+            EXPECT_EQ(b.normCurve[p].re, b.curve[p].re) << p;
+            EXPECT_DOUBLE_EQ(b.normCurve[p].im, std::log10(c.values[p / 2])) << p;
+        }
+    }
 }
 
 TEST(BoreholeEdit, SortKeepsEqualPositionsInOrder) {

@@ -162,6 +162,58 @@ TEST(BoreholeEditor, DepthAndThicknessEntriesAreChecked) {
     EXPECT_EQ(t.shown().captions[0], "top soil");
 }
 
+// A pseudo borehole's layers carry resistivities in the curve: editing one layer in the form keeps
+// every layer's value, in what the editor hands back and in its own file.
+TEST(BoreholeEditor, LayerEditsKeepTheValuesOfTheCurve) {
+    EditorFixture t;
+    arcar list = projectShape({column(100, {2, 5, 9})});
+    carotagedata& pseudo = list[0];
+    pseudo.kind = 3;
+    const double layerValues[] = {100, 20, 300};
+    for (size_t p = 0; p < pseudo.curve.size(); ++p) pseudo.curve[p].im = layerValues[p / 2];
+    t.form->SetBoreholes(list);
+    t.layout();
+
+    StringGrid& g = t.grid();
+    ASSERT_TRUE(g.editCell(1, 2, "4"));  // layer 2 thicker: 2, 6, 10
+    g.setCurrentCell(1, 3);
+    QTest::mouseClick(t.form->AddLayerButton, Qt::LeftButton);  // a layer below the last
+    g.setCurrentCell(1, 1);
+    QTest::mouseClick(t.form->DeleteLayerButton, Qt::LeftButton);  // the first goes
+
+    const arofdoubleM depths{4, 8, 8};
+    const arofdoubleM values{20, 300, 300};
+    auto expectStepped = [&](const carotagedata& b) {
+        EXPECT_EQ(b.depths, depths);
+        ASSERT_EQ(b.curve.size(), 6u);
+        ASSERT_EQ(b.normCurve.size(), 6u);
+        for (size_t p = 0; p < 6; ++p) {
+            EXPECT_EQ(b.curve[p].re, p == 0 ? 0.0 : depths[(p - 1) / 2]) << p;
+            EXPECT_EQ(b.curve[p].im, values[p / 2]) << p;
+            EXPECT_EQ(b.normCurve[p], b.curve[p]) << p;
+        }
+    };
+    expectStepped(t.form->TakeBoreholes()[0]);
+
+    // Saved by the editor and opened again, in the editor and as the program reads it.
+    t.dialogs.fileAnswers.push_back({t.path("pseudo"), 1});
+    QTest::mouseClick(t.form->SpeedButton9, Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(t.path("pseudo.crt")));
+    EditorFixture u;
+    u.dialogs.fileAnswers.push_back({t.path("pseudo.crt"), 1});
+    QTest::mouseClick(u.form->SpeedButton8, Qt::LeftButton);
+    ASSERT_EQ(u.form->boreholes.size(), 1u);
+    EXPECT_EQ(u.shown().colors, (arofintM{Blue, Blue, Blue}));
+    expectStepped(u.form->TakeBoreholes()[0]);
+
+    arcar read;
+    CrtReadOptions hidden;
+    ASSERT_EQ(ReadCrtFile(t.path("pseudo.crt").toStdString(), read, hidden), CrtReadResult::Read);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].colors.size(), 6u);
+    expectStepped(read[0]);
+}
+
 TEST(BoreholeEditor, BoreholesOfAnotherLineStayAsTheyAre) {
     EditorFixture t;
     t.open({column(100, {2, 5}, 3), column(200, {4}, 0)});

@@ -296,6 +296,34 @@ TEST(ModelSectionPaint, LabelDrawnOnlyWhenItFits) {
     EXPECT_GT(inkIn(im, QRect(0, 5, 100, 55), rgbOf(kLow)), 0);
 }
 
+// The marks font is black: over a dark band its label turns light, over a light band it stays.
+TEST(ModelSectionPaint, LabelStaysReadableOnADarkBand) {
+    const int32_t navy = 0x4A1A0A, yellow = 0x00FFFF;  // 0x00BBGGRR
+    for (const int32_t band : {navy, yellow}) {
+        ModelSectionState s = sectionOf({station(50, {0}, {44})}, {{0, 100}}, 0);
+        s.levelColors = {band, band, band};
+        s.drawLabels = true;
+        s.drawBorder = false;
+        QImage im = whiteImage(100, 60);
+        {
+            ModelSectionPainter p(s, ModelSectionPixelMap::Linear(0, 100, 0, 60, 100, 60), im);
+            p.RepaintSection();
+        }
+        int light = 0, dark = 0;
+        for (int y = 5; y < 60; ++y)
+            for (int x = 0; x < 100; ++x) {
+                const QRgb c = im.pixel(x, y);
+                if (c == rgbOf(band)) continue;
+                (qGray(c) > qGray(rgbOf(band)) ? light : dark) += 1;
+            }
+        ASSERT_GT(light + dark, 0) << "no label";
+        if (band == navy)
+            EXPECT_GT(light, dark);
+        else
+            EXPECT_GT(dark, light);
+    }
+}
+
 TEST(ModelSectionPaint, RefreshEditedLayerRepaintsOnlyTheNamedCells) {
     const auto make = [](bool borders) {
         ModelSectionState s = sectionOf({station(5, {0, 10, 30, 60}, {5, 50, 500, 5}), station(15, {0, 20}, {5, 50})},

@@ -117,6 +117,24 @@ TEST(Chart3, CreationState) {
     EXPECT_EQ(f.view.palette.table.size(), 514u);
 }
 
+// Tick labels 30 x 16 pixels: those that would overlap the last one written are left out.
+TEST(Chart3, TickLabelsKeepClearOfEachOther) {
+    const auto at = [](double x, double y) { return QRectF(x, y, 30, 16); };
+    struct Case {
+        const char* axis;
+        std::vector<QRectF> boxes;
+        std::vector<bool> shown;
+    };
+    const Case cases[] = {
+        {"spaced", {at(0, 0), at(40, 0), at(80, 0)}, {true, true, true}},
+        {"end-on", {at(0, 0), at(3, 2), at(6, 4), at(9, 6)}, {true, false, false, false}},
+        {"against the last written", {at(0, 0), at(20, 0), at(35, 0), at(70, 0)}, {true, false, true, true}},
+        {"edge to edge", {at(0, 0), at(30, 0)}, {true, true}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Chart3::SpacedLabels(c.boxes), c.shown) << c.axis;
+}
+
 TEST(Chart3, RendersSectionsInPaletteColoursWithTheColourScale) {
     if (!Chart3::OpenGLAvailable()) GTEST_SKIP() << "no OpenGL context on this display";
     ViewFixture f;
