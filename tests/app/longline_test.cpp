@@ -1,6 +1,7 @@
 // A long line (500 stations) opened through the main window over a project already shown: the
 // status bar counts the stations computed, and the program keeps serving its event loop (a timer
-// fires, windows uncovered meanwhile are painted) while it reads and computes.
+// fires, windows uncovered meanwhile are painted) while it reads and computes; what the views
+// ask for meanwhile does not reach the project being opened.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "bench/long_line.h"
 #include "app/views/layout.h"
+#include "ui/viewkit/editroute.h"
 #include "core/project/project.h"
 #include "core/settings/messages.h"
 #include "mainform_fixture.h"
@@ -144,6 +146,41 @@ TEST_F(LongLineTest, OpeningALongLineShowsProgressAndKeepsTheWindowsPainted) {
     // Done: the progress is gone from the status bar and the line is on screen.
     EXPECT_EQ(percentOf(f.statusPanelText(5)), -1);
     EXPECT_FALSE(area->subWindowList().isEmpty());
+}
+
+
+TEST_F(LongLineTest, ViewsAskingForEditsWhileTheLineOpensChangeNothing) {
+    TMainForm& f = makeForm();
+    f.resize(1280, 800);
+    f.show();
+    ASSERT_TRUE(openThroughMenu(f, test::dataPath("walkthrough/day.qlf")));
+    QApplication::processEvents();
+    // Half way through the open the user clicks a station and drags a layer of the views still
+    // showing the previous project.
+    bool asked = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (asked || percentOf(f.statusPanelText(5)) < 50) return;
+        asked = true;
+        editRoute().gotoStation(3, false);
+        arofdoubleM values = project.profile.lineStations[0].params[0];
+        ASSERT_FALSE(values.empty());
+        values[0] = 999;
+        editRoute().beginDrag();
+        editRoute().applyLayerEdit(0, 0, EditMode::WChangeParam, 0, values);
+        editRoute().endDrag();
+        editRoute().recordUndo();
+    });
+    timer.start();
+    const bool opened = openThroughMenu(f, longLine);
+    timer.stop();
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(project.currentStation, 0);
+    const StationData& first = project.profile.lineStations[0];
+    ASSERT_FALSE(first.params[0].empty());
+    EXPECT_NE(first.params[0][0], 999);
 }
 
 }  // namespace
