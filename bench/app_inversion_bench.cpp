@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "station_model.h"
+#include "long_line.h"
 #include "app/mainform.h"
 #include "app/qthost.h"
 #include "app/views/modelcommands.h"
@@ -32,52 +32,8 @@ namespace {
 
 using namespace quor;
 
-constexpr int kSpacings = 30;
-
-void PrepareProfile() {
-    project = po();
-    ProfileData& p = project.profile;
-    p.frequencies = {0, 0};
-    for (int i = 0; i < kSpacings; ++i) p.sp.push_back(1.5 * std::pow(1000.0 / 1.5, double(i) / (kSpacings - 1)));
-    for (double s : p.sp) p.mn.push_back(s / 5);
-    p.hasMn = true;
-    p.hasDataKind = {true, true};
-    p.hasParamKind = {true, true};
-    for (auto* a : {&p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny}) a->assign(kSpacings, 0.0);
-    RestoreDefaultSettings();
-    waterResistivity = 0.0;
-    maxiter = 50;
-    eps_Alarm = 1e30;  // no question between stations
-    PrepareElectrodeGeometry(p);
-}
-
-using bench::SetModel;
-
-// Station i of the line: the data of a 5-layer earth that changes slowly along the line.
-StationData Station(int i, int n) {
-    const double f = 1.0 + 0.5 * i / n;
-    StationData st;
-    st.name = "S" + std::to_string(i + 1);
-    st.linePos = 25.0 * i;
-    st.hasDataKind = {true, true};
-    st.hasParamKind = {true, true};
-    SetStationSpacings(st);
-    SetModel(st, {120 * f, 35, 400 * f, 15, 800}, {2, 8, 1, 12 * f, 3}, {3 * f, 12, 25, 60 * f});
-    st.computed = {ararofdoubleM{arofdoubleM(kSpacings, 0.0)}, ararofdoubleM{arofdoubleM(kSpacings, 0.0)}};
-    st.weights = {ararofdoubleM{arofdoubleM(kSpacings, 1.0)}, ararofdoubleM{arofdoubleM(kSpacings, 1.0)}};
-    ComputeStation(st, false, false);
-    st.observed = st.computed;
-    SetModel(st, {100, 100, 100, 100, 100}, {4, 4, 4, 4, 4}, {4, 10, 20, 50});
-    ComputeStation(st, false, true);
-    return st;
-}
-
-std::vector<StationData> Line(int n) {
-    PrepareProfile();
-    std::vector<StationData> line;
-    for (int i = 0; i < n; ++i) line.push_back(Station(i, n));
-    return line;
-}
+using bench::GenerateLine;
+using bench::PrepareLineProfile;
 
 void Install(const std::vector<StationData>& line) {
     project.profile.stations = StationArray(line);
@@ -106,7 +62,7 @@ double ProgramSeconds(const std::vector<StationData>& line) {
         form.resize(1280, 1000);
         form.show();
         // The settings of a first start, then the line as an open leaves it.
-        PrepareProfile();
+        PrepareLineProfile();
         Install(line);
         form.qtHost()->createLayout(ProgramStyle);
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -127,7 +83,7 @@ double ProgramSeconds(const std::vector<StationData>& line) {
 
 void BM_ToEndProgramAndHeadless(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const std::vector<StationData> line = Line(n);
+    const std::vector<StationData> line = GenerateLine(n);
     double program = 0, headless = 0;
     for (auto _ : state) {
         headless = HeadlessSeconds(line);

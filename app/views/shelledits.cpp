@@ -1,6 +1,7 @@
 #include "app/views/shelledits.h"
 
 #include "app/views/viewrefresh.h"
+#include "core/files/opendata.h"
 #include "core/project/modelundo.h"
 #include "core/project/project.h"
 
@@ -35,7 +36,12 @@ void ShellEdits::changed() {
     else PushUndo(project.undoRecord);
 }
 
+// While a file opens or an inversion runs the views stay painted and answer the mouse, but
+// what they ask for would land in a project being replaced or fitted: edits, undo records and
+// moves to another station are refused then, as the keys and commands are.
+
 void ShellEdits::applyLayerEdit(int station, int field, EditMode mode, int layer, arofdoubleM& values) {
+    if (ProjectBusy()) return;
     if (ApplyLayerParameterChange(project, shown(), station, field, mode, layer, values)) changed();
 }
 
@@ -46,6 +52,7 @@ void ShellEdits::selectLayer(int layer) {
 }
 
 void ShellEdits::applyDataEdit(const DataEdit& edit) {
+    if (ProjectBusy()) return;
     if (edit.recordBefore) PushUndo(project.undoRecord);
     const int applied = ApplyPointChanges(project.profile, edit.changes);
     if (dragging_ && applied > 0) dragChanged_ = true;
@@ -53,11 +60,17 @@ void ShellEdits::applyDataEdit(const DataEdit& edit) {
     if (edit.revisit >= 0) GotoStation(project, shown(), edit.revisit, true);
 }
 
-void ShellEdits::recordUndo() { PushUndo(project.undoRecord); }
+void ShellEdits::recordUndo() {
+    if (!ProjectBusy()) PushUndo(project.undoRecord);
+}
 
-void ShellEdits::recordStationUndo(int s) { PushUndoOfStation(project.undoRecord, s); }
+void ShellEdits::recordStationUndo(int s) {
+    if (!ProjectBusy()) PushUndoOfStation(project.undoRecord, s);
+}
 
-void ShellEdits::gotoStation(int s, bool forced) { GotoStation(project, shown(), s, forced); }
+void ShellEdits::gotoStation(int s, bool forced) {
+    if (!ProjectBusy()) GotoStation(project, shown(), s, forced);
+}
 
 void ShellEdits::updateStationViews(int s, StationViewUpdate flags) { UpdateStationViews(project, shown(), s, flags); }
 

@@ -52,11 +52,14 @@ void TModelSection::PaintColumn(int s) {
     if (!built || parameter < 0 || !imageTool) return;
     if (displayMode >= 2) {
         RenderImage();
-        return;
+    } else {
+        const ModelSectionPixelMap map = pixelMapOf(*this);
+        ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
+        painter.PaintColumn(s);
     }
-    const ModelSectionPixelMap map = pixelMapOf(*this);
-    ModelSectionPainter painter(*this, map, sectionImage(), &palette, &topographyPoints);
-    painter.PaintColumn(s);
+    // The chart shows its picture as it was at the last replot: the new column is shown by the
+    // next one (queued, so that a run over many stations replots once per pass of the loop).
+    RequestRepaint();
 }
 
 void TModelSection::RepaintSection() {

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -133,6 +134,25 @@ TEST_F(InversionRun, ToEndThroughTheWindowEndsWithTheModelsOfARunWithoutWindows)
         if (p != nullptr && p->station == Stations - 1) ++charts;
     EXPECT_GT(charts, 0);
     EXPECT_EQ(form->statusPanelText(3).toStdString(), FormatStationError(station(Stations - 1)));
+}
+
+TEST_F(InversionRun, TheModelSectionShowsTheModelsOfTheRun) {
+    showLine();
+    ModelSectionView* section = viewRegistry().modelSections[0];
+    auto* widget = dynamic_cast<QWidget*>(section);
+    ASSERT_NE(widget, nullptr);
+    QApplication::processEvents();
+    const QImage before = widget->grab().toImage();
+    InversionButtonDown(form.get(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(project.currentStation, Stations - 1);
+    const QImage shown = widget->grab().toImage();
+    // What the section shows is what it draws anew from the models the run left.
+    section->RebuildSection();
+    QApplication::processEvents();
+    const QImage rebuilt = widget->grab().toImage();
+    EXPECT_NE(rebuilt, before);
+    EXPECT_EQ(shown, rebuilt);
 }
 
 TEST_F(InversionRun, EscTypedIntoAViewStopsTheRun) {

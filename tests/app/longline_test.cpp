@@ -1,0 +1,187 @@
+// A long line (500 stations) opened through the main window over a project already shown: the
+// status bar counts the stations computed, and the program keeps serving its event loop (a timer
+// fires, windows uncovered meanwhile are painted) while it reads and computes; what the views
+// ask for meanwhile does not reach the project being opened.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
+#include <fstream>
+
+#include "bench/long_line.h"
+#include "app/views/layout.h"
+#include "ui/viewkit/editroute.h"
+#include "core/project/project.h"
+#include "core/settings/messages.h"
+#include "mainform_fixture.h"
+#include "modelling/engine_registration.h"
+#include "test_support.h"
+
+namespace quor {
+namespace {
+
+using test::MainFormTest;
+
+constexpr int kStations = 500;
+
+// Counts the paint events of the main window's children, and keeps the texts that the status
+// bar's progress panel showed when it was painted.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* window, QLabel* progress) : window_(window), progress_(progress) {}
+    int windowPaints = 0;
+    std::vector<QString> progressTexts;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Paint) return false;
+        if (o == progress_) {
+            if (progressTexts.empty() || progressTexts.back() != progress_->text()) progressTexts.push_back(progress_->text());
+        } else if (auto* w = qobject_cast<QWidget*>(o); w && w->window() == window_) {
+            // A profile window or a view in one of them.
+            for (QWidget* p = w; p != nullptr && p != window_; p = p->parentWidget())
+                if (qobject_cast<QMdiSubWindow*>(p)) {
+                    ++windowPaints;
+                    break;
+                }
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QLabel* progress_;
+};
+
+// The percentage of a progress text ("40 % processed"), -1 for any other text.
+int percentOf(const QString& text) {
+    const QString suffix = QString::fromStdString(MessageText(79));
+    if (!text.endsWith(suffix)) return -1;
+    bool ok = false;
+    const int v = text.left(text.size() - suffix.size()).trimmed().toInt(&ok);
+    return ok ? v : -1;
+}
+
+class LongLineTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        RegisterModellingEngine();
+        longLine = path("long.qlf");
+        const std::string text = bench::GenerateLineText(kStations);
+        ASSERT_FALSE(text.empty());
+        std::ofstream(longLine, std::ios::binary) << text;
+        RestoreDefaultSettings();
+        project = po();
+    }
+
+    bool openThroughMenu(TMainForm& f, const std::string& file) {
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(file), 1});
+        dialogs.yesNoAnswers.push_back(false);  // a new project, not data added to the shown one
+        f.runCommand("Opendatafile1");
+        return project.profile.fileName == file;
+    }
+
+    std::string longLine;
+};
+
+TEST_F(LongLineTest, OpeningALongLineShowsProgressAndKeepsTheWindowsPainted) {
+    TMainForm& f = makeForm();
+    f.resize(1280, 800);
+    f.show();
+    QApplication::processEvents();
+    // A project on screen: its windows must be served while the long line replaces it.
+    ASSERT_TRUE(openThroughMenu(f, test::dataPath("walkthrough/day.qlf")));
+    QApplication::processEvents();
+    QMdiArea* area = f.findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_FALSE(area->subWindowList().isEmpty());
+
+    PaintWatch watch(&f, f.statusPanel(5));
+    qApp->installEventFilter(&watch);
+    bool opening = true;
+    int ticks = 0, paintsAtTicks = 0;
+    // Every few ticks the windows are uncovered again, as another program's window passing
+    // over them would do.
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!opening) return;
+        if (++ticks % 25 == 0) {
+            paintsAtTicks = watch.windowPaints;
+            for (QMdiSubWindow* w : area->subWindowList()) w->update();
+            f.statusPanel(5)->update();
+        }
+    });
+    timer.start();
+    const bool opened = openThroughMenu(f, longLine);
+    opening = false;
+    timer.stop();
+    qApp->removeEventFilter(&watch);
+
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(project.profile.lineStations.size(), static_cast<size_t>(kStations));
+    // Every response computed.
+    for (const StationData& s : project.profile.lineStations) {
+        ASSERT_FALSE(s.computed[0].empty());
+        for (double v : s.computed[0][0]) ASSERT_TRUE(std::isfinite(v) && v > 0) << s.name;
+    }
+    // The event loop ran all along the work, and windows uncovered meanwhile were painted
+    // (not only once at the end).
+    EXPECT_GT(ticks, 100);
+    EXPECT_GT(paintsAtTicks, 0);
+    // The progress panel was painted many times with a count that only grows, up to the end.
+    std::vector<int> percents;
+    for (const QString& t : watch.progressTexts)
+        if (const int p = percentOf(t); p >= 0) percents.push_back(p);
+    ASSERT_GE(percents.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_LE(percents.front(), 10);
+    EXPECT_GE(percents.back(), 90);
+    // Done: the progress is gone from the status bar and the line is on screen.
+    EXPECT_EQ(percentOf(f.statusPanelText(5)), -1);
+    EXPECT_FALSE(area->subWindowList().isEmpty());
+}
+
+
+TEST_F(LongLineTest, ViewsAskingForEditsWhileTheLineOpensChangeNothing) {
+    TMainForm& f = makeForm();
+    f.resize(1280, 800);
+    f.show();
+    ASSERT_TRUE(openThroughMenu(f, test::dataPath("walkthrough/day.qlf")));
+    QApplication::processEvents();
+    // Half way through the open the user clicks a station and drags a layer of the views still
+    // showing the previous project.
+    bool asked = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (asked || percentOf(f.statusPanelText(5)) < 50) return;
+        asked = true;
+        editRoute().gotoStation(3, false);
+        arofdoubleM values = project.profile.lineStations[0].params[0];
+        ASSERT_FALSE(values.empty());
+        values[0] = 999;
+        editRoute().beginDrag();
+        editRoute().applyLayerEdit(0, 0, EditMode::WChangeParam, 0, values);
+        editRoute().endDrag();
+        editRoute().recordUndo();
+    });
+    timer.start();
+    const bool opened = openThroughMenu(f, longLine);
+    timer.stop();
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(project.currentStation, 0);
+    const StationData& first = project.profile.lineStations[0];
+    ASSERT_FALSE(first.params[0].empty());
+    EXPECT_NE(first.params[0][0], 999);
+}
+
+}  // namespace
+}  // namespace quor
