@@ -41,6 +41,7 @@ function(quor_sanitize_sources target)
     endif()
     set_property(SOURCE ${_abs} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
                  ${QUOR_SANITIZE_COMPILE_OPTIONS})
+    set_property(SOURCE ${_abs} TARGET_DIRECTORY ${target} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
   endforeach()
   target_link_options(${target} PUBLIC ${QUOR_SANITIZE_LINK_OPTIONS})
 endfunction()
@@ -57,4 +58,38 @@ function(quor_folder_library target)
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
   endif()
+endfunction()
+
+# Precompiled headers (QUOR_PCH, on by default). Most time of a GUI unit goes into parsing the
+# same Qt, chart and test-framework headers; each GUI library and test program parses them once
+# into a precompiled header instead. Sources with their own sanitizer options (above) skip it,
+# since a header precompiled with other code-generation options cannot be used for them.
+# ccache caches these units only with "sloppiness = pch_defines,time_macros" (./test sets it).
+option(QUOR_PCH "Precompile the common Qt, chart and test headers" ON)
+set(QUOR_PCH_STD <algorithm> <array> <cmath> <cstdint> <functional> <map> <memory> <optional>
+    <set> <string> <utility> <vector>)
+set(QUOR_PCH_QT <qcustomplot.h> <QAction> <QApplication> <QCheckBox> <QComboBox> <QDialog>
+    <QDir> <QFile> <QFileInfo> <QHBoxLayout> <QImage> <QLabel> <QLineEdit> <QMenu>
+    <QMouseEvent> <QPainter> <QPointer> <QPushButton> <QSpinBox> <QString> <QToolButton>
+    <QVBoxLayout> <QWidget>)
+set(QUOR_PCH_QTTEST <QTemporaryDir> <QTest>)
+
+# quor_precompile(target [QT] [TEST]): the standard headers, with QT the Qt and chart headers,
+# with TEST GoogleTest (and QtTest when QT is given too).
+function(quor_precompile target)
+  if(NOT QUOR_PCH OR NOT TARGET ${target})
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 _a "QT;TEST" "" "")
+  set(_headers ${QUOR_PCH_STD})
+  if(_a_QT)
+    list(APPEND _headers ${QUOR_PCH_QT})
+  endif()
+  if(_a_TEST)
+    list(APPEND _headers <gtest/gtest.h>)
+    if(_a_QT)
+      list(APPEND _headers ${QUOR_PCH_QTTEST})
+    endif()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${_headers})
 endfunction()

@@ -7,6 +7,9 @@
 #include "core/project/modelundo.h"
 #include "view_fixture.h"
 
+// The undo record's "slots" share their name with a keyword macro of Qt, which this test does not use.
+#undef slots
+
 namespace quor::test {
 namespace {
 
@@ -134,8 +137,9 @@ TEST_F(ShellEditsTest, RecordingAnotherStationKeepsTheCurrentOne) {
     EXPECT_EQ(undoCounter(), before + 1);
     EXPECT_EQ(project.currentStation, 5);
     for (int s = 0; s < UndoSlotCount; ++s)
-        if (project.undoRecord.useCounters[static_cast<size_t>(s)] == before + 1)
+        if (project.undoRecord.useCounters[static_cast<size_t>(s)] == before + 1) {
             EXPECT_EQ(project.undoRecord.slots[static_cast<size_t>(s)].stationIndex, 3);
+        }
 }
 
 TEST_F(ShellEditsTest, SelectingALayerMarksItOnTheActiveChart) {
