@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <map>
@@ -236,6 +237,16 @@ TEST_F(ExportsReadback, ProjectFileHoldsTheDayAndOpensToTheSameModels) {
         EXPECT_EQ(after[i].observed, before[i].observed);
     }
     EXPECT_EQ(project.profile.lines.size(), 2u);
+
+    // "Project with calculated": the computed curves stand where the observed ones were.
+    exportTo("Savefile1", file("computed.txt"), 5);
+    dialogs.fileAnswers.push_back({file("computed.qlp"), 2});
+    trigger("Opendatafile1");
+    const auto& swapped = project.profile.stations.items();
+    ASSERT_EQ(swapped.size(), before.size());
+    for (size_t i = 0; i < LineA; ++i)
+        for (int kind = 0; kind < 2; ++kind)
+            EXPECT_EQ(swapped[i].observed[kind], before[i].computed[kind]) << before[i].name << " kind " << kind;
 }
 
 // ---- station texts and model tables ----
@@ -691,6 +702,55 @@ TEST_F(ExportsReadback, PseudoBoreholesListEveryStationWithItsLayerFile) {
     }
 }
 
+// ---- the model table ----
+
+// The model table window's "Save table" writes the current station's layers; "Open table" gives
+// them back to the station after its model was changed.
+TEST_F(ExportsReadback, ModelTableSavesTheStationLayersAndOpensThemBack) {
+    QToolButton* options = nullptr;
+    for (QToolButton* b : form->findChildren<QToolButton*>(QStringLiteral("CaptionButton0")))
+        if (b->isVisible()) options = b;
+    ASSERT_NE(options, nullptr);
+    const int current = project.currentStation;
+    const StationData before = line()[static_cast<size_t>(current)];
+    dialogs.fileAnswers.push_back({file("table.txt"), 1});
+    dialogs.popupAnswers.push_back(QStringLiteral("Save table"));
+    options->click();
+    const QStringList rows = fileLines(file("table.mdl"));
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows[0].trimmed(), QStringLiteral("units m"));
+    // A row per layer: resistivity, chargeability, thickness (none for the half-space) and the
+    // depth of the layer's top (the first with the station's elevation after a '/').
+    const size_t layers = before.params[0].size();
+    ASSERT_EQ(static_cast<size_t>(rows.size()), layers + 1);
+    std::vector<QStringList> cells;
+    for (size_t k = 0; k < layers; ++k) {
+        SCOPED_TRACE(k);
+        const QStringList w = words(rows[static_cast<int>(k) + 1].section('/', 0, 0));
+        const bool last = k + 1 == layers;
+        ASSERT_EQ(w.size(), last ? 3 : 4) << rows[static_cast<int>(k) + 1].toStdString();
+        EXPECT_TRUE(printedAs(number(w[0]), before.params[0][k], 2));
+        EXPECT_TRUE(printedAs(number(w[1]), before.params[1][k], 2));
+        if (!last) EXPECT_TRUE(printedAs(number(w[2]), before.thickness[k], 2));
+        EXPECT_TRUE(printedAs(number(w.last()), before.depth[k] - before.depth[0], 2));
+        cells.push_back(w);
+    }
+
+    // Opened again onto the station after its model was changed: the table's values come back.
+    for (double& v : project.profile.lineStations[static_cast<size_t>(current)].params[0]) v *= 2;
+    dialogs.fileAnswers.push_back({file("table.mdl"), 1});
+    dialogs.popupAnswers.push_back(QStringLiteral("Open table"));
+    options->click();
+    const StationData& after = line()[static_cast<size_t>(current)];
+    ASSERT_EQ(after.params[0].size(), layers);
+    for (size_t k = 0; k < layers; ++k) {
+        EXPECT_EQ(after.params[0][k], number(cells[k][0])) << k;
+        EXPECT_EQ(after.params[1][k], number(cells[k][1])) << k;
+        if (k + 1 < layers) EXPECT_EQ(after.thickness[k], number(cells[k][2])) << k;
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
 // ---- pictures ----
 
 TEST_F(ExportsReadback, SectionPicturesAreReadableAndNotBlank) {
@@ -738,34 +798,41 @@ TEST_F(ExportsReadback, SectionPicturesAreReadableAndNotBlank) {
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
 
-// "Print preview" > "Section": its page saved as PNG and BMP and printed to a PDF file.
-TEST_F(ExportsReadback, PrintPreviewPageSavesPicturesAndPdf) {
-    dialogs.onExec = [this](QDialog* d) {
-        auto* save = d->findChild<QPushButton*>(QStringLiteral("Button1"));
-        auto* pdf = d->findChild<QPushButton*>(QStringLiteral("BPdf"));
-        if (!save || !pdf) return 0;  // another window (the page's information table)
-        dialogs.fileAnswers.push_back({file("page.png"), 2});
-        save->click();
-        dialogs.fileAnswers.push_back({file("page"), 1});
-        save->click();
-        dialogs.fileAnswers.push_back({file("page"), 1});
-        pdf->click();
-        return 0;
-    };
-    trigger("Section1");
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    for (const char* name : {"page.png", "page.bmp"}) {
-        SCOPED_TRACE(name);
-        const Picture p = readPicture(file(name));
-        EXPECT_EQ(p.format, QByteArray(name).mid(5));
-        EXPECT_GT(p.size.width(), 100);
-        EXPECT_GT(p.ink, 1000);
+// "Print preview" > "Station" and > "Section": the page saved as PNG and BMP and printed to a
+// PDF file.
+TEST_F(ExportsReadback, PrintPreviewPagesSavePicturesAndPdf) {
+    for (const char* item : {"Station1", "Section1"}) {
+        SCOPED_TRACE(item);
+        const QString stem = file(QString::fromLatin1(item));
+        int pages = 0;
+        dialogs.onExec = [&](QDialog* d) {
+            auto* save = d->findChild<QPushButton*>(QStringLiteral("Button1"));
+            auto* pdf = d->findChild<QPushButton*>(QStringLiteral("BPdf"));
+            if (!save || !pdf) return 0;  // another window (the page's information table)
+            ++pages;
+            dialogs.fileAnswers.push_back({stem + ".png", 2});
+            save->click();
+            dialogs.fileAnswers.push_back({stem, 1});
+            save->click();
+            dialogs.fileAnswers.push_back({stem, 1});
+            pdf->click();
+            return 0;
+        };
+        trigger(QString::fromLatin1(item));
+        ASSERT_EQ(pages, 1);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        for (const char* format : {"png", "bmp"}) {
+            SCOPED_TRACE(format);
+            const Picture p = readPicture(stem + "." + format);
+            EXPECT_EQ(p.format, QByteArray(format));
+            EXPECT_GT(p.size.width(), 100);
+            EXPECT_GT(p.ink, 1000);
+        }
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(stem + ".pdf"), QPdfDocument::Error::None);
+        EXPECT_EQ(pdf.pageCount(), 1);
+        EXPECT_GT(inkPixels(pdf.render(0, QSize(400, 300))), 500);
     }
-    QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(file("page.pdf")), QPdfDocument::Error::None);
-    EXPECT_EQ(pdf.pageCount(), 1);
-    const QImage page = pdf.render(0, QSize(400, 300));
-    EXPECT_GT(inkPixels(page), 500);
 }
 
 }  // namespace
