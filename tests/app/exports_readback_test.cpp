@@ -36,9 +36,14 @@
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "dxf_reader.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
 #include "mainform_fixture.h"
 #include "modelling/engine_registration.h"
 #include "test_support.h"
+#include "views/geology/geologicaleditor.h"
+#include "views/geology/polygonchart.h"
 #include "views/section/modelsection.h"
 #include "views/section/pseudosection.h"
 #include "xlsx_reader.h"
@@ -751,6 +756,92 @@ TEST_F(ExportsReadback, ModelTableSavesTheStationLayersAndOpensThemBack) {
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }
 
+// ---- a chart's series ----
+
+// Shift and the right button on a point of a model chart's sounding curve, then "Save": the
+// curve's points as an X/Y table.
+TEST_F(ExportsReadback, ChartSeriesSavesItsPoints) {
+    ModelChartView* view = nullptr;
+    Chart* chart = nullptr;
+    for (ModelChartView* v : viewRegistry().modelCharts) {
+        auto* c = dynamic_cast<Chart*>(v);
+        if (!chart && c && c->isVisible() && v->station >= 0 && v->station < static_cast<int>(LineA)) {
+            view = v;
+            chart = c;
+        }
+    }
+    ASSERT_NE(chart, nullptr);
+    const StationData& s = line()[static_cast<size_t>(view->station)];
+    // The observed resistivity curve: the series whose points are the station's readings.
+    ChartSeries* curve = nullptr;
+    for (int i = 0; i < chart->seriesCount() && !curve; ++i) {
+        ChartSeries* c = chart->series(i);
+        if (c->count() != 16) continue;
+        bool same = true;
+        for (int k = 0; k < 16; ++k) same = same && c->yValue(k) == s.observed[0][0][static_cast<size_t>(k)];
+        if (same) curve = c;
+    }
+    ASSERT_NE(curve, nullptr);
+    // The reading farthest (on the screen) from the points and lines of the other series.
+    auto pixel = [](const ChartSeries* c, int k) {
+        return QPointF(c->horizAxis()->valueToPixel(c->xValue(k)), c->vertAxis()->valueToPixel(c->yValue(k)));
+    };
+    auto segmentDistance = [](QPointF p, QPointF a, QPointF b) {
+        const QPointF d = b - a;
+        const double len = QPointF::dotProduct(d, d);
+        const double t = len > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / len, 0.0, 1.0) : 0.0;
+        const QPointF q = a + t * d - p;
+        return std::hypot(q.x(), q.y());
+    };
+    int best = -1;
+    double bestDistance = -1;
+    for (int k = 0; k < 16; ++k) {
+        const QPointF p = pixel(curve, k);
+        if (!chart->plotRect().contains(p.toPoint())) continue;
+        double nearest = 1e300;
+        for (int i = 0; i < chart->seriesCount(); ++i) {
+            const ChartSeries* other = chart->series(i);
+            if (other == curve) continue;
+            for (int j = 0; j < other->count(); ++j) {
+                nearest = std::min(nearest, segmentDistance(p, pixel(other, j), pixel(other, j)));
+                if (j + 1 < other->count()) {
+                    // A step line goes across, then down.
+                    const QPointF corner(pixel(other, j + 1).x(), pixel(other, j).y());
+                    nearest = std::min({nearest, segmentDistance(p, pixel(other, j), pixel(other, j + 1)),
+                                        segmentDistance(p, pixel(other, j), corner),
+                                        segmentDistance(p, corner, pixel(other, j + 1))});
+                }
+            }
+        }
+        if (nearest > bestDistance) {
+            bestDistance = nearest;
+            best = k;
+        }
+    }
+    ASSERT_GE(best, 0);
+    const QPoint at = pixel(curve, best).toPoint();
+    dialogs.popupAnswers.push_back(QStringLiteral("Save"));
+    dialogs.fileAnswers.push_back({file("curve.dat"), 1});
+    QTest::mouseClick(chart, Qt::RightButton, Qt::ShiftModifier, at);
+    QApplication::processEvents();
+    ASSERT_TRUE(dialogs.kinds().contains(QStringLiteral("popup"))) << dialogs.kinds().join(',').toStdString();
+    const QStringList rows = fileLines(file("curve.txt"));
+    ASSERT_EQ(rows.size(), 17);
+    EXPECT_EQ(words(rows[0]), (QStringList{"X", "Y"}));
+    // The computed curve lies close to the observed one after the inversion: the click may take
+    // either. The table is the one it took, point by point.
+    const QStringList middle = words(rows[best + 1]);
+    ASSERT_EQ(middle.size(), 2);
+    const bool observed = printedAs(number(middle[1]), s.observed[0][0][static_cast<size_t>(best)], 6);
+    const arofdoubleM& values = observed ? s.observed[0][0] : s.computed[0][0];
+    for (int k = 0; k < 16; ++k) {
+        const QStringList w = words(rows[k + 1]);
+        ASSERT_EQ(w.size(), 2);
+        EXPECT_TRUE(printedAs(number(w[0]), project.profile.sp[static_cast<size_t>(k)], 6));
+        EXPECT_TRUE(printedAs(number(w[1]), values[static_cast<size_t>(k)], 6)) << (observed ? "observed" : "computed");
+    }
+}
+
 // ---- pictures ----
 
 TEST_F(ExportsReadback, SectionPicturesAreReadableAndNotBlank) {
@@ -796,6 +887,39 @@ TEST_F(ExportsReadback, SectionPicturesAreReadableAndNotBlank) {
     }
     EXPECT_GT(inkPixels(drawn), 1000);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+// The geological editor's "Save section": the section file names its background picture and
+// holds the placement and the model; as "Picture" the editor's drawing is an SVG of its size.
+TEST_F(ExportsReadback, GeologicalEditorSavesTheSectionAndItsDrawing) {
+    trigger("Geologicaleditor1");
+    Teditboundfrm* editor = form->geologicalEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    dialogs.fileAnswers.push_back({file("geology.txt"), 1});
+    editor->Savesection1->trigger();
+    const QStringList sec = fileLines(file("geology.sec"));
+    ASSERT_GT(sec.size(), 2);
+    EXPECT_EQ(QFileInfo(sec[0]).absoluteFilePath(), file("geology.bmp"));
+    EXPECT_FALSE(readPicture(sec[0]).format.isEmpty());
+    const QStringList placement = words(sec[1]);
+    ASSERT_EQ(placement.size(), 4);
+    for (const QString& v : placement) EXPECT_FALSE(std::isnan(number(v))) << v.toStdString();
+
+    dialogs.fileAnswers.push_back({file("geology"), 2});
+    editor->Savesection1->trigger();
+    QSvgRenderer svg(file("geology.svg"));
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBox().size(), editor->PolygonChart1->size());
+    QImage drawn(svg.viewBox().size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        svg.render(&p);
+    }
+    EXPECT_GT(inkPixels(drawn), 1000);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    editor->hide();
 }
 
 // "Print preview" > "Station" and > "Section": the page saved as PNG and BMP and printed to a
