@@ -29,10 +29,12 @@
 #include <map>
 #include <set>
 
+#include "app/boundarytool.h"
 #include "app/mainform.h"
 #include "app/views/layout.h"
 #include "app/views/modelcommands.h"
 #include "app/views/viewregistry.h"
+#include "core/project/boundarylines.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "dxf_reader.h"
@@ -167,6 +169,8 @@ protected:
     void TearDown() override {
         viewRegistry().clearLayout();
         MainFormTest::TearDown();
+        boundaryMode = false;
+        boundaryLines.clear();
     }
 
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -754,6 +758,50 @@ TEST_F(ExportsReadback, ModelTableSavesTheStationLayersAndOpensThemBack) {
         if (k + 1 < layers) EXPECT_EQ(after.thickness[k], number(cells[k][2])) << k;
     }
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+// ---- boundaries ----
+
+// Options > "Set boundaries": a boundary drawn with the mouse on the model section and saved; the
+// file holds its nodes in the section's units, left to right, and a look line.
+TEST_F(ExportsReadback, BoundariesDrawnOnTheSectionAreSavedWithTheirNodes) {
+    trigger("Setboundaries1");
+    BoundaryTool* tool = boundaryToolOf(*form);
+    ASSERT_NE(tool, nullptr);
+    auto button = [&](const char* name) {
+        auto* b = tool->strip()->findChild<QToolButton*>(name);
+        EXPECT_NE(b, nullptr) << name;
+        if (b) b->click();
+    };
+    TModelSection* section = modelSection();
+    ASSERT_NE(section, nullptr);
+    button("abcToolbarButton6");  // boundary mode
+    button("abcToolbarButton7");  // a new boundary
+    const QRectF r = section->imageTool->plotRect().normalized();
+    std::vector<QPointF> values;
+    for (int k = 0; k < 3; ++k) {
+        const QPoint at(qRound(r.left() + (0.2 + 0.3 * k) * r.width()), qRound(r.top() + (0.3 + 0.1 * (k % 2)) * r.height()));
+        const Qt::MouseButton b = k == 2 ? Qt::RightButton : Qt::LeftButton;
+        QTest::mousePress(section, b, {}, at);
+        QTest::mouseRelease(section, b, {}, at);
+        values.emplace_back(section->bottomAxis()->pixelToValue(at.x()), section->leftAxis()->pixelToValue(at.y()));
+    }
+    dialogs.fileAnswers.push_back({file("boundaries.txt"), 1});
+    button("abcToolbarButton13");  // save
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    const QStringList bnd = fileLines(file("boundaries.bnd"));
+    ASSERT_EQ(bnd.size(), 2);
+    const QStringList nodes = words(bnd[0]);
+    ASSERT_EQ(nodes.size(), 6);
+    const double xTolerance = std::fabs(section->bottomAxis()->pixelToValue(1) - section->bottomAxis()->pixelToValue(0));
+    const double yTolerance = std::fabs(section->leftAxis()->pixelToValue(1) - section->leftAxis()->pixelToValue(0));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(number(nodes[2 * k]), values[static_cast<size_t>(k)].x(), xTolerance) << k;
+        EXPECT_NEAR(number(nodes[2 * k + 1]), values[static_cast<size_t>(k)].y(), yTolerance) << k;
+        EXPECT_GE(number(nodes[2 * k]), line()[0].linePos);
+        EXPECT_LE(number(nodes[2 * k]), line()[LineA - 1].linePos);
+    }
+    EXPECT_FALSE(bnd[1].trimmed().isEmpty());
 }
 
 // ---- a chart's series ----
