@@ -171,6 +171,7 @@ protected:
         MainFormTest::TearDown();
         boundaryMode = false;
         boundaryLines.clear();
+        boreholes.clear();
     }
 
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -709,6 +710,35 @@ TEST_F(ExportsReadback, PseudoBoreholesListEveryStationWithItsLayerFile) {
             EXPECT_TRUE(printedAs(number(top[1]), s.params[0][k], 6));
         }
     }
+
+    // Loaded back as borehole data: a pseudo borehole per station at its position, its points
+    // the tops and bottoms of the layers (the values as logarithms).
+    dialogs.fileAnswers.push_back({file("boreholes.crt"), 1});
+    trigger("Loadboreholedata1");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    ASSERT_EQ(boreholes.size(), LineA);
+    for (size_t i = 0; i < LineA; ++i) {
+        const StationData& s = line()[i];
+        SCOPED_TRACE(s.name);
+        const carotagedata& b = boreholes[i];
+        EXPECT_EQ(b.title, s.name);
+        EXPECT_EQ(b.kind, 3);
+        EXPECT_EQ(b.x, s.linePos);
+        ASSERT_EQ(b.curve.size(), 2 * s.params[0].size());
+        for (size_t k = 0; k < s.params[0].size(); ++k) {
+            EXPECT_NEAR(b.curve[2 * k].re, s.depth[k] - s.depth[0], 1e-9);
+            EXPECT_NEAR(b.curve[2 * k].im, std::log(s.params[0][k]), 1e-9);
+        }
+    }
+    // A text that names no borehole is no list: it is refused and the boreholes stay.
+    QFile other(file("notes.crt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("field notes\r\nno boreholes here\r\n");
+    other.close();
+    dialogs.fileAnswers.push_back({file("notes.crt"), 1});
+    trigger("Loadboreholedata1");
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(boreholes.size(), LineA);
 }
 
 // ---- the model table ----
