@@ -523,6 +523,46 @@ TEST_F(ExportsReadback, PseudoSectionXyzHasEveryReadingOfTheLine) {
     EXPECT_EQ(got, expected);
 }
 
+// ---- the second line ----
+
+// After switching to the second line the line exports carry its stations, and the project
+// exports keep the first line's inverted models.
+TEST_F(ExportsReadback, AfterSwitchingLinesTheExportsFollowTheNewLine) {
+    std::vector<arofdoubleM> inverted;
+    for (size_t i = 0; i < LineA; ++i) inverted.push_back(line()[i].params[0]);
+    form->lineSelector()->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_EQ(line().size(), LineB);
+    ASSERT_EQ(line()[0].name, "B01");
+
+    exportTo("MOD1Dfile1", file("second"));
+    const QStringList mod = fileLines(file("second.mod1d"));
+    EXPECT_TRUE(mod.contains(QStringLiteral("line_index: 2")));
+    EXPECT_TRUE(mod.contains(QStringLiteral("sounding_number: %1").arg(LineB)));
+    QStringList titles;
+    for (const QString& l : mod)
+        if (l.contains(QLatin1String("_title:"))) titles << l.section(':', 1).trimmed();
+    QStringList names;
+    for (size_t i = 0; i < LineB; ++i) names << QString::fromStdString(line()[i].name);
+    EXPECT_EQ(titles, names);
+
+    exportTo("Savefile1", file("second.sec"), 3);
+    const QStringList table = fileLines(file("second.dat"));
+    ASSERT_GT(table.size(), static_cast<int>(LineB));
+    for (int r = 1; r < table.size(); ++r) EXPECT_EQ(number(words(table[r])[3]), 200.0) << table[r].toStdString();
+
+    exportTo("Map1", file("both.xlsx"));
+    QString error;
+    const QJsonObject cells = test::ReadXlsxCells(file("both.xlsx"), &error)["cells"].toObject();
+    ASSERT_FALSE(cells.isEmpty()) << error.toStdString();
+    for (size_t i = 0; i < LineA; ++i) {
+        const QString row = QString::number(i + 2);
+        EXPECT_TRUE(printedAs(cells["F" + row].toArray()[1].toDouble(), inverted[i][0], 2)) << i;
+        EXPECT_TRUE(printedAs(cells["H" + row].toArray()[1].toDouble(), inverted[i][2], 2)) << i;
+    }
+    EXPECT_EQ(cells[QStringLiteral("B%1").arg(LineA + 2)].toArray()[1].toString(), QStringLiteral("B01"));
+}
+
 // ---- workbooks ----
 
 TEST_F(ExportsReadback, WorkbooksHaveARowPerStationWithItsNameAndModel) {
