@@ -523,6 +523,63 @@ TEST_F(ExportsReadback, PseudoSectionXyzHasEveryReadingOfTheLine) {
     EXPECT_EQ(got, expected);
 }
 
+// ---- failures ----
+
+// Every export of the menus into a folder that is not there says so and writes nothing.
+TEST_F(ExportsReadback, AnExportThatCannotBeWrittenSaysSo) {
+    dialogs.onExec = [](QDialog* d) {  // the "Output scales" of the CAD section
+        for (const char* name : {"Edit1", "Edit2", "Edit3"})
+            if (auto* e = d->findChild<QLineEdit*>(name)) e->setText(name[4] == '3' ? "1000" : "1");
+        return 0;
+    };
+    const QString missing = file("missing/folder/out.txt");
+    struct Case {
+        const char* item;
+        int filter;
+    };
+    const Case cases[] = {{"Savefile1", 1}, {"Savefile1", 2}, {"Savefile1", 3}, {"Savefile1", 4}, {"Savefile1", 5},
+                          {"Savefile1", 6}, {"Savefile1", 7}, {"MOD1Dfile1", 1}, {"Jointinvfile1", 1},
+                          {"Map1", 1},      {"Map1", 2},      {"Report1", 1},   {"CADsection1", 1}, {"PseudoBHdata1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.filter));
+        dialogs.calls.clear();
+        exportTo(QString::fromLatin1(c.item), missing, c.filter);
+        // The section pictures are one file per model section of the layout, each reported.
+        const bool pictures = QLatin1String(c.item) == QLatin1String("Savefile1") && c.filter == 4;
+        if (pictures) EXPECT_GE(messages().size(), 1);
+        else EXPECT_EQ(messages().size(), 1) << dialogs.kinds().join(',').toStdString();
+    }
+    // The SEG-Y window says so and stays open.
+    dialogs.calls.clear();
+    trigger("SEGYfile1");
+    auto* window = form->findChild<QDialog*>(QStringLiteral("sgyfrm"));
+    ASSERT_NE(window, nullptr);
+    dialogs.fileAnswers.push_back({missing, 1});
+    window->findChild<QPushButton*>("Button1")->click();
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+
+    // The sections' own pictures and tables.
+    TPseudoSection* pseudo = pseudoSection();
+    TModelSection* section = modelSection();
+    ASSERT_NE(pseudo, nullptr);
+    ASSERT_NE(section, nullptr);
+    const QRect r = pseudo->plotRect();
+    for (const char* item : {"Save XYZ file", "Save picture"}) {
+        SCOPED_TRACE(item);
+        dialogs.calls.clear();
+        dialogs.fileAnswers.push_back({missing, 1});
+        popupItem(pseudo, QPoint(r.right() + 30, r.center().y()), QString::fromLatin1(item));
+        EXPECT_EQ(messages().size(), 1);
+    }
+    dialogs.calls.clear();
+    dialogs.fileAnswers.push_back({missing, 1});
+    popupItem(section, QPoint(5, section->height() / 2), QStringLiteral("Save picture"));
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(file("missing")));
+}
+
 // ---- the second line ----
 
 // After switching to the second line the line exports carry its stations, and the project
