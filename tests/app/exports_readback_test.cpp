@@ -309,6 +309,28 @@ TEST_F(ExportsReadback, StationTextsListEveryStationWithItsCurves) {
     const QStringList first = words(obs[4]);
     EXPECT_EQ(number(first[2]), 119.42);
     EXPECT_EQ(number(first[3]), 1.01);
+
+    // The observed export opens again as data: every station with its name and readings.
+    const std::vector<StationData> before = all.items();
+    const arofdoubleM spacings = project.profile.sp;
+    dialogs.calls.clear();
+    dialogs.yesNoCancelAnswers.push_back(YesNoCancel::No);  // the inverted models are not saved
+    dialogs.fileAnswers.push_back({file("observed.ves"), 1});
+    trigger("Opendatafile1");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    ASSERT_EQ(project.profile.fileName, file("observed.ves").toStdString());
+    const auto& opened = project.profile.stations;
+    ASSERT_EQ(opened.size(), before.size());
+    // The spacings in their order (the MN lengths, computed from the electrodes, are one length).
+    ASSERT_EQ(project.profile.sp, spacings);
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(before[i].name);
+        EXPECT_EQ(opened[i].name, before[i].name);
+        EXPECT_TRUE(printedAs(opened[i].x, before[i].x, 1));
+        for (int kind = 0; kind < 2; ++kind)
+            for (size_t k = 0; k < 16; ++k)
+                EXPECT_TRUE(printedAs(opened[i].observed[kind][0][k], before[i].observed[kind][0][k], 2)) << kind << " " << k;
+    }
 }
 
 TEST_F(ExportsReadback, ModelColumnsAndTheJointInversionFileFollowTheLine) {
