@@ -2,6 +2,8 @@
 // survey (two lines, resistivity and chargeability, the first line inverted) through the command
 // itself, and read back by a reader that is not the program's: python's openpyxl, ezdxf and
 // segyio, Qt's image, SVG and PDF readers, and small parsers of the text tables written here.
+// Files meant to be opened again (the project, ".mod1d", the station text, the model table, the
+// pseudo boreholes) also go back through the program's own command.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -686,6 +688,18 @@ TEST_F(ExportsReadback, WorkbooksHaveARowPerStationWithItsNameAndModel) {
         }
     }
     ASSERT_EQ(heads.size(), all.size());
+    // The first station's readings: spacing, observed and computed values of both kinds.
+    const int firstRow = heads.begin()->first + 5;
+    for (size_t k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        auto cell = [&](char col) { return rc[QStringLiteral("%1%2").arg(col).arg(firstRow + static_cast<int>(k))].toArray()[1].toDouble(); };
+        EXPECT_EQ(cell('A'), double(k + 1));
+        EXPECT_TRUE(printedAs(cell('B'), project.profile.sp[k], 3));
+        EXPECT_TRUE(printedAs(cell('C'), all[0].observed[0][0][k], 3));
+        EXPECT_TRUE(printedAs(cell('D'), all[0].computed[0][0][k], 3));
+        EXPECT_TRUE(printedAs(cell('E'), all[0].observed[1][0][k], 3));
+        EXPECT_TRUE(printedAs(cell('F'), all[0].computed[1][0][k], 3));
+    }
     size_t i = 0;
     for (const auto& [row, head] : heads) {
         EXPECT_EQ(head.first, QStringLiteral("Station #%1 :").arg(i + 1));
