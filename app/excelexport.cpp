@@ -160,13 +160,16 @@ bool SaveExportTable(const GridTable& table, const QString& fileName, QString& e
     error.clear();
     bool ok = true;
     QString e;
+    // The kinds come from the file's own name: a folder called "notes.txt" must not turn a
+    // workbook into text written over it.
+    const QString own = QFileInfo(fileName).fileName();
     // The workbook holds the numbers as numbers, so that sums and charts work on them.
-    if (fileName.contains(QStringLiteral(".xls")) &&
+    if (own.contains(QStringLiteral(".xls")) &&
         !SaveGridXlsx(table, fileName, 1, 1, e, QStringLiteral("Sheet1"), XlsxCells::NumbersAsNumbers)) {
         ok = false;
         error = e;
     }
-    if (fileName.contains(QStringLiteral(".txt")) && !SaveGridText(table, fileName, 1, 1, e)) {
+    if (own.contains(QStringLiteral(".txt")) && !SaveGridText(table, fileName, 1, 1, e)) {
         if (ok) error = e;
         ok = false;
     }

@@ -10,6 +10,7 @@
 #include "app/mainform.h"
 #include "app/views/viewregistry.h"
 #include "core/files/filetypes.h"
+#include "core/geology/boreholelist.h"
 #include "core/geology/crtfile.h"
 #include "core/project/project.h"
 #include "core/settings/messages.h"
@@ -80,7 +81,19 @@ void Loadboreholedata1Click(TMainForm& form) {
     arcar read;
     const std::string path = choice.fileName.toStdString();
     const std::string previousFile = boreholeFilePath;
-    if (ReadCrtFile(path, read, {ProgramIsMtVariant(), false}) != CrtReadResult::Read) {
+    const CrtReadResult result = ReadCrtFile(path, read, {ProgramIsMtVariant(), false});
+    if (result == CrtReadResult::NotCrt) {
+        // A borehole list (as "Pseudo BH data" writes it) is read by the first model section's
+        // list reader. A text naming no borehole is no list: the boreholes stay.
+        arcar listed;
+        auto* section = dynamic_cast<TModelSection*>(first);
+        if (section && ReadBoreholeList(path, listed) && !listed.empty() && section->LoadBoreholeList(path, boreholes)) {
+            boreholeFilePath = boreholes.empty() ? std::string() : path;
+            first->BoreholesChanged();
+            return;
+        }
+    }
+    if (result != CrtReadResult::Read) {
         boreholeFilePath = previousFile;
         modal().message(&form, qs(programName), qs(MessageText(80)) + QStringLiteral(": ") + choice.fileName);
         return;

@@ -25,6 +25,10 @@ void sortSpacings(ProfileData& p) {
     for (size_t i = 0; i < m; ++i) perm[i] = i;
 
     bool mnFirst = false;
+    // The MN length each spacing is sorted by: the first of the lengths within 0.01 of it, so
+    // that lengths computed from electrode positions (0.3 as 1.65 - 1.35) sort as the one length
+    // they are, by spacing, and not by their rounding noise.
+    arofdoubleM mnGroup;
     if (p.hasMn && p.mn.size() == m) {
         arofdoubleM distinct;
         std::vector<int> counts;
@@ -32,6 +36,7 @@ void sortSpacings(ProfileData& p) {
             const size_t idx = static_cast<size_t>(AddUniqueValue(distinct, 0.01, v));
             if (idx >= counts.size()) counts.resize(idx + 1, 0);
             ++counts[idx];
+            mnGroup.push_back(distinct[idx]);
         }
         mnFirst = std::any_of(counts.begin(), counts.end(), [](int c) { return c > 2; });
     }
@@ -43,10 +48,12 @@ void sortSpacings(ProfileData& p) {
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (size_t i = 0; i + 1 < m; ++i) {
-            const bool exchange = mnFirst ? (mn[i] > mn[i + 1] || (mn[i] == mn[i + 1] && sp[i] > sp[i + 1]))
-                                          : sp[i] > sp[i + 1];
+            const bool exchange =
+                mnFirst ? (mnGroup[i] > mnGroup[i + 1] || (mnGroup[i] == mnGroup[i + 1] && sp[i] > sp[i + 1]))
+                        : sp[i] > sp[i + 1];
             if (!exchange) continue;
             if (mnSorted) std::swap(mn[i], mn[i + 1]);
+            if (mnFirst) std::swap(mnGroup[i], mnGroup[i + 1]);
             std::swap(sp[i], sp[i + 1]);
             for (arofdoubleM* a : electrodes)
                 if (i + 1 < a->size()) std::swap((*a)[i], (*a)[i + 1]);

@@ -230,6 +230,16 @@ TEST_F(OpenData, SpacingsSortedByMnFirst) {
     EXPECT_EQ(p.lineStations[0].observed[0], (ararofdoubleM{{101, 201, 301, 105, 205, 305}}));
 }
 
+// MN lengths that differ only by rounding (as lengths computed from electrode positions do) are
+// one length: the spacings keep their ascending order.
+TEST_F(OpenData, MnLengthsEqualButForRoundingSortBySpacing) {
+    ASSERT_TRUE(OpenDataFile(0, path("mn_noise.qlf")));
+    const ProfileData& p = project.profile;
+    EXPECT_EQ(p.sp, (arofdoubleM{1.5, 2, 20, 30}));
+    EXPECT_EQ(p.mn, (arofdoubleM{0.30000000000000004, 0.3, 0.29999999999999716, 0.2999999999999998}));
+    EXPECT_EQ(p.lineStations[0].observed[0], (ararofdoubleM{{11, 12, 13, 14}}));
+}
+
 TEST_F(OpenData, OneStationAndItsDisplayRanges) {
     ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
     const ProfileData& p = project.profile;
