@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <utility>
@@ -370,6 +372,7 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     f.runCommand("Exit1");
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(dialogs.kinds().contains("yesNoCancel"));  // nothing left unsaved
+    EXPECT_EQ(quits, 0);  // an orderly close, not the end at once
     form.reset();
     // A new process: nothing of the first run is left in memory.
     RestoreDefaultSettings();
@@ -397,6 +400,116 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     EXPECT_EQ(back.style, day.style);
     EXPECT_EQ(back.windows, day.windows);
     expectViewsShowLine(lineNames('A', 12));
+}
+
+// Bad input on the way: each gives its message (or nothing, for a cancelled dialog) and the
+// project stays as it was, its "changed" flag included; an inversion stopped halfway keeps the
+// models of the stations it visited.
+TEST_F(Walkthrough, BadInputLeavesTheProjectAsItWas) {
+    maxiter = 3;
+    eps_Alarm = 1e9;
+    TMainForm& f = startProgram({"QuorIP1D"});
+    openFromMenu(path("day.qlf"));
+    ASSERT_EQ(lineSize(), 12);
+    // Unsaved work: a layer split at the first station.
+    typeKey(Qt::Key_S);
+    ASSERT_TRUE(f.projectChanged());
+    // A project saved elsewhere, to be cut short below.
+    ASSERT_EQ(f.saveData(QString::fromStdString(path("whole.qlp")), 1), 1);
+    typeKey(Qt::Key_S);
+    ASSERT_TRUE(f.projectChanged());
+
+    std::string whole;
+    {
+        std::ifstream in(path("whole.qlp"), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 100u);
+    auto write = [this](const std::string& name, const std::string& bytes) {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        return path(name);
+    };
+    // A folder that cannot hold files for anybody, root included: its "parent" is a plain file.
+    const std::string blocked = write("plain", "not a folder") + "/day.qlp";
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* says;  // part of the message; null: no message at all
+    };
+    const Case cases[] = {
+        {"text that is no survey", [&] { openFromMenu(write("broken.qlf", "lines 2\n0 0 x\n{\nA01\n")); }, "Error in data file"},
+        {"binary garbage", [&] { openFromMenu(write("noise.qlf", std::string("\x01\xff\x00\x7f\x80", 5))); }, "Error in data file"},
+        {"project cut short", [&] { openFromMenu(write("cut.qlp", whole.substr(0, whole.size() / 2))); }, "Error in data file"},
+        {"project of nothing", [&] { openFromMenu(write("empty.qlp", "")); }, "Error in data file"},
+        {"open dialog cancelled", [&] { form->action("Opendatafile1")->trigger(); }, nullptr},
+        {"save dialog cancelled", [&] { form->action("Savefile1")->trigger(); }, nullptr},
+        {"save into a folder that cannot be made", [&] { saveFromMenu(blocked); }, "plain/day.qlp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = ProjectContentBytes(project);
+        const QString caption = f.windowTitle();
+        const int current = project.currentStation;
+        dialogs.calls.clear();
+        // Opening over unsaved work asks first; the user goes on without saving.
+        dialogs.yesNoCancelAnswers = {YesNoCancel::No};
+        c.act();
+        EXPECT_EQ(dialogs.kinds().contains("message"), c.says != nullptr) << dialogs.kinds().join(",").toStdString();
+        if (c.says != nullptr)
+            for (const auto& call : dialogs.calls)
+                if (call.kind == "message") EXPECT_TRUE(call.text.contains(c.says)) << call.text.toStdString();
+        EXPECT_EQ(project.profile.fileName, path("day.qlf"));
+        EXPECT_EQ(f.windowTitle(), caption);
+        EXPECT_EQ(project.currentStation, current);
+        EXPECT_TRUE(ProjectContentBytes(project) == content);
+        EXPECT_TRUE(f.projectChanged());
+        EXPECT_FALSE(f.busy());
+        EXPECT_FALSE(fs::exists(blocked));
+        expectViewsShowLine(lineNames('A', 12));
+    }
+    // The project saved before is untouched by all of it.
+    std::ifstream in(path("whole.qlp"), std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == whole);
+
+    // ---- an inversion "To end" stopped with Esc at the fifth station ----
+    std::vector<StationData> before;
+    for (int i = 0; i < lineSize(); ++i) before.push_back(station(i));
+    dialogs.popupAnswers.push_back("To end");
+    rightClick(f.button("abcToolbarButton4"));
+    bool escTyped = false;
+    QMetaObject::Connection watch = QObject::connect(tableForm, &QWidget::windowTitleChanged, [&](const QString&) {
+        if (project.currentStation != 4 || std::exchange(escTyped, true)) return;
+        typeKey(Qt::Key_Escape);
+    });
+    QTest::mouseClick(f.button("abcToolbarButton4"), Qt::LeftButton);
+    QObject::disconnect(watch);
+    ASSERT_TRUE(escTyped);
+    EXPECT_FALSE(inversionRunning);
+    EXPECT_FALSE(f.busy());
+    EXPECT_EQ(project.currentStation, 4);
+    for (int i = 0; i < lineSize(); ++i) {
+        SCOPED_TRACE(i);
+        const StationData& was = before[static_cast<size_t>(i)];
+        if (i < 4) {
+            // Inverted: a better model, kept.
+            EXPECT_NE(station(i).params, was.params);
+            EXPECT_LT(station(i).misfit, was.misfit);
+        } else if (i > 4) {
+            EXPECT_EQ(station(i).params, was.params);
+            EXPECT_EQ(station(i).thickness, was.thickness);
+        }
+        EXPECT_LE(station(i).misfit, was.misfit);
+    }
+    // The line's working copies and the survey agree, and the views show the line.
+    StoreLineStations();
+    for (int i = 0; i < lineSize(); ++i) {
+        const size_t all = static_cast<size_t>(station(i).lineIndex);
+        ASSERT_LT(all, project.profile.stations.size());
+        EXPECT_EQ(project.profile.stations[all].params, station(i).params) << i;
+    }
+    expectViewsShowLine(lineNames('A', 12));
+    EXPECT_TRUE(f.projectChanged());
 }
 
 }  // namespace
