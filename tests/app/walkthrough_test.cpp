@@ -3,6 +3,7 @@
 // two lines is opened, a station edited and inverted, the line inverted "To end" (and a second
 // run stopped with Esc), the lines switched, a boundary drawn, the section editors opened, the
 // project saved, the program closed and started again with the project on the command line.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
-#include <map>
 #include <utility>
 
 #include "app/application.h"
@@ -66,7 +66,8 @@ struct Snapshot {
     int32_t iterations = 0;
     double alarm = 0;
     int32_t style = 0;
-    std::map<QString, QRect> windows;  // window title -> geometry in the MDI area
+    int32_t tileMode = 0;
+    std::vector<std::pair<QString, QRect>> windows;  // title and geometry in the MDI area
 };
 
 class Walkthrough : public test::MainFormTest {
@@ -181,7 +182,8 @@ protected:
         s.iterations = maxiter;
         s.alarm = eps_Alarm;
         s.style = ProgramStyle;
-        for (QMdiSubWindow* w : form->mdiArea()->subWindowList()) s.windows[w->windowTitle()] = w->geometry();
+        s.tileMode = WindowTileMode;
+        for (QMdiSubWindow* w : form->mdiArea()->subWindowList()) s.windows.emplace_back(w->windowTitle(), w->geometry());
         return s;
     }
 };
@@ -191,7 +193,7 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     maxiter = 3;
     eps_Alarm = 1e9;
     TMainForm& f = startProgram({"QuorIP1D"});
-    QTRY_VERIFY(f.isVisible());
+    ASSERT_TRUE(f.isVisible());
 
     // ---- 1. open the survey from the File menu ----
     openFromMenu(path("day.qlf"));
@@ -307,11 +309,24 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     std::vector<arofdoubleM> lineOneModels;
     for (int i = 0; i < lineSize(); ++i) lineOneModels.push_back(station(i).params[0]);
 
-    // ---- 5. line 2 from the toolbar's line box, and back ----
-    f.lineSelector()->setCurrentIndex(1);
+    // ---- 5. line 2 from the toolbar's line box with the keyboard, back through its list ----
+    QComboBox* lines = f.lineSelector();
+    ASSERT_TRUE(lines->isVisibleTo(&f));
+    lines->setFocus();
+    QTest::keyClick(lines, Qt::Key_Down);
     EXPECT_EQ(project.profile.currentLine, 1);
     expectViewsShowLine(lineNames('B', 10));
-    f.lineSelector()->setCurrentIndex(0);
+    // The keys of the box are the box's: past the last line nothing happens, no station changes.
+    const int onLineTwo = project.currentStation;
+    QTest::keyClick(lines, Qt::Key_Down);
+    EXPECT_EQ(project.profile.currentLine, 1);
+    EXPECT_EQ(project.currentStation, onLineTwo);
+    QTest::mouseClick(lines, Qt::LeftButton);
+    QAbstractItemView* list = lines->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 5000));
     EXPECT_EQ(project.profile.currentLine, 0);
     expectViewsShowLine(lineNames('A', 12));
     for (int i = 0; i < lineSize(); ++i) EXPECT_EQ(station(i).params[0], lineOneModels[static_cast<size_t>(i)]) << i;
@@ -358,7 +373,12 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     EXPECT_EQ(section->boreholeItems.size(), 1u);
     EXPECT_TRUE(f.projectChanged());
 
-    // ---- 7. save as a project, close, start again with it on the command line ----
+    // ---- 7. the windows tiled the other way, save as a project, close, start again with it on the
+    // command line ----
+    const int32_t tile = WindowTileMode == 1 ? 0 : 1;
+    ASSERT_NE(f.action(tile == 1 ? "Standartstyle1" : "Extendedstyle1"), nullptr);
+    f.action(tile == 1 ? "Standartstyle1" : "Extendedstyle1")->trigger();
+    EXPECT_EQ(WindowTileMode, tile);
     const std::string saved = path("day.qlp");
     dialogs.calls.clear();
     saveFromMenu(saved);
@@ -367,6 +387,7 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     EXPECT_FALSE(f.projectChanged());
     const Snapshot day = snapshot();
     EXPECT_GE(day.windows.size(), 3u);  // the layout's windows and the model table
+    EXPECT_NE(day.windows, opened.windows);
     EXPECT_NE(day.content, opened.content);
 
     f.runCommand("Exit1");
@@ -398,6 +419,7 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     EXPECT_EQ(back.iterations, 3);
     EXPECT_EQ(back.alarm, 1e9);
     EXPECT_EQ(back.style, day.style);
+    EXPECT_EQ(back.tileMode, tile);
     EXPECT_EQ(back.windows, day.windows);
     expectViewsShowLine(lineNames('A', 12));
 }
