@@ -218,22 +218,21 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     typeKey(Qt::Key_Left);
     EXPECT_EQ(project.currentStation, 2);
     expectViewsShowLine(lineNames('A', 12));
-    auto* chart = dynamic_cast<TModelChart*>(viewRegistry().modelCharts[0]);
-    ASSERT_NE(chart, nullptr);
     bool chartOnCurrent = false;
     for (ModelChartView* c : viewRegistry().modelCharts) chartOnCurrent |= c != nullptr && c->station == 2;
     EXPECT_TRUE(chartOnCurrent);
 
-    // ---- 3. split a layer with the keyboard, drag a resistivity on the model chart ----
-    const size_t layersBefore = station(2).params[0].size();
-    typeKey(Qt::Key_S);
-    ASSERT_EQ(station(2).params[0].size(), layersBefore + 1);
-    EXPECT_TRUE(f.projectChanged());
-
+    // ---- 3. split a layer with the model editor's key, drag a resistivity on its chart ----
     // The chart showing the current station.
+    TModelChart* chart = nullptr;
     for (ModelChartView* c : viewRegistry().modelCharts)
         if (c != nullptr && c->station == 2) chart = dynamic_cast<TModelChart*>(c);
     ASSERT_NE(chart, nullptr);
+    const size_t layersBefore = station(2).params[0].size();
+    QTest::keyClick(chart, Qt::Key_S);
+    ASSERT_EQ(station(2).params[0].size(), layersBefore + 1);
+    EXPECT_TRUE(f.projectChanged());
+
     chart->replot();
     ChartSeries* stairs = chart->modelSeries[0];
     ASSERT_NE(stairs, nullptr);
@@ -467,6 +466,14 @@ TEST_F(Walkthrough, BadInputLeavesTheProjectAsItWas) {
         {"open dialog cancelled", [&] { form->action("Opendatafile1")->trigger(); }, nullptr},
         {"save dialog cancelled", [&] { form->action("Savefile1")->trigger(); }, nullptr},
         {"save into a folder that cannot be made", [&] { saveFromMenu(blocked); }, "plain/day.qlp"},
+        // Closing asks "Save changes?"; Yes, and the file cannot be written: the window stays.
+        {"close, then a save that fails", [&] {
+             dialogs.yesNoCancelAnswers = {YesNoCancel::Yes};
+             dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(blocked), 1});
+             form->runCommand("Exit1");
+             EXPECT_TRUE(form->isVisible());
+             EXPECT_EQ(quits, 0);
+         }, "plain/day.qlp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
