@@ -421,6 +421,20 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     EXPECT_EQ(back.tileMode, tile);
     EXPECT_EQ(back.windows, day.windows);
     expectViewsShowLine(lineNames('A', 12));
+    // The borehole is drawn on the model section again.
+    ASSERT_NE(modelSection(), nullptr);
+    EXPECT_EQ(modelSection()->boreholeItems.size(), 1u);
+
+    // A look at the other line changes nothing of the work: the program closes without a question.
+    next.lineSelector()->setCurrentIndex(1);
+    expectViewsShowLine(lineNames('B', 10));
+    EXPECT_FALSE(next.projectChanged());
+    next.lineSelector()->setCurrentIndex(0);
+    EXPECT_FALSE(next.projectChanged());
+    dialogs.calls.clear();
+    next.runCommand("Exit1");
+    EXPECT_FALSE(next.isVisible());
+    EXPECT_FALSE(dialogs.kinds().contains("yesNoCancel"));
 }
 
 // Bad input on the way: each gives its message (or nothing, for a cancelled dialog) and the
