@@ -12,9 +12,6 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,7 +22,6 @@
 #include "app/boundarytool.h"
 #include "app/optionscommands.h"
 #include "app/views/layout.h"
-#include "app/views/threewindow.h"
 #include "app/views/viewrefresh.h"
 #include "core/files/projectstream.h"
 #include "core/project/boundarylines.h"
