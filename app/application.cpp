@@ -1,8 +1,12 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <exception>
+
+#include "app/mainform.h"
+#include "views/geology/geologicaleditor.h"
 
 #include "ui/modal.h"
 #include "core/project/dataconfig.h"
@@ -35,6 +39,13 @@ bool DeliverGuarded(const std::function<bool()>& deliver) {
 
 bool QuorApplication::notify(QObject* receiver, QEvent* event) {
     return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+}
+
+void TakeCommandLineFile(TMainForm& mainForm, const QStringList& arguments) {
+    if (arguments.size() < 2) return;
+    const QString file = QFileInfo(arguments[1]).absoluteFilePath();
+    mainForm.setCommandLineFile(file);
+    mainForm.geologicalEditor()->setCommandLineFile(file);
 }
 
 }  // namespace quor

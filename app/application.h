@@ -4,9 +4,13 @@
 
 #include <QApplication>
 
+#include <QStringList>
+
 #include <functional>
 
 namespace quor {
+
+class TMainForm;
 
 class QuorApplication : public QApplication {
 public:
@@ -17,5 +21,10 @@ public:
 // Runs a delivery; an exception that escapes it is reported in a message box (through the dialog
 // seam) and the delivery counts as not handled.
 bool DeliverGuarded(const std::function<bool()>& deliver);
+
+// The file to open is the first argument left after Qt's own options (arguments as
+// QApplication::arguments() gives them, the program first): the main window opens it at its first
+// timer tick, the geological editor (a ".sec" file) at its own. A relative name is made absolute.
+void TakeCommandLineFile(TMainForm& mainForm, const QStringList& arguments);
 
 }  // namespace quor

@@ -1,13 +1,9 @@
-#include <QFileInfo>
-#include <QStringList>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/application.h"
 #include "app/mainform.h"
-#include "views/geology/geologicaleditor.h"
 #include "app/signals.h"
 #include "core/files/filetypes.h"
 #include "core/project/dataconfig.h"
@@ -30,14 +26,7 @@ int main(int argc, char* argv[]) {
     // The interface language is read before any window exists.
     quor::LoadLanguageSetting();
     quor::TMainForm mainForm;
-    // The file to open is the first argument left after Qt's own options; the first timer tick
-    // opens it.
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1) {
-        mainForm.setCommandLineFile(QFileInfo(args[1]).absoluteFilePath());
-        // A ".sec" file goes to the geological editor, at its own first tick.
-        mainForm.geologicalEditor()->setCommandLineFile(QFileInfo(args[1]).absoluteFilePath());
-    }
+    quor::TakeCommandLineFile(mainForm, QApplication::arguments());
     // For scripted runs: every caption change on standard output.
     if (qEnvironmentVariableIsSet("QUOR_PRINT_CAPTION"))
         QObject::connect(&mainForm, &QWidget::windowTitleChanged, [](const QString& caption) {

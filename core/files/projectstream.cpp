@@ -623,8 +623,13 @@ std::string ProjectContentBytes(po& state) {
     w.da(p.mn);
     w.b(p.hasMn);
     w.d(p.extraValues[0]), w.d(p.extraValues[1]);
-    w.d(p.minZ);
-    w.d(p.maxZ);
+    // With lines, showing a line sets anew what follows from it: the elevation range of the line,
+    // and of each of its stations the position along it, the elevation below its top, the
+    // depths (from the thicknesses and that elevation) and its index. Looking at another line is
+    // no change of the work.
+    const bool shownByLine = !p.lines.empty();
+    w.d(shownByLine ? 0.0 : p.minZ);
+    w.d(shownByLine ? 0.0 : p.maxZ);
     for (int k = 0; k < 2; ++k) w.b(p.hasParamKind[k]), w.b(p.hasDataKind[k]);
     w.i(static_cast<int32_t>(p.lines.size()));
     for (linedata& l : p.lines) {
@@ -633,7 +638,18 @@ std::string ProjectContentBytes(po& state) {
         w.da(l.values);
     }
     w.i(static_cast<int32_t>(p.stations.size()));
-    for (StationData& st : p.stations) writeStation(w, st, true, false);
+    for (StationData& st : p.stations) {
+        if (!shownByLine) {
+            writeStation(w, st, true, false);
+            continue;
+        }
+        StationData own = st;
+        own.linePos = 0.0;
+        own.elevation = 0.0;
+        own.lineIndex = 0;
+        if (!own.thickness.empty()) own.depth.clear();
+        writeStation(w, own, true, false);
+    }
     w.s(boreholeFilePath);
     w.s(boreholeProjectFile);
     w.sa(p.notes);

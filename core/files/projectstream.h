@@ -29,7 +29,8 @@ inline constexpr double StreamEndMarker = 123.0;
 std::string ProjectStreamBytes(po& state, bool observedAsObserved);
 // The user's work in the project as bytes, to tell whether it changed: the data, models, stored
 // models, lines, boreholes, coordinates and notes. Left out are what follows from them (misfits,
-// computed curves), the settings, the current line and the file name. The working copies of
+// computed curves), the settings, the current line and the file name, and with lines what showing
+// a line sets anew (positions along it, elevations below its top, depths from the thicknesses). The working copies of
 // the current line are stored into the array of all stations first.
 std::string ProjectContentBytes(po& state);
 // Writes the stream atomically. False (with error set) when the file cannot be written; the

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "core/project/forwardstate.h"
+#include "core/project/lines.h"
+#include "core/project/startmodel.h"
 #include "core/settings/headless_host.h"
 #include "core/settings/settings.h"
 #include "core/files/textfile.h"
@@ -264,6 +266,17 @@ TEST(ProjectContent, ChangesWithTheWorkNotWithWhatFollowsFromIt) {
         {"the misfit", [&] { p.stations[1].misfit = 99; }, false},
         {"a computed MT value", [&] { p.stations[0].mtSamples[0].rhoComputed = 1; }, false},
         {"the current line", [&] { p.currentLine = 0; }, false},
+        // Showing a line sets its stations' positions, elevations and depths and the line's
+        // elevation range; back on the first line nothing of the work has changed.
+        {"another line shown", [&] { SelectLine(project, 0, false); }, false},
+        {"another line shown and back", [&] {
+             SelectLine(project, 0, false);
+             SelectLine(project, 1, false);
+         }, false},
+        {"a layer boundary moved", [&] {
+             p.stations[0].depth[1] += 1;
+             ThicknessesFromDepths(p.stations[0]);
+         }, true},
         {"the file name", [&] { p.fileName = "/elsewhere/line.qlp"; }, false},
         {"a setting", [&] { maxiter = 5; }, false},
         {"nothing", [] {}, false},
