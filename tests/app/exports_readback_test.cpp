@@ -903,7 +903,7 @@ TEST_F(ExportsReadback, ModelTableSavesTheStationLayersAndOpensThemBack) {
         ASSERT_EQ(w.size(), last ? 3 : 4) << rows[static_cast<int>(k) + 1].toStdString();
         EXPECT_TRUE(printedAs(number(w[0]), before.params[0][k], 2));
         EXPECT_TRUE(printedAs(number(w[1]), before.params[1][k], 2));
-        if (!last) EXPECT_TRUE(printedAs(number(w[2]), before.thickness[k], 2));
+        if (!last) { EXPECT_TRUE(printedAs(number(w[2]), before.thickness[k], 2)); }
         EXPECT_TRUE(printedAs(number(w.last()), before.depth[k] - before.depth[0], 2));
         cells.push_back(w);
     }
@@ -918,7 +918,7 @@ TEST_F(ExportsReadback, ModelTableSavesTheStationLayersAndOpensThemBack) {
     for (size_t k = 0; k < layers; ++k) {
         EXPECT_EQ(after.params[0][k], number(cells[k][0])) << k;
         EXPECT_EQ(after.params[1][k], number(cells[k][1])) << k;
-        if (k + 1 < layers) EXPECT_EQ(after.thickness[k], number(cells[k][2])) << k;
+        if (k + 1 < layers) { EXPECT_EQ(after.thickness[k], number(cells[k][2])) << k; }
     }
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
 }

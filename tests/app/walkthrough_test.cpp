@@ -501,7 +501,7 @@ TEST_F(Walkthrough, BadInputLeavesTheProjectAsItWas) {
         EXPECT_EQ(dialogs.kinds().contains("message"), c.says != nullptr) << dialogs.kinds().join(",").toStdString();
         if (c.says != nullptr)
             for (const auto& call : dialogs.calls)
-                if (call.kind == "message") EXPECT_TRUE(call.text.contains(c.says)) << call.text.toStdString();
+                if (call.kind == "message") { EXPECT_TRUE(call.text.contains(c.says)) << call.text.toStdString(); }
         EXPECT_EQ(project.profile.fileName, path("day.qlf"));
         EXPECT_EQ(f.windowTitle(), caption);
         EXPECT_EQ(project.currentStation, current);
