@@ -42,6 +42,7 @@ namespace fs = std::filesystem;
 enum Effect : unsigned {
     Dead = 0,
     Disabled = 1u << 31,  // the item cannot be chosen in this state
+    AnyOf = 1u << 30,     // in a table: one of the listed effects is enough
     Project = 1,    // the project's content, current line or station, or changed flag
     View = 2,       // what a window shows, or a setting of the views
     Window = 4,     // a window opened, closed or was run modally
@@ -274,6 +275,116 @@ QString tableName(const QString& path) {
     return path;
 }
 
+// What each command of the main window does on the loaded survey (the whole effect it must
+// show; with AnyOf, one of them). The project has changed by the time the recent file is
+// chosen again and the program is left, so both ask whether to save it first.
+struct Expected {
+    const char* path;
+    unsigned effects;
+};
+const Expected mainWindowTable[] = {
+    {"File/Open data", Ask},
+    {"File/Save data", Ask | File},
+    {"File/Edit data", Url},
+    {"File/Program setup", Window},
+    {"File/Project information", Window},
+    {"File/Load MOD1D/2D", Ask},
+    {"File/Export to/Excel report", Ask | File},
+    {"File/Export to/Excel map", Ask | File},
+    {"File/Export to/SEG-Y file", Window},
+    {"File/Export to/CAD section", Ask | Window | File},
+    {"File/Export to/Pseudo BH data", Ask | File},
+    {"File/Export to/MOD1D file", Ask | File},
+    {"File/Export to/Joint_inv file", Ask | File},
+    {"File/Print preview/Station", Window},
+    {"File/Print preview/Section", Window},
+    {"File/Русский", Message | Tick},
+    {"File/English", Message | Tick},
+    {"File/Recent/*", Ask},
+    {"Options/VES notepad", Window},
+    {"Options/Set lines/coordinates", Window},
+    {"Options/Plane data", Window},
+    {"Options/3D sections ", Window},
+    {"Options/Geological editor", Window},
+    {"Options/BiLog equal scale", View | Tick},
+    {"Options/Load borehole data", Ask},
+    {"Options/Create/edit borehole data", Window},
+    {"Options/Remove borehole data", Project},
+    {"Options/Set boundaries", Window},
+    {"Options/Load boundaries", Ask},
+    {"Options/Smooth model", Project | View},
+    {"Options/MT data/Load MT data", Ask},
+    {"Options/MT data/Load MDF data", Ask},
+    {"Options/MT data/Remove MT data", Project},
+    {"Options/MT data/Joint inversion", View | Tick},
+    {"Options/MT data/Display MT plot", Window | Tick},
+    {"Buffer/Model 1", Project | Ask},
+    {"Buffer/Model 2", Project | Ask},
+    {"Buffer/Model 3", Project | Ask},
+    {"Buffer/Model 4", Project | Ask},
+    {"Buffer/Model 5", Project | Ask},
+    {"Buffer/Open", Window},
+    {"Window/Tile vertical", View},
+    {"Window/Tile horizontal", View},
+    {"Window/Quor \"Standart\"", View | Tick},
+    {"Window/Quor \"Profile\"", View | Tick},
+    {"Window/Quor \"User\"", View | Tick},
+    {"Window/Quor \"Interpretation\"", View | Tick},
+    {"Window/Default", View},
+    {"Help/About", Window},
+    // The guide is opened when it is found beside the program, else its absence is told.
+    {"Help/Context", AnyOf | Message | Url},
+    {"Help/Check for updates", Message},
+    {"Help/Error! Clear settings", Message | Quit},
+    {"File/Exit", Ask},
+    {"Toolbar/Open", Ask},
+    {"Toolbar/Save", Ask | File},
+    {"Toolbar/Setup", Window},
+    {"Toolbar/Split", Project | View},
+    {"Toolbar/Merge", Project | View},
+    {"Toolbar/Delete", Project | View},
+    {"Toolbar/Inversion", Project | View},
+    {"Toolbar/Inversion [Right]", Ask},
+    {"Toolbar/Copy", Project},
+    {"Toolbar/Paste", Project | View},
+    {"Toolbar/Paste [Right]", Ask},
+    {"Toolbar/UnDo", Project | View},
+    {"Inversion popup/Current", Tick},
+    {"Inversion popup/To end", Tick},
+    {"Inversion popup/To start", Tick},
+    {"Paste popup/Current", Tick},
+    {"Paste popup/To end", Tick},
+    {"Paste popup/To start", Tick},
+    {"Paste popup/Unfixed only", Tick},
+};
+
+bool meets(unsigned seen, unsigned expected) {
+    if (expected == Disabled || seen == Disabled) return seen == expected;
+    if (expected & AnyOf) return (seen & expected & ~AnyOf) != 0;
+    return (seen & expected) == expected;
+}
+
+// Checks the walk against a table: every item has its entry and shows its effect, and every
+// entry names an item that is there.
+template <size_t N>
+void checkAgainst(const Expected (&table)[N], const std::map<QString, unsigned>& seen) {
+    std::map<QString, unsigned> expected;
+    for (const Expected& e : table) expected[QString::fromUtf8(e.path)] = e.effects;
+    for (const auto& [path, effect] : seen) {
+        const auto it = expected.find(path);
+        if (it == expected.end()) {
+            ADD_FAILURE() << "no expected effect for \"" << qUtf8Printable(path) << "\" (it did "
+                          << qUtf8Printable(effectText(effect)) << ")";
+            continue;
+        }
+        EXPECT_TRUE(meets(effect, it->second)) << qUtf8Printable(path) << ": expected "
+                                               << qUtf8Printable(effectText(it->second & ~AnyOf)) << ", did "
+                                               << qUtf8Printable(effectText(effect));
+    }
+    for (const auto& [path, effect] : expected)
+        EXPECT_TRUE(seen.count(path)) << "no item \"" << qUtf8Printable(path) << "\" was found";
+}
+
 TEST_F(MenuWalk, EveryCommandOfTheMainWindowDoesWhatItSays) {
     TMainForm& f = *form;
     const bool discover = qEnvironmentVariableIsSet("QUOR_MENUWALK_DISCOVER");
@@ -349,6 +460,14 @@ TEST_F(MenuWalk, EveryCommandOfTheMainWindowDoesWhatItSays) {
         // The project is never lost.
         EXPECT_EQ(project.profile.stations.size(), stationCount) << qUtf8Printable(item.path);
     }
+    checkAgainst(mainWindowTable, seen);
+    // "Exit" was answered "cancel" to its question: the window stays, with the project; the
+    // program was ended only once, by "Error! Clear settings".
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(project.profile.fileName, data);
+    EXPECT_EQ(project.profile.lines.size(), 2u);
+    EXPECT_FALSE(project.profile.lineStations.empty());
 }
 
 }  // namespace
