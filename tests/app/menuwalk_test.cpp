@@ -6,13 +6,21 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QActionGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QContextMenuEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -26,6 +34,10 @@
 #include "app/mainform.h"
 #include "app/optionscommands.h"
 #include "app/views/viewrefresh.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "views/boreholes/boreholeeditor.h"
+#include "views/geology/geologicaleditor.h"
 #include "core/files/projectstream.h"
 #include "core/project/dataconfig.h"
 #include "core/settings/settings.h"
@@ -52,6 +64,7 @@ enum Effect : unsigned {
     Quit = 64,      // the program was ended (through the fixture's quit routine)
     Tick = 128,     // the item's own tick changed (a choice read by another command)
     Url = 256,      // the desktop was asked to open an address
+    Menu = 512,     // a popup menu was shown
 };
 
 QString effectText(unsigned e) {
@@ -59,7 +72,7 @@ QString effectText(unsigned e) {
     if (e == Disabled) return "Disabled";
     static const std::pair<unsigned, const char*> names[] = {
         {Project, "Project"}, {View, "View"},   {Window, "Window"}, {File, "File"}, {Ask, "Ask"},
-        {Message, "Message"}, {Quit, "Quit"},   {Tick, "Tick"},     {Url, "Url"},
+        {Message, "Message"}, {Quit, "Quit"},   {Tick, "Tick"},     {Url, "Url"}, {Menu, "Menu"},
     };
     QStringList parts;
     for (const auto& [bit, name] : names)
@@ -86,6 +99,39 @@ std::multiset<QString> visibleWindows(TMainForm& form) {
     return names;
 }
 
+// The first pattern's extension of a dialog's filter ("Excel|*.xlsx|..." or "Excel (*.xlsx)").
+QString firstExtension(const QString& filter) {
+    const int star = filter.indexOf("*.");
+    if (star < 0) return "out";
+    int end = star + 2;
+    while (end < filter.size() && (filter[end].isLetterOrNumber() || filter[end] == '_')) ++end;
+    const QString ext = filter.mid(star + 2, end - star - 2);
+    return ext.isEmpty() ? "out" : ext;
+}
+
+// What a window's controls hold: texts, values, choices, ticks and table cells.
+QByteArray controlState(QWidget* window) {
+    QByteArray state;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) state += l->text().toUtf8();
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) state += e->text().toUtf8();
+        else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w)) state += sb->text().toUtf8();
+        else if (auto* c = qobject_cast<QComboBox*>(w)) state += QByteArray::number(c->count()) + c->currentText().toUtf8();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) state += b->isChecked() ? "1" : "0";
+        else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+            const QAbstractItemModel* m = v->model();
+            if (!m) continue;
+            state += QByteArray::number(m->rowCount()) + "x" + QByteArray::number(m->columnCount());
+            for (int r = 0; r < std::min(m->rowCount(), 200); ++r)
+                for (int c = 0; c < std::min(m->columnCount(), 20); ++c)
+                    state += m->data(m->index(r, c)).toString().toUtf8() + "|";
+        }
+        state += ";";
+    }
+    return digest(state);
+}
+
 struct Snapshot {
     std::string content;
     std::string clipboard;
@@ -97,7 +143,8 @@ struct Snapshot {
     QByteArray view;
     size_t calls = 0;
     size_t messages = 0;
-    size_t asks = 0;  // questions, file dialogs, popups
+    size_t asks = 0;  // questions and file dialogs
+    size_t popups = 0;
     size_t runs = 0;  // windows run modally
     int quits = 0;
     size_t urls = 0;
@@ -105,6 +152,33 @@ struct Snapshot {
 
 class MenuWalk : public test::MainFormTest {
 protected:
+    // Runs an action and tells what it did. When it asked for a file or folder to write to
+    // (answered "cancel"), it runs again with a name in the output folder.
+    unsigned run(const std::function<void()>& act, QWidget* owner, const QString& name) {
+        const Snapshot before = snapshot(owner);
+        const size_t first = dialogs.calls.size();
+        act();
+        const Snapshot after = snapshot(owner);
+        unsigned effect = compare(before, after);
+        QString filter;
+        bool wantsFile = false;
+        for (size_t i = first; i < dialogs.calls.size(); ++i)
+            if (dialogs.calls[i].kind == "save" || dialogs.calls[i].kind == "folder") {
+                wantsFile = true;
+                filter = dialogs.calls[i].text;
+            }
+        if (!wantsFile) return effect;
+        QString base = QString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+        const QString file = QString::fromStdString(out) + "/" + base.right(60) + "." + firstExtension(filter);
+        dialogs.fileAnswers.push_back(FileChoice{file, 1});
+        dialogs.folderAnswers.push_back(QString::fromStdString(out));
+        act();
+        effect |= compare(after, snapshot(owner));
+        dialogs.fileAnswers.clear();
+        dialogs.folderAnswers.clear();
+        return effect;
+    }
+
     void SetUp() override {
         MainFormTest::SetUp();
         RegisterModellingEngine();
@@ -152,11 +226,25 @@ protected:
         view += widgetPicture(form.get());
         if (owner && owner->window() != form.get() && owner->window()->isVisible())
             view += widgetPicture(owner->window());
+        if (owner && owner->window() != form.get()) view += controlState(owner->window());
+        // The borehole editor's own list of boreholes (a new one may look like the last).
+        if (auto* editor = owner ? qobject_cast<Tbhfrm1*>(owner->window()) : nullptr)
+            view += QByteArray::number(static_cast<qulonglong>(editor->boreholes.size())) + "/" +
+                    QByteArray::number(editor->current);
+        // What the charts keep besides their picture: the axes' looks and the legend's mode.
+        for (QWidget* top : {static_cast<QWidget*>(form.get()), owner ? owner->window() : nullptr}) {
+            if (!top) continue;
+            for (Chart* chart : top->findChildren<Chart*>()) {
+                view += QByteArray::number(chart->legendMode);
+                for (ChartAxis* axis : chart->chartAxes()) view += QByteArray::fromStdString(axis->lookText());
+            }
+        }
         s.view = digest(view);
         s.calls = dialogs.calls.size();
         s.messages = static_cast<size_t>(dialogs.kinds().count("message"));
         s.runs = static_cast<size_t>(dialogs.kinds().count("exec"));
-        s.asks = s.calls - s.messages - s.runs;
+        s.popups = static_cast<size_t>(dialogs.kinds().count("popup"));
+        s.asks = s.calls - s.messages - s.runs - s.popups;
         s.quits = quits;
         s.urls = openedUrls.size();
         return s;
@@ -173,6 +261,7 @@ protected:
         if (b.messages > a.messages) e |= Message;
         if (b.asks > a.asks) e |= Ask;
         if (b.runs > a.runs) e |= Window;
+        if (b.popups > a.popups) e |= Menu;
         if (b.quits != a.quits) e |= Quit;
         if (b.urls != a.urls) e |= Url;
         return e;
@@ -236,20 +325,12 @@ void fire(const Item& item) {
         QTest::mousePress(item.button, Qt::RightButton);
         QTest::mouseRelease(item.button, Qt::RightButton);
     } else {
-        item.button->click();
+        // A real press and release: some buttons act on the press.
+        QTest::mouseClick(item.button, Qt::LeftButton);
     }
     QApplication::processEvents();
 }
 
-// The first pattern's extension of a dialog's filter ("Excel|*.xlsx|..." or "Excel (*.xlsx)").
-QString firstExtension(const QString& filter) {
-    const int star = filter.indexOf("*.");
-    if (star < 0) return "out";
-    int end = star + 2;
-    while (end < filter.size() && (filter[end].isLetterOrNumber() || filter[end] == '_')) ++end;
-    const QString ext = filter.mid(star + 2, end - star - 2);
-    return ext.isEmpty() ? "out" : ext;
-}
 
 // Hides every window but the main one, so that the next item that opens one is seen to.
 void closeOtherWindows(TMainForm& f) {
@@ -344,10 +425,10 @@ const Expected mainWindowTable[] = {
     {"Toolbar/Merge", Project | View},
     {"Toolbar/Delete", Project | View},
     {"Toolbar/Inversion", Project | View},
-    {"Toolbar/Inversion [Right]", Ask},
+    {"Toolbar/Inversion [Right]", Menu},
     {"Toolbar/Copy", Project},
     {"Toolbar/Paste", Project | View},
-    {"Toolbar/Paste [Right]", Ask},
+    {"Toolbar/Paste [Right]", Menu},
     {"Toolbar/UnDo", Project | View},
     {"Inversion popup/Current", Tick},
     {"Inversion popup/To end", Tick},
@@ -423,33 +504,15 @@ TEST_F(MenuWalk, EveryCommandOfTheMainWindowDoesWhatItSays) {
             continue;
         }
         const bool tick = item.action && item.action->isCheckable() ? item.action->isChecked() : false;
-        const Snapshot before = snapshot();
         const size_t first = dialogs.calls.size();
-        fire(item);
-        Snapshot after = snapshot();
-        unsigned effect = compare(before, after);
+        unsigned effect = run(
+            [&] {
+                closeOtherWindows(f);
+                (void)reach(item);
+                fire(item);
+            },
+            nullptr, item.path);
         if (item.action && item.action->isCheckable() && item.action->isChecked() != tick) effect |= Tick;
-        // A file dialog answered "cancel": now choose a name in the output folder.
-        bool wantsFile = false;
-        QString filter;
-        for (size_t i = first; i < dialogs.calls.size(); ++i)
-            if (dialogs.calls[i].kind == "save" || dialogs.calls[i].kind == "folder") {
-                wantsFile = true;
-                filter = dialogs.calls[i].text;
-            }
-        if (wantsFile) {
-            const QString name = QString::fromStdString(out) + "/" +
-                                 QString(item.path).replace('/', '_').replace(' ', '_').remove('"') + "." +
-                                 firstExtension(filter);
-            dialogs.fileAnswers.push_back(FileChoice{name, 1});
-            dialogs.folderAnswers.push_back(QString::fromStdString(out));
-            closeOtherWindows(f);
-            (void)reach(item);
-            fire(item);
-            effect |= compare(after, snapshot());
-            dialogs.fileAnswers.clear();
-            dialogs.folderAnswers.clear();
-        }
         seen[tableName(item.path)] = effect;
         if (discover) {
             QStringList asked;
@@ -468,6 +531,302 @@ TEST_F(MenuWalk, EveryCommandOfTheMainWindowDoesWhatItSays) {
     EXPECT_EQ(project.profile.fileName, data);
     EXPECT_EQ(project.profile.lines.size(), 2u);
     EXPECT_FALSE(project.profile.lineStations.empty());
+}
+
+
+// ---- the other windows ----------------------------------------------------------------------
+
+// A user's gesture on a widget that may bring up a popup menu.
+enum class Gesture { Context, Right, ShiftRight, Double };
+
+const char* gestureName(Gesture g) {
+    switch (g) {
+        case Gesture::Context: return "context";
+        case Gesture::Right: return "right";
+        case Gesture::ShiftRight: return "shift+right";
+        case Gesture::Double: return "double";
+    }
+    return "";
+}
+
+void perform(QWidget* w, Gesture g, QPoint p) {
+    switch (g) {
+        case Gesture::Context: {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
+            QApplication::sendEvent(w, &event);
+            break;
+        }
+        case Gesture::Right:
+            QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, p);
+            break;
+        case Gesture::ShiftRight:
+            QTest::mouseClick(w, Qt::RightButton, Qt::ShiftModifier, p);
+            break;
+        case Gesture::Double:
+            QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, p);
+            break;
+    }
+    QApplication::processEvents();
+}
+
+QStringList itemTexts(QMenu* menu, const QString& prefix = QString()) {
+    QStringList texts;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const QString t = prefix + QString(a->text()).remove('&');
+        if (a->menu()) texts << itemTexts(a->menu(), t + "/");
+        else texts << t;
+    }
+    return texts;
+}
+
+QAction* findByPath(QMenu* menu, const QString& path) {
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const QString t = QString(a->text()).remove('&');
+        if (a->menu()) {
+            if (path.startsWith(t + "/"))
+                if (QAction* sub = findByPath(a->menu(), path.mid(t.size() + 1))) return sub;
+        } else if (t == path) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+// A popup reached by a gesture at a point of a widget.
+struct Popup {
+    QString name;  // window, widget and menu
+    QPointer<QWidget> widget;
+    Gesture gesture;
+    QPoint point;
+    QStringList items;
+    QPointer<QMenu> menu;  // the menu itself, when the view keeps it
+};
+
+class WindowWalk : public MenuWalk {
+protected:
+    bool discover = qEnvironmentVariableIsSet("QUOR_MENUWALK_DISCOVER");
+    std::map<QString, unsigned> seen;
+
+    void record(const QString& path, unsigned effect) {
+        seen[path] = effect;
+        if (discover) std::printf("  {\"%s\", %s},\n", qUtf8Printable(QString(path).replace('"', "\\\"")),
+                                  qUtf8Printable(effectText(effect)));
+        EXPECT_EQ(project.profile.stations.size(), stationCount) << qUtf8Printable(path);
+        EXPECT_EQ(quits, 0) << qUtf8Printable(path);
+    }
+
+    // The popups the gestures bring up over a window's widgets, one gesture per distinct menu.
+    std::vector<Popup> findPopups(QWidget* window, const QString& windowName) {
+        std::vector<Popup> found;
+        std::set<QString> signatures;
+        std::set<QWidget*> targets;
+        const QRect r = window->rect();
+        for (double fx : {0.03, 0.25, 0.5, 0.75, 0.97})
+            for (double fy : {0.03, 0.25, 0.5, 0.75, 0.97}) {
+                const QPoint p(r.left() + int(fx * r.width()), r.top() + int(fy * r.height()));
+                QWidget* w = window->childAt(p);
+                if (!w || qobject_cast<QAbstractButton*>(w)) continue;
+                const QPoint local = w->mapFrom(window, p);
+                for (Gesture g : {Gesture::Context, Gesture::Right, Gesture::ShiftRight, Gesture::Double}) {
+                    QMenu* shown = nullptr;
+                    QStringList items;
+                    dialogs.onPopup = [&](QMenu* m) {
+                        if (!shown && m) {
+                            shown = m;
+                            items = itemTexts(m);
+                        }
+                    };
+                    perform(w, g, local);
+                    dialogs.onPopup = nullptr;
+                    closeStrayWindows(window);
+                    if (!shown || items.isEmpty()) continue;
+                    const QString signature = QString(w->metaObject()->className()) + "|" + items.join("|");
+                    if (!signatures.insert(signature).second) continue;
+                    const QString menuName = shown->objectName().isEmpty() ? shown->title() : shown->objectName();
+                    found.push_back({windowName + "/" + w->metaObject()->className() + "/" + gestureName(g) +
+                                         (menuName.isEmpty() ? QString() : " " + menuName),
+                                     w, g, local, items, shown});
+                }
+            }
+        return found;
+    }
+
+    // Windows other than the main one and the one walked are hidden again.
+    void closeStrayWindows(QWidget* keep) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != form.get() && w != keep->window() && w->isVisible() && !qobject_cast<QMenu*>(w)) w->hide();
+    }
+
+    // Chooses every item of every popup of the window through its gesture.
+    void walkPopups(QWidget* window, const QString& windowName) {
+        for (const Popup& popup : findPopups(window, windowName)) {
+            for (const QString& item : popup.items) {
+                if (!popup.widget) break;
+                if (!window->isVisible()) window->show();
+                QString chosen;
+                bool enabled = false;
+                unsigned effect = run(
+                    [&] {
+                        chosen.clear();
+                        dialogs.onPopup = [&](QMenu* m) {
+                            if (!chosen.isEmpty() || !m) return;
+                            QAction* a = findByPath(m, item);
+                            chosen = a ? item : QString("-");
+                            enabled = a && a->isEnabled();
+                            if (!enabled) dialogs.popupAnswers.clear();
+                        };
+                        dialogs.popupAnswers = {item.section('/', -1)};
+                        // The first gesture may only bring its chart's station forward: a second one
+                        // then finds the menu.
+                        for (int attempt = 0; attempt < 2 && (chosen.isEmpty() || chosen == "-"); ++attempt) {
+                            chosen.clear();
+                            dialogs.popupAnswers = {item.section('/', -1)};
+                            if (popup.widget) perform(popup.widget, popup.gesture, popup.point);
+                        }
+                        // A menu that comes only over what the mouse last hovered (a layer of the
+                        // model) is chosen from directly when the view keeps it.
+                        if ((chosen.isEmpty() || chosen == "-") && popup.menu) {
+                            if (QAction* a = findByPath(popup.menu, item)) {
+                                chosen = item;
+                                enabled = a->isEnabled();
+                                if (enabled) a->trigger();
+                            }
+                        }
+                        dialogs.onPopup = nullptr;
+                        dialogs.popupAnswers.clear();
+                    },
+                    window, popup.name + "/" + item);
+                // Bringing up the popup itself is shown every time: only what follows counts.
+                effect &= ~Menu;
+                if (chosen.isEmpty() || chosen == "-") effect = Dead;  // the popup did not come again
+                else if (!enabled) effect = Disabled;
+                closeStrayWindows(window);
+                record(popup.name + "/" + item, effect);
+            }
+        }
+    }
+
+    // Runs every item of the window's menu bars, tool bars and tool buttons.
+    void walkControls(QWidget* window, const QString& windowName) {
+        std::vector<Item> items;
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (QAction* a : bar->actions())
+                if (a->menu()) collectMenu(a->menu(), windowName + "/" + QString(a->text()).remove('&'), {}, items);
+        for (QToolButton* b : window->findChildren<QToolButton*>()) {
+            if (!b->isVisibleTo(window) || b->objectName().startsWith("qt_")) continue;
+            bool inner = false;
+            for (QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
+                if (p->inherits("QTabBar") || p->inherits("QMenuBar") || p->inherits("QAbstractSpinBox") ||
+                    p->inherits("QScrollBar") || p->inherits("QMdiSubWindow"))
+                    inner = true;
+            if (inner) continue;
+            QString label = b->text().isEmpty() ? b->toolTip().section('\n', 0, 0).trimmed() : b->text();
+            if (label.isEmpty()) label = b->objectName();
+            items.push_back({windowName + "/button " + label, nullptr, b, Qt::LeftButton, {}});
+            // A button whose hint speaks of the right button does something with it too.
+            if (b->toolTip().contains("right", Qt::CaseInsensitive))
+                items.push_back({windowName + "/button " + label + " [Right]", nullptr, b, Qt::RightButton, {}});
+        }
+        for (const Item& item : items) {
+            if (!window->isVisible()) window->show();
+            untick(item.action);
+            if (!reach(item)) {
+                record(item.path, Disabled);
+                continue;
+            }
+            const bool tick = item.action ? item.action->isChecked() : item.button->isChecked();
+            unsigned effect = run(
+                [&] {
+                    if (!window->isVisible()) window->show();
+                    (void)reach(item);
+                    fire(item);
+                },
+                window, item.path);
+            if ((item.action ? item.action->isChecked() : item.button->isChecked()) != tick) effect |= Tick;
+            closeStrayWindows(window);
+            record(item.path, effect);
+            if (effect & Menu) walkButtonPopup(window, item);
+        }
+    }
+
+    // Chooses every item of the popup menu a control brings up.
+    void walkButtonPopup(QWidget* window, const Item& control) {
+        QStringList texts;
+        dialogs.onPopup = [&](QMenu* m) {
+            if (texts.isEmpty() && m) texts = itemTexts(m);
+        };
+        if (!window->isVisible()) window->show();
+        fire(control);
+        dialogs.onPopup = nullptr;
+        closeStrayWindows(window);
+        for (const QString& text : texts) {
+            bool enabled = true;
+            unsigned effect = run(
+                [&] {
+                    if (!window->isVisible()) window->show();
+                    dialogs.onPopup = [&](QMenu* m) {
+                        QAction* a = m ? findByPath(m, text) : nullptr;
+                        enabled = a && a->isEnabled();
+                        if (!enabled) dialogs.popupAnswers.clear();
+                    };
+                    dialogs.popupAnswers = {text.section('/', -1)};
+                    fire(control);
+                    dialogs.onPopup = nullptr;
+                    dialogs.popupAnswers.clear();
+                },
+                window, control.path + "/" + text);
+            closeStrayWindows(window);
+            record(control.path + "/" + text, enabled ? effect & ~Menu : Disabled);
+        }
+    }
+
+    // Walks a window run modally by a command of the main window.
+    void walkModal(const QString& command, const QString& name) {
+        bool walked = false;
+        int depth = 0;
+        dialogs.onExec = [&](QDialog* d) {
+            if (depth > 0 || walked) return 0;  // windows opened from the walked one close at once
+            ++depth;
+            walked = true;
+            d->resize(1000, 700);
+            QApplication::processEvents();
+            walkControls(d, name);
+            walkPopups(d, name);
+            --depth;
+            return 0;
+        };
+        form->runCommand(command);
+        dialogs.onExec = nullptr;
+        EXPECT_TRUE(walked) << qUtf8Printable(command);
+    }
+};
+
+TEST_F(WindowWalk, EveryItemOfEveryWindowDoesSomething) {
+    TMainForm& f = *form;
+    // The views of the layout, in the main window.
+    for (QMdiSubWindow* sub : f.mdiArea()->subWindowList()) {
+        QWidget* view = sub->widget();
+        if (!view) continue;
+        if (discover) std::printf("window %s %s\n", view->metaObject()->className(), qUtf8Printable(sub->windowTitle()));
+        sub->showMaximized();
+        QApplication::processEvents();
+        walkPopups(view, QString("layout/") + view->metaObject()->className());
+        sub->showNormal();
+    }
+    // The windows the menus open.
+    f.runCommand("Geologicaleditor1");
+    if (QWidget* editor = f.geologicalEditor()) {
+        walkControls(editor, "Geological editor");
+        walkPopups(editor, "Geological editor");
+    }
+    walkModal("Setlines1", "Line settings");
+    walkModal("Planedata1", "Plane XY");
+    walkModal("Createeditboreholedata1", "Borehole editor");
+    walkModal("VESnotepad1", "VES notepad");
+    walkModal("Open1", "Models from buffer");
+    EXPECT_EQ(project.profile.lines.size(), 2u);
 }
 
 }  // namespace
