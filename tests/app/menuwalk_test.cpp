@@ -55,6 +55,7 @@ enum Effect : unsigned {
     Dead = 0,
     Disabled = 1u << 31,  // the item cannot be chosen in this state
     AnyOf = 1u << 30,     // in a table: one of the listed effects is enough
+    Same = 1u << 29,      // in a table: enabled, with nothing to do in this state (see its note)
     Project = 1,    // the project's content, current line or station, or changed flag
     View = 2,       // what a window shows, or a setting of the views
     Window = 4,     // a window opened, closed or was run modally
@@ -70,6 +71,7 @@ enum Effect : unsigned {
 QString effectText(unsigned e) {
     if (e == Dead) return "Dead";
     if (e == Disabled) return "Disabled";
+    if (e == Same) return "Same";
     static const std::pair<unsigned, const char*> names[] = {
         {Project, "Project"}, {View, "View"},   {Window, "Window"}, {File, "File"}, {Ask, "Ask"},
         {Message, "Message"}, {Quit, "Quit"},   {Tick, "Tick"},     {Url, "Url"}, {Menu, "Menu"},
@@ -324,6 +326,9 @@ void fire(const Item& item) {
     } else if (item.mouse == Qt::RightButton) {
         QTest::mousePress(item.button, Qt::RightButton);
         QTest::mouseRelease(item.button, Qt::RightButton);
+        // The menu a right click asks for, as the windowing system sends it.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), item.button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(item.button, &event);
     } else {
         // A real press and release: some buttons act on the press.
         QTest::mouseClick(item.button, Qt::LeftButton);
@@ -441,6 +446,7 @@ const Expected mainWindowTable[] = {
 
 bool meets(unsigned seen, unsigned expected) {
     if (expected == Disabled || seen == Disabled) return seen == expected;
+    if (expected == Same) return true;
     if (expected & AnyOf) return (seen & expected & ~AnyOf) != 0;
     return (seen & expected) == expected;
 }
@@ -645,9 +651,13 @@ protected:
                     const QString signature = QString(w->metaObject()->className()) + "|" + items.join("|");
                     if (!signatures.insert(signature).second) continue;
                     const QString menuName = shown->objectName().isEmpty() ? shown->title() : shown->objectName();
-                    found.push_back({windowName + "/" + w->metaObject()->className() + "/" + gestureName(g) +
-                                         (menuName.isEmpty() ? QString() : " " + menuName),
-                                     w, g, local, items, shown});
+                    QString name = windowName + "/" + w->metaObject()->className() + "/" + gestureName(g) +
+                                   (menuName.isEmpty() ? QString() : " " + menuName);
+                    // Two menus of one gesture on one kind of widget (an axis's and the legend's).
+                    int same = 0;
+                    for (const Popup& p : found) same += p.name.section(" #", 0, 0) == name ? 1 : 0;
+                    if (same > 0) name += QString(" #%1").arg(same + 1);
+                    found.push_back({name, w, g, local, items, shown});
                 }
             }
         return found;
@@ -803,16 +813,230 @@ protected:
     }
 };
 
+// What each item of the other windows does on the loaded survey: its main effect (a file
+// written, a window, a popup, a question, a message, the project, a tick, the picture), or Same
+// where the item has nothing to do in the state the walk leaves it (the note says why). The
+// layout's views are named by their place in the window list; popups by the gesture that
+// brings them and the kind of widget under the mouse.
+const Expected otherWindowsTable[] = {
+    {"layout 2/quor::TPseudoSection/shift+right/Options", Window},
+    {"layout 2/quor::TPseudoSection/shift+right/Default", Same},  // the axis has its default look already
+    {"layout 2/quor::TPseudoSection/shift+right/Fix", View},
+    {"layout 2/quor::TPseudoSection/double/Setup", Window},
+    {"layout 2/quor::TPseudoSection/double/Print preview", Window},
+    {"layout 2/quor::TPseudoSection/double/Log data scale", View},
+    {"layout 2/quor::TPseudoSection/double/Smooth image", View},
+    {"layout 2/quor::TPseudoSection/double/Display labels", View},
+    {"layout 2/quor::TPseudoSection/double/Display ColorBar", View},
+    {"layout 2/quor::TPseudoSection/double/Save XYZ file", File},
+    {"layout 2/quor::TPseudoSection/double/Save picture", File},
+    {"layout 2/quor::TModelSection/shift+right/Options", Window},
+    {"layout 2/quor::TModelSection/shift+right/Default", Same},  // the axis has its default look already
+    {"layout 2/quor::TModelSection/shift+right/Fix", View},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Log data scale", Same},  // joined to its pseudo-section, whose scale it takes
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Display labels", View},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Display ColorBar", View},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Setup", Window},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Print preview", Window},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Refresh section", View},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Save picture", File},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Output settings", Window},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Layered section", Same},  // the section is layered already
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Layered section[topo]", View},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Contour section", View},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Smooth section", View},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Add background", Ask},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Remove background", Same},  // no background is loaded
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Increase bottom", View},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Decrease bottom", View},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Set bottom", Ask},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Model interpolation", Window},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Bad data interpolation", Ask},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Column percent", Ask},
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Resistivity display", Same},  // the section shows it already
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Polarizability display", View},
+    {"layout 3/quor::TPseudoSection/shift+right/Options", Window},
+    {"layout 3/quor::TPseudoSection/shift+right/Default", Same},  // the axis has its default look already
+    {"layout 3/quor::TPseudoSection/shift+right/Fix", View},
+    {"layout 3/quor::TPseudoSection/double/Setup", Window},
+    {"layout 3/quor::TPseudoSection/double/Print preview", Window},
+    {"layout 3/quor::TPseudoSection/double/Log data scale", View},
+    {"layout 3/quor::TPseudoSection/double/Smooth image", View},
+    {"layout 3/quor::TPseudoSection/double/Display labels", View},
+    {"layout 3/quor::TPseudoSection/double/Display ColorBar", View},
+    {"layout 3/quor::TPseudoSection/double/Save XYZ file", File},
+    {"layout 3/quor::TPseudoSection/double/Save picture", File},
+    {"layout 3/quor::TModelSection/shift+right/Options", Window},
+    {"layout 3/quor::TModelSection/shift+right/Default", Same},  // the axis has its default look already
+    {"layout 3/quor::TModelSection/shift+right/Fix", View},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Log data scale", Same},  // joined to its pseudo-section, whose scale it takes
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Display labels", View},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Display ColorBar", View},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Setup", Window},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Print preview", Window},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Refresh section", View},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Save picture", File},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Output settings", Window},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Layered section", Same},  // the section is layered already
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Layered section[topo]", View},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Contour section", View},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Smooth section", View},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Add background", Ask},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Remove background", Same},  // no background is loaded
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Increase bottom", View},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Decrease bottom", View},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Set bottom", Ask},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Model interpolation", Window},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Bad data interpolation", Ask},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Column percent", Ask},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Resistivity display", View},
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Polarizability display", View},
+    {"layout 4/quor::TModelChart/right chartMenu/Print preview", Window},
+    {"layout 4/quor::TModelChart/right chartMenu/Display legend", View},
+    {"layout 4/quor::TModelChart/right chartMenu/Setup", Window},
+    {"layout 4/quor::TModelChart/right chartMenu/Left axis Resistivity", Same},  // the chart shows it there or on its other axis already
+    {"layout 4/quor::TModelChart/right chartMenu/Left axis Polarizability", Same},  // the chart shows it there or on its other axis already
+    {"layout 4/quor::TModelChart/right chartMenu/Right axis Resistivity", Same},  // the chart shows it there or on its other axis already
+    {"layout 4/quor::TModelChart/right chartMenu/Right axis Polarizability", Same},  // the chart shows it there or on its other axis already
+    {"layout 4/quor::TModelChart/shift+right/Options", Window},
+    {"layout 4/quor::TModelChart/shift+right/Default", Same},  // the axis has its default look already
+    {"layout 4/quor::TModelChart/shift+right/Fix", View},
+    {"layout 4/quor::TModelChart/right layerMenu/Split layer", Window},
+    {"layout 4/quor::TModelChart/right layerMenu/Delete layer", Window},
+    {"layout 4/quor::TModelChart/right layerMenu/Merge layers", Project},
+    {"Geological editor/File/Open section", Ask},
+    {"Geological editor/File/Save section", File},
+    {"Geological editor/File/Remove picture", View},
+    {"Geological editor/File/Print preview", Window},
+    {"Geological editor/File/Exit", Window},
+    {"Geological editor/Options/Automatic scaling", Tick},
+    {"Geological editor/Options/Model setup", Window},
+    {"Geological editor/Options/Delete all poly", View},
+    {"Geological editor/Options/Output settings", Window},
+    {"Geological editor/button P+", Tick},
+    {"Geological editor/button S-", Tick},
+    {"Geological editor/button S+", Tick},
+    {"Geological editor/button S|", Tick},
+    {"Geological editor/button P/", Tick},
+    {"Geological editor/button S~", Tick},
+    {"Geological editor/button P~", Tick},
+    {"Geological editor/button N+", Tick},
+    {"Geological editor/button N-", Tick},
+    {"Geological editor/button N|", Tick},
+    {"Geological editor/button N=", Tick},
+    {"Geological editor/button N~", Tick},
+    {"Geological editor/button L+", Tick},
+    {"Geological editor/button LN~", Tick},
+    {"Geological editor/button LN-", Tick},
+    {"Geological editor/button LN+", Tick},
+    {"Geological editor/button L-", Tick},
+    {"Geological editor/button LL1", Tick},
+    {"Geological editor/button LL2", Tick},
+    {"Geological editor/button L~", Tick},
+    {"Geological editor/button LS", Same},  // no free line to take the look of
+    {"Geological editor/button UnDo", Same},  // nothing to undo
+    {"Geological editor/quor::TPolygonChart/shift+right/Options", Window},
+    {"Geological editor/quor::TPolygonChart/shift+right/Default", View},
+    {"Geological editor/quor::TPolygonChart/shift+right/Fix", Same},  // the axis is fixed already
+    {"Line settings/button Map", Menu},
+    {"Line settings/button Map/Load map", Ask},
+    {"Line settings/button Map/Draw topography", View},
+    {"Line settings/button Google", Message},
+    {"Line settings/button New line", Project},
+    {"Line settings/button New line [Right]", Menu},
+    {"Line settings/button New line [Right]/Set line coordinates", Window},
+    {"Line settings/button New line [Right]/Cursor to near point", Same},  // a tick read by the mouse on the plan
+    {"Line settings/button New line [Right]/Invert line ", Same},  // the plan is in drawing mode
+    {"Line settings/button Select", Same},  // the plan is in drawing mode
+    {"Line settings/button Remove line", Project},
+    {"Line settings/button Remove all", Project},
+    {"Line settings/button BL->XY", Same},  // the project has its views: no conversion any more
+    {"Line settings/button Table", Window},
+    {"Line settings/button Scale", Tick},
+    {"Line settings/button Goto Interpretation mode", Same},  // the lines hold no station after "Remove all": the dialog stays
+    {"Line settings/quor::Chart/shift+right/Options", Window},
+    {"Line settings/quor::Chart/shift+right/Default", View},
+    {"Line settings/quor::Chart/shift+right/Fix", View},
+    {"Line settings/quor::Chart/shift+right #2/Options", Window},
+    {"Line settings/quor::Chart/shift+right #2/Visible", Same},  // the legend is in that mode already
+    {"Line settings/quor::Chart/shift+right #2/X auto", View},
+    {"Line settings/quor::Chart/shift+right #2/Y auto", View},
+    {"Plane XY/button Map", Ask},
+    {"Plane XY/button G", Message},
+    {"Plane XY/button S", Message},
+    {"Plane XY/button M", Same},  // the map shows model parameters already
+    {"Plane XY/button D", Tick},
+    {"Plane XY/button T", Tick},
+    {"Plane XY/button Repaint", View},
+    {"Plane XY/quor::Chart/shift+right/Options", Window},
+    {"Plane XY/quor::Chart/shift+right/Default", View},
+    {"Plane XY/quor::Chart/shift+right/Fix", Same},  // the axis is fixed already
+    {"Borehole editor/File/Open project", Ask},
+    {"Borehole editor/File/Save project", File},
+    {"Borehole editor/File/Exit", Window},
+    {"Borehole editor/Options/Add borehole", View},
+    {"Borehole editor/Options/Remove borehole", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/Options/Add layer", View},
+    {"Borehole editor/Options/Remove layer", View},
+    {"Borehole editor/Options/Prev borehole", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/Options/Next borehole", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/Options/Refresh image", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/Options/Sort boreholes", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button Open", Ask},
+    {"Borehole editor/button Save", File},
+    {"Borehole editor/button Add new borehole", View},
+    {"Borehole editor/button Remove borehole", View},
+    {"Borehole editor/button Add layer", View},
+    {"Borehole editor/button Delete layer", View},
+    {"Borehole editor/button Column mode", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button carotage mode", Ask},
+    {"Borehole editor/button Prev borehole", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button Next borehole", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button Repaint", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button Sort boreholes by coordinates", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button Chart color", Ask},
+    {"Borehole editor/button Options", Menu},
+    {"Borehole editor/button Options/Load default palette ", Ask},
+    {"Borehole editor/button Options/Save default palette", File},
+    {"Borehole editor/button Options/Set percent", Ask},
+    {"VES notepad/button Open text database", Ask},
+    {"VES notepad/button Save text database", File},
+    {"VES notepad/button +", View},
+    {"VES notepad/button −", View},
+    {"VES notepad/button Copy", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/button Paste", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/button Prev point", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/button Prev point [Right]", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/button Next point", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/button Next point [Right]", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/button Goto interpretation mode", Message},
+    {"VES notepad/QWidget/right PopupMenu1/Delete line", View},
+    {"VES notepad/QWidget/right PopupMenu1/Insert line", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/QWidget/right PopupMenu1/Copy line", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/QWidget/right PopupMenu1/Paste line", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/QWidget/right PopupMenu2/Paste from Excel", View},
+    {"VES notepad/quor::Chart/right PopupMenu3/Shift segments to first", View},
+    {"VES notepad/quor::Chart/right PopupMenu3/Shift segments to last", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/quor::Chart/right PopupMenu3/Shift segments to user", Ask},
+    {"VES notepad/quor::Chart/shift+right/Options", Window},
+    {"VES notepad/quor::Chart/shift+right/Default", Same},  // the axis has its default look already
+    {"VES notepad/quor::Chart/shift+right/Fix", View},
+    {"Models from buffer/quor::Chart/shift+right/Options", Window},
+    {"Models from buffer/quor::Chart/shift+right/Default", Same},  // the axis has its default look already
+    {"Models from buffer/quor::Chart/shift+right/Fix", View},
+};
+
 TEST_F(WindowWalk, EveryItemOfEveryWindowDoesSomething) {
     TMainForm& f = *form;
     // The views of the layout, in the main window.
-    for (QMdiSubWindow* sub : f.mdiArea()->subWindowList()) {
+    const QList<QMdiSubWindow*> subs = f.mdiArea()->subWindowList();
+    for (int n = 0; n < subs.size(); ++n) {
+        QMdiSubWindow* sub = subs[n];
         QWidget* view = sub->widget();
         if (!view) continue;
-        if (discover) std::printf("window %s %s\n", view->metaObject()->className(), qUtf8Printable(sub->windowTitle()));
         sub->showMaximized();
         QApplication::processEvents();
-        walkPopups(view, QString("layout/") + view->metaObject()->className());
+        walkPopups(view, QString("layout %1").arg(n + 1));
         sub->showNormal();
     }
     // The windows the menus open.
@@ -826,7 +1050,12 @@ TEST_F(WindowWalk, EveryItemOfEveryWindowDoesSomething) {
     walkModal("Createeditboreholedata1", "Borehole editor");
     walkModal("VESnotepad1", "VES notepad");
     walkModal("Open1", "Models from buffer");
+    checkAgainst(otherWindowsTable, seen);
+    // The project is all there after the walk.
+    EXPECT_EQ(project.profile.fileName, data);
     EXPECT_EQ(project.profile.lines.size(), 2u);
+    EXPECT_EQ(project.profile.stations.size(), stationCount);
+    EXPECT_FALSE(project.profile.lineStations.empty());
 }
 
 }  // namespace
