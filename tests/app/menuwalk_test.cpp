@@ -540,6 +540,24 @@ TEST_F(MenuWalk, EveryCommandOfTheMainWindowDoesWhatItSays) {
 }
 
 
+TEST_F(MenuWalk, ALookAtTheProjectInformationLeavesTheWorkSaved) {
+    TMainForm& f = *form;
+    ASSERT_FALSE(f.projectChanged());
+    const std::vector<std::string> notes = project.profile.notes;
+    f.runCommand("Projectinformation1");  // closed without typing
+    EXPECT_FALSE(f.projectChanged());
+    EXPECT_EQ(project.profile.notes, notes);
+    // A typed line is a change.
+    dialogs.onExec = [](QDialog* d) {
+        if (auto* edit = d->findChild<QLineEdit*>()) edit->setText("Survey company");
+        return 0;
+    };
+    f.runCommand("Projectinformation1");
+    dialogs.onExec = nullptr;
+    EXPECT_TRUE(f.projectChanged());
+    ASSERT_FALSE(project.profile.notes.empty());
+}
+
 // ---- the other windows ----------------------------------------------------------------------
 
 // A user's gesture on a widget that may bring up a popup menu.
