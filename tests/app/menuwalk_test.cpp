@@ -922,6 +922,37 @@ const Expected otherWindowsTable[] = {
     {"layout 4/quor::TModelChart/right layerMenu/Split layer", Window},
     {"layout 4/quor::TModelChart/right layerMenu/Delete layer", Window},
     {"layout 4/quor::TModelChart/right layerMenu/Merge layers", Project},
+    {"layout 1/button Options", Menu},
+    {"layout 1/button Options/Significant digits 1", Ask},
+    {"layout 1/button Options/Display limits", Same},  // no model value has limits to show (the tick changes)
+    {"layout 1/button Options/Options", Window},
+    {"layout 1/button Options/Correlation matrix", Window},
+    {"layout 1/button Options/Correlation plot", Window},
+    {"layout 1/button Options/Equalence plot", Window},
+    {"layout 1/button Options/Start model", Window},
+    {"layout 1/button Options/Save table", File},
+    {"layout 1/button Options/Open table", Ask},
+    {"layout 1/button Options/Layers summarization", Window},
+    {"layout 1/button Next", Window},
+    {"layout 1/button Previous", Window},
+    {"layout 2/button Options", Menu},
+    {"layout 2/button Options/Change orientation", View},
+    {"layout 2/button Options/Apparent resistivity Pseudo-section setup", Window},
+    {"layout 2/button Options/Polarizability Model-section setup", Window},
+    {"layout 2/button Next", Window},
+    {"layout 2/button Previous", Window},
+    {"layout 3/button Options", Menu},
+    {"layout 3/button Options/Change orientation", View},
+    {"layout 3/button Options/Apparent polarizability Pseudo-section setup", Window},
+    {"layout 3/button Options/Polarizability Model-section setup", Window},
+    {"layout 3/button Next", Window},
+    {"layout 3/button Previous", Window},
+    {"layout 4/button Options", Menu},
+    {"layout 4/button Options/Change orientation", View},
+    {"layout 4/button Options/ModelCurves plot setup", Window},
+    {"layout 4/button Options/Set ModelCurves plot number", Ask},
+    {"layout 4/button Next", Window},
+    {"layout 4/button Previous", Window},
     {"Geological editor/File/Open section", Ask},
     {"Geological editor/File/Save section", File},
     {"Geological editor/File/Remove picture", View},
@@ -1048,14 +1079,18 @@ TEST_F(WindowWalk, EveryItemOfEveryWindowDoesSomething) {
     TMainForm& f = *form;
     // The views of the layout, in the main window.
     const QList<QMdiSubWindow*> subs = f.mdiArea()->subWindowList();
-    for (int n = 0; n < subs.size(); ++n) {
-        QMdiSubWindow* sub = subs[n];
-        QWidget* view = sub->widget();
-        if (!view) continue;
-        sub->showMaximized();
-        QApplication::processEvents();
-        walkPopups(view, QString("layout %1").arg(n + 1));
-        sub->showNormal();
+    // First the popups of every view, then their buttons (which go to other stations).
+    for (bool buttons : {false, true}) {
+        for (int n = 0; n < subs.size(); ++n) {
+            QMdiSubWindow* sub = subs[n];
+            QWidget* view = sub->widget();
+            if (!view) continue;
+            sub->showMaximized();
+            QApplication::processEvents();
+            if (buttons) walkControls(view, QString("layout %1").arg(n + 1));
+            else walkPopups(view, QString("layout %1").arg(n + 1));
+            sub->showNormal();
+        }
     }
     // The windows the menus open.
     f.runCommand("Geologicaleditor1");
