@@ -119,7 +119,8 @@ QByteArray controlState(QWidget* window) {
         if (auto* l = qobject_cast<QLabel*>(w)) state += l->text().toUtf8();
         else if (auto* e = qobject_cast<QLineEdit*>(w)) state += e->text().toUtf8();
         else if (auto* sb = qobject_cast<QAbstractSpinBox*>(w)) state += sb->text().toUtf8();
-        else if (auto* c = qobject_cast<QComboBox*>(w)) state += QByteArray::number(c->count()) + c->currentText().toUtf8();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            state += QByteArray::number(c->count()) + c->currentText().toUtf8();
         else if (auto* b = qobject_cast<QAbstractButton*>(w)) state += b->isChecked() ? "1" : "0";
         else if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
             const QAbstractItemModel* m = v->model();
@@ -522,7 +523,8 @@ TEST_F(MenuWalk, EveryCommandOfTheMainWindowDoesWhatItSays) {
         seen[tableName(item.path)] = effect;
         if (discover) {
             QStringList asked;
-            for (size_t i = first; i < dialogs.calls.size(); ++i) asked << dialogs.calls[i].kind + ":" + dialogs.calls[i].caption;
+            for (size_t i = first; i < dialogs.calls.size(); ++i)
+                asked << dialogs.calls[i].kind + ":" + dialogs.calls[i].caption;
             std::printf("  {\"%s\", %s},  // %s\n", qUtf8Printable(tableName(item.path)),
                         qUtf8Printable(effectText(effect)), qUtf8Printable(asked.join(", ")));
         }
@@ -851,7 +853,8 @@ const Expected otherWindowsTable[] = {
     {"layout 2/quor::TModelSection/shift+right/Options", Window},
     {"layout 2/quor::TModelSection/shift+right/Default", Same},  // the axis has its default look already
     {"layout 2/quor::TModelSection/shift+right/Fix", View},
-    {"layout 2/quor::TModelSection/double modelSectionMenu/Log data scale", Same},  // joined to its pseudo-section, whose scale it takes
+    // joined to its pseudo-section, whose scale it takes
+    {"layout 2/quor::TModelSection/double modelSectionMenu/Log data scale", Same},
     {"layout 2/quor::TModelSection/double modelSectionMenu/Display labels", View},
     {"layout 2/quor::TModelSection/double modelSectionMenu/Display ColorBar", View},
     {"layout 2/quor::TModelSection/double modelSectionMenu/Setup", Window},
@@ -887,7 +890,8 @@ const Expected otherWindowsTable[] = {
     {"layout 3/quor::TModelSection/shift+right/Options", Window},
     {"layout 3/quor::TModelSection/shift+right/Default", Same},  // the axis has its default look already
     {"layout 3/quor::TModelSection/shift+right/Fix", View},
-    {"layout 3/quor::TModelSection/double modelSectionMenu/Log data scale", Same},  // joined to its pseudo-section, whose scale it takes
+    // joined to its pseudo-section, whose scale it takes
+    {"layout 3/quor::TModelSection/double modelSectionMenu/Log data scale", Same},
     {"layout 3/quor::TModelSection/double modelSectionMenu/Display labels", View},
     {"layout 3/quor::TModelSection/double modelSectionMenu/Display ColorBar", View},
     {"layout 3/quor::TModelSection/double modelSectionMenu/Setup", Window},
@@ -912,10 +916,14 @@ const Expected otherWindowsTable[] = {
     {"layout 4/quor::TModelChart/right chartMenu/Print preview", Window},
     {"layout 4/quor::TModelChart/right chartMenu/Display legend", View},
     {"layout 4/quor::TModelChart/right chartMenu/Setup", Window},
-    {"layout 4/quor::TModelChart/right chartMenu/Left axis Resistivity", Same},  // the chart shows it there or on its other axis already
-    {"layout 4/quor::TModelChart/right chartMenu/Left axis Polarizability", Same},  // the chart shows it there or on its other axis already
-    {"layout 4/quor::TModelChart/right chartMenu/Right axis Resistivity", Same},  // the chart shows it there or on its other axis already
-    {"layout 4/quor::TModelChart/right chartMenu/Right axis Polarizability", Same},  // the chart shows it there or on its other axis already
+    // the chart shows it there or on its other axis already
+    {"layout 4/quor::TModelChart/right chartMenu/Left axis Resistivity", Same},
+    // the chart shows it there or on its other axis already
+    {"layout 4/quor::TModelChart/right chartMenu/Left axis Polarizability", Same},
+    // the chart shows it there or on its other axis already
+    {"layout 4/quor::TModelChart/right chartMenu/Right axis Resistivity", Same},
+    // the chart shows it there or on its other axis already
+    {"layout 4/quor::TModelChart/right chartMenu/Right axis Polarizability", Same},
     {"layout 4/quor::TModelChart/shift+right/Options", Window},
     {"layout 4/quor::TModelChart/shift+right/Default", Same},  // the axis has its default look already
     {"layout 4/quor::TModelChart/shift+right/Fix", View},
@@ -1002,7 +1010,8 @@ const Expected otherWindowsTable[] = {
     {"Line settings/button BL->XY", Same},  // the project has its views: no conversion any more
     {"Line settings/button Table", Window},
     {"Line settings/button Scale", Tick},
-    {"Line settings/button Goto Interpretation mode", Same},  // the lines hold no station after "Remove all": the dialog stays
+    // the lines hold no station after "Remove all": the dialog stays
+    {"Line settings/button Goto Interpretation mode", Same},
     {"Line settings/quor::Chart/shift+right/Options", Window},
     {"Line settings/quor::Chart/shift+right/Default", View},
     {"Line settings/quor::Chart/shift+right/Fix", View},
@@ -1024,25 +1033,35 @@ const Expected otherWindowsTable[] = {
     {"Borehole editor/File/Save project", File},
     {"Borehole editor/File/Exit", Window},
     {"Borehole editor/Options/Add borehole", View},
-    {"Borehole editor/Options/Remove borehole", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/Options/Remove borehole", Same},
     {"Borehole editor/Options/Add layer", View},
     {"Borehole editor/Options/Remove layer", View},
-    {"Borehole editor/Options/Prev borehole", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
-    {"Borehole editor/Options/Next borehole", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
-    {"Borehole editor/Options/Refresh image", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
-    {"Borehole editor/Options/Sort boreholes", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/Options/Prev borehole", Same},
+    // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/Options/Next borehole", Same},
+    // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/Options/Refresh image", Same},
+    // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/Options/Sort boreholes", Same},
     {"Borehole editor/button Open", Ask},
     {"Borehole editor/button Save", File},
     {"Borehole editor/button Add new borehole", View},
     {"Borehole editor/button Remove borehole", View},
     {"Borehole editor/button Add layer", View},
     {"Borehole editor/button Delete layer", View},
-    {"Borehole editor/button Column mode", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button Column mode", Same},
     {"Borehole editor/button carotage mode", Ask},
-    {"Borehole editor/button Prev borehole", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
-    {"Borehole editor/button Next borehole", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
-    {"Borehole editor/button Repaint", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
-    {"Borehole editor/button Sort boreholes by coordinates", Same},  // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button Prev borehole", Same},
+    // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button Next borehole", Same},
+    // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button Repaint", Same},
+    // one borehole: nothing to remove, step to, sort or repaint; column mode already
+    {"Borehole editor/button Sort boreholes by coordinates", Same},
     {"Borehole editor/button Chart color", Ask},
     {"Borehole editor/button Options", Menu},
     {"Borehole editor/button Options/Load default palette ", Ask},
@@ -1054,18 +1073,26 @@ const Expected otherWindowsTable[] = {
     {"VES notepad/button −", View},
     {"VES notepad/button Copy", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
     {"VES notepad/button Paste", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
-    {"VES notepad/button Prev point", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
-    {"VES notepad/button Prev point [Right]", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
-    {"VES notepad/button Next point", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
-    {"VES notepad/button Next point [Right]", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/button Prev point", Same},
+    // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/button Prev point [Right]", Same},
+    // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/button Next point", Same},
+    // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/button Next point [Right]", Same},
     {"VES notepad/button Goto interpretation mode", Message},
     {"VES notepad/QWidget/right PopupMenu1/Delete line", View},
-    {"VES notepad/QWidget/right PopupMenu1/Insert line", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
-    {"VES notepad/QWidget/right PopupMenu1/Copy line", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
-    {"VES notepad/QWidget/right PopupMenu1/Paste line", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/QWidget/right PopupMenu1/Insert line", Same},
+    // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/QWidget/right PopupMenu1/Copy line", Same},
+    // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/QWidget/right PopupMenu1/Paste line", Same},
     {"VES notepad/QWidget/right PopupMenu2/Paste from Excel", View},
     {"VES notepad/quor::Chart/right PopupMenu3/Shift segments to first", View},
-    {"VES notepad/quor::Chart/right PopupMenu3/Shift segments to last", Same},  // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    // the notepad is empty: nothing to copy, paste, insert, shift or step through
+    {"VES notepad/quor::Chart/right PopupMenu3/Shift segments to last", Same},
     {"VES notepad/quor::Chart/right PopupMenu3/Shift segments to user", Ask},
     {"VES notepad/quor::Chart/shift+right/Options", Window},
     {"VES notepad/quor::Chart/shift+right/Default", Same},  // the axis has its default look already
