@@ -1,49 +1,49 @@
 // Every menu item, toolbar button and popup item of the program's windows, run on a loaded
 // survey of two lines with the dialogs answered by script: each changes the project or a view,
 // opens a window, asks something or writes a file, or is disabled; none is connected to nothing,
-// ends the program or loses the project.
+// ends the program or loses the project. With QUOR_MENUWALK_DISCOVER set, the walk prints what
+// each item did in the form of the tables below.
 #include <QAbstractButton>
-#include <QApplication>
-#include <QCryptographicHash>
-#include <QDialog>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QCryptographicHash>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QContextMenuEvent>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <algorithm>
 #include <map>
 #include <set>
 
 #include "app/mainform.h"
-#include "app/optionscommands.h"
 #include "app/views/viewrefresh.h"
-#include "ui/chart/chart.h"
-#include "ui/chart/chartaxis.h"
-#include "views/boreholes/boreholeeditor.h"
-#include "views/geology/geologicaleditor.h"
 #include "core/files/projectstream.h"
 #include "core/project/dataconfig.h"
 #include "core/settings/settings.h"
 #include "mainform_fixture.h"
 #include "modelling/engine_registration.h"
 #include "test_support.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "views/boreholes/boreholeeditor.h"
+#include "views/geology/geologicaleditor.h"
 
 namespace quor {
 namespace {
@@ -60,7 +60,7 @@ enum Effect : unsigned {
     View = 2,       // what a window shows, or a setting of the views
     Window = 4,     // a window opened, closed or was run modally
     File = 8,       // a file was written or removed
-    Ask = 16,       // a question, a file dialog or a popup was put to the user
+    Ask = 16,       // a question or a file dialog was put to the user
     Message = 32,   // a message was shown
     Quit = 64,      // the program was ended (through the fixture's quit routine)
     Tick = 128,     // the item's own tick changed (a choice read by another command)
