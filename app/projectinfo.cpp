@@ -142,7 +142,8 @@ void ConnectInformationCommands(TMainForm* form) {
 void Projectinformation1Click(QWidget* parent) {
     auto& profile = project.profile;
     if (profile.lineStations.empty()) return;
-    if (profile.notes.size() < 10) profile.notes.resize(10);
+    const size_t had = profile.notes.size();
+    if (had < 10) profile.notes.resize(10);
     Tprjinf dialog(parent);
     for (int i = 0; i < 10; ++i) dialog.edit(i)->setText(QString::fromStdString(profile.notes[static_cast<size_t>(i)]));
     modal().execDialog(&dialog);
@@ -153,6 +154,9 @@ void Projectinformation1Click(QWidget* parent) {
         int col = 0, row = 0;
         if (InfoTableCell(i, col, row)) grid->setCell(col, row, text);
     }
+    // The empty lines added for the dialog are no change of the project: a look at the
+    // information alone does not make the work unsaved.
+    while (profile.notes.size() > had && profile.notes.back().empty()) profile.notes.pop_back();
 }
 
 }  // namespace quor

@@ -211,7 +211,9 @@ void Teditboundfrm::buildControls() {
     Removepicture1 = item(file, "Removepicture1", "Remove picture", &Teditboundfrm::RemovePictureClick);
     Printpreview1 = item(file, "Printpreview1", "Print preview", &Teditboundfrm::PrintPreviewClick);
     file->addSeparator();
+    // "Exit" closes the editor's window; the editor and its model stay for the next showing.
     Exit1 = item(file, "Exit1", "Exit", nullptr);
+    connect(Exit1, &QAction::triggered, this, &QWidget::close);
     QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("Options1"));
     Automaticscaling1 = item(options, "Automaticscaling1", "Automatic scaling", &Teditboundfrm::AutomaticScalingClick);

@@ -308,7 +308,7 @@ TFormsurv::TFormsurv(const DisplayState& display, QWidget* parent) : QDialog(par
     });
     SpeedButton1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(SpeedButton1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu2->popup(SpeedButton1->mapToGlobal(p)); });
+            [this](const QPoint& p) { modal().popup(PopupMenu2, SpeedButton1->mapToGlobal(p)); });
     connect(SpeedButton2, &QToolButton::clicked, this, &TFormsurv::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TFormsurv::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TFormsurv::SpeedButton4Click);

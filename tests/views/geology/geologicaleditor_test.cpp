@@ -135,6 +135,21 @@ TEST_F(GeologicalEditor, PictureBesideTheFileAndTheNumbersOfLineTwo) {
     }
 }
 
+TEST_F(GeologicalEditor, ExitClosesTheWindowAndKeepsTheModel) {
+    writePicture("pic.bmp");
+    writeAll(path("in.sec"), (path("pic.bmp") + "\r\n0 0 1000 100\r\n").toUtf8());
+    editor->OpenSection(path("in.sec"));
+    ASSERT_TRUE(model().modelLoaded);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    editor->Exit1->trigger();
+    EXPECT_FALSE(editor->isVisible());
+    // The next showing finds the same section.
+    EXPECT_TRUE(model().modelLoaded);
+    EXPECT_EQ(model().boxX2, 1000);
+    EXPECT_EQ(editor->pictureFile, path("pic.bmp"));
+}
+
 TEST_F(GeologicalEditor, SaveAndReopenGiveTheSameModel) {
     writePicture("pic.bmp");
     writeAll(path("in.sec"), (path("pic.bmp") + "\r\n-50 0 1250 160.5\r\n").toUtf8());

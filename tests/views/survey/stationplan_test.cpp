@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTest>
 #include <QLabel>
 #include <QSpinBox>
 #include <QToolButton>
@@ -18,6 +21,19 @@ using test::Station;
 ar3 sevenStations() {
     return {Station("a", 0, 0), Station("b", 100, 0), Station("c", 200, 0), Station("d", 300, 0),
             Station("e", 0, 200), Station("f", 100, 200), Station("g", 200, 200)};
+}
+
+TEST(StationPlan, TheRightButtonOfNewLineAsksItsMenuThroughTheDialogs) {
+    PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}});
+    t.scripted.dialogs.popupChoice = t.form->Cursortonearpoint1->text();
+    const bool ticked = t.form->Cursortonearpoint1->isChecked();
+    QTest::mouseClick(t.form->SpeedButton1, Qt::RightButton);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2));
+    QApplication::sendEvent(t.form->SpeedButton1, &event);
+    ASSERT_EQ(t.scripted.dialogs.popupMenus.size(), 1);
+    EXPECT_TRUE(t.scripted.dialogs.popupMenus[0].contains(t.form->Setlinecoordinates1->text()));
+    EXPECT_NE(t.form->Cursortonearpoint1->isChecked(), ticked);
 }
 
 TEST(StationPlan, NamesOfALongLineStandClearOfEachOther) {
