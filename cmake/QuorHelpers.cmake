@@ -74,13 +74,19 @@ set(QUOR_PCH_QT <qcustomplot.h> <QAction> <QApplication> <QCheckBox> <QComboBox>
     <QVBoxLayout> <QWidget>)
 set(QUOR_PCH_QTTEST <QTemporaryDir> <QTest>)
 
-# quor_precompile(target [QT] [TEST]): the standard headers, with QT the Qt and chart headers,
-# with TEST GoogleTest (and QtTest when QT is given too).
+# quor_precompile(target [QT] [TEST] [FROM donor]): the standard headers, with QT the Qt and chart
+# headers, with TEST GoogleTest (and QtTest when QT is given too). FROM uses the header the donor
+# target precompiled (same headers, same compiler options, the donor's definitions a subset of the
+# target's): one precompiled header serves all the GUI libraries, one all the GUI test programs.
 function(quor_precompile target)
   if(NOT QUOR_PCH OR NOT TARGET ${target})
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 _a "QT;TEST" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 _a "QT;TEST" "FROM" "")
+  if(_a_FROM AND TARGET ${_a_FROM})
+    target_precompile_headers(${target} REUSE_FROM ${_a_FROM})
+    return()
+  endif()
   set(_headers ${QUOR_PCH_STD})
   if(_a_QT)
     list(APPEND _headers ${QUOR_PCH_QT})
