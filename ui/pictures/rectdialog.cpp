@@ -8,6 +8,7 @@
 
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
+#include "ui/chart/chart.h"
 #include "ui/modal.h"
 
 namespace quor {
@@ -54,6 +55,22 @@ bool AskRectangle(QWidget* parent, const QString& caption, const double offered[
         }
         typed[i] = v;
     }
+    return true;
+}
+
+bool AskChartRectangle(QWidget* parent, const QString& caption, const Chart& chart, double& x1, double& y1,
+                       double& x2, double& y2) {
+    const ChartAxis* bottom = chart.bottomAxis();
+    const ChartAxis* left = chart.leftAxis();
+    const double offset = left->displayOffset, factor = left->displayFactor;
+    const double offered[4] = {bottom->minimum(), (left->minimum() + offset) * factor, bottom->maximum(),
+                               (left->maximum() + offset) * factor};
+    double typed[4];
+    if (!AskRectangle(parent, caption, offered, typed)) return false;
+    x1 = typed[0], x2 = typed[2];
+    // Unchanged texts give back the ranges themselves.
+    y1 = typed[1] == offered[1] ? left->minimum() : typed[1] / factor - offset;
+    y2 = typed[3] == offered[3] ? left->maximum() : typed[3] / factor - offset;
     return true;
 }
 

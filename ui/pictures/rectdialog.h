@@ -11,6 +11,8 @@ class QLineEdit;
 
 namespace quor {
 
+class Chart;
+
 class Trectfrm : public QDialog {
     Q_OBJECT
 public:
@@ -26,5 +28,10 @@ public:
 // as it was offered gives the value it was made from (no rounding through the text). False,
 // after a message under caption, when a text is not a number.
 bool AskRectangle(QWidget* parent, const QString& caption, const double offered[4], double typed[4]);
+
+// AskRectangle offering a plan chart's current ranges, the left axis as it labels them; the
+// answer comes back in the chart's units (an untouched left or right edge is the range itself).
+bool AskChartRectangle(QWidget* parent, const QString& caption, const Chart& chart, double& x1, double& y1,
+                       double& x2, double& y2);
 
 }  // namespace quor

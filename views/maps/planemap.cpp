@@ -552,16 +552,7 @@ void Tplfrm::LoadPlanBackground() {
         x1 = placement.x1, y1 = placement.z1, x2 = placement.x2, y2 = placement.z2;
     } else {
         // Every other picture is placed by a rectangle, offered as the map's current ranges.
-        const ChartAxis* bottom = Chart1->bottomAxis();
-        const ChartAxis* left = Chart1->leftAxis();
-        const double offset = left->displayOffset, factor = left->displayFactor;
-        const double offered[4] = {bottom->minimum(), (left->minimum() + offset) * factor, bottom->maximum(),
-                                   (left->maximum() + offset) * factor};
-        double typed[4];
-        if (!AskRectangle(this, windowTitle(), offered, typed)) return;
-        x1 = typed[0], x2 = typed[2];
-        y1 = typed[1] == offered[1] ? left->minimum() : typed[1] / factor - offset;
-        y2 = typed[3] == offered[3] ? left->maximum() : typed[3] / factor - offset;
+        if (!AskChartRectangle(this, windowTitle(), *Chart1, x1, y1, x2, y2)) return;
     }
     // The picture is read before anything changes: an unreadable one leaves the map as it was.
     QImageReader reader(picturePath);

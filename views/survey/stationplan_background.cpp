@@ -129,17 +129,7 @@ void TFormsurv::LoadStationPlanBackground() {
         x1 = typed[0], y1 = typed[1], x2 = typed[2], y2 = typed[3];
     } else {
         // The plot ranges, the left axis as it labels them.
-        const ChartAxis* bottom = Chart1->bottomAxis();
-        const ChartAxis* left = Chart1->leftAxis();
-        const double offset = left->displayOffset, factor = left->displayFactor;
-        const double offered[4] = {bottom->minimum(), (left->minimum() + offset) * factor, bottom->maximum(),
-                                   (left->maximum() + offset) * factor};
-        double typed[4];
-        if (!AskRectangle(this, caption(), offered, typed)) return;
-        x1 = typed[0], x2 = typed[2];
-        // Unchanged texts give back the ranges themselves.
-        y1 = typed[1] == offered[1] ? left->minimum() : typed[1] / factor - offset;
-        y2 = typed[3] == offered[3] ? left->maximum() : typed[3] / factor - offset;
+        if (!AskChartRectangle(this, caption(), *Chart1, x1, y1, x2, y2)) return;
     }
     placeBackground(x1, y1, x2, y2);
     if (drawing) {
