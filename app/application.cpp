@@ -6,6 +6,8 @@
 #include <exception>
 
 #include "app/mainform.h"
+#include "app/optionscommands.h"
+#include "views/boreholes/boreholeeditor.h"
 #include "views/geology/geologicaleditor.h"
 
 #include "ui/modal.h"
@@ -46,6 +48,8 @@ void TakeCommandLineFile(TMainForm& mainForm, const QStringList& arguments) {
     const QString file = QFileInfo(arguments[1]).absoluteFilePath();
     mainForm.setCommandLineFile(file);
     mainForm.geologicalEditor()->setCommandLineFile(file);
+    // A borehole file opens in the borehole editor at its first tick.
+    if (Tbhfrm1* editor = boreholeEditor(mainForm)) editor->setCommandLineFile(file);
 }
 
 }  // namespace quor

@@ -1,10 +1,13 @@
 #include "app/optionscommands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "app/mainform.h"
@@ -32,6 +35,43 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // The first model section of the layout (the one that draws the boreholes), or null.
 ModelSectionView* firstModelSection() { return viewRegistry().modelSections[0]; }
+
+// True when the file begins with the mark of the binary borehole file; a borehole list of text
+// does not.
+bool isBinaryCrtFile(const QString& name) {
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(sizeof(double));
+    if (head.size() != static_cast<qsizetype>(sizeof(double))) return false;
+    const quint64 bits = qFromLittleEndian<quint64>(head.constData());
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value == CrtFileMark;
+}
+
+// Two lists hold the same boreholes when their binary forms are equal, leaving out what drawing
+// and preparing a list compute (column edges, value ranges, robust means, ground level).
+bool sameBoreholes(arcar a, arcar b) {
+    if (a.size() != b.size()) return false;
+    for (arcar* list : {&a, &b})
+        for (carotagedata& r : *list) {
+            r.columnLeft = r.columnRight = 0;
+            r.valueRange = {};
+            r.median = 0;
+            r.elevation = 0;
+        }
+    return CrtFileBytes(a, false) == CrtFileBytes(b, false);
+}
+
+// A ".crt" name beside a borehole list that names no existing file: "<list>_edited.crt", then
+// "<list>_edited2.crt" and so on.
+QString newCrtNameBeside(const QString& list) {
+    const QFileInfo info(list);
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("_edited");
+    QString name = stem + QStringLiteral(".crt");
+    for (int i = 2; QFileInfo::exists(name); ++i) name = stem + QString::number(i) + QStringLiteral(".crt");
+    return name;
+}
 
 }  // namespace
 
@@ -140,19 +180,46 @@ void Createeditboreholedata1Click(TMainForm& form) {
     editor->show();
     editor->Repaint();
     editor->hide();
+    // The list as the editor holds it before the user sees it, to tell whether it was changed.
+    const arcar handedOver = editor->TakeBoreholes();
     modal().execDialog(editor);
 
-    // The list is saved however the editor was closed: into the borehole file in use when it
-    // exists, else into the program's own file, which is the borehole file from now on. A failed
-    // save leaves the name of the file in use (the message says what failed).
+    arcar edited = editor->TakeBoreholes();
     const QString inUse = qs(boreholeFilePath);
-    const bool useOwn = inUse.isEmpty() || !QFileInfo(inUse).isFile();
     const QString own = qs(ProgramCrtFile());
-    const QString target = useOwn ? own : inUse;
-    if (useOwn) QDir().mkpath(QFileInfo(own).absolutePath());
-    if (editor->SaveCrtFile(target)) boreholeFilePath = own.toStdString();
+    if (!inUse.isEmpty() && QFileInfo(inUse).isFile() && !isBinaryCrtFile(inUse)) {
+        // The boreholes came from a borehole list of text (naming its layer files): that list is
+        // never replaced by the binary form. Unchanged, it stays the borehole file; an edited
+        // list goes where the user says, offered as a new ".crt" beside the list, or, without
+        // an answer, into the program's own file.
+        if (sameBoreholes(handedOver, edited)) {
+            // The project's list stays as it was read.
+            editor->SetBoreholes({});
+            first->AttachBoreholes();
+            first->BoreholesChanged();
+            return;
+        }
+        const FileChoice choice = modal().saveFile(&form, QStringLiteral("Save borehole data"), QFileInfo(inUse).absolutePath(),
+                                                   QStringLiteral("BoreHole data [*.crt]|*.crt"), 1, newCrtNameBeside(inUse));
+        QString target = own;
+        if (choice.accepted()) {
+            const QFileInfo chosen(choice.fileName);
+            target = chosen.suffix().isEmpty() ? choice.fileName + QStringLiteral(".crt") : choice.fileName;
+        } else {
+            QDir().mkpath(QFileInfo(own).absolutePath());
+        }
+        if (editor->SaveCrtFile(target)) boreholeFilePath = target.toStdString();
+    } else {
+        // The list is saved however the editor was closed: into the borehole file in use when it
+        // exists, else into the program's own file, which is the borehole file from now on. A
+        // failed save leaves the name of the file in use (the message says what failed).
+        const bool useOwn = inUse.isEmpty() || !QFileInfo(inUse).isFile();
+        const QString target = useOwn ? own : inUse;
+        if (useOwn) QDir().mkpath(QFileInfo(own).absolutePath());
+        if (editor->SaveCrtFile(target)) boreholeFilePath = own.toStdString();
+    }
 
-    boreholes = editor->TakeBoreholes();
+    boreholes = std::move(edited);
     editor->SetBoreholes({});  // the editor's series and pictures go
     first->AttachBoreholes();
     first->BoreholesChanged();

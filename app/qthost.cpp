@@ -22,14 +22,20 @@ static QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 void QtHost::setStatusText(int panel, const std::string& text) { mainForm_->setStatusPanelText(panel, qs(text)); }
 
-void QtHost::showMessage(const std::string& text) { modal().message(mainForm_, qs(programName), qs(text)); }
+// The core asks for whichever window the user works in: the questions and messages belong to the
+// window in front (an editor over the main window, a modal window), else to the main window.
+QWidget* QtHost::askingWindow() const { return DialogParent(mainForm_); }
 
-bool QtHost::askYesNo(const std::string& text) { return modal().yesNo(mainForm_, qs(programName), qs(text)); }
+void QtHost::showMessage(const std::string& text) { modal().message(askingWindow(), qs(programName), qs(text)); }
 
-bool QtHost::askOkCancel(const std::string& text) { return modal().okCancel(mainForm_, qs(programName), qs(text)); }
+bool QtHost::askYesNo(const std::string& text) { return modal().yesNo(askingWindow(), qs(programName), qs(text)); }
+
+bool QtHost::askOkCancel(const std::string& text) {
+    return modal().okCancel(askingWindow(), qs(programName), qs(text));
+}
 
 std::string QtHost::inputBox(const std::string& caption, const std::string& prompt, const std::string& def) {
-    return modal().input(mainForm_, qs(caption), qs(prompt), qs(def)).toStdString();
+    return modal().input(askingWindow(), qs(caption), qs(prompt), qs(def)).toStdString();
 }
 
 void QtHost::processMessages() {

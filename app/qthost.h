@@ -68,6 +68,9 @@ public:
     // The folder the open and save dialogs start in.
     QString fileDialogFolder() const { return fileDialogFolder_; }
 
+    // The window the core's questions and messages belong to (DialogParent of the main window).
+    QWidget* askingWindow() const;
+
 private:
     TMainForm* mainForm_;
     QString fileDialogFolder_;

@@ -23,6 +23,9 @@ public:
         QString caption;
         QString text;     // prompt, message text or filter
         QString extra;    // default answer, folder or initial name
+        // The window the question was asked for (the parent handed to the seam; for a window
+        // run modally, the window's parent).
+        QWidget* parent = nullptr;
     };
 
     std::deque<bool> yesNoAnswers;          // also okCancel
@@ -50,80 +53,80 @@ public:
         return k;
     }
 
-    void message(QWidget*, const QString& caption, const QString& text) override {
-        calls.push_back({"message", caption, text, {}});
+    void message(QWidget* parent, const QString& caption, const QString& text) override {
+        calls.push_back({"message", caption, text, {}, parent});
     }
-    bool yesNo(QWidget*, const QString& caption, const QString& text) override {
-        calls.push_back({"yesNo", caption, text, {}});
+    bool yesNo(QWidget* parent, const QString& caption, const QString& text) override {
+        calls.push_back({"yesNo", caption, text, {}, parent});
         return take(yesNoAnswers, false);
     }
-    bool okCancel(QWidget*, const QString& caption, const QString& text) override {
-        calls.push_back({"okCancel", caption, text, {}});
+    bool okCancel(QWidget* parent, const QString& caption, const QString& text) override {
+        calls.push_back({"okCancel", caption, text, {}, parent});
         return take(yesNoAnswers, false);
     }
-    YesNoCancel yesNoCancel(QWidget*, const QString& caption, const QString& text) override {
-        calls.push_back({"yesNoCancel", caption, text, {}});
+    YesNoCancel yesNoCancel(QWidget* parent, const QString& caption, const QString& text) override {
+        calls.push_back({"yesNoCancel", caption, text, {}, parent});
         return take(yesNoCancelAnswers, YesNoCancel::Cancel);
     }
-    int twoButtons(QWidget*, const QString& caption, const QString& text, const QString& first,
+    int twoButtons(QWidget* parent, const QString& caption, const QString& text, const QString& first,
                    const QString& second) override {
-        calls.push_back({"twoButtons", caption, text, first + "|" + second});
+        calls.push_back({"twoButtons", caption, text, first + "|" + second, parent});
         return take(buttonAnswers, -1);
     }
-    QString input(QWidget*, const QString& caption, const QString& prompt, const QString& def) override {
-        calls.push_back({"input", caption, prompt, def});
+    QString input(QWidget* parent, const QString& caption, const QString& prompt, const QString& def) override {
+        calls.push_back({"input", caption, prompt, def, parent});
         QString a = take(inputAnswers, QString());
         return a.isNull() ? def : a;
     }
-    bool inputQuery(QWidget*, const QString& caption, const QString& prompt, QString& answer) override {
-        calls.push_back({"inputQuery", caption, prompt, answer});
+    bool inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& answer) override {
+        calls.push_back({"inputQuery", caption, prompt, answer, parent});
         QString a = take(inputAnswers, QString());
         if (a.isNull())
             return false;
         answer = a;
         return true;
     }
-    QString openFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter) override {
-        calls.push_back({"open", caption, filter, dir});
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override {
+        calls.push_back({"open", caption, filter, dir, parent});
         return take(fileAnswers, FileChoice{}).fileName;
     }
-    QString saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter) override {
-        calls.push_back({"save", caption, filter, dir});
+    QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override {
+        calls.push_back({"save", caption, filter, dir, parent});
         return take(fileAnswers, FileChoice{}).fileName;
     }
-    FileChoice openFile(QWidget*, const QString& caption, const QString& dir, const QString& filter, int) override {
-        calls.push_back({"open", caption, filter, dir});
+    FileChoice openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter, int) override {
+        calls.push_back({"open", caption, filter, dir, parent});
         return take(fileAnswers, FileChoice{});
     }
-    FileChoice saveFile(QWidget*, const QString& caption, const QString& dir, const QString& filter, int,
+    FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter, int,
                         const QString& initialName) override {
-        calls.push_back({"save", caption, filter, initialName.isEmpty() ? dir : initialName});
+        calls.push_back({"save", caption, filter, initialName.isEmpty() ? dir : initialName, parent});
         return take(fileAnswers, FileChoice{});
     }
-    QString chooseFolder(QWidget*, const QString& caption, const QString& dir) override {
-        calls.push_back({"folder", caption, {}, dir});
+    QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override {
+        calls.push_back({"folder", caption, {}, dir, parent});
         return take(folderAnswers, QString());
     }
-    bool chooseFont(QWidget*, QFont& font) override {
-        calls.push_back({"font", {}, {}, {}});
+    bool chooseFont(QWidget* parent, QFont& font) override {
+        calls.push_back({"font", {}, {}, {}, parent});
         if (fontAnswers.empty())
             return false;
         font = take(fontAnswers, QFont());
         return true;
     }
-    bool chooseColor(QWidget*, QColor& color) override {
-        calls.push_back({"color", {}, {}, {}});
+    bool chooseColor(QWidget* parent, QColor& color) override {
+        calls.push_back({"color", {}, {}, {}, parent});
         if (colorAnswers.empty())
             return false;
         color = take(colorAnswers, QColor());
         return true;
     }
-    bool choosePrinter(QWidget*, QPrinter&) override {
-        calls.push_back({"printer", {}, {}, {}});
+    bool choosePrinter(QWidget* parent, QPrinter&) override {
+        calls.push_back({"printer", {}, {}, {}, parent});
         return take(printerAnswers, false);
     }
     int execDialog(QDialog* dialog) override {
-        calls.push_back({"exec", dialog ? dialog->windowTitle() : QString(), {}, {}});
+        calls.push_back({"exec", dialog ? dialog->windowTitle() : QString(), {}, {}, dialog ? dialog->parentWidget() : nullptr});
         if (!onExec || !dialog)
             return 0;
         dialog->show();

@@ -1,6 +1,7 @@
 #include "ui/modal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -10,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QWindow>
 
 namespace quor {
 
@@ -35,21 +37,79 @@ QStringList FileFilterList(const QString& pipeFilter) {
 
 QString ConvertFileFilter(const QString& pipeFilter) { return FileFilterList(pipeFilter).join(QStringLiteral(";;")); }
 
+namespace {
+
+// The top-level widget of a platform window, or null.
+QWidget* widgetOfWindow(const QWindow* window) {
+    if (!window) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return w;
+    return nullptr;
+}
+
+// The window that `window` belongs to: its parent's window, else its transient parent.
+QWidget* ownerOf(const QWidget* window) {
+    if (QWidget* p = window->parentWidget()) return p->window();
+    return window->windowHandle() ? widgetOfWindow(window->windowHandle()->transientParent()) : nullptr;
+}
+
+// True when `window` belongs to `owner`, directly or through windows between them.
+bool ownedBy(const QWidget* window, const QWidget* owner) {
+    int depth = 0;
+    for (const QWidget* w = ownerOf(window); w && depth < 32; w = ownerOf(w), ++depth)
+        if (w == owner) return true;
+    return false;
+}
+
+bool staysOnTop(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+}  // namespace
+
+QWidget* DialogParent(QWidget* requested) {
+    QWidget* modalFront = QApplication::activeModalWidget();
+    QWidget* front = modalFront ? modalFront : QApplication::activeWindow();
+    if (front && !front->isVisible()) front = nullptr;
+    if (!front) return requested;
+    if (!requested) return front;
+    QWidget* asking = requested->window();
+    // The active window itself, or a window of it that stands in front of it.
+    if (asking == front || ownedBy(asking, front)) return requested;
+    if (!asking->isVisible()) return front;
+    // A modal dialog blocks the window that asks; a window that asking one owns, or one that
+    // stays on top of it, covers it.
+    if (front == modalFront || ownedBy(front, asking)) return front;
+    if (staysOnTop(front) && !staysOnTop(asking)) return front;
+    return requested;
+}
+
+void KeepInFrontOf(QWidget* window, QWidget* owner) {
+    if (!window || !owner) return;
+    QWidget* top = window->window();
+    QWidget* ownerWindow = owner->window();
+    if (top == ownerWindow || ownedBy(ownerWindow, top)) return;
+    QWindow* ownerHandle = ownerWindow->windowHandle();
+    if (!ownerHandle) return;
+    top->winId();  // the platform window, which carries the transient parent
+    if (QWindow* handle = top->windowHandle()) handle->setTransientParent(ownerHandle);
+}
+
 void ModalDialogs::message(QWidget* parent, const QString& caption, const QString& text) {
-    QMessageBox::information(parent, caption, text);
+    QMessageBox::information(DialogParent(parent), caption, text);
 }
 
 bool ModalDialogs::yesNo(QWidget* parent, const QString& caption, const QString& text) {
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(DialogParent(parent), caption, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 bool ModalDialogs::okCancel(QWidget* parent, const QString& caption, const QString& text) {
-    return QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return QMessageBox::question(DialogParent(parent), caption, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
 }
 
 YesNoCancel ModalDialogs::yesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
-    const auto b = QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                         QMessageBox::Yes);
+    const auto b = QMessageBox::question(DialogParent(parent), caption, text,
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (b == QMessageBox::Yes)
         return YesNoCancel::Yes;
     return b == QMessageBox::No ? YesNoCancel::No : YesNoCancel::Cancel;
@@ -57,7 +117,7 @@ YesNoCancel ModalDialogs::yesNoCancel(QWidget* parent, const QString& caption, c
 
 int ModalDialogs::twoButtons(QWidget* parent, const QString& caption, const QString& text, const QString& first,
                              const QString& second) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, DialogParent(parent));
     QPushButton* b1 = box.addButton(first, QMessageBox::AcceptRole);
     QPushButton* b2 = box.addButton(second, QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel)->hide();
@@ -72,31 +132,31 @@ int ModalDialogs::twoButtons(QWidget* parent, const QString& caption, const QStr
 
 QString ModalDialogs::input(QWidget* parent, const QString& caption, const QString& prompt, const QString& def) {
     bool ok = false;
-    QString s = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, def, &ok);
+    QString s = QInputDialog::getText(DialogParent(parent), caption, prompt, QLineEdit::Normal, def, &ok);
     return ok ? s : def;
 }
 
 bool ModalDialogs::inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& answer) {
     bool ok = false;
-    QString s = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, answer, &ok);
+    QString s = QInputDialog::getText(DialogParent(parent), caption, prompt, QLineEdit::Normal, answer, &ok);
     if (ok)
         answer = s;
     return ok;
 }
 
 QString ModalDialogs::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, caption, dir, ConvertFileFilter(filter));
+    return QFileDialog::getOpenFileName(DialogParent(parent), caption, dir, ConvertFileFilter(filter));
 }
 
 QString ModalDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, dir, ConvertFileFilter(filter));
+    return QFileDialog::getSaveFileName(DialogParent(parent), caption, dir, ConvertFileFilter(filter));
 }
 
 namespace {
 
 FileChoice runFileDialog(QWidget* parent, const QString& caption, const QString& dir, const QString& pipeFilter,
                          int filterIndex, const QString& initialName, bool save) {
-    QFileDialog dlg(parent, caption, dir);
+    QFileDialog dlg(DialogParent(parent), caption, dir);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = FileFilterList(pipeFilter);
@@ -128,19 +188,19 @@ FileChoice ModalDialogs::saveFile(QWidget* parent, const QString& caption, const
 }
 
 QString ModalDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& dir) {
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    return QFileDialog::getExistingDirectory(DialogParent(parent), caption, dir);
 }
 
 bool ModalDialogs::chooseFont(QWidget* parent, QFont& font) {
     bool ok = false;
-    QFont f = QFontDialog::getFont(&ok, font, parent);
+    QFont f = QFontDialog::getFont(&ok, font, DialogParent(parent));
     if (ok)
         font = f;
     return ok;
 }
 
 bool ModalDialogs::chooseColor(QWidget* parent, QColor& color) {
-    QColor c = QColorDialog::getColor(color, parent);
+    QColor c = QColorDialog::getColor(color, DialogParent(parent));
     if (!c.isValid())
         return false;
     color = c;
@@ -148,11 +208,15 @@ bool ModalDialogs::chooseColor(QWidget* parent, QColor& color) {
 }
 
 bool ModalDialogs::choosePrinter(QWidget* parent, QPrinter& printer) {
-    QPrintDialog dlg(&printer, parent);
+    QPrintDialog dlg(&printer, DialogParent(parent));
     return dlg.exec() == QDialog::Accepted;
 }
 
-int ModalDialogs::execDialog(QDialog* dialog) { return dialog ? dialog->exec() : 0; }
+int ModalDialogs::execDialog(QDialog* dialog) {
+    if (!dialog) return 0;
+    KeepInFrontOf(dialog, DialogParent(dialog->parentWidget()));
+    return dialog->exec();
+}
 
 QAction* ModalDialogs::popup(QMenu* menu, const QPoint& globalPos) { return menu ? menu->exec(globalPos) : nullptr; }
 

@@ -1,7 +1,8 @@
 // The seam for the GUI's own modal steps (message, question and input boxes, file, font, colour
 // and printer dialogs, popup menus), so that a test can answer them without a window blocking.
 // Every window of the program asks through modal(); tests install a scripted implementation
-// (tests/scripted_dialogs.h).
+// (tests/scripted_dialogs.h). The real dialogs take their parent through DialogParent, so that
+// whatever asks, the dialog opens in front of the window the user works in.
 #pragma once
 
 #include <QString>
@@ -65,11 +66,25 @@ public:
     virtual bool chooseColor(QWidget* parent, QColor& color);
     // The print dialog for a printer; false when cancelled.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer);
-    // Runs a window of ours modally and returns its result (QDialog::Accepted or Rejected).
+    // Runs a window of ours modally and returns its result (QDialog::Accepted or Rejected). The
+    // window is kept in front of the window it belongs to (DialogParent of its parent).
     virtual int execDialog(QDialog* dialog);
     // Shows a popup menu at a global position and returns the chosen action (nullptr: none).
     virtual QAction* popup(QMenu* menu, const QPoint& globalPos);
 };
+
+// The window a dialog, question or message belongs to, so that a window manager keeps it in
+// front: the window that asks (`requested`, or the window it lies in), unless the active window
+// stands in front of it (a modal dialog, a window the asking one owns, or a window that stays on
+// top while the asking one does not); then the active window. Without a window that asks (or
+// with a hidden one), the active window. Null only when neither is there.
+QWidget* DialogParent(QWidget* requested);
+
+// Makes a window of ours belong to `owner`'s window while it is shown (its transient parent, so
+// the window manager keeps it in front of the owner), without a change of who owns and deletes
+// it: for windows made once for the whole run and shown for whichever window asks. Nothing
+// happens without an owner, for the window itself, or when the owner belongs to the window.
+void KeepInFrontOf(QWidget* window, QWidget* owner);
 
 // The modal dialogs in use; tests install their own.
 ModalDialogs& modal();

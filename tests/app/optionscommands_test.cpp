@@ -2,8 +2,11 @@
 // viewer, and the borehole commands with the first model section and the borehole editor.
 #include "app/optionscommands.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
+#include "app/application.h"
 #include "app/views/layout.h"
 #include "core/geology/crtfile.h"
 #include "core/model_fixtures.h"
@@ -307,6 +310,94 @@ TEST_F(BoreholeCommands, AFailedSaveSaysSoAndKeepsTheFileInUse) {
     ASSERT_FALSE(dialogs.calls.empty());
     EXPECT_EQ(dialogs.calls.back().kind, "message");
     EXPECT_TRUE(boreholeFilePath.empty());
+}
+
+QByteArray fileBytes(const std::string& name) {
+    QFile f(QString::fromStdString(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeText(const std::string& name, const QByteArray& text) {
+    QFile f(QString::fromStdString(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+TEST_F(BoreholeCommands, ATextListIsNeverRewrittenWhenTheEditorCloses) {
+    // A borehole list of text naming its layer file, loaded as the user's borehole file.
+    writeText(path("w1.txt"), "0 100 255 3 sand\r\n5 100 255 3 sand\r\n5 50 65280 1 clay\r\n12 50 65280 1 clay\r\n");
+    writeText(path("wells.crt"), QByteArray::fromStdString(path("w1.txt")) + "\r\nW1\r\n20 2 2 0 0 0\r\n");
+    const QByteArray list = fileBytes(path("wells.crt"));
+    const QByteArray layers = fileBytes(path("w1.txt"));
+    dialogs.fileAnswers.push_back({QString::fromStdString(path("wells.crt")), 1});
+    form->runCommand("Loadboreholedata1");
+    ASSERT_EQ(boreholes.size(), 1u);
+    ASSERT_EQ(boreholeFilePath, path("wells.crt"));
+
+    // Closed without a change: the list stays the borehole file, as it was.
+    dialogs.calls.clear();
+    form->runCommand("Createeditboreholedata1");
+    EXPECT_EQ(fileBytes(path("wells.crt")), list);
+    EXPECT_EQ(fileBytes(path("w1.txt")), layers);
+    EXPECT_EQ(boreholeFilePath, path("wells.crt"));
+    EXPECT_FALSE(dialogs.kinds().contains("save"));
+    ASSERT_EQ(boreholes.size(), 1u);
+
+    // Edited: the list goes where the user says, a new name beside the list offered.
+    dialogs.onExec = [&](QDialog*) {
+        if (!editor->boreholes.empty()) editor->boreholes[0].title = "W1 edited";
+        return 0;
+    };
+    dialogs.fileAnswers.push_back({QString::fromStdString(path("edited")), 1});
+    form->runCommand("Createeditboreholedata1");
+    EXPECT_EQ(fileBytes(path("wells.crt")), list);
+    EXPECT_EQ(fileBytes(path("w1.txt")), layers);
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().kind, "save");
+    EXPECT_EQ(dialogs.calls.back().extra.toStdString(), path("wells_edited.crt"));
+    EXPECT_EQ(boreholeFilePath, path("edited.crt"));
+    arcar back;
+    ASSERT_EQ(ReadCrtFile(path("edited.crt"), back, {}), CrtReadResult::Read);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].title, "W1 edited");
+
+    // The saved binary file keeps receiving the list.
+    dialogs.onExec = [&](QDialog*) {
+        if (!editor->boreholes.empty()) editor->boreholes[0].title = "W1 again";
+        return 0;
+    };
+    form->runCommand("Createeditboreholedata1");
+    back.clear();
+    ASSERT_EQ(ReadCrtFile(path("edited.crt"), back, {}), CrtReadResult::Read);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].title, "W1 again");
+
+    // The list loaded again, edited, and the save dialog cancelled: the program's own file.
+    dialogs.fileAnswers.push_back({QString::fromStdString(path("wells.crt")), 1});
+    form->runCommand("Loadboreholedata1");
+    ASSERT_EQ(boreholeFilePath, path("wells.crt"));
+    form->runCommand("Createeditboreholedata1");
+    EXPECT_EQ(fileBytes(path("wells.crt")), list);
+    EXPECT_EQ(fileBytes(path("w1.txt")), layers);
+    EXPECT_EQ(boreholeFilePath, path("own/QuorIP1D.crt"));
+    back.clear();
+    ASSERT_EQ(ReadCrtFile(path("own/QuorIP1D.crt"), back, {}), CrtReadResult::Read);
+    EXPECT_EQ(back.size(), 1u);
+}
+
+TEST_F(MainFormTest, ACrtFileNamedOnTheCommandLineOpensInTheBoreholeEditor) {
+    arcar list = {column(20, {{0, 1}, {3, 1}, {3, 2}, {8, 2}})};
+    ASSERT_TRUE(WriteCrtFile(path("wells.crt"), list, false));
+    TMainForm& f = makeForm();
+    TakeCommandLineFile(f, {QStringLiteral("QuorIP1D"), QString::fromStdString(path("wells.crt"))});
+    f.show();
+    Tbhfrm1* editor = boreholeEditor(f);
+    ASSERT_NE(editor, nullptr);
+    // At the editor's first tick.
+    QTRY_COMPARE_WITH_TIMEOUT(editor->boreholes.size(), size_t{1}, 5000);
+    EXPECT_EQ(editor->boreholes[0].depths, (arofdoubleM{3, 8}));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->Edit2->text(), "C20");
 }
 
 TEST_F(BoreholeCommands, NothingWithoutAFirstModelSection) {

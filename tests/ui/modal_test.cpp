@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "ui/modal.h"
 #include "scripted_dialogs.h"
@@ -48,4 +54,83 @@ TEST(ScriptedDialogs, AnswersInOrderAndPicksPopupItems) {
     EXPECT_EQ(hits, 1);
     EXPECT_EQ(modal().popup(&menu, {}), nullptr);
     EXPECT_EQ(d.kinds().count("popup"), 2);
+}
+
+namespace {
+
+// A main window with an editor of its own that stays on top of it, and a window of nobody's.
+struct FrontWindows {
+    QWidget main;
+    QWidget editor{&main, Qt::Window | Qt::WindowStaysOnTopHint};
+    QWidget* inEditor = new QWidget(&editor);
+    QWidget loose;
+    FrontWindows() {
+        main.resize(300, 200);
+        editor.resize(200, 100);
+        loose.resize(100, 100);
+        main.show();
+        editor.show();
+    }
+    bool activate(QWidget& w) {
+        // (A window counts as active while a window of its own is: wait for this one itself.)
+        w.activateWindow();
+        return QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; });
+    }
+};
+
+}  // namespace
+
+TEST(DialogParent, TheWindowInFrontOfTheOneThatAsks) {
+    FrontWindows w;
+    ASSERT_TRUE(w.activate(w.editor));
+    // The main window (or nobody) asks while its editor is in front: the editor.
+    EXPECT_EQ(DialogParent(&w.main), &w.editor);
+    EXPECT_EQ(DialogParent(nullptr), &w.editor);
+    EXPECT_EQ(DialogParent(w.inEditor), w.inEditor);
+    // A hidden window that asks gives way to the window in front.
+    EXPECT_EQ(DialogParent(&w.loose), &w.editor);
+
+    // The main window active: the editor still stands in front of it, so what it asks stays its own.
+    ASSERT_TRUE(w.activate(w.main));
+    EXPECT_EQ(DialogParent(&w.editor), &w.editor);
+    EXPECT_EQ(DialogParent(&w.main), &w.main);
+    EXPECT_EQ(DialogParent(nullptr), &w.main);
+}
+
+TEST(DialogParent, TheRealMessageBoxOpensOverTheWindowInFront) {
+    FrontWindows w;
+    ASSERT_TRUE(w.activate(w.editor));
+    setModal(nullptr);
+    QPointer<QWidget> parentSeen;
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        seen = true;
+        parentSeen = box->parentWidget();
+        box->close();
+    });
+    poll.start(10);
+    modal().message(&w.main, QStringLiteral("Caption"), QStringLiteral("Text"));
+    poll.stop();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(parentSeen.data(), &w.editor);
+}
+
+TEST(KeepInFrontOf, AWindowOfTheRunBelongsToTheOneThatShowsIt) {
+    FrontWindows w;
+    QDialog single;  // made once, owned by nobody
+    KeepInFrontOf(&single, w.inEditor);
+    ASSERT_NE(single.windowHandle(), nullptr);
+    EXPECT_EQ(single.windowHandle()->transientParent(), w.editor.windowHandle());
+    EXPECT_EQ(single.parentWidget(), nullptr);
+    // Shown for another window later, it follows.
+    KeepInFrontOf(&single, &w.main);
+    EXPECT_EQ(single.windowHandle()->transientParent(), w.main.windowHandle());
+    // Never for itself nor for a window of its own.
+    QWidget own(&single, Qt::Window);
+    own.show();
+    KeepInFrontOf(&single, &own);
+    EXPECT_EQ(single.windowHandle()->transientParent(), w.main.windowHandle());
 }

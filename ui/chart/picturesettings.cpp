@@ -281,6 +281,11 @@ Tprntset& prntset() {
     return *theForm;
 }
 
-void ShowPictureSettings(QWidget* /*parent*/) { modal().execDialog(&prntset()); }
+void ShowPictureSettings(QWidget* parent) {
+    // One form serves the whole run: it opens in front of the window that asks.
+    Tprntset& form = prntset();
+    KeepInFrontOf(&form, DialogParent(parent));
+    modal().execDialog(&form);
+}
 
 }  // namespace quor

@@ -89,7 +89,8 @@ private:
 
 // The window kept for the run (created on first use).
 Tprntset& prntset();
-// Shows it modally through the dialog seam; the values stay in its controls when it closes.
+// Shows it modally through the dialog seam, in front of the window that asks (`parent`); the
+// values stay in its controls when it closes.
 void ShowPictureSettings(QWidget* parent = nullptr);
 
 }  // namespace quor

@@ -447,10 +447,20 @@ int Tbhfrm1::selectedLayer() const {
 // ---- routines ----
 
 void Tbhfrm1::ShowBorehole(int i) {
-    if (boreholes.empty()) return;
+    StringGrid* g = AdvStringGrid1;
+    if (boreholes.empty()) {
+        // Nothing to show: no values of a borehole no longer there stay in the fields.
+        if (g->rowCount() != 2) g->setRowCount(2);
+        for (int c = 0; c < 5; ++c) g->setCell(c, 1, QString());
+        g->viewport()->update();
+        Edit1->clear();
+        Edit2->clear();
+        Edit3->clear();
+        SpinEdit1->setValue(std::clamp(currentLine_ + 1, SpinEdit1->minimum(), SpinEdit1->maximum()));
+        return;
+    }
     i = std::clamp(i, 0, static_cast<int>(boreholes.size()) - 1);
     const carotagedata& b = boreholes[i];
-    StringGrid* g = AdvStringGrid1;
     g->setCell(ColH, 0, QStringLiteral("H"));
     g->setCell(ColZ, 0, QStringLiteral("Z"));
     const int layers = b.kind == 0 ? 0 : static_cast<int>(b.depths.size());
@@ -920,7 +930,12 @@ void Tbhfrm1::TimerTick() {
     if (!firstTick_) return;
     firstTick_ = false;
     if (commandLineFile_.isEmpty()) return;
-    if (QFileInfo(commandLineFile_).suffix().toLower() == QStringLiteral("crt")) OpenCrtFile(commandLineFile_);
+    if (QFileInfo(commandLineFile_).suffix().toLower() != QStringLiteral("crt")) return;
+    if (!OpenCrtFile(commandLineFile_)) return;
+    // The file named on the command line is what the user wants to see.
+    show();
+    raise();
+    activateWindow();
 }
 
 // ---- the grids ----

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
@@ -195,6 +197,22 @@ Teditboundfrm::Teditboundfrm(QWidget* parent) : QMainWindow(parent, Qt::Window |
 }
 
 Teditboundfrm::~Teditboundfrm() = default;
+
+void Teditboundfrm::showEvent(QShowEvent* event) {
+    // The first showing puts the window in the middle of its screen; later ones keep the place
+    // the user gave it.
+    if (!placed_ && !event->spontaneous() && !isMaximized() && !isFullScreen()) {
+        placed_ = true;
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (s) {
+            const QRect area = s->availableGeometry();
+            const QSize outer = frameGeometry().size();
+            move(std::max(area.left(), area.left() + (area.width() - outer.width()) / 2),
+                 std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
+        }
+    }
+    QMainWindow::showEvent(event);
+}
 
 void Teditboundfrm::buildControls() {
     // ---- menus ----

@@ -132,6 +132,7 @@ public:
     Tboxsetup111* modelSetupDialog();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -145,6 +146,7 @@ private:
     std::vector<std::pair<QToolButton*, int>> modeButtonList_;
     Tboxsetup111* setupDialog_ = nullptr;
     QString commandLineFile_;
+    bool placed_ = false;  // centred on the screen at the first showing
 };
 
 }  // namespace quor

@@ -530,6 +530,8 @@ void TPolygonChart::ShowBodyDialog(int shape, int polygon, int subPolygon) {
     dialog->polygonIndex = polygon;
     dialog->subPolygonIndex = subPolygon;
     dialog->FillBodyDialog();
+    // One dialog serves the whole run: it belongs to the window of the chart while it is shown.
+    KeepInFrontOf(dialog, window());
     modal().execDialog(dialog);
 }
 
@@ -601,10 +603,14 @@ void TPolygonChart::mousePressEvent(QMouseEvent* event) {
         return;
     }
     // While an operation runs, a press never opens the series popup.
-    if (busy) polygonEditActive = true;
+    const bool operationRunning = busy;
+    if (operationRunning) polygonEditActive = true;
     const Qt::MouseButton button = event->button();
-    // Shift with the right button belongs to the chart's popups.
-    const bool popup = button == Qt::RightButton && event->modifiers().testFlag(Qt::ShiftModifier);
+    // Shift with the right button belongs to the chart's popups, but only while nothing is under
+    // way: a right press that ends an operation (the drop of a node moved with Shift held) goes
+    // to the edit mode.
+    const bool shiftRight = button == Qt::RightButton && event->modifiers().testFlag(Qt::ShiftModifier);
+    const bool popup = shiftRight && !operationRunning;
     if (!popup) {
         trackMouse(event->position());
         if (button == Qt::LeftButton || button == Qt::RightButton) {
@@ -617,6 +623,11 @@ void TPolygonChart::mousePressEvent(QMouseEvent* event) {
                 event->accept();
                 return;
             }
+        }
+        if (shiftRight) {
+            // The press was the edit mode's: no popup of the chart, axis or legend follows.
+            event->accept();
+            return;
         }
     }
     Chart::mousePressEvent(event);

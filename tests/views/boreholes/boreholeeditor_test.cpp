@@ -696,6 +696,24 @@ TEST(BoreholeEditor, CommandLineOpensACrtFileWhateverTheCaseOfItsExtension) {
     EXPECT_TRUE(u.form->boreholes.empty());
 }
 
+TEST(BoreholeEditor, AnEmptyFileLeavesNoValuesOfThePreviousBorehole) {
+    EditorFixture t;
+    t.open({column(150, {4, 10}, -1, 12, 300)});
+    t.form->boreholes[0].title = "BH1";
+    t.form->boreholes[0].angle = 15;
+    t.form->ShowBorehole(0);
+    ASSERT_EQ(t.form->Edit2->text(), "BH1");
+    arcar none;
+    ASSERT_TRUE(WriteCrtFile(t.path("none.crt").toStdString(), none, false));
+    ASSERT_TRUE(t.form->OpenCrtFile(t.path("none.crt")));
+    EXPECT_TRUE(t.form->boreholes.empty());
+    EXPECT_EQ(t.form->Edit1->text(), "");
+    EXPECT_EQ(t.form->Edit2->text(), "");
+    EXPECT_EQ(t.form->Edit3->text(), "");
+    EXPECT_EQ(t.grid().rowCount(), 2);
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(t.grid().cell(c, 1), "") << c;
+}
+
 TEST(BoreholeEditor, SectionFileWithoutFourNumbersKeepsTheBackground) {
     EditorFixture t;
     t.open({column(150, {4, 10})});

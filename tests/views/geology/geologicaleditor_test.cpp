@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -394,6 +395,60 @@ TEST_F(EditorKeys, UndoEndsARunningOperationElseStepsBack) {
     EXPECT_EQ(model().polygons.size(), 2u);
 }
 
+TEST_F(EditorKeys, AMoveWithShiftHeldDropsOnTheRightPressInOneUndoStep) {
+    load();
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    chart().replot(QCustomPlot::rpImmediateRefresh);
+    chart().UpdatePixelScales();
+    auto pixel = [&](double x, double z) {
+        const QPointF p = chart().modelToPixel(x, z);
+        return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+    };
+    struct Case {
+        double x, z;      // the node or line vertex taken
+        double toX, toZ;  // where it is dropped
+        int mode;         // the temporary mode Shift chooses there
+    } cases[] = {
+        {200, 50, 230, 62, 5},     // a node of the body
+        {300, 50, 340, 30, 1003},  // a vertex of the free line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        QTest::mouseClick(button("SpeedButton1"), Qt::LeftButton);
+        const QPoint from = pixel(c.x, c.z), to = pixel(c.toX, c.toZ);
+        QTest::mouseMove(&chart(), from);
+        QTest::keyPress(editor.get(), Qt::Key_Shift);
+        ASSERT_EQ(chart().editMode, c.mode);
+        const int snapshots = model().undoSlotCount();
+        // Hover, pick up, drag and drop, Shift held all along. (A move to the same place is no
+        // move: the hover comes from a step beside it.)
+        QTest::mouseMove(&chart(), from + QPoint(2, 0));
+        QTest::mouseMove(&chart(), from);
+        QTest::mousePress(&chart(), Qt::LeftButton, Qt::ShiftModifier, from);
+        QTest::mouseRelease(&chart(), Qt::LeftButton, Qt::ShiftModifier, from);
+        ASSERT_TRUE(chart().busy);
+        QTest::mouseMove(&chart(), to);
+        const complex dropped{chart().mouseX, chart().mouseZ};
+        QTest::mousePress(&chart(), Qt::RightButton, Qt::ShiftModifier, to);
+        QTest::mouseRelease(&chart(), Qt::RightButton, Qt::ShiftModifier, to);
+        EXPECT_FALSE(chart().busy);
+        QTest::keyRelease(editor.get(), Qt::Key_Shift);
+        EXPECT_EQ(chart().editMode, 0);
+        // One undo step, and the releasing key puts nothing back.
+        EXPECT_EQ(model().undoSlotCount(), snapshots + 1);
+        if (c.mode == 5) {
+            const int n = static_cast<int>(model().nodes.size()) - 3;
+            EXPECT_DOUBLE_EQ(model().nodes[n].x, dropped.re);
+            EXPECT_DOUBLE_EQ(model().nodes[n].z, dropped.im);
+            EXPECT_DOUBLE_EQ(model().undoNodes(model().undoSlotCount() - 1)[n].x, dropped.re);
+        } else {
+            EXPECT_DOUBLE_EQ(model().lines[0].points[0].re, dropped.re);
+            EXPECT_DOUBLE_EQ(model().lines[0].points[0].im, dropped.im);
+        }
+    }
+}
+
 TEST_F(EditorKeys, NewLinesTakeTheLastLinesLook) {
     DefaultLineStyle.clear();
     QTest::mouseClick(button("SpeedButton19"), Qt::LeftButton);  // disabled toolbar, no lines
@@ -535,6 +590,20 @@ TEST_F(GeologicalEditor, InitFromModelSectionBuildsTheModelOnceAndRefreshesThePi
     EXPECT_EQ(model().polygons.size(), 1u);
     EXPECT_EQ(model().boxX2, 900);
     EXPECT_TRUE(model().modelLoaded);
+}
+
+TEST_F(GeologicalEditor, TheFirstShowingCentresTheWindowOnItsScreen) {
+    editor->resize(400, 300);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    const QRect area = editor->screen()->availableGeometry();
+    EXPECT_LE(std::abs(editor->frameGeometry().center().x() - area.center().x()), 2);
+    EXPECT_LE(std::abs(editor->frameGeometry().center().y() - area.center().y()), 2);
+    // Shown again, it stays where the user put it.
+    editor->hide();
+    editor->move(area.topLeft() + QPoint(5, 7));
+    editor->show();
+    EXPECT_EQ(editor->pos(), area.topLeft() + QPoint(5, 7));
 }
 
 TEST_F(GeologicalEditor, DeleteAllPolyWithoutASectionLeavesNothingToEdit) {

@@ -1,0 +1,175 @@
+// Dialogs, questions and messages asked while an editor is in front of the main window belong to
+// that editor (their parent, or the transient parent of a window kept for the whole run), so a
+// window manager shows them over it: the geological editor's "Body parameters" with its colour
+// dialog, "Picture settings", the questions and messages of opening a ".sec" file, and the
+// program's own questions and messages while the borehole editor runs.
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include "app/optionscommands.h"
+#include "app/qthost.h"
+#include "core/geology/polygontopology.h"
+#include "mainform_fixture.h"
+#include "ui/chart/picturesettings.h"
+#include "views/boreholes/boreholeeditor.h"
+#include "views/geology/bodydialog.h"
+#include "views/geology/geologicaleditor.h"
+#include "views/geology/polygonchart.h"
+
+namespace quor {
+namespace {
+
+using test::MainFormTest;
+
+struct SectionWithPicture : test::NullModelSection {
+    QImage picture{8, 4, QImage::Format_RGB32};
+    const QImage* sectionPicture() const override { return &picture; }
+};
+
+// The window a shown window belongs to: its parent's window, else its transient parent's.
+QWidget* ownerWindow(QWidget* w) {
+    if (!w) return nullptr;
+    if (QWidget* p = w->parentWidget()) return p->window();
+    const QWindow* tp = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (tp && top->windowHandle() == tp) return top;
+    return nullptr;
+}
+
+class EditorDialogs : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        TMainForm& f = makeForm();
+        f.resize(1000, 700);
+        f.show();
+        section.xMax = 1000;
+        section.zBottom = 100;
+        section.picture.fill(Qt::white);
+        viewRegistry().modelSections[0] = &section;
+        f.runCommand("Geologicaleditor1");
+        editor = f.geologicalEditor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        ASSERT_TRUE(activate(editor));
+    }
+    // Waits until the window itself is the active one (a window also counts as active while a
+    // window of its own is).
+    static bool activate(QWidget* w) {
+        w->activateWindow();
+        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; });
+    }
+    void TearDown() override {
+        viewRegistry().modelSections[0] = nullptr;
+        MainFormTest::TearDown();
+    }
+    // The seam's calls of one kind with the text.
+    const test::ScriptedDialogs::Call* call(const char* kind, const QString& text) const {
+        for (const auto& c : dialogs.calls)
+            if (c.kind == kind && c.text.contains(text)) return &c;
+        return nullptr;
+    }
+
+    SectionWithPicture section;
+    Teditboundfrm* editor = nullptr;
+};
+
+TEST_F(EditorDialogs, BodyParametersAndItsColourDialogStandOverTheEditor) {
+    TPolygonChart& chart = *editor->PolygonChart1;
+    PolygonModel& m = chart.model();
+    ASSERT_TRUE(AddPolygon({{100, 40}, {300, 40}, {300, 70}, {100, 70}}, m.polygons, m.nodes));
+    chart.RebuildShapes();
+    QWidget* bodyOwner = nullptr;
+    QDialog* body = nullptr;
+    dialogs.onExec = [&](QDialog* d) {
+        body = d;
+        bodyOwner = ownerWindow(d);
+        // "Color" opens the colour dialog over the body dialog.
+        if (auto* b = d->findChild<QPushButton*>(QStringLiteral("Button7"))) QTest::mouseClick(b, Qt::LeftButton);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    chart.ShowBodyDialog(chart.FindShape(1, 0), 1, 0);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->windowTitle(), "Body parameters");
+    EXPECT_EQ(bodyOwner, editor);
+    const auto* colour = call("color", QString());
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->parent, body);
+}
+
+TEST_F(EditorDialogs, PictureSettingsStandOverTheEditor) {
+    QWidget* owner = nullptr;
+    QString title;
+    dialogs.onExec = [&](QDialog* d) {
+        title = d->windowTitle();
+        owner = ownerWindow(d);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    editor->Outputsettings1->trigger();
+    EXPECT_EQ(title, prntset().windowTitle());
+    EXPECT_EQ(owner, editor);
+}
+
+TEST_F(EditorDialogs, OpeningASectionAsksOverTheEditor) {
+    // A section with a model block: "Do You want keep box size?".
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(QString::fromStdString(path("pic.bmp")), "BMP"));
+    {
+        QFile f(QString::fromStdString(path("plain.sec")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pic.bmp\r\n0 0 1000 100\r\n");
+    }
+    editor->OpenSection(QString::fromStdString(path("plain.sec")));
+    ASSERT_TRUE(editor->SaveFile(QString::fromStdString(path("model.sec"))));
+    editor->OpenSection(QString::fromStdString(path("model.sec")));
+    const auto* keep = call("yesNo", QStringLiteral("Do You want keep box size?"));
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->parent, editor);
+
+    // A damaged block: "Error in data file".
+    {
+        QFile f(QString::fromStdString(path("bad.sec")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pic.bmp\r\n0 0 500 50\r\n\r\nQuorPolyModelDescription2.0 QuorIP1D units:m\r\n1 2\r\n");
+    }
+    editor->OpenSection(QString::fromStdString(path("bad.sec")));
+    const auto* error = call("message", QStringLiteral("Error in data file"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->parent, editor);
+}
+
+TEST_F(EditorDialogs, TheProgramAsksOverTheWindowInFront) {
+    QtHost* h = form->qtHost();
+    ASSERT_NE(h, nullptr);
+    h->showMessage("over the geological editor");
+    EXPECT_TRUE(h->askYesNo("asked over the geological editor") == false);
+    ASSERT_EQ(dialogs.calls.size(), 2u);
+    EXPECT_EQ(dialogs.calls[0].parent, editor);
+    EXPECT_EQ(dialogs.calls[1].parent, editor);
+
+    // With the main window in front again, the main window.
+    editor->hide();
+    ASSERT_TRUE(activate(form.get()));
+    h->showMessage("over the main window");
+    EXPECT_EQ(dialogs.calls.back().parent, form.get());
+
+    // While the borehole editor runs, over the borehole editor.
+    Tbhfrm1* boreholes = boreholeEditor(*form);
+    ASSERT_NE(boreholes, nullptr);
+    QWidget* asked = nullptr;
+    boreholes->show();
+    ASSERT_TRUE(activate(boreholes));
+    h->showMessage("over the borehole editor");
+    asked = dialogs.calls.back().parent;
+    EXPECT_EQ(asked, boreholes);
+    boreholes->hide();
+}
+
+}  // namespace
+}  // namespace quor
