@@ -394,7 +394,8 @@ TEST_F(MainFormTest, ACrtFileNamedOnTheCommandLineOpensInTheBoreholeEditor) {
     Tbhfrm1* editor = boreholeEditor(f);
     ASSERT_NE(editor, nullptr);
     // At the editor's first tick.
-    QTRY_COMPARE_WITH_TIMEOUT(editor->boreholes.size(), size_t{1}, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([editor] { return !editor->boreholes.empty(); }, 5000));
+    ASSERT_EQ(editor->boreholes.size(), 1u);
     EXPECT_EQ(editor->boreholes[0].depths, (arofdoubleM{3, 8}));
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->Edit2->text(), "C20");
