@@ -7,6 +7,7 @@
 
 #include "app/mainform.h"
 #include "views/geology/geologicaleditor.h"
+#include "views/viewer3d/sectionsviewer.h"
 
 #include "ui/modal.h"
 #include "core/project/dataconfig.h"
@@ -46,6 +47,11 @@ void TakeCommandLineFile(TMainForm& mainForm, const QStringList& arguments) {
     const QString file = QFileInfo(arguments[1]).absoluteFilePath();
     mainForm.setCommandLineFile(file);
     mainForm.geologicalEditor()->setCommandLineFile(file);
+    // A viewer project or a result file opens the 3D sections viewer in its own file mode.
+    const QString ext = QFileInfo(file).suffix().toLower();
+    if (ext == QLatin1String("prj") || ext == QLatin1String("q2d"))
+        if (auto* viewer = qobject_cast<Tsect3dfrm*>(mainForm.longLivedWindow(QStringLiteral("sect3dfrm"))))
+            viewer->setCommandLineFile(file);
 }
 
 }  // namespace quor
