@@ -144,6 +144,24 @@ TEST(PlanBackground, ASecFileFindsItsPictureBesideItAndNeedsFourNumbers) {
     EXPECT_EQ(fresh.form->backgroundTool, nullptr);
 }
 
+TEST(PlanBackground, PngAndJpgPicturesAreOfferedAndLoad) {
+    BackgroundPlan t;
+    t.openSquare();
+    for (const char* format : {"PNG", "JPG"}) {
+        QImage img(5, 4, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        const QString path = t.dir.filePath(QStringLiteral("site.") + QString::fromLatin1(format).toLower());
+        ASSERT_TRUE(img.save(path, format));
+        t.load(path);
+        ASSERT_FALSE(t.scripted.dialogs.openFilters.isEmpty());
+        const QString filter = t.scripted.dialogs.openFilters.back();
+        EXPECT_TRUE(filter.contains(QLatin1String("*.png")) && filter.contains(QLatin1String("*.jpg"))) << filter.toStdString();
+        ASSERT_NE(t.form->backgroundTool, nullptr) << format;
+        EXPECT_EQ(t.form->backgroundTool->picture.size(), QSize(5, 4)) << format;
+    }
+    EXPECT_TRUE(t.scripted.dialogs.messages.isEmpty()) << t.scripted.dialogs.messages.join('|').toStdString();
+}
+
 TEST(PlanBackground, MetafilesAreRefusedAndUnreadablePicturesLeaveTheToolEmpty) {
     BackgroundPlan t;
     t.openSquare();
