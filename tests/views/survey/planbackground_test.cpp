@@ -2,6 +2,8 @@
 // and "Draw topography".
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -94,9 +96,11 @@ TEST(PlanBackground, ABitmapWithTheOfferedRectangleCoversThePlotRanges) {
         ASSERT_EQ(t.rectDialogs, 1);
         ASSERT_NE(t.form->backgroundTool, nullptr);
         EXPECT_TRUE(t.scripted.dialogs.messages.isEmpty()) << t.scripted.dialogs.messages.join('|').toStdString();
-        // Top and Bottom as the left axis labels them.
-        EXPECT_DOUBLE_EQ(t.offered[1].toDouble(), (left->minimum() + c.offset) * c.factor);
-        EXPECT_DOUBLE_EQ(t.offered[3].toDouble(), (left->maximum() + c.offset) * c.factor);
+        // Top and Bottom as the left axis labels them, in ten significant digits.
+        const double top = (left->minimum() + c.offset) * c.factor, bottomValue = (left->maximum() + c.offset) * c.factor;
+        EXPECT_NEAR(t.offered[1].toDouble(), top, std::fabs(top) * 1e-9);
+        EXPECT_NEAR(t.offered[3].toDouble(), bottomValue, std::fabs(bottomValue) * 1e-9);
+        EXPECT_LE(t.offered[1].size(), 13);
         EXPECT_EQ(t.form->backgroundCorners->xValue(0), bottom->minimum());
         EXPECT_EQ(t.form->backgroundCorners->xValue(1), bottom->maximum());
         EXPECT_EQ(t.form->backgroundCorners->yValue(0), left->minimum());
