@@ -187,6 +187,7 @@ Tplfrm::Tplfrm(DisplayState& display, QWidget* parent) : QDialog(parent) {
         l.pointer.visible = true;
         l.pointer.style = psCircle;
         l.pointer.horizSize = l.pointer.vertSize = 3;
+        l.pointer.brush.color = ChartColorDefault;  // the pointers in the marks' colours
         l.marks.visible = true;
         l.marks.transparent = true;
         l.marks.font.height = -6;

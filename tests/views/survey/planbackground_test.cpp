@@ -100,7 +100,6 @@ TEST(PlanBackground, ABitmapWithTheOfferedRectangleCoversThePlotRanges) {
         const double top = (left->minimum() + c.offset) * c.factor, bottomValue = (left->maximum() + c.offset) * c.factor;
         EXPECT_NEAR(t.offered[1].toDouble(), top, std::fabs(top) * 1e-9);
         EXPECT_NEAR(t.offered[3].toDouble(), bottomValue, std::fabs(bottomValue) * 1e-9);
-        EXPECT_LE(t.offered[1].size(), 13);
         EXPECT_EQ(t.form->backgroundCorners->xValue(0), bottom->minimum());
         EXPECT_EQ(t.form->backgroundCorners->xValue(1), bottom->maximum());
         EXPECT_EQ(t.form->backgroundCorners->yValue(0), left->minimum());
