@@ -10,7 +10,7 @@
 #include "core/project/project.h"
 #include "views/survey/segyexport.h"
 #include "views/station/arrayform.h"
-#include "views/maps/planemap.h"
+#include "views/section/planemap.h"
 #include "views/survey/utmzone.h"
 
 #include <QDir>

@@ -93,9 +93,15 @@ Tbhfrm1* boreholeEditor(TMainForm& form) { return qobject_cast<Tbhfrm1*>(form.lo
 // ---- "3D sections " ----
 
 void N3Dsections1Click(TMainForm&) {
-    if (project.profile.lines.empty() || !sectionsViewerFactory()) return;
+    if (!sectionsViewerFactory()) return;
     SectionsViewer* viewer = sectionsViewerFactory()();
     if (!viewer) return;
+    if (project.profile.lines.empty()) {
+        // Nothing of the project to show: the viewer's own result files and viewer projects.
+        viewer->SetFileMode();
+        viewer->ShowModal();
+        return;
+    }
     ProjectSectionsFill fill;
     if (!FillSectionsFromProject(viewer->viewerState(), project.profile, fill)) return;
     viewer->SetSectionRows(fill.nameHeader, fill.rows);

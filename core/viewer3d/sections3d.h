@@ -71,6 +71,7 @@ struct SectionGridRow {
     std::string name;                     // "line1", "line2", ... or the result file's name
     std::array<std::string, 4> ends;      // first vertex x, y; last vertex x, y
     bool checked = true;
+    bool secondBlock = false;             // the result file also holds polarizability
 };
 
 // One triangle of the depth plane: three indexes into element 0's points.
@@ -171,13 +172,16 @@ bool WritePlanePointTable(const SectionViewerState& state, const std::string& fi
 // Loads the result files of a viewer project into elements 2 onward (elements 0 and 1 are kept; a
 // blank element 1 is added when missing), sets the view angles, rebuilds every section and the
 // plane and recomputes the extents, then calls afterProjectOpen. A result file that is not found
-// where the project names it is looked for in the project's folder; one that still cannot be
-// read gives the message "File not found " with its name, and the others load. A project file
-// that cannot be read or whose five header lines are not usable changes nothing and gives a
-// message; the result is false then.
+// where the project names it is looked for in the project's folder; one that is still not there
+// gives the message "File not found " with its name, one that holds no model "Error in data file"
+// with its name, and the others load. Loaded sections keep their result files' full paths. A
+// project file that cannot be read or whose five header lines are not usable changes nothing and
+// gives a message; the result is false then.
 bool OpenViewerProject(SectionViewerState& state, const std::string& fileName);
 // Writes the view angles and, for each element 2..last that has a result file, its path and line
-// ends (CR LF, atomic). False when the file cannot be written (the previous file is kept).
+// ends (CR LF, atomic). A result file in the project file's folder is written by its name, so the
+// project moves with its files; any other by its full path. False when the file cannot be
+// written (the previous file is kept).
 bool SaveViewerProject(const SectionViewerState& state, const std::string& fileName);
 // The part of a path after its last '/' or '\\'.
 std::string FileNamePart(const std::string& path);

@@ -51,6 +51,22 @@ std::string EndsText(const arofcomplexM& v) {
            FloatToText23(v[1].im);
 }
 
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(fs::path(path), ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+// The path an entry is written with: a result file in the project's own folder by its name (the
+// reader looks there when the stored path is not found), any other file with its full path. A
+// path that is not a full one is kept as it stands.
+std::string StoredPath(const std::string& path, const fs::path& projectFolder) {
+    const fs::path p(path);
+    if (!p.is_absolute()) return path;
+    if (p.lexically_normal().parent_path() == projectFolder) return p.filename().string();
+    return p.lexically_normal().string();
+}
+
 bool OnFirstSection(const fdata& first, const fdata& s) {
     if (first.vertices.size() < 2 || s.vertices.size() < 2) return false;
     for (size_t i = 0; i < 2; ++i)
@@ -88,7 +104,7 @@ bool OpenViewerProject(SectionViewerState& state, const std::string& fileName) {
     // the loaded sections start at element 2 as they do after a save.
     next.sections.resize(2);
 
-    const fs::path folder = fs::path(fileName).parent_path();
+    const fs::path folder = fs::path(AbsolutePath(fileName)).parent_path();
     std::vector<SectionGridRow> rows;
     // Entries beyond the end of the file are not read: a count larger than the file ends early.
     const int64_t entries = last + 1;
@@ -101,10 +117,17 @@ bool OpenViewerProject(SectionViewerState& state, const std::string& fileName) {
         if (!IsFile(found)) found = (folder / FileNamePart(path)).string();
         fdata work;
         bool twoBlocks = false;
-        if (!IsFile(found) || !ReadSectionFile(found, work, twoBlocks)) {
+        if (!IsFile(found)) {
             host().showMessage("File not found " + FileNamePart(path));
             continue;
         }
+        if (!ReadSectionFile(found, work, twoBlocks)) {
+            // There, but no model in it.
+            host().showMessage(MessageText(ErrorInDataFileMessage) + " " + FileNamePart(found));
+            continue;
+        }
+        // Kept with its full path: a later save does not depend on the working folder.
+        work.fileName = AbsolutePath(found);
         next.sections.push_back(std::move(work));
         const size_t r = next.sections.size() - 1;
         BuildSectionPoints(next, r);
@@ -119,6 +142,7 @@ bool OpenViewerProject(SectionViewerState& state, const std::string& fileName) {
             row.ends = {FloatToTextDigits(0, true, s.vertices[0].re), FloatToTextDigits(0, true, s.vertices[0].im),
                         FloatToTextDigits(0, true, s.vertices[1].re), FloatToTextDigits(0, true, s.vertices[1].im)};
         row.checked = s.visible;
+        row.secondBlock = twoBlocks;
         rows.push_back(std::move(row));
     }
 
@@ -133,10 +157,11 @@ bool OpenViewerProject(SectionViewerState& state, const std::string& fileName) {
 bool SaveViewerProject(const SectionViewerState& state, const std::string& fileName) {
     std::string entries;
     int64_t count = 0;
+    const fs::path folder = fs::path(AbsolutePath(fileName)).parent_path();
     for (size_t n = 2; n < state.sections.size(); ++n) {
         const fdata& s = state.sections[n];
         if (s.fileName.empty()) continue;  // a row added but never loaded holds nothing to keep
-        entries += s.fileName + "\r\n" + EndsText(s.vertices) + "\r\n";
+        entries += StoredPath(s.fileName, folder) + "\r\n" + EndsText(s.vertices) + "\r\n";
         ++count;
     }
     std::string text = "\r\n\r\n";

@@ -44,6 +44,7 @@ struct RecordingViewer : SectionsViewer {
     void DrawLinesPlan() override { calls.push_back("plan"); }
     void ApplyAxisScales() override { calls.push_back("scales"); }
     void ShowModal() override { calls.push_back("modal"); }
+    void SetFileMode() override { calls.push_back("file"); }
 };
 
 StationData station3d(double z, arofdoubleM depth, arofdoubleM rho, arofdoubleM eta) {
@@ -135,12 +136,14 @@ TEST_F(Sections3dCommand, ParameterChoiceFollowsTheStationsParameters) {
     }
 }
 
-TEST_F(Sections3dCommand, NothingWithoutLinesOrWithoutAViewer) {
+TEST_F(Sections3dCommand, WithoutLinesTheViewersFileModeAndWithoutAViewerNothing) {
+    // No lines: nothing of the project is filled in, the viewer shows its own file mode.
     test::installProject({station3d(0, {0, 5}, {10, 20}, {})}, 0);
     TMainForm& f = makeForm();
     f.runCommand("N3Dsections1");
-    EXPECT_TRUE(viewer.calls.empty());
+    EXPECT_EQ(viewer.calls, (std::vector<std::string>{"file", "modal"}));
     EXPECT_EQ(viewer.state.sections.size(), 1u);
+    viewer.calls.clear();
     form.reset();
     sectionsViewerFactory() = nullptr;
     threeLines(true, false);

@@ -414,6 +414,23 @@ TEST_F(ChartLooksTest, SaveWritesDisplayedValuesLikeTheGoldenFile) {
 
 // ---- editors ----
 
+TEST_F(ChartLooksTest, AxisEditorShowsLimitsInSignificantDigitsAndKeepsAnUntouchedOne) {
+    TestChart t;
+    ChartAxis* left = t.chart.leftAxis();
+    const double low = 83.5 + 1.5e-14;  // a range computed from data
+    ASSERT_NE(low, 83.5);
+    left->setMinMax(low, 250.00000000000003);
+    AxisEditor editor(left);
+    EXPECT_EQ(editor.minimumEdit()->text(), "83.5");
+    EXPECT_EQ(editor.maximumEdit()->text(), "250");
+    // Leaving a box as shown changes nothing: the limit is not rounded through its text.
+    emit editor.minimumEdit()->editingFinished();
+    EXPECT_EQ(left->minimum(), low);
+    editor.minimumEdit()->setText("83.25");
+    emit editor.minimumEdit()->editingFinished();
+    EXPECT_DOUBLE_EQ(left->minimum(), 83.25);
+}
+
 TEST_F(ChartLooksTest, AxisEditorShowsAndSetsDisplayedLimits) {
     TestChart t;
     ChartAxis* bottom = t.chart.bottomAxis();

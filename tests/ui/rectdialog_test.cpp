@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
+#include "scripted_dialogs.h"
 #include "ui/pictures/rectdialog.h"
 
 namespace quor {
@@ -32,6 +33,27 @@ TEST(RectDialog, RowsInOrderStartAtZeroAndTheWindowHasNoButtons) {
     EXPECT_EQ(d.findChild<QLineEdit*>("Edit3"), d.Edit3);
     EXPECT_FALSE(d.CheckBox2->isChecked());
     EXPECT_TRUE(d.findChildren<QAbstractButton*>().size() == 1);  // the check box only
+}
+
+TEST(RectDialog, OffersSignificantDigitsAndGivesBackTheValuesOfUntouchedTexts) {
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scoped(dialogs);
+    QStringList shown;
+    dialogs.onExec = [&](QDialog* d) {
+        auto* r = qobject_cast<Trectfrm*>(d);
+        if (!r) return 0;
+        for (QLineEdit* e : {r->Edit1, r->Edit2, r->Edit3, r->Edit4}) shown << e->text();
+        r->Edit3->setText("120.5");
+        return 0;
+    };
+    const double offered[4] = {83.5 + 1.5e-14, 5432187.25, 0.1 + 0.2, -12.000000000000002};
+    double typed[4] = {};
+    ASSERT_TRUE(AskRectangle(nullptr, QStringLiteral("Map"), offered, typed));
+    EXPECT_EQ(shown, (QStringList{"83.5", "5432187.25", "0.3", "-12"}));
+    EXPECT_EQ(typed[0], offered[0]);
+    EXPECT_EQ(typed[1], offered[1]);
+    EXPECT_EQ(typed[2], 120.5);
+    EXPECT_EQ(typed[3], offered[3]);
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ namespace quor {
 
 namespace {
 
-QString numberText(double v) { return QString::fromStdString(FloatToShortText(v)); }
+// Ten significant digits, no trailing zeros: 83.5 rather than the 83.50000000000001 that an
+// axis range computed from data can hold.
+QString numberText(double v) { return QString::fromStdString(FloatToTextOrStar(10, v)); }
 
 // A number typed into a box: false (with the conversion message) when it is none.
 bool readNumber(QWidget* parent, const QString& text, double& v) {
@@ -222,10 +224,15 @@ void AxisEditor::showLimits() {
     const QSignalBlocker b1(minimum_), b2(maximum_);
     minimum_->setText(numberText(DisplayedLimit(axis_, axis_->minimum())));
     maximum_->setText(numberText(DisplayedLimit(axis_, axis_->maximum())));
+    shownLimits_[0] = minimum_->text();
+    shownLimits_[1] = maximum_->text();
 }
 
 void AxisEditor::limitEdited(bool isMaximum) {
     QLineEdit* box = isMaximum ? maximum_ : minimum_;
+    // The rounded text as it was shown stands for the limit itself: leaving the box unchanged
+    // changes nothing.
+    if (box->text() == shownLimits_[isMaximum ? 1 : 0]) return;
     double shown = 0;
     if (!readNumber(this, box->text(), shown)) {
         showLimits();

@@ -66,6 +66,7 @@ private:
     QTabWidget* tabs_;
     QCheckBox* automatic_;
     QLineEdit* minimum_;
+    QString shownLimits_[2];  // the limit texts as last shown (minimum, maximum)
     QLineEdit* maximum_;
     QCheckBox* logarithmic_;
     QLineEdit* base_;

@@ -21,6 +21,16 @@ double niceStep(double raw) {
     return n * p;
 }
 
+// True for 1, 2 or 5 times a power of ten.
+bool isNiceStep(double step) {
+    if (!(step > 0) || !std::isfinite(step)) return false;
+    const double p = std::pow(10.0, std::floor(std::log10(step)));
+    const double m = step / p;
+    for (double k : {1.0, 2.0, 5.0, 10.0})
+        if (std::fabs(m - k) <= 1e-9 * k) return true;
+    return false;
+}
+
 QString superscript(int k) {
     static const char16_t digits[] = u"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
     QString s;
@@ -310,7 +320,10 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
         for (int guard = 0; guard < 60; ++guard) {
             const double count = std::floor(span / step) + 1;
             if (length <= 0 ? count <= 10 : count * (labelSize(step) * sep + 4) <= length) break;
-            step = look_.increment > 0 ? step * 2 : niceStep(step * 1.5);
+            // A fixed increment that does not leave room for the labels grows: a round one (1, 2
+            // or 5 times a power of ten, as the equal scale sets it) through the next round steps,
+            // any other by doubling.
+            step = look_.increment > 0 && !isNiceStep(step) ? step * 2 : niceStep(step * 1.5);
         }
         const double first = std::ceil(d0 / step - 1e-9) * step;
         for (double d = first; d <= d1 + step * 1e-9; d += step) {

@@ -41,7 +41,9 @@ bool AskRectangle(QWidget* parent, const QString& caption, const double offered[
     QLineEdit* edits[4] = {rect.Edit1, rect.Edit2, rect.Edit3, rect.Edit4};
     QString texts[4];
     for (int i = 0; i < 4; ++i) {
-        texts[i] = QString::fromStdString(FloatToShortText(offered[i]));
+        // Ten significant digits as the other dialogs show them; an unchanged text stands for
+        // the offered value itself.
+        texts[i] = QString::fromStdString(FloatToTextOrStar(10, offered[i]));
         edits[i]->setText(texts[i]);
     }
     modal().execDialog(&rect);

@@ -24,6 +24,9 @@ public:
     // The parameter choice: hidden, or shown with the items and item 0 selected.
     virtual void SetParameterChoice(bool shown, const arofstrM& items) = 0;
     virtual void SetEmbeddedMode() = 0;
+    // The viewer's own file mode (a project without lines): result files and viewer projects
+    // are loaded and saved by the user.
+    virtual void SetFileMode() {}
     // Frees the picture the viewer keeps of its last drawing.
     virtual void FreeCachedPicture() = 0;
     virtual void ComputeSectionExtents() = 0;

@@ -45,6 +45,8 @@ protected:
         painter->setClipRect(view_->plotRect());
         // Aliased like the bands' own edges: smoothing would open seams between the polygons.
         painter->setRenderHint(QPainter::Antialiasing, false);
+        // Over a background the section lets it show through, as the image tool does.
+        painter->setOpacity(std::clamp(100 - view_->imageTool->transparency, 0, 100) / 100.0);
         const bool vector = painter->modes().testFlag(QCPPainter::pmVectorized);
         PaintContourPicture(*painter, view_->data.contourPicture, ContourFrameTransform(target, false), vector);
         ++view_->contourPictureDraws;
@@ -530,6 +532,7 @@ int TPseudoSection::NearestStation(double x) const {
 }
 
 void TPseudoSection::SectionMouseDown(Qt::MouseButton button, int x, int y) {
+    if (!pickStations) return;
     const int station = NearestStation(mouseX);
     const QRect r = axisRect()->rect();
     if (button == Qt::LeftButton && station >= 0 && r.left() < x && x < r.right() && r.top() < y && y < r.bottom())
@@ -562,7 +565,7 @@ void TPseudoSection::FindMouseZone(int x, int y) {
 }
 
 void TPseudoSection::SeriesClick(ChartSeries* series, int index, Qt::MouseButton button) {
-    if (button != Qt::LeftButton || series == nullptr || index < 0 || index >= series->count()) return;
+    if (!pickStations || button != Qt::LeftButton || series == nullptr || index < 0 || index >= series->count()) return;
     if (series == stationSeries) {
         DoChangeStation(index);
     } else if (series == pointSeries) {

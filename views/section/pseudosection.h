@@ -40,6 +40,8 @@ public:
     FontRecord axisFont;            // "axisfont"
     std::string valueSuffix;        // caption of the colour bar for other data
     int currentStation = -1;
+    // Clicks pick stations of the current line (a map over the plan has no line to pick on).
+    bool pickStations = true;
     int contourPictureDraws = 0;    // times the contour picture was painted on the chart
     int subIndexList0 = 0;          // sub-index of the last choice along spacing list 0 / 1
     int subIndexList1 = 0;

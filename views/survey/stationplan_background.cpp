@@ -90,13 +90,13 @@ void TFormsurv::placeBackground(double x1, double y1, double x2, double y2) {
 void TFormsurv::LoadStationPlanBackground() {
     if (mapLoading_) return;
     const QString fileName = modal().openFileName(this, QStringLiteral("Load map"), QString(),
-                                                  QStringLiteral("Pictures|*.bmp;*.emf;*.sec;*.dxf;*.svg"));
+                                                  QStringLiteral("Pictures|*.bmp;*.png;*.jpg;*.emf;*.sec;*.dxf;*.svg"));
     if (fileName.isEmpty()) return;
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == QLatin1String("emf") || ext == QLatin1String("wmf")) {
         modal().message(this, caption(),
                         QStringLiteral("Windows metafiles (") + QFileInfo(fileName).fileName() +
-                            QStringLiteral(") cannot be read here: save the picture as BMP, PNG or SVG."));
+                            QStringLiteral(") cannot be read here: save the picture as BMP, PNG, JPG or SVG."));
         return;
     }
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

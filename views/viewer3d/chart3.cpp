@@ -320,12 +320,17 @@ void Chart3::RenderSectionsGL(const Projection3D& proj) {
 // ---- axes ----
 
 std::vector<bool> Chart3::SpacedLabels(const std::vector<QRectF>& boxes) {
+    std::vector<QRectF> taken;
+    return SpacedLabels(boxes, taken);
+}
+
+std::vector<bool> Chart3::SpacedLabels(const std::vector<QRectF>& boxes, std::vector<QRectF>& taken) {
     std::vector<bool> shown(boxes.size(), false);
-    const QRectF* last = nullptr;
     for (size_t k = 0; k < boxes.size(); ++k) {
-        if (last && last->intersects(boxes[k])) continue;
+        const QRectF& box = boxes[k];
+        if (std::any_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(box); })) continue;
         shown[k] = true;
-        last = &boxes[k];
+        taken.push_back(box);
     }
     return shown;
 }
@@ -367,6 +372,9 @@ void Chart3::paintAxes(QPainter& painter, const Projection3D& proj) {
         {axes.left, -1.0, QStringLiteral("z"), Side::Left, [&](double v) { return at(0, lerp(axes.left, v, H), 0); }},
     };
     painter.setPen(Qt::black);
+    // The labels written so far, of every axis: at an oblique view two axes' labels meet at the
+    // corner the axes share.
+    std::vector<QRectF> taken;
     for (const Axis& a : list) {
         const QPointF p0 = a.pos(a.range.min), p1 = a.pos(a.range.max);
         painter.drawLine(p0, p1);
@@ -399,7 +407,7 @@ void Chart3::paintAxes(QPainter& painter, const Projection3D& proj) {
             origins.push_back(origin);
             boxes.emplace_back(origin.x(), origin.y() - fm.ascent(), tw, fm.height());
         }
-        const std::vector<bool> shown = SpacedLabels(boxes);
+        const std::vector<bool> shown = SpacedLabels(boxes, taken);
         for (size_t k = 0; k < texts.size(); ++k)
             if (shown[k]) painter.drawText(origins[k], texts[k]);
         const QPointF mid = (p0 + p1) / 2;

@@ -44,9 +44,12 @@ public:
     std::function<void()> onResized;
     // Label height of the axes in pixels.
     static constexpr int kLabelPixels = 16;
-    // Which tick labels of one axis are written, in tick order: a label that would overlap the
-    // last one written is left out (an axis seen end-on would pile its numbers up).
+    // Which tick labels of one axis are written, in tick order: a label that would overlap one
+    // already written, of this axis or of the axes written before (taken, which gets the boxes
+    // written), is left out: an axis seen end-on would pile its numbers up, and at an oblique
+    // view the labels of two axes meet at the corner they share.
     static std::vector<bool> SpacedLabels(const std::vector<QRectF>& boxes);
+    static std::vector<bool> SpacedLabels(const std::vector<QRectF>& boxes, std::vector<QRectF>& taken);
 
     // Palette table of 514 colours (TGradPalette.GetColors(513)): its strip becomes the texture
     // at the next frame and the colour scale picture is freed.

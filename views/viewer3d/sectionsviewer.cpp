@@ -24,6 +24,7 @@
 #include <cmath>
 
 #include "core/numerics/numtext.h"
+#include "core/settings/messages.h"
 #include "ui/chart/axiseditor.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
@@ -180,6 +181,8 @@ void Tsect3dfrm::buildToolBar() {
     // The equal-scale button and the factors edit belong to the view; they sit on the toolbar.
     view_->SpeedButton10->setParent(ToolBar1);
     view_->Edit2->setParent(ToolBar1);
+    // A few characters ("1:1:1"); on a toolbar a line edit would take all the room left.
+    view_->Edit2->setMaximumWidth(80);
     ToolBar1->addWidget(view_->SpeedButton10);
     // A widget's visibility on a toolbar goes through its action.
     QAction* edit2Action = ToolBar1->addWidget(view_->Edit2);
@@ -382,6 +385,55 @@ void Tsect3dfrm::SetEmbeddedMode() {
     embedded_ = true;
 }
 
+void Tsect3dfrm::SetFileMode() {
+    if (embedded_) {
+        // The project's lines are not result files: the viewer starts again from a blank first
+        // row (the depth plane and its controls stay as they are).
+        state_.sections.resize(1);
+        state_.parameterIndex = 0;
+        for (int row = AdvStringGrid1->rowCount() - 1; row >= 1; --row)
+            if (AdvStringGrid1->hasCheckBox(kCheckColumn, row)) AdvStringGrid1->removeCheckBox(kCheckColumn, row);
+        AdvStringGrid1->setRowCount(2);
+        AdvStringGrid1->setCell(1, 0, QStringLiteral("File Name"));
+        AdvStringGrid1->setCell(0, 1, QStringLiteral("1"));
+        for (int c = 1; c < kColumns; ++c) AdvStringGrid1->setCell(c, 1, QString());
+        SetParameterChoice(false, {});
+        quor::ComputeSectionExtents(state_);
+        BuildDepthPlane(state_);
+        view_->FreeColorScale();
+        view_->sectionsChanged();
+        DrawLinesPlan();
+    }
+    for (QToolButton* b : {SpeedButton4, SpeedButton5, SpeedButton1, SpeedButton6}) {
+        for (QAction* a : ToolBar1->actions())
+            if (ToolBar1->widgetForAction(a) == b) a->setVisible(true);
+        b->setVisible(true);
+    }
+    fileSeparator->setVisible(true);
+    embedded_ = false;
+}
+
+void Tsect3dfrm::setCommandLineFile(const QString& fileName) {
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext != QLatin1String("prj") && ext != QLatin1String("q2d")) return;
+    commandLineFile_ = fileName;
+    // After the main window is up: the viewer is shown over it.
+    QTimer::singleShot(0, this, [this] { OpenCommandLineFile(); });
+}
+
+void Tsect3dfrm::OpenCommandLineFile() {
+    const QString fileName = commandLineFile_;
+    commandLineFile_.clear();
+    if (fileName.isEmpty()) return;
+    SetFileMode();
+    if (QFileInfo(fileName).suffix().toLower() == QLatin1String("prj")) {
+        if (!OpenViewerProject(state_, fileName.toStdString())) return;
+    } else if (!LoadSectionIntoRow(1, fileName)) {
+        return;
+    }
+    ShowModal();
+}
+
 void Tsect3dfrm::FreeCachedPicture() { view_->FreeColorScale(); }
 
 void Tsect3dfrm::ComputeSectionExtents() { quor::ComputeSectionExtents(state_); }
@@ -476,7 +528,9 @@ bool Tsect3dfrm::LoadSectionIntoRow(int row, const QString& fileName) {
     fdata read;
     bool twoBlocks = false;
     if (!ReadSectionFile(fileName.toStdString(), read, twoBlocks)) {
-        modal().message(this, windowTitle(), QStringLiteral("File not found ") + QFileInfo(fileName).fileName());
+        const QString text = QFileInfo(fileName).isFile() ? QString::fromStdString(MessageText(80)) + QLatin1Char(' ')
+                                                          : QStringLiteral("File not found ");
+        modal().message(this, windowTitle(), text + QFileInfo(fileName).fileName());
         return false;
     }
     const size_t r = static_cast<size_t>(row);
@@ -550,6 +604,10 @@ void Tsect3dfrm::onProjectOpened(const std::vector<SectionGridRow>& rows) {
             AdvStringGrid1->setCell(2 + c, r.number, QString::fromStdString(r.ends[static_cast<size_t>(c)]));
         AdvStringGrid1->addCheckBox(kCheckColumn, r.number, r.checked);
     }
+    // A result file with a polarizability block offers both parameters.
+    const bool secondBlock =
+        std::any_of(rows.begin(), rows.end(), [](const SectionGridRow& r) { return r.secondBlock; });
+    if (secondBlock && ComboBox1->count() == 0) SetParameterChoice(true, {"Resistivity", "Polarizability"});
     if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
     view_->viewFromState();
     view_->UpdatePaletteStrip();

@@ -101,6 +101,14 @@ public:
     void SetParameterChoice(bool shown, const arofstrM& items) override;
     // Hides open, save, add and delete; only the visibility column stays editable. For good.
     void SetEmbeddedMode() override;
+    // Shows open, save, add and delete again; a viewer filled from the project before starts
+    // again from a blank first row.
+    void SetFileMode() override;
+    // A viewer project (".prj") or a result file (".q2d") named on the command line: once the
+    // program's event loop runs, the viewer opens it in its file mode and shows itself. Other
+    // files are not the viewer's.
+    void setCommandLineFile(const QString& fileName);
+    void OpenCommandLineFile();
     void FreeCachedPicture() override;
     void ComputeSectionExtents() override;
     void UpdateColorLimits() override;
@@ -175,6 +183,7 @@ private:
     bool draggingColorBar_ = false;
     TChartPreview* previewForm_ = nullptr;
     QAction* panel2Action_ = nullptr;
+    QString commandLineFile_;
 };
 
 }  // namespace quor

@@ -1,11 +1,15 @@
 // The main window's "Plane data" command and the "Plane XY" map it shows.
 #include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 
 #include "../mainform_fixture.h"
+#include "app/plotsettings.h"
 #include "ui/chart/chartseries.h"
-#include "views/maps/planemap.h"
+#include "views/section/planemap.h"
+#include "views/section/pseudosection.h"
 
 namespace quor {
 namespace {
@@ -58,6 +62,54 @@ TEST_F(MainFormTest, PlaneDataWritesTheWorkingStationsBackAndShowsTheMapModally)
     // One window for the program's life.
     f.runCommand("Planedata1");
     EXPECT_EQ(qobject_cast<Tplfrm*>(f.longLivedWindow("plfrm")), shown);
+}
+
+// The map's popup "Setup" is the program's settings dialog of a pseudo-section: a new level count
+// applied there is the map's at once, colour bar included.
+TEST_F(MainFormTest, ThePlaneMapsSetupIsTheSectionSettingsDialog) {
+    TMainForm& f = makeForm();
+    ProfileData& p = project.profile;
+    for (int i = 0; i < 6; ++i) {
+        StationData s;
+        s.name = "V" + std::to_string(i + 1);
+        s.x = 10.0 * (i % 3);
+        s.y = 10.0 * (i / 3);
+        s.z = 100 + 7 * i;
+        p.stations.push_back(s);
+    }
+    p.lines.resize(1);
+    p.lines[0].stations = {0, 1, 2, 3, 4, 5};
+    p.currentLine = 0;
+    p.lineStations = StationArray(std::vector<StationData>(p.stations.begin(), p.stations.end()));
+    Tplfrm* map = nullptr;
+    int setupShown = 0;
+    size_t levels = 0, labels = 0;
+    dialogs.onExec = [&](QDialog* d) {
+        if (auto* form = qobject_cast<TSetupObjectsForm*>(d)) {
+            ++setupShown;
+            EXPECT_EQ(form->pseudoSection, map->PseudoSection1);
+            form->PSLevNum->setValue(5);
+            QTest::mouseClick(form->applyButton, Qt::LeftButton);
+            return 0;
+        }
+        map = qobject_cast<Tplfrm*>(d);
+        if (!map) return 0;
+        QTest::mouseClick(map->SpeedButton3, Qt::LeftButton);  // topography
+        QTest::mouseClick(map->SpeedButton4, Qt::LeftButton);  // repaint
+        dialogs.popupAnswers.push_back(QStringLiteral("Setup"));
+        map->PseudoSection1->mouseZone = 2;
+        map->PseudoSection1->SectionDblClick();
+        levels = map->PseudoSection1->data.levels.size();
+        map->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        map->Chart1->grab();
+        labels = map->PseudoSection1->barLabels.size();
+        return 0;
+    };
+    f.runCommand("Planedata1");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(setupShown, 1);
+    EXPECT_EQ(levels, 5u);
+    EXPECT_EQ(labels, 5u);
 }
 
 }  // namespace

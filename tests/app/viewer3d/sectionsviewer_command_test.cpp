@@ -2,8 +2,11 @@
 // rows, the parameter choice follows the stations, and the viewer stays embedded. One viewer
 // serves the program's life.
 #include <QComboBox>
+#include <QFile>
+#include <QTest>
 #include <QToolButton>
 
+#include "app/application.h"
 #include "app/optionscommands.h"
 #include "core/model_fixtures.h"
 #include "mainform_fixture.h"
@@ -103,6 +106,121 @@ TEST_F(SectionsViewerCommand, ResistivityAloneHidesTheParameterChoice) {
     };
     f.runCommand("N3Dsections1");
     EXPECT_TRUE(choiceHidden);
+}
+
+// What a shown viewer offers: its file buttons, its rows and its parameter choice.
+struct ViewerLook {
+    Tsect3dfrm* viewer = nullptr;
+    bool fileButtons = false;  // Open, Save, + and - all visible
+    bool embedded = true;
+    QStringList names;         // column 1 of rows 1..last
+    bool choiceShown = false;
+    QStringList items;
+    size_t sections = 0;
+    int meshedSections = 0;
+};
+
+ViewerLook LookAt(QDialog* d) {
+    ViewerLook look;
+    look.viewer = dynamic_cast<Tsect3dfrm*>(d);
+    if (!look.viewer) return look;
+    Tsect3dfrm* v = look.viewer;
+    QCoreApplication::processEvents();  // the toolbar lays its widgets out
+    look.fileButtons = v->SpeedButton4->isVisible() && v->SpeedButton5->isVisible() && v->SpeedButton1->isVisible() &&
+                       v->SpeedButton6->isVisible();
+    look.embedded = v->embedded();
+    for (int r = 1; r < v->AdvStringGrid1->rowCount(); ++r) look.names << v->AdvStringGrid1->cell(1, r);
+    look.choiceShown = v->Panel2->isVisible();
+    for (int i = 0; i < v->ComboBox1->count(); ++i) look.items << v->ComboBox1->itemText(i);
+    look.sections = v->viewerState().sections.size();
+    for (const fdata& s : v->viewerState().sections)
+        if (!s.cells.empty() && s.sourceKind == 0) ++look.meshedSections;
+    return look;
+}
+
+TEST_F(SectionsViewerCommand, WithoutLinesTheViewerOpensInItsFileMode) {
+    // First a project with lines (embedded), then one without: the viewer comes back in its
+    // file mode, empty, with its file buttons.
+    twoLines();
+    TMainForm& f = makeForm();
+    std::vector<ViewerLook> looks;
+    dialogs.onExec = [&](QDialog* d) {
+        looks.push_back(LookAt(d));
+        return 0;
+    };
+    f.runCommand("N3Dsections1");
+    project.profile.lines.clear();
+    ASSERT_TRUE(f.action("N3Dsections1")->isEnabled());
+    f.runCommand("N3Dsections1");
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_TRUE(looks[0].embedded);
+    EXPECT_FALSE(looks[0].fileButtons);
+    ASSERT_NE(looks[1].viewer, nullptr);
+    EXPECT_FALSE(looks[1].embedded);
+    EXPECT_TRUE(looks[1].fileButtons);
+    EXPECT_EQ(looks[1].names, QStringList{""});
+    EXPECT_EQ(looks[1].sections, 1u);
+    EXPECT_FALSE(looks[1].choiceShown);
+    EXPECT_EQ(looks[1].viewer->AdvStringGrid1->cell(1, 0), "File Name");
+
+    // In the file mode a right press on row 1 loads a result file there.
+    dialogs.fileAnswers.push_back(FileChoice{QStringLiteral(QUOR_TEST_DATA_DIR "/viewer3d/rho_line.q2d"), 1});
+    looks[1].viewer->AdvStringGrid1MouseDown(1, 1, Qt::RightButton);
+    EXPECT_EQ(looks[1].viewer->AdvStringGrid1->cell(1, 1), "rho_line.q2d");
+    EXPECT_EQ(looks[1].viewer->viewerState().sections.size(), 2u);
+}
+
+class ViewerCommandLine : public SectionsViewerCommand {
+protected:
+    // The fixture's result files copied beside a viewer project naming them by their names.
+    std::string viewerProject() {
+        for (const char* name : {"rho_line.q2d", "eta_line.q2d"})
+            EXPECT_TRUE(QFile::copy(QStringLiteral(QUOR_TEST_DATA_DIR "/viewer3d/") + name,
+                                    QString::fromStdString(path(name))));
+        const std::string prj = path("two lines.prj");
+        QFile file(QString::fromStdString(prj));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\r\n\r\n0\r\n30 340 350\r\n1\r\nrho_line.q2d\r\n\r\neta_line.q2d\r\n\r\n");
+        return prj;
+    }
+    ViewerLook startWith(const std::string& file) {
+        TMainForm& f = makeForm();
+        ViewerLook look;
+        dialogs.onExec = [&](QDialog* d) {
+            if (dynamic_cast<Tsect3dfrm*>(d)) look = LookAt(d);
+            return 0;
+        };
+        TakeCommandLineFile(f, {QStringLiteral("QuorIP1D"), QString::fromStdString(file)});
+        f.show();
+        for (int i = 0; i < 100 && look.viewer == nullptr; ++i) QTest::qWait(50);
+        dialogs.onExec = nullptr;
+        return look;
+    }
+};
+
+TEST_F(ViewerCommandLine, AViewerProjectOpensTheViewerWithItsSections) {
+    const ViewerLook look = startWith(viewerProject());
+    ASSERT_NE(look.viewer, nullptr);
+    EXPECT_FALSE(look.embedded);
+    EXPECT_TRUE(look.fileButtons);
+    EXPECT_EQ(look.names, (QStringList{"", "rho_line.q2d", "eta_line.q2d"}));
+    EXPECT_EQ(look.sections, 4u);
+    EXPECT_EQ(look.meshedSections, 2);
+    // The second file holds polarizability: both parameters are offered.
+    EXPECT_TRUE(look.choiceShown);
+    EXPECT_EQ(look.items, (QStringList{"Resistivity", "Polarizability"}));
+    EXPECT_EQ(look.viewer->viewerState().viewRotation, 340);
+    // The main window did not take the viewer's file as data.
+    EXPECT_TRUE(project.profile.stations.empty());
+}
+
+TEST_F(ViewerCommandLine, AResultFileOpensTheViewerWithItInRowOne) {
+    const ViewerLook look = startWith(QUOR_TEST_DATA_DIR "/viewer3d/rho_line.q2d");
+    ASSERT_NE(look.viewer, nullptr);
+    EXPECT_TRUE(look.fileButtons);
+    EXPECT_EQ(look.names, QStringList{"rho_line.q2d"});
+    EXPECT_EQ(look.meshedSections, 1);
+    EXPECT_FALSE(look.choiceShown);
 }
 
 }  // namespace

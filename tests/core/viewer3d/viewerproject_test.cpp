@@ -197,7 +197,7 @@ TEST_F(ViewerProject, OnlyRowOneLoadsNothing) {
 TEST_F(ViewerProject, MissingResultFileGivesOneMessageAndTheOthersLoad) {
     const std::string project = MovedProject();
     fs::remove(dir_ / "south.q2d");
-    Write("east.q2d", "not a result file\n");  // present but unreadable: the same message
+    Write("east.q2d", "not a result file\n");  // present but without a model: a data error
     Write("west.q2d", ResultFile(0, 100, 1));
     std::string text = ReadAll(project);
     text.replace(text.find("\r\n2\r\n"), 5, "\r\n3\r\n");
@@ -206,7 +206,7 @@ TEST_F(ViewerProject, MissingResultFileGivesOneMessageAndTheOthersLoad) {
     SectionViewerState state;
         WithRowOne(state);
     ASSERT_TRUE(OpenViewerProject(state, project));
-    EXPECT_EQ(host_.messages, (std::vector<std::string>{"File not found south.q2d", "File not found east.q2d"}));
+    EXPECT_EQ(host_.messages, (std::vector<std::string>{"File not found south.q2d", "Error in data file east.q2d"}));
     ASSERT_EQ(state.sections.size(), 4u);
     EXPECT_EQ(FileNamePart(state.sections[2].fileName), "north.q2d");
     EXPECT_EQ(FileNamePart(state.sections[3].fileName), "west.q2d");
@@ -314,7 +314,8 @@ TEST_F(ViewerProject, SaveLeavesOutRowsWithoutAFileAndKeepsShortEndsAsTheFileHas
     const std::string name = (dir_ / "saved.prj").string();
     ASSERT_TRUE(SaveViewerProject(state, name));
     const std::string text = ReadAll(name);
-    EXPECT_NE(text.find("\r\n1\r\n" + (dir_ / "north.q2d").string() + "\r\n"), std::string::npos);
+    // Files in the project's folder are written by their names.
+    EXPECT_NE(text.find("\r\n1\r\nnorth.q2d\r\n"), std::string::npos);
     EXPECT_NE(text.find("south.q2d\r\n\r\n"), std::string::npos);
     SectionViewerState reread;
     ASSERT_TRUE(OpenViewerProject(reread, name));
@@ -322,6 +323,59 @@ TEST_F(ViewerProject, SaveLeavesOutRowsWithoutAFileAndKeepsShortEndsAsTheFileHas
     ASSERT_EQ(reread.sections.size(), 4u);
     EXPECT_EQ(reread.sections[2].vertices, (arofcomplexM{{1, 2}, {3, 4}}));
     EXPECT_EQ(reread.sections[3].vertices, (arofcomplexM{{100, 0}, {250, 0}}));
+}
+
+// Saved in one working folder, opened from another: the files beside the project come by their
+// names, the others by their full paths, and both sets load.
+TEST_F(ViewerProject, SavedProjectReopensFromAnotherWorkingFolder) {
+    fs::create_directories(dir_ / "elsewhere");
+    fs::create_directories(dir_ / "work");
+    fs::create_directories(dir_ / "other work");
+    Write("north.q2d", ResultFile(0, 500, 10));
+    Write("elsewhere/south.q2d", ResultFile(0, 250, 20));
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_ / "work");
+    SectionViewerState state;
+    state.sections.resize(2);
+    // As the grid loads them: relative to the working folder the user started in.
+    for (const char* name : {"../north.q2d", "../elsewhere/south.q2d"}) {
+        fdata read;
+        bool twoBlocks = false;
+        ASSERT_TRUE(ReadSectionFile(fs::absolute(name).string(), read, twoBlocks)) << name;
+        state.sections.push_back(std::move(read));
+        BuildSectionPoints(state, state.sections.size() - 1);
+    }
+    const bool saved = SaveViewerProject(state, "../saved.prj");
+    fs::current_path(dir_ / "other work");
+    SectionViewerState reread;
+    const bool opened = OpenViewerProject(reread, (dir_ / "saved.prj").string());
+    fs::current_path(before);
+    ASSERT_TRUE(saved);
+    const std::string text = ReadAll(dir_ / "saved.prj");
+    EXPECT_NE(text.find("\r\n1\r\nnorth.q2d\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n" + (dir_ / "elsewhere" / "south.q2d").string() + "\r\n"), std::string::npos) << text;
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(host_.messages.empty());
+    ASSERT_EQ(reread.sections.size(), 4u);
+    EXPECT_EQ(reread.sections[2].fileName, (dir_ / "north.q2d").string());
+    EXPECT_EQ(reread.sections[3].fileName, (dir_ / "elsewhere" / "south.q2d").string());
+    // Saved again from there, the project still names the same files.
+    ASSERT_TRUE(SaveViewerProject(reread, (dir_ / "again.prj").string()));
+    EXPECT_EQ(ReadAll(dir_ / "again.prj"), text);
+}
+
+// An entry whose result file holds a polarizability block says so to the viewer.
+TEST_F(ViewerProject, EntriesTellWhichResultFilesHoldPolarizability) {
+    Write("eta_line.q2d", ReadAll(kData / "eta_line.q2d"));
+    Write("rho_line.q2d", ReadAll(kData / "rho_line.q2d"));
+    const std::string name =
+        Write("p.prj", "\r\n\r\n0\r\n20 360 360\r\n1\r\nrho_line.q2d\r\n\r\neta_line.q2d\r\n\r\n");
+    SectionViewerState state;
+    WithRowOne(state);
+    ASSERT_TRUE(OpenViewerProject(state, name));
+    ASSERT_EQ(rows_.size(), 2u);
+    EXPECT_FALSE(rows_[0].secondBlock);
+    EXPECT_TRUE(rows_[1].secondBlock);
 }
 
 TEST_F(ViewerProject, FailedSaveKeepsThePreviousFile) {

@@ -2,6 +2,8 @@
 // and "Draw topography".
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -94,9 +96,10 @@ TEST(PlanBackground, ABitmapWithTheOfferedRectangleCoversThePlotRanges) {
         ASSERT_EQ(t.rectDialogs, 1);
         ASSERT_NE(t.form->backgroundTool, nullptr);
         EXPECT_TRUE(t.scripted.dialogs.messages.isEmpty()) << t.scripted.dialogs.messages.join('|').toStdString();
-        // Top and Bottom as the left axis labels them.
-        EXPECT_DOUBLE_EQ(t.offered[1].toDouble(), (left->minimum() + c.offset) * c.factor);
-        EXPECT_DOUBLE_EQ(t.offered[3].toDouble(), (left->maximum() + c.offset) * c.factor);
+        // Top and Bottom as the left axis labels them, in ten significant digits.
+        const double top = (left->minimum() + c.offset) * c.factor, bottomValue = (left->maximum() + c.offset) * c.factor;
+        EXPECT_NEAR(t.offered[1].toDouble(), top, std::fabs(top) * 1e-9);
+        EXPECT_NEAR(t.offered[3].toDouble(), bottomValue, std::fabs(bottomValue) * 1e-9);
         EXPECT_EQ(t.form->backgroundCorners->xValue(0), bottom->minimum());
         EXPECT_EQ(t.form->backgroundCorners->xValue(1), bottom->maximum());
         EXPECT_EQ(t.form->backgroundCorners->yValue(0), left->minimum());
@@ -142,6 +145,24 @@ TEST(PlanBackground, ASecFileFindsItsPictureBesideItAndNeedsFourNumbers) {
     fresh.openSquare();
     fresh.load(fresh.write("three.sec", "other.bmp\r\n1 2 3\r\n"));
     EXPECT_EQ(fresh.form->backgroundTool, nullptr);
+}
+
+TEST(PlanBackground, PngAndJpgPicturesAreOfferedAndLoad) {
+    BackgroundPlan t;
+    t.openSquare();
+    for (const char* format : {"PNG", "JPG"}) {
+        QImage img(5, 4, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        const QString path = t.dir.filePath(QStringLiteral("site.") + QString::fromLatin1(format).toLower());
+        ASSERT_TRUE(img.save(path, format));
+        t.load(path);
+        ASSERT_FALSE(t.scripted.dialogs.openFilters.isEmpty());
+        const QString filter = t.scripted.dialogs.openFilters.back();
+        EXPECT_TRUE(filter.contains(QLatin1String("*.png")) && filter.contains(QLatin1String("*.jpg"))) << filter.toStdString();
+        ASSERT_NE(t.form->backgroundTool, nullptr) << format;
+        EXPECT_EQ(t.form->backgroundTool->picture.size(), QSize(5, 4)) << format;
+    }
+    EXPECT_TRUE(t.scripted.dialogs.messages.isEmpty()) << t.scripted.dialogs.messages.join('|').toStdString();
 }
 
 TEST(PlanBackground, MetafilesAreRefusedAndUnreadablePicturesLeaveTheToolEmpty) {

@@ -43,7 +43,11 @@ public:
     // Runs the script on a window of ours instead of exec(); without one: Rejected.
     std::function<int(QDialog*)> onExec;
     int execDialog(QDialog* d) override { return onExec ? onExec(d) : 0; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    QStringList openFilters;  // the filter of every open dialog shown
+    QString openFileName(QWidget*, const QString&, const QString&, const QString& filter) override {
+        openFilters << filter;
+        return next();
+    }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
     // A popup menu is answered by triggering the item of this text (none when empty or missing).
     QString popupChoice;

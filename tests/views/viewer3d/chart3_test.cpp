@@ -135,6 +135,22 @@ TEST(Chart3, TickLabelsKeepClearOfEachOther) {
     for (const Case& c : cases) EXPECT_EQ(Chart3::SpacedLabels(c.boxes), c.shown) << c.axis;
 }
 
+// At an oblique view the first labels of one axis meet the last ones of the axis written before
+// at their shared corner: those are left out too, and the next axis keeps clear of both.
+TEST(Chart3, TickLabelsOfTwoAxesKeepClearAtTheirCorner) {
+    const auto at = [](double x, double y) { return QRectF(x, y, 30, 16); };
+    std::vector<QRectF> taken;
+    EXPECT_EQ(Chart3::SpacedLabels({at(0, 100), at(40, 90), at(80, 80)}, taken), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(taken.size(), 3u);
+    // The second axis starts at the first one's end, running up to the right.
+    EXPECT_EQ(Chart3::SpacedLabels({at(90, 75), at(120, 50), at(150, 25)}, taken),
+              (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(taken.size(), 5u);
+    // A third one over both.
+    EXPECT_EQ(Chart3::SpacedLabels({at(10, 95), at(125, 55), at(300, 0)}, taken),
+              (std::vector<bool>{false, false, true}));
+}
+
 TEST(Chart3, RendersSectionsInPaletteColoursWithTheColourScale) {
     if (!Chart3::OpenGLAvailable()) GTEST_SKIP() << "no OpenGL context on this display";
     ViewFixture f;

@@ -119,6 +119,14 @@ TEST_F(Viewer, CreationState) {
     EXPECT_EQ(form->SpeedButton3->toolTip(), "Settings for Zaxis");
     EXPECT_FALSE(form->Panel2->isVisible());
     EXPECT_FALSE(form->view()->Edit2->isVisible());
+    // The equal scale shows the X:Y:Z factors in a box of a few characters, not across the bar.
+    QTest::mouseClick(form->view()->SpeedButton10, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->view()->Edit2->isVisible());
+    EXPECT_LE(form->view()->Edit2->width(), 100);
+    QTest::mouseClick(form->view()->SpeedButton10, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->view()->Edit2->isVisible());
     EXPECT_EQ(form->PageControl1->tabText(0), "Lines");
     EXPECT_EQ(form->PageControl1->tabText(1), "3D View");
     EXPECT_EQ(form->PageControl1->tabText(2), "Options");
@@ -157,13 +165,20 @@ TEST_F(Viewer, RightPressLoadsAResultFileIntoARowAndALeftPressOnlySelects) {
     dialogs.fileAnswers.push_back({dir.path() + "/missing.q2d", 1});
     press(0, 1, Qt::RightButton);
     EXPECT_EQ(dialogs.kinds(), (QStringList{"open", "open", "message"}));
+    EXPECT_EQ(dialogs.calls.back().text, "File not found missing.q2d");
+    EXPECT_EQ(fileOf(1), "eta_line.q2d");
+    // A file that is there but holds no model is an error in it, not a missing file.
+    dialogs.fileAnswers.push_back({write("no model.q2d", "Resistivity section\ngeocoord 1 2 3 4\n"), 1});
+    press(1, 1, Qt::RightButton);
+    EXPECT_EQ(dialogs.calls.back().kind, "message");
+    EXPECT_EQ(dialogs.calls.back().text, "Error in data file no model.q2d");
     EXPECT_EQ(fileOf(1), "eta_line.q2d");
     // Cancelled: nothing.
     press(1, 1, Qt::RightButton);
     EXPECT_EQ(fileOf(1), "eta_line.q2d");
     // Columns beyond 1 load nothing.
     press(3, 1, Qt::RightButton);
-    EXPECT_EQ(dialogs.kinds().size(), 4);
+    EXPECT_EQ(dialogs.kinds().size(), 6);
 }
 
 TEST_F(Viewer, DeletingARowMovesTheRowsBelowUpAndRowOneStays) {

@@ -1,4 +1,4 @@
-#include "views/maps/planemap.h"
+#include "views/section/planemap.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,15 +35,14 @@
 #include "ui/chart/charttools.h"
 #include "ui/modal.h"
 #include "ui/pictures/rectdialog.h"
-#include "ui/section/contourpaint.h"
 #include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/surveyglobals.h"
+#include "views/section/pseudosection.h"
 
 namespace quor {
 
 namespace {
 
-constexpr int kMapPictureSide = 1024;
 constexpr ChartColor kMarkRed = 255;
 constexpr ChartColor kMarkBlue = 0xFF0000;
 constexpr ChartColor kMarkBlack = 0;
@@ -54,7 +53,7 @@ enum DepthMode { DepthFromTopo = 0, AbsoluteDepth = 1, LayerIndex = 2 };
 
 }  // namespace
 
-Tplfrm::Tplfrm(const DisplayState& display, QWidget* parent) : QDialog(parent) {
+Tplfrm::Tplfrm(DisplayState& display, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("plfrm"));
     setWindowTitle(QStringLiteral("Plane XY"));
     resize(760, 620);
@@ -152,15 +151,24 @@ Tplfrm::Tplfrm(const DisplayState& display, QWidget* parent) : QDialog(parent) {
     bar->addStretch(1);
     Panel2->setVisible(false);
 
-    Chart1 = new Chart(this);
-    Chart1->setObjectName(QStringLiteral("PseudoSection1"));
+    PseudoSection1 = new TPseudoSection(display, this);
+    PseudoSection1->setObjectName(QStringLiteral("PseudoSection1"));
+    Chart1 = PseudoSection1;
     outer->addWidget(Chart1, 1);
-    Chart1->backColor = Qt::white;
-    Chart1->chartLegend()->setVisible(false);
-    Chart1->title()->setVisible(false);
-    for (ChartAxis* a : {Chart1->leftAxis(), Chart1->bottomAxis()}) a->equalScale = true;
-    Chart1->rightAxis()->setVisible(false);
-    Chart1->topAxis()->setVisible(false);
+    PseudoSection1->dataKind = -1;
+    // A click on the plan is not a place along a line: the map picks no station.
+    PseudoSection1->pickStations = false;
+    for (ChartAxis* a : {Chart1->leftAxis(), Chart1->bottomAxis()}) {
+        a->equalScale = true;
+        a->axisLook().startPosition = 5;
+        a->axisLook().endPosition = 95;
+        a->axisLook().titleAngle = 0;
+        a->applyLook();
+    }
+    {
+        const QMargins m = Chart1->chartMargins();
+        Chart1->setChartMargins(50, m.top(), m.right(), m.bottom());
+    }
     const bool km = ProgramVariantName().toLower().contains(QLatin1String("mt")) && display.lengthUnitFactor != 1.0;
     const QString unit = km ? QStringLiteral("km") : QStringLiteral("m");
     Chart1->bottomAxis()->setTitle(QStringLiteral("<font name=arial>X<font name=arial size=-2>") + unit);
@@ -170,43 +178,42 @@ Tplfrm::Tplfrm(const DisplayState& display, QWidget* parent) : QDialog(parent) {
     Chart1->bottomAxis()->cornerTitle = true;
     Chart1->bottomAxis()->cornerTitlePos = 3;
 
-    mapCorners = Chart1->addSeries(ChartSeriesType::Point);
-    mapCorners->seriesLook().pointer.visible = false;
-    mapCorners->showInLegend = false;
-    mapCorners->excludeFromXAuto = mapCorners->excludeFromYAuto = true;
-    mapTool = new ImageTool;
-    mapTool->series = mapCorners;
-    mapTool->active = false;
-    Chart1->addTool(mapTool);
-
-    pointSeries = Chart1->addSeries(ChartSeriesType::Point);
+    mapTool = PseudoSection1->imageTool;
+    // The station marks: the section's point series, shown, with their names.
+    pointSeries = PseudoSection1->pointSeries;
     {
         SeriesLook& l = pointSeries->seriesLook();
         l.colorEachPoint = true;
         l.pointer.visible = true;
         l.pointer.style = psCircle;
         l.pointer.horizSize = l.pointer.vertSize = 3;
+        l.pointer.brush.color = ChartColorDefault;  // the pointers in the marks' colours
         l.marks.visible = true;
         l.marks.transparent = true;
         l.marks.font.height = -6;
-        l.marks.arrowLength = 8;
+        l.marks.callout.distance = 8;
     }
     pointSeries->thinMarks = true;
-    stationSeries = Chart1->addSeries(ChartSeriesType::Point);
+    PseudoSection1->drawPoints = true;
+    pointSeries->setActive(true);
+    // The boreholes: the section's station series, red diagonal crosses with red names.
+    stationSeries = PseudoSection1->stationSeries;
     {
         SeriesLook& l = stationSeries->seriesLook();
         l.colorEachPoint = true;
+        l.cursor = 0;
         l.pointer.visible = true;
         l.pointer.style = psDiagCross;
         l.pointer.horizSize = l.pointer.vertSize = 5;
         l.marks.visible = true;
         l.marks.transparent = true;
+        l.marks.angle = 0;
         l.marks.font.height = -8;
         l.marks.font.color = kMarkRed;
     }
+    stationSeries->thinMarks = false;
     for (ChartSeries* s : {pointSeries, stationSeries}) s->showInLegend = false;
-
-    PseudoSection1.dataKind = -1;
+    HideForeignPopupItems();
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SetMode(Mode::Model); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SetMode(Mode::Data); });
@@ -224,45 +231,25 @@ Tplfrm::~Tplfrm() = default;
 
 void Tplfrm::LoadSettings() {
     if (noLoadChartLooks) return;
-    PseudoSectionData& map = PseudoSection1;
-    {
-        IniFile ini(SettingsFilePath());
-        map.palette.FromText(ini.readString(kSettingsSection, "pal", map.palette.ToText()));
-        map.palette.UpdateColorTable();
-        map.ipPalette.FromText(ini.readString(kSettingsSection, "ipal", map.ipPalette.ToText()));
-        map.ipPalette.UpdateColorTable();
-        // Fewer than two levels leave the level rounding without a neighbour.
-        map.levelCount = std::clamp(ini.readInteger(kSettingsSection, "Numlevels", map.levelCount), 2, 1000);
-        map.linesVisible = ini.readBool(kSettingsSection, "LinesVisible", map.linesVisible);
-    }
-    // The axes keep their titles and the equal scale whatever a stored look says.
+    // The axes keep their titles, places and the equal scale whatever a stored look says.
     ChartAxis* axes[2] = {Chart1->leftAxis(), Chart1->bottomAxis()};
     QString titles[2];
     for (int i = 0; i < 2; ++i) titles[i] = axes[i]->title();
-    const std::string looks = std::string(kSettingsSection) + "_ps";
-    Chart1->LoadAxes(looks);
+    PseudoSection1->LoadSettings(kSettingsSection);
     for (int i = 0; i < 2; ++i) {
         axes[i]->setTitle(titles[i]);
         axes[i]->equalScale = true;
     }
-    Chart1->LoadSeries(looks + "_grid", pointSeries);
-    Chart1->LoadSeries(looks + "_st", stationSeries);
+    pointSeries->setActive(PseudoSection1->drawPoints);
 }
 
-void Tplfrm::SaveSettings() {
-    const PseudoSectionData& map = PseudoSection1;
-    {
-        IniFile ini(SettingsFilePath());
-        IniFile::Batch batch(ini);
-        ini.writeString(kSettingsSection, "pal", map.palette.ToText());
-        ini.writeString(kSettingsSection, "ipal", map.ipPalette.ToText());
-        ini.writeInteger(kSettingsSection, "Numlevels", map.levelCount);
-        ini.writeBool(kSettingsSection, "LinesVisible", map.linesVisible);
-    }
-    const std::string looks = std::string(kSettingsSection) + "_ps";
-    Chart1->SaveAxes(looks);
-    Chart1->SaveSeries(looks + "_grid", pointSeries);
-    Chart1->SaveSeries(looks + "_st", stationSeries);
+void Tplfrm::SaveSettings() { PseudoSection1->SaveSettings(kSettingsSection); }
+
+void Tplfrm::HideForeignPopupItems() {
+    // The data-kind items (and the curve choice) are the profile's; the map keeps the section's
+    // own commands.
+    const QList<QAction*> items = PseudoSection1->popupMenu->actions();
+    for (int i = PseudoSection1->firstKindItem; i < items.size(); ++i) items[i]->setVisible(false);
 }
 
 void Tplfrm::done(int result) {
@@ -279,11 +266,11 @@ void Tplfrm::SetMode(Mode mode) {
     SpeedButton3->setChecked(mode == Mode::Topography);
     Panel1->setVisible(mode == Mode::Model);
     Panel2->setVisible(mode == Mode::Data);
-    PseudoSection1.useUserLimits = false;
+    PseudoSection1->data.useUserLimits = false;
 }
 
 void Tplfrm::ComboBox1Change() {
-    PseudoSection1.useUserLimits = false;
+    PseudoSection1->data.useUserLimits = false;
     if (ComboBox3->currentIndex() == LayerIndex) {
         if (ComboBox1->currentIndex() == 0) ComboBox1->setCurrentIndex(1);
     } else if (ComboBox1->currentIndex() >= 4) {
@@ -291,7 +278,7 @@ void Tplfrm::ComboBox1Change() {
     }
 }
 
-void Tplfrm::ComboBox2Change() { PseudoSection1.useUserLimits = false; }
+void Tplfrm::ComboBox2Change() { PseudoSection1->data.useUserLimits = false; }
 
 void Tplfrm::ComboBox3Change() {
     const bool layer = ComboBox3->currentIndex() == LayerIndex;
@@ -310,6 +297,12 @@ void Tplfrm::showEvent(QShowEvent* event) {
     Chart1->leftAxis()->setInverted(false);
     Chart1->leftAxis()->setLogarithmic(false);
     mapTool->flipVertical = true;  // the left axis is not inverted
+    Chart1->leftAxis()->axisLook().inverted = false;
+    {
+        const QMargins m = Chart1->chartMargins();
+        Chart1->setChartMargins(30, m.top(), m.right(), 30);
+    }
+    HideForeignPopupItems();
     drawBoreholes();
 }
 
@@ -366,42 +359,13 @@ void Tplfrm::RefreshPlanMap() {
     if (logScale && std::any_of(points_.begin(), points_.end(), [](const pp3& p) { return !(p.value > 0); }))
         logScale = false;
 
-    PseudoSectionData& section = PseudoSection1;
+    TPseudoSection& section = *PseudoSection1;
     section.logScale = logScale;
     section.pointCount = 1;
     for (const pp3& p : points_) section.AddPoint(false, p.x, p.y, p.value);
-    QImage picture;
-    section.contourPicture.clear();
-    if (section.pointCount > 3) {
-        section.Retriangulate(true);
-        if (section.triangleCount > 0) {
-            section.UpdateLevels();
-            section.UpdateExtents();
-            section.RenderContours();
-            picture = QImage(kMapPictureSide, kMapPictureSide, QImage::Format_ARGB32_Premultiplied);
-            picture.fill(Qt::transparent);
-            QPainter painter(&picture);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            PaintContourPicture(painter, section.contourPicture,
-                                ContourFrameTransform(QRectF(0, 0, kMapPictureSide, kMapPictureSide),
-                                                      !mapTool->flipVertical));
-        }
-    }
-    mapCorners->clear();
-    if (!picture.isNull()) {
-        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-        for (const pp3& p : points_) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        mapCorners->addXY(minX, minY);
-        mapCorners->addXY(maxX, maxY);
-    }
-    mapTool->picture = picture;
-    mapTool->drawing.reset();
-    mapTool->active = !picture.isNull();
+    section.Retriangulate(true);
+    section.UpdateLevels();
+    section.DrawSection();
 
     drawStationMarks();
     if (firstRefresh_) {
@@ -428,8 +392,8 @@ QString Tplfrm::ExportPlanToSurfer() {
     const QDir exchange(folder);
     const bool written =
         writable(folder) &&
-        PseudoSection1.SaveLevelFile(exchange.filePath(QStringLiteral("tmp.lvl")).toStdString(), error) &&
-        PseudoSection1.SaveXYZData(exchange.filePath(QStringLiteral("tmp.dat")).toStdString(), 0.0, 1.0, error);
+        PseudoSection1->data.SaveLevelFile(exchange.filePath(QStringLiteral("tmp.lvl")).toStdString(), error) &&
+        PseudoSection1->data.SaveXYZData(exchange.filePath(QStringLiteral("tmp.dat")).toStdString(), 0.0, 1.0, error);
     if (!written) {
         if (error.empty()) error = "No folder can be written: " + folder.toStdString();
         modal().message(this, windowTitle(), QString::fromStdString(error));
@@ -440,10 +404,11 @@ QString Tplfrm::ExportPlanToSurfer() {
     job.levelFile = dir.filePath(QStringLiteral("tmp.lvl")).toStdString();
     job.dataFile = dir.filePath(QStringLiteral("tmp.dat")).toStdString();
     job.gridFile = dir.filePath(QStringLiteral("tmp.grd")).toStdString();
-    job.fillColors = PseudoSection1.levelFillColors;
-    job.lineColors = PseudoSection1.levelLineColors;
-    job.lineVisible = PseudoSection1.levelLineVisible;
-    job.linesVisible = PseudoSection1.linesVisible;
+    const PseudoSectionData& map = PseudoSection1->data;
+    job.fillColors = map.levelFillColors;
+    job.lineColors = map.levelLineColors;
+    job.lineVisible = map.levelLineVisible;
+    job.linesVisible = map.linesVisible;
     if (BuildSurferContourMap(*surfer, job) == SurferResult::NotFound)
         modal().message(this, windowTitle(), QStringLiteral("Surfer not found !"));
     return folder;
@@ -528,13 +493,14 @@ void Tplfrm::SpeedButton5MouseDown(Qt::MouseButton button) {
 
 void Tplfrm::LoadPlanBackground() {
     const QString fileName =
-        modal().openFileName(this, QStringLiteral("Load map"), QString(), QStringLiteral("Pictures|*.bmp;*.emf;*.sec"));
+        modal().openFileName(this, QStringLiteral("Load map"), QString(),
+                             QStringLiteral("Pictures|*.bmp;*.png;*.jpg;*.emf;*.sec"));
     if (fileName.isEmpty()) return;
     const QString ext = QFileInfo(fileName).suffix().toLower();
     if (ext == QLatin1String("emf") || ext == QLatin1String("wmf")) {
         modal().message(this, windowTitle(),
                         QStringLiteral("Windows metafiles (") + QFileInfo(fileName).fileName() +
-                            QStringLiteral(") cannot be read here: save the picture as BMP or PNG."));
+                            QStringLiteral(") cannot be read here: save the picture as BMP, PNG or JPG."));
         return;
     }
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -22,9 +23,12 @@
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartseries.h"
+#include "ui/chart/chartglobals.h"
 #include "ui/chart/charttools.h"
+#include "ui/section/levelset.h"
 #include "ui/viewkit/displaystate.h"
-#include "views/maps/planemap.h"
+#include "views/section/planemap.h"
+#include "views/section/pseudosection.h"
 
 namespace quor {
 namespace {
@@ -96,7 +100,7 @@ TEST(PlaneMap, FirstRepaintFitsTheAxesALaterOneKeepsAZoom) {
     EXPECT_LT(bottom->maximum() - bottom->minimum(), 2000);
     EXPECT_LE(left->minimum(), 0);
     EXPECT_GE(left->maximum(), 200);
-    EXPECT_TRUE(t.form->mapTool->active);
+    EXPECT_FALSE(t.form->PseudoSection1->data.contourPicture.empty());  // the map is coloured
     // A zoom (the equal scale widens one axis about its middle).
     bottom->setMinMax(40, 60);
     left->setMinMax(10, 30);
@@ -157,9 +161,9 @@ TEST(PlaneMap, ComboRules) {
 
 TEST(PlaneMap, TheMapsLooksAreWrittenAtClosingAndReadByTheNextWindow) {
     MapFixture t;
-    t.form->PseudoSection1.levelCount = 7;
-    t.form->PseudoSection1.linesVisible = false;
-    const std::string palette = t.form->PseudoSection1.palette.ToText();
+    t.form->PseudoSection1->data.levelCount = 7;
+    t.form->PseudoSection1->data.linesVisible = false;
+    const std::string palette = t.form->PseudoSection1->data.palette.ToText();
     t.form->close();
     const std::string file = SettingsFilePath();
     IniFile ini(file);
@@ -170,14 +174,135 @@ TEST(PlaneMap, TheMapsLooksAreWrittenAtClosingAndReadByTheNextWindow) {
     // A new window starts from them, the axis titles and equal scale kept.
     const QString title = t.form->Chart1->bottomAxis()->title();
     Tplfrm next(t.display);
-    EXPECT_EQ(next.PseudoSection1.levelCount, 7);
-    EXPECT_FALSE(next.PseudoSection1.linesVisible);
+    EXPECT_EQ(next.PseudoSection1->data.levelCount, 7);
+    EXPECT_FALSE(next.PseudoSection1->data.linesVisible);
     EXPECT_EQ(next.Chart1->bottomAxis()->title(), title);
     EXPECT_TRUE(next.Chart1->leftAxis()->equalScale);
     // A damaged level count keeps to the usable range.
     ini.writeInteger("plotxy", "Numlevels", 1);
     Tplfrm damaged(t.display);
-    EXPECT_EQ(damaged.PseudoSection1.levelCount, 2);
+    EXPECT_EQ(damaged.PseudoSection1->data.levelCount, 2);
+}
+
+// The map as it is on screen.
+QImage MapShot(Tplfrm& form) {
+    form.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+    return form.Chart1->grab().toImage();
+}
+
+QRgb BgrColor(int32_t c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The colour bar right of the plot: band i (from the top) of n + 1 bands.
+QRgb BarBand(const QImage& shot, const Tplfrm& form, int i) {
+    const QRect r = form.Chart1->plotRect();
+    const int n = form.PseudoSection1->data.levelCount;
+    const double h = r.height() / (n + 1.0);
+    return shot.pixel(r.left() + r.width() + 5 + 7, static_cast<int>(r.top() + (i + 0.5) * h));
+}
+
+// 1, 2 or 5 times a power of ten.
+bool RoundStep(double step) {
+    const double m = step / std::pow(10.0, std::floor(std::log10(step)));
+    return std::fabs(m - 1) < 1e-9 || std::fabs(m - 2) < 1e-9 || std::fabs(m - 5) < 1e-9 || std::fabs(m - 10) < 1e-9;
+}
+
+TEST(PlaneMap, TheAxesStepInRoundNumbersAfterAZoomOut) {
+    MapFixture t;
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+    t.repaint();
+    // In, then far out: the equal scale keeps one increment for both axes, which grows with the
+    // range through round steps.
+    for (const double half : {2.0, 3000.0, 70000.0}) {
+        t.form->Chart1->bottomAxis()->setMinMax(100 - half, 100 + half);
+        t.form->Chart1->leftAxis()->setMinMax(100 - half, 100 + half);
+        t.form->Chart1->prepare();
+        t.form->Chart1->prepare();
+        for (ChartAxis* a : {t.form->Chart1->bottomAxis(), t.form->Chart1->leftAxis()}) {
+            QVector<double> ticks;
+            a->generateTicks(a->qcpAxis()->range(), ticks, nullptr, nullptr);
+            ASSERT_GE(ticks.size(), 2) << half;
+            EXPECT_TRUE(RoundStep(ticks[1] - ticks[0])) << half << ": " << ticks[1] - ticks[0];
+        }
+    }
+}
+
+TEST(PlaneMap, TheColourBarShowsTheMapsLevelsAndColours) {
+    MapFixture t;
+    t.repaint();  // "Int resistivity" of the six stations on lines
+    TPseudoSection& map = *t.form->PseudoSection1;
+    ASSERT_EQ(map.pointCount, 7);
+    ASSERT_TRUE(map.colorBarVisible);
+    const QImage shot = MapShot(*t.form);
+    const PseudoSectionData& d = map.data;
+    const int n = d.levelCount;
+    ASSERT_GE(static_cast<int>(d.levels.size()), n);
+    ASSERT_FALSE(map.barLabels.empty());
+    const std::vector<std::string> labels = LevelLabels(arofdoubleM(d.levels.begin(), d.levels.begin() + n));
+    for (const TPseudoSection::BarLabel& l : map.barLabels) {
+        ASSERT_GE(l.level, 0);
+        ASSERT_LT(l.level, n);
+        EXPECT_EQ(l.text.toStdString(), labels[static_cast<size_t>(l.level)]) << l.level;
+    }
+    // The bands in the level colours, the highest at the top.
+    EXPECT_EQ(BarBand(shot, *t.form, 0), BgrColor(d.levelFillColors[static_cast<size_t>(n)]));
+    EXPECT_EQ(BarBand(shot, *t.form, n), BgrColor(d.levelFillColors[0]));
+    // The values over the plan are in the bar's colours: the middle station's band.
+    EXPECT_FALSE(d.contourPicture.empty());
+}
+
+TEST(PlaneMap, ThePopupHoldsTheSectionsOwnCommandsAndItsSettingsRepaintTheMap) {
+    MapFixture t;
+    t.repaint();
+    TPseudoSection& map = *t.form->PseudoSection1;
+    // The data-kind items of the profile's sections are not the map's.
+    QStringList shown;
+    for (QAction* a : map.popupMenu->actions())
+        if (a->isVisible() && !a->isSeparator()) shown << a->text();
+    EXPECT_EQ(shown, (QStringList{"Setup", "Print preview", "Log data scale", "Smooth image", "Display labels",
+                                  "Display ColorBar", "Save XYZ file", "Save picture"}));
+
+    // "Setup" with another level count and palette (as the settings dialog sets them).
+    const QImage before = MapShot(*t.form);
+    const QRgb topBefore = BarBand(before, *t.form, 0);
+    int setups = 0;
+    chartSetupDialog() = [&](Chart& chart) {
+        ++setups;
+        auto& section = dynamic_cast<TPseudoSection&>(chart);
+        section.data.levelCount = 4;
+        section.data.palette.colors = {0x00FF00, 0x00FF00};  // all green
+        section.data.palette.stops.clear();
+        section.data.palette.RepairStops();
+        section.data.palette.UpdateColorTable();
+    };
+    t.dialogs.popupAnswers.push_back(QStringLiteral("Setup"));
+    map.mouseZone = 2;  // beside the plot
+    map.SectionDblClick();
+    chartSetupDialog() = nullptr;
+    ASSERT_EQ(setups, 1);
+    EXPECT_EQ(map.data.levels.size(), 4u);
+    const QImage after = MapShot(*t.form);
+    EXPECT_EQ(map.barLabels.size(), 4u);
+    EXPECT_NE(BarBand(after, *t.form, 0), topBefore);
+    EXPECT_EQ(BarBand(after, *t.form, 0), qRgb(0, 255, 0));
+    // The map itself in the new colours: no pixel of the plot keeps the old top colour.
+    const QRect plot = t.form->Chart1->plotRect();
+    int green = 0;
+    for (int y = plot.top(); y < plot.bottom(); y += 3)
+        for (int x = plot.left(); x < plot.right(); x += 3)
+            if (after.pixel(x, y) == qRgb(0, 255, 0)) ++green;
+    EXPECT_GT(green, 50);
+
+    // The isolines switch of the settings reaches the map's picture.
+    chartSetupDialog() = [&](Chart& chart) { dynamic_cast<TPseudoSection&>(chart).data.linesVisible = false; };
+    t.dialogs.popupAnswers.push_back(QStringLiteral("Setup"));
+    map.SectionDblClick();
+    chartSetupDialog() = nullptr;
+    EXPECT_FALSE(map.data.linesVisible);
+    // A click on the plan picks no station.
+    int picked = -1;
+    map.onChangeStation = [&](int s) { picked = s; };
+    QTest::mouseClick(t.form->Chart1, Qt::LeftButton, {}, plot.center());
+    EXPECT_EQ(picked, -1);
 }
 
 // Serves pictures of the requested size: a road map with its marker 3 pixels inside the
@@ -292,7 +417,7 @@ TEST(PlaneMap, APictureOnTheDefaultRectangleCoversThePlotRangesThenTheMapRepaint
     t.dialogs.fileAnswers.push_back({WritePicture(t.folder.filePath("map.bmp"))});
     QTest::mouseClick(t.form->SpeedButton5, Qt::LeftButton);
     ASSERT_EQ(t.dialogs.kinds(), QStringList({"open", "exec"}));
-    EXPECT_EQ(t.dialogs.calls[0].text, "Pictures|*.bmp;*.emf;*.sec");
+    EXPECT_EQ(t.dialogs.calls[0].text, "Pictures|*.bmp;*.png;*.jpg;*.emf;*.sec");
     EXPECT_EQ(t.dialogs.calls[1].caption, "Set rectangle");
     ImageTool* tool = t.form->backgroundTool;
     ASSERT_NE(tool, nullptr);
@@ -382,7 +507,7 @@ TEST(PlaneMap, BuildInSurferWritesTheExchangeFilesThenReportsNoSurfer) {
     MapFixture t;
     QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
     t.repaint();
-    ASSERT_EQ(t.form->PseudoSection1.levelCount, 10);
+    ASSERT_EQ(t.form->PseudoSection1->data.levelCount, 10);
     const QDir program(t.form->programFolder);
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);

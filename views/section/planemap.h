@@ -2,6 +2,9 @@
 // (a model parameter at a depth or of a layer, a layer's thickness or bottom, the mean
 // resistivity above the basement, one measured point, or the elevations), the stations marked
 // with their names, the boreholes with map coordinates as red crosses, and "Build in surfer".
+// The map is a pseudo-section filled with plan coordinates: its colour bar, and the section's
+// own popup commands (settings with levels, palette and isolines, print preview, scale, smooth
+// image, labels, colour bar, the point table and the picture) on a double-click beside the plot.
 #pragma once
 
 #include <QDialog>
@@ -10,7 +13,6 @@
 #include <memory>
 
 #include "core/survey/planpoints.h"
-#include "ui/section/sectiondata.h"
 #include "ui/staticmap.h"
 
 class QComboBox;
@@ -27,12 +29,13 @@ class Chart;
 class ChartSeries;
 class ImageTool;
 class SurferLink;
+class TPseudoSection;
 
 class Tplfrm : public QDialog {
     Q_OBJECT
 public:
     // The map reads the project state named (the program's project unless a caller names one).
-    explicit Tplfrm(const DisplayState& display, QWidget* parent = nullptr);
+    explicit Tplfrm(DisplayState& display, QWidget* parent = nullptr);
     ~Tplfrm() override;
     void Attach(po& state) { state_ = &state; }
 
@@ -40,12 +43,11 @@ public:
     Mode mode() const { return mode_; }
 
     // ---- components ----
-    PseudoSectionData PseudoSection1;  // the map's points, levels and contour picture
-    Chart* Chart1;
-    ImageTool* mapTool;            // the contour picture placed over the points' extent
-    ChartSeries* mapCorners;
-    ChartSeries* pointSeries;      // station marks
-    ChartSeries* stationSeries;    // boreholes
+    TPseudoSection* PseudoSection1;  // the map
+    Chart* Chart1;                 // the map as a chart (the same object)
+    ImageTool* mapTool;            // the section's image tool (its transparency over a background)
+    ChartSeries* pointSeries;      // the section's point series: the station marks
+    ChartSeries* stationSeries;    // the section's station series: the boreholes
     QToolButton* SpeedButton5;     // load map as background
     QToolButton* SpeedButton10;    // load google map
     QToolButton* SpeedButton6;     // build in surfer
@@ -110,6 +112,7 @@ protected:
 
 private:
     void placePanel();
+    void HideForeignPopupItems();
     void EnsureBackgroundTool();
     void drawStationMarks();
     void drawBoreholes();
