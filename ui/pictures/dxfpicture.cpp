@@ -273,9 +273,15 @@ private:
     size_t visits_ = 0;     // INSERTs looked at, placed or not
 
     bool full() {
-        if (shapes_ < maxShapes_ && instances_ < maxShapes_ && visits_ / 8 < maxShapes_) return false;
+        if (shapes_ < maxShapes_ && visits_ / 8 < maxShapes_) return false;
         truncated = true;
         return true;
+    }
+    // Whether another block instance may be placed.
+    bool placesMore() {
+        if (instances_ < maxShapes_) return true;
+        truncated = true;
+        return false;
     }
     QColor color(const ColorRef& ref, const QColor& blockColor) const {
         if (ref.rgb >= 0) return QColor((ref.rgb >> 16) & 0xFF, (ref.rgb >> 8) & 0xFF, ref.rgb & 0xFF);
@@ -332,8 +338,8 @@ private:
             return;
         }
         open_.push_back(i.block);
-        for (int row = 0; row < i.rows && !full(); ++row)
-            for (int col = 0; col < i.cols && !full(); ++col) {
+        for (int row = 0; row < i.rows && !full() && placesMore(); ++row)
+            for (int col = 0; col < i.cols && !full() && placesMore(); ++col) {
                 ++instances_;
                 QTransform t;
                 t.translate(i.at.x(), i.at.y());
