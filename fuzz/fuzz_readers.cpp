@@ -339,9 +339,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SectionViewerState state;
     OpenViewerProject(state, writeSet(input, ".prj", {".q2d"}));
 #elif defined(QUOR_FUZZ_DXF)
+    // With a lower limit than the program's: the same cut-offs, reached in a tenth of a second
+    // under the sanitizers instead of ten.
     VectorPicture picture;
     std::string error;
-    ReadDxfPicture(writeSet(input, ".dxf", {}), picture, error);
+    ReadDxfPicture(writeSet(input, ".dxf", {}), picture, error, 20000);
 #else
 #error "choose a reader with QUOR_FUZZ_<NAME>"
 #endif
