@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/numerics/arrayops.h"
 #include "core/numerics/complexmath.h"
@@ -68,7 +69,8 @@ void BM_SplineInterpolateArray(benchmark::State& state) {
 }
 BENCHMARK(BM_SplineInterpolateArray);
 
-// The robust mean of a well log (the norming of an imported curve): 20 000 samples.
+// The robust mean of a well log (the norming of an imported curve): 20 000 samples; with a
+// second argument of 1, one of them infinite (no data: the time stays that of the others).
 void BM_RobustMeanOfALog(benchmark::State& state) {
     arofdoubleM values;
     uint64_t seed = 88172645463325252ull;
@@ -78,8 +80,9 @@ void BM_RobustMeanOfALog(benchmark::State& state) {
         seed ^= seed << 17;
         values.push_back(3.0 + std::sin(0.01 * i) + static_cast<double>(seed % 1000) * 1e-3);
     }
+    if (state.range(1) == 1) values[values.size() / 3] = std::numeric_limits<double>::infinity();
     for (auto _ : state) benchmark::DoNotOptimize(RobustMean(values));
 }
-BENCHMARK(BM_RobustMeanOfALog)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RobustMeanOfALog)->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

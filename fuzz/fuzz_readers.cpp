@@ -1,4 +1,5 @@
-// One libFuzzer entry point per reader of the core; the build chooses the reader with a
+// One libFuzzer entry point per reader (of the core, and the DXF and level files of the widget
+// floor); the build chooses the reader with a
 // QUOR_FUZZ_<NAME> definition; errors go to a silent host. Readers of files get the input as a file in a private temporary
 // folder; where a reader also reads companion files, a line "#--" in the input starts the next
 // companion (".dpr", then ".res").
@@ -26,6 +27,29 @@
 #include "core/settings/settings.h"
 #include "modelling/engine_registration.h"
 #include "modelling/mtfiles.h"
+#if defined(QUOR_FUZZ_CRT) || defined(QUOR_FUZZ_BOREHOLES) || defined(QUOR_FUZZ_LOGS)
+#include "core/geology/boreholelist.h"
+#include "core/geology/crtfile.h"
+#include "core/geology/logcurves.h"
+#endif
+#if defined(QUOR_FUZZ_POLYBLOCK) || defined(QUOR_FUZZ_SEC) || defined(QUOR_FUZZ_BND)
+#include "core/files/bndfile.h"
+#include "core/files/secfile.h"
+#include "core/geology/polygonblock.h"
+#endif
+#if defined(QUOR_FUZZ_SURFER)
+#include "core/survey/planpoints.h"
+#include "ui/section/levelset.h"
+#endif
+#if defined(QUOR_FUZZ_SEGY)
+#include "core/survey/segyfile.h"
+#endif
+#if defined(QUOR_FUZZ_Q2D) || defined(QUOR_FUZZ_PRJ)
+#include "core/viewer3d/sections3d.h"
+#endif
+#if defined(QUOR_FUZZ_DXF)
+#include "ui/pictures/dxfpicture.h"
+#endif
 
 namespace {
 
@@ -201,6 +225,125 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LoadMDFDataText(state, input.substr(1), "f.mdf", error);
     else
         LoadMTDataText(state, input.substr(size > 0 ? 1 : 0), error);
+#elif defined(QUOR_FUZZ_CRT)
+    // A borehole file through the reader of the borehole editor (".crt", or a borehole list when
+    // it is not one), then the log curves normed and drawn as the model section draws them.
+    static const std::string path = folder() + "/f.crt";
+    writeFile(path, input);
+    arcar list;
+    CrtReadOptions options;
+    options.mtVariant = size > 0 && (data[0] & 1);
+    options.editorVisible = size > 0 && (data[0] & 2);
+    if (ReadBoreholeFile(path, list, options)) {
+        DrawLogCurves(list, 0, -1e4, 1e4, {});
+        NormalizeCurves(list);
+        CrtFileBytes(list, options.mtVariant);
+    }
+#elif defined(QUOR_FUZZ_BOREHOLES)
+    // A borehole list and the layer file "f.lay" it may name (after a line "#--"); the list's
+    // lines parsed one by one as well.
+    arcar list;
+    if (ReadBoreholeList(writeSet(input, ".txt", {".lay"}), list)) NormalizeCurves(list);
+    const arofstrM lines = linesOf(input);
+    carotagedata borehole;
+    for (const std::string& line : lines) ParseBoreholeListNumbers(line, borehole);
+    ParseBoreholeLayerLines(lines, borehole);
+#elif defined(QUOR_FUZZ_LOGS)
+    // A LAS or text log: the import table with Z in column 1 and parameters in the next columns
+    // (the first byte says which), its curves normed and drawn; the pairs of a text curve.
+    if (size == 0) return 0;
+    const arofstrM lines = linesOf(input.substr(1));
+    LogImportTable table;
+    table.LoadLines(lines);
+    table.SetColumnType(1 + (data[0] & 1), "Z");
+    table.SetColumnType(2 - (data[0] & 1), "par1");
+    if (data[0] & 2) table.SetColumnType(3, "par2");
+    if (data[0] & 4) table.SetColumnUnit(1 + (data[0] & 1), "ft");
+    if (data[0] & 8) table.SetColumnUnit(2 - (data[0] & 1), "log");
+    arcar list;
+    if (table.BuildColumns(LasNullFromLines(lines), 2)) {
+        for (size_t c = 0; c < table.curves.size(); ++c) {
+            carotagedata b;
+            b.curve = table.curves[c];
+            b.logScale = table.logFlags[static_cast<size_t>(table.parameterOfCurve[c])] == 1;
+            b.normMode = data[0] >> 6;
+            list.push_back(std::move(b));
+        }
+    }
+    carotagedata pairs;
+    pairs.curve = CurvePairsFromLines(lines);
+    pairs.normMode = 1;
+    list.push_back(std::move(pairs));
+    NormalizeCurves(list);
+    DrawLogCurves(list, 0, -1e4, 1e4, {});
+#elif defined(QUOR_FUZZ_POLYBLOCK)
+    // A polygon model block; the text written of a block read must read back.
+    if (size == 0) return 0;
+    const bool mt = data[0] & 1;
+    PolygonBlock block;
+    if (ReadPolygonBlock(linesOf(input.substr(1)), mt, block) == PolygonBlockRead::Read) {
+        PolygonBlock again;
+        if (ReadPolygonBlock(SplitTextLines(PolygonBlockText(block, "QuorIP1D", mt)), mt, again) !=
+            PolygonBlockRead::Read)
+            std::abort();
+    }
+#elif defined(QUOR_FUZZ_SEC)
+    // A ".sec" placement file next to the picture it may name ("p.bmp"), then its polygon block.
+    static const bool picture = [] {
+        writeFile(folder() + "/p.bmp", "BM");
+        return true;
+    }();
+    (void)picture;
+    SecPlacement placement;
+    std::string why;
+    if (ReadSecFile(writeSet(input, ".sec", {}), placement, &why)) {
+        PolygonBlock block;
+        ReadPolygonBlock(placement.rest, false, block);
+    }
+#elif defined(QUOR_FUZZ_BND)
+    std::vector<BoundaryLine> lines;
+    ReadBoundaryFile(writeSet(input, ".bnd", {}), lines);
+#elif defined(QUOR_FUZZ_SURFER)
+    // The first byte chooses: a point table as the contouring takes it (value column 1 to 8), a
+    // level file "LVL2" or a colour list.
+    if (size == 0) return 0;
+    const std::string_view rest = input.substr(1);
+    switch (data[0] % 3) {
+    case 0: ScanPointTable(std::string(rest), 1 + (data[0] >> 2) % 8); break;
+    default: {
+        structlev set;
+        std::string error;
+        ReadLevelFile(writeSet(rest, data[0] % 3 == 1 ? ".lvl" : ".clr", {}), set, error);
+    }
+    }
+#elif defined(QUOR_FUZZ_SEGY)
+    SegyTraces traces;
+    std::string error;
+    if (ReadSegyTraces(input, traces, error)) SegyTracesToGrey(traces);
+#elif defined(QUOR_FUZZ_Q2D)
+    // A result file (the first byte: ".q2d" or ".cht", and the parameter shown), meshed with its
+    // depth plane as the viewer meshes it.
+    if (size == 0) return 0;
+    SectionViewerState state;
+    fdata read;
+    bool twoBlocks = false;
+    if (ReadSectionFile(writeSet(input.substr(1), (data[0] & 1) ? ".cht" : ".q2d", {}), read, twoBlocks)) {
+        state.parameterIndex = (data[0] >> 1) & 1;
+        state.sections.push_back(std::move(read));
+        BuildSectionPoints(state, 1);
+        RebuildAllSections(state);
+        ComputeSectionExtents(state);
+    }
+#elif defined(QUOR_FUZZ_PRJ)
+    // A viewer project and the result file "f.q2d" it may name (after a line "#--").
+    SectionViewerState state;
+    OpenViewerProject(state, writeSet(input, ".prj", {".q2d"}));
+#elif defined(QUOR_FUZZ_DXF)
+    // With a lower limit than the program's: the same cut-offs, reached in a tenth of a second
+    // under the sanitizers instead of ten.
+    VectorPicture picture;
+    std::string error;
+    ReadDxfPicture(writeSet(input, ".dxf", {}), picture, error, 20000);
 #else
 #error "choose a reader with QUOR_FUZZ_<NAME>"
 #endif

@@ -43,6 +43,26 @@ seed() {
     mod2d) cp $D/modelfiles/*.mod2d $c/ ;;
     bln) cp $D/modelfiles/*.bln $D/modelfiles/*.dat $c/ ;;
     ini) cp $D/settings/* $c/ ;;
+    crt) cp $D/fuzz/*.crt $c/ ;;
+    boreholes) ;;
+    logs) for f in $D/logcurves/*; do
+            for b in 00 01 03 0a 41; do { printf "\x$b"; cat "$f"; } > $c/$(basename "$f")_$b; done
+          done ;;
+    polyblock) for f in $D/geology/*.txt $D/fuzz/km_box_overflow.sec; do
+                 for b in 00 01; do { printf "\x$b"; cat "$f"; } > $c/$(basename "$f")_$b; done
+               done ;;
+    sec) cp $D/sec/*.sec $D/fuzz/km_box_overflow.sec $c/
+         for f in $D/geology/*.txt; do { printf 'p.bmp\r\n 0 0 100 50\r\n'; cat "$f"; } > $c/$(basename "$f").sec; done ;;
+    bnd) ;;
+    surfer) ;;
+    segy) cp $D/fuzz/*.sgy $c/ ;;
+    q2d) for f in $D/viewer3d/*.q2d $D/fuzz/small_grid.q2d; do
+           for b in 00 01 02; do { printf "\x$b"; cat "$f"; } > $c/$(basename "$f")_$b; done
+         done ;;
+    prj) joined $D/fuzz/huge_entry_count.prj $D/fuzz/small_grid.q2d > $c/huge
+         joined $D/viewer3d/three.prj $D/viewer3d/rho_line.q2d > $c/three
+         joined $D/viewer3d/none.prj > $c/none ;;
+    dxf) cp $D/plan/*.dxf $D/fuzz/*.dxf $c/ ;;
   esac
 }
 for name in "$@"; do

@@ -187,14 +187,15 @@ void scaleRecord(carotagedata& b, double s) {
     for (complex& p : b.curve) p.re *= s;
 }
 
-// Range of the curve values; with logScale the range of their natural logarithms, positive
-// values only. No usable value leaves the empty range (1e10, -1e10).
+// Range of the finite curve values; with logScale the range of their natural logarithms,
+// positive values only. No usable value leaves the empty range (1e10, -1e10).
 void computeValueRange(carotagedata& b) {
     double lo = 1e10, hi = -1e10;
     for (const complex& p : b.curve) {
         if (IsMissing(p.im)) continue;
         if (b.logScale && !(p.im > 0.0)) continue;
         const double v = b.logScale ? std::log(p.im) : p.im;
+        if (!std::isfinite(v)) continue;  // an infinite sample is no data
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }

@@ -267,7 +267,7 @@ void NormalizeCurves(arcar& list) {
         b.normCurve.clear();
         b.normCurve.reserve(b.curve.size());
         for (const complex& p : b.curve) {
-            if (IsMissing(p.im)) continue;
+            if (IsMissing(p.im) || !std::isfinite(p.im)) continue;  // no data
             if (b.logScale) {
                 if (!(p.im > 0.0)) continue;  // no logarithm
                 b.normCurve.push_back({p.re, std::log(p.im)});

@@ -122,7 +122,7 @@ int32_t LasCurveColor(size_t n);
 
 // Derives normCurve, median and valueRange of every record. normCurve holds the curve points as
 // drawn: values as natural logarithms with logScale (points whose value is not positive then are
-// left out), points with a missing value left out; median is the robust mean of those values;
+// left out), points with a missing or infinite value left out; median is the robust mean of those values;
 // norm modes 1 and 2 subtract it from every value; valueRange is their minimum and maximum
 // (1e19, -1e19 for no value).
 void NormalizeCurves(arcar& list);

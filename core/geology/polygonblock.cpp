@@ -228,6 +228,9 @@ PolygonBlockRead ReadPolygonBlock(const std::vector<std::string>& lines, bool mt
     v = ParseDoubleList(text);
     if (v.size() < 4) return fail;
     b.box = {v[0] * f, v[1] * f, v[2] * f, v[3] * f};
+    // Positions that are not finite once in metres could not be written back.
+    if (!std::isfinite(b.box.X1) || !std::isfinite(b.box.X2) || !std::isfinite(b.box.Z1) || !std::isfinite(b.box.Z2))
+        return fail;
 
     if (!next(text)) return fail;
     const arofintM reliefHead = ParseIntList(text);
@@ -245,6 +248,7 @@ PolygonBlockRead ReadPolygonBlock(const std::vector<std::string>& lines, bool mt
         if (v.size() < 5) return fail;
         n.x = v[0] * f;
         n.z = v[1] * f;
+        if (!std::isfinite(n.x) || !std::isfinite(n.z)) return fail;
         n.fixed = RoundToInt(v[2]) != 0;
         n.linkClass = RoundToInt(v[3]);
         n.placement = RoundToInt(v[4]);

@@ -84,8 +84,8 @@ enum class PolygonBlockRead {
 // Reads the block that begins at the first line holding the magic word. Checked before use: a
 // line with fewer numbers or words than its fields (no number on line 2, fewer than four on the
 // box line, two on the relief line, five on a node line, fifteen words on a value line), a count
-// that is negative or needs more lines than are left, and a ring index outside the nodes make
-// the read fail. Blocks of the sibling 2D programs: "uorst2d" gets resistivity and
+// that is negative or needs more lines than are left, a box or node position that is not finite
+// once scaled by the unit factor, and a ring index outside the nodes make the read fail. Blocks of the sibling 2D programs: "uorst2d" gets resistivity and
 // chargeability 1; "uorgm2d" first moves its two values into density and susceptibility; both
 // get the header values 1.
 PolygonBlockRead ReadPolygonBlock(const std::vector<std::string>& lines, bool mtVariant, PolygonBlock& block);

@@ -380,13 +380,28 @@ double RobustMeanPlain(arofdoubleM used) {
 // move them (and no other value comes within rounding of the farther one); otherwise the step
 // is taken in the plain form, with the plain mean in input order.
 double RobustMean(const arofdoubleM& values) {
+    // Infinities are no data: they would make every mean infinite.
     arofdoubleM used;
     used.reserve(values.size());
+    long double total = 0.0L;
     for (double x : values)
-        if (!IsMissing(x)) used.push_back(x);
+        if (!IsMissing(x) && std::isfinite(x)) {
+            used.push_back(x);
+            total += std::fabs(x);
+        }
     if (used.empty()) return NoValueMarker;
-    for (double x : used)
-        if (!std::isfinite(x)) return RobustMeanPlain(std::move(used));
+    // Values whose sum would overflow are taken at a power of two below (exact but for tiny
+    // values, which those sums round away anyway), so that every mean is finite.
+    if (total > static_cast<long double>(std::numeric_limits<double>::max()) / 4) {
+        int shift = 0;
+        while (total > static_cast<long double>(std::numeric_limits<double>::max()) / 4) {
+            total /= 1024.0L;
+            shift += 10;
+        }
+        for (double& x : used) x = std::ldexp(x, -shift);
+        const double m = RobustMean(used);
+        return std::ldexp(m, shift);
+    }
     const size_t n = used.size();
     if (n < 32) return RobustMeanPlain(std::move(used));
 

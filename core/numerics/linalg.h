@@ -29,7 +29,8 @@ void EigenSystem(ararofdoubleM& a, arofdoubleM& d, ararofdoubleM& v);
 ararofdoubleM CovarianceToCorrelation(const ararofdoubleM& v);
 
 // Central value that ignores outliers: the element farthest from the mean of the remaining ones
-// is discarded one at a time. Marker elements are ignored; the marker when none is left.
+// is discarded one at a time. Marker elements and infinities are ignored; the marker when none
+// is left.
 double RobustMean(const arofdoubleM& values);
 
 }  // namespace quor

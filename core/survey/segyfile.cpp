@@ -21,6 +21,8 @@ constexpr int kHeaders = 3600;      // text and binary header
 constexpr int kTraceHeader = 240;
 constexpr int kMaxCount = 32767;    // the signed 16-bit count fields
 constexpr int kMaxReadTraces = 32000;
+// Samples kept for a picture at most (200 MB of floats): the traces after them are not read.
+constexpr int64_t kMaxReadSamples = 50'000'000;
 constexpr int kPictureTraces = 200;
 constexpr int kPictureSamples = 400;
 
@@ -192,11 +194,14 @@ bool ReadSegyTraces(std::string_view bytes, SegyTraces& out, std::string& error)
     const int width = format == 3 ? 2 : 4;
 
     int64_t pos = kHeaders;
+    int64_t kept = 0;
     while (pos + kTraceHeader < size && static_cast<int>(out.traces.size()) < kMaxReadTraces) {
         int count = static_cast<int>(u16(pos + 114));
         if (count == 0) count = headerCount;
         const int64_t length = kTraceHeader + static_cast<int64_t>(count) * width;
         if (pos + length > size) break;  // a trace cut off at the end of the file
+        kept += out.traces.empty() ? count : std::min(count, out.samplesPerTrace);
+        if (kept > kMaxReadSamples) break;
         std::vector<float> samples(static_cast<size_t>(count));
         const int64_t at = pos + kTraceHeader;
         for (int s = 0; s < count; ++s) {
@@ -211,7 +216,7 @@ bool ReadSegyTraces(std::string_view bytes, SegyTraces& out, std::string& error)
             samples[static_cast<size_t>(s)] = std::isfinite(v) ? v : 0.0f;
         }
         if (out.traces.empty()) out.samplesPerTrace = count;
-        samples.resize(static_cast<size_t>(out.samplesPerTrace), 0.0f);
+        if (count > out.samplesPerTrace) samples.resize(static_cast<size_t>(out.samplesPerTrace));
         out.traces.push_back(std::move(samples));
         pos += length;
     }
@@ -244,18 +249,23 @@ SegyGreyPicture SegyTracesToGrey(const SegyTraces& data) {
         const int bt = nt > kPictureTraces ? kPictureTraces : nt;
         const int bs = ns > kPictureSamples ? kPictureSamples : ns;
         std::vector<double> sum(static_cast<size_t>(bt) * bs, 0.0);
-        std::vector<int> hits(static_cast<size_t>(bt) * bs, 0);
+        std::vector<int64_t> hits(static_cast<size_t>(bt) * bs, 0);
+        const auto sampleBin = [&](int s) {
+            return bs == ns ? s : static_cast<int>(static_cast<int64_t>(s) * kPictureSamples / ns);
+        };
+        // Every trace counts ns samples in its column; those beyond a short trace's end are 0 and
+        // add nothing to the sums.
+        std::vector<int64_t> perBin(static_cast<size_t>(bs), 0);
+        for (int s = 0; s < ns; ++s) ++perBin[static_cast<size_t>(sampleBin(s))];
         for (int t = 0; t < nt; ++t) {
             const int ti = bt == nt ? t : static_cast<int>(static_cast<int64_t>(t) * kPictureTraces / nt);
-            for (int s = 0; s < ns; ++s) {
-                const int si = bs == ns ? s : static_cast<int>(static_cast<int64_t>(s) * kPictureSamples / ns);
-                const size_t k = static_cast<size_t>(ti) * bs + si;
-                sum[k] += data.traces[static_cast<size_t>(t)][static_cast<size_t>(s)];
-                ++hits[k];
-            }
+            const std::vector<float>& trace = data.traces[static_cast<size_t>(t)];
+            const int held = static_cast<int>(std::min(trace.size(), static_cast<size_t>(ns)));
+            for (int s = 0; s < held; ++s) sum[static_cast<size_t>(ti) * bs + sampleBin(s)] += trace[static_cast<size_t>(s)];
+            for (int si = 0; si < bs; ++si) hits[static_cast<size_t>(ti) * bs + si] += perBin[static_cast<size_t>(si)];
         }
         grid.resize(sum.size());
-        for (size_t k = 0; k < sum.size(); ++k) grid[k] = hits[k] ? sum[k] / hits[k] : 0.0;
+        for (size_t k = 0; k < sum.size(); ++k) grid[k] = hits[k] ? sum[k] / static_cast<double>(hits[k]) : 0.0;
         nt = bt;
         ns = bs;
     }

@@ -39,8 +39,9 @@ double TraceSample(const StationData& station, int parameter, int s, double step
 bool WriteSegY(const std::string& fileName, const std::vector<StationData>& stations, const SegyExportOptions& options,
                std::string& error);
 
-// Samples of a SEG-Y file, trace by trace, each trace padded with 0 or cut to the first
-// trace's sample count.
+// Samples of a SEG-Y file, trace by trace, each trace cut to the first trace's sample count. A
+// shorter trace keeps only the samples the file holds; the picture takes the samples below its
+// end as 0 (what the file holds bounds what is kept, whatever counts its headers announce).
 struct SegyTraces {
     int format = 0;
     bool bigEndian = false;
@@ -48,8 +49,9 @@ struct SegyTraces {
     std::vector<std::vector<float>> traces;
 };
 
-// Reads at most 32000 whole traces of the file's bytes; formats 1 (IBM float), 2, 3 and 5.
-// False with a message for other formats and for a file without one whole trace.
+// Reads at most 32000 whole traces of the file's bytes, and no trace that would take the samples
+// kept beyond 50 million; formats 1 (IBM float), 2, 3 and 5. False with a message for other
+// formats and for a file without one whole trace.
 bool ReadSegyTraces(std::string_view bytes, SegyTraces& out, std::string& error);
 // Grey levels of the picture of traces, row by row (traces across, samples down), averaged to at
 // most 200 traces and 400 samples, magnified and grey-scaled between the 2 % and 98 % values.

@@ -38,6 +38,26 @@ void PointAtFraction(const arofcomplexM& vertices, double f, complex& point) {
     }
 }
 
+size_t SectionNodeCount(const fdata& section) {
+    if (section.sourceKind == 0) {
+        const size_t nx = section.xNodes.size(), nz = section.zNodes.size();
+        return nz != 0 && nx > MaxViewerNodes / nz ? MaxViewerNodes + 1 : nx * nz;
+    }
+    return section.points.size();
+}
+
+bool SectionFitsViewer(const SectionViewerState& state, const fdata& section, size_t row) {
+    size_t total = SectionNodeCount(section);
+    for (size_t n = 1; n < state.sections.size() && total <= MaxViewerNodes; ++n)
+        if (n != row) total += SectionNodeCount(state.sections[n]);
+    return total <= MaxViewerNodes;
+}
+
+std::string ViewerFullMessage(const std::string& fileName) {
+    return fileName + " does not fit: the 3D view holds at most " + std::to_string(MaxViewerNodes) +
+           " grid nodes in all its sections";
+}
+
 void BuildSectionPoints(SectionViewerState& state, size_t n) {
     if (n >= state.sections.size()) return;
     fdata& s = state.sections[n];

@@ -125,6 +125,18 @@ struct ProjectSectionsFill {
 
 // Largest node count of a grid section that is meshed; larger grids give no cells.
 inline constexpr size_t MaxGridSectionNodes = 4'000'000;
+// Largest node count of all sections of the viewer together: a result file that would take the
+// viewer beyond it is not loaded.
+inline constexpr size_t MaxViewerNodes = 4'000'000;
+
+// Mesh nodes of a section: x nodes times z nodes of a result file, the points of a section of
+// the project's soundings.
+size_t SectionNodeCount(const fdata& section);
+// True when section fits into the viewer in place of element `row` (an element beyond the last
+// is a new one): the nodes of all sections 1..last stay within MaxViewerNodes.
+bool SectionFitsViewer(const SectionViewerState& state, const fdata& section, size_t row);
+// The message for a result file that does not fit (SectionFitsViewer false).
+std::string ViewerFullMessage(const std::string& fileName);
 
 // Replaces sections 1..last with one section per survey line of profile (the working copies
 // are stored first) and meshes them. Returns false, changing nothing, when there are no lines.

@@ -106,10 +106,10 @@ bool OpenViewerProject(SectionViewerState& state, const std::string& fileName) {
 
     const fs::path folder = fs::path(AbsolutePath(fileName)).parent_path();
     std::vector<SectionGridRow> rows;
-    // Entries beyond the end of the file are not read: a count larger than the file ends early.
-    const int64_t entries = last + 1;
+    // Entries beyond the end of the file are not read: a count larger than the file ends early
+    // (the count is only compared, so any count the line holds is safe).
     size_t at = 5;
-    for (int64_t k = 0; k < entries && at < lines.size(); ++k) {
+    for (int64_t k = 0; k <= last && at < lines.size(); ++k) {
         const std::string& path = lines[at++];
         const std::string ends = at < lines.size() ? lines[at] : std::string();
         ++at;
@@ -128,6 +128,10 @@ bool OpenViewerProject(SectionViewerState& state, const std::string& fileName) {
         }
         // Kept with its full path: a later save does not depend on the working folder.
         work.fileName = AbsolutePath(found);
+        if (!SectionFitsViewer(next, work, next.sections.size())) {
+            host().showMessage(ViewerFullMessage(FileNamePart(path)));
+            continue;
+        }
         next.sections.push_back(std::move(work));
         const size_t r = next.sections.size() - 1;
         BuildSectionPoints(next, r);

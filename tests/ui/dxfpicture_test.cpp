@@ -95,6 +95,32 @@ TEST(DxfPicture, ABlockInsertingItselfOrAHugeArrayStopsAtTheLimits) {
     EXPECT_NEAR(p.minY, 0, 1e-9);
 }
 
+// An empty block arrayed 2^31 - 1 times in rows and columns: every instance counts against the
+// limit, so the read ends soon with the drawing's line.
+TEST(DxfPicture, AnArrayOfAnEmptyBlockStopsAtTheLimit) {
+    VectorPicture p;
+    std::string error;
+    ASSERT_TRUE(ReadDxfPicture(std::string(QUOR_TEST_DATA_DIR) + "/fuzz/empty_block_array.dxf", p, error))
+        << error;
+    EXPECT_EQ(p.strokes.size(), 1u);
+    EXPECT_NEAR(p.maxX, 10, 1e-9);
+    EXPECT_NEAR(p.maxY, 5, 1e-9);
+}
+
+// A polyline announcing a billion vertices, or a count whose four doubles per vertex wrap
+// around in the library's integer arithmetic, is refused before the library allocates for it.
+TEST(DxfPicture, APolylineAnnouncingMoreVerticesThanTheFileHoldsIsRefused) {
+    for (const char* name : {"huge_polyline.dxf", "wrapping_polyline_count.dxf"}) {
+        VectorPicture p;
+        p.include(7, 7);
+        std::string error;
+        EXPECT_FALSE(ReadDxfPicture(std::string(QUOR_TEST_DATA_DIR) + "/fuzz/" + name, p, error)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+        EXPECT_TRUE(p.strokes.empty()) << name;
+        EXPECT_EQ(p.maxX, 7) << name;
+    }
+}
+
 TEST(DxfPicture, FilesWithoutADrawingAreRefused) {
     QTemporaryDir dir;
     const QString text = dir.filePath("notes.dxf");

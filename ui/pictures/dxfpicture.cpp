@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <locale>
 #include <map>
 #include <numbers>
@@ -254,7 +256,10 @@ public:
             if (full()) return;
             text(x, t, color(x.color, blockColor));
         }
-        for (const Insert& i : box.inserts) insert(i, t, color(i.color, blockColor), depth);
+        for (const Insert& i : box.inserts) {
+            if (full()) return;
+            insert(i, t, color(i.color, blockColor), depth);
+        }
     }
     bool truncated = false;
 
@@ -264,11 +269,19 @@ private:
     size_t maxShapes_;
     std::vector<std::string> open_;  // blocks being expanded (a block holding itself stops there)
     size_t shapes_ = 0;
+    size_t instances_ = 0;  // block instances placed: an array of empty blocks costs time too
+    size_t visits_ = 0;     // INSERTs looked at, placed or not
 
     bool full() {
-        if (shapes_ < maxShapes_) return false;
+        if (shapes_ < maxShapes_ && visits_ / 8 < maxShapes_) return false;
         truncated = true;
         return true;
+    }
+    // Whether another block instance may be placed.
+    bool placesMore() {
+        if (instances_ < maxShapes_) return true;
+        truncated = true;
+        return false;
     }
     QColor color(const ColorRef& ref, const QColor& blockColor) const {
         if (ref.rgb >= 0) return QColor((ref.rgb >> 16) & 0xFF, (ref.rgb >> 8) & 0xFF, ref.rgb & 0xFF);
@@ -317,6 +330,7 @@ private:
         ++shapes_;
     }
     void insert(const Insert& i, const QTransform& parent, const QColor& c, int depth) {
+        ++visits_;
         const auto it = c_.blocks.find(i.block);
         if (it == c_.blocks.end()) return;
         if (depth >= kDxfMaxBlockDepth || std::find(open_.begin(), open_.end(), i.block) != open_.end()) {
@@ -324,9 +338,9 @@ private:
             return;
         }
         open_.push_back(i.block);
-        for (int row = 0; row < i.rows; ++row)
-            for (int col = 0; col < i.cols; ++col) {
-                if (full()) break;
+        for (int row = 0; row < i.rows && !full() && placesMore(); ++row)
+            for (int col = 0; col < i.cols && !full() && placesMore(); ++col) {
+                ++instances_;
                 QTransform t;
                 t.translate(i.at.x(), i.at.y());
                 t.rotate(i.angle);
@@ -352,6 +366,35 @@ private:
             }
     }
 };
+
+// Counts the library allocates for before it reads the items counted (an LWPOLYLINE's vertices,
+// a SPLINE's knots, control and fit points, a LEADER's vertices): every item takes at least one
+// group of the file, so a count beyond the file's groups cannot be honest. The groups are walked
+// as the library walks them, a code line and a value line each, and the counts read as it does.
+bool CountsWithinTheFile(const std::string& fileName) {
+    std::ifstream in(fileName, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find_first_not_of(" \t\r");
+        const size_t last = line.find_last_not_of(" \t\r");
+        lines.push_back(first == std::string::npos ? std::string() : line.substr(first, last - first + 1));
+    }
+    const long groups = static_cast<long>(lines.size() / 2);
+    std::string entity;
+    for (size_t k = 0; k + 1 < lines.size(); k += 2) {
+        const auto code = static_cast<int>(std::strtol(lines[k].c_str(), nullptr, 10));
+        const std::string& value = lines[k + 1];
+        if (code == 0) {
+            entity = value;
+            continue;
+        }
+        const bool counted = (entity == "LWPOLYLINE" && code == 90) ||
+                             (entity == "SPLINE" && (code == 72 || code == 73 || code == 74)) ||
+                             (entity == "LEADER" && code == 76);
+        if (counted && static_cast<int>(std::strtol(value.c_str(), nullptr, 10)) > groups) return false;
+    }
+    return true;
+}
 
 // The library reads numbers through streams and may set the program's global locale while it
 // reads: the C locale is set for the read, and both the C library's and the C++ global locale are
@@ -379,6 +422,10 @@ bool ReadDxfPicture(const std::string& fileName, VectorPicture& picture, std::st
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName, ec)) {
         error = "the file cannot be read";
+        return false;
+    }
+    if (!CountsWithinTheFile(fileName)) {
+        error = "the file announces more points than it holds";
         return false;
     }
     Collector collector;

@@ -10,13 +10,15 @@
 
 namespace quor {
 
-// Limits that keep a hostile file from exhausting the memory: blocks nested deeper than this,
-// and drawings that expand to more shapes, are cut off there.
+// Limits that keep a hostile file from exhausting the memory or the time: blocks nested deeper
+// than this, and drawings that expand to more shapes, or to more block instances, are cut off
+// there.
 inline constexpr int kDxfMaxBlockDepth = 16;
 inline constexpr size_t kDxfMaxShapes = 500000;
 
-// Reads the drawing, at most maxShapes lines and texts of it. False, with picture untouched and
-// the reason in error, when the file cannot be read or holds no entity that can be shown.
+// Reads the drawing, at most maxShapes lines and texts and maxShapes block instances. False, with
+// picture untouched and the reason in error, when the file cannot be read or holds no entity
+// that can be shown.
 bool ReadDxfPicture(const std::string& fileName, VectorPicture& picture, std::string& error,
                     size_t maxShapes = kDxfMaxShapes);
 

@@ -534,6 +534,10 @@ bool Tsect3dfrm::LoadSectionIntoRow(int row, const QString& fileName) {
         return false;
     }
     const size_t r = static_cast<size_t>(row);
+    if (!SectionFitsViewer(state_, read, r)) {
+        modal().message(this, windowTitle(), QString::fromStdString(ViewerFullMessage(QFileInfo(fileName).fileName().toStdString())));
+        return false;
+    }
     if (state_.sections.size() <= r) state_.sections.resize(r + 1);
     state_.sections[r] = std::move(read);
     BuildSectionPoints(state_, r);

@@ -353,6 +353,8 @@ TEST_F(PolygonModelFile, DamagedBlockChangesNothingAndAsksNothing) {
     std::vector<std::string> ring = goodLines;
     ring[21] = "0 5 6 10 ";
     cases.push_back({"ring index beyond the nodes", ring});
+    // A box edge of 1e308 km is beyond the largest number in metres.
+    cases.push_back({"box not finite in metres", SplitTextLines(fileBytes(test::dataPath("fuzz/km_box_overflow.sec")))});
     for (const Case& c : cases) {
         const fs::path file = dir / "bad.sec";
         std::string bytes;
