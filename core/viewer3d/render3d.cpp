@@ -209,12 +209,17 @@ void UpdateColorLimits(SectionViewerState& state, bool automatic) {
     complex& lim = state.colorLimits[p];
     if (automatic || lim.re > 1e9) {
         lim = {1e10, -1e10};
-        for (size_t n = 1; n < state.sections.size(); ++n)
-            for (const point3d& pt : state.sections[n].points) {
+        for (size_t n = 1; n < state.sections.size(); ++n) {
+            // A section without the shown parameter keeps the points of the last one it had:
+            // they are not drawn, and their values are not this parameter's.
+            const fdata& s = state.sections[n];
+            if (s.cells.empty() || s.parameterCount < state.parameterIndex) continue;
+            for (const point3d& pt : s.points) {
                 if (IsMissing(pt.value) || !std::isfinite(pt.value)) continue;
                 lim.re = std::min(lim.re, pt.value);
                 lim.im = std::max(lim.im, pt.value);
             }
+        }
     }
     if (lim.re == lim.im) {
         const double v = lim.re;

@@ -183,6 +183,22 @@ TEST(Render3D, ColorLimits) {
     EXPECT_EQ(ColorLimitText(2.5), "2.50");  // one extra digit
 }
 
+// Polarizability shown: a section that has resistivity only (its mesh empty, its points still
+// the resistivity ones) does not stretch the automatic limits.
+TEST(Render3D, ColorLimitsLeaveOutSectionsWithoutTheShownParameter) {
+    SectionViewerState state = OneSection({0.5, 1, 2, 3.5});
+    state.sections[1].parameterCount = 1;
+    state.sections.push_back(state.sections[1]);
+    fdata& resistivityOnly = state.sections[2];
+    resistivityOnly.parameterCount = 0;
+    resistivityOnly.cells.clear();
+    for (point3d& p : resistivityOnly.points) p.value = 220;
+    state.parameterIndex = 1;
+    UpdateColorLimits(state, true);
+    EXPECT_EQ(state.colorLimits[1].re, 0.5);
+    EXPECT_EQ(state.colorLimits[1].im, 3.5);
+}
+
 TEST(Render3D, TypedColorLimits) {
     SectionViewerState state = OneSection();
     state.colorLimits[0] = {1, 100};
