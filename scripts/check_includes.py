@@ -9,7 +9,7 @@ Floors, each including only those below it:
   app/             everything
 core/ and modelling/ include no Qt header. tests/<floor>/... follow the rules of <floor>, and may
 also include the test helpers that sit beside them or at the top of tests/; bench/ and fuzz/ follow
-the rules of what they measure (fuzz: core and modelling).
+the rules of what they measure (fuzz: the readers of core, modelling and ui; no view, no shell).
 
   check_includes.py [ROOT]      check the tree (exit 1 and one line per fault)
   check_includes.py --self-test plant faults in a scratch tree and check that each is found
@@ -46,7 +46,7 @@ def allowed(src_floor, inc_floor):
         return True
     order = {"core": 0, "modelling": 1, "ui": 2}
     if src_floor == "fuzz":
-        return inc_floor in ("core", "modelling")
+        return inc_floor in ("core", "modelling", "ui")
     if src_floor in order:
         return inc_floor in order and order[inc_floor] <= order[src_floor]
     if src_floor.startswith("views/"):
@@ -114,6 +114,7 @@ def self_test():
         "views/station/s.h": '#include "views/section/p.h"\n',
         "views/section/p.h": '#include "app/mainform.h"\n',
         "tests/views/station/s_test.cpp": '#include "app/mainform.h"\n',
+        "fuzz/f.cpp": '#include "views/station/t.h"\n',
     }
     clean = {
         "core/b/ok.h": '#include "core/a/y.h"\n#include <vector>\n',
@@ -128,6 +129,7 @@ def self_test():
         "tests/views/station/ok_test.cpp": '#include "fixture.h"\n#include "views/station/t.h"\n',
         "tests/views/station/fixture.h": '#include "ui/viewkit/v.h"\n',
         "tests/app/a_test.cpp": '#include "../views/station/fixture.h"\n#include "app/mainform.h"\n',
+        "fuzz/ok.cpp": '#include "core/a/y.h"\n#include "ui/chart/d.h"\n',
     }
     with tempfile.TemporaryDirectory() as root:
         for rel, text in {**planted, **clean}.items():
