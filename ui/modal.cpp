@@ -10,8 +10,11 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
+
+#include <vector>
 
 namespace quor {
 
@@ -63,12 +66,54 @@ bool ownedBy(const QWidget* window, const QWidget* owner) {
 
 bool staysOnTop(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+// The windows the user worked in, the latest last. Between a dialog that closes and the next
+// activation no window is active; the latest of these still shown is the one in front then.
+std::vector<QPointer<QWidget>>& activatedWindows() {
+    static std::vector<QPointer<QWidget>> list;
+    return list;
+}
+
+class ActivationTracker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = w->windowType();
+            if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen) {
+                auto& list = activatedWindows();
+                std::erase_if(list, [w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
+                list.emplace_back(w);
+                if (list.size() > 32) list.erase(list.begin());
+            }
+        }
+        return false;
+    }
+};
+
+void installActivationTracker() {
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new ActivationTracker(app));
+}
+
+QWidget* latestShownActivated() {
+    const auto& list = activatedWindows();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (!it->isNull() && (*it)->isVisible()) return it->data();
+    return nullptr;
+}
+
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installActivationTracker)
 
 QWidget* DialogParent(QWidget* requested) {
     QWidget* modalFront = QApplication::activeModalWidget();
     QWidget* front = modalFront ? modalFront : QApplication::activeWindow();
     if (front && !front->isVisible()) front = nullptr;
+    if (!front) front = latestShownActivated();
     if (!front) return requested;
     if (!requested) return front;
     QWidget* asking = requested->window();

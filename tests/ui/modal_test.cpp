@@ -97,6 +97,19 @@ TEST(DialogParent, TheWindowInFrontOfTheOneThatAsks) {
     EXPECT_EQ(DialogParent(nullptr), &w.main);
 }
 
+TEST(DialogParent, BetweenTwoActiveWindowsTheLastOneShownCounts) {
+    FrontWindows w;
+    ASSERT_TRUE(w.activate(w.editor));
+    // A dialog of the editor comes and goes; until the next activation the editor is in front.
+    QDialog dialog(&w.editor);
+    dialog.show();
+    ASSERT_TRUE(w.activate(dialog));
+    dialog.hide();
+    if (QApplication::activeWindow() == nullptr) EXPECT_EQ(DialogParent(&w.main), &w.editor);
+    QApplication::processEvents();
+    EXPECT_EQ(DialogParent(&w.main), &w.editor);
+}
+
 TEST(DialogParent, TheRealMessageBoxOpensOverTheWindowInFront) {
     FrontWindows w;
     ASSERT_TRUE(w.activate(w.editor));
