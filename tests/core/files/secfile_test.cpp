@@ -55,7 +55,9 @@ TEST(SecFile, PlacementLineNeedsExactlyFourNumbers) {
     for (const Case& c : cases) {
         double v[4] = {-7, -7, -7, -7};
         EXPECT_EQ(ParseSecPlacementLine(c.line, v[0], v[1], v[2], v[3]), c.ok) << c.line;
-        if (c.ok) EXPECT_EQ((std::vector<double>{v[0], v[1], v[2], v[3]}), (std::vector<double>{c.x1, c.z1, c.x2, c.z2})) << c.line;
+        if (c.ok) {
+            EXPECT_EQ((std::vector<double>{v[0], v[1], v[2], v[3]}), (std::vector<double>{c.x1, c.z1, c.x2, c.z2})) << c.line;
+        }
     }
 }
 

@@ -139,7 +139,9 @@ TEST_F(PolygonModelFile, TwoBodiesGoldenAndRoundTrip) {
     EXPECT_EQ(position(loaded.nodes[9]), position(m.nodes[8]));
     for (int slot : {1, 2, 3, 4, 7, 8, 10, 12, 13}) {
         EXPECT_EQ(loaded.polygons[0][1].aaa[slot], m.polygons[0][1].aaa[slot]) << slot;
-        if (slot != SlotLabelText) EXPECT_EQ(loaded.polygons[1][0].aaa[slot], m.polygons[1][0].aaa[slot]) << slot;
+        if (slot != SlotLabelText) {
+            EXPECT_EQ(loaded.polygons[1][0].aaa[slot], m.polygons[1][0].aaa[slot]) << slot;
+        }
     }
     EXPECT_EQ(loaded.polygons[1][0].aaa[SlotLabelText], BodyValue(std::string(" ")));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(loaded.polygons[1][0].aaa[SlotSusceptibility]));

@@ -76,7 +76,7 @@ struct MapFixture {
         form->dataFolder = folder.filePath(QStringLiteral("data"));
         form->resize(700, 600);
         form->show();
-        QTest::qWaitForWindowExposed(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     ~MapFixture() {
         form.reset();
