@@ -131,6 +131,9 @@ TEST(PolygonChartEdit, UncoupleSubPolygonHighlightsInRedAndRestoresThePen) {
     const ChartColor penA = t.shapeOf(1, 0).pen.color;
     const ChartColor penB = t.shapeOf(2, 0).pen.color;
     ASSERT_NE(penB, HighlightPen);
+    // Qt drops a move to where the mouse already is (an earlier test may have left it there):
+    // come from the pixel beside.
+    QTest::mouseMove(t.chart.get(), t.pixel(700, 60) + QPoint(1, 1));
     t.move(700, 60);
     EXPECT_EQ(t.shapeOf(2, 0).pen.color, HighlightPen);
     EXPECT_EQ(t.shapeOf(1, 0).pen.color, penA);
