@@ -1,12 +1,14 @@
 #include "app/boundarytool.h"
 
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/mainform.h"
 #include "app/views/layout.h"
@@ -22,6 +24,44 @@ namespace {
 // The strip's client area.
 constexpr int StripWidth = 32;
 constexpr int StripHeight = 137;
+// The strip's distance from the corner of the profile area.
+constexpr int StripMargin = 4;
+// The grip above the buttons by which the strip is dragged: a title bar as narrow as the strip
+// has no room left beside the window manager's icon.
+constexpr int GripHeight = 10;
+
+class StripGrip : public QWidget {
+public:
+    explicit StripGrip(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("StripGrip"));
+        setFixedHeight(GripHeight);
+        setCursor(Qt::SizeAllCursor);
+        setToolTip(QStringLiteral("Drag to move"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Dark));
+        for (int x = 4; x < width() - 3; x += 3)
+            for (int y = 2; y < height() - 1; y += 3) p.drawPoint(x, y);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return;
+        QWindow* handle = window()->windowHandle();
+        // The window manager moves it where it can; elsewhere the strip follows the mouse.
+        dragging_ = !(handle && handle->startSystemMove());
+        offset_ = event->globalPosition().toPoint() - window()->pos();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (dragging_ && (event->buttons() & Qt::LeftButton)) window()->move(event->globalPosition().toPoint() - offset_);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+
+private:
+    bool dragging_ = false;
+    QPoint offset_;
+};
 
 struct ButtonEntry {
     const char* name;
@@ -111,11 +151,12 @@ BoundaryTool::~BoundaryTool() {
 void BoundaryTool::buildStrip() {
     strip_ = form_.toolWindow(3);
     if (!strip_) return;
-    strip_->setFixedSize(StripWidth, StripHeight);
+    strip_->setFixedSize(StripWidth, StripHeight + GripHeight);
     auto* layout = qobject_cast<QVBoxLayout*>(strip_->layout());
     if (!layout) layout = new QVBoxLayout(strip_);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(1);
+    layout->addWidget(new StripGrip(strip_));
     for (int i = 0; i < 5; ++i) {
         auto* b = new QToolButton(strip_);
         b->setObjectName(QString::fromLatin1(Buttons[i].name));
@@ -192,7 +233,13 @@ void BoundaryTool::storeLooks() {
 
 void BoundaryTool::Setboundaries1Click() {
     if (!strip_) return;
-    strip_->move(form_.pos());  // the main window's left and top, its frame included
+    // The first time at the left edge of the profile area, below the menu bar and the toolbar;
+    // afterwards where the user left it.
+    if (!placed_) {
+        const QWidget* area = form_.centralWidget() ? form_.centralWidget() : &form_;
+        strip_->move(area->mapToGlobal(QPoint(StripMargin, StripMargin)));
+        placed_ = true;
+    }
     strip_->show();
     strip_->raise();
 }

@@ -37,7 +37,9 @@ public:
     QToolButton* stripButton(int i) const { return buttons_[static_cast<size_t>(i)]; }
 
     // ---- commands ----
-    void Setboundaries1Click();       // places the strip at the main window's top left and shows it
+    // Shows the strip; the first time at the top left of the profile area (clear of the menu bar
+    // and the toolbar), later where the user moved it.
+    void Setboundaries1Click();
     void abcToolbarButton6Click();    // the mode on / off
     void abcToolbarButton7Click();    // "Add new boundary": the adding state on / off
     void abcToolbarButton12Click();   // deletes every boundary
@@ -75,6 +77,7 @@ private:
     std::array<QToolButton*, 5> buttons_{};
     QPointer<Chart> section_;
     bool adding_ = false;  // "Add new boundary" is down
+    bool placed_ = false;  // the strip was given its first place
     std::vector<std::unique_ptr<ChartSeries>> series_;
     std::unique_ptr<ChartSeries> working_;
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -37,6 +38,10 @@ protected:
         lastReceiver_ = widget;
         if (propagated) return false;
         if (widget->window() != mainWindow_) return false;
+        // A key belongs to an open menu or dialog first: a menu hands Left and Right on to the
+        // menu bar, which lies in the main window, to move to the next menu.
+        if (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(widget)) return false;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != mainWindow_) return false;
         if (WidgetTakesTyping(widget)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;

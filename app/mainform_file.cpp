@@ -109,6 +109,8 @@ bool TMainForm::saveDataWithDialog() {
     if (ProjectBusy()) return false;
     QString initial = qs(project.profile.fileName);
     if (!QFileInfo(initial).isFile() || initial.contains("\\\\")) initial.clear();
+    // Offered under the first filter's name: the data file's name as a project ("survey.qlp").
+    initial = WithFilterExtension(initial, SaveDataFilter(), 1);
     const FileChoice choice = modal().saveFile(this, "Save data", dialogFolder(), SaveDataFilter(), 1, initial);
     if (!choice.accepted()) return false;
     rememberDialogFolder(choice.fileName);
@@ -209,10 +211,12 @@ void TMainForm::MOD1Dfile1Click() {
 
 void TMainForm::Jointinvfile1Click() {
     if (ProjectBusy() || project.profile.lineStations.empty()) return;
-    const FileChoice choice = modal().saveFile(this, "Joint_inv file", dialogFolder(), "Joint_inv file|*.txt");
+    const QString filter = "Joint_inv file|*.txt";
+    const FileChoice choice = modal().saveFile(this, "Joint_inv file", dialogFolder(), filter);
     if (!choice.accepted()) return;
     rememberDialogFolder(choice.fileName);
-    if (!WriteJointInvFile(choice.fileName.toStdString(), project.profile)) reportWriteFailure(choice.fileName, {});
+    const QString name = WithFilterExtension(choice.fileName, filter, choice.filterIndex);
+    if (!WriteJointInvFile(name.toStdString(), project.profile)) reportWriteFailure(name, {});
 }
 
 void TMainForm::Loadboundaries1Click() {

@@ -405,8 +405,10 @@ void TMainForm::buildToolWindows() {
     };
     const ToolEntry entries[] = {
         {1, "Program setup", Qt::Tool | Qt::MSWindowsFixedSizeDialogHint},
-        {3, "", Qt::Tool | Qt::CustomizeWindowHint},
-        {4, "MT plot", Qt::Tool | Qt::FramelessWindowHint},
+        // The boundary strip and the MT plot have a title bar: a user moves them out of the way
+        // and closes them; as tool windows they stay above the main window and its profiles.
+        {3, "Boundaries", Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint},
+        {4, "MT plot", Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint},
     };
     for (const ToolEntry& e : entries) {
         auto* w = new QWidget(this, e.flags);

@@ -231,7 +231,12 @@ void TMainForm::Context1Click() {
             return;
         }
     }
-    OpenUrl(QUrl::fromLocalFile(path));  // no viewer for PDF files: nothing is shown
+    // When no program on the machine takes PDF files, say where the guide is.
+    if (!OpenUrl(QUrl::fromLocalFile(path)))
+        modal().message(this, qs(programName),
+                        (language == 1 ? QString::fromUtf8("Не найдена программа для просмотра PDF. Руководство: ")
+                                       : QStringLiteral("No PDF viewer was found to open the guide: ")) +
+                            QDir::toNativeSeparators(path));
 }
 
 void TMainForm::Checkforupdates1Click() {
@@ -250,6 +255,9 @@ void TMainForm::Checkforupdates1Click() {
 }
 
 void TMainForm::ErrorClearsettings1Click() {
+    // The program ends without its closing steps: changed work is asked about first, as on Exit;
+    // Cancel (or a cancelled save) keeps the program and its settings.
+    if (!confirmDiscardChanges()) return;
     ClearSettingsFile();  // also stops every later settings write of this run
     modal().message(this, qs(programName), "Reload software");
     endAtOnce();

@@ -164,6 +164,13 @@ void EditMtStationPositions(QWidget* owner, arofstrM& positionTexts, arofboolM& 
 
 void ShowMtPlotWindow(TMainForm& form) {
     if (QWidget* w = form.toolWindow(4)) {
+        // The first time at the top right of the profile area; later where the user left it.
+        if (!w->property("placed").toBool()) {
+            const QWidget* area = form.centralWidget() ? form.centralWidget() : &form;
+            const QPoint topRight = area->mapToGlobal(QPoint(area->width(), 0));
+            w->move(topRight + QPoint(-w->width() - 8, 8));
+            w->setProperty("placed", true);
+        }
         w->show();
         w->raise();
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -68,8 +69,14 @@ struct PanelSpec {
     PrintMargins margins;
 };
 
+// The name a page is printed and saved under: the project's file name and the page's own.
+QString pageTitle(const QString& page) {
+    const QString file = QFileInfo(QString::fromStdString(project.profile.fileName)).completeBaseName();
+    return file.isEmpty() ? page : file + QStringLiteral(" - ") + page;
+}
+
 void showPage(QWidget* owner, Chart& view, const QString& placement, int orientation,
-              const std::vector<PanelSpec>& specs) {
+              const std::vector<PanelSpec>& specs, const QString& title) {
     const ViewPrintState saved(view);
     TChartPreview form(owner);
     TTeePreviewPanel* page = form.TeePreviewPanel1;
@@ -104,6 +111,7 @@ void showPage(QWidget* owner, Chart& view, const QString& placement, int orienta
     form.Panel2->hide();
     view.printResolution = -100;
     page->SmoothBitmap = false;
+    page->Title = title;
     page->Orientation = orientation;
     page->marginsVisible = false;
 
@@ -199,12 +207,17 @@ void EditInfoPanel(PrintPanel* panel) {
 }
 
 void ShowStationPrintPreview(QWidget* owner, Chart& modelChart) {
+    const StationData* st = project.currentStation >= 0 &&
+                                    static_cast<size_t>(project.currentStation) < project.profile.lineStations.size()
+                                ? &project.profile.lineStations[static_cast<size_t>(project.currentStation)]
+                                : nullptr;
     showPage(owner, modelChart, QStringLiteral("tabledata"), 1,
              {{PageViewPanel, 0, {10, 5, 10, 60}},
               {PageTablePanel, 1, {10, 45, 10, 20}},
               {PageInfoPanel, 2, {1, 85, 1, 1}},
               {PagePicture1, 3, {88, 1, 3, 92}},
-              {PagePicture2, 3, {3, 1, 88, 92}}});
+              {PagePicture2, 3, {3, 1, 88, 92}}},
+             pageTitle(st ? QStringLiteral("station ") + QString::fromStdString(st->name) : QStringLiteral("station")));
 }
 
 void ShowSectionPrintPreview(QWidget* owner, Chart& modelSection) {
@@ -212,7 +225,8 @@ void ShowSectionPrintPreview(QWidget* owner, Chart& modelSection) {
              {{PageViewPanel, 0, {5, 20, 5, 35}},
               {PageInfoPanel, 2, {1, 85, 1, 1}},
               {PagePicture1, 3, {92, 1, 3, 92}},
-              {PagePicture2, 3, {3, 1, 92, 92}}});
+              {PagePicture2, 3, {3, 1, 92, 92}}},
+             pageTitle(QStringLiteral("section")));
 }
 
 void Station1Click(TMainForm& form) {

@@ -9,11 +9,12 @@ namespace quor {
 
 void ExportPseudoBoreholes(QWidget* parent) {
     if (!viewRegistry().modelSections[0]) return;
-    const FileChoice choice =
-        modal().saveFile(parent, "Save", QString(), "1D models as pseudo borehole for 2D [*.crt]|*.crt");
+    const QString filter = "1D models as pseudo borehole for 2D [*.crt]|*.crt";
+    const FileChoice choice = modal().saveFile(parent, "Save", QString(), filter);
     if (!choice.accepted()) return;
+    const QString name = WithFilterExtension(choice.fileName, filter, choice.filterIndex);
     std::string error;
-    if (!WritePseudoBoreholes(choice.fileName.toStdString(), project.profile.lineStations.items(), error))
+    if (!WritePseudoBoreholes(name.toStdString(), project.profile.lineStations.items(), error))
         modal().message(parent, "Error", QString::fromStdString(error));
 }
 

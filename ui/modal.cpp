@@ -6,14 +6,18 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace quor {
@@ -105,6 +109,30 @@ QWidget* latestShownActivated() {
     return nullptr;
 }
 
+// The patterns of filter i (1-based): "*.x", "*.y".
+QStringList filterPatterns(const QString& filter, int index) {
+    const QStringList filters = FileFilterList(filter);
+    if (index < 1 || index > filters.size())
+        return {};
+    const QString& f = filters[index - 1];
+    const qsizetype open = f.lastIndexOf(QLatin1Char('(')), close = f.lastIndexOf(QLatin1Char(')'));
+    const QString inside = open >= 0 && close > open ? f.mid(open + 1, close - open - 1) : f;
+    return inside.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A suffix a user types as a file type ("png", "mod1d"), not a part of the name ("2" in "line1.2").
+bool looksLikeFileType(const QString& suffix) {
+    if (suffix.isEmpty() || suffix.size() > 5)
+        return false;
+    bool letter = false;
+    for (const QChar c : suffix) {
+        if (!c.isLetterOrNumber())
+            return false;
+        letter = letter || c.isLetter();
+    }
+    return letter;
+}
+
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installActivationTracker)
@@ -136,6 +164,35 @@ void KeepInFrontOf(QWidget* window, QWidget* owner) {
     if (!ownerHandle) return;
     top->winId();  // the platform window, which carries the transient parent
     if (QWindow* handle = top->windowHandle()) handle->setTransientParent(ownerHandle);
+}
+
+QString FilterExtension(const QString& filter, int filterIndex) {
+    for (const QString& p : filterPatterns(filter, filterIndex)) {
+        if (!p.startsWith(QStringLiteral("*.")))
+            continue;
+        const QString ext = p.mid(2);
+        if (!ext.isEmpty() && !ext.contains(QLatin1Char('*')) && !ext.contains(QLatin1Char('?')))
+            return QLatin1Char('.') + ext;
+    }
+    return {};
+}
+
+QString WithFilterExtension(const QString& fileName, const QString& filter, int filterIndex) {
+    const QString ext = FilterExtension(filter, filterIndex);
+    const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const QString base = fileName.mid(slash + 1);
+    if (ext.isEmpty() || base.isEmpty())
+        return fileName;
+    for (const QString& p : filterPatterns(filter, filterIndex)) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(base).hasMatch())
+            return fileName;
+    }
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && looksLikeFileType(base.mid(dot + 1)))
+        return fileName.left(slash + 1 + dot) + ext;
+    return fileName + ext;
 }
 
 void ModalDialogs::message(QWidget* parent, const QString& caption, const QString& text) {
@@ -175,18 +232,38 @@ int ModalDialogs::twoButtons(QWidget* parent, const QString& caption, const QStr
     return -1;
 }
 
+int InputBoxMinimumWidth(const QFontMetrics& metrics, const QString& caption) {
+    // The title bar's buttons and margins take about this much beside the caption.
+    constexpr int TitleBarExtra = 110;
+    return std::max(240, metrics.horizontalAdvance(caption) + TitleBarExtra);
+}
+
+namespace {
+
+// An input box wide enough to show its whole caption in the title bar.
+bool runInputBox(QWidget* parent, const QString& caption, const QString& prompt, QString& text) {
+    QInputDialog box(DialogParent(parent));
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(text);
+    // The box lays itself out to its contents' minimum: the prompt's line holds the width.
+    if (auto* label = box.findChild<QLabel*>())
+        label->setMinimumWidth(InputBoxMinimumWidth(box.fontMetrics(), caption));
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    text = box.textValue();
+    return true;
+}
+
+}  // namespace
+
 QString ModalDialogs::input(QWidget* parent, const QString& caption, const QString& prompt, const QString& def) {
-    bool ok = false;
-    QString s = QInputDialog::getText(DialogParent(parent), caption, prompt, QLineEdit::Normal, def, &ok);
-    return ok ? s : def;
+    QString s = def;
+    return runInputBox(parent, caption, prompt, s) ? s : def;
 }
 
 bool ModalDialogs::inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& answer) {
-    bool ok = false;
-    QString s = QInputDialog::getText(DialogParent(parent), caption, prompt, QLineEdit::Normal, answer, &ok);
-    if (ok)
-        answer = s;
-    return ok;
+    return runInputBox(parent, caption, prompt, answer);
 }
 
 QString ModalDialogs::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
@@ -209,14 +286,28 @@ FileChoice runFileDialog(QWidget* parent, const QString& caption, const QString&
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.value(qBound(1, filterIndex, int(filters.size())) - 1));
     }
+    const int startIndex = filters.isEmpty() ? 1 : qBound(1, filterIndex, int(filters.size()));
+    if (save) {
+        // The name offered and the name typed carry the extension of the chosen filter: a name
+        // typed without one gets it, and choosing another filter changes the name's.
+        dlg.setDefaultSuffix(FilterExtension(pipeFilter, startIndex).mid(1));
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, filters, pipeFilter](const QString& f) {
+            const int index = int(filters.indexOf(f)) + 1;
+            dlg.setDefaultSuffix(FilterExtension(pipeFilter, index).mid(1));
+            if (auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); edit && !edit->text().isEmpty())
+                edit->setText(WithFilterExtension(edit->text(), pipeFilter, index));
+        });
+    }
     if (!initialName.isEmpty())
-        dlg.selectFile(initialName);
+        dlg.selectFile(save ? WithFilterExtension(initialName, pipeFilter, startIndex) : initialName);
     FileChoice choice;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return choice;
-    choice.fileName = dlg.selectedFiles().first();
     const int idx = int(filters.indexOf(dlg.selectedNameFilter()));
     choice.filterIndex = idx >= 0 ? idx + 1 : 1;
+    choice.fileName = dlg.selectedFiles().first();
+    if (save)
+        choice.fileName = WithFilterExtension(choice.fileName, pipeFilter, choice.filterIndex);
     return choice;
 }
 

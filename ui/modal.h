@@ -12,6 +12,7 @@ class QAction;
 class QColor;
 class QDialog;
 class QFont;
+class QFontMetrics;
 class QMenu;
 class QPoint;
 class QPrinter;
@@ -32,6 +33,16 @@ struct FileChoice {
 QString ConvertFileFilter(const QString& pipeFilter);
 // The Qt filters of a pipe filter, one per pair, in order.
 QStringList FileFilterList(const QString& pipeFilter);
+// The extension (with its '.') of filter i (1-based) of a filter in either form: that of its
+// first pattern "*.ext" without wildcards; empty for "*" or "*.*".
+QString FilterExtension(const QString& filter, int filterIndex);
+// A save dialog's name with the extension of the chosen filter: kept when the name matches one
+// of the filter's patterns, otherwise a typed file type ("page.png") is replaced and a name
+// without one ("joint", "line1.2") gets the extension added.
+QString WithFilterExtension(const QString& fileName, const QString& filter, int filterIndex);
+
+// The width an input box takes so that its title bar shows the whole caption.
+int InputBoxMinimumWidth(const QFontMetrics& metrics, const QString& caption);
 
 // The answer to a question with the buttons Yes, No and Cancel.
 enum class YesNoCancel { Yes, No, Cancel };

@@ -37,7 +37,8 @@ void StoreModelsInBuffer(int slot) {
     std::string offered = current->models[size_t(slot)].name;
     if (offered.empty())
         offered = "model " + std::to_string(slot + 1);
-    const std::string name = host().inputBox("", "", offered);
+    const std::string name =
+        host().inputBox("Model " + std::to_string(slot + 1), "Name of the models stored in the buffer:", offered);
     for (StationData& s : project.profile.lineStations) {
         modrec& m = s.models[size_t(slot)];
         static_cast<LayerModel&>(m) = static_cast<const LayerModel&>(s);

@@ -2,6 +2,10 @@
 // section with the mouse, ".bnd" files through the dialog seam, and the reset by a new layout.
 #include "app/boundarytool.h"
 
+#include <QApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -73,7 +77,8 @@ TEST_F(BoundaryToolTest, StripButtonsHintsAndPlacement) {
     QWidget* strip = form->toolWindow(3);
     ASSERT_EQ(tool->strip(), strip);
     EXPECT_FALSE(strip->isVisible());
-    EXPECT_EQ(strip->size(), QSize(32, 137));
+    EXPECT_EQ(strip->width(), 32);
+    EXPECT_GE(strip->height(), 137);
     const char* names[] = {"abcToolbarButton6", "abcToolbarButton7", "abcToolbarButton12", "abcToolbarButton13",
                            "abcToolbarButton14"};
     for (const char* n : names) {
@@ -90,7 +95,30 @@ TEST_F(BoundaryToolTest, StripButtonsHintsAndPlacement) {
     EXPECT_EQ(button("abcToolbarButton14")->toolTip(), "Load boundaries from file");
     form->runCommand("Setboundaries1");
     EXPECT_TRUE(strip->isVisible());
-    EXPECT_EQ(strip->pos(), form->pos());
+    // Clear of the menu bar and the toolbar, over the profile area, with a title bar to move it by.
+    const auto globalRect = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    const QRect placed = strip->frameGeometry();
+    EXPECT_FALSE(placed.intersects(globalRect(form->menuBar()))) << "strip over the menu bar";
+    for (const QToolBar* bar : form->findChildren<QToolBar*>())
+        if (bar->isVisible()) EXPECT_FALSE(placed.intersects(globalRect(bar))) << "strip over the toolbar";
+    EXPECT_TRUE(globalRect(form->centralWidget()).contains(strip->geometry().topLeft()));
+    EXPECT_TRUE(strip->windowFlags().testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(strip->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // Dragged by its grip, the strip follows the mouse, and comes back where it was left.
+    QWidget* grip = strip->findChild<QWidget*>("StripGrip");
+    ASSERT_NE(grip, nullptr);
+    EXPECT_LT(grip->geometry().bottom(), button("abcToolbarButton6")->y());
+    const QPoint moved = strip->pos() + QPoint(40, 30);
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(45, 35), grip->mapToGlobal(QPointF(45, 35)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(grip, &drag);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(45, 35));
+    EXPECT_EQ(strip->pos(), moved);
+    strip->hide();
+    form->runCommand("Setboundaries1");
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->pos(), moved);
     int lastY = -1;
     for (const char* n : names) {
         EXPECT_GT(button(n)->y(), lastY) << n;  // top to bottom

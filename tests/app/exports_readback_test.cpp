@@ -727,6 +727,22 @@ TEST_F(ExportsReadback, TheChosenKindDecidesTheFileWhateverTheFolderIsCalled) {
     EXPECT_FALSE(QFileInfo::exists(file("notes.txt.d/map.txt")));
 }
 
+// A name typed without the chosen kind's extension gets it.
+TEST_F(ExportsReadback, ANameTypedWithoutExtensionGetsTheChosenKinds) {
+    exportTo("Jointinvfile1", file("joint"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file("joint.txt")));
+    EXPECT_FALSE(QFileInfo::exists(file("joint")));
+
+    TPseudoSection* pseudo = pseudoSection();
+    ASSERT_NE(pseudo, nullptr);
+    const QRect r = pseudo->plotRect();
+    dialogs.fileAnswers.push_back({file("points"), 1});
+    popupItem(pseudo, QPoint(r.right() + 30, r.center().y()), QStringLiteral("Save XYZ file"));
+    EXPECT_TRUE(QFileInfo::exists(file("points.dat")));
+    EXPECT_FALSE(QFileInfo::exists(file("points")));
+}
+
 // ---- DXF ----
 
 TEST_F(ExportsReadback, CadSectionHasACellPerLayerAndTheStationNames) {

@@ -69,6 +69,22 @@ TEST_F(HelpContext, ContextOpensTheBuiltGuide) {
     QDir::setCurrent(old);
     ASSERT_EQ(openedUrls.size(), 1u);
     EXPECT_EQ(QFileInfo(openedUrls[0].toLocalFile()).canonicalFilePath(), QFileInfo(helpPdfPath()).canonicalFilePath());
+    EXPECT_TRUE(dialogs.calls.empty());
+}
+
+TEST_F(HelpContext, WithoutAViewerAMessageNamesTheGuide) {
+    ASSERT_TRUE(QFileInfo::exists(helpPdfPath()));
+    TMainForm& f = makeForm();
+    urlOpenerAnswer = false;  // no program takes PDF files
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(helpPdfPath()).absolutePath());
+    f.action("Context1")->trigger();
+    QDir::setCurrent(old);
+    ASSERT_EQ(openedUrls.size(), 1u);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].kind, "message");
+    EXPECT_TRUE(dialogs.calls[0].text.contains(QDir::toNativeSeparators(openedUrls[0].toLocalFile())))
+        << dialogs.calls[0].text.toStdString();
 }
 
 }  // namespace

@@ -169,11 +169,11 @@ protected:
 TEST_F(SaveTest, EachFilterReachesItsWriterUnderTheRightName) {
     TMainForm& f = *form;
     EXPECT_TRUE(f.action("Savefile1")->isEnabled());
-    // The dialog offers the current file.
+    // The dialog offers the current file, named as the first filter's project.
     f.runCommand("Savefile1");
     EXPECT_EQ(dialogs.calls.back().kind, "save");
     EXPECT_EQ(dialogs.calls.back().text, TMainForm::SaveDataFilter());
-    EXPECT_EQ(dialogs.calls.back().extra, QString::fromStdString(path("line.qlf")));
+    EXPECT_EQ(dialogs.calls.back().extra, QString::fromStdString(path("line.qlp")));
 
     dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("line1.txt")), 1});
     f.runCommand("Savefile1");

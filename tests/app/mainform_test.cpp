@@ -639,6 +639,34 @@ TEST_F(MainFormTest, KeysReachTheCommandOnceButNotFromTextFields) {
     setHost(f.qtHost());
 }
 
+TEST_F(MainFormTest, KeysTypedInAnOpenMenuBelongToTheMenu) {
+    TMainForm& f = makeForm();
+    auto* view = new QWidget;
+    view->setFocusPolicy(Qt::StrongFocus);
+    f.mdiArea()->addSubWindow(view)->show();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    view->setFocus();
+    HeadlessHost recorder;
+    setHost(&recorder);
+    project.currentStation = 4;
+    // A menu of the menu bar is open: Left and Right move between the menus, Up and Down
+    // between the items; none of them is a model command.
+    f.menuBar()->setActiveAction(f.menu("Options1")->menuAction());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}) {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup, key);
+    }
+    EXPECT_TRUE(recorder.calls.empty()) << recorder.calls.front();
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // With the menus closed the keys are commands again.
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "goto 3 0"), 1);
+    setHost(f.qtHost());
+}
+
 TEST_F(MainFormTest, AnEscapingExceptionIsShownAndTheProgramGoesOn) {
     bool result = true;
     result = DeliverGuarded([]() -> bool { throw std::out_of_range("interface language 7 is not 0 or 1"); });

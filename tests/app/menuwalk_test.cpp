@@ -422,7 +422,8 @@ const Expected mainWindowTable[] = {
     // The guide is opened when it is found beside the program, else its absence is told.
     {"Help/Context", AnyOf | Message | Url},
     {"Help/Check for updates", Message},
-    {"Help/Error! Clear settings", Message | Quit},
+    // The walk has changed the project: the question comes first, and its Cancel keeps the program.
+    {"Help/Error! Clear settings", Ask},
     {"File/Exit", Ask},
     {"Toolbar/Open", Ask},
     {"Toolbar/Save", Ask | File},
@@ -532,10 +533,10 @@ TEST_F(MenuWalk, EveryCommandOfTheMainWindowDoesWhatItSays) {
         EXPECT_EQ(project.profile.stations.size(), stationCount) << qUtf8Printable(item.path);
     }
     checkAgainst(mainWindowTable, seen);
-    // "Exit" was answered "cancel" to its question: the window stays, with the project; the
-    // program was ended only once, by "Error! Clear settings".
+    // "Exit" and "Error! Clear settings" were answered "cancel" to their question: the window
+    // stays, with the project, and the program was never ended.
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(quits, 1);
+    EXPECT_EQ(quits, 0);
     EXPECT_EQ(project.profile.fileName, data);
     EXPECT_EQ(project.profile.lines.size(), 2u);
     EXPECT_FALSE(project.profile.lineStations.empty());

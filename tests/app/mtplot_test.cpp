@@ -156,6 +156,29 @@ TEST_F(MtPlotTest, MenuStatesAndRemove) {
     EXPECT_FALSE(form->menu("MTdata1")->isEnabled());
 }
 
+TEST_F(MtPlotTest, TheWindowHasAFrameAndACloseBox) {
+    form->resize(1000, 700);
+    form->show();
+    QWidget* w = form->toolWindow(4);
+    form->action("DisplayMTplot1")->trigger();
+    ASSERT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(w->windowTitle(), "MT plot");
+    // Over the profile area, clear of its left side where the first section is.
+    const QWidget* area = form->centralWidget();
+    const QRect areaRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+    EXPECT_TRUE(areaRect.contains(w->frameGeometry().topLeft()));
+    EXPECT_GT(w->frameGeometry().left(), areaRect.left() + areaRect.width() / 3);
+    // The close box closes it; the menu shows it closed.
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    MTdata1Click(*form);
+    EXPECT_FALSE(form->action("DisplayMTplot1")->isChecked());
+}
+
 TEST_F(MtPlotTest, StationsPositionsAreCheckedInTheGrid) {
     const char* file =
         "pos 0\nper 0.1 1 10\napp.res 10 20 30\n"

@@ -307,6 +307,9 @@ TEST_F(PrintPages, StationPagePrintedToPdfKeepsItsPanelsInTheirPlaces) {
     ASSERT_EQ(pdf.pageCount(), 1);
     EXPECT_NEAR(pdf.pagePointSize(0).width(), 595.3, 1.0);  // the station page is portrait A4
     EXPECT_NEAR(pdf.pagePointSize(0).height(), 841.9, 1.0);
+    // Titled with the page, not with a class name.
+    EXPECT_EQ(pdf.metaData(QPdfDocument::MetaDataField::Title).toString().toStdString(),
+              "station " + project.profile.lineStations[static_cast<size_t>(project.currentStation)].name);
     const QImage rendered = pdf.render(0, QSize(595, 842));
     QImage image(rendered.size(), QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -180,6 +180,61 @@ TEST_F(UnsavedWork, AChangedProjectAsksOnEveryRouteAndFollowsTheAnswer) {
     }
 }
 
+TEST_F(UnsavedWork, SavingOnTheQuestionOffersTheDataFileAsAProject) {
+    TMainForm& f = openedForm();
+    editModel();
+    dialogs.yesNoCancelAnswers = {YesNoCancel::Yes};
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("line")), 1});
+    f.runCommand("Exit1");
+    EXPECT_FALSE(f.isVisible());
+    const auto save = std::find_if(dialogs.calls.begin(), dialogs.calls.end(), [](const auto& c) { return c.kind == "save"; });
+    ASSERT_NE(save, dialogs.calls.end());
+    // The scripted dialog records the name offered in place of the folder.
+    EXPECT_EQ(save->extra.toStdString(), path("line.qlp"));
+    EXPECT_EQ(projectFiles(), std::vector<std::string>{"line.qlp"});
+}
+
+TEST_F(UnsavedWork, ClearingTheSettingsAsksAboutAChangedProjectFirst) {
+    struct Answer {
+        const char* name;
+        bool changed;
+        YesNoCancel answer;
+        bool saveChosen;
+        bool ends;  // the settings are cleared and the program ends
+    };
+    const Answer answers[] = {
+        {"unchanged", false, YesNoCancel::Cancel, false, true},
+        {"No", true, YesNoCancel::No, false, true},
+        {"Cancel", true, YesNoCancel::Cancel, false, false},
+        {"Yes, saved", true, YesNoCancel::Yes, true, true},
+        {"Yes, then Cancel in Save data", true, YesNoCancel::Yes, false, false},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.name);
+        for (const std::string& name : projectFiles()) fs::remove(path(name));
+        TMainForm& f = openedForm();
+        if (a.changed) editModel();
+        const double edited = firstValue();
+        ASSERT_TRUE(SaveProgramSettings());
+        quits = 0;
+        dialogs.yesNoCancelAnswers = {a.answer};
+        if (a.saveChosen) dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("saved.qlp")), 1});
+        f.runCommand("ErrorClearsettings1");
+        EXPECT_EQ(questions(), a.changed ? 1 : 0);
+        EXPECT_EQ(quits, a.ends ? 1 : 0);
+        EXPECT_EQ(fs::exists(settingsPath()), !a.ends);
+        EXPECT_EQ(projectFiles(), a.saveChosen ? std::vector<std::string>{"saved.qlp"} : std::vector<std::string>{});
+        if (!a.ends) {
+            EXPECT_EQ(firstValue(), edited);
+            EXPECT_TRUE(f.projectChanged());
+            EXPECT_EQ(dialogs.calls.back().kind, a.answer == YesNoCancel::Yes ? "save" : "yesNoCancel");
+        } else {
+            EXPECT_EQ(dialogs.calls.back().text, "Reload software");
+        }
+        IniFile::suppressAllWrites(false);
+    }
+}
+
 TEST_F(UnsavedWork, ATerminationSignalWritesChangedWorkToTheAutosaveFile) {
     for (bool changed : {false, true}) {
         SCOPED_TRACE(changed);

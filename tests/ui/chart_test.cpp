@@ -693,6 +693,36 @@ TEST(ChartLayer, RenderingAtAnySizeAndOntoAPainter) {
     EXPECT_FALSE(inked(page, QRect(450, 450, 300, 300)));
 }
 
+// A chart printed sharper keeps its look: the same layout, every length times the ratio.
+TEST(ChartLayer, RenderingWithMorePixelsKeepsTheLayout) {
+    TestChart t;
+    ChartSeries* s = redLine(t.chart);
+    s->addXY(0, 0);
+    s->addXY(1, 1);
+    t.layout();
+    const QImage one = t.chart.renderToImage(QSize(300, 200));
+    const QImage three = t.chart.renderToImage(QSize(300, 200), 3);
+    ASSERT_EQ(three.size(), QSize(900, 600));
+    EXPECT_EQ(three.devicePixelRatio(), 3);
+    // Inked where the plain picture is inked, at three times the place; and a red line three
+    // pixels wide where the plain one has one.
+    int matched = 0, inkedOne = 0;
+    for (int y = 2; y < 198; y += 4)
+        for (int x = 2; x < 298; x += 4) {
+            if (isWhite(one.pixel(x, y))) continue;
+            ++inkedOne;
+            matched += inked(three, QRect(3 * x - 3, 3 * y - 3, 9, 9));
+        }
+    EXPECT_GT(inkedOne, 0);
+    EXPECT_GE(matched * 10, inkedOne * 9);
+    int redOne = 0, redThree = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) redOne += isReddish(one.pixel(x, y));
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 900; ++x) redThree += isReddish(three.pixel(x, y));
+    EXPECT_GT(redThree, 6 * redOne);
+}
+
 TEST(ChartLayer, LookMapping) {
     EXPECT_EQ(ChartColorToQColor(RgbColor(10, 20, 30)), QColor(10, 20, 30));
     EXPECT_EQ(ChartColorToQColor(ChartColorNone).alpha(), 0);

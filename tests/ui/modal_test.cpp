@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -28,6 +32,80 @@ TEST(FileFilter, PipeFormBecomesQtFilters) {
     for (const auto& c : cases)
         EXPECT_EQ(ConvertFileFilter(QString::fromUtf8(c.in)).toStdString(), c.out) << c.in;
     EXPECT_EQ(FileFilterList("A|*.a|B|*.b;*.c").size(), 2);
+}
+
+TEST(FileFilter, SavedNamesCarryTheChosenFiltersExtension) {
+    const QString filter = QStringLiteral("Bitmap files|*.bmp|PNG files|*.png|All files|*");
+    EXPECT_EQ(FilterExtension(filter, 1), ".bmp");
+    EXPECT_EQ(FilterExtension(filter, 2), ".png");
+    EXPECT_EQ(FilterExtension(filter, 3), "");
+    EXPECT_EQ(FilterExtension("Excel files|*.xlsx;*.xls", 1), ".xlsx");
+    EXPECT_EQ(FilterExtension("Qt form (*.qlp)", 1), ".qlp");
+    EXPECT_EQ(FilterExtension("Any|*.*", 1), "");
+    struct Case {
+        const char* name;
+        int index;
+        const char* out;
+    } cases[] = {
+        {"/d/page.png", 1, "/d/page.bmp"},
+        {"/d/page.png", 2, "/d/page.png"},
+        {"/d/page.PNG", 2, "/d/page.PNG"},
+        {"/d/page", 1, "/d/page.bmp"},
+        {"/d/line1.2", 1, "/d/line1.2.bmp"},
+        {"/d.v1/page", 2, "/d.v1/page.png"},
+        {"/d/survey.qlf", 3, "/d/survey.qlf"},
+        {"", 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithFilterExtension(QString::fromUtf8(c.name), filter, c.index).toStdString(), c.out)
+            << c.name << " " << c.index;
+    EXPECT_EQ(WithFilterExtension("/d/joint", "Joint_inv file|*.txt", 1), "/d/joint.txt");
+    EXPECT_EQ(WithFilterExtension("/d/survey.qlf", "Projects|*.qlp|Text|*.ves", 1), "/d/survey.qlp");
+    EXPECT_EQ(WithFilterExtension("/d/map.xls", "Excel files|*.xlsx;*.xls", 1), "/d/map.xls");
+}
+
+// The real save dialog offers the name with the extension of the filter selected at start,
+// changes it with the filter, and gives a typed name without one the filter's extension.
+TEST(FileFilter, TheSaveDialogOffersAndReturnsNamesWithTheFiltersExtension) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString filter = QStringLiteral("Bitmap files|*.bmp|PNG files|*.png");
+    QString offered, afterFilter;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        offered = edit->text();
+        dlg->selectNameFilter(FileFilterList(filter).value(1));
+        emit dlg->filterSelected(FileFilterList(filter).value(1));
+        afterFilter = edit->text();
+        edit->setText(QStringLiteral("typed"));
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    const FileChoice c = ModalDialogs().saveFile(nullptr, "Save", dir.path(), filter, 1, dir.filePath("page.png"));
+    EXPECT_EQ(offered, "page.bmp");
+    EXPECT_EQ(afterFilter, "page.png");
+    EXPECT_EQ(c.filterIndex, 2);
+    EXPECT_EQ(c.fileName, dir.filePath("typed.png"));
+}
+
+// A long caption of an input box is not cut off: the box is wider than its caption.
+TEST(InputBox, IsWideEnoughForItsCaption) {
+    const QString caption = QStringLiteral("Set error RMS threshold for model interpolation");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        EXPECT_EQ(box->windowTitle(), caption);
+        box->setTextValue(QStringLiteral("5"));
+        box->accept();
+    });
+    QString answer = QStringLiteral("1");
+    EXPECT_TRUE(ModalDialogs().inputQuery(nullptr, caption, QString(), answer));
+    EXPECT_EQ(answer, "5");
+    EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
 }
 
 TEST(ScriptedDialogs, AnswersInOrderAndPicksPopupItems) {

@@ -29,10 +29,12 @@ public:
     QSize panelSize() const override { return size(); }
     void renderPanel(QPainter& p, const QRect& target) override {
         ++renders;
+        ratio = p.device() ? p.device()->devicePixelRatioF() : 0;
         p.fillRect(target, colour);
     }
     QColor colour;
     int renders = 0;
+    qreal ratio = 0;  // device pixels per pixel of the last drawing
 };
 
 struct Page {
@@ -337,8 +339,13 @@ TEST(PrintPreview, PrintToPdfFileWritesThePageAsPlacedOnThePreview) {
         form.BPdf->click();
         ASSERT_EQ(d.calls.back().kind, "save");
         EXPECT_EQ(d.calls.back().text, "PDF files|*.pdf");
+        // The panel is drawn as sharp as the paper allows (40 % of a 300 dpi page for a panel of
+        // 200 pixels), not at its screen size.
+        EXPECT_GT(chart.ratio, 2.5);
         QPdfDocument pdf;
         ASSERT_EQ(pdf.load(name + ".pdf"), QPdfDocument::Error::None);
+        // Without a page name the document is titled with the file's name.
+        EXPECT_EQ(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("page%1").arg(c.orientation));
         ASSERT_EQ(pdf.pageCount(), 1);
         const QSizeF page = pdf.pagePointSize(0);
         EXPECT_NEAR(page.width(), c.points.width(), 1.0);

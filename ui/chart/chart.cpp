@@ -513,8 +513,11 @@ void Chart::prepare() {
     updateLayout();
 }
 
-QImage Chart::renderToImage(const QSize& size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+QImage Chart::renderToImage(const QSize& size, qreal ratio) {
+    ratio = std::max<qreal>(1, ratio);
+    QImage image(ratio == 1 ? size : QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(backColor);
     if (size.isEmpty()) return image;
     onBeforeReplot();
@@ -526,6 +529,8 @@ QImage Chart::renderToImage(const QSize& size) {
     {
         QCPPainter painter(&image);
         painter.setMode(QCPPainter::pmNoCaching);
+        // Hairlines widen with the picture, as everything else does.
+        if (ratio != 1) painter.setMode(QCPPainter::pmNonCosmetic);
         draw(&painter);
     }
     setViewport(old);

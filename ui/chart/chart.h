@@ -124,6 +124,7 @@ public:
     QSize panelSize() const override { return size(); }
     void renderPanel(QPainter& painter, const QRect& target) override { renderTo(painter, target); }
     QString panelName() const override { return objectName(); }
+    QImage renderPanelImage(const QSize& size, qreal ratio) override { return renderToImage(size, ratio); }
 
     explicit Chart(QWidget* parent = nullptr);
     ~Chart() override;
@@ -237,8 +238,10 @@ public:
     // ---- rendering ----
     // Computes the ranges and the layout for the widget's size.
     void prepare();
-    // Draws the whole chart into an image of the given size (the widget keeps its layout).
-    QImage renderToImage(const QSize& size);
+    // Draws the whole chart into an image of the given size (the widget keeps its layout); with
+    // a ratio above 1 the image has that many pixels per pixel of the size (lines and text
+    // scaled with it).
+    QImage renderToImage(const QSize& size, qreal ratio = 1);
     // Draws the whole chart into a rectangle of a painter (printing).
     void renderTo(QPainter& painter, const QRect& target);
     // The fonts a picture's font change walks: axis labels (left, top, bottom, right), axis

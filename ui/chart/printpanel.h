@@ -29,6 +29,9 @@ public:
     // Draws the panel into a rectangle of a painter at the rectangle's size.
     virtual void renderPanel(QPainter& painter, const QRect& target) = 0;
     virtual QString panelName() const { return QString(); }
+    // The panel laid out at `size` and drawn with `ratio` device pixels per pixel of that size
+    // (a page prints it sharper without changing its look).
+    virtual QImage renderPanelImage(const QSize& size, qreal ratio);
 
     int panelId = 0;
     QString pictureFile;

@@ -35,6 +35,10 @@ namespace {
 
 int roundEven(double v) { return int(std::nearbyint(v)); }
 
+// A printed panel gets at most this many device pixels per pixel of its layout (an A4 page at
+// 600 dpi needs about 4 for a panel of the screen's size).
+constexpr qreal MaxPrintPixelRatio = 6;
+
 // Right and bottom of a rectangle as exclusive edges.
 int rightOf(const QRect& r) { return r.left() + r.width(); }
 int bottomOf(const QRect& r) { return r.top() + r.height(); }
@@ -121,6 +125,17 @@ bool ConvertBmpFileToPng(const QString& fileName, QString* error) {
         return false;
     }
     return true;
+}
+
+QImage PrintPanel::renderPanelImage(const QSize& size, qreal ratio) {
+    ratio = std::max<qreal>(1, ratio);
+    QImage img(QSize(std::max(1, qRound(size.width() * ratio)), std::max(1, qRound(size.height() * ratio))),
+               QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::white);
+    QPainter ip(&img);
+    renderPanel(ip, QRect(QPoint(0, 0), size));
+    return img;
 }
 
 void PicturePanel::renderPanel(QPainter& painter, const QRect& target) {
@@ -512,12 +527,11 @@ bool TTeePreviewPanel::paintPanels(QPainter& p, const QRect& paper, QString* err
                 if (own.isEmpty())
                     own = QSize(640, 480);
                 const QSize sz(std::max(1, roundEven(own.width() * scale)), std::max(1, roundEven(own.height() * scale)));
-                QImage img(sz, QImage::Format_RGB32);
-                img.fill(Qt::white);
-                {
-                    QPainter ip(&img);
-                    panel->renderPanel(ip, img.rect());
-                }
+                // Laid out at that size as before, drawn with as many pixels as the paper has
+                // there: the look of the panel at the sharpness of the printer or the PDF.
+                const qreal ratio = std::clamp<qreal>(
+                    std::min(qreal(place.width()) / sz.width(), qreal(place.height()) / sz.height()), 1, MaxPrintPixelRatio);
+                const QImage img = panel->renderPanelImage(sz, ratio);
                 p.setRenderHint(QPainter::SmoothPixmapTransform, true);
                 p.drawImage(place, img);
             }
@@ -585,7 +599,8 @@ bool TTeePreviewPanel::PrintToPdf(const QString& fileName, QString* error) {
             if (error) *error = QStringLiteral("Cannot create file ") + fileName;
             return false;
         }
-        writer.setTitle(!Title.isEmpty() ? Title : (Panel() ? Panel()->panelName() : QString()));
+        // The page's name, else the name the user gave the file (never the name of a class).
+        writer.setTitle(!Title.isEmpty() ? Title : QFileInfo(fileName).completeBaseName());
         writer.setCreator(QCoreApplication::applicationName());
         QPainter p;
         if (!p.begin(&writer)) {

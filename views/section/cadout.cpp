@@ -21,7 +21,6 @@ namespace quor {
 Tcadoutp::Tcadoutp(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("cadoutp"));
     setWindowTitle(QStringLiteral("Output scales"));
-    setFixedSize(274, 266);
     auto edit = [this](const char* name, const char* text, int x, int y) {
         auto* e = new QLineEdit(QString::fromLatin1(text), this);
         e->setObjectName(QString::fromLatin1(name));
@@ -34,16 +33,27 @@ Tcadoutp::Tcadoutp(QWidget* parent) : QDialog(parent) {
         l->setGeometry(x, y, w, 22);
         return l;
     };
-    Edit1 = edit("Edit1", "1", 160, 40);
-    Label1 = label(this, "Label1", "Horizontal scale      1 unit : ", 8, 40, 150);
-    Edit2 = edit("Edit2", "1", 160, 70);
-    Label2 = label(this, "Label2", "Vertical scale          1 unit : ", 8, 70, 150);
-    Label3 = label(this, "Label3", "unit", 236, 40, 34);
-    Label4 = label(this, "Label4", "unit", 236, 70, 34);
-    Label6 = label(this, "Label6", "unit", 236, 100, 34);
-    Label5 = label(this, "Label5", "Scale                      1 meter : ", 8, 100, 150);
-    Edit3 = edit("Edit3", "10000", 160, 100);
-    Label7 = label(this, "Label7", "Quor                         CAD", 8, 10, 258);
+    // The captions are shown whole in the font of this machine: the boxes stand right of the
+    // widest one, and the window grows when they need more than its usual width.
+    const char* captions[] = {"Horizontal scale      1 unit : ", "Vertical scale          1 unit : ",
+                              "Scale                      1 meter : "};
+    int captionWidth = 150;
+    for (const char* c : captions)
+        captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(QString::fromLatin1(c)) + 6);
+    const int editX = 8 + captionWidth + 2;
+    const int unitX = editX + 76;
+    const int unitWidth = std::max(34, fontMetrics().horizontalAdvance(QStringLiteral("unit")) + 6);
+    setFixedSize(std::max(274, unitX + unitWidth + 4), 266);
+    Edit1 = edit("Edit1", "1", editX, 40);
+    Label1 = label(this, "Label1", captions[0], 8, 40, captionWidth);
+    Edit2 = edit("Edit2", "1", editX, 70);
+    Label2 = label(this, "Label2", captions[1], 8, 70, captionWidth);
+    Label3 = label(this, "Label3", "unit", unitX, 40, unitWidth);
+    Label4 = label(this, "Label4", "unit", unitX, 70, unitWidth);
+    Label6 = label(this, "Label6", "unit", unitX, 100, unitWidth);
+    Label5 = label(this, "Label5", captions[2], 8, 100, captionWidth);
+    Edit3 = edit("Edit3", "10000", editX, 100);
+    Label7 = label(this, "Label7", "Quor                         CAD", 8, 10, width() - 16);
     GroupBox1 = new QGroupBox(QStringLiteral("Labels"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 140, 258, 110);

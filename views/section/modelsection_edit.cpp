@@ -266,6 +266,8 @@ void TModelSection::mouseMoveEvent(QMouseEvent* event) {
     Chart::mouseMoveEvent(event);
     const QPoint pos = event->position().toPoint();
     SectionMouseMove(event->modifiers(), pos.x(), pos.y());
+    // The profile window puts the new status text into the status bar.
+    if (PaneView::onAfterMouseMove) PaneView::onAfterMouseMove();
 }
 
 void TModelSection::mouseReleaseEvent(QMouseEvent* event) {

@@ -122,12 +122,14 @@ void TPseudoSection::setupFromMenu() {
 }
 
 void TPseudoSection::saveXyzFromMenu() {
-    const FileChoice choice = modal().saveFile(this, msg(29), QString(), QStringLiteral("Data XYZ files [*.dat]|*.dat"));
+    const QString filter = QStringLiteral("Data XYZ files [*.dat]|*.dat");
+    const FileChoice choice = modal().saveFile(this, msg(29), QString(), filter);
     if (!choice.accepted()) return;
+    const QString name = WithFilterExtension(choice.fileName, filter, choice.filterIndex);
     const bool linear = (dataKind == 0 || dataKind == 1) && display_.dataAxisScaleDefault[static_cast<size_t>(dataKind)];
     syncToData();
     std::string written, error;
-    if (!data.SaveXYZFile(choice.fileName.toStdString(), linear, written, error))
+    if (!data.SaveXYZFile(name.toStdString(), linear, written, error))
         modal().message(this, msg(29), QString::fromStdString(error));
 }
 

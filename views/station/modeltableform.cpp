@@ -28,6 +28,7 @@
 #include "core/numerics/numtext.h"
 #include "core/project/layeredit.h"
 #include "core/project/model_globals.h"
+#include "core/project/modelundo.h"
 #include "core/project/startmodel.h"
 #include "ui/viewkit/editroute.h"
 #include "core/settings/messages.h"
@@ -263,7 +264,14 @@ void TableFormContent::setCaption(const QString& caption) {
     else captionWindow_->setWindowTitle(caption);
 }
 
-void TableFormContent::PageControl1Change() { setCaption(PageControl1->tabText(PageControl1->currentIndex()).remove('&')); }
+void TableFormContent::PageControl1Change() {
+    // Back on the table the caption shows the current station's misfit again, as the views'
+    // refresh writes it; the other pages show their own name.
+    const int page = PageControl1->currentIndex();
+    const StationData* st = page == 0 ? lineStation(project.currentStation) : nullptr;
+    if (st) setCaption(qs("Model table Err=" + FormatStationError(*st) + "%"));
+    else setCaption(PageControl1->tabText(page).remove('&'));
+}
 
 void TableFormContent::updateAnalysisItems() {
     for (const char* name : kAnalysisItems) {

@@ -246,7 +246,8 @@ TProfileChart::TProfileChart(DisplayState& display, QWidget* parent) : Chart(par
 
     // Before the markers are drawn they move to the top of the value range (after a zoom or
     // a rescale the range changed since they were placed).
-    onBeforeDrawSeries = [this](QPainter&) {
+    onBeforeDrawSeries = [this](QPainter& painter) {
+        thinLevelLabels(painter.device());
         if (!stationSeries || stationSeries->count() == 0) return;
         const double top = leftAxis()->maximum();
         if (stationSeries->yValue(0) == top) return;
@@ -425,17 +426,22 @@ void TProfileChart::FillSeries() {
         }
     }
     // Level labels.
+    levelLabels_.clear();
     for (int i = 0; i < levels; ++i) {
         ChartSeries* o = observedGroup.series[static_cast<size_t>(i)];
         const int n = o->count();
         if (n == 0) continue;
         const QString text = qs(levelLabelPrefix) + QString::number(i + 1);
+        int point = -1;
         switch (labelStyle) {
-            case 0: o->setLabel(0, text); break;
-            case 1: o->setLabel(n > i ? i : n - 1, text); break;
-            case 2: o->setLabel(n - 1, text); break;
+            case 0: point = 0; break;
+            case 1: point = n > i ? i : n - 1; break;
+            case 2: point = n - 1; break;
             default: break;
         }
+        if (point < 0) continue;
+        o->setLabel(point, text);
+        levelLabels_.push_back({i, point, text});
     }
     ApplyGroupVisibility();
     leftAxis()->applyLook();
@@ -982,5 +988,36 @@ const bool profileChartRegistered = [] {
     return true;
 }();
 }  // namespace
+
+void TProfileChart::thinLevelLabels(const QPaintDevice* device) {
+    // Every label back first: which of them crowd depends on this drawing's layout.
+    struct Placed {
+        size_t label;
+        QRectF bounds;
+    };
+    std::vector<Placed> placed;
+    for (size_t k = 0; k < levelLabels_.size(); ++k) {
+        const LevelLabel& l = levelLabels_[k];
+        if (l.level < 0 || static_cast<size_t>(l.level) >= observedGroup.series.size()) continue;
+        ChartSeries* s = observedGroup.series[static_cast<size_t>(l.level)];
+        if (!s || l.point >= s->count()) continue;
+        s->setLabel(l.point, l.text);
+        for (const MarkPlace& m : s->markPlaces(device))
+            if (m.index == l.point) placed.push_back({k, m.bounds});
+    }
+    if (placed.size() < 2) return;
+    // One rule with the station names: thinned in their order up the plot, none covering another.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.bounds.center().y() > b.bounds.center().y(); });
+    std::vector<QRectF> bounds;
+    for (const Placed& p : placed) bounds.push_back(p.bounds);
+    std::vector<bool> kept(placed.size(), false);
+    for (int k : ThinMarkPlaces(bounds, {})) kept[static_cast<size_t>(k)] = true;
+    for (size_t k = 0; k < placed.size(); ++k) {
+        if (kept[k]) continue;
+        const LevelLabel& l = levelLabels_[placed[k].label];
+        observedGroup.series[static_cast<size_t>(l.level)]->setLabel(l.point, QString());
+    }
+}
 
 }  // namespace quor

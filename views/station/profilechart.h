@@ -121,6 +121,15 @@ private:
     std::vector<bool> savedObserved_, savedComputed_;  // visibility before a single-level hold
     bool appliedObserved_ = true, appliedComputed_ = false;
     std::vector<int> kindOfItem_;  // per chartMenu item: the data kind it shows, -1 for others
+    // The level labels ("Sp1", ...): level, point index and text. Several levels end at the same
+    // place; those whose labels would cover another's are left unlabelled as the chart is drawn.
+    struct LevelLabel {
+        int level;
+        int point;
+        QString text;
+    };
+    std::vector<LevelLabel> levelLabels_;
+    void thinLevelLabels(const QPaintDevice* device);
 };
 
 }  // namespace quor

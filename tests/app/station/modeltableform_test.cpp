@@ -172,7 +172,8 @@ TEST_F(ModelTableFormTest, PagesSetTheCaptionAndLimitsToggle) {
     form->PageControl1->setCurrentIndex(1);
     EXPECT_EQ(form->windowTitle(), "Limits");
     form->PageControl1->setCurrentIndex(0);
-    EXPECT_EQ(form->windowTitle(), "Model table");
+    // Back on the table: the caption with the current station's misfit, as the refresh writes it.
+    EXPECT_TRUE(form->windowTitle().startsWith("Model table Err=")) << form->windowTitle().toStdString();
     QAction* limits = form->action("Displaylimits1");
     EXPECT_TRUE(limits->isChecked());
     limits->trigger();

@@ -4,6 +4,7 @@
 
 #include <QMdiArea>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -179,6 +180,13 @@ TEST_F(Layouts, StandartWithResistivityOnly) {
     EXPECT_EQ(viewRegistry().pseudoSections[0]->dataKind, 0);
     EXPECT_EQ(viewRegistry().curvePlots[0], nullptr);
     ASSERT_NE(tableForm, nullptr);
+    EXPECT_EQ(tableForm->windowTitle().toStdString(), ModelTableCaption(lineStation(0)));
+    // The Limits page and back: the caption shows the misfit again.
+    auto* pages = tableForm->findChild<QTabWidget*>("PageControl1");
+    ASSERT_NE(pages, nullptr);
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(tableForm->windowTitle(), "Limits");
+    pages->setCurrentIndex(0);
     EXPECT_EQ(tableForm->windowTitle().toStdString(), ModelTableCaption(lineStation(0)));
     EXPECT_EQ(form->mdiArea()->subWindowList().size(), 3);
     EXPECT_EQ(project.currentStation, 0);

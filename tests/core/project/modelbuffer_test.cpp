@@ -14,8 +14,11 @@ using test::makeModelStation;
 // Records the text offered in the input box.
 struct OfferHost : HeadlessHost {
     std::vector<std::string> offered;
+    std::vector<std::string> captions, prompts;
     std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& def) override {
         offered.push_back(def);
+        captions.push_back(caption);
+        prompts.push_back(prompt);
         return HeadlessHost::inputBox(caption, prompt, def);
     }
 };
@@ -37,6 +40,9 @@ TEST_F(BufferTest, StoreFillsTheSlotOfEveryStationWithOneName) {
     lineStation(7).x = 70;
     StoreModelsInBuffer(2);
     ASSERT_EQ(h.offered, std::vector<std::string>{"model 3"});
+    // The box says what it asks for.
+    EXPECT_EQ(h.captions.back(), "Model 3");
+    EXPECT_FALSE(h.prompts.back().empty());
     for (int i = 0; i < 10; ++i) {
         const modrec& m = lineStation(i).models[2];
         EXPECT_TRUE(BufferSlotFilled(lineStation(i), 2));

@@ -407,7 +407,8 @@ TEST_F(SectionDxfFile, AxisLabelsAreThoseTheChartDrewWithinItsRange) {
 TEST(OutputScales, TheDialogAsGiven) {
     Tcadoutp d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Output scales"));
-    EXPECT_EQ(d.size(), QSize(274, 266));
+    EXPECT_GE(d.width(), 274);
+    EXPECT_EQ(d.height(), 266);
     const std::map<QString, QString> texts = {
         {"Edit1", "1"}, {"Edit2", "1"}, {"Edit3", "10000"}, {"Label1", "Horizontal scale      1 unit : "},
         {"Label2", "Vertical scale          1 unit : "}, {"Label3", "unit"}, {"Label4", "unit"}, {"Label6", "unit"},
@@ -424,6 +425,20 @@ TEST(OutputScales, TheDialogAsGiven) {
     EXPECT_TRUE(d.findChild<QCheckBox*>("CheckBox1")->isChecked());
     EXPECT_EQ(d.findChild<QCheckBox*>("CheckBox2")->text(), QStringLiteral("Z"));
     EXPECT_FALSE(d.findChild<QCheckBox*>("CheckBox2")->isChecked());
+    // Every caption is shown whole, its "1 unit :" or "1 meter :" included, left of its box, and
+    // the boxes and units stay inside the window.
+    const std::pair<QLabel*, QWidget*> rows[] = {{d.Label1, d.Edit1}, {d.Label2, d.Edit2}, {d.Label5, d.Edit3},
+                                                 {d.Label3, nullptr}, {d.Label4, nullptr}, {d.Label6, nullptr},
+                                                 {d.Label7, nullptr}};
+    for (const auto& [label, box] : rows) {
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(textWidth, label->contentsRect().width()) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), d.width()) << label->text().toStdString();
+        if (box) {
+            EXPECT_LE(label->geometry().right(), box->geometry().left()) << label->text().toStdString();
+            EXPECT_LE(box->geometry().right(), d.width());
+        }
+    }
     d.Edit1->setText("2");
     d.Edit2->setText("x");
     d.Edit3->setText("0,5");

@@ -600,5 +600,55 @@ TEST_F(ProfileChartTest, NamesOfALongLineAreThinnedKeepingFirstLastAndCurrent) {
     }
 }
 
+TEST_F(ProfileChartTest, LevelLabelsAtTheLineEndsAreThinnedLikeTheNames) {
+    // Thirty spacings whose lines end close together.
+    ProfileData& p = project.profile;
+    p.sp.clear();
+    p.mn.clear();
+    for (int i = 0; i < 30; ++i) {
+        p.sp.push_back(1.5 * std::pow(1.25, i));
+        p.mn.push_back(0.5);
+    }
+    p.lineStations = arStationData{};
+    for (int t = 0; t < 12; ++t) {
+        StationData s = test::makeStation("S" + std::to_string(t + 1), 25.0 * t, 1, 30);
+        s.spacings = p.sp;
+        for (int i = 0; i < 30; ++i) {
+            s.observed[0][0][i] = 100 + 3.0 * i + t;
+            s.computed[0][0][i] = s.observed[0][0][i];
+        }
+        p.lineStations.push_back(s);
+    }
+    for (int style : {2, 0}) {
+        SCOPED_TRACE(style);
+        auto c = makeChart();
+        c->labelStyle = style;
+        c->FillSeries();
+        c->replot();
+        std::vector<MarkPlace> drawn;
+        for (int i = 0; i < 30; ++i)
+            for (const MarkPlace& m : obs(*c, i)->markPlaces()) drawn.push_back(m);
+        for (size_t a = 0; a < drawn.size(); ++a)
+            for (size_t b = a + 1; b < drawn.size(); ++b)
+                EXPECT_FALSE(drawn[a].bounds.intersects(drawn[b].bounds)) << drawn[a].text.toStdString() << " "
+                                                                        << drawn[b].text.toStdString();
+        EXPECT_GT(drawn.size(), 2u);
+        EXPECT_LT(drawn.size(), 30u);
+        // The lowest and the highest line keep their labels.
+        auto has = [&](const char* text) {
+            return std::any_of(drawn.begin(), drawn.end(), [&](const MarkPlace& m) { return m.text == text; });
+        };
+        EXPECT_TRUE(has("Sp1"));
+        EXPECT_TRUE(has("Sp30"));
+        // A larger plot has room for more of them.
+        const size_t small = drawn.size();
+        c->resize(783, 900);
+        c->replot();
+        size_t more = 0;
+        for (int i = 0; i < 30; ++i) more += obs(*c, i)->markPlaces().size();
+        EXPECT_GT(more, small);
+    }
+}
+
 }  // namespace
 }  // namespace quor
