@@ -8,7 +8,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <QWindow>
 
 #include "app/mainform.h"
 #include "app/views/layout.h"
@@ -48,9 +47,8 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton) return;
-        QWindow* handle = window()->windowHandle();
-        // The window manager moves it where it can; elsewhere the strip follows the mouse.
-        dragging_ = !(handle && handle->startSystemMove());
+        // The strip follows the mouse itself: that works under every window manager.
+        dragging_ = true;
         offset_ = event->globalPosition().toPoint() - window()->pos();
     }
     void mouseMoveEvent(QMouseEvent* event) override {

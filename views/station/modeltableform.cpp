@@ -147,6 +147,11 @@ void TableFormContent::setAnalysisCommand(const QString& item, std::function<voi
     analysisCommands()[item] = std::move(open);
 }
 
+std::function<void(TableFormContent*)> TableFormContent::analysisCommand(const QString& item) {
+    const auto it = analysisCommands().find(item);
+    return it != analysisCommands().end() ? it->second : nullptr;
+}
+
 TableFormContent::TableFormContent(QWidget* captionWindow, QWidget* parent) : QWidget(parent) {
     setObjectName("TableFormContent");
     captionWindow_ = captionWindow ? captionWindow : this;

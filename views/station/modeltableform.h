@@ -67,6 +67,8 @@ public:
     // An analysis window's opener (object name of its item: "Correlationmatrix1",
     // "Correlationplot1", "Equalenceplot1", "Refoc1"); the item stays disabled without one.
     static void setAnalysisCommand(const QString& item, std::function<void(TableFormContent*)> open);
+    // The command an analysis item runs (empty: none).
+    static std::function<void(TableFormContent*)> analysisCommand(const QString& item);
 
     // ---- handlers ----
     void PageControl1Change();

@@ -185,11 +185,13 @@ TEST_F(ModelTableFormTest, PagesSetTheCaptionAndLimitsToggle) {
     // Every analysis item has its window.
     EXPECT_TRUE(form->action("Equalenceplot1")->isEnabled());
     int opened = 0;
+    // The program's own command comes back afterwards: later tests of this process use it.
+    const auto programs = TableFormContent::analysisCommand("Equalenceplot1");
     TableFormContent::setAnalysisCommand("Equalenceplot1", [&](TableFormContent*) { ++opened; });
     dialogs.popupAnswers = {"Equalence plot"};
     form->captionButton(0)->click();
     EXPECT_EQ(opened, 1);
-    TableFormContent::setAnalysisCommand("Equalenceplot1", nullptr);
+    TableFormContent::setAnalysisCommand("Equalenceplot1", programs);
     EXPECT_TRUE(form->action("Correlationmatrix1")->isEnabled());
     EXPECT_TRUE(form->action("Refoc1")->isEnabled());
 }
