@@ -138,6 +138,10 @@ bool looksLikeFileType(const QString& suffix) {
 Q_COREAPP_STARTUP_FUNCTION(installActivationTracker)
 
 QWidget* DialogParent(QWidget* requested) {
+    // A splash window stays on top of everything: it would hide the dialog that is about to open
+    // (a message while the command-line file opens), so it gives way.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowType() == Qt::SplashScreen && w->isVisible()) w->hide();
     QWidget* modalFront = QApplication::activeModalWidget();
     QWidget* front = modalFront ? modalFront : QApplication::activeWindow();
     if (front && !front->isVisible()) front = nullptr;

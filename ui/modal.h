@@ -88,7 +88,8 @@ public:
 // front: the window that asks (`requested`, or the window it lies in), unless the active window
 // stands in front of it (a modal dialog, a window the asking one owns, or a window that stays on
 // top while the asking one does not); then the active window. Without a window that asks (or
-// with a hidden one), the active window. Null only when neither is there.
+// with a hidden one), the active window. Null only when neither is there. A splash window still
+// shown is hidden first, as it would stand over the dialog.
 QWidget* DialogParent(QWidget* requested);
 
 // Makes a window of ours belong to `owner`'s window while it is shown (its transient parent, so

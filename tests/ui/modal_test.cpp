@@ -6,7 +6,9 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
+#include <QSplashScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -183,7 +185,9 @@ TEST(DialogParent, BetweenTwoActiveWindowsTheLastOneShownCounts) {
     dialog.show();
     ASSERT_TRUE(w.activate(dialog));
     dialog.hide();
-    if (QApplication::activeWindow() == nullptr) EXPECT_EQ(DialogParent(&w.main), &w.editor);
+    if (QApplication::activeWindow() == nullptr) {
+        EXPECT_EQ(DialogParent(&w.main), &w.editor);
+    }
     QApplication::processEvents();
     EXPECT_EQ(DialogParent(&w.main), &w.editor);
 }
@@ -207,6 +211,31 @@ TEST(DialogParent, TheRealMessageBoxOpensOverTheWindowInFront) {
     poll.stop();
     ASSERT_TRUE(seen);
     EXPECT_EQ(parentSeen.data(), &w.editor);
+}
+
+TEST(DialogParent, ASplashWindowGivesWayToTheMessage) {
+    FrontWindows w;
+    ASSERT_TRUE(w.activate(w.main));
+    QPixmap picture(120, 60);
+    picture.fill(Qt::white);
+    QSplashScreen splash(picture, Qt::WindowStaysOnTopHint);
+    splash.show();
+    ASSERT_TRUE(splash.isVisible());
+    setModal(nullptr);
+    bool seen = false, splashShown = true;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        seen = true;
+        splashShown = splash.isVisible();
+        box->close();
+    });
+    poll.start(10);
+    modal().message(&w.main, QStringLiteral("Caption"), QStringLiteral("File not found"));
+    poll.stop();
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(splashShown);
 }
 
 TEST(KeepInFrontOf, AWindowOfTheRunBelongsToTheOneThatShowsIt) {
