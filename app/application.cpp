@@ -51,11 +51,10 @@ void TakeCommandLineFile(TMainForm& mainForm, const QStringList& arguments) {
     mainForm.geologicalEditor()->setCommandLineFile(file);
     // A borehole file opens in the borehole editor at its first tick.
     if (Tbhfrm1* editor = boreholeEditor(mainForm)) editor->setCommandLineFile(file);
-    // A viewer project or a result file opens the 3D sections viewer in its own file mode.
-    const QString ext = QFileInfo(file).suffix().toLower();
-    if (ext == QLatin1String("prj") || ext == QLatin1String("q2d"))
-        if (auto* viewer = qobject_cast<Tsect3dfrm*>(mainForm.longLivedWindow(QStringLiteral("sect3dfrm"))))
-            viewer->setCommandLineFile(file);
+    // A viewer project or a result file opens the 3D sections viewer in its own file mode (the
+    // viewer takes only those).
+    if (auto* viewer = qobject_cast<Tsect3dfrm*>(mainForm.longLivedWindow(QStringLiteral("sect3dfrm"))))
+        viewer->setCommandLineFile(file);
 }
 
 }  // namespace quor

@@ -228,7 +228,9 @@ arofcomplexM pathAcrossTheBox(EditFixture& t, PreviewDialogs& d, bool answer) {
     t.left(500, 55);
     t.rightAt(t.pixel(1000, 50) - QPoint(1, 0));
     EXPECT_EQ(d.kinds(), QStringList{QStringLiteral("yesNo")});
-    if (!d.calls.empty()) EXPECT_EQ(d.calls[0].text, QStringLiteral("Correct polygon?"));
+    if (!d.calls.empty()) {
+        EXPECT_EQ(d.calls[0].text, QStringLiteral("Correct polygon?"));
+    }
     EXPECT_EQ(d.hatchedAtQuestion, 1);
     EXPECT_EQ(t.snapshots(), snapshots + 1);
     EXPECT_FALSE(t.chart->busy);

@@ -635,13 +635,14 @@ TEST_F(GeologicalEditor, TheCommandLineOpensOnlyASectionFile) {
     writeAll(path("c.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
     writeAll(path("c.txt"), "pic.bmp\r\n0 0 1000 100\r\n");
     editor->setCommandLineFile(path("c.txt"));
-    QTRY_VERIFY(!editor->Timer1->isActive());
+    // (A Qt Test macro would not fail a GoogleTest test: wait, then expect.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->Timer1->isActive(); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(editor->chartShown());
     EXPECT_EQ(editor->windowTitle(), "Geological editor");
 
     editor->setCommandLineFile(path("C.SEC").replace("C.SEC", "c.sec"));
-    QTRY_VERIFY(editor->chartShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->chartShown(); }));
     EXPECT_FALSE(editor->Timer1->isActive());
     EXPECT_EQ(editor->windowTitle(), "Section editor " + path("c.sec"));
 }
