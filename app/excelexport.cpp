@@ -11,6 +11,7 @@
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
 #include "core/settings/messages.h"
+#include "ui/offeredname.h"
 
 namespace quor {
 
@@ -42,9 +43,9 @@ QString changeExtension(const QString& name, const QString& ext) {
 }
 
 void exportCommand(QWidget* parent, bool report) {
-    const FileChoice choice =
-        modal().saveFile(parent, report ? QStringLiteral("Excel report") : QStringLiteral("Excel map"), QString(),
-                         QStringLiteral("Excel files|*.xlsx;*.xls|Text files|*.txt"));
+    const QString filter = QStringLiteral("Excel files|*.xlsx;*.xls|Text files|*.txt");
+    const FileChoice choice = modal().saveFile(parent, report ? QStringLiteral("Excel report") : QStringLiteral("Excel map"),
+                                               QString(), filter, 1, OfferedSaveName(filter));
     if (!choice.accepted()) return;
     // libxlsxwriter writes the Office Open workbook: ".xlsx", which still contains ".xls".
     const QString name =

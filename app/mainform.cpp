@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -387,8 +388,13 @@ bool TMainForm::openFile(int mode, const QString& fileName) {
             form->setBusy(ProjectBusy());
         }
     } restart{this, wasActive};
+    TakeOpenChangedProject();  // nothing left over from an open of another route
     const bool opened = openRoutine_(mode, fileName.toStdString());
-    if (opened) markProjectSaved();
+    // A project that took added data (or models) is saved nowhere yet: it counts as changed.
+    if (opened) {
+        if (TakeOpenChangedProject()) markProjectUnsaved();
+        else markProjectSaved();
+    }
     return opened;
 }
 
@@ -459,6 +465,12 @@ std::pair<size_t, size_t> contentFingerprint() {
 }  // namespace
 
 void TMainForm::markProjectSaved() { std::tie(savedContentSize_, savedContentHash_) = contentFingerprint(); }
+
+// No content has this fingerprint (a stream is never that long): changed until saved.
+void TMainForm::markProjectUnsaved() {
+    savedContentSize_ = std::numeric_limits<size_t>::max();
+    savedContentHash_ = 0;
+}
 
 bool TMainForm::projectChanged() {
     return contentFingerprint() != std::pair<size_t, size_t>(savedContentSize_, savedContentHash_);

@@ -157,6 +157,8 @@ public:
     bool projectChanged();
     // The project as it is now counts as saved.
     void markProjectSaved();
+    // The project counts as changed until it is saved (it is saved nowhere yet).
+    void markProjectUnsaved();
     // Before the project is closed or replaced: when it changed, asks "Save changes?". Yes runs
     // "Save data" (cancelling or failing there answers false), No goes on without saving, Cancel
     // answers false. True when the caller may go on.

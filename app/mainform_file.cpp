@@ -3,7 +3,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
+#include "ui/offeredname.h"
 #include "app/mainform.h"
 #include "ui/modal.h"
 #include "app/qthost.h"
@@ -86,6 +89,13 @@ void TMainForm::connectFileCommands() {
     connectCommand("Smoothmodel1", [this] { Smoothmodel1Click(); });
     connectCommand("VESnotepad1", [this] { VESnotepad1Click(); });
     connect(lineSelector_, &QComboBox::currentIndexChanged, this, [this](int index) { ComboBox3Change(index); });
+    // Once a line is chosen the keys belong to the model again (Space inverts, it does not open
+    // the selector's list): the focus goes back to the views.
+    connect(lineSelector_, &QComboBox::activated, this, [this] {
+        QWidget* view = mdiArea_->activeSubWindow() ? mdiArea_->activeSubWindow()->widget() : nullptr;
+        if (view) view->setFocus(Qt::OtherFocusReason);
+        else mdiArea_->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 // ---- Open data ----
@@ -202,7 +212,8 @@ void TMainForm::LoadMOD1D2D1Click() {
 
 void TMainForm::MOD1Dfile1Click() {
     if (ProjectBusy()) return;
-    const FileChoice choice = modal().saveFile(this, "MOD1D file", dialogFolder(), "MOD1d files|*.mod1d");
+    const QString filter = "MOD1d files|*.mod1d";
+    const FileChoice choice = modal().saveFile(this, "MOD1D file", dialogFolder(), filter, 1, OfferedSaveName(filter));
     if (!choice.accepted()) return;
     rememberDialogFolder(choice.fileName);
     const QString name = ChangeFileExt(choice.fileName, ".mod1d");
@@ -212,7 +223,7 @@ void TMainForm::MOD1Dfile1Click() {
 void TMainForm::Jointinvfile1Click() {
     if (ProjectBusy() || project.profile.lineStations.empty()) return;
     const QString filter = "Joint_inv file|*.txt";
-    const FileChoice choice = modal().saveFile(this, "Joint_inv file", dialogFolder(), filter);
+    const FileChoice choice = modal().saveFile(this, "Joint_inv file", dialogFolder(), filter, 1, OfferedSaveName(filter));
     if (!choice.accepted()) return;
     rememberDialogFolder(choice.fileName);
     const QString name = WithFilterExtension(choice.fileName, filter, choice.filterIndex);

@@ -1,6 +1,7 @@
 // The main window's commands of the survey windows: the lines dialog, the "Plane XY" map, the
 // SEG-Y export and the electrode array window, the pseudo-borehole export and the DXF drawing of
 // the model section.
+#include "ui/offeredname.h"
 #include "app/mainform.h"
 #include "app/pseudoboreholes.h"
 #include "app/views/viewregistry.h"
@@ -49,7 +50,8 @@ void TMainForm::connectSurveyCommands() {
 }
 
 void TMainForm::CADsection1Click() {
-    QString name = modal().saveFileName(this, QStringLiteral("Save as"), QString(), QStringLiteral("DXF files|*.dxf"));
+    const QString filter = QStringLiteral("DXF files|*.dxf");
+    QString name = modal().saveFileName(this, QStringLiteral("Save as"), OfferedSaveName(filter), filter);
     if (name.isEmpty()) return;
     const QFileInfo info(name);
     name = info.dir().filePath(info.completeBaseName() + QStringLiteral(".dxf"));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QtEndian>
 
 #include <unistd.h>
@@ -183,9 +184,11 @@ void Createeditboreholedata1Click(TMainForm& form) {
         if (ModelSectionView* s = firstModelSection()) s->AttachBoreholes();
     };
 
-    editor->show();
+    // Laid out hidden and drawn, then shown once, by the modal run: a show and a hide before it
+    // could leave the window manager with a window it never maps while the run blocks.
+    editor->ensurePolished();
+    if (QLayout* layout = editor->layout()) layout->activate();
     editor->Repaint();
-    editor->hide();
     // The list as the editor holds it before the user sees it, to tell whether it was changed.
     const arcar handedOver = editor->TakeBoreholes();
     modal().execDialog(editor);

@@ -290,7 +290,9 @@ void SetupWindow::buildInversion() {
     rightBox->addStretch();
     row->addLayout(rightBox, 3);
     for (QWidget* e : std::initializer_list<QWidget*>{SpinEdit1, Edit3, Edit7, Edit8}) e->setMaximumWidth(60);
-    ComboBox6->setMaximumWidth(112);
+    // The whole of the longest choice is seen ("Median model").
+    ComboBox6->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ComboBox6->setMinimumWidth(ComboBox6->sizeHint().width());
     PageControl1->addTab(page, QStringLiteral("Inversion"));
     fillFilterList();
 

@@ -37,6 +37,8 @@ QStringList FileFilterList(const QString& pipeFilter) {
         // A caption that already lists its patterns in brackets would show them twice.
         if (name.endsWith(QLatin1Char(')')) && name.contains(QLatin1Char('(')))
             name = name.left(name.lastIndexOf(QLatin1Char('('))).trimmed();
+        else if (name.endsWith(QLatin1Char(']')) && name.contains(QLatin1Char('[')))
+            name = name.left(name.lastIndexOf(QLatin1Char('['))).trimmed();
         out << QStringLiteral("%1 (%2)").arg(name.isEmpty() ? patterns : name, patterns);
     }
     return out;

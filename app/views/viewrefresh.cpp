@@ -1,6 +1,8 @@
 #include "app/views/viewrefresh.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/numerics/arrayops.h"
@@ -354,6 +356,10 @@ void RefreshAllCurves(po& state, const DisplayState& display, int kind, bool com
     forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int dk, ProfileChartView* v) {
         if (wanted(dk)) v->BuildSeries();
     });
+    // Observed data changed (an undo or redo of a data edit): the pseudo-sections show them.
+    if (computedOnly) return;
+    for (PseudoSectionView* p : views.pseudoSections)
+        if (p && wanted(p->dataKind)) FillPseudoSection(state, display, p->dataKind, p->subIndex, p->axisMode);
 }
 
 void RecalcAndRedraw(po& state, const DisplayState& display, int kind, bool observedOnly) {
@@ -415,7 +421,9 @@ void ShowStationTexts(po& state) {
 }
 
 std::string StationStatusText(const StationData& station) {
-    return MessageText(76) + station.name + MessageText(77) + FloatToTextDigits(0, true, station.linePos) + ", " +
+    // Chainages computed along a line carry rounding noise (1e-13 for 0): shown to the micrometre.
+    const double position = std::nearbyint(station.linePos * 1e6) / 1e6;
+    return MessageText(76) + station.name + MessageText(77) + FloatToTextDigits(0, true, position) + ", " +
            std::to_string(station.depth.size()) + MessageText(78);
 }
 
@@ -492,6 +500,15 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
     if (stations < 2) {
         ps->pointCount = 1;
         ps->triangleCount = 0;
+        // Empty axes of this line: nothing of another line or project stays on the pane.
+        double x0 = std::numeric_limits<double>::infinity(), x1 = -x0;
+        for (const StationData& st : state.profile.lineStations) {
+            x0 = std::min(x0, st.linePos);
+            x1 = std::max(x1, st.linePos);
+        }
+        if (x0 == x1) x0 -= 1, x1 += 1;
+        const double y0 = sorted.empty() ? 1.0 : sorted.front().first, y1 = sorted.empty() ? 10.0 : sorted.back().first;
+        ps->ShowEmpty(x0, x1, y0, y1 > y0 ? y1 : y0 * 10);
         return;
     }
     ps->Retriangulate(ps->pointCount != remembered);

@@ -30,7 +30,8 @@ bool CheckModelChanged(StationData& station);
 // Redraws the computed curves of station s wherever they are shown, and the MT plot.
 void RedrawStationCurves(po& state, const DisplayState& display, int s);
 // Refills the curves of data kind kind (-1 both) in every curve plot, model chart and profile
-// chart; with computedOnly only the computed curves.
+// chart; with computedOnly only the computed curves. Without computedOnly (the observed data
+// changed) the pseudo-sections of the kind are refilled too.
 void RefreshAllCurves(po& state, const DisplayState& display, int kind, bool computedOnly);
 // After a data edit: refills the observed (and, without observedOnly, the computed) curves of
 // data kind kind (-1 both) in the curve plots and model charts in use, rebuilds the profile

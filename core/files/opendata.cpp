@@ -1,8 +1,10 @@
 #include "core/files/opendata.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "core/project/engine.h"
 #include "core/project/forwardstate.h"
@@ -49,6 +51,10 @@ ReaderTable& table() {
 }
 
 bool loading = false;
+bool lastOpenChangedProject = false;
+
+// The layout's size class of a line: no station, one station, more.
+int sizeClass(size_t stations) { return std::min<int>(1, static_cast<int>(stations) - 1); }
 
 bool contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
@@ -102,6 +108,10 @@ void computeAll(bool buildModels, bool modelsFromFile) {
 // forward engine's geometry of the restored profile.
 struct OpenSnapshot {
     po state = project;
+    // The project's own station arrays: the views share them, so a failed open puts the saved
+    // stations back into these very arrays and the views stay connected.
+    StationArray liveStations = sharing(project.profile.stations);
+    StationArray liveLineStations = sharing(project.profile.lineStations);
     SettingsSnapshot settings = CaptureSettings();
     arcar boreholeData = boreholes;
     arofcomplexM topography = topographyPoints, topographyCopy = topographyPointsOriginal;
@@ -111,8 +121,24 @@ struct OpenSnapshot {
     std::string boreholeFile = boreholeFilePath, boreholeProject = boreholeProjectFile;
     bool hadGeometry = geometryPrepared;
 
+    static StationArray sharing(const StationArray& a) {
+        StationArray s;
+        s.shareWith(a);
+        return s;
+    }
+
     void restore() const {
         project = state;
+        // Back into the arrays the views hold (one array when the line's copies are all stations).
+        StationArray stations = sharing(liveStations), lineStations = sharing(liveLineStations);
+        stations.items() = std::move(project.profile.stations.items());
+        project.profile.stations.shareWith(stations);
+        if (liveLineStations.sharesWith(liveStations)) {
+            project.profile.lineStations.shareWith(stations);
+        } else {
+            lineStations.items() = std::move(project.profile.lineStations.items());
+            project.profile.lineStations.shareWith(lineStations);
+        }
         ApplySettings(settings);
         boreholes = boreholeData;
         topographyPoints = topography;
@@ -158,6 +184,7 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     } clearLoading;
 
     newProjectFlag = true;
+    lastOpenChangedProject = false;
     const std::string ext = LowerAscii(std::filesystem::path(fileName).extension().string());
     const bool projectFile = mode == 1 || mode == 2 || (mode == 0 && contains(ext, "qlp"));
 
@@ -199,17 +226,20 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     ProfileData& p = project.profile;
     const int32_t count = static_cast<int32_t>(p.lineStations.size());
     if (project.currentStation < 0 || project.currentStation >= count) project.currentStation = count > 0 ? 0 : -1;
-    if (newProjectFlag) {
+    // Added data keep the layout shown when the line shown before is of the same size class (no
+    // station, one, more) and the layout takes the line; otherwise the layout is built anew, as
+    // after an open.
+    const bool added = !newProjectFlag;
+    if (!added || count == 2 || sizeClass(before.state.profile.lineStations.size()) != sizeClass(p.lineStations.size()) ||
+        !host().attachViewsToProfile(project))
         host().createLayout(ProgramStyle);
-    } else {
-        const bool two = p.lineStations.size() == 2;
-        SelectLine(project, p.currentLine, !two);
-        if (two) host().createLayout(ProgramStyle);
-    }
     ResetUndo(project.undoRecord);
     PushUndo(project.undoRecord);
+    lastOpenChangedProject = added || mode == 2;
     newProjectFlag = true;
     return true;
 }
+
+bool TakeOpenChangedProject() { return std::exchange(lastOpenChangedProject, false); }
 
 }  // namespace quor

@@ -34,7 +34,12 @@ bool ProjectBusy();
 // Opens fileName into the project. mode 0: data file, reader by extension (".qlp" read as a
 // project); 1: project file; 2: project file, models only. True when the file was read. A failed
 // read shows "Error in data file" and leaves the previous project, its lines and its undo record
-// untouched.
+// untouched: the same station arrays, which the views share, hold the same stations again.
 bool OpenDataFile(int mode, const std::string& fileName);
+
+// Whether the last successful OpenDataFile changed the loaded project rather than replacing it:
+// data were added to it, or models loaded into it (mode 2). Such a project is saved nowhere yet.
+// Answered once: the answer is cleared by the call.
+bool TakeOpenChangedProject();
 
 }  // namespace quor

@@ -198,6 +198,22 @@ TEST_F(SaveTest, EachFilterReachesItsWriterUnderTheRightName) {
     EXPECT_EQ(f.windowTitle(), QString::fromStdString("QuorIP1D [" + path("line.qlf") + "]"));
 }
 
+// Every export offers the data file's name under its filter's extension, as "Save data" does.
+TEST_F(SaveTest, ExportsOfferTheDataFilesNameWithTheirExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"MOD1Dfile1", "line.mod1d"}, {"Jointinvfile1", "line.txt"}, {"Report1", "line.xlsx"},
+        {"Map1", "line.xlsx"},        {"PseudoBHdata1", "line.crt"}, {"CADsection1", "line.dxf"},
+    };
+    for (const auto& [command, offered] : cases) {
+        SCOPED_TRACE(command);
+        dialogs.calls.clear();
+        form->runCommand(command);  // the dialog is cancelled
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls.back().kind, "save");
+        EXPECT_EQ(dialogs.calls.back().extra, QString::fromStdString(path(offered)));
+    }
+}
+
 TEST_F(SaveTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     TMainForm& f = *form;
     ASSERT_EQ(f.saveData(QString::fromStdString(path("keep.qlp")), 1), 1);

@@ -1,14 +1,30 @@
 // The main window's "VES notepad" entry: the notepad is prepared empty, shown modally, and the
 // station file it writes on "Goto interpretation mode" is opened as field data.
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSplitter>
+
+#include <cstdlib>
+#include <memory>
 
 #include "ui/grid/stringgrid.h"
 #include "mainform_fixture.h"
 #include "views/station/vesnotepad.h"
 
 namespace quor::test {
+
+// Records the showings and hidings of a window in order.
+class ShowHideRecorder : public QObject {
+public:
+    explicit ShowHideRecorder(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) events << "show";
+        if (e->type() == QEvent::Hide) events << "hide";
+        return false;
+    }
+    QStringList events;
+};
 
 class NotepadEntryTest : public MainFormTest {
 protected:
@@ -90,6 +106,39 @@ TEST_F(NotepadEntryTest, AFailedOpenLeavesTheModelCommandsOff) {
     f.runCommand("VESnotepad1");
     EXPECT_EQ(opens.size(), 1u);
     EXPECT_FALSE(f.modelCommandsEnabled());
+}
+
+// The notepad is laid out hidden and shown once, by its modal run: never shown and hidden
+// before it (the window manager could be left with a window it never maps while the run
+// blocks the program), however often it is opened.
+TEST_F(NotepadEntryTest, TheWindowIsShownOnlyByItsModalRun) {
+    TMainForm& f = makeForm();
+    f.show();
+    f.setOpenRoutine([](int, const std::string&) { return true; });
+    std::unique_ptr<ShowHideRecorder> recorder;
+    int runs = 0;
+    dialogs.onExec = [&](QDialog* d) {
+        auto* n = qobject_cast<Tfrmeditor*>(d);
+        EXPECT_NE(n, nullptr);
+        if (!n) return 0;
+        if (!recorder) {
+            recorder = std::make_unique<ShowHideRecorder>(n);  // watched from the second run on
+        } else {
+            // Since the end of the last run (its hide): only the showing of this run.
+            EXPECT_EQ(recorder->events, (QStringList{"hide", "show"}));
+        }
+        if (recorder) recorder->events.clear();
+        EXPECT_TRUE(n->isVisible());
+        // Laid out all the same: the grid and the chart in halves of the splitter.
+        const QList<int> sizes = n->abcBiSplit1->sizes();
+        EXPECT_EQ(sizes.size(), 2);
+        if (sizes.size() == 2) EXPECT_LE(std::abs(sizes[0] - sizes[1]), 2);
+        EXPECT_GT(n->abcBiSplit1->width(), 500);
+        ++runs;
+        return 0;
+    };
+    for (int i = 0; i < 3; ++i) f.runCommand("VESnotepad1");
+    EXPECT_EQ(runs, 3);
 }
 
 }  // namespace quor::test

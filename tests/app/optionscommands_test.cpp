@@ -169,6 +169,18 @@ carotagedata column(double x, arofcomplexM curve) {
     return b;
 }
 
+// Records the showings and hidings of a window in order.
+class ShowHideRecorder : public QObject {
+public:
+    explicit ShowHideRecorder(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) events << "show";
+        if (e->type() == QEvent::Hide) events << "hide";
+        return false;
+    }
+    QStringList events;
+};
+
 class BoreholeCommands : public test::MainFormTest {
 protected:
     void SetUp() override {
@@ -286,6 +298,24 @@ TEST_F(BoreholeCommands, EditingHandsLayersOverAndSavesIntoTheFileInUse) {
     // The section draws the list; the editor keeps no series of it.
     EXPECT_EQ(section->boreholeItems.size(), 1u);
     EXPECT_TRUE(editor->boreholes.empty());
+}
+
+// The editor is laid out and drawn hidden and shown once, by its modal run (a show and a hide
+// before it could leave the window manager with a window it never maps).
+TEST_F(BoreholeCommands, TheEditorIsShownOnlyByItsModalRun) {
+    ShowHideRecorder recorder(editor);
+    int runs = 0;
+    dialogs.onExec = [&](QDialog* d) {
+        EXPECT_EQ(d, editor);
+        // Since the end of the last run (its hide): only the showing of this run.
+        EXPECT_EQ(recorder.events, runs == 0 ? QStringList{"show"} : (QStringList{"hide", "show"}));
+        recorder.events.clear();
+        ++runs;
+        return 0;
+    };
+    form->runCommand("Createeditboreholedata1");
+    form->runCommand("Createeditboreholedata1");
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(BoreholeCommands, EditingAnEmptyListSavesTheProgramsOwnFile) {

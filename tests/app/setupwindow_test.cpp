@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 #include "ui/grid/stringgrid.h"
@@ -110,6 +114,24 @@ TEST_F(SetupTest, FilterListAndFocusRules) {
     EXPECT_EQ(w->ComboBox1->currentIndex(), 2);
     EXPECT_EQ(w->ComboBox6->currentIndex(), 0);
     EXPECT_TRUE(form->qtHost()->layersMinimize());
+}
+
+// Every choice of a list is seen whole in the window as it opens (none clipped).
+TEST_F(SetupTest, ListsShowTheirLongestChoiceWhole) {
+    SetupWindow* w = open();
+    for (QComboBox* box : w->findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(w)) continue;
+        SCOPED_TRACE(box->objectName().toStdString());
+        int longest = 0;
+        for (int i = 0; i < box->count(); ++i)
+            longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+        // The text's room: the box less its frame and its arrow, as the style lays it out.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.rect = box->rect();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        EXPECT_GE(field.width(), longest);
+    }
 }
 
 TEST_F(SetupTest, MaximalDepthAndConstructionKind) {

@@ -263,5 +263,42 @@ TEST_F(UnsavedWork, ATerminationSignalWritesChangedWorkToTheAutosaveFile) {
     }
 }
 
+// Data added to the loaded project make a project that is saved nowhere: Exit asks first, and a
+// termination signal writes it to the autosave file.
+TEST_F(UnsavedWork, AddedDataMakeAChangedProject) {
+    auto addOther = [this](TMainForm& f) {
+        dialogs.yesNoAnswers = {true};  // "add to the project?"
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("other.qlf")), 1});
+        f.runCommand("abcToolbarButton10");
+        dialogs.yesNoAnswers.clear();
+        ASSERT_EQ(project.profile.stations.size(), 5u);
+        EXPECT_EQ(project.profile.fileName, path("line.qlf"));
+        EXPECT_TRUE(f.projectChanged());
+    };
+    {
+        TMainForm& f = openedForm();
+        addOther(f);
+        dialogs.calls.clear();
+        dialogs.yesNoCancelAnswers = {YesNoCancel::Cancel};
+        f.runCommand("Exit1");
+        EXPECT_EQ(questions(), 1);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(project.profile.stations.size(), 5u);
+    }
+    {
+        TMainForm& f = openedForm();
+        addOther(f);
+        closeOnTerminationSignals(&f);
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 5000));
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        po saved;
+        std::string error;
+        ASSERT_EQ(ReadProjectStream(path("lineTemp.qlp"), saved, error), StreamReadResult::Ok) << error;
+        EXPECT_EQ(saved.profile.stations.size(), 5u);
+    }
+}
+
 }  // namespace
 }  // namespace quor

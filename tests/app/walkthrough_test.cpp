@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,7 @@
 #include "app/optionscommands.h"
 #include "app/views/layout.h"
 #include "app/views/viewrefresh.h"
+#include "ui/viewkit/editroute.h"
 #include "core/files/projectstream.h"
 #include "core/project/boundarylines.h"
 #include "core/project/lines.h"
@@ -328,6 +330,9 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 5000));
     EXPECT_EQ(project.profile.currentLine, 0);
     expectViewsShowLine(lineNames('A', 12));
+    // The line chosen, the keys belong to the model again: the box has given up the focus.
+    EXPECT_NE(f.focusWidget(), lines);
+    EXPECT_NE(f.focusWidget(), nullptr);
     for (int i = 0; i < lineSize(); ++i) EXPECT_EQ(station(i).params[0], lineOneModels[static_cast<size_t>(i)]) << i;
 
     // ---- 6. a boundary on the model section, the geological and the borehole editor ----
@@ -556,6 +561,121 @@ TEST_F(Walkthrough, BadInputLeavesTheProjectAsItWas) {
     }
     expectViewsShowLine(lineNames('A', 12));
     EXPECT_TRUE(f.projectChanged());
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// Damaged files of every kind the program reads; each one fails to open.
+std::vector<std::pair<std::string, std::string>> damagedFiles(const std::string& wholeProject) {
+    std::string dat;
+    {
+        std::ifstream in(test::dataPath("readers/broken.dat"), std::ios::binary);
+        dat.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    return {
+        {"cut.qlp", wholeProject.substr(0, wholeProject.size() / 2)},
+        {"empty.ves", ""},
+        {"broken.dat", dat},
+        {"damaged.xml", "<?xml version=\"1.0\"?>\n<survey><picket name=\"P1\" x=\"zz\">"},
+        {"damaged.usf", "//USF\n/POINTS: x\n"},
+        {"damaged.amp", "station\n1 2\n"},
+        {"damaged.es", "not a sounding\n"},
+        {"damaged.vmd", "\x01\x02\x03"},
+        {"damaged.dtg", "1 2 3\n"},
+        {"damaged.qlf", "lines 2\n0 0 x\n{\nA01\n"},
+    };
+}
+
+// After a failed open of any kind of file both model sections follow the models again: an
+// inversion and a layer split show in them at once.
+TEST_F(Walkthrough, AfterAFailedOpenOfAnyKindBothSectionsFollowTheModels) {
+    maxiter = 3;
+    eps_Alarm = 1e9;
+    TMainForm& f = startProgram({"QuorIP1D"});
+    openFromMenu(path("day.qlf"));
+    ASSERT_EQ(lineSize(), 12);
+    ASSERT_EQ(f.saveData(QString::fromStdString(path("whole.qlp")), 1), 1);
+    std::string whole;
+    {
+        std::ifstream in(path("whole.qlp"), std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (const auto& [name, bytes] : damagedFiles(whole)) {
+        SCOPED_TRACE(name);
+        std::ofstream(path(name), std::ios::binary) << bytes;
+        dialogs.calls.clear();
+        dialogs.yesNoCancelAnswers = {YesNoCancel::No};  // changed work is not saved
+        dialogs.yesNoAnswers = {false};                  // the data are not added
+        openFromMenu(path(name));
+        dialogs.yesNoCancelAnswers.clear();
+        dialogs.yesNoAnswers.clear();
+        ASSERT_TRUE(dialogs.kinds().contains("message"));
+        ASSERT_EQ(project.profile.fileName, path("day.qlf"));
+        // The next station, still on its start model.
+        typeKey(Qt::Key_Right);
+        const int cs = project.currentStation;
+        std::array<TModelSection*, 2> sections{};
+        std::array<QImage, 2> pictures;
+        for (size_t k = 0; k < 2; ++k) {
+            sections[k] = dynamic_cast<TModelSection*>(viewRegistry().modelSections[k]);
+            ASSERT_NE(sections[k], nullptr) << k;
+            pictures[k] = sections[k]->sectionImage().copy();
+        }
+        const StationData started = station(cs);
+        typeKey(Qt::Key_Space);
+        ASSERT_NE(station(cs).params, started.params);
+        for (size_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            TModelSection* ms = sections[k];
+            ASSERT_LT(static_cast<size_t>(cs), ms->profile.lineStations.size());
+            EXPECT_EQ(ms->profile.lineStations[static_cast<size_t>(cs)].params, station(cs).params);
+            EXPECT_NE(ms->sectionImage(), pictures[k]);
+        }
+        // A layer split reaches them too.
+        typeKey(Qt::Key_S);
+        for (TModelSection* ms : sections) {
+            ASSERT_EQ(ms->profile.lineStations[static_cast<size_t>(cs)].params[0].size(), station(cs).params[0].size());
+            EXPECT_EQ(ms->profile.lineStations[static_cast<size_t>(cs)].params, station(cs).params);
+        }
+    }
+}
+
+// UnDo and ReDo of a deleted point refill the pseudo-section as the data are then.
+TEST_F(Walkthrough, UndoAndRedoOfADeletedPointRefillThePseudoSection) {
+    TMainForm& f = startProgram({"QuorIP1D"});
+    openFromMenu(path("day.qlf"));
+    ASSERT_EQ(lineSize(), 12);
+    for (int i = 0; i < 10; ++i) typeKey(Qt::Key_Right);
+    ASSERT_EQ(project.currentStation, 10);
+    TPseudoSection* ps = pseudoSection();
+    ASSERT_NE(ps, nullptr);
+    ASSERT_EQ(ps->dataKind, 0);
+    const int whole = ps->pointCount;
+    const arofcomplexM marks = ps->stationMarks;
+    // "Delete point >>" on the largest spacing of the apparent resistivity.
+    const arofdoubleM& curve = station(10).observed[0][0];
+    ASSERT_GE(curve.size(), 3u);
+    DataEdit edit;
+    edit.recordBefore = true;
+    edit.changes.push_back({10, 0, 0, static_cast<int>(curve.size()) - 1, DataField::Observed, NoValueMarker});
+    edit.revisit = 10;
+    editRoute().applyDataEdit(edit);
+    ASSERT_TRUE(IsMissing(station(10).observed[0][0].back()));
+    const int deleted = ps->pointCount;
+    ASSERT_EQ(deleted, whole - 1);
+
+    QTest::mouseClick(f.button("SpeedButton10"), Qt::LeftButton);  // UnDo
+    ASSERT_FALSE(IsMissing(station(10).observed[0][0].back()));
+    EXPECT_EQ(ps->pointCount, whole);
+    EXPECT_EQ(ps->stationMarks, marks);
+
+    rightClick(f.button("SpeedButton10"));  // ReDo
+    ASSERT_TRUE(IsMissing(station(10).observed[0][0].back()));
+    EXPECT_EQ(ps->pointCount, deleted);
 }
 
 }  // namespace

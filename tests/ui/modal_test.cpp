@@ -27,6 +27,8 @@ TEST(FileFilter, PipeFormBecomesQtFilters) {
         {"Data files|*.qlf;*.ves|Projects|*.qlp", "Data files (*.qlf *.ves);;Projects (*.qlp)"},
         {"Text files|*.txt", "Text files (*.txt)"},
         {"All (*.*)|*.*", "All (*.*)"},
+        {"Bitmap files [*.bmp]|*.bmp", "Bitmap files (*.bmp)"},
+        {"1D models as pseudo borehole for 2D [*.crt]|*.crt", "1D models as pseudo borehole for 2D (*.crt)"},
         {"Odd|", "Odd (*)"},
         {"Qt form (*.x)", "Qt form (*.x)"},
         {"", ""},

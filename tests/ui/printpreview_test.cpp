@@ -29,12 +29,14 @@ public:
     QSize panelSize() const override { return size(); }
     void renderPanel(QPainter& p, const QRect& target) override {
         ++renders;
+        laidOut = target.size();
         ratio = p.device() ? p.device()->devicePixelRatioF() : 0;
         p.fillRect(target, colour);
     }
     QColor colour;
     int renders = 0;
     qreal ratio = 0;  // device pixels per pixel of the last drawing
+    QSize laidOut;    // the size of the last drawing
 };
 
 struct Page {
@@ -307,12 +309,8 @@ TEST(PrintPreview, PrintToPdfFileWritesThePageAsPlacedOnThePreview) {
         int orientation;
         QSizeF points;  // the page without a printer
     };
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    const double longSide = 297 / 25.4 * 72;
-    const QSizeF screenPage = screen.width() >= screen.height()
-                                  ? QSizeF(longSide, longSide * screen.height() / screen.width())
-                                  : QSizeF(longSide * screen.width() / screen.height(), longSide);
-    const Case cases[] = {{1, QSizeF(595.3, 841.9)}, {2, QSizeF(841.9, 595.3)}, {0, screenPage}};
+    // No orientation chosen yet: the form ticks "Landscape", and the page is in it.
+    const Case cases[] = {{1, QSizeF(595.3, 841.9)}, {2, QSizeF(841.9, 595.3)}, {0, QSizeF(841.9, 595.3)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.orientation);
         FakePanel chart(Qt::red);
@@ -330,6 +328,7 @@ TEST(PrintPreview, PrintToPdfFileWritesThePageAsPlacedOnThePreview) {
         form.TeePreviewPanel1->resize(510, 600);
         form.refreshControls();
         if (form.TeePreviewPanel1->printer()) GTEST_SKIP() << "a printer is installed: its page is the paper";
+        EXPECT_EQ(form.RBLandscape->isChecked(), c.orientation != 1);
         EXPECT_TRUE(form.BPdf->isEnabled());  // also without a printer
         EXPECT_TRUE(form.RBPortrait->isEnabled());
 
@@ -371,6 +370,72 @@ TEST(PrintPreview, PrintToPdfFileWritesThePageAsPlacedOnThePreview) {
             EXPECT_NEAR(got.green(), s.colour.green(), 40) << s.fx << "," << s.fy;
             EXPECT_NEAR(got.blue(), s.colour.blue(), 40) << s.fx << "," << s.fy;
         }
+    }
+}
+
+// The PDF is what the preview shows: a proportional chart keeps its proportions on the page, a
+// chart stretched by its margins is laid out at the place's proportions (never drawn at its own
+// and then stretched), and the document is titled with the caption of the chart's window.
+TEST(PrintPreview, PdfKeepsTheChartsProportionsAndTheChosenOrientation) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        bool proportional;
+        int orientation;
+    };
+    const Case cases[] = {{"proportional, landscape", true, 2}, {"proportional, portrait", true, 1},
+                          {"stretched, landscape", false, 2}, {"stretched, portrait", false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Model section"));
+        auto* chart = new FakePanel(Qt::red, QSize(400, 100));
+        chart->setParent(&window);
+        chart->printMargins = {10, 10, 10, 10};
+        chart->printProportional = c.proportional;
+        TChartPreview form;
+        form.TeePreviewPanel1->SetPanel(chart);
+        form.TeePreviewPanel1->resize(600, 600);
+        form.TeePreviewPanel1->Orientation = c.orientation;
+        form.refreshControls();
+        if (form.TeePreviewPanel1->printer()) GTEST_SKIP() << "a printer is installed: its page is the paper";
+        const QImage shown = form.TeePreviewPanel1->PaperImage();
+        const QString name = dir.path() + "/chart.pdf";
+        QString error;
+        ASSERT_TRUE(form.TeePreviewPanel1->PrintToPdf(name, &error)) << error.toStdString();
+        // Laid out with the proportions of its place on the page.
+        const QRect place = chart->previewRect;
+        ASSERT_FALSE(place.isEmpty());
+        EXPECT_NEAR(double(chart->laidOut.width()) / chart->laidOut.height(), double(place.width()) / place.height(), 0.02);
+
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(name), QPdfDocument::Error::None);
+        EXPECT_EQ(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("Model section"));
+        const QSizeF page = pdf.pagePointSize(0);
+        EXPECT_EQ(page.width() > page.height(), c.orientation == 2);
+        const QImage rendered = pdf.render(0, page.toSize() * 2);
+        QImage image(rendered.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).drawImage(0, 0, rendered);
+        // The red area on the page and on the preview's paper: the same share of the paper.
+        auto redBox = [](const QImage& img) {
+            QRect box;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor q(img.pixel(x, y));
+                    if (q.red() > 200 && q.green() < 60 && q.blue() < 60) box |= QRect(x, y, 1, 1);
+                }
+            return box;
+        };
+        const QRect onPage = redBox(image), onPaper = redBox(shown);
+        ASSERT_FALSE(onPage.isEmpty());
+        ASSERT_FALSE(onPaper.isEmpty());
+        const double pageRatio = double(onPage.width()) / onPage.height();
+        // Margins are whole percent of the paper: a few percent of rounding at most.
+        if (c.proportional) EXPECT_NEAR(pageRatio, 4.0, 0.2);
+        EXPECT_NEAR(pageRatio, double(onPaper.width()) / onPaper.height(), 0.1);
+        EXPECT_NEAR(double(onPage.left()) / image.width(), double(onPaper.left()) / shown.width(), 0.01);
+        EXPECT_NEAR(double(onPage.top()) / image.height(), double(onPaper.top()) / shown.height(), 0.01);
     }
 }
 

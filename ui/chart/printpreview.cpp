@@ -285,9 +285,9 @@ void TTeePreviewPanel::LoadPanels(IniFile& ini, const QString& name) {
 }
 
 void TTeePreviewPanel::adjustProportional(PrintPanel* panel) const {
-    // Only with a printer: the panel keeps its own proportions, centred in the place its
-    // margins give.
-    if (!printer_ || !panel->printProportional || paper_.isEmpty())
+    // The panel keeps its own proportions, centred in the place its margins give (on a printer's
+    // page as on a PDF file's).
+    if (!panel->printProportional || paper_.isEmpty())
         return;
     const QSize own = panel->panelSize();
     if (own.width() <= 0 || own.height() <= 0)
@@ -489,6 +489,22 @@ void TTeePreviewPanel::mouseReleaseEvent(QMouseEvent* e) {
     update();
 }
 
+QString TTeePreviewPanel::documentTitle(const QString& fallback) const {
+    // The page's name; else the caption of the window that holds the chart; else the fallback
+    // (never the name of a class).
+    if (!Title.isEmpty())
+        return Title;
+    if (PrintPanel* panel = Panel()) {
+        for (auto* w = qobject_cast<QWidget*>(panel->panelObject()); w; w = w->parentWidget()) {
+            if (!w->windowTitle().isEmpty())
+                return w->windowTitle();
+            if (w->isWindow())
+                break;
+        }
+    }
+    return fallback;
+}
+
 bool TTeePreviewPanel::Print(QPrinter& printer, QString* error) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
@@ -498,7 +514,7 @@ bool TTeePreviewPanel::Print(QPrinter& printer, QString* error) {
         printer.setPageOrientation(QPageLayout::Portrait);
     else if (Orientation == 2)
         printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(!Title.isEmpty() ? Title : (Panel() ? Panel()->panelName() : QString()));
+    printer.setDocName(documentTitle(Panel() ? Panel()->panelName() : QString()));
     QPainter p;
     if (!p.begin(&printer)) {
         if (error) *error = QStringLiteral("Printer is not ready");
@@ -515,20 +531,28 @@ bool TTeePreviewPanel::Print(QPrinter& printer, QString* error) {
 }
 
 bool TTeePreviewPanel::paintPanels(QPainter& p, const QRect& paper, QString* error) {
+    // The places as the preview shows them (proportional panels fitted to the paper first).
+    paper_ = PaperRect(size(), pageSize());
     for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
         PrintPanel* panel = *it;
+        const QRect shown = placeOf(panel);
         const QRect place = PanelPlace(paper, panel->printMargins);
         if (place.width() > 0 && place.height() > 0) {
             if (panel->usePicture && !panel->picture.isNull()) {
                 p.drawImage(place, panel->picture);
             } else if (!panel->usePicture) {
                 const double scale = (100 - std::clamp(panel->printResolution, -100, 0)) / 100.0;
-                QSize own = panel->panelSize();
-                if (own.isEmpty())
-                    own = QSize(640, 480);
+                // Laid out at the size the preview shows it (with the place's proportions, so
+                // nothing is stretched), drawn with as many pixels as the paper has there: what
+                // the preview shows at the sharpness of the printer or the PDF.
+                QSize own = shown.size();
+                if (own.width() <= 0 || own.height() <= 0) {
+                    own = panel->panelSize();
+                    if (own.isEmpty())
+                        own = QSize(640, 480);
+                    own = place.size().scaled(own, Qt::KeepAspectRatioByExpanding);
+                }
                 const QSize sz(std::max(1, roundEven(own.width() * scale)), std::max(1, roundEven(own.height() * scale)));
-                // Laid out at that size as before, drawn with as many pixels as the paper has
-                // there: the look of the panel at the sharpness of the printer or the PDF.
                 const qreal ratio = std::clamp<qreal>(
                     std::min(qreal(place.width()) / sz.width(), qreal(place.height()) / sz.height()), 1, MaxPrintPixelRatio);
                 const QImage img = panel->renderPanelImage(sz, ratio);
@@ -599,8 +623,7 @@ bool TTeePreviewPanel::PrintToPdf(const QString& fileName, QString* error) {
             if (error) *error = QStringLiteral("Cannot create file ") + fileName;
             return false;
         }
-        // The page's name, else the name the user gave the file (never the name of a class).
-        writer.setTitle(!Title.isEmpty() ? Title : QFileInfo(fileName).completeBaseName());
+        writer.setTitle(documentTitle(QFileInfo(fileName).completeBaseName()));
         writer.setCreator(QCoreApplication::applicationName());
         QPainter p;
         if (!p.begin(&writer)) {
@@ -825,9 +848,10 @@ void TChartPreview::refreshControls() {
     if (hasPrinter) {
         Printers->addItems(QPrinterInfo::availablePrinterNames());
         Printers->setCurrentText(TeePreviewPanel1->printer()->printerName());
-        if (TeePreviewPanel1->Orientation == 0)
-            TeePreviewPanel1->Orientation = 2;  // printers start in landscape here
     }
+    // The paper starts in landscape, with a printer or without (a PDF file is printed in it).
+    if (TeePreviewPanel1->Orientation == 0)
+        TeePreviewPanel1->Orientation = 2;
     RBPortrait->setChecked(TeePreviewPanel1->Orientation == 1);
     RBLandscape->setChecked(TeePreviewPanel1->Orientation != 1);
     BSetupPrinter->setEnabled(hasPrinter);

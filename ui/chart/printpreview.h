@@ -103,6 +103,9 @@ private:
     void forget(QObject* obj);
     void watch(PrintPanel* panel);
     QRect placeOf(PrintPanel* panel) const;
+    // The printed document's title: the page's name, the caption of the chart's window, else
+    // fallback.
+    QString documentTitle(const QString& fallback) const;
     void adjustProportional(PrintPanel* panel) const;
     // Draws the panels, last to first, into their places on a paper of the painter's device.
     bool paintPanels(QPainter& p, const QRect& paper, QString* error);

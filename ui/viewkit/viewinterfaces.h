@@ -223,6 +223,9 @@ public:
     // Reads the look from the settings file; an empty name selects the default section.
     virtual void LoadSettings(const std::string& sectionName) = 0;
     virtual void SetShown(bool shown) {}
+    // No station of the line has data to show: empty axes over the line's positions (x) and
+    // spacings (y), nothing of an earlier fill left.
+    virtual void ShowEmpty(double xMin, double xMax, double yMin, double yMax) {}
 };
 
 // The layer parameter grid of the model table window.

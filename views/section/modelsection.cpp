@@ -29,6 +29,7 @@
 #include "core/settings/settings.h"
 #include "ui/section/levelset.h"
 #include "views/section/pseudosection.h"
+#include "ui/offeredname.h"
 
 namespace quor {
 
@@ -668,8 +669,8 @@ void TModelSection::PopupMenuClick(int index) {
         case ItemPrintPreview: ShowChartPrintPreview(this, this); break;
         case ItemRefresh: built = false; break;
         case ItemSavePicture: {
-            const FileChoice choice =
-                modal().saveFile(this, qs(MessageText(6)), QString(), QStringLiteral("Bitmap files [*.bmp]|*.bmp"));
+            const QString filter = QStringLiteral("Bitmap files [*.bmp]|*.bmp");
+            const FileChoice choice = modal().saveFile(this, qs(MessageText(6)), QString(), filter, 1, OfferedSaveName(filter));
             // The picture settings report a failure themselves.
             if (choice.accepted()) prntset().SaveScaledPicture(ChangeFileExt(choice.fileName.toStdString(), ".bmp"), *this);
             break;

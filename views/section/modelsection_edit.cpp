@@ -101,6 +101,16 @@ void TModelSection::UpdateBoundaryCursor(int boundary) {
     if (cursor().shape() != shape) setCursor(shape);
 }
 
+void TModelSection::leaveEvent(QEvent* event) {
+    // The frame of the cell under the mouse goes with the mouse.
+    if (markedStation >= 0 && markedLayer >= 0) {
+        RedrawCell(markedStation, markedLayer);
+        RequestRepaint();
+    }
+    markedStation = markedLayer = hoverStation = hoverLayer = -1;
+    Chart::leaveEvent(event);
+}
+
 void TModelSection::SectionMouseMove(Qt::KeyboardModifiers shift, int x, int y) {
     cursorX = static_cast<float>(PixelToX(x));
     cursorZ = static_cast<float>(PixelToDepth(y));

@@ -505,6 +505,22 @@ void TPseudoSection::UpdateStationMarkers(int s) {
     replot(rpQueuedReplot);
 }
 
+void TPseudoSection::ShowEmpty(double xMin, double xMax, double yMin, double yMax) {
+    sectionDrawn_ = false;
+    data.contourPicture.clear();
+    imageTool->picture = QImage();
+    pointSeries->clear();
+    stationSeries->clear();
+    stationMarks.clear();
+    extentSeries->clear();
+    if (std::isfinite(xMin) && std::isfinite(xMax) && std::isfinite(yMin) && std::isfinite(yMax)) {
+        extentSeries->addXY(xMin, yMin);
+        extentSeries->addXY(xMax, yMax);
+    }
+    prepare();  // the axes take the line's range
+    replot(rpQueuedReplot);
+}
+
 bool TPseudoSection::markersShown() const {
     const auto& stations = project.profile.lineStations;
     if (stationMarks.size() != stations.size() || stationSeries->count() != static_cast<int>(stations.size())) return false;

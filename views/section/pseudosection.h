@@ -69,6 +69,7 @@ public:
     void Redraw() override;
     void RefreshImage() override;
     void UpdateStationMarkers(int s) override;
+    void ShowEmpty(double xMin, double xMax, double yMin, double yMax) override;
 
     // ---- drawing ----
     // Extent points, plotted coordinates per axis, extents, in image mode the smooth image at

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/offeredname.h"
 #include "ui/viewkit/viewlinks.h"
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/charttools.h"
@@ -123,7 +124,7 @@ void TPseudoSection::setupFromMenu() {
 
 void TPseudoSection::saveXyzFromMenu() {
     const QString filter = QStringLiteral("Data XYZ files [*.dat]|*.dat");
-    const FileChoice choice = modal().saveFile(this, msg(29), QString(), filter);
+    const FileChoice choice = modal().saveFile(this, msg(29), QString(), filter, 1, OfferedSaveName(filter));
     if (!choice.accepted()) return;
     const QString name = WithFilterExtension(choice.fileName, filter, choice.filterIndex);
     const bool linear = (dataKind == 0 || dataKind == 1) && display_.dataAxisScaleDefault[static_cast<size_t>(dataKind)];
@@ -163,7 +164,8 @@ bool TPseudoSection::SavePicture(const QString& fileName, QString& error) {
 }
 
 void TPseudoSection::savePictureFromMenu() {
-    const FileChoice choice = modal().saveFile(this, msg(6), QString(), QStringLiteral("SVG pictures [*.svg]|*.svg"));
+    const QString filter = QStringLiteral("SVG pictures [*.svg]|*.svg");
+    const FileChoice choice = modal().saveFile(this, msg(6), QString(), filter, 1, OfferedSaveName(filter));
     if (!choice.accepted()) return;
     const QString name = QString::fromStdString(ChangeFileExt(choice.fileName.toStdString(), ".svg"));
     QString error;

@@ -333,7 +333,10 @@ void TableFormContent::Returntostartmodel1Click() {
 }
 
 void TableFormContent::Savetabletofile1Click() {
-    QString name = modal().saveFileName(this, "Save table", QString(), "Model table files|*.mdl");
+    // Tables are kept beside the data: the dialog starts in the data file's folder.
+    const QString data = QString::fromStdString(project.profile.fileName);
+    const QString folder = data.isEmpty() ? QString() : QFileInfo(data).absolutePath();
+    QString name = modal().saveFileName(this, "Save table", folder, "Model table files|*.mdl");
     if (name.isEmpty()) return;
     const QFileInfo info(name);
     const qsizetype dot = info.fileName().lastIndexOf(u'.');

@@ -15,6 +15,7 @@
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "core/survey/segyfile.h"
+#include "ui/offeredname.h"
 
 namespace quor {
 
@@ -70,7 +71,8 @@ bool Tsgyfrm::WriteSegY(const QString& fileName) {
 }
 
 void Tsgyfrm::Button1Click() {
-    QString name = modal().saveFileName(this, QStringLiteral("Save as"), QString(), QStringLiteral("SEGY files|*.sgy"));
+    const QString filter = QStringLiteral("SEGY files|*.sgy");
+    QString name = modal().saveFileName(this, QStringLiteral("Save as"), OfferedSaveName(filter), filter);
     if (name.isEmpty()) return;
     const QFileInfo info(name);
     name = info.dir().filePath(info.completeBaseName() + QStringLiteral(".sgy"));

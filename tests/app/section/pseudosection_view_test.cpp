@@ -9,10 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "ui/chart/chartaxis.h"
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/charttools.h"
 #include "ui/chart/fontrecordqt.h"
@@ -94,6 +96,40 @@ TEST_F(SectionLine, FillDrawsBandsAndTheBarShowsTheBandColoursLastOnTop) {
     // The bands fill the extent rectangle: its middle is not white.
     const QRectF e = view->ExtentRect().normalized();
     EXPECT_NE(image.pixelColor(e.center().toPoint()).rgb(), QColor(Qt::white).rgb());
+}
+
+// A line none of whose stations has the pane's data kind: the pane shows empty axes of that
+// line, nothing of the line shown before.
+TEST_F(SectionLine, ALineWithoutTheKindLeavesEmptyAxesOfItsOwn) {
+    fill();
+    view->UpdateStationMarkers(0);
+    ASSERT_GT(view->pointCount, 2);
+    ASSERT_GT(view->stationSeries->count(), 0);
+    ASSERT_LT(view->bottomAxis()->maximum(), 100);
+    project = po{};
+    project.profile.sp = {100, 200, 400};
+    for (int s = 0; s < 4; ++s) {
+        StationData st;
+        st.name = "Other" + std::to_string(s);
+        st.linePos = 1000.0 + 100.0 * s;
+        st.hasDataKind = {false, true};
+        st.observed[1] = {{1, 2, 3}};
+        project.profile.lineStations.push_back(st);
+    }
+    fill();
+    EXPECT_EQ(view->pointCount, 1);
+    EXPECT_EQ(view->stationSeries->count(), 0);
+    EXPECT_EQ(view->pointSeries->count(), 0);
+    EXPECT_TRUE(view->imageTool->picture.isNull());
+    view->replot();
+    EXPECT_LE(view->bottomAxis()->minimum(), 1000);
+    EXPECT_GE(view->bottomAxis()->maximum(), 1300);
+    EXPECT_GT(view->bottomAxis()->minimum(), 500);
+    const double top = std::min(view->leftAxis()->minimum(), view->leftAxis()->maximum());
+    const double bottom = std::max(view->leftAxis()->minimum(), view->leftAxis()->maximum());
+    EXPECT_LE(top, 100);
+    EXPECT_GE(bottom, 400);
+    EXPECT_GT(top, 5);  // the line before reached up to 1
 }
 
 TEST_F(SectionLine, MarkersFollowTheCurrentStation) {

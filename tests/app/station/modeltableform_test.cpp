@@ -75,8 +75,10 @@ protected:
 
 TEST_F(ModelTableFormTest, SavedTableEqualsTheGoldenFile) {
     dialogs.fileAnswers = {{path("model.txt"), 1}};
+    project.profile.fileName = path("data/line.qlf").toStdString();
     form->action("Savetabletofile1")->trigger();
     EXPECT_EQ(dialogs.calls.back().text, "Model table files|*.mdl");
+    EXPECT_EQ(dialogs.calls.back().extra, path("data"));  // the data file's folder
     EXPECT_FALSE(QFile::exists(path("model.txt")));
     EXPECT_EQ(fileBytes(path("model.mdl")),
               fileBytes(QString::fromStdString(test::dataPath("modeltable/two_kinds.mdl"))));

@@ -113,6 +113,12 @@ TEST_F(Navigation, StationTextsInBothLanguages) {
     language = 1;
     EXPECT_EQ(StationStatusText(s), "Станция: P1, позиция 150, 4 слоев");
     language = 0;
+    // A chainage with rounding noise is shown as the position it is.
+    for (const auto& [pos, text] : {std::pair<double, const char*>{1e-13, "0"}, {-1e-13, "0"}, {24.999999999999996, "25"},
+                                    {12.5, "12.5"}, {0.30000000000000004, "0.3"}}) {
+        s.linePos = pos;
+        EXPECT_EQ(StationStatusText(s), std::string("Station: P1, position ") + text + ", 4 layers") << pos;
+    }
     s.hasDataKind = {true, true};
     s.kindMisfit = {9.0909, 100};
     EXPECT_EQ(ModelTableCaption(s), "Model table Err=9.1/100%");

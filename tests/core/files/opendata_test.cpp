@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/project/engine.h"
 #include "core/files/foreign_readers.h"
 #include "core/project/forwardstate.h"
@@ -21,6 +23,12 @@ namespace {
 constexpr double X = NoValueMarker;
 
 std::string path(const char* name) { return test::dataPath(std::string("open/") + name); }
+
+std::string fileBytes(const std::string& file) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(file, bytes)) << file;
+    return bytes;
+}
 
 std::vector<std::string> names(const StationArray& a) {
     std::vector<std::string> out;
@@ -292,6 +300,79 @@ TEST_F(OpenData, FailedOpenLeavesTheProjectUntouched) {
         EXPECT_EQ(project.undoRecord.useCounters, before.undoRecord.useCounters);
         EXPECT_TRUE(newProjectFlag);
     }
+}
+
+// The views share the project's station arrays: a failed open of any kind of file puts the
+// project back into those very arrays, so that the views keep following the project.
+TEST_F(OpenData, AFailedOpenOfEveryKindKeepsTheArraysTheViewsShare) {
+    const std::string dir = ::testing::TempDir();
+    ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+    std::string error;
+    ASSERT_TRUE(SaveProject(dir + "/whole_for_cut.qlp", error)) << error;
+    const std::string whole = fileBytes(dir + "/whole_for_cut.qlp");
+    ASSERT_GT(whole.size(), 100u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut.qlp", whole.substr(0, whole.size() / 2)},
+        {"empty.ves", ""},
+        {"broken.dat", fileBytes(test::dataPath("readers/broken.dat"))},
+        {"damaged.xml", "<?xml version=\"1.0\"?>\n<survey><picket name=\"P1\" x=\"zz\">"},
+        {"damaged.usf", "//USF\n/POINTS: x\n"},
+        {"damaged.amp", "station\n1 2\n"},
+        {"damaged.es", "not a sounding\n"},
+        {"damaged.vmd", "\x01\x02\x03"},
+        {"damaged.dtg", "1 2 3\n"},
+        {"damaged.qlf", "lines 2\n0 0 x\n{\nA01\n"},
+    };
+    for (bool withLines : {true, false}) {
+        ASSERT_TRUE(OpenDataFile(0, path(withLines ? "two_lines.qlf" : "one_station.qlf")));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withLines ? " over lines" : " over one station"));
+            const std::string file = dir + "/" + c.name;
+            { std::ofstream(file, std::ios::binary) << c.bytes; }
+            // What a view holds: the arrays shared, not copies.
+            StationArray viewStations, viewLine;
+            viewStations.shareWith(project.profile.stations);
+            viewLine.shareWith(project.profile.lineStations);
+            const std::vector<std::string> before = names(project.profile.lineStations);
+            host_->messages.clear();
+            EXPECT_FALSE(OpenDataFile(0, file));
+            EXPECT_EQ(host_->messages, (std::vector<std::string>{"Error in data file"}));
+            EXPECT_TRUE(viewStations.sharesWith(project.profile.stations));
+            EXPECT_TRUE(viewLine.sharesWith(project.profile.lineStations));
+            EXPECT_EQ(project.profile.lineStations.sharesWith(project.profile.stations), !withLines);
+            EXPECT_EQ(names(viewLine), before);
+            // A model edit of the project reaches the view.
+            project.profile.lineStations[0].params[0][0] = 4321;
+            EXPECT_EQ(viewLine[0].params[0][0], 4321);
+            EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+        }
+    }
+}
+
+// Data added to a project of one station make a line of many: the layout is built for it, as
+// after an open; added data of the same size class go to the layout shown.
+TEST_F(OpenData, AddingDataBuildsTheLayoutOfTheNewLineSize) {
+    host_->layoutShown = true;
+    ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
+    EXPECT_FALSE(TakeOpenChangedProject());  // an open replaces the project
+    host_->calls.clear();
+    host_->yesNoAnswers = {true};
+    ASSERT_TRUE(OpenDataFile(0, path("four_stations.qlf")));
+    ASSERT_EQ(project.profile.lineStations.size(), 5u);
+    EXPECT_EQ(host_->count("layout"), 1);
+    EXPECT_TRUE(TakeOpenChangedProject());  // the project took the data
+    EXPECT_FALSE(TakeOpenChangedProject());  // answered once
+    // Five stations and four more: the line shown goes to the views of the layout.
+    host_->calls.clear();
+    host_->yesNoAnswers = {true};
+    ASSERT_TRUE(OpenDataFile(0, path("four_stations.qlf")));
+    EXPECT_EQ(host_->count("layout"), 0);
+    EXPECT_EQ(host_->count("attach"), 1);
+    EXPECT_TRUE(TakeOpenChangedProject());
 }
 
 TEST_F(OpenData, AddingKeepsModelsOfLoadedStations) {

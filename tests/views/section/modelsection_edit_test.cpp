@@ -2,6 +2,8 @@
 // strip left of the plot, boundary drawing and the interpolation commands.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -279,6 +281,21 @@ TEST_F(ModelSectionEdit, MovingOffTheCellsLeavesNoHighlight) {
     EXPECT_NE(view->sectionImage(), before);
     const QRect plot = view->plotRect();
     send(QEvent::MouseMove, QPoint(plot.left() - 5, plot.top() + plot.height() / 2));
+    EXPECT_EQ(view->markedStation, -1);
+    EXPECT_EQ(view->markedLayer, -1);
+    EXPECT_EQ(view->sectionImage(), before);
+}
+
+// The mouse leaves the section from a cell: its frame goes (it would stay on screen and in
+// the saved picture).
+TEST_F(ModelSectionEdit, LeavingTheSectionLeavesNoHighlight) {
+    open();
+    const QImage before = view->sectionImage().copy();
+    send(QEvent::MouseMove, QPoint(chartX(100), rowNear(6, 0)));
+    ASSERT_EQ(view->markedStation, 1);
+    ASSERT_NE(view->sectionImage(), before);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view.get(), &leave);
     EXPECT_EQ(view->markedStation, -1);
     EXPECT_EQ(view->markedLayer, -1);
     EXPECT_EQ(view->sectionImage(), before);

@@ -1,0 +1,20 @@
+// The name a save dialog offers: the project's data file under the extension of the dialog's
+// filter ("survey.qlf" offered as "survey.dxf"), so that an export lands beside its data.
+#pragma once
+
+#include <QFileInfo>
+#include <QString>
+
+#include "core/project/project.h"
+#include "ui/modal.h"
+
+namespace quor {
+
+// Empty without a data file that exists (a new project, a file on a network share path).
+inline QString OfferedSaveName(const QString& pipeFilter, int filterIndex = 1) {
+    const QString data = QString::fromStdString(project.profile.fileName);
+    if (data.isEmpty() || !QFileInfo(data).isFile() || data.contains(QStringLiteral("\\\\"))) return QString();
+    return WithFilterExtension(data, pipeFilter, filterIndex);
+}
+
+}  // namespace quor
