@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <utility>
@@ -163,6 +164,14 @@ std::string BoreholeLayerHint(const carotagedata& b, int interval) {
     return b.captions[i] + " H = " + FloatToTextDigits(0, true, b.curve[i + 1].re - b.curve[i].re);
 }
 
+arofcomplexM CurveValuesToNorm(const carotagedata& b) {
+    arofcomplexM values = b.curve;
+    if (b.kind == 0 && b.logScale)
+        for (complex& p : values)
+            p.im = p.im > 0.0 && !IsMissing(p.im) ? std::log(p.im) : std::numeric_limits<double>::quiet_NaN();
+    return values;
+}
+
 void PrepareBoreholeListRecords(arcar& list) {
     for (carotagedata& b : list) {
         b.valueRange = {1e19, -1e19};
@@ -191,8 +200,16 @@ void CompleteNormCurves(arcar& list) {
     for (carotagedata& b : list) {
         if (b.normCurve.size() == b.curve.size()) continue;
         const double shift = normShift(b, means);
-        b.normCurve = b.curve;
-        for (complex& p : b.normCurve) p.im -= shift;
+        b.normCurve = CurveValuesToNorm(b);
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        for (complex& p : b.normCurve) {
+            p.im -= shift;
+            if (!std::isfinite(p.im)) continue;
+            lo = std::min(lo, p.im);
+            hi = std::max(hi, p.im);
+        }
+        // The range is that of the values drawn, whichever rule normed them before.
+        if (lo <= hi) b.valueRange = {lo, hi};
     }
 }
 
