@@ -15,11 +15,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 
 #include "core/files/textfile.h"
 #include "core/geology/boreholeedit.h"
+#include "core/geology/boreholesection.h"
 #include "core/geology/crtfile.h"
 #include "core/numerics/numtext.h"
 #include "scripted_dialogs.h"
@@ -633,6 +635,72 @@ TEST(BoreholeEditor, NothingToDrawIsNoFault) {
 }
 
 // ---- files ----
+
+TEST(BoreholeEditor, PseudoBoreholesKeepTheirValuesThroughTheEditor) {
+    // A pseudo borehole of a 1D model as "Pseudo BH data" lists it: layers of 100 and 10 ohm.m,
+    // the values stored as logarithms (logScale), two points per layer.
+    carotagedata pseudo;
+    pseudo.kind = 3;
+    pseudo.x = 150;
+    pseudo.widthPercent = 0.1;
+    pseudo.title = "st1";
+    pseudo.logScale = true;
+    pseudo.curve = {{0, std::log(100.0)}, {10, std::log(100.0)}, {10, std::log(10.0)}, {12, std::log(10.0)}};
+    pseudo.colors = {0, 0, 0, 0};
+    pseudo.patterns = {0, 0, 0, 0};
+    pseudo.captions = {"", "", "", ""};
+    EditorFixture t;
+    // As the list reader hands it to the project, and as the ".crt" reader does.
+    arcar listed{pseudo};
+    PrepareBoreholeListRecords(listed);
+    const std::string crt = t.path("pseudo.crt").toStdString();
+    ASSERT_TRUE(WriteCrtFile(crt, listed, false));
+    arcar fromCrt;
+    ASSERT_EQ(ReadCrtFile(crt, fromCrt, {}), CrtReadResult::Read);
+    for (const arcar* source : {&listed, &fromCrt}) {
+        SCOPED_TRACE(source == &listed ? "borehole list" : "binary .crt");
+        arcar project = *source;
+        // Two visits of the editor, each closed unchanged.
+        for (int round = 0; round < 2; ++round) {
+            t.form->SetBoreholes(project);
+            project = t.form->TakeBoreholes();
+            t.form->SetBoreholes({});
+        }
+        ASSERT_EQ(project.size(), 1u);
+        EXPECT_EQ(project[0].curve, (*source)[0].curve);
+        EXPECT_EQ(BoreholeDrawValues(project[0]), BoreholeDrawValues((*source)[0]));
+        // The section colours each layer by its resistivity.
+        EXPECT_NEAR(BoreholeColumnRow(project[0], 5).value, 100, 1e-9);
+        EXPECT_NEAR(BoreholeColumnRow(project[0], 11).value, 10, 1e-9);
+    }
+}
+
+TEST(BoreholeEditor, ClosingOnAnEmptyListLeavesNoFieldOfTheBoreholeShownBefore) {
+    EditorFixture t;
+    carotagedata curve;
+    curve.kind = 0;
+    curve.x = 150;
+    curve.title = "lg";
+    curve.angle = 10;
+    curve.widthPercent = 2;
+    curve.curve = {{0, 1}, {5, 2}, {10, 3}, {15, 4}};
+    t.form->SetBoreholes({curve});
+    ASSERT_EQ(t.form->Edit2->text(), "lg");
+    ASSERT_TRUE(t.form->CarotageModeButton->isChecked());
+    // The project's list is empty now (an empty ".crt" was loaded): the editor shows nothing of
+    // the curve, and is back in column mode.
+    t.form->SetBoreholes({});
+    EXPECT_EQ(t.form->Edit1->text(), "");
+    EXPECT_EQ(t.form->Edit2->text(), "");
+    EXPECT_EQ(t.form->Edit3->text(), "");
+    EXPECT_TRUE(t.form->ColumnModeButton->isChecked());
+    EXPECT_FALSE(t.form->CarotageModeButton->isChecked());
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(t.grid().cell(c, 1), "") << c;
+    // Typing into the fields changes nothing and fails nowhere.
+    t.form->Edit1->setFocus();
+    QTest::keyClicks(t.form->Edit1, "200");
+    EXPECT_TRUE(t.form->boreholes.empty());
+}
 
 TEST(BoreholeEditor, CrtSaveAndOpenRoundTrip) {
     EditorFixture t;
