@@ -183,6 +183,9 @@ void Createeditboreholedata1Click(TMainForm& form) {
         if (ModelSectionView* s = firstModelSection()) s->AttachBoreholes();
     };
 
+    // From its first showing the editor stands in front of the main window, and of a window of
+    // ours that stays on top over it (the geological editor).
+    KeepInFrontOf(editor, FrontOwner(&form, editor));
     editor->show();
     editor->Repaint();
     editor->hide();
