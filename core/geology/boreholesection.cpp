@@ -175,9 +175,10 @@ arofcomplexM CurveValuesToNorm(const carotagedata& b) {
 void PrepareBoreholeListRecords(arcar& list) {
     for (carotagedata& b : list) {
         b.valueRange = {1e19, -1e19};
+        b.normCurve = CurveValuesToNorm(b);
         arofdoubleM values;
-        values.reserve(b.curve.size());
-        for (const complex& p : b.curve) {
+        values.reserve(b.normCurve.size());
+        for (const complex& p : b.normCurve) {
             if (!std::isfinite(p.im)) continue;
             b.valueRange[0] = std::min(b.valueRange[0], p.im);
             b.valueRange[1] = std::max(b.valueRange[1], p.im);
@@ -188,7 +189,6 @@ void PrepareBoreholeListRecords(arcar& list) {
     const std::map<int32_t, double> means = meanMedians(list);
     for (carotagedata& b : list) {
         const double shift = normShift(b, means);
-        b.normCurve = b.curve;
         for (complex& p : b.normCurve) p.im -= shift;
         b.valueRange[0] -= shift;
         b.valueRange[1] -= shift;

@@ -68,10 +68,11 @@ std::string BoreholeLayerHint(const carotagedata& borehole, int interval);
 // logarithms already, as the borehole list reader stores them.
 arofcomplexM CurveValuesToNorm(const carotagedata& borehole);
 
-// Value ranges, robust means and norming of records just read from a borehole list (curve
-// values already logarithmic with logScale): valueRange := the range of the finite curve values;
-// median := their robust mean; normCurve := the curve shifted by median minus the mean median
-// of the record's dataIndex (normMode 1 and 2, the range shifted with it); curve stays as read.
+// Value ranges, robust means and norming of records just read from a borehole list (a column's
+// values already logarithmic with logScale, a log curve's as measured): normCurve starts from
+// CurveValuesToNorm; valueRange := the range of its finite values; median := their robust mean;
+// normCurve is shifted by median minus the mean median of the record's dataIndex (normMode 1
+// and 2, the range shifted with it); curve stays as read.
 void PrepareBoreholeListRecords(arcar& list);
 
 // Records whose normCurve does not match their curve (kept in a project, which stores no
