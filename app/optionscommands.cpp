@@ -185,7 +185,10 @@ void Createeditboreholedata1Click(TMainForm& form) {
     };
 
     // Laid out hidden and drawn, then shown once, by the modal run: a show and a hide before it
-    // could leave the window manager with a window it never maps while the run blocks.
+    // could leave the window manager with a window it never maps while the run blocks. From that
+    // showing it stands in front of the main window, and of a window of ours that stays on top
+    // over it (the geological editor).
+    KeepInFrontOf(editor, FrontOwner(&form, editor));
     editor->ensurePolished();
     if (QLayout* layout = editor->layout()) layout->activate();
     editor->Repaint();

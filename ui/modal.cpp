@@ -72,6 +72,21 @@ bool ownedBy(const QWidget* window, const QWidget* owner) {
 
 bool staysOnTop(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
+// True when `window` stands in front of `other`: `other` is reached from it through parent
+// windows and transient parents (a window kept in front of another one keeps its parent).
+bool standsOver(const QWidget* window, const QWidget* other, int depth = 0) {
+    const QWidget* w = window;
+    for (; w && depth < 32; ++depth) {
+        const QWidget* parentWindow = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        const QWidget* transient = w->windowHandle() ? widgetOfWindow(w->windowHandle()->transientParent()) : nullptr;
+        if (parentWindow == other || transient == other) return true;
+        // The transient parent is where the window manager keeps it; the parent otherwise.
+        if (transient && transient != w && standsOver(transient, other, depth + 1)) return true;
+        w = parentWindow;
+    }
+    return false;
+}
+
 // The windows the user worked in, the latest last. Between a dialog that closes and the next
 // activation no window is active; the latest of these still shown is the one in front then.
 std::vector<QPointer<QWidget>>& activatedWindows() {
@@ -161,6 +176,38 @@ QWidget* DialogParent(QWidget* requested) {
     return requested;
 }
 
+QWidget* CoveringWindow(const QWidget* window, const QWidget* except) {
+    const QWidget* top = window ? window->window() : nullptr;
+    if (top && staysOnTop(top)) return nullptr;
+    const QWidget* leaving = except ? except->window() : nullptr;
+    const auto covers = [&](QWidget* w) {
+        if (!w || !w->isWindow() || !w->isVisible() || w->isMinimized() || !staysOnTop(w)) return false;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop) return false;
+        if (w == top || w == leaving) return false;
+        if (leaving && standsOver(w, leaving)) return false;
+        return !(top && standsOver(top, w));
+    };
+    const auto& activated = activatedWindows();
+    for (auto it = activated.rbegin(); it != activated.rend(); ++it)
+        if (!it->isNull() && covers(it->data())) return it->data();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (covers(w)) return w;
+    return nullptr;
+}
+
+QWidget* FrontOwner(QWidget* requested, const QWidget* window) {
+    QWidget* owner = DialogParent(requested);
+    if (QWidget* cover = CoveringWindow(owner, window)) return cover;
+    return owner;
+}
+
+void KeepInFrontOfCover(QWidget* dialog) {
+    if (!dialog) return;
+    QWidget* parent = dialog->parentWidget();
+    if (QWidget* cover = CoveringWindow(parent ? parent->window() : nullptr, dialog)) KeepInFrontOf(dialog, cover);
+}
+
 void KeepInFrontOf(QWidget* window, QWidget* owner) {
     if (!window || !owner) return;
     QWidget* top = window->window();
@@ -201,23 +248,39 @@ QString WithFilterExtension(const QString& fileName, const QString& filter, int 
     return fileName + ext;
 }
 
+namespace {
+
+// A message box as QMessageBox's own static functions run it, in front of a window that stays on
+// top over its parent.
+QMessageBox::StandardButton runMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                          const QString& text, QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
+    QMessageBox box(icon, caption, text, buttons, DialogParent(parent));
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    KeepInFrontOfCover(&box);
+    if (box.exec() == -1) return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
+}
+
+}  // namespace
+
 void ModalDialogs::message(QWidget* parent, const QString& caption, const QString& text) {
-    QMessageBox::information(DialogParent(parent), caption, text);
+    runMessageBox(parent, QMessageBox::Information, caption, text, QMessageBox::Ok);
 }
 
 bool ModalDialogs::yesNo(QWidget* parent, const QString& caption, const QString& text) {
-    return QMessageBox::question(DialogParent(parent), caption, text, QMessageBox::Yes | QMessageBox::No) ==
+    return runMessageBox(parent, QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
 bool ModalDialogs::okCancel(QWidget* parent, const QString& caption, const QString& text) {
-    return QMessageBox::question(DialogParent(parent), caption, text, QMessageBox::Ok | QMessageBox::Cancel) ==
+    return runMessageBox(parent, QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel) ==
            QMessageBox::Ok;
 }
 
 YesNoCancel ModalDialogs::yesNoCancel(QWidget* parent, const QString& caption, const QString& text) {
-    const auto b = QMessageBox::question(DialogParent(parent), caption, text,
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const auto b = runMessageBox(parent, QMessageBox::Question, caption, text,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (b == QMessageBox::Yes)
         return YesNoCancel::Yes;
     return b == QMessageBox::No ? YesNoCancel::No : YesNoCancel::Cancel;
@@ -230,6 +293,7 @@ int ModalDialogs::twoButtons(QWidget* parent, const QString& caption, const QStr
     QPushButton* b2 = box.addButton(second, QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel)->hide();
     box.setEscapeButton(QMessageBox::Cancel);
+    KeepInFrontOfCover(&box);
     box.exec();
     if (box.clickedButton() == b1)
         return 0;
@@ -255,6 +319,7 @@ bool runInputBox(QWidget* parent, const QString& caption, const QString& prompt,
     // The box lays itself out to its contents' minimum: the prompt's line holds the width.
     if (auto* label = box.findChild<QLabel*>())
         label->setMinimumWidth(InputBoxMinimumWidth(box.fontMetrics(), caption));
+    KeepInFrontOfCover(&box);
     if (box.exec() != QDialog::Accepted)
         return false;
     text = box.textValue();
@@ -272,12 +337,28 @@ bool ModalDialogs::inputQuery(QWidget* parent, const QString& caption, const QSt
     return runInputBox(parent, caption, prompt, answer);
 }
 
+namespace {
+
+// A file dialog as QFileDialog's static functions run it: the chosen name, empty when cancelled.
+QString runPlainFileDialog(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                           QFileDialog::AcceptMode accept, QFileDialog::FileMode mode) {
+    QFileDialog dlg(DialogParent(parent), caption, dir, ConvertFileFilter(filter));
+    dlg.setAcceptMode(accept);
+    dlg.setFileMode(mode);
+    if (mode == QFileDialog::Directory) dlg.setOption(QFileDialog::ShowDirsOnly);
+    KeepInFrontOfCover(&dlg);
+    if (dlg.exec() != QDialog::Accepted) return {};
+    return dlg.selectedFiles().value(0);
+}
+
+}  // namespace
+
 QString ModalDialogs::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-    return QFileDialog::getOpenFileName(DialogParent(parent), caption, dir, ConvertFileFilter(filter));
+    return runPlainFileDialog(parent, caption, dir, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
 }
 
 QString ModalDialogs::saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) {
-    return QFileDialog::getSaveFileName(DialogParent(parent), caption, dir, ConvertFileFilter(filter));
+    return runPlainFileDialog(parent, caption, dir, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
 namespace {
@@ -306,6 +387,7 @@ FileChoice runFileDialog(QWidget* parent, const QString& caption, const QString&
     }
     if (!initialName.isEmpty())
         dlg.selectFile(save ? WithFilterExtension(initialName, pipeFilter, startIndex) : initialName);
+    KeepInFrontOfCover(&dlg);
     FileChoice choice;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return choice;
@@ -330,19 +412,24 @@ FileChoice ModalDialogs::saveFile(QWidget* parent, const QString& caption, const
 }
 
 QString ModalDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& dir) {
-    return QFileDialog::getExistingDirectory(DialogParent(parent), caption, dir);
+    return runPlainFileDialog(parent, caption, dir, QString(), QFileDialog::AcceptOpen, QFileDialog::Directory);
 }
 
 bool ModalDialogs::chooseFont(QWidget* parent, QFont& font) {
-    bool ok = false;
-    QFont f = QFontDialog::getFont(&ok, font, DialogParent(parent));
-    if (ok)
-        font = f;
-    return ok;
+    QFontDialog dlg(font, DialogParent(parent));
+    KeepInFrontOfCover(&dlg);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    font = dlg.selectedFont();
+    return true;
 }
 
 bool ModalDialogs::chooseColor(QWidget* parent, QColor& color) {
-    QColor c = QColorDialog::getColor(color, DialogParent(parent));
+    QColorDialog dlg(color, DialogParent(parent));
+    KeepInFrontOfCover(&dlg);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    const QColor c = dlg.selectedColor();
     if (!c.isValid())
         return false;
     color = c;
@@ -351,12 +438,15 @@ bool ModalDialogs::chooseColor(QWidget* parent, QColor& color) {
 
 bool ModalDialogs::choosePrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dlg(&printer, DialogParent(parent));
+    KeepInFrontOfCover(&dlg);
     return dlg.exec() == QDialog::Accepted;
 }
 
 int ModalDialogs::execDialog(QDialog* dialog) {
     if (!dialog) return 0;
-    KeepInFrontOf(dialog, DialogParent(dialog->parentWidget()));
+    // A window that stays on top over the owner would cover the dialog: it stands in front of
+    // that window instead.
+    KeepInFrontOf(dialog, FrontOwner(dialog->parentWidget(), dialog));
     return dialog->exec();
 }
 

@@ -78,7 +78,9 @@ public:
     // The print dialog for a printer; false when cancelled.
     virtual bool choosePrinter(QWidget* parent, QPrinter& printer);
     // Runs a window of ours modally and returns its result (QDialog::Accepted or Rejected). The
-    // window is kept in front of the window it belongs to (DialogParent of its parent).
+    // window is kept in front of the window it belongs to (DialogParent of its parent), and of a
+    // window that stays on top over that one (CoveringWindow).
+    // Every real dialog of this seam opens in front of such a window too (KeepInFrontOfCover).
     virtual int execDialog(QDialog* dialog);
     // Shows a popup menu at a global position and returns the chosen action (nullptr: none).
     virtual QAction* popup(QMenu* menu, const QPoint& globalPos);
@@ -97,6 +99,22 @@ QWidget* DialogParent(QWidget* requested);
 // it: for windows made once for the whole run and shown for whichever window asks. Nothing
 // happens without an owner, for the window itself, or when the owner belongs to the window.
 void KeepInFrontOf(QWidget* window, QWidget* owner);
+
+// A shown window of ours that stays on top while `window` does not, and in front of which
+// `window` does not stand (through its parent or transient parent windows): whatever opens for
+// `window` would open behind it. The latest activated of them, else the first found; `except`
+// (a window about to open) and the windows it owns do not count. Null when there is none.
+QWidget* CoveringWindow(const QWidget* window, const QWidget* except = nullptr);
+
+// The window a window of ours run for `requested` is kept in front of: DialogParent of it, or the
+// window that stays on top over that one (CoveringWindow, `window` itself not counting).
+QWidget* FrontOwner(QWidget* requested, const QWidget* window);
+
+// Keeps a dialog about to open in front of a window of ours that stays on top and would cover it
+// (CoveringWindow of its parent's window, or of no window for a dialog without parent): that
+// window becomes its transient parent. Who owns the dialog does not change; nothing happens when
+// nothing covers it.
+void KeepInFrontOfCover(QWidget* dialog);
 
 // The modal dialogs in use; tests install their own.
 ModalDialogs& modal();

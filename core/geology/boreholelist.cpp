@@ -86,7 +86,10 @@ void ParseBoreholeLayerLines(const std::vector<std::string>& lines, carotagedata
         }
         if (numbers > 2 && number(w[2], v)) color = roundedInt(v);
         if (numbers > 3 && number(w[3], v)) pattern = roundedInt(v);
-        if (b.logScale) value = value > 0.0 ? std::log(value) : std::numeric_limits<double>::quiet_NaN();
+        // A column's values are kept as logarithms with logScale (drawn through their
+        // exponential); a log curve keeps its measured values, normed as logarithms later.
+        if (b.logScale && b.kind != 0)
+            value = value > 0.0 ? std::log(value) : std::numeric_limits<double>::quiet_NaN();
         b.curve.push_back({depth, value});
         b.colors.push_back(color);
         b.patterns.push_back(pattern);

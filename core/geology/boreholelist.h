@@ -22,8 +22,9 @@ bool ParseBoreholeListNumbers(const std::string& line, carotagedata& borehole);
 // Adds one curve point and one colour, pattern and caption entry per layer-file line that starts
 // with two numbers (depth, value). Colour and pattern (words 2 and 3) carry over from the previous
 // line when missing (-1 before the first); a last word that is not a number is the caption, '_'
-// read as a blank. With logScale the value is stored as its natural logarithm (NaN when it is
-// not positive).
+// read as a blank. With logScale a column's value (kind other than 0, read from the number line
+// before) is stored as its natural logarithm (NaN when it is not positive); a log curve (kind 0)
+// keeps its measured values, which its normed curve takes as logarithms.
 void ParseBoreholeLayerLines(const std::vector<std::string>& lines, carotagedata& borehole);
 
 // Reads a borehole list. A relative layer path is looked up next to the list first, then in the

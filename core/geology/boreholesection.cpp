@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <utility>
@@ -163,12 +164,21 @@ std::string BoreholeLayerHint(const carotagedata& b, int interval) {
     return b.captions[i] + " H = " + FloatToTextDigits(0, true, b.curve[i + 1].re - b.curve[i].re);
 }
 
+arofcomplexM CurveValuesToNorm(const carotagedata& b) {
+    arofcomplexM values = b.curve;
+    if (b.kind == 0 && b.logScale)
+        for (complex& p : values)
+            p.im = p.im > 0.0 && !IsMissing(p.im) ? std::log(p.im) : std::numeric_limits<double>::quiet_NaN();
+    return values;
+}
+
 void PrepareBoreholeListRecords(arcar& list) {
     for (carotagedata& b : list) {
         b.valueRange = {1e19, -1e19};
+        b.normCurve = CurveValuesToNorm(b);
         arofdoubleM values;
-        values.reserve(b.curve.size());
-        for (const complex& p : b.curve) {
+        values.reserve(b.normCurve.size());
+        for (const complex& p : b.normCurve) {
             if (!std::isfinite(p.im)) continue;
             b.valueRange[0] = std::min(b.valueRange[0], p.im);
             b.valueRange[1] = std::max(b.valueRange[1], p.im);
@@ -179,7 +189,6 @@ void PrepareBoreholeListRecords(arcar& list) {
     const std::map<int32_t, double> means = meanMedians(list);
     for (carotagedata& b : list) {
         const double shift = normShift(b, means);
-        b.normCurve = b.curve;
         for (complex& p : b.normCurve) p.im -= shift;
         b.valueRange[0] -= shift;
         b.valueRange[1] -= shift;
@@ -191,8 +200,16 @@ void CompleteNormCurves(arcar& list) {
     for (carotagedata& b : list) {
         if (b.normCurve.size() == b.curve.size()) continue;
         const double shift = normShift(b, means);
-        b.normCurve = b.curve;
-        for (complex& p : b.normCurve) p.im -= shift;
+        b.normCurve = CurveValuesToNorm(b);
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        for (complex& p : b.normCurve) {
+            p.im -= shift;
+            if (!std::isfinite(p.im)) continue;
+            lo = std::min(lo, p.im);
+            hi = std::max(hi, p.im);
+        }
+        // The range is that of the values drawn, whichever rule normed them before.
+        if (lo <= hi) b.valueRange = {lo, hi};
     }
 }
 

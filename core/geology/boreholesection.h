@@ -62,14 +62,23 @@ BoreholeRowFill BoreholeColumnRow(const carotagedata& borehole, double z);
 // empty when the interval has no caption entry.
 std::string BoreholeLayerHint(const carotagedata& borehole, int interval);
 
-// Value ranges, robust means and norming of records just read from a borehole list (curve
-// values already logarithmic with logScale): valueRange := the range of the finite curve values;
-// median := their robust mean; normCurve := the curve shifted by median minus the mean median
-// of the record's dataIndex (normMode 1 and 2, the range shifted with it); curve stays as read.
+// The values a record's normed curve starts from: those of `curve`, for a log curve (kind 0)
+// with logScale their natural logarithms (a value without one is NaN, so that every point keeps
+// its place). A column's values are taken as they stand: with logScale a column holds
+// logarithms already, as the borehole list reader stores them.
+arofcomplexM CurveValuesToNorm(const carotagedata& borehole);
+
+// Value ranges, robust means and norming of records just read from a borehole list (a column's
+// values already logarithmic with logScale, a log curve's as measured): normCurve starts from
+// CurveValuesToNorm; valueRange := the range of its finite values; median := their robust mean;
+// normCurve is shifted by median minus the mean median of the record's dataIndex (normMode 1
+// and 2, the range shifted with it); curve stays as read.
 void PrepareBoreholeListRecords(arcar& list);
 
 // Records whose normCurve does not match their curve (kept in a project, which stores no
-// normCurve) get it from their curve and median by the same norming rule.
+// normCurve, or a log curve the editor normed leaving out points without a logarithm) get it
+// from their curve (CurveValuesToNorm) and median by the same norming rule, and their valueRange
+// from it, so a log curve is drawn where the editor and the ".crt" reader put it.
 void CompleteNormCurves(arcar& list);
 
 }  // namespace quor

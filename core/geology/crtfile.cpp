@@ -9,6 +9,7 @@
 
 #include "core/files/textfile.h"
 #include "core/geology/boreholes.h"
+#include "core/geology/boreholesection.h"
 #include "core/numerics/linalg.h"
 #include "core/numerics/numtext.h"
 
@@ -208,9 +209,14 @@ void prepare(arcar& list, double scale, bool editorVisible) {
         if (b.kind != 0 && !editorVisible && (b.curve.empty() || b.curve.size() == 2 * b.depths.size()))
             LayersToStepped(b);
         computeValueRange(b);
+        // A log-scaled log curve is drawn, scaled and normed as logarithms: its normed curve and
+        // its robust mean are taken from them, like its value range.
+        b.normCurve = CurveValuesToNorm(b);
+        const bool logarithmic = b.kind == 0 && b.logScale;
         arofdoubleM values;
-        values.reserve(b.curve.size());
-        for (const complex& p : b.curve) values.push_back(p.im);
+        values.reserve(b.normCurve.size());
+        for (const complex& p : b.normCurve)
+            if (!logarithmic || std::isfinite(p.im)) values.push_back(p.im);
         b.median = RobustMean(values);
     }
     // Mean of the robust means per data index; records without one take no part and no shift.
@@ -222,7 +228,6 @@ void prepare(arcar& list, double scale, bool editorVisible) {
             ++n;
         }
     for (carotagedata& b : list) {
-        b.normCurve = b.curve;
         if ((b.normMode != 1 && b.normMode != 2) || IsMissing(b.median)) continue;
         const auto& [sum, n] = sums[b.dataIndex];
         const double shift = b.median - sum / n;

@@ -264,6 +264,13 @@ int32_t LasCurveColor(size_t n) {
 
 void NormalizeCurves(arcar& list) {
     for (carotagedata& b : list) {
+        // A column's values are no curve to norm: with logScale they are logarithms already, and
+        // its normed values (drawn by the section) stay as its reader made them; a column without
+        // them draws its values as they stand.
+        if (b.kind != 0) {
+            if (b.normCurve.size() != b.curve.size()) b.normCurve = b.curve;
+            continue;
+        }
         b.normCurve.clear();
         b.normCurve.reserve(b.curve.size());
         for (const complex& p : b.curve) {

@@ -120,7 +120,9 @@ std::string TextCurveTitle(const std::string& path);
 // for later curves.
 int32_t LasCurveColor(size_t n);
 
-// Derives normCurve, median and valueRange of every record. normCurve holds the curve points as
+// Derives normCurve, median and valueRange of every log curve (kind 0) of the list. Columns keep
+// theirs, so their values survive any number of passes (a column whose normCurve is not in step
+// with its curve gets a copy of the curve). normCurve holds the curve points as
 // drawn: values as natural logarithms with logScale (points whose value is not positive then are
 // left out), points with a missing or infinite value left out; median is the robust mean of those values;
 // norm modes 1 and 2 subtract it from every value; valueRange is their minimum and maximum

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/optionscommands.h"
@@ -169,6 +170,42 @@ TEST_F(EditorDialogs, TheProgramAsksOverTheWindowInFront) {
     asked = dialogs.calls.back().parent;
     EXPECT_EQ(asked, boreholes);
     boreholes->hide();
+}
+
+TEST_F(EditorDialogs, TheMainWindowsDialogsStandInFrontOfTheEditorOnTop) {
+    // The editor is open beside the main window (not maximised) and stays on top; the user works
+    // in the main window.
+    ASSERT_FALSE(editor->isMaximized());
+    ASSERT_TRUE(activate(form.get()));
+    programCrtFileRule() = [this] { return path("own/QuorIP1D.crt"); };
+    // The real dialogs, each looked at while it is open and then cancelled.
+    struct Seen {
+        QString title;
+        QWindow* transientParent = nullptr;
+    };
+    std::vector<Seen> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) return;
+        seen.push_back({d->windowTitle(), d->windowHandle() ? d->windowHandle()->transientParent() : nullptr});
+        d->reject();
+    });
+    setModal(nullptr);
+    poll.start(10);
+    form->runCommand("Loadboreholedata1");
+    form->runCommand("Createeditboreholedata1");
+    poll.stop();
+    setModal(&dialogs);
+    programCrtFileRule() = nullptr;
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, "Load borehole data");
+    EXPECT_EQ(seen[0].transientParent, editor->windowHandle());
+    EXPECT_EQ(seen[1].title, "Add borehole data");
+    EXPECT_EQ(seen[1].transientParent, editor->windowHandle());
+    // The editor keeps its place in front of the main window.
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 }  // namespace

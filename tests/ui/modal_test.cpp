@@ -240,6 +240,78 @@ TEST(DialogParent, ASplashWindowGivesWayToTheMessage) {
     EXPECT_FALSE(splashShown);
 }
 
+namespace {
+
+// What a real modal dialog of the seam looked like while it was open: its parent and the window
+// it was kept in front of (its transient parent). The dialog is cancelled.
+struct SeenDialog {
+    bool seen = false;
+    QPointer<QWidget> parent;
+    QWindow* transientParent = nullptr;
+};
+
+template <typename Ask>
+SeenDialog whileOpen(Ask ask) {
+    setModal(nullptr);
+    SeenDialog s;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        s.seen = true;
+        s.parent = box->parentWidget();
+        s.transientParent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+        box->reject();
+    });
+    poll.start(10);
+    ask();
+    poll.stop();
+    return s;
+}
+
+}  // namespace
+
+TEST(DialogParent, WhatOpensForTheMainWindowStandsInFrontOfItsWindowOnTop) {
+    FrontWindows w;
+    ASSERT_TRUE(w.activate(w.main));
+    // The editor stays on top of the active main window: it covers the main window, nothing of
+    // its own, and the window on top itself.
+    EXPECT_EQ(CoveringWindow(&w.main), &w.editor);
+    EXPECT_EQ(CoveringWindow(nullptr), &w.editor);
+    EXPECT_EQ(CoveringWindow(&w.editor), nullptr);
+    EXPECT_EQ(CoveringWindow(w.inEditor), nullptr);
+
+    // The main window's file dialog, message box and a window of its own run modally: each belongs
+    // to the main window and is kept in front of the editor.
+    const SeenDialog file = whileOpen([&] {
+        modal().openFile(&w.main, QStringLiteral("Load borehole data"), QString(), QStringLiteral("BoreHole data [*.crt]|*.crt"));
+    });
+    ASSERT_TRUE(file.seen);
+    EXPECT_EQ(file.parent.data(), &w.main);
+    EXPECT_EQ(file.transientParent, w.editor.windowHandle());
+
+    const SeenDialog box = whileOpen([&] { modal().yesNo(&w.main, QStringLiteral("Caption"), QStringLiteral("Text")); });
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.transientParent, w.editor.windowHandle());
+
+    QDialog own(&w.main);
+    own.setWindowTitle(QStringLiteral("Add borehole data"));
+    const SeenDialog ran = whileOpen([&] { modal().execDialog(&own); });
+    ASSERT_TRUE(ran.seen);
+    EXPECT_EQ(ran.parent.data(), &w.main);
+    EXPECT_EQ(ran.transientParent, w.editor.windowHandle());
+
+    // What that window asks in turn stands over it, which stands over the editor already.
+    EXPECT_EQ(CoveringWindow(&own), nullptr);
+
+    // Without the editor on screen the window is the main window's again.
+    w.editor.hide();
+    EXPECT_EQ(CoveringWindow(&w.main), nullptr);
+    const SeenDialog again = whileOpen([&] { modal().execDialog(&own); });
+    ASSERT_TRUE(again.seen);
+    EXPECT_EQ(again.transientParent, w.main.windowHandle());
+}
+
 TEST(KeepInFrontOf, AWindowOfTheRunBelongsToTheOneThatShowsIt) {
     FrontWindows w;
     QDialog single;  // made once, owned by nobody

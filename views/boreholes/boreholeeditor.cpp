@@ -354,10 +354,9 @@ void Tbhfrm1::SetBoreholes(const arcar& list) {
     // robust mean), whatever the list's owner left there.
     NormalizeCurves(boreholes);
     current = 0;
-    if (!boreholes.empty()) {
-        ShowBorehole(0);
-        Repaint();
-    }
+    // An empty list leaves no field of a borehole shown before (ShowBorehole clears them).
+    ShowBorehole(0);
+    if (!boreholes.empty()) Repaint();
 }
 
 arcar Tbhfrm1::TakeBoreholes() const {
@@ -457,6 +456,7 @@ void Tbhfrm1::ShowBorehole(int i) {
         Edit2->clear();
         Edit3->clear();
         SpinEdit1->setValue(std::clamp(currentLine_ + 1, SpinEdit1->minimum(), SpinEdit1->maximum()));
+        SetEditorMode(0);  // nor the curve mode of a log curve shown before
         return;
     }
     i = std::clamp(i, 0, static_cast<int>(boreholes.size()) - 1);

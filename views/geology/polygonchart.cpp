@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/geology/modelbox.h"
@@ -419,7 +420,13 @@ bool TPolygonChart::eventFilter(QObject* watched, QEvent* event) {
 // ---- model state ----
 
 void TPolygonChart::RestoreUndoState() {
+    const std::array<double, 4> before{model_.boxX1, model_.boxX2, model_.boxZ1, model_.boxZ2};
     if (!model_.RestoreUndoState()) return;
+    // A step back past a change of the model box: the axes follow the box, as after SetBox.
+    if (before != std::array<double, 4>{model_.boxX1, model_.boxX2, model_.boxZ1, model_.boxZ2}) {
+        applyBoxToAxes();
+        UpdatePixelScales();
+    }
     RebuildShapes();
     RebuildLineSeries();
     busy = false;

@@ -58,14 +58,23 @@ TEST(BoreholeList, LayerLines) {
     EXPECT_EQ(b.patterns, (arofintM{3, 3, 3, 2}));
     EXPECT_EQ(b.captions, (arofstrM{"sand clay", "", "clay", ""}));
 
-    carotagedata first;
-    first.logScale = true;
-    ParseBoreholeLayerLines({"0 1", "2 100", "3 0"}, first);
-    EXPECT_EQ(first.colors, (arofintM{-1, -1, -1}));
-    EXPECT_EQ(first.patterns, (arofintM{-1, -1, -1}));
-    EXPECT_EQ(first.curve[0].im, 0.0);
-    EXPECT_DOUBLE_EQ(first.curve[1].im, std::log(100.0));
-    EXPECT_TRUE(std::isnan(first.curve[2].im));
+    // With logScale a column (here a pseudo borehole) keeps the logarithms of its values (NaN
+    // without one); a log curve keeps its measured values, which are normed as logarithms later.
+    carotagedata column;
+    column.kind = 3;
+    column.logScale = true;
+    ParseBoreholeLayerLines({"0 1", "2 100", "3 0"}, column);
+    EXPECT_EQ(column.colors, (arofintM{-1, -1, -1}));
+    EXPECT_EQ(column.patterns, (arofintM{-1, -1, -1}));
+    EXPECT_EQ(column.curve[0].im, 0.0);
+    EXPECT_DOUBLE_EQ(column.curve[1].im, std::log(100.0));
+    EXPECT_TRUE(std::isnan(column.curve[2].im));
+    carotagedata curve;
+    curve.kind = 0;
+    curve.logScale = true;
+    ParseBoreholeLayerLines({"0 1", "2 100", "3 0"}, curve);
+    EXPECT_EQ(curve.colors, (arofintM{-1, -1, -1}));
+    EXPECT_EQ(curve.curve, (arofcomplexM{{0, 1}, {2, 100}, {3, 0}}));
 }
 
 class BoreholeListFiles : public ::testing::Test {

@@ -1,5 +1,6 @@
 // Placing, scaling and norming boreholes for the model section, on records built here.
 #include "core/geology/boreholesection.h"
+#include "core/numerics/linalg.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,28 @@ TEST(BoreholeSection, ListRecordsAreNormedByTheMeanMedianOfTheirDataIndex) {
     for (carotagedata& b : kept) b.normCurve.clear();
     CompleteNormCurves(kept);
     for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(kept[i].normCurve, list[i].normCurve) << i;
+}
+
+TEST(BoreholeSection, ListRecordsWithLogScaleAreNormedAsLogarithms) {
+    // A log curve holds its measured values: normed, ranged and averaged as their logarithms
+    // (a value without one is NaN in the normed curve); a column holds logarithms already.
+    carotagedata curve = record(0, 0, {{0, std::exp(1.0)}, {1, 0}, {2, std::exp(2.0)}, {3, std::exp(3.0)}});
+    curve.logScale = true;
+    carotagedata column = record(1, 0, {{0, 1}, {2, 1}, {2, 3}, {4, 3}});
+    column.kind = 3;
+    column.logScale = true;
+    arcar list = {curve, column};
+    PrepareBoreholeListRecords(list);
+    EXPECT_EQ(list[0].curve, curve.curve);
+    ASSERT_EQ(list[0].normCurve.size(), 4u);
+    EXPECT_DOUBLE_EQ(list[0].normCurve[0].im, 1);
+    EXPECT_TRUE(std::isnan(list[0].normCurve[1].im));
+    EXPECT_DOUBLE_EQ(list[0].normCurve[3].im, 3);
+    EXPECT_DOUBLE_EQ(list[0].valueRange[0], 1);
+    EXPECT_DOUBLE_EQ(list[0].valueRange[1], 3);
+    EXPECT_EQ(list[0].median, RobustMean({std::log(std::exp(1.0)), std::log(std::exp(2.0)), std::log(std::exp(3.0))}));
+    EXPECT_EQ(list[1].normCurve, column.curve);
+    EXPECT_EQ(list[1].valueRange, (std::array<double, 2>{1, 3}));
 }
 
 TEST(BoreholeSection, ALogCurveWithoutRangeStaysOnItsAxis) {

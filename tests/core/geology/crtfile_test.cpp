@@ -1,5 +1,7 @@
 #include "core/geology/crtfile.h"
 #include "core/files/textfile.h"
+#include "core/geology/boreholesection.h"
+#include "core/geology/logcurves.h"
 #include "test_support.h"
 
 #include <cmath>
@@ -276,6 +278,65 @@ TEST_F(CrtFile, RangesMediansAndTheShiftPerDataIndex) {
     // Logarithmic: the range of the logarithms of the positive values.
     EXPECT_DOUBLE_EQ(back[5].valueRange[0], 0.0);
     EXPECT_DOUBLE_EQ(back[5].valueRange[1], 2.0);
+}
+
+TEST_F(CrtFile, ALogScaledCurveIsDrawnWhereTheEditorDrawsIt) {
+    // A log curve imported "To logarithm" at x 150, as the editor hands it over: its own values
+    // in the curve, their logarithms in the normed curve and the range.
+    carotagedata lg;
+    lg.kind = 0;
+    lg.title = "lg";
+    lg.x = 150;
+    lg.widthPercent = 2;
+    lg.logScale = true;
+    lg.curve = {{0, 10}, {5, 100}, {10, 1000}, {15, -1}};  // the last value has no logarithm
+    struct Case {
+        const char* name;
+        int normMode;
+    };
+    for (const Case c : {Case{"common limits", 0}, Case{"med", 2}}) {
+        SCOPED_TRACE(c.name);
+        lg.normMode = c.normMode;
+        arcar editor{lg};
+        NormalizeCurves(editor);
+        const std::string path = (dir / "lg.crt").string();
+        ASSERT_TRUE(WriteCrtFile(path, editor, false));
+
+        arcar read;
+        ASSERT_EQ(ReadCrtFile(path, read, {}), CrtReadResult::Read);
+        ASSERT_EQ(read.size(), 1u);
+        // A project keeps no normed curve: reopened, the section makes it from the curve.
+        arcar reopened = read;
+        reopened[0].normCurve.clear();
+        CompleteNormCurves(reopened);
+
+        // As the section draws a list: normed curves completed first.
+        const auto drawn = [](arcar& list) {
+            CompleteNormCurves(list);
+            SetBoreholeColumnEdges(list[0], 0, 1000);
+            const std::array<double, 2> range = BoreholeDrawRange(list, 0, 0, 0, 1000);
+            arofcomplexM points;
+            for (const complex& p : LogCurvePoints(list[0], range[0], range[1], 0))
+                if (std::isfinite(p.re)) points.push_back(p);
+            return points;
+        };
+        const arofcomplexM fromEditor = drawn(editor);
+        ASSERT_EQ(fromEditor.size(), 3u);
+        // lo on the left edge, hi on the right: inside the column 130..170.
+        EXPECT_DOUBLE_EQ(fromEditor.front().re, 130);
+        EXPECT_DOUBLE_EQ(fromEditor[1].re, 150);
+        EXPECT_DOUBLE_EQ(fromEditor.back().re, 170);
+        for (arcar* list : {&read, &reopened}) {
+            const arofcomplexM points = drawn(*list);
+            ASSERT_EQ(points.size(), fromEditor.size());
+            for (size_t i = 0; i < points.size(); ++i) {
+                EXPECT_NEAR(points[i].re, fromEditor[i].re, 1e-9) << i;
+                EXPECT_EQ(points[i].im, fromEditor[i].im) << i;
+            }
+        }
+        // The curve itself stays as imported.
+        EXPECT_EQ(read[0].curve, lg.curve);
+    }
 }
 
 TEST_F(CrtFile, NotACrtFileGoesToTheListReader) {

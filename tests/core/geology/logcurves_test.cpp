@@ -249,6 +249,27 @@ TEST(LogCurves, NormalizeCurvesTable) {
     }
 }
 
+TEST(LogCurves, NormingLeavesColumnsAsTheyAre) {
+    // A pseudo borehole holds logarithms already (logScale); its normed values are its reader's.
+    carotagedata pseudo;
+    pseudo.kind = 3;
+    pseudo.logScale = true;
+    pseudo.curve = {{0, std::log(100.0)}, {10, std::log(100.0)}};
+    pseudo.normCurve = pseudo.curve;
+    pseudo.valueRange = {std::log(100.0), std::log(100.0)};
+    pseudo.median = std::log(100.0);
+    arcar list{pseudo};
+    for (int pass = 0; pass < 2; ++pass) NormalizeCurves(list);
+    EXPECT_EQ(list[0].curve, pseudo.curve);
+    EXPECT_EQ(list[0].normCurve, pseudo.normCurve);
+    EXPECT_EQ(list[0].valueRange, pseudo.valueRange);
+    EXPECT_EQ(list[0].median, pseudo.median);
+    // Without normed values of its own a column draws its curve as it stands.
+    list[0].normCurve.clear();
+    NormalizeCurves(list);
+    EXPECT_EQ(list[0].normCurve, pseudo.curve);
+}
+
 TEST(LogCurves, LimitsSharedPerDataIndexInView) {
     arcar list{
         logCurve(10, 1, 0, {{0, 1}, {1, 5}}),      // 0

@@ -15,11 +15,14 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 
 #include "core/files/textfile.h"
 #include "core/geology/boreholeedit.h"
+#include "core/geology/boreholelist.h"
+#include "core/geology/boreholesection.h"
 #include "core/geology/crtfile.h"
 #include "core/numerics/numtext.h"
 #include "scripted_dialogs.h"
@@ -633,6 +636,155 @@ TEST(BoreholeEditor, NothingToDrawIsNoFault) {
 }
 
 // ---- files ----
+
+TEST(BoreholeEditor, PseudoBoreholesKeepTheirValuesThroughTheEditor) {
+    // A pseudo borehole of a 1D model as "Pseudo BH data" lists it: layers of 100 and 10 ohm.m,
+    // the values stored as logarithms (logScale), two points per layer.
+    carotagedata pseudo;
+    pseudo.kind = 3;
+    pseudo.x = 150;
+    pseudo.widthPercent = 0.1;
+    pseudo.title = "st1";
+    pseudo.logScale = true;
+    pseudo.curve = {{0, std::log(100.0)}, {10, std::log(100.0)}, {10, std::log(10.0)}, {12, std::log(10.0)}};
+    pseudo.colors = {0, 0, 0, 0};
+    pseudo.patterns = {0, 0, 0, 0};
+    pseudo.captions = {"", "", "", ""};
+    EditorFixture t;
+    // As the list reader hands it to the project, and as the ".crt" reader does.
+    arcar listed{pseudo};
+    PrepareBoreholeListRecords(listed);
+    const std::string crt = t.path("pseudo.crt").toStdString();
+    ASSERT_TRUE(WriteCrtFile(crt, listed, false));
+    arcar fromCrt;
+    ASSERT_EQ(ReadCrtFile(crt, fromCrt, {}), CrtReadResult::Read);
+    for (const arcar* source : {&listed, &fromCrt}) {
+        SCOPED_TRACE(source == &listed ? "borehole list" : "binary .crt");
+        arcar project = *source;
+        // Two visits of the editor, each closed unchanged.
+        for (int round = 0; round < 2; ++round) {
+            t.form->SetBoreholes(project);
+            project = t.form->TakeBoreholes();
+            t.form->SetBoreholes({});
+        }
+        ASSERT_EQ(project.size(), 1u);
+        EXPECT_EQ(project[0].curve, (*source)[0].curve);
+        EXPECT_EQ(BoreholeDrawValues(project[0]), BoreholeDrawValues((*source)[0]));
+        // The section colours each layer by its resistivity.
+        EXPECT_NEAR(BoreholeColumnRow(project[0], 5).value, 100, 1e-9);
+        EXPECT_NEAR(BoreholeColumnRow(project[0], 11).value, 10, 1e-9);
+    }
+}
+
+TEST(BoreholeEditor, ALogScaledCurveIsDrawnAtOnePlaceFromEverySource) {
+    // One log curve at x 150 (column 130..170 on a section 0..1000) with logScale: values 10,
+    // 100 and 1000 fall on the left edge, the axis and the right edge; 0 and -5 have no
+    // logarithm and are not drawn.
+    const arofcomplexM measured = {{0, 10}, {4, 0}, {5, 100}, {8, -5}, {10, 1000}};
+    const arofdoubleM expectedX = {130, 150, 170};
+    EditorFixture t;
+    {
+        std::ofstream layers(t.path("lg.txt").toStdString(), std::ios::binary);
+        for (const complex& p : measured) layers << FloatToText23(p.re) << ' ' << FloatToText23(p.im) << "\r\n";
+    }
+    // Drawn as the section draws a list: normed curves completed, then the curve's points.
+    const auto drawnX = [](arcar list, int& undrawn) {
+        CompleteNormCurves(list);
+        SetBoreholeColumnEdges(list[0], 0, 1000);
+        const std::array<double, 2> range = BoreholeDrawRange(list, 0, 0, 0, 1000);
+        arofdoubleM xs;
+        undrawn = 0;
+        for (const complex& p : LogCurvePoints(list[0], range[0], range[1], 0)) {
+            if (std::isfinite(p.re)) xs.push_back(p.re);
+            else ++undrawn;
+        }
+        return xs;
+    };
+    const auto editorRound = [&t](const arcar& project) {
+        t.form->SetBoreholes(project);
+        arcar back = t.form->TakeBoreholes();
+        t.form->SetBoreholes({});
+        return back;
+    };
+    const auto reopened = [](arcar list) {
+        for (carotagedata& b : list) b.normCurve.clear();  // a project keeps no normed curve
+        return list;
+    };
+    for (const int normMode : {0, 2}) {
+        SCOPED_TRACE(normMode);
+        {
+            std::ofstream list(t.path("wells.crt").toStdString(), std::ios::binary);
+            list << "lg.txt\r\nlg\r\n150 2 0 " << normMode << " 0 0 1\r\n";
+        }
+        // As "Load borehole data" takes a borehole list.
+        arcar listed;
+        ASSERT_TRUE(ReadBoreholeList(t.path("wells.crt").toStdString(), listed));
+        ASSERT_EQ(listed.size(), 1u);
+        PrepareBoreholeListRecords(listed);
+        // The same values written by the program's own writer and read back.
+        carotagedata own = listed[0];
+        own.curve = measured;
+        own.fileName.clear();
+        arcar written{own};
+        const std::string crt = t.path("lg.crt").toStdString();
+        ASSERT_TRUE(WriteCrtFile(crt, written, false));
+        arcar fromCrt;
+        ASSERT_EQ(ReadCrtFile(crt, fromCrt, {}), CrtReadResult::Read);
+
+        struct Case {
+            const char* name;
+            arcar list;
+        };
+        const Case cases[] = {
+            {"borehole list", listed},
+            {"binary .crt", fromCrt},
+            {"list saved in a project and reopened", reopened(listed)},
+            {".crt saved in a project and reopened", reopened(fromCrt)},
+            {"list through the editor", editorRound(listed)},
+            {".crt through the editor", editorRound(fromCrt)},
+            {"list through the editor three times", editorRound(editorRound(editorRound(listed)))},
+            {"list through the editor, saved and reopened", reopened(editorRound(listed))},
+            {"reopened list through the editor", editorRound(reopened(listed))},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_EQ(c.list.size(), 1u);
+            EXPECT_EQ(c.list[0].curve, measured);  // the measured values, however often handed on
+            int undrawn = 0;
+            const arofdoubleM xs = drawnX(c.list, undrawn);
+            EXPECT_EQ(undrawn, 2);
+            ASSERT_EQ(xs.size(), expectedX.size());
+            for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], expectedX[i], 1e-9) << i;
+        }
+    }
+}
+
+TEST(BoreholeEditor, ClosingOnAnEmptyListLeavesNoFieldOfTheBoreholeShownBefore) {
+    EditorFixture t;
+    carotagedata curve;
+    curve.kind = 0;
+    curve.x = 150;
+    curve.title = "lg";
+    curve.angle = 10;
+    curve.widthPercent = 2;
+    curve.curve = {{0, 1}, {5, 2}, {10, 3}, {15, 4}};
+    t.form->SetBoreholes({curve});
+    ASSERT_EQ(t.form->Edit2->text(), "lg");
+    ASSERT_TRUE(t.form->CarotageModeButton->isChecked());
+    // The project's list is empty now (an empty ".crt" was loaded): the editor shows nothing of
+    // the curve, and is back in column mode.
+    t.form->SetBoreholes({});
+    EXPECT_EQ(t.form->Edit1->text(), "");
+    EXPECT_EQ(t.form->Edit2->text(), "");
+    EXPECT_EQ(t.form->Edit3->text(), "");
+    EXPECT_TRUE(t.form->ColumnModeButton->isChecked());
+    EXPECT_FALSE(t.form->CarotageModeButton->isChecked());
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(t.grid().cell(c, 1), "") << c;
+    // Typing into the fields changes nothing and fails nowhere.
+    t.form->Edit1->setFocus();
+    QTest::keyClicks(t.form->Edit1, "200");
+    EXPECT_TRUE(t.form->boreholes.empty());
+}
 
 TEST(BoreholeEditor, CrtSaveAndOpenRoundTrip) {
     EditorFixture t;

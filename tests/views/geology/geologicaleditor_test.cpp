@@ -524,6 +524,31 @@ TEST_F(GeologicalEditor, ModelSetupChangesTheBoxOnlyForAValidEntry) {
     }
 }
 
+TEST_F(GeologicalEditor, UndoPastABoxChangeBringsTheAxesBackToTheBox) {
+    writePicture("pic.bmp");
+    writeAll(path("m.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+    ASSERT_TRUE(editor->LoadSectionFile(path("m.sec")));
+    dialogs.onExec = [](QDialog* d) {
+        auto* s = static_cast<Tboxsetup111*>(d);
+        s->Edit1->setText(QStringLiteral("-100"));
+        s->Edit2->setText(QStringLiteral("1200"));
+        s->Edit3->setText(QStringLiteral("150"));
+        return 1;
+    };
+    editor->ModelSetupClick();
+    ASSERT_EQ(model().boxX2, 1200);
+    ASSERT_EQ(chart().bottomAxis()->maximum(), 1200);
+    editor->UndoClick();
+    // The box of the state stepped back to, and the axes with it: no area outside the box shows.
+    ASSERT_EQ(model().boxX1, 0);
+    ASSERT_EQ(model().boxX2, 1000);
+    ASSERT_EQ(model().boxZ2, 100);
+    EXPECT_EQ(chart().bottomAxis()->minimum(), 0);
+    EXPECT_EQ(chart().bottomAxis()->maximum(), 1000);
+    EXPECT_EQ(chart().leftAxis()->minimum(), 0);
+    EXPECT_EQ(chart().leftAxis()->maximum(), 100);
+}
+
 // ---- the model section ----
 
 TEST_F(GeologicalEditor, InitFromModelSectionBuildsTheModelOnceAndRefreshesThePicture) {
