@@ -102,6 +102,10 @@ void TPseudoSection::SectionDblClick() {
 void TPseudoSection::setupFromMenu() {
     if (chartSetupDialog()) chartSetupDialog()(*this);
     if (dataKind != -1) return;  // for project data the dialog's own "Apply" refills
+    ApplyOwnLimits();
+}
+
+void TPseudoSection::ApplyOwnLimits() {
     syncToData();
     PseudoSectionData& d = data;
     if ((d.userMin > 0 || !logScale) && d.userMin < userMax && d.userMin != NoValueMarker && d.useUserLimits) {
