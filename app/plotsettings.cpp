@@ -468,7 +468,7 @@ void TSetupObjectsForm::ApplySettings() {
             } else {
                 // A map its window filled: its levels follow the count and limits now, so that
                 // the bands and the colour bar agree before the dialog closes.
-                p->ApplyOwnLimits();
+                p->ApplyOwnLimits(false);
                 p->replot(QCustomPlot::rpQueuedReplot);
             }
             break;

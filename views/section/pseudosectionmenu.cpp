@@ -102,10 +102,11 @@ void TPseudoSection::SectionDblClick() {
 void TPseudoSection::setupFromMenu() {
     if (chartSetupDialog()) chartSetupDialog()(*this);
     if (dataKind != -1) return;  // for project data the dialog's own "Apply" refills
-    ApplyOwnLimits();
+    // After the dialog limits that are not usable become the points' own.
+    ApplyOwnLimits(true);
 }
 
-void TPseudoSection::ApplyOwnLimits() {
+void TPseudoSection::ApplyOwnLimits(bool takeAutomaticAsUser) {
     syncToData();
     PseudoSectionData& d = data;
     if ((d.userMin > 0 || !logScale) && d.userMin < userMax && d.userMin != NoValueMarker && d.useUserLimits) {
@@ -114,8 +115,10 @@ void TPseudoSection::ApplyOwnLimits() {
     } else {
         d.dataMax = d.pctHigh;
         d.dataMin = d.pctLow;
-        userMax = d.pctHigh;
-        d.userMin = d.pctLow;
+        if (takeAutomaticAsUser) {
+            userMax = d.pctHigh;
+            d.userMin = d.pctLow;
+        }
     }
     if (d.dataMin == d.dataMax) {
         d.dataMin /= 100;
