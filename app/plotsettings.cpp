@@ -466,6 +466,9 @@ void TSetupObjectsForm::ApplySettings() {
                 FillPseudoSection(project, p->display(), p->dataKind, p->subIndex, p->axisMode);
                 p->ApplyJoinedLevelScale();
             } else {
+                // A map its window filled: its levels follow the count and limits now, so that
+                // the bands and the colour bar agree before the dialog closes.
+                p->ApplyOwnLimits(false);
                 p->replot(QCustomPlot::rpQueuedReplot);
             }
             break;

@@ -2,6 +2,9 @@
 // them (target: 20 lines of 100 stations with 8 layers in at most 50 ms), and the horizontal plane
 // through those sections, built and triangulated (about 2000 crossings; target at most 100 ms);
 // the GPU buffers of 40 000 cells (positions, palette coordinates, triangles; target at most 20 ms).
+// The plane through 80 000 crossing points (twenty result-file sections of 4000 columns; and one
+// section of 80 000 columns on a diagonal line, whose crossings lie on one line): rebuilt on
+// every keystroke of the level box, so well under a second (target at most 300 ms).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -81,6 +84,53 @@ void BM_DepthPlaneThroughProjectSections(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(viewer.sections[0].cells.size());
 }
 BENCHMARK(BM_DepthPlaneThroughProjectSections)->Unit(benchmark::kMillisecond);
+
+// A meshed section through the columns (plan positions) with nodes 0, 10, 20 below a ground at
+// z = 0: one crossing per column at the level 5.
+fdata Curtain(const std::vector<complex>& columns) {
+    fdata s;
+    s.visible = true;
+    s.parameterCount = 0;
+    for (size_t i = 0; i < columns.size(); ++i)
+        for (int j = 0; j < 3; ++j)
+            s.points.push_back({columns[i].re, columns[i].im, 10.0 * j, 100.0 + (i % 37) + j, static_cast<int32_t>(3 * i)});
+    for (size_t i = 0; i + 1 < columns.size(); ++i)
+        for (int j = 0; j < 2; ++j) {
+            const auto b = static_cast<int32_t>(3 * i + static_cast<size_t>(j));
+            s.cells.push_back({b, b + 3, b + 4, b + 1});
+        }
+    return s;
+}
+
+void PlaneBench(benchmark::State& state, const std::vector<std::vector<complex>>& lines) {
+    SectionViewerState viewer;
+    for (const auto& line : lines) viewer.sections.push_back(Curtain(line));
+    viewer.planeLevelText = "5";
+    viewer.planeFromTopo = true;
+    for (auto _ : state) {
+        BuildDepthPlane(viewer);
+        benchmark::DoNotOptimize(viewer.sections[0].cells.data());
+    }
+    state.counters["crossings"] = static_cast<double>(viewer.planePointCount);
+    state.counters["triangles"] = static_cast<double>(viewer.sections[0].cells.size());
+}
+
+void BM_DepthPlane80000CrossingsOnTwentyLines(benchmark::State& state) {
+    std::vector<std::vector<complex>> lines(20);
+    for (int l = 0; l < 20; ++l)
+        for (int k = 0; k < 4000; ++k)
+            lines[static_cast<size_t>(l)].push_back(
+                {5.0 * k + 0.7 * std::sin(0.37 * k + l), 250.0 * l + 0.08 * k + 3.0 * std::cos(0.011 * k + 0.5 * l)});
+    PlaneBench(state, lines);
+}
+BENCHMARK(BM_DepthPlane80000CrossingsOnTwentyLines)->Unit(benchmark::kMillisecond);
+
+void BM_DepthPlane80000CrossingsOnOneDiagonalLine(benchmark::State& state) {
+    std::vector<std::vector<complex>> lines(1);
+    for (int k = 0; k < 80000; ++k) lines[0].push_back({500000.0 + 2.5 * k, 6200000.0 + 2.5 * k});
+    PlaneBench(state, lines);
+}
+BENCHMARK(BM_DepthPlane80000CrossingsOnOneDiagonalLine)->Unit(benchmark::kMillisecond);
 
 // A result grid of 200 x 200 cells with values over three decades, on the logarithmic scale.
 void BM_BuildGpuBuffers40000Cells(benchmark::State& state) {

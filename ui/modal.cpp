@@ -215,7 +215,13 @@ void KeepInFrontOf(QWidget* window, QWidget* owner) {
     if (top == ownerWindow || ownedBy(ownerWindow, top)) return;
     QWindow* ownerHandle = ownerWindow->windowHandle();
     if (!ownerHandle) return;
-    top->winId();  // the platform window, which carries the transient parent
+    // The platform window, which carries the transient parent. Not through winId(): that marks
+    // the window native, and Qt then makes every other child of its parent widget native as
+    // well. A dialog whose parent is a widget inside a window that composes an OpenGL widget
+    // (the 3D viewer's view) turned that OpenGL widget and its neighbours into native raster
+    // windows, which the window's OpenGL composition can no longer draw: after the dialog
+    // closed only the OpenGL area was repainted, under a window manager for good.
+    top->createWinId();
     if (QWindow* handle = top->windowHandle()) handle->setTransientParent(ownerHandle);
 }
 

@@ -4,9 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <unordered_set>
 #include <utility>
 
+#include "core/geometry/delaunay.h"
 #include "core/numerics/arrayops.h"
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
@@ -131,64 +133,20 @@ int32_t TriangulatePlane(SectionViewerState& state, int32_t n) {
     p[count + 2].x = xm, p[count + 2].y = ym + 2.0 * dy;
     p[count + 3].x = xm + 2.0 * dx, p[count + 3].y = ym - 2.0 * dy;
 
-    // The plan stretched so that both extents are equal: y mapped into the x range.
-    std::vector<double> sy(count + 4);
-    for (size_t i = 1; i <= count + 3; ++i) sy[i] = xmin + (p[i].y - ymin) * (xmax - xmin) / (ymax - ymin);
-    const auto circle = [&](const PlaneTriangle& t) {
-        const auto a = static_cast<size_t>(t[0]), b = static_cast<size_t>(t[1]), c = static_cast<size_t>(t[2]);
-        return CircumcircleOf(p[a].x, sy[a], p[b].x, sy[b], p[c].x, sy[c]);
-    };
-
-    std::vector<Circumcircle> circles;
-    const auto add = [&](PlaneTriangle t) {
-        triangles.push_back(t);
-        circles.push_back(circle(t));
-    };
-    // A triangle leaves by taking the last one's place; that place is then examined again.
-    const auto remove = [&](size_t j) {
-        triangles[j] = triangles.back();
-        circles[j] = circles.back();
-        triangles.pop_back();
-        circles.pop_back();
-    };
-    add({n + 1, n + 2, n + 3});
-
-    std::vector<std::pair<int32_t, int32_t>> edges;
-    for (int32_t i = 1; i <= n; ++i) {
-        const double xp = p[static_cast<size_t>(i)].x, yp = sy[static_cast<size_t>(i)];
-        edges.clear();
-        for (size_t j = 0; j < triangles.size();) {
-            if (circles[j].contains(xp, yp)) {
-                const PlaneTriangle t = triangles[j];
-                edges.emplace_back(t[0], t[1]);
-                edges.emplace_back(t[1], t[2]);
-                edges.emplace_back(t[2], t[0]);
-                remove(j);
-            } else {
-                ++j;
-            }
-        }
-        // Edges shared by two removed triangles (met once each way) are inside the hole.
-        for (size_t j = 0; j + 1 < edges.size(); ++j) {
-            if (edges[j].first == 0 && edges[j].second == 0) continue;
-            for (size_t k = j + 1; k < edges.size(); ++k) {
-                if (edges[j].first == edges[k].second && edges[j].second == edges[k].first) {
-                    edges[j] = {0, 0};
-                    edges[k] = {0, 0};
-                    break;
-                }
-            }
-        }
-        for (const auto& [a, b] : edges)
-            if (a != 0 || b != 0) add({a, b, i});
+    // The plan stretched so that both extents are equal: y mapped into the x range. The
+    // triangulation is the Delaunay one of that plan within the enclosing triangle (the same
+    // triangles as inserting every point by testing every triangle, for points in general
+    // position), made in O(n log n) with exact tests; the triangles touching a corner of the
+    // enclosing triangle are left out.
+    std::vector<double> px(count + 4, 0.0), sy(count + 4, 0.0);
+    for (size_t i = 1; i <= count + 3; ++i) {
+        px[i] = p[i].x;
+        sy[i] = xmin + (p[i].y - ymin) * (xmax - xmin) / (ymax - ymin);
     }
-    for (size_t j = 0; j < triangles.size();) {
-        const PlaneTriangle& t = triangles[j];
-        if (t[0] > n || t[1] > n || t[2] > n)
-            remove(j);
-        else
-            ++j;
-    }
+    std::vector<int32_t> inserted(count);
+    std::iota(inserted.begin(), inserted.end(), int32_t{1});
+    const std::vector<std::array<int32_t, 3>> made = DelaunayInsideTriangle(px, sy, inserted, {n + 1, n + 2, n + 3});
+    triangles.assign(made.begin(), made.end());
     return static_cast<int32_t>(triangles.size());
 }
 

@@ -167,13 +167,19 @@ bool ReadSectionFile(const std::string& fileName, fdata& section, bool& twoBlock
 // their Delaunay triangles its cells; four crossings or fewer give no cells. In depth mode a
 // crossing lies at the level below its own column's top.
 void BuildDepthPlane(SectionViewerState& state);
-// Delaunay triangulation (Bowyer-Watson, points in their stored order) of points 1..n of
-// element 0 into state.triangles, in a plan whose y is stretched to the x extent. Sets the plane's
-// corners to the points' plan box and points n + 1..n + 3 to the enclosing triangle. Returns the
-// triangle count; 0 for fewer than 3 points or when all points share one x or one y.
+// Delaunay triangulation of points 1..n of element 0 into state.triangles, in a plan whose y is
+// stretched to the x extent, within an enclosing triangle two extents around the points' middle
+// (the triangles touching its corners left out). Exact tests, O(n log n) expected; for points in
+// general position the triangles of inserting the points one by one in their stored order
+// (Bowyer-Watson); points on one circle are decided the same way whatever their order. Each
+// triangle runs counter-clockwise in the stretched plan from its smallest index; the triangles
+// are sorted. Sets the plane's corners to the points' plan box and points n + 1..n + 3 to the
+// enclosing triangle. Returns the triangle count; 0 for fewer than 3 points or when all points
+// share one x or one y.
 int32_t TriangulatePlane(SectionViewerState& state, int32_t n);
 // True when (xp, yp) lies inside or on the circle through the three points (y already stretched);
-// the level and collinear triples follow their own rules.
+// the level and collinear triples follow their own rules. The floating-point test of the one by
+// one construction; the triangulation itself decides with exact tests.
 bool InCircumcircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3);
 // Writes the plane's crossing points as a table: the header "x   y    z    par", then x, y,
 // height (-z) and value of each point, in the 23-character form, CR LF. Atomic; false when the
@@ -183,17 +189,18 @@ bool WritePlanePointTable(const SectionViewerState& state, const std::string& fi
 // ---- viewer project files (".prj") ----
 // Loads the result files of a viewer project into elements 2 onward (elements 0 and 1 are kept; a
 // blank element 1 is added when missing), sets the view angles, rebuilds every section and the
-// plane and recomputes the extents, then calls afterProjectOpen. A result file that is not found
-// where the project names it is looked for in the project's folder; one that is still not there
-// gives the message "File not found " with its name, one that holds no model "Error in data file"
-// with its name, and the others load. Loaded sections keep their result files' full paths. A
+// plane and recomputes the extents, then calls afterProjectOpen. A result file named by a
+// relative path is looked for beside the project first, then as the path stands (a full path
+// only as it stands); one found in neither place is looked for by its name in the project's
+// folder; one that is still not there gives the message "File not found " with its name, one
+// that holds no model "Error in data file" with its name, and the others load. Loaded sections keep their result files' full paths. A
 // project file that cannot be read or whose five header lines are not usable changes nothing and
 // gives a message; the result is false then.
 bool OpenViewerProject(SectionViewerState& state, const std::string& fileName);
-// Writes the view angles and, for each element 2..last that has a result file, its path and line
-// ends (CR LF, atomic). A result file in the project file's folder is written by its name, so the
-// project moves with its files; any other by its full path. False when the file cannot be
-// written (the previous file is kept).
+// Writes the view angles and, for each element 1..last that has a result file, its path and line
+// ends (CR LF, atomic); an entry equal to one written before is left out. A result file in the
+// project file's folder is written by its name, so the project moves with its files; any other
+// by its full path. False when the file cannot be written (the previous file is kept).
 bool SaveViewerProject(const SectionViewerState& state, const std::string& fileName);
 // The part of a path after its last '/' or '\\'.
 std::string FileNamePart(const std::string& path);

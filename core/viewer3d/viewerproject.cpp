@@ -5,6 +5,7 @@
 //   line 4      zoom rotation elevation
 //   line 5      number of entries - 1 (-1 for none)
 //   per entry   the result file's path; then x1 y1 x2 y2 in the 23-character form
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -67,6 +68,22 @@ std::string StoredPath(const std::string& path, const fs::path& projectFolder) {
     return p.lexically_normal().string();
 }
 
+// Where an entry's result file is: a relative path beside the project first (a project names
+// its own files by name, and another file of that name in the working folder is not the one
+// meant), then as it stands; a full path as it stands; failing those, a file of the entry's name
+// in the project's folder (a project moved with its files). Empty when none is there.
+std::string FindResultFile(const std::string& path, const fs::path& projectFolder) {
+    if (path.empty()) return {};
+    const fs::path p(path);
+    std::vector<std::string> candidates;
+    if (p.is_relative()) candidates.push_back((projectFolder / p).lexically_normal().string());
+    candidates.push_back(path);
+    candidates.push_back((projectFolder / FileNamePart(path)).string());
+    for (const std::string& c : candidates)
+        if (IsFile(c)) return c;
+    return {};
+}
+
 bool OnFirstSection(const fdata& first, const fdata& s) {
     if (first.vertices.size() < 2 || s.vertices.size() < 2) return false;
     for (size_t i = 0; i < 2; ++i)
@@ -113,11 +130,10 @@ bool OpenViewerProject(SectionViewerState& state, const std::string& fileName) {
         const std::string& path = lines[at++];
         const std::string ends = at < lines.size() ? lines[at] : std::string();
         ++at;
-        std::string found = path;
-        if (!IsFile(found)) found = (folder / FileNamePart(path)).string();
+        const std::string found = FindResultFile(path, folder);
         fdata work;
         bool twoBlocks = false;
-        if (!IsFile(found)) {
+        if (found.empty()) {
             host().showMessage("File not found " + FileNamePart(path));
             continue;
         }
@@ -162,10 +178,17 @@ bool SaveViewerProject(const SectionViewerState& state, const std::string& fileN
     std::string entries;
     int64_t count = 0;
     const fs::path folder = fs::path(AbsolutePath(fileName)).parent_path();
-    for (size_t n = 2; n < state.sections.size(); ++n) {
+    // Every loaded section, the first row's too (reading puts the entries at rows 2 onward). A
+    // row added but never loaded holds nothing to keep; an entry written already (the first row's
+    // section read back from its own project lies again in row 2) is written once.
+    std::vector<std::string> written;
+    for (size_t n = 1; n < state.sections.size(); ++n) {
         const fdata& s = state.sections[n];
-        if (s.fileName.empty()) continue;  // a row added but never loaded holds nothing to keep
-        entries += StoredPath(s.fileName, folder) + "\r\n" + EndsText(s.vertices) + "\r\n";
+        if (s.fileName.empty()) continue;
+        std::string entry = StoredPath(s.fileName, folder) + "\r\n" + EndsText(s.vertices) + "\r\n";
+        if (std::find(written.begin(), written.end(), entry) != written.end()) continue;
+        entries += entry;
+        written.push_back(std::move(entry));
         ++count;
     }
     std::string text = "\r\n\r\n";

@@ -312,6 +312,33 @@ TEST(DialogParent, WhatOpensForTheMainWindowStandsInFrontOfItsWindowOnTop) {
     EXPECT_EQ(again.transientParent, w.main.windowHandle());
 }
 
+// A dialog whose parent is a widget inside a window (a view's "Palette" dialog) is kept in front
+// of that window without making a single widget of it native: a native neighbour of an OpenGL
+// view is a raster window the view's window can no longer draw.
+TEST(KeepInFrontOf, NoWidgetOfTheOwnerBecomesNative) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* page = new QWidget(&window);
+    auto* view = new QWidget(page);
+    auto* chart = new QWidget(view);
+    auto* neighbour = new QWidget(view);
+    page->resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QWidget* owner : {view, &window}) {
+        QDialog dialog(view);
+        dialog.setWindowFlag(Qt::Tool, true);
+        KeepInFrontOf(&dialog, owner);
+        ASSERT_NE(dialog.windowHandle(), nullptr);
+        EXPECT_EQ(dialog.windowHandle()->transientParent(), window.windowHandle());
+        for (QWidget* w : {page, view, chart, neighbour}) {
+            EXPECT_FALSE(w->testAttribute(Qt::WA_NativeWindow)) << w;
+            EXPECT_EQ(w->internalWinId(), WId(0)) << w;
+        }
+        EXPECT_FALSE(dialog.testAttribute(Qt::WA_NativeWindow));
+    }
+}
+
 TEST(KeepInFrontOf, AWindowOfTheRunBelongsToTheOneThatShowsIt) {
     FrontWindows w;
     QDialog single;  // made once, owned by nobody

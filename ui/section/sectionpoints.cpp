@@ -6,7 +6,7 @@
 
 #include "core/numerics/numtext.h"
 #include "core/project/model_globals.h"
-#include "ui/section/delaunay.h"
+#include "core/geometry/delaunay.h"
 #include "ui/section/sectiondata.h"
 
 namespace quor {

@@ -77,6 +77,11 @@ public:
     // points. A coordinate without a place on its axis (the logarithm of a value <= 0) leaves
     // the section empty.
     void DrawSection();
+    // A map filled by its window (no project data kind): the value range from the user's
+    // limits when they are on and usable, else from the points (which then become the user's
+    // limits when takeAutomaticAsUser); then the levels and the drawing, so that the map's
+    // bands and its colour bar follow the settings just made.
+    void ApplyOwnLimits(bool takeAutomaticAsUser);
     // The smooth image rendered anew at the rectangle's size (image mode only).
     void ImageToolResized();
     // The plotted coordinate of a raw value along an axis: log10 on a logarithmic axis, the

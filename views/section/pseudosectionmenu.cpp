@@ -103,6 +103,11 @@ void TPseudoSection::SectionDblClick() {
 void TPseudoSection::setupFromMenu() {
     if (chartSetupDialog()) chartSetupDialog()(*this);
     if (dataKind != -1) return;  // for project data the dialog's own "Apply" refills
+    // After the dialog limits that are not usable become the points' own.
+    ApplyOwnLimits(true);
+}
+
+void TPseudoSection::ApplyOwnLimits(bool takeAutomaticAsUser) {
     syncToData();
     PseudoSectionData& d = data;
     if ((d.userMin > 0 || !logScale) && d.userMin < userMax && d.userMin != NoValueMarker && d.useUserLimits) {
@@ -111,8 +116,10 @@ void TPseudoSection::setupFromMenu() {
     } else {
         d.dataMax = d.pctHigh;
         d.dataMin = d.pctLow;
-        userMax = d.pctHigh;
-        d.userMin = d.pctLow;
+        if (takeAutomaticAsUser) {
+            userMax = d.pctHigh;
+            d.userMin = d.pctLow;
+        }
     }
     if (d.dataMin == d.dataMax) {
         d.dataMin /= 100;

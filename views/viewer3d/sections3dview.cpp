@@ -72,6 +72,7 @@ Sections3DView::Sections3DView(SectionViewerState& state, QWidget* parent) : QWi
     SpeedButton10->setText(QStringLiteral("X=Y=Z"));
     SpeedButton10->setToolTip(QStringLiteral("Equal scale for X-Y-Z axises of specified by User"));
     SpeedButton10->setAutoRaise(true);
+    SpeedButton10->setCheckable(true);  // shows the option on or off
     Edit2 = new QLineEdit(QStringLiteral("1:1:1"), this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setToolTip(QStringLiteral("Set relative scales for X:Y:Z axises"));
@@ -175,10 +176,12 @@ void Sections3DView::MSextmaxChange() {
 
 void Sections3DView::SpeedButton10Click() {
     state_.equalScale = !state_.equalScale;
-    SpeedButton10->setAutoRaise(!state_.equalScale);  // pressed look while on
-    SpeedButton10->setDown(state_.equalScale);
+    SpeedButton10->setChecked(state_.equalScale);
     for (QSlider* t : {TrackBar1, TrackBar2, TrackBar3}) t->setEnabled(state_.equalScale);
-    Edit2->setVisible(state_.equalScale);
+    if (showEdit2)
+        showEdit2(state_.equalScale);
+    else
+        Edit2->setVisible(state_.equalScale);
     if (!state_.equalScale) ComputeSectionExtents(state_);
     ApplyAxisScales();
 }

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 #include "core/viewer3d/render3d.h"
@@ -44,6 +45,9 @@ public:
     QSlider* TrackBar2 = nullptr;          // Y factor
     QSlider* TrackBar3 = nullptr;          // Z factor
     QLineEdit* Edit2 = nullptr;            // "1:1:1", shown with the equal-scale option
+    // Where Edit2 sits on a toolbar its visibility is its action's: the window that places it
+    // there shows and hides it through this (unset: the edit itself is shown or hidden).
+    std::function<void(bool shown)> showEdit2;
     QGroupBox* colorScaleGroup = nullptr;  // "Color scale"
     QGroupBox* axisScalesGroup = nullptr;  // "Axis scales"
 

@@ -187,8 +187,10 @@ void Tsect3dfrm::buildToolBar() {
     // A widget's visibility on a toolbar goes through its action.
     QAction* edit2Action = ToolBar1->addWidget(view_->Edit2);
     edit2Action->setVisible(false);
-    connect(view_->SpeedButton10, &QToolButton::clicked, this,
-            [this, edit2Action] { edit2Action->setVisible(state_.equalScale); });
+    view_->showEdit2 = [this, edit2Action](bool shown) {
+        edit2Action->setVisible(shown);
+        view_->Edit2->setVisible(shown);
+    };
     panel2Action_ = ToolBar1->addWidget(Panel2);
     panel2Action_->setVisible(false);
     ToolBar1->addWidget(SpeedButton3);

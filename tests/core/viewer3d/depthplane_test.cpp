@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -367,6 +368,96 @@ TEST(PlaneTriangulation, UnequalSpreadsAreTriangulatedAsIfEqual) {
     const std::vector<PlaneTriangle> a = Triangulate(narrow), b = Triangulate(square);
     ASSERT_GT(a.size(), 40u);
     EXPECT_EQ(a, b);
+}
+
+// The construction the plane used before: every point, in stored order, tested against every
+// triangle with InCircumcircle in the stretched plan, within the same enclosing triangle; the
+// triangles on a corner removed at the end. As sets of point indexes, each sorted.
+std::set<PlaneTriangle> OneByOneTriangles(const std::vector<complex>& plan) {
+    const auto n = static_cast<int32_t>(plan.size());
+    double xmin = plan[0].re, xmax = xmin, ymin = plan[0].im, ymax = ymin;
+    for (const complex& v : plan) {
+        xmin = std::min(xmin, v.re), xmax = std::max(xmax, v.re);
+        ymin = std::min(ymin, v.im), ymax = std::max(ymax, v.im);
+    }
+    const double dx = xmax - xmin, dy = ymax - ymin, xm = (xmin + xmax) / 2.0, ym = (ymin + ymax) / 2.0;
+    std::vector<double> x(plan.size() + 4), y(plan.size() + 4);
+    for (size_t i = 0; i < plan.size(); ++i) x[i + 1] = plan[i].re, y[i + 1] = plan[i].im;
+    const size_t c = plan.size();
+    x[c + 1] = xm - 2 * dx, y[c + 1] = ym - 2 * dy;
+    x[c + 2] = xm, y[c + 2] = ym + 2 * dy;
+    x[c + 3] = xm + 2 * dx, y[c + 3] = ym - 2 * dy;
+    for (size_t i = 1; i <= c + 3; ++i) y[i] = xmin + (y[i] - ymin) * (xmax - xmin) / (ymax - ymin);
+    std::vector<PlaneTriangle> tris = {{n + 1, n + 2, n + 3}};
+    for (int32_t i = 1; i <= n; ++i) {
+        const auto at = [&](int32_t k) { return static_cast<size_t>(k); };
+        std::vector<std::pair<int32_t, int32_t>> edges;
+        for (size_t j = 0; j < tris.size();) {
+            const PlaneTriangle t = tris[j];
+            if (InCircumcircle(x[at(i)], y[at(i)], x[at(t[0])], y[at(t[0])], x[at(t[1])], y[at(t[1])], x[at(t[2])], y[at(t[2])])) {
+                edges.insert(edges.end(), {{t[0], t[1]}, {t[1], t[2]}, {t[2], t[0]}});
+                tris[j] = tris.back();
+                tris.pop_back();
+            } else {
+                ++j;
+            }
+        }
+        std::vector<bool> inner(edges.size(), false);
+        for (size_t a = 0; a < edges.size(); ++a)
+            for (size_t b = a + 1; b < edges.size() && !inner[a]; ++b)
+                if (!inner[b] && edges[a].first == edges[b].second && edges[a].second == edges[b].first) inner[a] = inner[b] = true;
+        for (size_t a = 0; a < edges.size(); ++a)
+            if (!inner[a]) tris.push_back({edges[a].first, edges[a].second, i});
+    }
+    std::set<PlaneTriangle> out;
+    for (PlaneTriangle t : tris) {
+        if (t[0] > n || t[1] > n || t[2] > n) continue;
+        std::sort(t.begin(), t.end());
+        out.insert(t);
+    }
+    return out;
+}
+
+std::set<PlaneTriangle> AsSet(std::vector<PlaneTriangle> triangles) {
+    std::set<PlaneTriangle> out;
+    for (PlaneTriangle& t : triangles) {
+        std::sort(t.begin(), t.end());
+        out.insert(t);
+    }
+    return out;
+}
+
+TEST(PlaneTriangulation, SmallPlanesKeepTheTrianglesOfTheOneByOneConstruction) {
+    struct Case {
+        const char* what;
+        std::vector<complex> plan;
+    };
+    std::vector<Case> cases = {{"five not on one line", {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {50, 40}}}};
+    // The random planes of the tests above: square, flat, tall and tiny spreads.
+    const struct {
+        unsigned seed;
+        int count;
+        double xSpread, ySpread;
+    } randomPlanes[] = {{1, 40, 1000, 1000}, {2, 60, 1000, 10}, {3, 60, 5, 2000}, {4, 150, 300, 300}, {5, 25, 1, 1}};
+    for (const auto& r : randomPlanes) {
+        std::mt19937 rng(r.seed);
+        std::uniform_real_distribution<double> ux(0.0, r.xSpread), uy(0.0, r.ySpread);
+        Case c{"random", {}};
+        for (int i = 0; i < r.count; ++i) c.plan.push_back({ux(rng), uy(rng)});
+        cases.push_back(c);
+    }
+    // The crossings of three sections on slanted lines, as a plane through result files gives them.
+    {
+        Case c{"three slanted sections", {}};
+        for (int line = 0; line < 3; ++line)
+            for (int k = 0; k < 30; ++k) c.plan.push_back({12.5 * k + 3.0 * line, 40.0 * line + 1.7 * k + 0.01 * k * k});
+        cases.push_back(c);
+    }
+    for (const Case& c : cases) {
+        const std::set<PlaneTriangle> before = OneByOneTriangles(c.plan);
+        ASSERT_FALSE(before.empty()) << c.what;
+        EXPECT_EQ(AsSet(Triangulate(c.plan)), before) << c.what << " " << c.plan.size();
+    }
 }
 
 TEST(PlaneTriangulation, FewerThanThreePoints) {

@@ -79,10 +79,10 @@ protected:
     size_t sectionsAtRefresh_ = 0;
 };
 
-TEST_F(ViewerProject, SaveWritesRowsTwoOnwardInTheGoldenForm) {
+TEST_F(ViewerProject, SaveWritesEveryLoadedRowInTheGoldenForm) {
+    // Row 1 is a loaded section like any other: it is written first.
     SectionViewerState state;
-    state.sections.push_back(Entry("not written.q2d", {{1, 2}, {3, 4}}));  // row 1
-    state.sections.push_back(Entry("C:\\Surveys\\North line\\north.q2d", {{1000, 2000}, {1500, 2000}}));
+    state.sections.push_back(Entry("C:\\Surveys\\North line\\north.q2d", {{1000, 2000}, {1500, 2000}}));  // row 1
     state.sections.push_back(Entry("/data/old/south.q2d", {{-250.5, 0}, {0.125, 12.75}}));
     state.sections.push_back(Entry("east.q2d", {{0, 0}, {0, 300}}));
     state.parameterIndex = 1;
@@ -92,15 +92,82 @@ TEST_F(ViewerProject, SaveWritesRowsTwoOnwardInTheGoldenForm) {
     const fs::path file = dir_ / "saved.prj";
     ASSERT_TRUE(SaveViewerProject(state, file.string()));
     EXPECT_EQ(ReadAll(file), ReadAll(kData / "three.prj"));
+    // The same sections from row 2 on, after a blank row 1, and with the first row's section read
+    // back into row 2 as well: the same file.
+    state.sections.insert(state.sections.begin() + 1, fdata{});
+    ASSERT_TRUE(SaveViewerProject(state, file.string()));
+    EXPECT_EQ(ReadAll(file), ReadAll(kData / "three.prj"));
+    state.sections[1] = state.sections[2];
+    ASSERT_TRUE(SaveViewerProject(state, file.string()));
+    EXPECT_EQ(ReadAll(file), ReadAll(kData / "three.prj"));
 
-    // Only row 1: -1 and no entries; a fresh viewer (no row at all) writes the same.
+    // A blank row 1 only: -1 and no entries; a fresh viewer (no row at all) writes the same.
     state.sections.resize(2);
+    state.sections[1] = fdata{};
     state.parameterIndex = 0;
     state.viewZoom = 20, state.viewRotation = 360, state.viewElevation = 360;
     ASSERT_TRUE(SaveViewerProject(state, file.string()));
     EXPECT_EQ(ReadAll(file), ReadAll(kData / "none.prj"));
     ASSERT_TRUE(SaveViewerProject(SectionViewerState{}, file.string()));
     EXPECT_EQ(ReadAll(file), ReadAll(kData / "none.prj"));
+}
+
+// A viewer that holds only the section loaded into row 1 (by a right click or from the command
+// line) keeps it: one entry, which a fresh viewer reads back into row 2.
+TEST_F(ViewerProject, OnlyRowOneIsSavedAndReopens) {
+    Write("lineA.q2d", ResultFile(0, 500, 10));
+    SectionViewerState state;
+    state.sections.resize(2);
+    fdata read;
+    bool twoBlocks = false;
+    ASSERT_TRUE(ReadSectionFile((dir_ / "lineA.q2d").string(), read, twoBlocks));
+    state.sections[1] = std::move(read);
+    BuildSectionPoints(state, 1);
+    state.sections[1].vertices = {{10, 20}, {510, 20}};
+    const std::string name = (dir_ / "one.prj").string();
+    ASSERT_TRUE(SaveViewerProject(state, name));
+    EXPECT_NE(ReadAll(name).find("\r\n0\r\nlineA.q2d\r\n"), std::string::npos) << ReadAll(name);
+    SectionViewerState reread;
+    ASSERT_TRUE(OpenViewerProject(reread, name));
+    EXPECT_TRUE(host_.messages.empty());
+    ASSERT_EQ(reread.sections.size(), 3u);
+    EXPECT_TRUE(reread.sections[1].fileName.empty());
+    EXPECT_EQ(reread.sections[2].fileName, (dir_ / "lineA.q2d").string());
+    EXPECT_EQ(reread.sections[2].vertices, (arofcomplexM{{10, 20}, {510, 20}}));
+    EXPECT_TRUE(reread.sections[2].visible);
+}
+
+// An entry written by name means the file beside the project, also when the working folder
+// holds another file of that name; a full path is taken as written; an entry found nowhere else
+// still comes from the project's folder by its name.
+TEST_F(ViewerProject, EntriesByNameComeFromBesideTheProjectBeforeTheWorkingFolder) {
+    fs::create_directories(dir_ / "survey" / "sub");
+    fs::create_directories(dir_ / "work" / "sub");
+    fs::create_directories(dir_ / "elsewhere");
+    Write("survey/lineB.q2d", ResultFile(0, 500, 10));
+    Write("survey/sub/lineC.q2d", ResultFile(0, 300, 30));
+    Write("survey/lineD.q2d", ResultFile(0, 100, 40));
+    Write("work/lineB.q2d", ResultFile(0, 50, 99));  // another survey's file of the same name
+    Write("work/sub/lineC.q2d", ResultFile(0, 60, 99));
+    Write("work/lineE.q2d", ResultFile(0, 70, 50));  // only in the working folder
+    Write("elsewhere/lineF.q2d", ResultFile(0, 80, 60));
+    const std::string project = Write("survey/p.prj", "\r\n\r\n0\r\n20 360 360\r\n4\r\nlineB.q2d\r\n\r\nsub/lineC.q2d\r\n\r\n"
+                                                      "/gone/lineD.q2d\r\n\r\nlineE.q2d\r\n\r\n" +
+                                                          (dir_ / "elsewhere" / "lineF.q2d").string() + "\r\n\r\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_ / "work");
+    SectionViewerState state;
+    const bool opened = OpenViewerProject(state, project);
+    fs::current_path(before);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(host_.messages.empty());
+    ASSERT_EQ(state.sections.size(), 7u);
+    EXPECT_EQ(state.sections[2].fileName, (dir_ / "survey" / "lineB.q2d").string());
+    EXPECT_EQ(state.sections[2].xNodes.back(), 500.0);
+    EXPECT_EQ(state.sections[3].fileName, (dir_ / "survey" / "sub" / "lineC.q2d").string());
+    EXPECT_EQ(state.sections[4].fileName, (dir_ / "survey" / "lineD.q2d").string());
+    EXPECT_EQ(state.sections[5].fileName, (dir_ / "work" / "lineE.q2d").string());
+    EXPECT_EQ(state.sections[6].fileName, (dir_ / "elsewhere" / "lineF.q2d").string());
 }
 
 TEST_F(ViewerProject, MovedProjectLoadsItsResultFilesFromItsFolder) {

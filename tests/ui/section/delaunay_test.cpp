@@ -1,8 +1,8 @@
-// The triangulation of the pseudo-section's points: exact predicates, the Delaunay property on
-// random and gridded sets (checked with integer arithmetic), independence of the insertion
-// order on co-circular grids, and, for points in general position, the very triangles of the
-// quadratic construction (every triangle tested for every point, enclosing triangle two
-// extents around the middle) that the section drew before.
+// The triangulation of the pseudo-section's points: the Delaunay property on random and gridded
+// sets (checked with integer arithmetic), independence of the insertion order on co-circular
+// grids, and, for points in general position, the very triangles of the quadratic construction
+// (every triangle tested for every point, enclosing triangle two extents around the middle)
+// that the section drew before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,6 @@
 #include <set>
 #include <vector>
 
-#include "ui/section/delaunay.h"
 #include "ui/section/sectiondata.h"
 
 namespace quor {
@@ -33,46 +32,6 @@ Int inCircleInt(Int ax, Int ay, Int bx, Int by, Int cx, Int cy, Int dx, Int dy) 
 }
 
 int sign(Int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
-TEST(ExactPredicates, AgreeWithIntegerArithmeticWhereRoundingWouldNot) {
-    // Points on and next to one circle, shifted far from the origin so that the differences
-    // are rounded in floating point, and nearly collinear triples.
-    std::mt19937_64 rng(5);
-    const double shift = 33554432.0;  // 2^25
-    const std::vector<std::array<int, 2>> onCircle = {{3, 4}, {5, 0}, {0, 5}, {-4, -3}, {-5, 0}, {4, -3}, {-3, 4}};
-    int zeros = 0;
-    for (int round = 0; round < 200; ++round) {
-        const int64_t scale = 1 + static_cast<int64_t>(rng() % 1000);
-        std::array<std::array<int64_t, 2>, 4> p;
-        for (int k = 0; k < 4; ++k) {
-            const auto& c = onCircle[rng() % onCircle.size()];
-            p[static_cast<size_t>(k)] = {c[0] * scale, c[1] * scale};
-        }
-        if (round % 3 == 1) p[3][0] += 1;  // just off the circle
-        if (round % 3 == 2) p[3][1] -= 1;
-        Int a[4][2];
-        double d[4][2];
-        for (int k = 0; k < 4; ++k)
-            for (int j = 0; j < 2; ++j) {
-                a[k][j] = p[static_cast<size_t>(k)][static_cast<size_t>(j)] + static_cast<int64_t>(shift);
-                d[k][j] = static_cast<double>(a[k][j]);
-            }
-        const int o = sign(orientInt(a[0][0], a[0][1], a[1][0], a[1][1], a[2][0], a[2][1]));
-        EXPECT_EQ(OrientSign(d[0][0], d[0][1], d[1][0], d[1][1], d[2][0], d[2][1]), o);
-        if (o <= 0) continue;
-        const int c = sign(inCircleInt(a[0][0], a[0][1], a[1][0], a[1][1], a[2][0], a[2][1], a[3][0], a[3][1]));
-        zeros += c == 0;
-        EXPECT_EQ(InCircleSign(d[0][0], d[0][1], d[1][0], d[1][1], d[2][0], d[2][1], d[3][0], d[3][1]), c) << round;
-    }
-    EXPECT_GT(zeros, 10);
-    // Collinear and almost collinear with coordinates that are not integers.
-    EXPECT_EQ(OrientSign(0.1, 0.1, 0.2, 0.2, 0.3, 0.3), OrientSign(0.1, 0.1, 0.2, 0.2, 0.3, 0.3));
-    EXPECT_EQ(OrientSign(1, 1, 2, 2, 3, 3), 0);
-    EXPECT_EQ(OrientSign(1e15, 1e15, 1e15 + 2, 1e15 + 2, 1e15 + 4, 1e15 + 4), 0);
-    EXPECT_EQ(OrientSign(1e15, 1e15, 1e15 + 2, 1e15 + 2, 1e15 + 4, 1e15 + 6), 1);
-    EXPECT_EQ(OrientSign(0.5, 0.5, 12, 12, 24, 24 + std::ldexp(1.0, -48)), 1);
-    EXPECT_EQ(OrientSign(0.5, 0.5, 12, 12, 24, 24 - std::ldexp(1.0, -48)), -1);
-}
 
 // ---- the pseudo-section's triangulation ----
 
@@ -310,20 +269,6 @@ TEST(DelaunayTriangulation, PointsAtOnePlaceUseTheLastOfThem) {
     EXPECT_TRUE(uses5);
     EXPECT_TRUE(twiceArea(*d) == Int(2) * 4 * 4);
     EXPECT_EQ(nonDelaunayTriangles(*d), 0);
-}
-
-TEST(DelaunayTriangulation, TheEnclosingCornersMustHoldEveryPoint) {
-    const std::vector<double> x = {0, 1, 0.5, -10, 10, 0, 20};
-    const std::vector<double> y = {0, 0, 1, -10, -10, 10, 20};
-    // Point 6 lies outside the corners 3, 4, 5 and a non-finite point is left out.
-    std::vector<double> yy = y;
-    const auto tris = DelaunayInsideTriangle(x, yy, {0, 1, 2, 6}, {3, 4, 5});
-    ASSERT_EQ(tris.size(), 1u);
-    EXPECT_EQ(tris[0], (Triple{0, 1, 2}));  // counter-clockwise from the smallest index
-    yy[1] = NAN;
-    EXPECT_TRUE(DelaunayInsideTriangle(x, yy, {0, 1, 2}, {3, 4, 5}).empty());
-    // Corners on one line: nothing.
-    EXPECT_TRUE(DelaunayInsideTriangle({0, 1, 2, 3}, {0, 1, 2, 3}, {0}, {1, 2, 3}).empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // in front, so the OpenGL chart on the page "3D View" stays hidden (see chart3.h).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include "ui/chart/chartseries.h"
 #include "ui/chart/printpreview.h"
 #include "ui/grid/stringgrid.h"
+#include "ui/modal.h"
 #include "ui/viewkit/projectinfolink.h"
 #include "views/viewer3d/chart3.h"
 #include "views/viewer3d/sections3dview.h"
@@ -132,6 +134,83 @@ TEST_F(Viewer, CreationState) {
     EXPECT_EQ(form->PageControl1->tabText(2), "Options");
     EXPECT_FALSE(form->Timer2->isActive());
     EXPECT_EQ(form->Timer2->interval(), 100);
+}
+
+// The viewer's own dialogs ("Palette", the z axis editor), shown for real and closed again, make
+// no widget of the viewer or of its view native: a native neighbour of the OpenGL chart is a
+// raster window that the window's OpenGL composition cannot draw (under a window manager the
+// viewer stopped repainting everything but the chart).
+TEST_F(Viewer, ItsDialogsLeaveNoWidgetOfTheViewerNative) {
+    form->PageControl1->setCurrentIndex(2);
+    QStringList shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d == form.get()) return;
+        shown << d->windowTitle();
+        d->close();
+    });
+    setModal(nullptr);
+    poll.start(10);
+    QTest::mouseClick(form->view()->PaletteButton, Qt::LeftButton);
+    QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+    poll.stop();
+    setModal(&dialogs);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], "Color palette");
+    QList<QWidget*> widgets = form->findChildren<QWidget*>();
+    widgets << form->view() << form->view()->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (w->isWindow()) continue;
+        EXPECT_FALSE(w->testAttribute(Qt::WA_NativeWindow)) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    // The pages still change.
+    form->PageControl1->setCurrentIndex(0);
+    EXPECT_TRUE(form->AdvStringGrid1->isVisible());
+}
+
+// "X=Y=Z" shows the "1:1:1" box on the toolbar with the option on and hides it with the option
+// off, every time; the button shows the option's state, and factors typed into the box reach
+// the track bars and the axes.
+TEST_F(Viewer, TheFactorBoxFollowsTheEqualScaleOptionAndItsFactorsReachTheAxes) {
+    loadRows(2);
+    Sections3DView* v = form->view();
+    const QAction* boxAction = nullptr;
+    for (QAction* a : form->ToolBar1->actions())
+        if (form->ToolBar1->widgetForAction(a) == v->Edit2) boxAction = a;
+    ASSERT_NE(boxAction, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        QTest::mouseClick(v->SpeedButton10, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form->viewerState().equalScale) << round;
+        EXPECT_TRUE(v->SpeedButton10->isChecked()) << round;
+        EXPECT_TRUE(boxAction->isVisible()) << round;
+        EXPECT_TRUE(v->Edit2->isVisible()) << round;
+        EXPECT_TRUE(v->TrackBar2->isEnabled()) << round;
+        QTest::mouseClick(v->SpeedButton10, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->viewerState().equalScale) << round;
+        EXPECT_FALSE(v->SpeedButton10->isChecked()) << round;
+        EXPECT_FALSE(boxAction->isVisible()) << round;
+        EXPECT_FALSE(v->Edit2->isVisible()) << round;
+        EXPECT_FALSE(v->TrackBar2->isEnabled()) << round;
+    }
+    QTest::mouseClick(v->SpeedButton10, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(v->Edit2->isVisible());
+    v->chart()->resize(600, 400);
+    v->ApplyAxisScales();
+    const AxisRanges3 equal = v->chart()->axes;
+    v->Edit2->setFocus();
+    v->Edit2->selectAll();
+    QTest::keyClicks(v->Edit2, QStringLiteral("1:10:1"));
+    EXPECT_EQ(form->viewerState().axisFactors, (std::array<double, 3>{1.0, 10.0, 1.0}));
+    EXPECT_EQ(v->TrackBar2->value(), 100);
+    EXPECT_EQ(v->TrackBar1->value(), 50);
+    const AxisRanges3 typed = v->chart()->axes;
+    // A factor above 1 shrinks that direction: its axis range widens; the others stay.
+    EXPECT_GT(typed.depth.max - typed.depth.min, equal.depth.max - equal.depth.min);
+    EXPECT_EQ(typed.bottom, equal.bottom);
 }
 
 TEST_F(Viewer, RightPressLoadsAResultFileIntoARowAndALeftPressOnlySelects) {
@@ -440,22 +519,40 @@ TEST_F(Viewer, SaveAndOpenTheViewerProjectAndThePointTable) {
     dialogs.fileAnswers.push_back({dir.path() + "/views.prj", 1});
     QTest::mouseClick(other.SpeedButton4, Qt::LeftButton);
     EXPECT_EQ(dialogs.calls.back().text, "Project file|*.prj");
+    // Every loaded row is kept, row 1 too; a project puts its sections at rows 2 onward.
     const SectionViewerState& s = other.viewerState();
-    ASSERT_EQ(s.sections.size(), 4u);
-    EXPECT_EQ(FileNamePart(s.sections[2].fileName), "r2.q2d");
-    EXPECT_EQ(FileNamePart(s.sections[3].fileName), "r3.q2d");
+    ASSERT_EQ(s.sections.size(), 5u);
+    EXPECT_EQ(FileNamePart(s.sections[2].fileName), "r1.q2d");
+    EXPECT_EQ(FileNamePart(s.sections[3].fileName), "r2.q2d");
+    EXPECT_EQ(FileNamePart(s.sections[4].fileName), "r3.q2d");
     EXPECT_EQ(other.chart3()->view.zoom, 42);
     StringGrid* g = other.AdvStringGrid1;
-    ASSERT_EQ(g->rowCount(), 4);
-    EXPECT_EQ(g->cell(0, 3), "3");
-    EXPECT_EQ(g->cell(1, 3), "r3.q2d");
-    EXPECT_EQ(g->cell(2, 3), "300");
+    ASSERT_EQ(g->rowCount(), 5);
+    EXPECT_EQ(g->cell(0, 4), "4");
+    EXPECT_EQ(g->cell(1, 4), "r3.q2d");
+    EXPECT_EQ(g->cell(2, 4), "300");
     EXPECT_TRUE(g->checkBoxState(6, 2));
-    EXPECT_EQ(other.Series1->count(), 4);
+    EXPECT_EQ(other.Series1->count(), 6);
 
     // Cancelled dialogs change nothing.
     QTest::mouseClick(other.SpeedButton4, Qt::LeftButton);
-    EXPECT_EQ(other.viewerState().sections.size(), 4u);
+    EXPECT_EQ(other.viewerState().sections.size(), 5u);
+}
+
+// A viewer holding only the file loaded into row 1 saves it and opens again with it.
+TEST_F(Viewer, OnlyRowOneIsSavedAndComesBack) {
+    loadRows(1);
+    dialogs.fileAnswers.push_back({dir.path() + "/one", 1});
+    QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(dir.path() + "/one.prj"));
+    Tsect3dfrm other;
+    dialogs.fileAnswers.push_back({dir.path() + "/one.prj", 1});
+    QTest::mouseClick(other.SpeedButton4, Qt::LeftButton);
+    const SectionViewerState& s = other.viewerState();
+    ASSERT_EQ(s.sections.size(), 3u);
+    EXPECT_EQ(FileNamePart(s.sections[2].fileName), "r1.q2d");
+    EXPECT_EQ(s.sections[2].vertices, form->viewerState().sections[1].vertices);
+    EXPECT_EQ(other.AdvStringGrid1->cell(1, 2), "r1.q2d");
 }
 
 TEST_F(Viewer, PrintPreviewPlacesTheViewAndTheStampAndKeepsThePlacements) {

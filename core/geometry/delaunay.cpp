@@ -1,4 +1,4 @@
-#include "ui/section/delaunay.h"
+#include "core/geometry/delaunay.h"
 
 #include <algorithm>
 #include <cmath>
