@@ -100,7 +100,9 @@ TEST_F(BoundaryToolTest, StripButtonsHintsAndPlacement) {
     const QRect placed = strip->frameGeometry();
     EXPECT_FALSE(placed.intersects(globalRect(form->menuBar()))) << "strip over the menu bar";
     for (const QToolBar* bar : form->findChildren<QToolBar*>())
-        if (bar->isVisible()) EXPECT_FALSE(placed.intersects(globalRect(bar))) << "strip over the toolbar";
+        if (bar->isVisible()) {
+            EXPECT_FALSE(placed.intersects(globalRect(bar))) << "strip over the toolbar";
+        }
     EXPECT_TRUE(globalRect(form->centralWidget()).contains(strip->geometry().topLeft()));
     EXPECT_TRUE(strip->windowFlags().testFlag(Qt::WindowTitleHint));
     EXPECT_FALSE(strip->windowFlags().testFlag(Qt::FramelessWindowHint));

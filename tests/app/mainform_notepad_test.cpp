@@ -132,7 +132,9 @@ TEST_F(NotepadEntryTest, TheWindowIsShownOnlyByItsModalRun) {
         // Laid out all the same: the grid and the chart in halves of the splitter.
         const QList<int> sizes = n->abcBiSplit1->sizes();
         EXPECT_EQ(sizes.size(), 2);
-        if (sizes.size() == 2) EXPECT_LE(std::abs(sizes[0] - sizes[1]), 2);
+        if (sizes.size() == 2) {
+            EXPECT_LE(std::abs(sizes[0] - sizes[1]), 2);
+        }
         EXPECT_GT(n->abcBiSplit1->width(), 500);
         ++runs;
         return 0;

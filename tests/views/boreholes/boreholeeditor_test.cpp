@@ -156,7 +156,9 @@ TEST(BoreholeEditor, DepthAndThicknessEntriesAreChecked) {
     for (const Case& c : cases) {
         const arofdoubleM before = t.shown().depths;
         EXPECT_EQ(g.editCell(c.col, c.row, c.text), c.taken) << c.col << " " << c.text;
-        if (!c.taken) EXPECT_EQ(t.shown().depths, before) << c.text;
+        if (!c.taken) {
+            EXPECT_EQ(t.shown().depths, before) << c.text;
+        }
     }
     EXPECT_EQ(t.shown().depths, (arofdoubleM{0, 6.5, 10006.5}));
     EXPECT_EQ(t.shown().thicknesses, (arofdoubleM{0, 6.5, 10000}));

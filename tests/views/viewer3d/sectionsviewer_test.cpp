@@ -583,7 +583,9 @@ TEST_F(Viewer, PrintPreviewPlacesTheViewAndTheStampAndKeepsThePlacements) {
         stamp->onDrawPicture(stamp);
         // Without an information table the stamp is empty.
         EXPECT_EQ(stamp->picture.isNull(), !projectInfoLink().grid);
-        if (!stamp->picture.isNull()) EXPECT_EQ(stamp->picture.size(), QSize(600, 60));
+        if (!stamp->picture.isNull()) {
+            EXPECT_EQ(stamp->picture.size(), QSize(600, 60));
+        }
         stamp->onPanelRightClick(stamp);
         EXPECT_EQ(form->previewForm(), preview);
         preview->TeePreviewPanel1->panels().front()->printMargins.top = 12;
