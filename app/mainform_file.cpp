@@ -6,9 +6,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "ui/offeredname.h"
 #include "app/mainform.h"
 #include "ui/modal.h"
+#include "ui/offeredname.h"
 #include "app/qthost.h"
 #include "app/views/viewregistry.h"
 #include "ui/viewkit/viewinterfaces.h"

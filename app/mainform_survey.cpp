@@ -1,11 +1,11 @@
 // The main window's commands of the survey windows: the lines dialog, the "Plane XY" map, the
 // SEG-Y export and the electrode array window, the pseudo-borehole export and the DXF drawing of
 // the model section.
-#include "ui/offeredname.h"
 #include "app/mainform.h"
 #include "app/pseudoboreholes.h"
 #include "app/views/viewregistry.h"
 #include "ui/modal.h"
+#include "ui/offeredname.h"
 #include "views/section/cadout.h"
 #include "core/project/lines.h"
 #include "core/project/project.h"

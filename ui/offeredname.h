@@ -10,10 +10,10 @@
 
 namespace quor {
 
-// Empty without a data file that exists (a new project, a file on a network share path).
+// Empty without a data file that exists (a new project, a file since removed).
 inline QString OfferedSaveName(const QString& pipeFilter, int filterIndex = 1) {
     const QString data = QString::fromStdString(project.profile.fileName);
-    if (data.isEmpty() || !QFileInfo(data).isFile() || data.contains(QStringLiteral("\\\\"))) return QString();
+    if (data.isEmpty() || !QFileInfo(data).isFile()) return QString();
     return WithFilterExtension(data, pipeFilter, filterIndex);
 }
 

@@ -43,10 +43,11 @@ struct CrtReadOptions {
 // Reads a ".crt" file into the list and prepares it: positions and depths scaled by the units
 // mark, columns turned into the stepped shape (editor hidden; only when the curve is empty or
 // has two points per layer), value ranges, robust means (`median`), and `normCurve`, the curve
-// (a log-scaled log curve as natural logarithms, like its range and robust mean) shifted by the difference between the record's median and the mean median of its data index
-// (norm modes 1 and 2; `curve` stays as read). Records already in the list keep the fields the
-// file does not carry (the run-time series and picture references among them: the caller
-// releases or reattaches those). Every count and length is checked against the values left
+// (a log-scaled log curve as natural logarithms, like its range and robust mean) shifted by the
+// difference between the record's median and the mean median of its data index (norm modes 1
+// and 2; `curve` stays as read). Records already in the list keep the fields the file does not
+// carry (the run-time series and picture references among them: the caller releases or
+// reattaches those). Every count and length is checked against the values left
 // before anything is allocated; a failed read leaves the list and boreholeFilePath untouched.
 CrtReadResult ReadCrtFile(const std::string& path, arcar& list, const CrtReadOptions& options);
 

@@ -193,9 +193,9 @@ bool WritePlanePointTable(const SectionViewerState& state, const std::string& fi
 // relative path is looked for beside the project first, then as the path stands (a full path
 // only as it stands); one found in neither place is looked for by its name in the project's
 // folder; one that is still not there gives the message "File not found " with its name, one
-// that holds no model "Error in data file" with its name, and the others load. Loaded sections keep their result files' full paths. A
-// project file that cannot be read or whose five header lines are not usable changes nothing and
-// gives a message; the result is false then.
+// that holds no model "Error in data file" with its name, and the others load. Loaded sections
+// keep their result files' full paths. A project file that cannot be read or whose five header
+// lines are not usable changes nothing and gives a message; the result is false then.
 bool OpenViewerProject(SectionViewerState& state, const std::string& fileName);
 // Writes the view angles and, for each element 1..last that has a result file, its path and line
 // ends (CR LF, atomic); an entry equal to one written before is left out. A result file in the

@@ -2,8 +2,12 @@
 // and a fake end of the program.
 #pragma once
 
+#include <QEvent>
+#include <QObject>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,18 @@
 #include "scripted_dialogs.h"
 
 namespace quor::test {
+
+// Records the showings and hidings of a window in order.
+class ShowHideRecorder : public QObject {
+public:
+    explicit ShowHideRecorder(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) events << "show";
+        if (e->type() == QEvent::Hide) events << "hide";
+        return false;
+    }
+    QStringList events;
+};
 
 // A model section that is there and does nothing: for commands that only ask whether one exists.
 struct NullModelSection : ModelSectionView {

@@ -14,18 +14,6 @@
 
 namespace quor::test {
 
-// Records the showings and hidings of a window in order.
-class ShowHideRecorder : public QObject {
-public:
-    explicit ShowHideRecorder(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Show) events << "show";
-        if (e->type() == QEvent::Hide) events << "hide";
-        return false;
-    }
-    QStringList events;
-};
-
 class NotepadEntryTest : public MainFormTest {
 protected:
     void SetUp() override {

@@ -169,18 +169,6 @@ carotagedata column(double x, arofcomplexM curve) {
     return b;
 }
 
-// Records the showings and hidings of a window in order.
-class ShowHideRecorder : public QObject {
-public:
-    explicit ShowHideRecorder(QWidget* w) { w->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Show) events << "show";
-        if (e->type() == QEvent::Hide) events << "hide";
-        return false;
-    }
-    QStringList events;
-};
-
 class BoreholeCommands : public test::MainFormTest {
 protected:
     void SetUp() override {
@@ -303,7 +291,7 @@ TEST_F(BoreholeCommands, EditingHandsLayersOverAndSavesIntoTheFileInUse) {
 // The editor is laid out and drawn hidden and shown once, by its modal run (a show and a hide
 // before it could leave the window manager with a window it never maps).
 TEST_F(BoreholeCommands, TheEditorIsShownOnlyByItsModalRun) {
-    ShowHideRecorder recorder(editor);
+    test::ShowHideRecorder recorder(editor);
     int runs = 0;
     dialogs.onExec = [&](QDialog* d) {
         EXPECT_EQ(d, editor);

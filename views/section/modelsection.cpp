@@ -27,9 +27,9 @@
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
+#include "ui/offeredname.h"
 #include "ui/section/levelset.h"
 #include "views/section/pseudosection.h"
-#include "ui/offeredname.h"
 
 namespace quor {
 
