@@ -4,11 +4,22 @@
 // the GPU buffers of 40 000 cells (positions, palette coordinates, triangles; target at most 20 ms).
 // The plane through 80 000 crossing points (twenty result-file sections of 4000 columns; and one
 // section of 80 000 columns on a diagonal line, whose crossings lie on one line): rebuilt on
-// every keystroke of the level box, so well under a second (target at most 300 ms).
+// every keystroke of the level box, so well under a second (target at most 300 ms); the same
+// with three crossings on a short section listed first beside 80 000 on a long parallel one.
+// The Delaunay triangulation itself on 100 000 points: random ones, and two shapes where a few
+// points start every triangle (a centre with the rest on a circle around it; three points on a
+// short segment listed first beside the rest on a long parallel line), which should take no
+// more than twice the random points' time.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <numbers>
+#include <numeric>
+#include <random>
+#include <vector>
 
+#include "core/geometry/delaunay.h"
 #include "core/viewer3d/render3d.h"
 #include "core/viewer3d/sections3d.h"
 
@@ -131,6 +142,62 @@ void BM_DepthPlane80000CrossingsOnOneDiagonalLine(benchmark::State& state) {
     PlaneBench(state, lines);
 }
 BENCHMARK(BM_DepthPlane80000CrossingsOnOneDiagonalLine)->Unit(benchmark::kMillisecond);
+
+void BM_DepthPlaneThreeCrossingsBeside80000OnAParallelLine(benchmark::State& state) {
+    std::vector<std::vector<complex>> lines(2);
+    for (int k = 0; k < 3; ++k) lines[0].push_back({100000.0 + 5.0 * k, 0.0});
+    for (int k = 0; k < 80000; ++k) lines[1].push_back({2.5 * k, 400.0});
+    PlaneBench(state, lines);
+}
+BENCHMARK(BM_DepthPlaneThreeCrossingsBeside80000OnAParallelLine)->Unit(benchmark::kMillisecond);
+
+// The points with three enclosing corners far outside them appended.
+void TriangulateBench(benchmark::State& state, std::vector<double> x, std::vector<double> y) {
+    const size_t n = x.size();
+    x.insert(x.end(), {-1e8, 1e8, 0.0});
+    y.insert(y.end(), {-1e8, -1e8, 1e8});
+    const std::array<int32_t, 3> corners = {static_cast<int32_t>(n), static_cast<int32_t>(n + 1), static_cast<int32_t>(n + 2)};
+    std::vector<int32_t> points(n);
+    std::iota(points.begin(), points.end(), int32_t{0});
+    size_t triangles = 0;
+    for (auto _ : state) {
+        const auto made = DelaunayInsideTriangle(x, y, points, corners);
+        triangles = made.size();
+        benchmark::DoNotOptimize(made.data());
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+void BM_Delaunay100000RandomPoints(benchmark::State& state) {
+    std::vector<double> x, y;
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(0.0, 100000.0);
+    for (int i = 0; i < 100000; ++i) {
+        x.push_back(u(rng));
+        y.push_back(u(rng));
+    }
+    TriangulateBench(state, std::move(x), std::move(y));
+}
+BENCHMARK(BM_Delaunay100000RandomPoints)->Unit(benchmark::kMillisecond);
+
+void BM_Delaunay100000PointsFanAroundACentre(benchmark::State& state) {
+    std::vector<double> x = {0.0}, y = {0.0};
+    for (int k = 0; k < 99999; ++k) {
+        const double a = 2.0 * std::numbers::pi * k / 99999.0;
+        x.push_back(50000.0 * std::cos(a));
+        y.push_back(50000.0 * std::sin(a));
+    }
+    TriangulateBench(state, std::move(x), std::move(y));
+}
+BENCHMARK(BM_Delaunay100000PointsFanAroundACentre)->Unit(benchmark::kMillisecond);
+
+void BM_Delaunay100000PointsThreeBesideALongParallelLine(benchmark::State& state) {
+    std::vector<double> x, y;
+    for (int k = 0; k < 3; ++k) x.push_back(50000.0 + 5.0 * k), y.push_back(0.0);
+    for (int k = 0; k < 99997; ++k) x.push_back(1.0 * k), y.push_back(1000.0);
+    TriangulateBench(state, std::move(x), std::move(y));
+}
+BENCHMARK(BM_Delaunay100000PointsThreeBesideALongParallelLine)->Unit(benchmark::kMillisecond);
 
 // A result grid of 200 x 200 cells with values over three decades, on the logarithmic scale.
 void BM_BuildGpuBuffers40000Cells(benchmark::State& state) {

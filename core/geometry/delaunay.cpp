@@ -526,18 +526,10 @@ std::vector<std::array<int32_t, 3>> DelaunayInsideTriangle(const std::vector<dou
         std::rotate(v.begin(), v.begin() + smallest, v.end());
         out.push_back(v);
     }
-    // Sorted: counted out by the first point, then the few of each first point in order.
-    std::vector<int32_t> first(size + 1, 0);
-    for (const auto& v : out) ++first[static_cast<size_t>(v[0]) + 1];
-    for (size_t i = 1; i <= size; ++i) first[i] += first[i - 1];
-    std::vector<std::array<int32_t, 3>> sorted(out.size());
-    for (const auto& v : out) sorted[static_cast<size_t>(first[static_cast<size_t>(v[0])]++)] = v;
-    auto less = [](const std::array<int32_t, 3>& l, const std::array<int32_t, 3>& r) {
-        return l[0] != r[0] ? l[0] < r[0] : (l[1] != r[1] ? l[1] < r[1] : l[2] < r[2]);
-    };
-    for (size_t i = 1; i < sorted.size(); ++i)
-        for (size_t j = i; j > 0 && less(sorted[j], sorted[j - 1]); --j) std::swap(sorted[j], sorted[j - 1]);
-    return sorted;
+    // Sorted by first, second and third point: no two triangles share all three, so the order
+    // is the one order of the set, however many triangles one point starts.
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace quor
