@@ -1,5 +1,6 @@
 #include "core/files/modelfiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -35,6 +36,12 @@ std::string withExtension(const std::string& fileName, const char* ext) {
 }
 
 const StationViewUpdate AllFlags{true, true, true, true};
+
+// A sounding lies at a station's position when the two agree to the 15 significant digits that
+// the export writes positions with.
+bool atPosition(double sounding, double station) {
+    return std::fabs(sounding - station) <= 1e-13 * std::max(std::fabs(sounding), std::fabs(station));
+}
 
 }  // namespace
 
@@ -138,10 +145,14 @@ void ApplySoundingsToStations(const std::vector<ModelSounding>& soundings) {
         const double x = st.linePos;
         const ModelSounding* left = nullptr;
         const ModelSounding* right = nullptr;
+        const ModelSounding* here = nullptr;
         for (const ModelSounding& s : soundings) {
+            if (!here && atPosition(s.position, x)) here = &s;
             if (!right && s.position > x) right = &s;
             if (s.position < x) left = &s;
         }
+        // A sounding at the station's own position is its model: no blend of the neighbours.
+        if (here) left = right = here;
         if (!left) left = right;
         if (!right) right = left;
         if (!left || st.depth.empty()) continue;

@@ -30,7 +30,8 @@ struct ModelSounding {
 std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& lines);
 // Gives every working station resistivities interpolated between the soundings before and after
 // it along the line (linearly in position, in the logarithm of the value), averaged over the
-// station's own layers; refreshes each station it changes.
+// station's own layers; a station with a sounding at its own position (the first such) takes
+// that sounding's values, averaged over its layers. Refreshes each station it changes.
 void ApplySoundingsToStations(const std::vector<ModelSounding>& soundings);
 // Reads a ".mod1d" file into the resistivities of the working stations. False when the file
 // cannot be read; a file without acceptable soundings changes nothing and returns true.

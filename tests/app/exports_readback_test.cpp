@@ -435,29 +435,21 @@ TEST_F(ExportsReadback, Mod1dListsTheLineModelsAndLoadsBackOntoThem) {
     EXPECT_EQ(head["sounding_number"].toInt(), static_cast<int>(LineA));
     EXPECT_EQ(seen, LineA);
 
-    // Loaded back, the file gives every station the soundings before and after it (one at its
-    // own position is neither; at the ends the only neighbour serves as both), averaged over the
-    // station's own layers and blended in log resistivity by position.
-    std::vector<arofdoubleM> expected(LineA);
+    // Loaded back, the file gives every station the sounding at its own position (the positions
+    // printed to 15 digits), averaged over the station's own layers: its model as it was, but
+    // for the rounding of the printed values and thicknesses.
+    std::vector<arofdoubleM> expected(LineA), before(LineA);
     for (size_t i = 0; i < LineA; ++i) {
         const StationData& s = line()[i];
-        const Sounding* left = nullptr;
-        const Sounding* right = nullptr;
-        for (const Sounding& d : soundings) {
-            if (!right && d.position > s.linePos) right = &d;
-            if (d.position < s.linePos) left = &d;
-        }
-        if (!left) left = right;
-        if (!right) right = left;
-        ASSERT_NE(left, nullptr);
+        before[i] = s.params[0];
+        const Sounding* own = nullptr;
+        for (const Sounding& d : soundings)
+            if (!own && std::fabs(d.position - s.linePos) <= 1e-13 * std::fabs(s.linePos)) own = &d;
+        ASSERT_NE(own, nullptr) << s.name;
         std::vector<double> bounds;
         for (double d : s.depth) bounds.push_back(d - s.depth[0]);
         bounds.push_back(1.5 * bounds.back());
-        for (size_t j = 0; j + 1 < bounds.size(); ++j) {
-            const double l = meanOver(*left, bounds[j], bounds[j + 1]), r = meanOver(*right, bounds[j], bounds[j + 1]);
-            const double t = left == right ? 0 : (s.linePos - left->position) / (right->position - left->position);
-            expected[i].push_back(l == r ? l : std::exp(std::log(l) + t * (std::log(r) - std::log(l))));
-        }
+        for (size_t j = 0; j + 1 < bounds.size(); ++j) expected[i].push_back(meanOver(*own, bounds[j], bounds[j + 1]));
         for (double& v : project.profile.lineStations[i].params[0]) v *= 3;
     }
     dialogs.fileAnswers.push_back({file("models.mod1d"), 1});
@@ -465,8 +457,10 @@ TEST_F(ExportsReadback, Mod1dListsTheLineModelsAndLoadsBackOntoThem) {
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     for (size_t i = 0; i < LineA; ++i) {
         ASSERT_EQ(line()[i].params[0].size(), expected[i].size());
-        for (size_t k = 0; k < expected[i].size(); ++k)
+        for (size_t k = 0; k < expected[i].size(); ++k) {
             EXPECT_NEAR(line()[i].params[0][k], expected[i][k], 1e-9 * expected[i][k]) << line()[i].name << " layer " << k;
+            EXPECT_NEAR(line()[i].params[0][k], before[i][k], 1e-3 * before[i][k]) << line()[i].name << " layer " << k;
+        }
     }
 }
 

@@ -120,20 +120,42 @@ TEST_F(Mod1dImportTest, RoundTripOfEqualModelsReturnsThem) {
     EXPECT_EQ(h->calls, (std::vector<std::string>{"update 0 1111", "update 1 1111", "update 2 1111"}));
 }
 
-TEST_F(Mod1dImportTest, StationsTakeTheBlendOfTheirNeighbours) {
-    installProject({placed({100, 10, 1000}, {10, 20}, 0), placed({50, 50, 50}, {10, 20}, 50),
-                    placed({1, 10, 100}, {10, 20}, 100)},
-                   0);
-    lineStation(2).params[1] = {4, 5, 6};  // chargeability, thicknesses and limits stay
+TEST_F(Mod1dImportTest, AnExportLoadedBackLeavesEveryModelAsItWas) {
+    // Models of their own under every station, positions that the export's 15 digits round
+    // (100 / 3) and one station elevated (its depths start below the datum).
+    StationData a = placed({120.13, 23.64, 365.68}, {12.5, 30}, 0, "A01");
+    StationData b = placed({50, 5.5}, {7.25}, 100.0 / 3.0, "A02");
+    StationData c = placed({1000, 10, 250.5, 80}, {2, 4.75, 16}, 0.1 + 0.2 + 100, "A03");
+    c.depth = {3, 5, 9.75, 25.75};
+    installProject({a, b, c}, 0);
+    lineStation(2).params[1] = {4, 5, 6, 7};  // chargeability, thicknesses and limits stay
     lineStation(2).paramLimits[0][0] = {0.5, 2};
     ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+    for (int i = 0; i < 3; ++i)
+        for (double& v : lineStation(i).params[0]) v *= 3;
     ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
-    expectNear(lineStation(0).params[0], {50, 50, 50}, "first: the only neighbour");
-    expectNear(lineStation(1).params[0], {10, 10, std::sqrt(100000.0)}, "middle: log-linear halfway");
-    expectNear(lineStation(2).params[0], {50, 50, 50}, "last");
-    EXPECT_EQ(lineStation(2).params[1], (arofdoubleM{4, 5, 6}));
+    expectNear(lineStation(0).params[0], {120.13, 23.64, 365.68}, "A01");
+    expectNear(lineStation(1).params[0], {50, 5.5}, "A02");
+    expectNear(lineStation(2).params[0], {1000, 10, 250.5, 80}, "A03");
+    EXPECT_EQ(lineStation(2).params[1], (arofdoubleM{4, 5, 6, 7}));
     EXPECT_EQ(lineStation(2).paramLimits[0][0], (complex{0.5, 2}));
-    EXPECT_EQ(lineStation(2).thickness, (arofdoubleM{10, 20}));
+    EXPECT_EQ(lineStation(2).thickness, (arofdoubleM{2, 4.75, 16}));
+    EXPECT_EQ(lineStation(2).depth, (arofdoubleM{3, 5, 9.75, 25.75}));
+    EXPECT_EQ(h->calls, (std::vector<std::string>{"update 0 1111", "update 1 1111", "update 2 1111"}));
+}
+
+TEST_F(Mod1dImportTest, StationsBetweenSoundingsTakeTheBlendOfTheirNeighbours) {
+    installProject({placed({100, 10, 1000}, {10, 20}, 0), placed({1, 10, 100}, {10, 20}, 100)}, 0);
+    ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+    // Other stations on the line: before the first sounding, halfway, at the second, beyond.
+    installProject({placed({5, 5, 5}, {10, 20}, -10), placed({5, 5, 5}, {10, 20}, 50), placed({5, 5}, {20}, 100),
+                    placed({5, 5, 5}, {10, 20}, 150)},
+                   0);
+    ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+    expectNear(lineStation(0).params[0], {100, 10, 1000}, "before the first: the only neighbour");
+    expectNear(lineStation(1).params[0], {10, 10, std::sqrt(100000.0)}, "halfway: log-linear");
+    expectNear(lineStation(2).params[0], {5.5, 10}, "at a sounding: its model over the station's layers");
+    expectNear(lineStation(3).params[0], {1, 10, 100}, "beyond the last: the only neighbour");
 }
 
 TEST_F(Mod1dImportTest, KilometresAndSkippedBlocks) {
@@ -141,8 +163,8 @@ TEST_F(Mod1dImportTest, KilometresAndSkippedBlocks) {
     installProject({placed({1, 1, 1}, {10, 20}, 0), placed({2, 2, 2}, {10, 20}, 500)}, 0);
     ASSERT_TRUE(LoadMod1d(dataPath("modelfiles/km_blocks.mod1d")));
     expectNear(lineStation(0).params[0], {100, 55, 10}, "averaged over the station's layers");
-    EXPECT_EQ(lineStation(1).params[0], (arofdoubleM{2, 2, 2}));  // exactly at the sounding: neither side
-    EXPECT_EQ(h->calls, (std::vector<std::string>{"update 0 1111"}));
+    expectNear(lineStation(1).params[0], {100, 55, 10}, "at the sounding");
+    EXPECT_EQ(h->calls, (std::vector<std::string>{"update 0 1111", "update 1 1111"}));
 }
 
 TEST_F(Mod1dImportTest, FilesThatChangeNothing) {
