@@ -36,6 +36,9 @@ double normShift(const carotagedata& b, const std::map<int32_t, double>& means) 
     return it == means.end() ? 0.0 : b.median - it->second;
 }
 
+// A value the drawing can place: finite and not the missing-value marker.
+bool isValue(double v) { return std::isfinite(v) && !IsMissing(v); }
+
 }  // namespace
 
 void AttachBorehole(carotagedata& b, const arofcomplexM& columnRanges, const std::vector<StationData>& line,
@@ -86,7 +89,9 @@ std::array<double, 2> BoreholeDrawRange(const arcar& list, size_t index, int cur
     if (b.kind != 0 || (b.normMode != 0 && b.normMode != 1)) return r;
     for (size_t j = 0; j < list.size(); ++j) {
         const carotagedata& o = list[j];
-        if (j == index || o.dataIndex != b.dataIndex || o.kind < 0 || o.kind > 3) continue;
+        // Only log curves share a scale: a column's values (layer codes, a model's resistivity)
+        // are no measure of the curve.
+        if (j == index || o.kind != 0 || o.dataIndex != b.dataIndex) continue;
         if (!BoreholeOnSection(o, currentLine, xMin, xMax)) continue;
         // std::min / std::max keep the first argument against a NaN end.
         r[0] = std::min(r[0], o.valueRange[0]);
@@ -166,9 +171,14 @@ std::string BoreholeLayerHint(const carotagedata& b, int interval) {
 
 arofcomplexM CurveValuesToNorm(const carotagedata& b) {
     arofcomplexM values = b.curve;
-    if (b.kind == 0 && b.logScale)
-        for (complex& p : values)
-            p.im = p.im > 0.0 && !IsMissing(p.im) ? std::log(p.im) : std::numeric_limits<double>::quiet_NaN();
+    if (b.kind != 0) return values;
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    for (complex& p : values) {
+        if (IsMissing(p.im))
+            p.im = none;
+        else if (b.logScale)
+            p.im = p.im > 0.0 ? std::log(p.im) : none;
+    }
     return values;
 }
 
@@ -179,7 +189,7 @@ void PrepareBoreholeListRecords(arcar& list) {
         arofdoubleM values;
         values.reserve(b.normCurve.size());
         for (const complex& p : b.normCurve) {
-            if (!std::isfinite(p.im)) continue;
+            if (!isValue(p.im)) continue;
             b.valueRange[0] = std::min(b.valueRange[0], p.im);
             b.valueRange[1] = std::max(b.valueRange[1], p.im);
             values.push_back(p.im);
@@ -203,8 +213,9 @@ void CompleteNormCurves(arcar& list) {
         b.normCurve = CurveValuesToNorm(b);
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
         for (complex& p : b.normCurve) {
+            const bool value = isValue(p.im);
             p.im -= shift;
-            if (!std::isfinite(p.im)) continue;
+            if (!value || !std::isfinite(p.im)) continue;
             lo = std::min(lo, p.im);
             hi = std::max(hi, p.im);
         }

@@ -32,7 +32,7 @@ double BoreholeTopDepth(const carotagedata& borehole, int displayMode);
 void SetBoreholeColumnEdges(carotagedata& borehole, double xMin, double xMax);
 
 // The values of record `index` to draw: its valueRange; for a log curve of normMode 0 or 1
-// widened by the valueRange of every other record of the same dataIndex drawn on this section.
+// widened by the valueRange of every other log curve of the same dataIndex drawn on this section.
 std::array<double, 2> BoreholeDrawRange(const arcar& list, size_t index, int currentLine, double xMin, double xMax);
 
 // The values the drawing reads: normCurve when it has a value for every curve point, else the
@@ -63,14 +63,15 @@ BoreholeRowFill BoreholeColumnRow(const carotagedata& borehole, double z);
 std::string BoreholeLayerHint(const carotagedata& borehole, int interval);
 
 // The values a record's normed curve starts from: those of `curve`, for a log curve (kind 0)
-// with logScale their natural logarithms (a value without one is NaN, so that every point keeps
-// its place). A column's values are taken as they stand: with logScale a column holds
+// with logScale their natural logarithms; a log curve's missing value, or one without a
+// logarithm, is NaN, so that every point keeps its place and none is drawn. A column's values are taken as they stand: with logScale a column holds
 // logarithms already, as the borehole list reader stores them.
 arofcomplexM CurveValuesToNorm(const carotagedata& borehole);
 
 // Value ranges, robust means and norming of records just read from a borehole list (a column's
 // values already logarithmic with logScale, a log curve's as measured): normCurve starts from
-// CurveValuesToNorm; valueRange := the range of its finite values; median := their robust mean;
+// CurveValuesToNorm; valueRange := the range of its finite values, missing values left out
+// ((1e19, -1e19) when none), the range the ".crt" reader gives; median := their robust mean;
 // normCurve is shifted by median minus the mean median of the record's dataIndex (normMode 1
 // and 2, the range shifted with it); curve stays as read.
 void PrepareBoreholeListRecords(arcar& list);

@@ -189,9 +189,10 @@ void scaleRecord(carotagedata& b, double s) {
 }
 
 // Range of the finite curve values; with logScale the range of their natural logarithms,
-// positive values only. No usable value leaves the empty range (1e10, -1e10).
+// positive values only; missing values are left out. No usable value leaves the empty range
+// (1e19, -1e19), as the borehole list reader and the editor's norming leave it.
 void computeValueRange(carotagedata& b) {
-    double lo = 1e10, hi = -1e10;
+    double lo = 1e19, hi = -1e19;
     for (const complex& p : b.curve) {
         if (IsMissing(p.im)) continue;
         if (b.logScale && !(p.im > 0.0)) continue;

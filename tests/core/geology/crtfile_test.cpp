@@ -1,5 +1,6 @@
 #include "core/geology/crtfile.h"
 #include "core/files/textfile.h"
+#include "core/geology/boreholelist.h"
 #include "core/geology/boreholesection.h"
 #include "core/geology/logcurves.h"
 #include "test_support.h"
@@ -271,13 +272,70 @@ TEST_F(CrtFile, RangesMediansAndTheShiftPerDataIndex) {
     EXPECT_EQ(back[3].normCurve, back[3].curve);
     EXPECT_EQ(back[3].valueRange, (std::array<double, 2>{8, 20}));
     // No values: the empty range, no shift; the marker angle kept the record's angle.
-    EXPECT_EQ(back[4].valueRange, (std::array<double, 2>{1e10, -1e10}));
+    EXPECT_EQ(back[4].valueRange, (std::array<double, 2>{1e19, -1e19}));
     EXPECT_TRUE(back[4].normCurve.empty());
     EXPECT_EQ(back[4].angle, 33);
     EXPECT_EQ(back[5].angle, 0);
     // Logarithmic: the range of the logarithms of the positive values.
     EXPECT_DOUBLE_EQ(back[5].valueRange[0], 0.0);
     EXPECT_DOUBLE_EQ(back[5].valueRange[1], 2.0);
+}
+
+TEST_F(CrtFile, ACurveWithMissingValuesGetsTheListReadersRange) {
+    // The same log curve from a borehole list (its layer file) and from a ".crt" file: one range,
+    // the missing values left out, and the same empty range when no value is left.
+    struct Case {
+        const char* name;
+        std::vector<double> values;  // whole numbers, at depths 0, 5, 10, ...
+        bool logScale;
+        int normMode;
+        std::array<double, 2> range;
+    };
+    const Case cases[] = {
+        {"linear", {10, M, 40, 20}, false, 0, {10, 40}},
+        {"linear, normed alone", {M, 10, 40}, false, 1, {10, 40}},
+        {"logarithmic", {10, M, 40}, true, 0, {std::log(10.0), std::log(40.0)}},
+        {"only missing values", {M, M}, false, 0, {1e19, -1e19}},
+        {"no values", {}, false, 0, {1e19, -1e19}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string layers;
+        carotagedata b;
+        b.kind = 0;
+        b.x = 150;
+        b.widthPercent = 2;
+        b.normMode = c.normMode;
+        b.dataIndex = 1;
+        b.logScale = c.logScale;
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            layers += std::to_string(5 * i) + " " + std::to_string(static_cast<long long>(c.values[i])) + "\r\n";
+            b.curve.push_back({5.0 * static_cast<double>(i), c.values[i]});
+        }
+        ASSERT_TRUE(WriteFileAtomic((dir / "log.txt").string(), layers));
+        const std::string listPath = (dir / "list.txt").string();
+        ASSERT_TRUE(WriteFileAtomic(listPath, std::string("log.txt\r\nlog\r\n150 2 0 ") + std::to_string(c.normMode) +
+                                                  " 1 0 " + (c.logScale ? "1" : "0") + "\r\n"));
+        arcar listed;
+        ASSERT_TRUE(ReadBoreholeList(listPath, listed));
+        ASSERT_EQ(listed.size(), 1u);
+        ASSERT_EQ(listed[0].curve, b.curve);
+        PrepareBoreholeListRecords(listed);
+
+        arcar written{b};
+        const std::string crtPath = (dir / "log.crt").string();
+        ASSERT_TRUE(WriteCrtFile(crtPath, written, false));
+        arcar read;
+        ASSERT_EQ(ReadCrtFile(crtPath, read, {}), CrtReadResult::Read);
+        ASSERT_EQ(read.size(), 1u);
+
+        for (const arcar* list : {&listed, &read}) {
+            EXPECT_DOUBLE_EQ((*list)[0].valueRange[0], c.range[0]);
+            EXPECT_DOUBLE_EQ((*list)[0].valueRange[1], c.range[1]);
+            // A missing value is no point of the drawn curve.
+            for (const complex& p : (*list)[0].normCurve) EXPECT_FALSE(p.im == M) << p.re;
+        }
+    }
 }
 
 TEST_F(CrtFile, ALogScaledCurveIsDrawnWhereTheEditorDrawsIt) {

@@ -180,6 +180,25 @@ TEST_F(SectionBoreholes, CurvesOfOneDataIndexShareTheirRangeUnlessNormedOnTheirO
     EXPECT_DOUBLE_EQ(series(0).xValue(1), 120);
 }
 
+TEST_F(SectionBoreholes, AColumnOfTheSameDataIndexLeavesACurvesScaleAlone) {
+    // Column values (layer codes, a model's resistivity) are no measure of a log curve: only
+    // log curves share their scale, whatever a column of the same data index holds.
+    const carotagedata curve = logCurve(100, {{0, 10}, {5, 50}}, 10, 50);
+    for (const int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        carotagedata col = column(kind, 400, {{0, 0}, {10, 5000}}, {255, 255}, {3, 3});
+        col.dataIndex = curve.dataIndex;
+        col.valueRange = {0, 5000};
+        boreholes = {curve, col};
+        view->AttachBoreholes();
+        draw();
+        ASSERT_EQ(series(0).count(), 2);
+        // Column 80 to 120: 10 on its left edge, 50 on its right.
+        EXPECT_DOUBLE_EQ(series(0).xValue(0), 80);
+        EXPECT_DOUBLE_EQ(series(0).xValue(1), 120);
+    }
+}
+
 TEST_F(SectionBoreholes, ATurnedCurveTurnsAboutItsTopAndClosesAlongItsAxis) {
     carotagedata b = logCurve(500, {{0, 10}, {10, 50}}, 10, 50);
     b.angle = 30;
