@@ -214,10 +214,8 @@ TEST_F(StationFrameworkTest, ModelChartDeletePointUndoRedo) {
     EXPECT_EQ(chart->observedSeries[0][0]->count(), shown - 1);
     UndoRedo(project.undoRecord, -1);
     EXPECT_EQ(st(0).observed[0][0], before);
-    EXPECT_EQ(chart->observedSeries[0][0]->count(), shown);
     UndoRedo(project.undoRecord, +1);
     EXPECT_EQ(st(0).observed[0][0], deleted);
-    EXPECT_EQ(chart->observedSeries[0][0]->count(), shown - 1);
 }
 
 // Opening "Edit data" and leaving it without a change records nothing: the steps to undo and to

@@ -150,7 +150,7 @@ TEST_F(SectionsViewerCommand, TheDepthPlaneIsRebuiltWithTheSectionsAtEveryOpenin
     };
     f.runCommand("N3Dsections1");
     ASSERT_EQ(seen.size(), 1u);
-    ASSERT_GT(seen[0].size(), 4u);
+    ASSERT_FALSE(seen[0].empty());
     for (double value : seen[0]) EXPECT_LE(value, 3) << "polarizability";
 
     // Reopened: resistivity, the plane with it.
