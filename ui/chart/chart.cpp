@@ -522,15 +522,6 @@ QImage Chart::renderToImage(const QSize& size, qreal ratio) {
     if (size.isEmpty()) return image;
     onBeforeReplot();
     const QRect old = rect();
-    // Equal scales widen an axis to the picture's proportions: the window keeps its own ranges.
-    struct Range {
-        double minimum, maximum, increment;
-    };
-    Range kept[4];
-    for (int i = 0; i < 4; ++i) {
-        const AxisLook& l = axes_[i]->look();
-        kept[i] = {l.minimum, l.maximum, l.increment};
-    }
     // Two passes: the ticks depend on the axis lengths, the margins on the tick labels.
     setViewport(QRect(QPoint(0, 0), size));
     updateLayout();
@@ -541,13 +532,6 @@ QImage Chart::renderToImage(const QSize& size, qreal ratio) {
         // Hairlines widen with the picture, as everything else does.
         if (ratio != 1) painter.setMode(QCPPainter::pmNonCosmetic);
         draw(&painter);
-    }
-    for (int i = 0; i < 4; ++i) {
-        AxisLook& l = axes_[i]->axisLook();
-        l.minimum = kept[i].minimum;
-        l.maximum = kept[i].maximum;
-        l.increment = kept[i].increment;
-        axes_[i]->applyMapping();
     }
     setViewport(old);
     updateLayout();
