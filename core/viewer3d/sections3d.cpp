@@ -178,6 +178,8 @@ bool FillSectionsFromProject(SectionViewerState& state, ProfileData& profile, Pr
     fill.showParameterChoice = largest > 0;
     if (fill.showParameterChoice) fill.parameterItems = {"Resistivity", "Polarizability"};
     ComputeSectionExtents(state);
+    // The depth plane crosses the new sections (the parameter shown is the first again).
+    BuildDepthPlane(state);
     return true;
 }
 

@@ -139,7 +139,8 @@ bool SectionFitsViewer(const SectionViewerState& state, const fdata& section, si
 std::string ViewerFullMessage(const std::string& fileName);
 
 // Replaces sections 1..last with one section per survey line of profile (the working copies
-// are stored first) and meshes them. Returns false, changing nothing, when there are no lines.
+// are stored first), meshes them and rebuilds the depth plane across them. Returns false,
+// changing nothing, when there are no lines.
 bool FillSectionsFromProject(SectionViewerState& state, ProfileData& profile, ProjectSectionsFill& fill);
 
 // Prepares section n after it was filled or read (sorting, relative depths, default vertices,

@@ -24,6 +24,8 @@
 #include "ui/grid/stringgrid.h"
 #include "ui/modal.h"
 #include "core/numerics/numtext.h"
+#include "core/project/dataedit.h"
+#include "core/project/modelundo.h"
 #include "core/project/project.h"
 #include "ui/viewkit/editroute.h"
 #include "views/station/chartsetup.h"
@@ -496,7 +498,7 @@ void Tedidfrm::SpeedButton2Click() {
     const auto& k4 = Series2->valueList("ind4").values;
     const auto& k5 = Series2->valueList("ind5").values;
     // The edited values go into the station, every view follows, and the station is visited
-    // again (its misfit anew): the apply is one undo step.
+    // again (its misfit anew): an apply that changes data is one undo step.
     DataEdit edit;
     for (int i = 0; i < Series2->count(); ++i) {
         const long k = std::lround(k3[i]), c = std::lround(k4[i]), p = std::lround(k5[i]);
@@ -507,7 +509,7 @@ void Tedidfrm::SpeedButton2Click() {
                                 excluded(i) ? NoValueMarker : Series2->yValue(i)});
     }
     edit.revisit = s;
-    editRoute().applyDataEdit(edit);
+    if (PrepareCurveEdit(edit)) editRoute().applyDataEdit(edit);
 }
 
 void Tedidfrm::SpeedButton9Click() { done(1); }
@@ -666,6 +668,20 @@ void Tedidfrm::resizeEvent(QResizeEvent* event) {
     const int left = static_cast<int>(std::lround(total * splitFraction_));
     abcBiSplit1->setSizes({left, std::max(1, total - left)});
     applyingSplit_ = false;
+}
+
+bool PrepareCurveEdit(DataEdit& edit) {
+    bool changes = false;
+    for (const PointChange& c : edit.changes) {
+        const double* datum = PointChangeTarget(project.profile, c);
+        if (datum != nullptr && *datum != c.value && !(IsMissing(*datum) && IsMissing(c.value))) {
+            changes = true;
+            break;
+        }
+    }
+    if (!changes) return false;
+    edit.recordBefore = !UndoShowsCurrentState(project.undoRecord);
+    return true;
 }
 
 }  // namespace quor

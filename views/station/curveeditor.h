@@ -32,6 +32,13 @@ class NearestPointTool;
 class StringGrid;
 class TMultiCurvePlot;
 
+struct DataEdit;
+
+// Readies an edit of the window's curve for the edit route: false when it would change no datum
+// (nothing is to be applied, and nothing recorded for undo); otherwise the state before it is
+// recorded first unless the undo record shows that state already.
+bool PrepareCurveEdit(DataEdit& edit);
+
 // One point of a curve handed to the editor.
 struct EditedCurvePoint {
     double x = 0, y = 0;       // the plot's abscissa and the value

@@ -317,7 +317,8 @@ void TMultiCurvePlot::editClickedCurve() {
     form->editable = display_.editableKinds[k];
     form->station = s;
     form->PrepareToShow();
-    editRoute().recordUndo();
+    // Undo records the curve only when the editor changes it (apply or OK): opening and
+    // cancelling leaves the undo and redo steps as they were.
     form->plot = this;
     const int result = form->Execute();
     form->plot = nullptr;
@@ -335,7 +336,7 @@ void TMultiCurvePlot::editClickedCurve() {
         edit.changes.push_back({s, kk, c, p, DataField::Observed, form->excluded(i) ? NoValueMarker : edited->yValue(i)});
     }
     edit.revisit = s;
-    editRoute().applyDataEdit(edit);
+    if (PrepareCurveEdit(edit)) editRoute().applyDataEdit(edit);
 }
 
 }  // namespace quor

@@ -281,6 +281,7 @@ void TDataTable::RefreshTable() {
     // Limits and states may have changed with the texts kept.
     refitColumns();
     viewport()->update();
+    emit modelShown();
 }
 
 void TDataTable::writeThicknessCell(int row) {
@@ -337,6 +338,7 @@ void TDataTable::RefreshEditedLayer(int paramIndex, int kind, int layer) {
             break;
         default: break;
     }
+    emit modelShown();
 }
 
 // ---- selection and commits ----

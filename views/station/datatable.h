@@ -86,6 +86,10 @@ public:
     // Applies the colours' font and cell height to the grid.
     void applyColors();
 
+signals:
+    // The grid shows the model of `station` anew (a whole refill or one edited layer).
+    void modelShown();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

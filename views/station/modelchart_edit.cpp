@@ -215,11 +215,13 @@ void TModelChart::PointMenuClick(int item) {
         edit.refreshKind = clickedKind;
         edit.observedOnly = true;
     } else {
-        // Deletion: the station's state is recorded first.
+        // Deletion: the station's state is recorded first, and the station is visited again
+        // (its misfit anew), which records the state after it, for redo.
         for (int p : points)
             edit.changes.push_back(
                 {clickedStation, clickedKind, clickedCurveIndex, p, DataField::Observed, NoValueMarker});
         edit.recordBefore = true;
+        edit.revisit = clickedStation;
     }
     editRoute().applyDataEdit(edit);
 }

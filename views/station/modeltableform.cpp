@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -236,6 +237,15 @@ TableFormContent::TableFormContent(QWidget* captionWindow, QWidget* parent) : QW
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         PageControl1Change();
         if (index == 1) TabSheet2Show();
+    });
+    // The limits page follows the model wherever it changed (an inversion, undo, another
+    // station, the model table) while it is the page shown; its own edits refill it themselves.
+    connect(DataTable1, &TDataTable::modelShown, this, [this] {
+        if (ownEdit_ || PageControl1->currentIndex() != 1) return;
+        const StationData* shown = DataTable1->shownStation();
+        if (shown == nullptr) return;
+        dragLayer = -1;
+        ShowLimitsOf(*shown);
     });
 
     // The keys of this window are its own: C, P, S, D, M and Esc go to the grid's key handler,
@@ -490,6 +500,11 @@ const arofboolM* TableFormContent::limitFixed() const {
 
 void TableFormContent::TabSheet2Show() {
     takeStation();
+    ShowLimitsOf(station);
+}
+
+void TableFormContent::ShowLimitsOf(const StationData& shown) {
+    if (&shown != &station) station = shown;
     // The quantities the station has: its parameter kinds and the thickness.
     const QSignalBlocker block(ComboBox2);
     const int keep = limitQuantity;
@@ -610,6 +625,7 @@ void TableFormContent::FillLimitsChart() {
 }
 
 void TableFormContent::sendRange(int element, double lower, double upper) {
+    const QScopedValueRollback own(ownEdit_, true);
     ModelTableEdit(project.currentStation, OpSetLimits, limitColumn(), element + 1, lower, upper, false, false);
 }
 
@@ -637,6 +653,7 @@ void TableFormContent::AdvStringGrid2CellValidate(int col, int row, QString& tex
 
 void TableFormContent::AdvStringGrid2CheckBoxClick(int col, int row, bool state) {
     if (filling_ || col != 4) return;
+    const QScopedValueRollback own(ownEdit_, true);
     ModelTableEdit(project.currentStation, state ? OpFix : OpUnfix, limitColumn(), row, 0, 0, false, false);
     takeStation();
 }

@@ -100,6 +100,9 @@ public:
     QMenu* PopupMenu1 = nullptr;
 
     void TabSheet2Show();
+    // The limits of a station's model in the page's grid and chart (the quantity kept when the
+    // station has it).
+    void ShowLimitsOf(const StationData& shown);
     void ComboBox2Change();
     void FillLimitsGrid();
     void FillLimitsChart();
@@ -133,6 +136,7 @@ private:
     std::vector<QToolButton*> captionButtons_;
     bool dragMoved_ = false;
     bool filling_ = false;
+    bool ownEdit_ = false;  // an edit of this page is being applied
 };
 
 }  // namespace quor

@@ -197,6 +197,69 @@ TEST_F(StationFrameworkTest, EditDataApplyThenOkIsOneUndoStep) {
     delete edidfrm.data();
 }
 
+// "Delete point" on the model chart, UnDo, ReDo: the point is deleted again.
+TEST_F(StationFrameworkTest, ModelChartDeletePointUndoRedo) {
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scoped(dialogs);
+    chart->resize(783, 324);
+    chart->replot();
+    const arofdoubleM before = st(0).observed[0][0];
+    ChartSeries* o = chart->observedSeries[0][0];
+    ASSERT_NE(o, nullptr);
+    const int shown = o->count();
+    chart->ClickSeries(o, 2, Qt::RightButton, Qt::NoModifier, 10, 10);
+    chart->PointMenuClick(12);  // "Delete point"
+    const arofdoubleM deleted = st(0).observed[0][0];
+    ASSERT_NE(deleted, before);
+    EXPECT_EQ(chart->observedSeries[0][0]->count(), shown - 1);
+    UndoRedo(project.undoRecord, -1);
+    EXPECT_EQ(st(0).observed[0][0], before);
+    UndoRedo(project.undoRecord, +1);
+    EXPECT_EQ(st(0).observed[0][0], deleted);
+}
+
+// Opening "Edit data" and leaving it without a change records nothing: the steps to undo and to
+// redo stay as they were.
+TEST_F(StationFrameworkTest, EditDataCancelledLeavesUndoAndRedoAsTheyWere) {
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scoped(dialogs);
+    plot->resize(783, 324);
+    for (int a = 0; a < 3; ++a) plot->UpdateAxes(a);
+    plot->replot();
+    // A step to redo: a deletion undone.
+    const arofdoubleM original = st(0).observed[0][0];
+    DataEdit deletion;
+    deletion.changes = {{0, 0, 0, 1, DataField::Observed, NoValueMarker}};
+    deletion.recordBefore = true;
+    deletion.revisit = 0;
+    edits.applyDataEdit(deletion);
+    const arofdoubleM deleted = st(0).observed[0][0];
+    ASSERT_NE(deleted, original);
+    UndoRedo(project.undoRecord, -1);
+    ASSERT_EQ(st(0).observed[0][0], original);
+    const auto counters = project.undoRecord.useCounters;
+    const int32_t cursor = project.undoRecord.cursor;
+    for (int answer : {0, 1}) {  // cancelled, then OK without a change
+        SCOPED_TRACE(answer);
+        bool opened = false;
+        dialogs.onExec = [&](QDialog*) {
+            opened = true;
+            return answer;
+        };
+        dialogs.popupAnswers.push_back("Edit data");
+        const QPointF point = plot->curveSeries[0][0]->pointPixel(1);
+        test::sendMouse(*plot, QEvent::MouseButtonPress, point, Qt::RightButton, Qt::RightButton);
+        test::sendMouse(*plot, QEvent::MouseButtonRelease, point, Qt::RightButton, Qt::NoButton);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(st(0).observed[0][0], original);
+        EXPECT_EQ(project.undoRecord.useCounters, counters);
+        EXPECT_EQ(project.undoRecord.cursor, cursor);
+    }
+    UndoRedo(project.undoRecord, +1);
+    EXPECT_EQ(st(0).observed[0][0], deleted);
+    delete edidfrm.data();
+}
+
 }  // namespace
 }  // namespace quor
 

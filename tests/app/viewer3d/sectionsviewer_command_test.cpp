@@ -1,10 +1,14 @@
 // The main window's "3D sections " with the program's own viewer: the project's lines become its
 // rows, the parameter choice follows the stations, and the viewer stays embedded. One viewer
 // serves the program's life.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QTest>
+#include <QLineEdit>
 #include <QToolButton>
+
+#include <functional>
 
 #include "app/application.h"
 #include "app/optionscommands.h"
@@ -106,6 +110,62 @@ TEST_F(SectionsViewerCommand, ResistivityAloneHidesTheParameterChoice) {
     };
     f.runCommand("N3Dsections1");
     EXPECT_TRUE(choiceHidden);
+}
+
+// The depth plane's values (its crossing points).
+std::vector<double> PlaneValues(const SectionViewerState& state) {
+    std::vector<double> values;
+    const arp3d& p = state.sections.empty() ? arp3d{} : state.sections[0].points;
+    for (size_t m = 1; m <= state.planePointCount && m < p.size(); ++m) values.push_back(p[m].value);
+    return values;
+}
+
+// The viewer is filled anew at every opening: the depth plane, left on, is rebuilt with the
+// sections (resistivity again after polarizability was shown, the models as they are now).
+TEST_F(SectionsViewerCommand, TheDepthPlaneIsRebuiltWithTheSectionsAtEveryOpening) {
+    std::vector<StationData> st;
+    for (int i = 0; i < 4; ++i) st.push_back(Station3d(0, {100, 10, 1000}, {1, 2, 3}));
+    test::installProject(std::move(st), 0);
+    project.profile.lines.push_back({{0, 1}, {{0, 0}, {60, 0}}, {0, 60}});
+    project.profile.lines.push_back({{2, 3}, {{0, 50}, {60, 50}}, {0, 60}});
+    TMainForm& f = makeForm();
+    std::vector<std::vector<double>> seen;
+    std::function<void(Tsect3dfrm&)> act;
+    dialogs.onExec = [&](QDialog* d) {
+        auto* v = dynamic_cast<Tsect3dfrm*>(d);
+        if (!v) return 0;
+        if (act) act(*v);
+        seen.push_back(PlaneValues(v->viewerState()));
+        return 0;
+    };
+    // First opening: the plane on at 10 below the ground, then polarizability shown.
+    act = [](Tsect3dfrm& v) {
+        v.Edit1->setText(QStringLiteral("10"));
+        v.CheckBox1->setChecked(true);
+        v.CheckBox1Click();
+        v.SpeedButton9->setChecked(true);
+        v.SpeedButton9Click();
+        v.ComboBox1->setCurrentIndex(1);
+        v.ParameterChange(1);
+    };
+    f.runCommand("N3Dsections1");
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_FALSE(seen[0].empty());
+    for (double value : seen[0]) EXPECT_LE(value, 3) << "polarizability";
+
+    // Reopened: resistivity, the plane with it.
+    act = nullptr;
+    f.runCommand("N3Dsections1");
+    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_EQ(seen[1].size(), seen[0].size());
+    for (double value : seen[1]) EXPECT_GE(value, 10) << "resistivity";
+
+    // A model changed (as an inversion changes it): the plane shows the new one.
+    for (StationData& s : project.profile.stations.items()) s.params[0] = {200, 20, 2000};
+    f.runCommand("N3Dsections1");
+    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen[2].size(), seen[1].size());
+    for (size_t i = 0; i < seen[2].size(); ++i) EXPECT_NEAR(seen[2][i], 2 * seen[1][i], 1e-9 * seen[1][i]) << i;
 }
 
 // What a shown viewer offers: its file buttons, its rows and its parameter choice.

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include "app/mainform.h"
 #include "app/qthost.h"
+#include "app/views/layout.h"
 #include "app/views/modelcommands.h"
 #include "app/views/viewregistry.h"
 #include "core/project/modelundo.h"
@@ -19,7 +21,11 @@
 #include "modelling/inversion_fixtures.h"
 #include "modelling/stationcompute.h"
 #include "modelling/stationinversion.h"
+#include "core/numerics/numtext.h"
+#include "ui/chart/chartseries.h"
+#include "ui/grid/stringgrid.h"
 #include "views/section/pseudosection.h"
+#include "views/station/modeltableform.h"
 #include "scripted_dialogs.h"
 
 namespace quor {
@@ -134,6 +140,46 @@ TEST_F(InversionRun, ToEndThroughTheWindowEndsWithTheModelsOfARunWithoutWindows)
         if (p != nullptr && p->station == Stations - 1) ++charts;
     EXPECT_GT(charts, 0);
     EXPECT_EQ(form->statusPanelText(3).toStdString(), FormatStationError(station(Stations - 1)));
+}
+
+// The "Limits" page of the model table, shown while the current station is inverted, lists and
+// draws the fitted model, not the start model.
+TEST_F(InversionRun, TheLimitsPageShownFollowsTheInversion) {
+    install();
+    form->qtHost()->createLayout(ProgramStyle);
+    QApplication::processEvents();
+    ASSERT_NE(tableForm, nullptr);
+    auto* table = tableForm->findChild<TableFormContent*>();
+    ASSERT_NE(table, nullptr);
+    table->PageControl1->setCurrentIndex(1);  // resistivity first
+    auto listed = [&] {
+        QStringList values;
+        for (int r = 1; r < table->AdvStringGrid2->rowCount(); ++r) values << table->AdvStringGrid2->cell(1, r);
+        return values;
+    };
+    auto drawn = [&] {
+        arofdoubleM values;
+        for (int i = 0; i < table->Series10->count(); i += 2) values.push_back(table->Series10->xValue(i));
+        return values;
+    };
+    auto model = [&] {
+        QStringList values;
+        for (double v : station(0).params[0]) values << QString::fromStdString(FloatToTextDigits(1, true, v));
+        return values;
+    };
+    const arofdoubleM start = station(0).params[0];
+    ASSERT_EQ(listed(), model());
+    InversionButtonDown(form.get(), Qt::LeftButton);  // the current station
+    QApplication::processEvents();
+    EXPECT_FALSE(form->busy());
+    ASSERT_EQ(project.currentStation, 0);
+    ASSERT_NE(station(0).params[0], start);
+    EXPECT_EQ(listed(), model());
+    EXPECT_EQ(drawn(), station(0).params[0]);
+    // Undo gives the start model back, on the page too.
+    UndoRedo(project.undoRecord, -1);
+    ASSERT_EQ(station(0).params[0], start);
+    EXPECT_EQ(listed(), model());
 }
 
 TEST_F(InversionRun, TheModelSectionShowsTheModelsOfTheRun) {

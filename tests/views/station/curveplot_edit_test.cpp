@@ -276,7 +276,8 @@ TEST_F(CurvePlotEditTest, EditDataThenCancelChangesNothing) {
     menu(0, 1, 2, "Edit data");
     EXPECT_EQ(dialogs.kinds().count("exec"), 1);
     EXPECT_EQ(st(0).observed, before);
-    EXPECT_EQ(undoEntries(), 1);
+    // Nothing changed: nothing recorded for undo.
+    EXPECT_EQ(undoEntries(), 0);
 }
 
 TEST_F(CurvePlotEditTest, EditDataApplyThenOkWritesTheEditorsOwnSpacings) {
@@ -306,7 +307,9 @@ TEST_F(CurvePlotEditTest, EditDataApplyThenOkWritesTheEditorsOwnSpacings) {
     // Hand-checked: curve 1 was 30, 60, 90, 120, 150, 180.
     EXPECT_EQ(observed(0, 1), (arofdoubleM{30, NoValueMarker, 90, 120, 123, 180}));
     EXPECT_EQ(observed(0, 0), (arofdoubleM{10, 20, 30, 40, 50, 60}));
-    EXPECT_EQ(undoEntries(), 1);
+    // The state before the apply and the one before OK's change (this route records nothing at
+    // the visit that follows each).
+    EXPECT_EQ(undoEntries(), 2);
     EXPECT_EQ(recorder.calls.back(), "goto 0 1");
     delete edidfrm.data();
 }
