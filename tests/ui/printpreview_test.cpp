@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -15,6 +17,7 @@
 
 #include "ui/chart/chart.h"
 #include "ui/chart/printpreview.h"
+#include "core/project/project.h"
 #include "core/settings/inifile.h"
 #include "scripted_dialogs.h"
 
@@ -403,10 +406,14 @@ TEST(PrintPreview, PdfKeepsTheChartsProportionsAndTheChosenOrientation) {
         const QString name = dir.path() + "/chart.pdf";
         QString error;
         ASSERT_TRUE(form.TeePreviewPanel1->PrintToPdf(name, &error)) << error.toStdString();
-        // Laid out with the proportions of its place on the page.
+        // A proportional chart is laid out at its own size, as it looks on the screen; a stretched
+        // one with the proportions of its place on the page.
         const QRect place = chart->previewRect;
         ASSERT_FALSE(place.isEmpty());
-        EXPECT_NEAR(double(chart->laidOut.width()) / chart->laidOut.height(), double(place.width()) / place.height(), 0.02);
+        if (c.proportional)
+            EXPECT_EQ(chart->laidOut, QSize(400, 100));
+        else
+            EXPECT_NEAR(double(chart->laidOut.width()) / chart->laidOut.height(), double(place.width()) / place.height(), 0.02);
 
         QPdfDocument pdf;
         ASSERT_EQ(pdf.load(name), QPdfDocument::Error::None);
@@ -437,6 +444,122 @@ TEST(PrintPreview, PdfKeepsTheChartsProportionsAndTheChosenOrientation) {
         EXPECT_NEAR(double(onPage.left()) / image.width(), double(onPaper.left()) / shown.width(), 0.01);
         EXPECT_NEAR(double(onPage.top()) / image.height(), double(onPaper.top()) / shown.height(), 0.01);
     }
+}
+
+// Turning the page fits a proportional chart again from the margins the user gave, not from the
+// last fit: after Landscape, Portrait, Landscape, Portrait the chart has the place a freshly opened
+// preview gives it in that orientation, the fields show the user's margins, and the PDF printed
+// then has the chart as large as a fresh one.
+TEST(PrintPreview, TurningThePageFitsAProportionalChartFromTheUsersMargins) {
+    QTemporaryDir dir;
+    const PrintMargins cases[] = {{0, 0, 0, 0}, {10, 5, 20, 15}};
+    for (const PrintMargins& m : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(m.left).arg(m.top).arg(m.right).arg(m.bottom).toStdString());
+        // The place a fresh preview gives the chart in each orientation.
+        QRect fresh[3];
+        for (int orientation : {1, 2}) {
+            FakePanel chart(Qt::red, QSize(400, 100));
+            chart.printMargins = m;
+            TChartPreview form;
+            form.TeePreviewPanel1->SetPanel(&chart);
+            form.TeePreviewPanel1->resize(600, 600);
+            form.TeePreviewPanel1->Orientation = orientation;
+            form.refreshControls();
+            if (form.TeePreviewPanel1->printer()) GTEST_SKIP() << "a printer is installed: its page is the paper";
+            form.TeePreviewPanel1->PaperImage();
+            fresh[orientation] = chart.previewRect;
+        }
+        ASSERT_NE(fresh[1], fresh[2]);
+
+        FakePanel chart(Qt::red, QSize(400, 100));
+        chart.printMargins = m;
+        TChartPreview form;
+        form.TeePreviewPanel1->SetPanel(&chart);
+        form.TeePreviewPanel1->resize(600, 600);
+        form.refreshControls();
+        ASSERT_TRUE(form.RBLandscape->isChecked());
+        form.TeePreviewPanel1->PaperImage();
+        EXPECT_EQ(chart.previewRect, fresh[2]);
+        for (QRadioButton* turn : {form.RBPortrait, form.RBLandscape, form.RBPortrait, form.RBLandscape}) {
+            turn->click();
+            const int orientation = turn == form.RBPortrait ? 1 : 2;
+            ASSERT_EQ(form.TeePreviewPanel1->Orientation, orientation);
+            form.TeePreviewPanel1->PaperImage();
+            EXPECT_EQ(chart.previewRect, fresh[orientation]) << orientation;
+            EXPECT_EQ(chart.printMargins, m);
+            EXPECT_TRUE(chart.printProportional);
+            EXPECT_TRUE(form.CBProp->isChecked());
+            EXPECT_EQ(form.SELeftMa->value(), m.left);
+            EXPECT_EQ(form.SETopMa->value(), m.top);
+            EXPECT_EQ(form.SERightMa->value(), m.right);
+            EXPECT_EQ(form.SEBotMa->value(), m.bottom);
+        }
+        EXPECT_FALSE(form.BReset->isEnabled());
+
+        // The PDF printed now: the chart spans the share of the page it spans on a fresh preview.
+        const QString name = dir.path() + "/turned.pdf";
+        QString error;
+        ASSERT_TRUE(form.TeePreviewPanel1->PrintToPdf(name, &error)) << error.toStdString();
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(name), QPdfDocument::Error::None);
+        const QImage rendered = pdf.render(0, pdf.pagePointSize(0).toSize());
+        QImage image(rendered.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).drawImage(0, 0, rendered);
+        QRect red;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor q(image.pixel(x, y));
+                if (q.red() > 200 && q.green() < 60 && q.blue() < 60) red |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(red.isEmpty());
+        const QRect paper = form.TeePreviewPanel1->paperRect();
+        EXPECT_NEAR(double(red.width()) / image.width(), double(fresh[2].width()) / paper.width(), 0.02);
+        EXPECT_NEAR(double(red.height()) / image.height(), double(fresh[2].height()) / paper.height(), 0.02);
+    }
+}
+
+// "Print to PDF file" offers the page's name, else the caption of the chart's window, as a PDF
+// file in the folder of the project's data file.
+TEST(PrintPreview, PrintToPdfFileOffersThePagesNameInTheDataFolder) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("day.qlf");
+    {
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("data\n");
+    }
+    struct Case {
+        const char* title;    // the page's name
+        const char* caption;  // the caption of the chart's window
+        bool withData;
+        QString offered;
+    };
+    const Case cases[] = {
+        {"day - station S1", "Model editor", true, dir.filePath("day - station S1.pdf")},
+        {"", "Pseudo&section", true, dir.filePath("Pseudosection.pdf")},
+        {"", "Section: line 1/2", true, dir.filePath("Section_ line 1_2.pdf")},
+        {"", "Model editor", false, QStringLiteral("Model editor.pdf")},
+    };
+    const std::string savedData = project.profile.fileName;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered.toStdString());
+        project.profile.fileName = c.withData ? data.toStdString() : std::string();
+        test::ScriptedDialogs d;
+        test::ScopedDialogs scope(d);
+        QWidget window;
+        window.setWindowTitle(QString::fromUtf8(c.caption));
+        auto* chart = new FakePanel(Qt::red);
+        chart->setParent(&window);
+        TChartPreview form;
+        form.TeePreviewPanel1->SetPanel(chart);
+        form.TeePreviewPanel1->Title = QString::fromUtf8(c.title);
+        form.refreshControls();
+        form.BPdfClick();
+        ASSERT_EQ(d.kinds(), QStringList{"save"});
+        EXPECT_EQ(d.calls.back().extra, c.offered);
+    }
+    project.profile.fileName = savedData;
 }
 
 TEST(PrintPreview, PrintToPdfFileCancelledOrUnwritableLeavesNothing) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -27,6 +29,7 @@
 
 #include "ui/modal.h"
 #include "core/looks/fonttext.h"
+#include "core/project/project.h"
 #include "core/settings/inifile.h"
 
 namespace quor {
@@ -284,32 +287,38 @@ void TTeePreviewPanel::LoadPanels(IniFile& ini, const QString& name) {
     update();
 }
 
-void TTeePreviewPanel::adjustProportional(PrintPanel* panel) const {
-    // The panel keeps its own proportions, centred in the place its margins give (on a printer's
-    // page as on a PDF file's).
-    if (!panel->printProportional || paper_.isEmpty())
-        return;
-    const QSize own = panel->panelSize();
+QRect ProportionalPlace(const QRect& paper, const PrintPanel& panel) {
+    const QRect place = PanelPlace(paper, panel.printMargins);
+    if (!panel.printProportional || place.width() <= 0 || place.height() <= 0)
+        return place;
+    const QSize own = panel.panelSize();
     if (own.width() <= 0 || own.height() <= 0)
-        return;
-    QRect place = PanelPlace(paper_, panel->printMargins);
+        return place;
+    const QSize fit = own.scaled(place.size(), Qt::KeepAspectRatio);
+    return QRect(place.left() + (place.width() - fit.width()) / 2, place.top() + (place.height() - fit.height()) / 2,
+                 fit.width(), fit.height());
+}
+
+QSize PanelLayoutSize(const PrintPanel& panel, const QSize& place) {
     if (place.width() <= 0 || place.height() <= 0)
-        return;
-    QSize fit = own.scaled(place.size(), Qt::KeepAspectRatio);
-    QRect r(place.left() + (place.width() - fit.width()) / 2, place.top() + (place.height() - fit.height()) / 2,
-            fit.width(), fit.height());
-    const double W = paper_.width(), H = paper_.height();
-    panel->printMargins.left = roundEven(100.0 * (r.left() - paper_.left()) / W);
-    panel->printMargins.right = roundEven(100.0 * (rightOf(paper_) - rightOf(r)) / W);
-    panel->printMargins.top = roundEven(100.0 * (r.top() - paper_.top()) / H);
-    panel->printMargins.bottom = roundEven(100.0 * (bottomOf(paper_) - bottomOf(r)) / H);
+        return QSize();
+    QSize own = panel.panelSize();
+    if (own.width() <= 0 || own.height() <= 0)
+        own = QSize(640, 480);
+    // A proportional panel is laid out at its own size; one stretched by its margins at its
+    // place's shape with its own area, so that the text keeps about its share of the panel.
+    if (panel.printProportional)
+        return own;
+    const double placeRatio = double(place.width()) / place.height();
+    const double area = double(own.width()) * own.height();
+    const double h = std::sqrt(area / placeRatio);
+    return QSize(std::max(1, roundEven(h * placeRatio)), std::max(1, roundEven(h)));
 }
 
 QRect TTeePreviewPanel::placeOf(PrintPanel* panel) const {
     if (!panel)
         return PanelPlace(paper_, PrintMargins{});
-    adjustProportional(panel);
-    return PanelPlace(paper_, panel->printMargins);
+    return ProportionalPlace(paper_, *panel);
 }
 
 void TTeePreviewPanel::paintEvent(QPaintEvent*) {
@@ -365,12 +374,15 @@ void TTeePreviewPanel::paintPage(QPainter& p) {
                 p.setRenderHint(QPainter::SmoothPixmapTransform, SmoothBitmap);
                 p.drawImage(place, img);
             } else {
-                QImage img(place.size(), QImage::Format_RGB32);
-                img.fill(Qt::white);
-                {
-                    QPainter ip(&img);
-                    panel->renderPanel(ip, img.rect());
-                }
+                // Laid out as it is printed (a proportional panel at its own size), drawn with the
+                // place's pixels.
+                const QSize layout = PanelLayoutSize(*panel, place.size());
+                const qreal ratio =
+                    std::min(qreal(place.width()) / layout.width(), qreal(place.height()) / layout.height());
+                QImage img = panel->renderPanelImage(layout, std::max<qreal>(1, ratio));
+                if (img.size() != place.size())
+                    img = img.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                img.setDevicePixelRatio(1);
                 p.drawImage(place.topLeft(), img);
             }
         }
@@ -505,6 +517,26 @@ QString TTeePreviewPanel::documentTitle(const QString& fallback) const {
     return fallback;
 }
 
+QString TTeePreviewPanel::OfferedPdfName() const {
+    QString name = documentTitle(Panel() ? Panel()->panelName() : QString());
+    // A caption's shortcut marks are no part of the name, nor what a file name cannot hold.
+    name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    name.remove(QLatin1Char('&'));
+    name.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    name.replace(forbidden, QStringLiteral("_"));
+    name = name.trimmed();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("page");
+    const QString data = QString::fromStdString(project.profile.fileName);
+    const QFileInfo info(data);
+    if (data.isEmpty() || !info.isFile())
+        return name + QStringLiteral(".pdf");
+    return info.absoluteDir().filePath(name + QStringLiteral(".pdf"));
+}
+
 bool TTeePreviewPanel::Print(QPrinter& printer, QString* error) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
@@ -531,27 +563,19 @@ bool TTeePreviewPanel::Print(QPrinter& printer, QString* error) {
 }
 
 bool TTeePreviewPanel::paintPanels(QPainter& p, const QRect& paper, QString* error) {
-    // The places as the preview shows them (proportional panels fitted to the paper first).
-    paper_ = PaperRect(size(), pageSize());
     for (auto it = panels_.rbegin(); it != panels_.rend(); ++it) {
         PrintPanel* panel = *it;
-        const QRect shown = placeOf(panel);
-        const QRect place = PanelPlace(paper, panel->printMargins);
+        // The place as the preview shows it, on this paper.
+        const QRect place = ProportionalPlace(paper, *panel);
         if (place.width() > 0 && place.height() > 0) {
             if (panel->usePicture && !panel->picture.isNull()) {
                 p.drawImage(place, panel->picture);
             } else if (!panel->usePicture) {
                 const double scale = (100 - std::clamp(panel->printResolution, -100, 0)) / 100.0;
-                // Laid out at the size the preview shows it (with the place's proportions, so
-                // nothing is stretched), drawn with as many pixels as the paper has there: what
-                // the preview shows at the sharpness of the printer or the PDF.
-                QSize own = shown.size();
-                if (own.width() <= 0 || own.height() <= 0) {
-                    own = panel->panelSize();
-                    if (own.isEmpty())
-                        own = QSize(640, 480);
-                    own = place.size().scaled(own, Qt::KeepAspectRatioByExpanding);
-                }
+                // Laid out as the preview lays it out (never at one shape and then stretched to
+                // another), drawn with as many pixels as the paper has there: what the preview
+                // shows at the sharpness of the printer or the PDF.
+                const QSize own = PanelLayoutSize(*panel, place.size());
                 const QSize sz(std::max(1, roundEven(own.width() * scale)), std::max(1, roundEven(own.height() * scale)));
                 const qreal ratio = std::clamp<qreal>(
                     std::min(qreal(place.width()) / sz.width(), qreal(place.height()) / sz.height()), 1, MaxPrintPixelRatio);
@@ -937,8 +961,9 @@ void TChartPreview::Button1Click() {
 void TChartPreview::BPdfClick() {
     if (!TeePreviewPanel1->Panel())
         return;
-    FileChoice f =
-        modal().saveFile(this, QStringLiteral("Print to PDF file"), QString(), QStringLiteral("PDF files|*.pdf"), 1);
+    const QString filter = QStringLiteral("PDF files|*.pdf");
+    FileChoice f = modal().saveFile(this, QStringLiteral("Print to PDF file"), QString(), filter, 1,
+                                    TeePreviewPanel1->OfferedPdfName());
     if (!f.accepted())
         return;
     QString name = f.fileName;

@@ -30,6 +30,14 @@ Qt::CursorShape PreviewZoneCursor(int zone);
 
 // Place of a panel on a paper rectangle (right and bottom exclusive) from its margins.
 QRect PanelPlace(const QRect& paper, const PrintMargins& m);
+// Place of a panel on a paper: that of its margins; a proportional panel keeps its own proportions,
+// centred in it. The margins stay as the user set them, so every fit starts from them.
+QRect ProportionalPlace(const QRect& paper, const PrintPanel& panel);
+// The size a panel is laid out at to be drawn into a place of the given size (on the preview or
+// on a printed page alike, so that both show the same picture): a proportional panel at its own
+// size, the look it has on the screen scaled to the place; a panel stretched by its margins at the
+// place's shape and the panel's own area.
+QSize PanelLayoutSize(const PrintPanel& panel, const QSize& place);
 // Paper rectangle inside a client area for a page of the given proportions.
 QRect PaperRect(const QSize& client, const QSizeF& page);
 
@@ -62,6 +70,9 @@ public:
     // panel placed on it as on the preview. The file is replaced only when it was written whole.
     // False with `error` on failure.
     bool PrintToPdf(const QString& fileName, QString* error = nullptr);
+    // The name "Print to PDF file" offers: the page's name (else the caption of the chart's
+    // window) with ".pdf", in the folder of the project's data file when it has one.
+    QString OfferedPdfName() const;
     // The page and resolution of that file.
     QPageLayout pdfPageLayout() const;
     int pdfResolution() const;
@@ -106,7 +117,6 @@ private:
     // The printed document's title: the page's name, the caption of the chart's window, else
     // fallback.
     QString documentTitle(const QString& fallback) const;
-    void adjustProportional(PrintPanel* panel) const;
     // Draws the panels, last to first, into their places on a paper of the painter's device.
     bool paintPanels(QPainter& p, const QRect& paper, QString* error);
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <cmath>
 
 #include "core/numerics/numtext.h"
+#include "core/project/project.h"
 #include "core/settings/messages.h"
 #include "ui/chart/axiseditor.h"
 #include "ui/chart/chart.h"
@@ -430,6 +432,7 @@ void Tsect3dfrm::OpenCommandLineFile() {
     SetFileMode();
     if (QFileInfo(fileName).suffix().toLower() == QLatin1String("prj")) {
         if (!OpenViewerProject(state_, fileName.toStdString())) return;
+        projectInUse_ = QFileInfo(fileName).absoluteFilePath();
     } else if (!LoadSectionIntoRow(1, fileName)) {
         return;
     }
@@ -520,7 +523,7 @@ void Tsect3dfrm::AdvStringGrid1MouseDown(int col, int row, Qt::MouseButton butto
         DrawLinesPlan();
     }
     if (embedded_ || button != Qt::RightButton || col > 1 || row < 1) return;
-    const FileChoice choice = modal().openFile(this, QStringLiteral("Open"), QString(), kResultFilter);
+    const FileChoice choice = modal().openFile(this, QStringLiteral("Open"), dialogFolder(), kResultFilter);
     if (!choice.accepted()) return;
     LoadSectionIntoRow(row, choice.fileName);
 }
@@ -542,6 +545,7 @@ bool Tsect3dfrm::LoadSectionIntoRow(int row, const QString& fileName) {
     }
     if (state_.sections.size() <= r) state_.sections.resize(r + 1);
     state_.sections[r] = std::move(read);
+    resultFileInUse_ = QFileInfo(fileName).absoluteFilePath();
     BuildSectionPoints(state_, r);
     RebuildSection(state_, r);
     // A file with a polarizability block offers both parameters.
@@ -594,9 +598,20 @@ void Tsect3dfrm::DeleteRow() {
 // ---- toolbar ----
 
 void Tsect3dfrm::OpenData() {
-    const FileChoice choice = modal().openFile(this, QStringLiteral("Open"), QString(), kProjectFilter);
+    const FileChoice choice = modal().openFile(this, QStringLiteral("Open"), dialogFolder(), kProjectFilter);
     if (!choice.accepted()) return;
-    OpenViewerProject(state_, choice.fileName.toStdString());
+    if (OpenViewerProject(state_, choice.fileName.toStdString()))
+        projectInUse_ = QFileInfo(choice.fileName).absoluteFilePath();
+}
+
+QString Tsect3dfrm::dialogFolder() const {
+    // The viewer project in use, else the result file loaded last, else the project's data.
+    for (const QString& file : {projectInUse_, resultFileInUse_, QString::fromStdString(project.profile.fileName)}) {
+        if (file.isEmpty()) continue;
+        const QFileInfo info(file);
+        if (info.absoluteDir().exists()) return info.absolutePath();
+    }
+    return QString();
 }
 
 void Tsect3dfrm::onProjectOpened(const std::vector<SectionGridRow>& rows) {
@@ -634,7 +649,7 @@ bool Tsect3dfrm::savePicture(const QString& fileName) {
 }
 
 void Tsect3dfrm::SaveData() {
-    const FileChoice choice = modal().saveFile(this, QStringLiteral("Save"), QString(), kSaveFilter);
+    const FileChoice choice = modal().saveFile(this, QStringLiteral("Save"), dialogFolder(), kSaveFilter, 1, projectInUse_);
     if (!choice.accepted()) return;
     bool ok = true;
     QString written;
@@ -651,6 +666,7 @@ void Tsect3dfrm::SaveData() {
         written = WithSuffix(choice.fileName, QStringLiteral(".prj"));
         view_->viewToState();
         ok = SaveViewerProject(state_, written.toStdString());
+        if (ok) projectInUse_ = QFileInfo(written).absoluteFilePath();
         break;
     }
     if (!ok) modal().message(this, windowTitle(), QStringLiteral("Cannot write ") + written);

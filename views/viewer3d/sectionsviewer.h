@@ -130,6 +130,10 @@ public:
 
     // ---- toolbar ----
     void OpenData();                         // SpeedButton4
+    // The folder the viewer's file dialogs start in: that of the viewer project in use (opened or
+    // saved), else of the result file loaded last, else of the project's data file; empty when
+    // there is none.
+    QString dialogFolder() const;
     void SaveData();                         // SpeedButton5
     void ParameterChange(int index);         // ComboBox1
     void SpeedButton9Click();                // depth plane
@@ -184,6 +188,8 @@ private:
     TChartPreview* previewForm_ = nullptr;
     QAction* panel2Action_ = nullptr;
     QString commandLineFile_;
+    QString projectInUse_;
+    QString resultFileInUse_;
 };
 
 }  // namespace quor

@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPdfDocument>
+#include <QPrinterInfo>
+#include <QRadioButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +20,7 @@
 
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/charttools.h"
+#include "ui/chart/printpreview.h"
 #include "ui/viewkit/displaystate.h"
 #include "app/views/viewrefresh.h"
 #include "core/project/project.h"
@@ -298,6 +302,85 @@ TEST_F(SectionMenu, SwitchesOfTheViewRedraw) {
     view->PopupMenuClick(1);
     EXPECT_EQ(dialogs.kinds(), QStringList{"exec"});
     EXPECT_TRUE(refills.empty());
+}
+
+// The box of the coloured section in a picture: the widest run of columns holding coloured pixels
+// (the colour bar stands apart to its right), and the rows of those columns holding them.
+QRect SectionBox(const QImage& image) {
+    auto coloured = [&](int x, int y) {
+        const QColor c(image.pixel(x, y));
+        return c.hsvSaturation() > 80 && c.value() > 60;
+    };
+    int bestLeft = -1, bestWidth = 0;
+    for (int x = 0, runLeft = -1; x <= image.width(); ++x) {
+        bool any = false;
+        for (int y = 0; x < image.width() && y < image.height() && !any; ++y) any = coloured(x, y);
+        if (any && runLeft < 0) runLeft = x;
+        if (!any && runLeft >= 0) {
+            if (x - runLeft > bestWidth) bestLeft = runLeft, bestWidth = x - runLeft;
+            runLeft = -1;
+        }
+    }
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = bestLeft; x >= 0 && x < bestLeft + bestWidth; ++x)
+            if (coloured(x, y)) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return bestWidth > 0 && top >= 0 ? QRect(bestLeft, top, bestWidth, bottom - top + 1) : QRect();
+}
+
+double Aspect(const QRect& r) { return r.height() > 0 ? double(r.width()) / r.height() : 0; }
+
+// A wide, low section printed from its own preview onto an A4 landscape PDF keeps the shape it has
+// on the screen (the preview shows it so too), its labels no larger a share of it than there.
+TEST_F(SectionMenu, PrintedToPdfTheSectionKeepsItsShapeOnTheScreen) {
+    auto view = makeView();
+    view->resize(1000, 250);
+    view->prepare();
+    const QImage screen = view->renderToImage(view->size());
+    const QRect onScreen = SectionBox(screen);
+    ASSERT_GT(onScreen.width(), 500);
+    const QString pdfName = dir.filePath("section.pdf");
+    QImage shown;
+    ScopedDialogs scope(dialogs);
+    dialogs.onExec = [&](QDialog* dlg) {
+        auto* form = static_cast<TChartPreview*>(dlg);
+        form->RBLandscape->click();
+        EXPECT_EQ(form->TeePreviewPanel1->Orientation, 2);
+        shown = form->TeePreviewPanel1->PaperImage();
+        dialogs.fileAnswers = {FileChoice{pdfName, 1}};
+        form->BPdf->click();
+        return 0;
+    };
+    view->PopupMenuClick(1);
+    ASSERT_EQ(dialogs.kinds(), (QStringList{"exec", "save"}));
+    if (QPrinterInfo::availablePrinterNames().size() > 0) GTEST_SKIP() << "a printer is installed: its page is the paper";
+
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(pdfName), QPdfDocument::Error::None);
+    const QSizeF page = pdf.pagePointSize(0);
+    EXPECT_GT(page.width(), page.height());
+    const QImage rendered = pdf.render(0, (page * 2).toSize());
+    QImage printed(rendered.size(), QImage::Format_RGB32);
+    printed.fill(Qt::white);
+    QPainter(&printed).drawImage(0, 0, rendered);
+    if (!qgetenv("QUOR_SHOTS").isEmpty()) {
+        const QString shots = QString::fromUtf8(qgetenv("QUOR_SHOTS"));
+        screen.save(shots + "/section-screen.png");
+        shown.save(shots + "/section-preview.png");
+        printed.save(shots + "/section-pdf.png");
+    }
+    const QRect onPage = SectionBox(printed), onPreview = SectionBox(shown);
+    ASSERT_FALSE(onPage.isEmpty());
+    ASSERT_FALSE(onPreview.isEmpty());
+    EXPECT_NEAR(Aspect(onPage) / Aspect(onScreen), 1.0, 0.1) << Aspect(onPage) << " on the page, " << Aspect(onScreen)
+                                                             << " on the screen";
+    EXPECT_NEAR(Aspect(onPreview) / Aspect(onScreen), 1.0, 0.1) << Aspect(onPreview) << " on the preview";
+    // The section spans the page's width as the chart spans the screen's.
+    EXPECT_NEAR(double(onPage.width()) / printed.width(), double(onScreen.width()) / screen.width(), 0.05);
 }
 
 }  // namespace

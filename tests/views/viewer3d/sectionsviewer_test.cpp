@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -21,6 +22,7 @@
 #include <fstream>
 
 #include "core/numerics/numtext.h"
+#include "core/project/project.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "scripted_dialogs.h"
@@ -537,6 +539,56 @@ TEST_F(Viewer, SaveAndOpenTheViewerProjectAndThePointTable) {
     // Cancelled dialogs change nothing.
     QTest::mouseClick(other.SpeedButton4, Qt::LeftButton);
     EXPECT_EQ(other.viewerState().sections.size(), 5u);
+}
+
+// The file dialogs start in the folder of the viewer project in use, else of the result file
+// loaded last, else of the project's data; Save offers the viewer project in use.
+TEST_F(Viewer, ItsFileDialogsStartInTheFolderOfTheFileInUse) {
+    QDir(dir.path()).mkpath("data");
+    QDir(dir.path()).mkpath("results");
+    QDir(dir.path()).mkpath("views");
+    const std::string savedData = project.profile.fileName;
+    project.profile.fileName = write("data/day.qlf", "data\n").toStdString();
+    struct Restore {
+        std::string data;
+        ~Restore() { project.profile.fileName = data; }
+    } restore{savedData};
+
+    // Nothing in use yet: the project's data folder.
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    ASSERT_EQ(dialogs.calls.back().kind, "open");
+    EXPECT_EQ(dialogs.calls.back().extra, dir.filePath("data"));
+    QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+    ASSERT_EQ(dialogs.calls.back().kind, "save");
+    EXPECT_EQ(dialogs.calls.back().extra, dir.filePath("data"));
+
+    // A result file loaded: its folder.
+    dialogs.fileAnswers.push_back({write("results/r1.q2d", ResultFile(100, 0, 150, 10)), 1});
+    press(1, 1, Qt::RightButton);
+    ASSERT_EQ(form->viewerState().sections.size(), 2u);
+    press(1, 1, Qt::RightButton);
+    EXPECT_EQ(dialogs.calls.back().extra, dir.filePath("results"));
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(dialogs.calls.back().extra, dir.filePath("results"));
+
+    // A viewer project saved: its folder, and Save offers it again.
+    dialogs.fileAnswers.push_back({dir.filePath("views/lines"), 1});
+    QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(dir.filePath("views/lines.prj")));
+    QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(dialogs.calls.back().extra, dir.filePath("views"));
+    press(1, 1, Qt::RightButton);
+    EXPECT_EQ(dialogs.calls.back().extra, dir.filePath("views"));
+    QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(dialogs.calls.back().extra, dir.filePath("views/lines.prj"));
+
+    // Another viewer that opens the project: the same.
+    Tsect3dfrm other;
+    dialogs.fileAnswers.push_back({dir.filePath("views/lines.prj"), 1});
+    QTest::mouseClick(other.SpeedButton4, Qt::LeftButton);
+    ASSERT_EQ(other.viewerState().sections.size(), 3u);
+    QTest::mouseClick(other.SpeedButton5, Qt::LeftButton);
+    EXPECT_EQ(dialogs.calls.back().extra, dir.filePath("views/lines.prj"));
 }
 
 // A viewer holding only the file loaded into row 1 saves it and opens again with it.
