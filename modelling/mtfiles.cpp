@@ -1,5 +1,6 @@
 #include "modelling/mtfiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@ namespace quor {
 namespace {
 
 const char* const kBadFile = "Error in data file";
+const char* const kNoMtData = "The file holds no MT data";
 
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -74,6 +76,15 @@ bool checkTarget(const po& state, std::string& error) {
         return false;
     }
     return true;
+}
+
+// The response of the station's model at the periods of samples; without a usable model the
+// samples keep no computed values.
+void computeForModel(const StationData& station, mtdata& samples) {
+    for (MtSample& s : samples) s.rhoComputed = s.phaseComputed = NoValueMarker;
+    const arofdoubleM& rho = station.params[0];
+    if (rho.empty() || station.thickness.size() + 1 < rho.size()) return;
+    MtForward1D(rho, station.thickness, samples);
 }
 
 }  // namespace
@@ -142,25 +153,27 @@ bool LoadMTDataText(po& state, std::string_view text, std::string& error) {
     if (!checkTarget(state, error)) return false;
     std::vector<typest> records;
     if (!ParseMtDataText(text, records, error)) return false;
-    if (!records.empty()) {
-        arofstrM posTexts;
-        arofboolM use;
-        for (const typest& r : records) {
-            posTexts.push_back(FloatToTextDigits(2, true, r.pos));
-            use.push_back(true);
-        }
-        host().editMtStationPositions(posTexts, use);
-        std::vector<typest> kept;
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (i < posTexts.size()) {
-                const double v = TextToFloatChecked(posTexts[i], true, 0, 0);
-                if (v != NoValueMarker) records[i].pos = v;
-            }
-            records[i].use = i < use.size() ? bool(use[i]) : true;
-            if (records[i].use) kept.push_back(records[i]);
-        }
-        records = std::move(kept);
+    if (std::none_of(records.begin(), records.end(), [](const typest& r) { return !r.per.empty(); })) {
+        error = kNoMtData;
+        return false;
     }
+    arofstrM posTexts;
+    arofboolM use;
+    for (const typest& r : records) {
+        posTexts.push_back(FloatToTextDigits(2, true, r.pos));
+        use.push_back(true);
+    }
+    host().editMtStationPositions(posTexts, use);
+    std::vector<typest> kept;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i < posTexts.size()) {
+            const double v = TextToFloatChecked(posTexts[i], true, 0, 0);
+            if (v != NoValueMarker) records[i].pos = v;
+        }
+        records[i].use = i < use.size() ? bool(use[i]) : true;
+        if (records[i].use) kept.push_back(records[i]);
+    }
+    records = std::move(kept);
     ProfileData& profile = state.profile;
     for (const typest& r : records) {
         // A position that received no block carries no samples: keep what the station had.
@@ -237,12 +250,16 @@ bool LoadMDFDataText(po& state, std::string_view text, std::string_view fileName
         if (per.size() == rho.size() && per.size() >= 2)
             blocks.push_back({pos, rho, pha.empty() ? arofdoubleM(rho.size(), NoValueMarker) : pha});
     }
+    if (blocks.empty()) {
+        error = kNoMtData;
+        return false;
+    }
     ProfileData& profile = state.profile;
     for (const Block& b : blocks) {
         const int station = NearestLineStation(profile, b.pos);
         if (station < 0) continue;
-        mtdata samples = profile.lineStations[static_cast<size_t>(station)].mtSamples;
-        samples.resize(nper);  // samples that existed keep their computed values
+        // The samples are made anew: computed values of earlier samples belong to other periods.
+        mtdata samples(nper);
         for (size_t k = 0; k < nper; ++k) {
             samples[k].period = per[k];
             samples[k].rhoObserved = b.rho[k];
@@ -250,6 +267,7 @@ bool LoadMDFDataText(po& state, std::string_view text, std::string_view fileName
             samples[k].weight = 1.0;
         }
         SortMtSamples(samples);
+        computeForModel(profile.lineStations[static_cast<size_t>(station)], samples);
         storeSamples(profile, station, samples);
     }
     refreshAfterLoad(state);

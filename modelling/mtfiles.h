@@ -26,7 +26,9 @@ bool ParseMtDataText(std::string_view text, std::vector<typest>& records, std::s
 
 // Reads the file, lets the user check the block positions (host), attaches each block to the
 // nearest station of the current line of state and refreshes the views. Nothing changes when
-// the file cannot be read or is malformed (false, error set).
+// the file cannot be read, is malformed or holds no block of samples (false, error set).
+// "Load MT data" samples start without computed values; the samples of an MDF block get the
+// response of their station's model.
 bool LoadMTData(po& state, const std::string& path, std::string& error);
 bool LoadMDFData(po& state, const std::string& path, std::string& error);
 // The same on text already in memory; fileName decides the ".m2d" form of MDF files.

@@ -213,5 +213,27 @@ TEST_F(MtPlotTest, StationsPositionsAreCheckedInTheGrid) {
     EXPECT_TRUE(form->toolWindow(4)->isVisible());
 }
 
+// A file that holds no MT data, chosen in either command: the message says so, in front of the
+// main window, and no station's samples change; the MT plot is not opened.
+TEST_F(MtPlotTest, AFileWithoutMtDataIsRefusedWithAMessage) {
+    const std::string notes = path("notes.txt");
+    std::ofstream(notes) << "Survey of the day\nweather fine\n";
+    for (const char* command : {"LoadMTdata1", "LoadMDF1"}) {
+        SCOPED_TRACE(command);
+        project.profile.lineStations[0].mtSamples.clear();
+        current().mtSamples = {sample(0.1, 100, 110, 40, 42), sample(1, 120, 115, 38, 37)};
+        dialogs.calls.clear();
+        dialogs.fileAnswers.push_back({QString::fromStdString(notes)});
+        form->runCommand(command);
+        ASSERT_EQ(dialogs.kinds(), QStringList({"open", "message"}));
+        EXPECT_EQ(dialogs.calls[1].text, "The file holds no MT data");
+        EXPECT_EQ(dialogs.calls[1].parent, form.get());
+        EXPECT_TRUE(project.profile.lineStations[0].mtSamples.empty());
+        ASSERT_EQ(current().mtSamples.size(), 2u);
+        EXPECT_EQ(current().mtSamples[1].rhoComputed, 115);
+        EXPECT_FALSE(form->toolWindow(4)->isVisible());
+    }
+}
+
 }  // namespace
 }  // namespace quor

@@ -21,6 +21,7 @@
 
 #include "app/application.h"
 #include "app/boundarytool.h"
+#include "app/mtplot.h"
 #include "app/optionscommands.h"
 #include "app/views/layout.h"
 #include "app/views/viewrefresh.h"
@@ -31,7 +32,9 @@
 #include "core/project/modelundo.h"
 #include "mainform_fixture.h"
 #include "modelling/engine_registration.h"
+#include "modelling/stationcompute.h"
 #include "test_support.h"
+#include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartseries.h"
 #include "views/boreholes/boreholeeditor.h"
@@ -676,6 +679,66 @@ TEST_F(Walkthrough, UndoAndRedoOfADeletedPointRefillThePseudoSection) {
     rightClick(f.button("SpeedButton10"));  // ReDo
     ASSERT_TRUE(IsMissing(station(10).observed[0][0].back()));
     EXPECT_EQ(ps->pointCount, deleted);
+}
+
+// MT data at a station inverted with them: an MDF file of other periods loaded over them shows
+// the response of the station's model at its own periods, and the MT plot's misfit is the one it
+// shows again after the project is saved and opened again.
+TEST_F(Walkthrough, MdfDataOverInvertedSamplesShowTheMisfitOfTheirOwnPeriods) {
+    maxiter = 3;
+    eps_Alarm = 1e9;
+    jointInversion = true;
+    TMainForm& f = startProgram({"QuorIP1D"});
+    openFromMenu(path("day.qlf"));
+    ASSERT_EQ(lineSize(), 12);
+    for (int i = 0; i < 4; ++i) typeKey(Qt::Key_Right);
+    ASSERT_EQ(project.currentStation, 4);
+    const std::string pos = QString::number(station(4).linePos / 1000.0, 'g', 12).toStdString();
+
+    // Eleven periods from 0.001 s in the keyword form, the positions dialog taken as offered.
+    std::ofstream(path("a05.txt")) << "pos " << pos << "\n"
+                                   << "per 0.001 0.00316 0.01 0.0316 0.1 0.316 1 3.16 10 31.6 100\n"
+                                   << "app.res 20 22 25 30 38 50 65 80 95 110 120\n"
+                                   << "phase 44 43 41 38 36 35 36 38 41 43 44\n";
+    dialogs.onExec = [](QDialog*) { return 1; };
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("a05.txt")), 1});
+    f.runCommand("LoadMTdata1");
+    dialogs.onExec = nullptr;
+    ASSERT_EQ(station(4).mtSamples.size(), 11u);
+    typeKey(Qt::Key_Space);  // the station inverted with its MT samples
+    TMtPlot* plot = f.toolWindow(4)->findChild<TMtPlot*>();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_TRUE(f.toolWindow(4)->isVisible());
+    ASSERT_EQ(plot->Chart2->title()->lines.size(), 2);
+
+    // Six periods from 0.001 to 100 s in the MDF form.
+    std::ofstream(path("a05.mdf")) << "0.001 0.01 0.1 1 10 100\n{\nA05\n"
+                                   << pos << "\n"
+                                   << "21 26 40 66 96 121 ro_a\n"
+                                   << "43 40 36 36 41 44 phi\n}\n";
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("a05.mdf")), 1});
+    f.runCommand("LoadMDF1");
+    ASSERT_EQ(station(4).mtSamples.size(), 6u);
+    StationData fresh = station(4);
+    for (MtSample& m : fresh.mtSamples) m.rhoComputed = m.phaseComputed = NoValueMarker;
+    ComputeMtResponse(fresh);
+    for (size_t k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(station(4).mtSamples[k].rhoComputed, fresh.mtSamples[k].rhoComputed);
+        EXPECT_EQ(station(4).mtSamples[k].phaseComputed, fresh.mtSamples[k].phaseComputed);
+    }
+    const QStringList loaded = plot->Chart2->title()->lines;
+    ASSERT_EQ(loaded.size(), 2);
+
+    dialogs.calls.clear();
+    saveFromMenu(path("mt.qlp"));
+    openFromMenu(path("mt.qlp"));
+    ASSERT_EQ(dialogs.kinds(), QStringList({"save", "open"}));
+    ASSERT_EQ(f.windowTitle(), "QuorIP1D [" + QString::fromStdString(path("mt.qlp")) + "]");
+    for (int i = 0; i < 12 && project.currentStation < 4; ++i) typeKey(Qt::Key_Right);
+    ASSERT_EQ(project.currentStation, 4);
+    ASSERT_EQ(station(4).mtSamples.size(), 6u);
+    EXPECT_EQ(plot->Chart2->title()->lines, loaded);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/settings/headless_host.h"
+#include "modelling/mt1d.h"
+#include "modelling/stationcompute.h"
 
 namespace quor {
 namespace {
@@ -138,13 +142,115 @@ TEST(LoadMDFData, RowsWeightsAndCarriedPhases) {
     EXPECT_EQ(a[0].rhoObserved, 12);
     EXPECT_EQ(a[1].rhoObserved, 15);
     EXPECT_EQ(a[0].phaseObserved, 50);
-    EXPECT_EQ(a[0].rhoComputed, 77.0);  // existing sample keeps its computed value
-    EXPECT_EQ(a[1].rhoComputed, 0.0);
+    // The samples of a station without a model have no computed values, whatever it had before.
+    for (const MtSample& m : a) {
+        EXPECT_EQ(m.rhoComputed, NoValueMarker);
+        EXPECT_EQ(m.phaseComputed, NoValueMarker);
+    }
     const mtdata& b = state.profile.lineStations[0].mtSamples;
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].rhoObserved, NoValueMarker);  // the word "ro_a" itself
     EXPECT_EQ(b[1].rhoObserved, 12);
     EXPECT_EQ(b[1].phaseObserved, 60);  // phases carried over from the previous block
+}
+
+// A block loaded over samples of other periods: the station's samples carry the response of
+// its model at the new periods, the same a fresh computation (as after reopening) gives, and
+// nothing of the old periods' computed values.
+TEST(LoadMDFData, BlockOverOtherPeriodsGetsTheResponseOfTheModel) {
+    ScopedHeadlessHost h;
+    po state;
+    for (int i = 0; i < 2; ++i) state.profile.stations.push_back(StationData{});
+    state.profile.lines.push_back({{1, 0}, {}, {0, 1000}});
+    state.profile.lineStations.push_back(state.profile.stations[1]);
+    state.profile.lineStations.push_back(state.profile.stations[0]);
+    state.profile.lineStations[1].linePos = 1000;
+    StationData& st = state.profile.lineStations[1];
+    st.params[0] = {10, 300, 1000};
+    st.thickness = {40, 200};
+    // Eleven periods from 0.001 s, with their computed response.
+    for (int k = 0; k < 11; ++k) st.mtSamples.push_back(MtSample{0.001 * std::pow(10.0, 0.5 * k), 50.0, 0, 1, 40.0, 0});
+    MtForward1D(st.params[0], st.thickness, st.mtSamples);
+    const mtdata old = st.mtSamples;
+    // Six periods from 0.001 to 100 s, the first for the station with the model, the second for
+    // the station without one.
+    const char* text =
+        "0.001 0.01 0.1 1 10 100\n"
+        "{\nheader\n1\n"
+        "11 12 13 14 15 16 ro_a\n"
+        "41 42 43 44 45 46 phi\n"
+        "}\n"
+        "{\nheader\n0\n"
+        "21 22 23 24 25 26 ro_a\n"
+        "}\n";
+    std::string error;
+    ASSERT_TRUE(LoadMDFDataText(state, text, "b.mdf", error)) << error;
+    const mtdata& a = state.profile.lineStations[1].mtSamples;
+    ASSERT_EQ(a.size(), 6u);
+    StationData fresh = state.profile.lineStations[1];
+    for (MtSample& m : fresh.mtSamples) m.rhoComputed = m.phaseComputed = NoValueMarker;
+    ComputeMtResponse(fresh);
+    for (size_t k = 0; k < a.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(a[k].rhoObserved, 11.0 + double(k));
+        EXPECT_EQ(a[k].phaseObserved, 41.0 + double(k));
+        EXPECT_EQ(a[k].rhoComputed, fresh.mtSamples[k].rhoComputed);
+        EXPECT_EQ(a[k].phaseComputed, fresh.mtSamples[k].phaseComputed);
+        // From the second period on the old samples were of other periods.
+        if (k > 0) {
+            EXPECT_NE(a[k].rhoComputed, old[k].rhoComputed);
+            EXPECT_NE(a[k].phaseComputed, old[k].phaseComputed);
+        }
+    }
+    // The survey's record of the station holds the same samples.
+    const mtdata& record = state.profile.stations[0].mtSamples;
+    ASSERT_EQ(record.size(), 6u);
+    EXPECT_EQ(record[5].phaseComputed, a[5].phaseComputed);
+    // Without a model there is nothing to compute.
+    const mtdata& b = state.profile.lineStations[0].mtSamples;
+    ASSERT_EQ(b.size(), 6u);
+    for (const MtSample& m : b) {
+        EXPECT_EQ(m.rhoComputed, NoValueMarker);
+        EXPECT_EQ(m.phaseComputed, NoValueMarker);
+    }
+}
+
+// A file that holds no block of samples is refused with a message; nothing changes, not even
+// the views.
+TEST(LoadMtFiles, FileWithoutMtDataIsRefusedAndChangesNothing) {
+    struct Case {
+        const char* name;
+        bool mdf;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"two lines of text", false, "Survey notes\nnothing else\n"},
+        {"empty", false, ""},
+        {"positions without samples", false, "pos 0\nnote\npos 1\n"},
+        {"a single period", false, "per 1\nro_a 5\n"},
+        {"two lines of text (MDF)", true, "Survey notes\nnothing else\n"},
+        {"periods without a block", true, "0.1 1 10\n"},
+        {"a block of a single period", true, "1\n{\nheader\n0\nro_a 5\n}\n"},
+        {"a block without resistivities", true, "1 2\n{\nheader\n0\nphi 40 41\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedHeadlessHost h;
+        po state = makeProject({0, 1000});
+        state.profile.lineStations[1].mtSamples = {MtSample{2, 7, 8, 1, 30, 31}, MtSample{5, 9, 10, 1, 32, 33}};
+        const mtdata before = state.profile.lineStations[1].mtSamples;
+        std::string error;
+        const bool ok = c.mdf ? LoadMDFDataText(state, c.text, "n.mdf", error) : LoadMTDataText(state, c.text, error);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, "The file holds no MT data");
+        EXPECT_TRUE(state.profile.lineStations[0].mtSamples.empty());
+        ASSERT_EQ(state.profile.lineStations[1].mtSamples.size(), before.size());
+        for (size_t k = 0; k < before.size(); ++k) {
+            EXPECT_EQ(state.profile.lineStations[1].mtSamples[k].period, before[k].period);
+            EXPECT_EQ(state.profile.lineStations[1].mtSamples[k].rhoComputed, before[k].rhoComputed);
+        }
+        EXPECT_TRUE(h->calls.empty());
+    }
 }
 
 TEST(LoadMDFData, M2dHasNoHeaderLineAndShortRowsFail) {
