@@ -225,6 +225,21 @@ void KeepInFrontOf(QWidget* window, QWidget* owner) {
     if (QWindow* handle = top->windowHandle()) handle->setTransientParent(ownerHandle);
 }
 
+void ShowInFront(QWidget* window) {
+    if (!window) return;
+    QWidget* top = window->window();
+    QWidget* parent = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+    QWidget* cover = CoveringWindow(parent, top);
+    // A window manager learns a window's transient parent when the window is mapped: one on screen
+    // that a window on top has covered since is mapped again to stand in front of that one.
+    if (cover && top->isVisible() && !standsOver(top, cover)) top->hide();
+    KeepInFrontOf(top, cover ? cover : parent);
+    if (top->isMinimized()) top->showNormal();
+    else top->show();
+    top->raise();
+    top->activateWindow();
+}
+
 QString FilterExtension(const QString& filter, int filterIndex) {
     for (const QString& p : filterPatterns(filter, filterIndex)) {
         if (!p.startsWith(QStringLiteral("*.")))
@@ -256,6 +271,14 @@ QString WithFilterExtension(const QString& fileName, const QString& filter, int 
 
 namespace {
 
+// A message box wide enough to show its whole caption in the title bar: Qt leaves room beside the
+// caption for less than a window manager's title bar buttons take, and a box of short text or of
+// buttons only would cut it off.
+void fitCaption(QMessageBox& box) {
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setMinimumWidth(InputBoxMinimumWidth(box.fontMetrics(), box.windowTitle()));
+}
+
 // A message box as QMessageBox's own static functions run it, in front of a window that stays on
 // top over its parent.
 QMessageBox::StandardButton runMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
@@ -263,6 +286,7 @@ QMessageBox::StandardButton runMessageBox(QWidget* parent, QMessageBox::Icon ico
                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     QMessageBox box(icon, caption, text, buttons, DialogParent(parent));
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    fitCaption(box);
     KeepInFrontOfCover(&box);
     if (box.exec() == -1) return QMessageBox::Cancel;
     return box.standardButton(box.clickedButton());
@@ -299,6 +323,7 @@ int ModalDialogs::twoButtons(QWidget* parent, const QString& caption, const QStr
     QPushButton* b2 = box.addButton(second, QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel)->hide();
     box.setEscapeButton(QMessageBox::Cancel);
+    fitCaption(box);
     KeepInFrontOfCover(&box);
     box.exec();
     if (box.clickedButton() == b1)
