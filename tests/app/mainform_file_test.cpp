@@ -394,24 +394,24 @@ TEST_F(FileCommandsTest, TheLineSelectorGivesUpTheFocusHoweverItsListCloses) {
     f.runCommand("abcToolbarButton10");
     ASSERT_GE(project.profile.lines.size(), 2u);
     f.show();
-    f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }));
     QComboBox* lines = f.lineSelector();
     ASSERT_TRUE(lines->isVisibleTo(&f));
     QAbstractItemView* list = lines->view();
     const char* closings[] = {"Esc", "click outside"};
     for (const char* closing : closings) {
         SCOPED_TRACE(closing);
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }));
         lines->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == lines; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.focusWidget() == lines; }));
         lines->showPopup();
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
         if (closing == closings[0]) QTest::keyClick(list, Qt::Key_Escape);
-        else QTest::mouseClick(f.statusPanel(1), Qt::LeftButton);  // a place that takes no focus
+        else QTest::mouseClick(list->window(), Qt::LeftButton, {}, QPoint(-40, -40));  // outside the list
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != lines; }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.focusWidget() != lines; }, 1000));
         EXPECT_EQ(project.profile.currentLine, 0);
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = f.focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, Qt::Key_Space);
         QApplication::processEvents();
