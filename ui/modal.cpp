@@ -15,9 +15,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace quor {
@@ -225,6 +227,50 @@ void KeepInFrontOf(QWidget* window, QWidget* owner) {
     if (QWindow* handle = top->windowHandle()) handle->setTransientParent(ownerHandle);
 }
 
+namespace {
+
+// Watches a window on top that windows of ours were shown in front of: when it hides, those still
+// shown go back in front of their parent's window, which the window manager would otherwise raise
+// over them.
+class CoverWatch : public QObject {
+public:
+    explicit CoverWatch(QWidget* cover) : QObject(cover), cover_(cover) {
+        setObjectName(QStringLiteral("quorCoverWatch"));
+        cover->installEventFilter(this);
+    }
+    void keep(QWidget* window) {
+        std::erase_if(kept_, [window](const QPointer<QWidget>& p) { return p.isNull() || p == window; });
+        kept_.emplace_back(window);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == cover_ && event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, [this] { giveBack(); });
+        return false;
+    }
+
+private:
+    void giveBack() {
+        if (cover_->isVisible()) return;
+        const auto kept = std::exchange(kept_, {});
+        for (const QPointer<QWidget>& w : kept) {
+            if (w.isNull() || !w->isVisible() || !w->windowHandle()) continue;
+            if (w->windowHandle()->transientParent() != cover_->windowHandle()) continue;
+            QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            if (!parent || !parent->isVisible()) continue;
+            w->hide();
+            KeepInFrontOf(w, parent);
+            w->show();
+        }
+    }
+
+    QWidget* cover_;
+    std::vector<QPointer<QWidget>> kept_;
+};
+
+}  // namespace
+
 void ShowInFront(QWidget* window) {
     if (!window) return;
     QWidget* top = window->window();
@@ -234,6 +280,11 @@ void ShowInFront(QWidget* window) {
     // that a window on top has covered since is mapped again to stand in front of that one.
     if (cover && top->isVisible() && !standsOver(top, cover)) top->hide();
     KeepInFrontOf(top, cover ? cover : parent);
+    if (cover) {
+        auto* watch = cover->findChild<CoverWatch*>(QStringLiteral("quorCoverWatch"), Qt::FindDirectChildrenOnly);
+        if (!watch) watch = new CoverWatch(cover);
+        watch->keep(top);
+    }
     if (top->isMinimized()) top->showNormal();
     else top->show();
     top->raise();

@@ -258,10 +258,13 @@ TEST_F(EditorDialogs, TheMainWindowsOwnWindowsOpenInFrontOfTheEditorOnTop) {
         EXPECT_EQ(transientParent(w), editor->windowHandle());
         EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
 
+        // The editor closed, the window stands in front of the main window again.
+        editor->hide();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return transientParent(w) == form->windowHandle(); }));
+        EXPECT_TRUE(w->isVisible());
         // Without the editor on screen it opens for the main window; the editor opened over it
         // afterwards, the next request brings it in front of the editor.
         w->hide();
-        editor->hide();
         ASSERT_TRUE(activate(form.get()));
         form->runCommand(c.command);
         EXPECT_TRUE(w->isVisible());
