@@ -238,8 +238,7 @@ void BoundaryTool::Setboundaries1Click() {
         strip_->move(area->mapToGlobal(QPoint(StripMargin, StripMargin)));
         placed_ = true;
     }
-    strip_->show();
-    strip_->raise();
+    ShowInFront(strip_);
 }
 
 void BoundaryTool::abcToolbarButton6Click() {

@@ -1,10 +1,14 @@
 // The main window's file commands: open, save, the recent-files list, model files, the
 // joint-inversion file, boundaries, smoothing and the line selector.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "app/mainform.h"
 #include "ui/modal.h"
@@ -31,6 +35,21 @@ namespace quor {
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// Tells when a window (a drop-down list) is hidden.
+class HiddenFilter : public QObject {
+public:
+    HiddenFilter(QObject* parent, std::function<void()> onHidden) : QObject(parent), onHidden_(std::move(onHidden)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) onHidden_();
+        return false;
+    }
+
+private:
+    std::function<void()> onHidden_;
+};
 
 // The extensions "Open data" reads as data.
 const QStringList& dataExtensions() {
@@ -89,13 +108,23 @@ void TMainForm::connectFileCommands() {
     connectCommand("Smoothmodel1", [this] { Smoothmodel1Click(); });
     connectCommand("VESnotepad1", [this] { VESnotepad1Click(); });
     connect(lineSelector_, &QComboBox::currentIndexChanged, this, [this](int index) { ComboBox3Change(index); });
-    // Once a line is chosen the keys belong to the model again (Space inverts, it does not open
-    // the selector's list): the focus goes back to the views.
-    connect(lineSelector_, &QComboBox::activated, this, [this] {
+    // Once a line is chosen, and however the list closes otherwise (Esc, a click outside), the
+    // keys belong to the model again (Space inverts, it does not open the selector's list): the
+    // focus goes back to the views.
+    const auto focusViews = [this] {
         QWidget* view = mdiArea_->activeSubWindow() ? mdiArea_->activeSubWindow()->widget() : nullptr;
         if (view) view->setFocus(Qt::OtherFocusReason);
         else mdiArea_->setFocus(Qt::OtherFocusReason);
-    });
+    };
+    connect(lineSelector_, &QComboBox::activated, this, focusViews);
+    // The closing list hands the focus back to the selector after its hide event: taken from it
+    // once that is done, unless the click that closed the list gave it to another widget.
+    QWidget* list = lineSelector_->view()->window();
+    list->installEventFilter(new HiddenFilter(list, [this, focusViews] {
+        QTimer::singleShot(0, this, [this, focusViews] {
+            if (focusWidget() == lineSelector_ || QApplication::focusWidget() == lineSelector_) focusViews();
+        });
+    }));
 }
 
 // ---- Open data ----

@@ -44,8 +44,7 @@ void TMainForm::connectSurveyCommands() {
         auto* arform = qobject_cast<Tarform*>(longLivedWindow("arform"));
         if (!arform) return;
         arform->DrawElectrodeArray();
-        arform->show();
-        arform->raise();
+        ShowInFront(arform);
     });
 }
 

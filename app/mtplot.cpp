@@ -171,8 +171,7 @@ void ShowMtPlotWindow(TMainForm& form) {
             w->move(topRight + QPoint(-w->width() - 8, 8));
             w->setProperty("placed", true);
         }
-        w->show();
-        w->raise();
+        ShowInFront(w);
     }
 }
 

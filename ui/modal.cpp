@@ -15,9 +15,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace quor {
@@ -225,6 +227,70 @@ void KeepInFrontOf(QWidget* window, QWidget* owner) {
     if (QWindow* handle = top->windowHandle()) handle->setTransientParent(ownerHandle);
 }
 
+namespace {
+
+// Watches a window on top that windows of ours were shown in front of: when it hides, those still
+// shown go back in front of their parent's window, which the window manager would otherwise raise
+// over them.
+class CoverWatch : public QObject {
+public:
+    explicit CoverWatch(QWidget* cover) : QObject(cover), cover_(cover) {
+        setObjectName(QStringLiteral("quorCoverWatch"));
+        cover->installEventFilter(this);
+    }
+    void keep(QWidget* window) {
+        std::erase_if(kept_, [window](const QPointer<QWidget>& p) { return p.isNull() || p == window; });
+        kept_.emplace_back(window);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == cover_ && event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, [this] { giveBack(); });
+        return false;
+    }
+
+private:
+    void giveBack() {
+        if (cover_->isVisible()) return;
+        const auto kept = std::exchange(kept_, {});
+        for (const QPointer<QWidget>& w : kept) {
+            if (w.isNull() || !w->isVisible() || !w->windowHandle()) continue;
+            if (w->windowHandle()->transientParent() != cover_->windowHandle()) continue;
+            QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            if (!parent || !parent->isVisible()) continue;
+            w->hide();
+            KeepInFrontOf(w, parent);
+            w->show();
+        }
+    }
+
+    QWidget* cover_;
+    std::vector<QPointer<QWidget>> kept_;
+};
+
+}  // namespace
+
+void ShowInFront(QWidget* window) {
+    if (!window) return;
+    QWidget* top = window->window();
+    QWidget* parent = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+    QWidget* cover = CoveringWindow(parent, top);
+    // A window manager learns a window's transient parent when the window is mapped: one on screen
+    // that a window on top has covered since is mapped again to stand in front of that one.
+    if (cover && top->isVisible() && !standsOver(top, cover)) top->hide();
+    KeepInFrontOf(top, cover ? cover : parent);
+    if (cover) {
+        auto* watch = cover->findChild<CoverWatch*>(QStringLiteral("quorCoverWatch"), Qt::FindDirectChildrenOnly);
+        if (!watch) watch = new CoverWatch(cover);
+        watch->keep(top);
+    }
+    if (top->isMinimized()) top->showNormal();
+    else top->show();
+    top->raise();
+    top->activateWindow();
+}
+
 QString FilterExtension(const QString& filter, int filterIndex) {
     for (const QString& p : filterPatterns(filter, filterIndex)) {
         if (!p.startsWith(QStringLiteral("*.")))
@@ -256,6 +322,14 @@ QString WithFilterExtension(const QString& fileName, const QString& filter, int 
 
 namespace {
 
+// A message box wide enough to show its whole caption in the title bar: Qt leaves room beside the
+// caption for less than a window manager's title bar buttons take, and a box of short text or of
+// buttons only would cut it off.
+void fitCaption(QMessageBox& box) {
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setMinimumWidth(InputBoxMinimumWidth(box.fontMetrics(), box.windowTitle()));
+}
+
 // A message box as QMessageBox's own static functions run it, in front of a window that stays on
 // top over its parent.
 QMessageBox::StandardButton runMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
@@ -263,6 +337,7 @@ QMessageBox::StandardButton runMessageBox(QWidget* parent, QMessageBox::Icon ico
                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     QMessageBox box(icon, caption, text, buttons, DialogParent(parent));
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    fitCaption(box);
     KeepInFrontOfCover(&box);
     if (box.exec() == -1) return QMessageBox::Cancel;
     return box.standardButton(box.clickedButton());
@@ -299,6 +374,7 @@ int ModalDialogs::twoButtons(QWidget* parent, const QString& caption, const QStr
     QPushButton* b2 = box.addButton(second, QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel)->hide();
     box.setEscapeButton(QMessageBox::Cancel);
+    fitCaption(box);
     KeepInFrontOfCover(&box);
     box.exec();
     if (box.clickedButton() == b1)

@@ -116,6 +116,13 @@ QWidget* FrontOwner(QWidget* requested, const QWidget* window);
 // nothing covers it.
 void KeepInFrontOfCover(QWidget* dialog);
 
+// Shows a window of ours that does not run modally (a tool window, a window made once for the
+// run) for the window it belongs to (its parent's window). It stands in front of that window, or
+// of a window of ours that stays on top over it (CoveringWindow), which then keeps it in front as
+// its transient parent; who owns it does not change. A window already shown is raised and
+// activated, and shown anew in front of such a window that has come over its owner since.
+void ShowInFront(QWidget* window);
+
 // The modal dialogs in use; tests install their own.
 ModalDialogs& modal();
 void setModal(ModalDialogs* dialogs);  // nullptr restores the real dialogs; caller keeps ownership

@@ -2,15 +2,20 @@
 // that editor (their parent, or the transient parent of a window kept for the whole run), so a
 // window manager shows them over it: the geological editor's "Body parameters" with its colour
 // dialog, "Picture settings", the questions and messages of opening a ".sec" file, and the
-// program's own questions and messages while the borehole editor runs.
+// program's own questions and messages while the borehole editor runs. The main window's own
+// windows that stay open beside the work stand in front of the geological editor too.
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <functional>
 
 #include "app/optionscommands.h"
 #include "app/qthost.h"
@@ -21,6 +26,7 @@
 #include "views/geology/bodydialog.h"
 #include "views/geology/geologicaleditor.h"
 #include "views/geology/polygonchart.h"
+#include "views/survey/segyexport.h"
 
 namespace quor {
 namespace {
@@ -206,6 +212,71 @@ TEST_F(EditorDialogs, TheMainWindowsDialogsStandInFrontOfTheEditorOnTop) {
     // The editor keeps its place in front of the main window.
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// The windows the main window shows beside the work (its tool windows, windows made once for the
+// run) open in front of the editor on top that covers the main window, belonging to the main
+// window still; asked for again, an open one comes in front of the editor and is the active window.
+TEST_F(EditorDialogs, TheMainWindowsOwnWindowsOpenInFrontOfTheEditorOnTop) {
+    ASSERT_FALSE(editor->isMaximized());
+    // "Display array" needs a plot window.
+    form->mdiArea()->addSubWindow(new QWidget)->show();
+    QAction* mtPlot = form->action("DisplayMTplot1");
+    ASSERT_NE(mtPlot, nullptr);
+    mtPlot->setCheckable(true);
+    mtPlot->setChecked(true);
+    struct Case {
+        const char* command;
+        std::function<QWidget*()> window;
+    };
+    const Case cases[] = {
+        {"abcToolbarButton8", [this] { return form->toolWindow(1); }},  // "Program setup"
+        {"Setboundaries1", [this] { return form->toolWindow(3); }},     // the boundary strip
+        {"DisplayMTplot1", [this] { return form->toolWindow(4); }},     // "MT plot"
+        {"Displayarray1", [this] { return form->longLivedWindow("arform"); }},
+        {"SEGYfile1", [] { return static_cast<QWidget*>(sgyfrm()); }},
+    };
+    const auto transientParent = [](QWidget* w) { return w->windowHandle() ? w->windowHandle()->transientParent() : nullptr; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        editor->show();
+        ASSERT_TRUE(activate(form.get()));
+        form->runCommand(c.command);
+        QWidget* w = c.window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(transientParent(w), editor->windowHandle());
+        EXPECT_EQ(w->parentWidget(), form.get());
+        // A window manager learns the transient parent of a dialog or a tool window only.
+        EXPECT_TRUE(w->windowType() == Qt::Tool || w->windowType() == Qt::Dialog) << w->windowType();
+        EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+
+        // The user goes on in the main window and asks again: the window comes to the front.
+        ASSERT_TRUE(activate(form.get()));
+        form->runCommand(c.command);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(transientParent(w), editor->windowHandle());
+        EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+
+        // The editor closed, the window stands in front of the main window again.
+        editor->hide();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return transientParent(w) == form->windowHandle(); }));
+        EXPECT_TRUE(w->isVisible());
+        // Without the editor on screen it opens for the main window; the editor opened over it
+        // afterwards, the next request brings it in front of the editor.
+        w->hide();
+        ASSERT_TRUE(activate(form.get()));
+        form->runCommand(c.command);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(transientParent(w), form->windowHandle());
+        editor->show();
+        ASSERT_TRUE(activate(editor));
+        form->runCommand(c.command);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(transientParent(w), editor->windowHandle());
+        EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
+        w->hide();
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -378,6 +381,43 @@ TEST_F(FileCommandsTest, TheLineSelectorMakesTheChosenLineCurrent) {
     EXPECT_EQ(project.profile.stations[static_cast<size_t>(edited)].name, "edited");
     f.lineSelector()->setCurrentIndex(0);
     EXPECT_EQ(project.profile.lineStations.size(), firstCount);
+}
+
+// However the line selector's list closes, the keys belong to the model again: the selector gives
+// up the focus, and Space does not open its list anew.
+TEST_F(FileCommandsTest, TheLineSelectorGivesUpTheFocusHoweverItsListCloses) {
+    RegisterModellingEngine();
+    const std::string data = path("two.qlf");
+    std::filesystem::copy_file(test::dataPath("open/two_lines.qlf"), data);
+    TMainForm& f = makeForm();
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(data), 1});
+    f.runCommand("abcToolbarButton10");
+    ASSERT_GE(project.profile.lines.size(), 2u);
+    f.show();
+    QComboBox* lines = f.lineSelector();
+    ASSERT_TRUE(lines->isVisibleTo(&f));
+    QAbstractItemView* list = lines->view();
+    const char* closings[] = {"Esc", "click outside"};
+    for (const char* closing : closings) {
+        SCOPED_TRACE(closing);
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }));
+        lines->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.focusWidget() == lines; }));
+        lines->showPopup();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }));
+        if (closing == closings[0]) QTest::keyClick(list, Qt::Key_Escape);
+        else QTest::mouseClick(list->window(), Qt::LeftButton, {}, QPoint(-40, -40));  // outside the list
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.focusWidget() != lines; }, 1000));
+        EXPECT_EQ(project.profile.currentLine, 0);
+        QWidget* focus = f.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Space);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->isVisible());
+        if (list->isVisible()) lines->hidePopup();
+    }
 }
 
 }  // namespace

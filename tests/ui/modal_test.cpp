@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+
 #include "ui/modal.h"
 #include "scripted_dialogs.h"
 
@@ -110,6 +112,36 @@ TEST(InputBox, IsWideEnoughForItsCaption) {
     EXPECT_TRUE(ModalDialogs().inputQuery(nullptr, caption, QString(), answer));
     EXPECT_EQ(answer, "5");
     EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
+}
+
+// A message box or question of short text (or of buttons only) shows its whole caption too.
+TEST(MessageBox, IsWideEnoughForItsCaption) {
+    struct Case {
+        const char* caption;
+        std::function<void(ModalDialogs&, const QString&)> ask;
+    };
+    const Case cases[] = {
+        {"Working with buffer",
+         [](ModalDialogs& d, const QString& c) { d.twoButtons(nullptr, c, QString(), "To buffer", "From buffer"); }},
+        {"Set error RMS threshold for model interpolation",
+         [](ModalDialogs& d, const QString& c) { d.yesNo(nullptr, c, QStringLiteral("Continue?")); }},
+        {"Set error RMS threshold for model interpolation",
+         [](ModalDialogs& d, const QString& c) { d.message(nullptr, c, QStringLiteral("Done")); }},
+    };
+    for (const Case& c : cases) {
+        const QString caption = QString::fromLatin1(c.caption);
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), caption);
+            width = box->width();
+            box->reject();
+        });
+        ModalDialogs real;
+        c.ask(real, caption);
+        EXPECT_GE(width, InputBoxMinimumWidth(QFontMetrics(QApplication::font()), caption)) << c.caption;
+    }
 }
 
 TEST(ScriptedDialogs, AnswersInOrderAndPicksPopupItems) {

@@ -933,9 +933,7 @@ void Tbhfrm1::TimerTick() {
     if (QFileInfo(commandLineFile_).suffix().toLower() != QStringLiteral("crt")) return;
     if (!OpenCrtFile(commandLineFile_)) return;
     // The file named on the command line is what the user wants to see.
-    show();
-    raise();
-    activateWindow();
+    ShowInFront(this);
 }
 
 // ---- the grids ----

@@ -53,7 +53,9 @@ void setupAxis(ChartAxis* a, bool logarithmic) {
 
 }  // namespace
 
-Tarform::Tarform(QWidget* parent) : QWidget(parent, Qt::Window) {
+// A tool window: a window manager keeps it in front of the window it belongs to (a plain window
+// learns no such owner), also of a window of ours on top it is shown over.
+Tarform::Tarform(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("arform"));
     setWindowTitle(QStringLiteral("Array"));
     resize(560, 420);

@@ -91,9 +91,7 @@ void ShowSegyExport(QWidget* parent) {
         const QWidget* top = parent->window();
         f->move(top->geometry().center() - QPoint(f->width() / 2, f->height() / 2));
     }
-    f->show();
-    f->raise();
-    f->activateWindow();
+    ShowInFront(f);
 }
 
 }  // namespace quor
