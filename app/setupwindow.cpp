@@ -566,15 +566,11 @@ void ShowSetupWindow(TMainForm& form) {
     auto* w = tool ? tool->findChild<SetupWindow*>() : nullptr;
     if (!w)
         return;
-    // Asked again while it is open, the window comes to the front as the user left it: what was
-    // typed into it reaches the settings when it closes.
-    if (!tool->isVisible()) {
-        w->FillSetupWindow();
-        if (QScreen* s = QGuiApplication::primaryScreen()) {
-            const QRect g = s->geometry();
-            tool->move(int(std::nearbyint(g.width() / 2.0 - tool->width() / 2.0)),
-                       int(std::nearbyint(g.height() / 2.0 - tool->height() / 2.0)));
-        }
+    w->FillSetupWindow();
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect g = s->geometry();
+        tool->move(int(std::nearbyint(g.width() / 2.0 - tool->width() / 2.0)),
+                   int(std::nearbyint(g.height() / 2.0 - tool->height() / 2.0)));
     }
     ShowInFront(tool);
 }
