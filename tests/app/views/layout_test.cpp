@@ -2,6 +2,8 @@
 // stub panes.
 #include "app/views/layout.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTabWidget>
@@ -579,6 +581,75 @@ TEST_F(Layouts, OpeningAFileShowsTheLayoutOfItsStations) {
     EXPECT_EQ(formDisplay().modelChartCount, std::min(3, n));
     for (int k = 0; k < formDisplay().modelChartCount; ++k) EXPECT_EQ(viewRegistry().modelCharts[k]->station, k);
     EXPECT_EQ(form->statusPanelText(5).toStdString(), StationStatusText(project.profile.lineStations[0]));
+}
+
+// The number of model charts follows the line shown: a line of two stations shows two, and the
+// next line of three shows three again (or the number the user chose), whatever was shown or
+// built in between.
+TEST_F(Layouts, TheModelChartCountFollowsTheLineAfterEverySwitch) {
+    struct Step {
+        const char* what;  // "line N", "choose N" (the window's chart number), "style N"
+        int charts;        // charts shown afterwards
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"switches only", {{"line 1", 2}, {"line 0", 3}, {"line 1", 2}, {"line 0", 3}}},
+        {"the user's number", {{"choose 2", 2}, {"line 1", 2}, {"line 0", 2}, {"choose 3", 3}, {"line 1", 2}, {"line 0", 3}}},
+        {"layout built on the short line", {{"line 1", 2}, {"style 0", 2}, {"line 0", 3}}},
+    };
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new program on new settings for every case.
+        plotWindowsCleanup();
+        form.reset();
+        std::filesystem::remove(SettingsFilePath());
+        ProgramStyle = 0;
+        form = std::make_unique<TMainForm>();
+        form->resize(1280, 900);
+        form->show();
+        ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/two_lines.qlf"))));
+        ASSERT_EQ(project.profile.lines.size(), 2u);
+        ASSERT_EQ(project.profile.lines[1].stations.size(), 2u);
+        ASSERT_EQ(shownCharts(), 3);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.what);
+            const std::string what = step.what;
+            const int value = what.back() - '0';
+            if (what.rfind("line", 0) == 0) {
+                form->lineSelector()->setCurrentIndex(value);
+                ASSERT_EQ(project.profile.currentLine, value);
+            } else if (what.rfind("choose", 0) == 0) {
+                dialogs.inputAnswers = {QString::number(value)};
+                TThreeWindow* charts = nullptr;
+                for (TThreeWindow* w : plotWindows)
+                    if (w->role == 1) charts = w;
+                ASSERT_NE(charts, nullptr);
+                charts->BuildPopupMenu();
+                charts->PaneMenuClick(3);
+            } else {
+                CreateLayout(formDisplay(), value);
+            }
+            QApplication::processEvents();
+            const int n = static_cast<int>(project.profile.lineStations.size());
+            EXPECT_EQ(formDisplay().modelChartCount, step.charts);
+            EXPECT_EQ(shownCharts(), step.charts);
+            // The shown charts are the first panes of the model editor, and show the first stations.
+            TThreeWindow* editor = nullptr;
+            for (TThreeWindow* w : plotWindows)
+                if (w->role == 1) editor = w;
+            ASSERT_NE(editor, nullptr);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(editor->paneHosts[static_cast<size_t>(k)]->isVisible(), k < step.charts) << k;
+                if (k < step.charts) EXPECT_EQ(viewRegistry().modelCharts[k]->station, k) << k;
+            }
+            EXPECT_LE(step.charts, n);
+        }
+    }
 }
 
 }  // namespace
