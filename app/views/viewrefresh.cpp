@@ -654,6 +654,9 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
             const bool joined = v->FindJoinedPseudoSection() != -1;
             v->joinedLevelScale = joined;
             v->joinedMargins = joined;
+            // Other stations than the section was built for (data added, new lines): its depth
+            // range is taken from them again. A switch of lines keeps the range.
+            v->built = false;
         }
         v->parameter = parameter;
         v->LoadSettings();
