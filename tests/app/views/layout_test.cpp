@@ -220,7 +220,9 @@ TEST_F(Layouts, OneStationLine) {
     EXPECT_EQ(plotWindows[0]->paneKinds, (std::vector<int>{1}));
     EXPECT_EQ(plotWindows[1]->paneKinds, (std::vector<int>{1}));
     EXPECT_EQ(formDisplay().modelChartCount, 1);
-    EXPECT_EQ(plotWindows[2]->visibleCount, 1);
+    // One chart pane is shown; the window keeps the number chosen for longer lines.
+    EXPECT_EQ(plotWindows[2]->paneVisible, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(plotWindows[2]->visibleCount, 3);
     EXPECT_EQ(formDisplay().pseudoSectionKinds, (KindPair{-1, -1}));
 }
 
@@ -645,7 +647,9 @@ TEST_F(Layouts, TheModelChartCountFollowsTheLineAfterEverySwitch) {
             ASSERT_NE(editor, nullptr);
             for (int k = 0; k < 3; ++k) {
                 EXPECT_EQ(editor->paneHosts[static_cast<size_t>(k)]->isVisible(), k < step.charts) << k;
-                if (k < step.charts) EXPECT_EQ(viewRegistry().modelCharts[k]->station, k) << k;
+                if (k < step.charts) {
+                    EXPECT_EQ(viewRegistry().modelCharts[k]->station, k) << k;
+                }
             }
             EXPECT_LE(step.charts, n);
         }
