@@ -12,6 +12,7 @@
 #include "core/geology/crtfile.h"
 #include "core/model_fixtures.h"
 #include "mainform_fixture.h"
+#include "ui/chart/striptool.h"
 #include "ui/viewkit/sectionsviewer.h"
 #include "views/boreholes/boreholeeditor.h"
 #include "views/section/modelsection.h"
