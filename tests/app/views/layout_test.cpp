@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTabWidget>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -18,11 +20,13 @@
 #include "app/mainform.h"
 #include "app/views/panearrange.h"
 #include "app/views/viewrefresh.h"
+#include "core/files/projectstream.h"
 #include "core/model_fixtures.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "scripted_dialogs.h"
 #include "view_fixture.h"
+#include "views/survey/stationplan.h"
 
 namespace quor::test {
 namespace {
@@ -690,6 +694,86 @@ TEST(PaneFactory, RegisteredPanesAndTheStubInTheirPlace) {
     EXPECT_EQ(p.widget->objectName(), "StubPane4");
     RegisterPaneFactory(PaneProfileChart, saved);
     EXPECT_EQ(CreatePane(7, &host, display).widget, nullptr);
+}
+
+
+// Data added to the project reach the model sections as a new set of stations: their depth range
+// is taken from all the stations of the line, as when the same project is opened afresh, and the
+// added stations' blocks are not cut at the bottom of the project before.
+TEST_F(Layouts, AddedDataGiveTheModelSectionTheDepthRangeOfTheNewLine) {
+    // Three stations along y = 100 from firstPos, step apart.
+    const auto write = [this](const char* name, const char* spacings, int firstPos, int step, const char* first) {
+        const QString file = dir.filePath(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray text = QByteArray("0 0\r\n") + spacings + "\r\n";
+        for (int i = 0; i < 3; ++i)
+            text += "{\r\n" + QByteArray(first) + QByteArray::number(i) + "\r\n" + QByteArray::number(firstPos + step * i) +
+                    " 100\r\nro_a 30 20 10\r\n}\r\n";
+        f.write(text);
+        return file;
+    };
+    const QString shallow = write("shallow.qlf", "1 2 3", 0, 20, "S");
+    const QString deep = write("deep.qlf", "10 100 300", 5, 10, "D");
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    // The first model section's depth range and its axes, as shown.
+    struct Range {
+        float top, bottom;
+        double axisTop, axisBottom, left, right;
+    };
+    const auto shownRange = [] {
+        QApplication::processEvents();
+        auto* section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
+        EXPECT_NE(section, nullptr);
+        if (section == nullptr) return Range{};
+        EXPECT_TRUE(section->built);
+        return Range{section->zTop,
+                     section->zBottom,
+                     section->leftAxis()->minimum(),
+                     section->leftAxis()->maximum(),
+                     section->bottomAxis()->minimum(),
+                     section->bottomAxis()->maximum()};
+    };
+
+    ASSERT_TRUE(form->openFile(0, shallow));
+    const Range before = shownRange();
+    // Added to the project; the line settings take the stations along the line ("Select") and go
+    // to the interpretation.
+    dialogs.yesNoAnswers = {true};
+    dialogs.onExec = [](QDialog* d) {
+        auto* plan = dynamic_cast<TFormsurv*>(d);
+        EXPECT_NE(plan, nullptr);
+        if (plan == nullptr) return int(QDialog::Rejected);
+        plan->resize(800, 600);
+        plan->show();
+        QTest::mouseClick(plan->SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(plan->SpeedButton4, Qt::LeftButton);
+        return d->result();
+    };
+    ASSERT_TRUE(form->openFile(0, deep));
+    dialogs.onExec = nullptr;
+    ASSERT_EQ(project.profile.lineStations.size(), 6u);
+    double bottom = 0;
+    for (const StationData& s : project.profile.lineStations) bottom = std::max(bottom, s.depth.back());
+    const Range added = shownRange();
+    EXPECT_GT(bottom, before.bottom + 1);
+    EXPECT_FLOAT_EQ(added.bottom, static_cast<float>(bottom));
+    EXPECT_GE(added.axisBottom, bottom - 1e-4);
+
+    // The same project saved and opened afresh shows the same range.
+    const std::string saved = dir.filePath("added.qlp").toStdString();
+    std::string error;
+    ASSERT_TRUE(SaveProject(saved, error)) << error;
+    dialogs.yesNoCancelAnswers = {YesNoCancel::No};  // the added data are saved already
+    ASSERT_TRUE(form->openFile(0, QString::fromStdString(saved)));
+    const Range reopened = shownRange();
+    EXPECT_EQ(reopened.top, added.top);
+    EXPECT_EQ(reopened.bottom, added.bottom);
+    EXPECT_EQ(reopened.axisTop, added.axisTop);
+    EXPECT_EQ(reopened.axisBottom, added.axisBottom);
+    EXPECT_EQ(reopened.left, added.left);
+    EXPECT_EQ(reopened.right, added.right);
 }
 
 }  // namespace
