@@ -394,6 +394,10 @@ bool TMainForm::openFile(int mode, const QString& fileName) {
     if (opened) {
         if (TakeOpenChangedProject()) markProjectUnsaved();
         else markProjectSaved();
+    } else {
+        // The project stays as it was; the station field the reading used for its progress
+        // shows the current station again.
+        ShowStationTexts(project);
     }
     return opened;
 }

@@ -26,6 +26,7 @@
 #include "ui/viewkit/sectionsviewer.h"
 #include "views/boreholes/boreholeeditor.h"
 #include "views/section/modelsection.h"
+#include "views/station/modelchart.h"
 #include "views/viewer3d/sectionsviewer.h"
 
 namespace quor {
@@ -36,6 +37,17 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // The first model section of the layout (the one that draws the boreholes), or null.
 ModelSectionView* firstModelSection() { return viewRegistry().modelSections[0]; }
+
+// The borehole list was read or removed: the first model section draws it again, and every
+// model chart looks for its station's borehole strip at once.
+void boreholesChanged(ModelSectionView* first) {
+    first->BoreholesChanged();
+    for (ModelChartView* view : viewRegistry().modelCharts)
+        if (auto* chart = dynamic_cast<TModelChart*>(view)) {
+            chart->InvalidateBoreholeStrip();
+            chart->replot(QCustomPlot::rpQueuedReplot);
+        }
+}
 
 // True when the file begins with the mark of the binary borehole file; a borehole list of text
 // does not.
@@ -136,7 +148,7 @@ void Loadboreholedata1Click(TMainForm& form) {
         auto* section = dynamic_cast<TModelSection*>(first);
         if (section && ReadBoreholeList(path, listed) && !listed.empty() && section->LoadBoreholeList(path, boreholes)) {
             boreholeFilePath = boreholes.empty() ? std::string() : path;
-            first->BoreholesChanged();
+            boreholesChanged(first);
             return;
         }
     }
@@ -151,7 +163,7 @@ void Loadboreholedata1Click(TMainForm& form) {
     else boreholeFilePath = path;
     // The section's pictures and series now belong to the new list (those of records no longer
     // there go).
-    first->BoreholesChanged();
+    boreholesChanged(first);
 }
 
 void Createeditboreholedata1Click(TMainForm& form) {
@@ -242,7 +254,7 @@ void Removeboreholedata1Click(TMainForm&) {
     if (!first) return;
     boreholeFilePath.clear();
     boreholes.clear();
-    first->BoreholesChanged();  // the section's pictures and series of the list go
+    boreholesChanged(first);  // the section's pictures and series of the list go
 }
 
 void RegisterSectionsViewer() {

@@ -206,11 +206,15 @@ void CreateLayout(DisplayState& display, int style) {
             const bool charts = role == 1;
             w->setWindowTitle(QString::fromStdString(MessageText(charts ? 82 : 83)));
             int32_t& count = charts ? display.modelChartCount : display.curvePlotCount;
-            if (restoredCount(w) != -1) count = std::min(restoredCount(w), n);
+            const int chosen = restoredCount(w) != -1 ? restoredCount(w) : 3;
+            if (restoredCount(w) != -1) count = std::min(chosen, n);
             std::vector<bool> visible(3);
             for (int k = 0; k < 3; ++k) visible[static_cast<size_t>(k)] = k < count;
             const int kind = charts ? PaneModelChart : PaneCurvePlot;
             w->CreatePanes(w->orientation, role, {kind, kind, kind}, visible);
+            // The window keeps the number chosen for it, not the one a line of fewer stations
+            // allows: a longer line shows that many again.
+            w->visibleCount = chosen;
             for (size_t k = 0; k < 3 && k < w->panes.size(); ++k) {
                 PaneView* v = w->panes[k].view;
                 if (charts) viewRegistry().modelCharts[k] = static_cast<ModelChartView*>(v);

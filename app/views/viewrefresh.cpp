@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/views/layout.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
 #include "core/project/engine.h"
@@ -563,6 +564,35 @@ void setLinkedCount(po& state, const DisplayState& display, std::array<View*, 3>
     (void)show;
 }
 
+// The window of the layout that holds the model charts (role 1) or the curve plots (role 2);
+// null without one.
+TThreeWindow* chartWindow(int role) {
+    for (TThreeWindow* w : plotWindows)
+        if (w->role == role) return w;
+    return nullptr;
+}
+
+// The number of charts chosen for a chart window (by the layout or the user), which it keeps;
+// count when there is no such window.
+int chosenCount(int role, int count) {
+    const TThreeWindow* w = chartWindow(role);
+    return w != nullptr && w->visibleCount >= 1 && w->visibleCount <= 3 ? w->visibleCount : count;
+}
+
+// The chart window shows the panes of the charts in use and keeps the number chosen.
+void fitChartPanes(int role, int count) {
+    TThreeWindow* w = chartWindow(role);
+    if (w == nullptr || count < 1) return;
+    const int chosen = w->visibleCount;
+    std::vector<bool> visible(w->paneVisible.size());
+    for (size_t k = 0; k < visible.size(); ++k) visible[k] = static_cast<int>(k) < count;
+    if (visible != w->paneVisible) {
+        w->paneVisible = visible;
+        w->ApplyPaneVisibility();
+    }
+    w->visibleCount = chosen;
+}
+
 }  // namespace
 
 void SetModelChartCount(po& state, DisplayState& display, int n) {
@@ -590,8 +620,12 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
         if (c != nullptr) c->SetProfile(state);
     for (CurvePlotView* p : views.curvePlots)
         if (p != nullptr) p->SetProfile(state);
-    if (display.modelChartCount != 0) SetModelChartCount(state, display, display.modelChartCount);
-    if (display.curvePlotCount != 0) SetCurvePlotCount(state, display, display.curvePlotCount);
+    // As many charts as were chosen, as far as the line has stations: a shorter line shown
+    // before does not keep its smaller number.
+    if (display.modelChartCount != 0) SetModelChartCount(state, display, chosenCount(1, display.modelChartCount));
+    if (display.curvePlotCount != 0) SetCurvePlotCount(state, display, chosenCount(2, display.curvePlotCount));
+    fitChartPanes(1, display.modelChartCount);
+    fitChartPanes(2, display.curvePlotCount);
     // A marker other than 0, so that the closing GotoStation(0) is not skipped.
     state.currentStation = 3;
     if (display.modelChartCount != 0)
@@ -620,6 +654,9 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
             const bool joined = v->FindJoinedPseudoSection() != -1;
             v->joinedLevelScale = joined;
             v->joinedMargins = joined;
+            // Other stations than the section was built for (data added, new lines): its depth
+            // range is taken from them again. A switch of lines keeps the range.
+            v->built = false;
         }
         v->parameter = parameter;
         v->LoadSettings();

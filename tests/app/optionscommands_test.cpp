@@ -2,6 +2,7 @@
 // viewer, and the borehole commands with the first model section and the borehole editor.
 #include "app/optionscommands.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -11,9 +12,11 @@
 #include "core/geology/crtfile.h"
 #include "core/model_fixtures.h"
 #include "mainform_fixture.h"
+#include "ui/chart/striptool.h"
 #include "ui/viewkit/sectionsviewer.h"
 #include "views/boreholes/boreholeeditor.h"
 #include "views/section/modelsection.h"
+#include "views/station/modelchart.h"
 
 namespace quor {
 namespace {
@@ -420,6 +423,45 @@ TEST_F(MainFormTest, ACrtFileNamedOnTheCommandLineOpensInTheBoreholeEditor) {
     EXPECT_EQ(editor->boreholes[0].depths, (arofdoubleM{3, 8}));
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->Edit2->text(), "C20");
+}
+
+// The model charts show the borehole of their station as a strip along the bottom: loading a
+// list and removing it shows and hides the strips at once, on every chart of the row.
+TEST_F(BoreholeCommands, ModelChartStripsFollowLoadAndRemove) {
+    std::array<TModelChart*, 3> charts{};
+    for (int k = 0; k < 3; ++k) {
+        charts[static_cast<size_t>(k)] = dynamic_cast<TModelChart*>(viewRegistry().modelCharts[k]);
+        ASSERT_NE(charts[static_cast<size_t>(k)], nullptr);
+        ASSERT_EQ(charts[static_cast<size_t>(k)]->station, k);
+    }
+    QApplication::processEvents();
+    // Stations 0 and 2 have a borehole; station 1 stands where station 0 does, whose borehole it is.
+    arcar list = {column(0, {{0, 1}, {3, 1}, {3, 2}, {8, 2}}), column(100, {{0, 1}, {4, 1}, {4, 2}, {9, 2}}),
+                  column(150, {{0, 1}, {2, 1}})};
+    ASSERT_TRUE(WriteCrtFile(path("wells.crt"), list, false));
+    struct Step {
+        const char* command;
+        std::array<const char*, 3> titles;  // the strip's borehole per chart, null: no strip
+    };
+    const Step steps[] = {
+        {"Loadboreholedata1", {"C0", nullptr, "C100"}},
+        {"Removeboreholedata1", {nullptr, nullptr, nullptr}},
+        {"Loadboreholedata1", {"C0", nullptr, "C100"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.command);
+        if (std::string(step.command) == "Loadboreholedata1")
+            dialogs.fileAnswers.push_back({QString::fromStdString(path("wells.crt")), 1});
+        form->runCommand(step.command);
+        QApplication::processEvents();
+        for (size_t k = 0; k < 3; ++k) {
+            const TModelChart* c = charts[k];
+            EXPECT_EQ(c->stripTool->active, step.titles[k] != nullptr) << k;
+            if (step.titles[k] == nullptr) continue;
+            EXPECT_EQ(c->stripBorehole.title, step.titles[k]) << k;
+            EXPECT_FALSE(c->stripTool->picture.isNull()) << k;
+        }
+    }
 }
 
 TEST_F(BoreholeCommands, NothingWithoutAFirstModelSection) {

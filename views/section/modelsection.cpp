@@ -318,9 +318,28 @@ void TModelSection::BuildSection() {
     columnRanges.assign(n, complex{-1.0, -2.0});
     columnTops.assign(n, arofcomplexM());
 
-    // 3. Nothing to show.
+    // 3. Nothing to show: no picture and no markers, the axes over the line's positions and
+    // depths, so that nothing of an earlier line or project stays on the pane.
     if (S.empty()) {
         built = false;
+        sectionImage() = QImage();
+        stationSeries->clear();
+        imageSeries->clear();
+        if (n > 0) {
+            double left = pos(0), right = left;
+            for (size_t i = 0; i < n; ++i) left = std::min(left, pos(i)), right = std::max(right, pos(i));
+            if (!(right > left)) left -= 1, right += 1;
+            ComputeDepthRange();
+            xMin = static_cast<float>(left);
+            xMax = static_cast<float>(right);
+            sectionWidth = xMax - xMin;
+            // The hidden corner points give the axes their range; without a picture nothing is
+            // drawn between them.
+            imageSeries->addXY(xMin, zTop);
+            imageSeries->addXY(xMax, zBottom);
+        }
+        prepare();
+        RequestRepaint();
         return;
     }
 

@@ -139,7 +139,8 @@ void TModelSection::DrawCellLabel(int x1, int y1, double value, int y2, int x2) 
 }
 
 void TModelSection::SectionAfterDraw(QPainter& painter) {
-    if (!colorBarVisible) return;
+    // A section without columns has no scale to show.
+    if (!colorBarVisible || !built) return;
     const QRect r = plotRect();
     DrawColorBar(r.left() + r.width() + 5, r.top(), painter, QString(), axisFont, axisFont, r.height(), 15);
 }

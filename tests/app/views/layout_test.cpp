@@ -2,6 +2,9 @@
 // stub panes.
 #include "app/views/layout.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTabWidget>
@@ -9,6 +12,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -16,11 +20,13 @@
 #include "app/mainform.h"
 #include "app/views/panearrange.h"
 #include "app/views/viewrefresh.h"
+#include "core/files/projectstream.h"
 #include "core/model_fixtures.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
 #include "scripted_dialogs.h"
 #include "view_fixture.h"
+#include "views/survey/stationplan.h"
 
 namespace quor::test {
 namespace {
@@ -218,7 +224,9 @@ TEST_F(Layouts, OneStationLine) {
     EXPECT_EQ(plotWindows[0]->paneKinds, (std::vector<int>{1}));
     EXPECT_EQ(plotWindows[1]->paneKinds, (std::vector<int>{1}));
     EXPECT_EQ(formDisplay().modelChartCount, 1);
-    EXPECT_EQ(plotWindows[2]->visibleCount, 1);
+    // One chart pane is shown; the window keeps the number chosen for longer lines.
+    EXPECT_EQ(plotWindows[2]->paneVisible, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(plotWindows[2]->visibleCount, 3);
     EXPECT_EQ(formDisplay().pseudoSectionKinds, (KindPair{-1, -1}));
 }
 
@@ -581,6 +589,77 @@ TEST_F(Layouts, OpeningAFileShowsTheLayoutOfItsStations) {
     EXPECT_EQ(form->statusPanelText(5).toStdString(), StationStatusText(project.profile.lineStations[0]));
 }
 
+// The number of model charts follows the line shown: a line of two stations shows two, and the
+// next line of three shows three again (or the number the user chose), whatever was shown or
+// built in between.
+TEST_F(Layouts, TheModelChartCountFollowsTheLineAfterEverySwitch) {
+    struct Step {
+        const char* what;  // "line N", "choose N" (the window's chart number), "style N"
+        int charts;        // charts shown afterwards
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"switches only", {{"line 1", 2}, {"line 0", 3}, {"line 1", 2}, {"line 0", 3}}},
+        {"the user's number", {{"choose 2", 2}, {"line 1", 2}, {"line 0", 2}, {"choose 3", 3}, {"line 1", 2}, {"line 0", 3}}},
+        {"layout built on the short line", {{"line 1", 2}, {"style 0", 2}, {"line 0", 3}}},
+    };
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new program on new settings for every case.
+        plotWindowsCleanup();
+        form.reset();
+        std::filesystem::remove(SettingsFilePath());
+        ProgramStyle = 0;
+        form = std::make_unique<TMainForm>();
+        form->resize(1280, 900);
+        form->show();
+        ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/two_lines.qlf"))));
+        ASSERT_EQ(project.profile.lines.size(), 2u);
+        ASSERT_EQ(project.profile.lines[1].stations.size(), 2u);
+        ASSERT_EQ(shownCharts(), 3);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.what);
+            const std::string what = step.what;
+            const int value = what.back() - '0';
+            if (what.rfind("line", 0) == 0) {
+                form->lineSelector()->setCurrentIndex(value);
+                ASSERT_EQ(project.profile.currentLine, value);
+            } else if (what.rfind("choose", 0) == 0) {
+                dialogs.inputAnswers = {QString::number(value)};
+                TThreeWindow* charts = nullptr;
+                for (TThreeWindow* w : plotWindows)
+                    if (w->role == 1) charts = w;
+                ASSERT_NE(charts, nullptr);
+                charts->BuildPopupMenu();
+                charts->PaneMenuClick(3);
+            } else {
+                CreateLayout(formDisplay(), value);
+            }
+            QApplication::processEvents();
+            const int n = static_cast<int>(project.profile.lineStations.size());
+            EXPECT_EQ(formDisplay().modelChartCount, step.charts);
+            EXPECT_EQ(shownCharts(), step.charts);
+            // The shown charts are the first panes of the model editor, and show the first stations.
+            TThreeWindow* editor = nullptr;
+            for (TThreeWindow* w : plotWindows)
+                if (w->role == 1) editor = w;
+            ASSERT_NE(editor, nullptr);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(editor->paneHosts[static_cast<size_t>(k)]->isVisible(), k < step.charts) << k;
+                if (k < step.charts) {
+                    EXPECT_EQ(viewRegistry().modelCharts[k]->station, k) << k;
+                }
+            }
+            EXPECT_LE(step.charts, n);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quor::test
 
@@ -615,6 +694,86 @@ TEST(PaneFactory, RegisteredPanesAndTheStubInTheirPlace) {
     EXPECT_EQ(p.widget->objectName(), "StubPane4");
     RegisterPaneFactory(PaneProfileChart, saved);
     EXPECT_EQ(CreatePane(7, &host, display).widget, nullptr);
+}
+
+
+// Data added to the project reach the model sections as a new set of stations: their depth range
+// is taken from all the stations of the line, as when the same project is opened afresh, and the
+// added stations' blocks are not cut at the bottom of the project before.
+TEST_F(Layouts, AddedDataGiveTheModelSectionTheDepthRangeOfTheNewLine) {
+    // Three stations along y = 100 from firstPos, step apart.
+    const auto write = [this](const char* name, const char* spacings, int firstPos, int step, const char* first) {
+        const QString file = dir.filePath(name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray text = QByteArray("0 0\r\n") + spacings + "\r\n";
+        for (int i = 0; i < 3; ++i)
+            text += "{\r\n" + QByteArray(first) + QByteArray::number(i) + "\r\n" + QByteArray::number(firstPos + step * i) +
+                    " 100\r\nro_a 30 20 10\r\n}\r\n";
+        f.write(text);
+        return file;
+    };
+    const QString shallow = write("shallow.qlf", "1 2 3", 0, 20, "S");
+    const QString deep = write("deep.qlf", "10 100 300", 5, 10, "D");
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    // The first model section's depth range and its axes, as shown.
+    struct Range {
+        float top, bottom;
+        double axisTop, axisBottom, left, right;
+    };
+    const auto shownRange = [] {
+        QApplication::processEvents();
+        auto* section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
+        EXPECT_NE(section, nullptr);
+        if (section == nullptr) return Range{};
+        EXPECT_TRUE(section->built);
+        return Range{section->zTop,
+                     section->zBottom,
+                     section->leftAxis()->minimum(),
+                     section->leftAxis()->maximum(),
+                     section->bottomAxis()->minimum(),
+                     section->bottomAxis()->maximum()};
+    };
+
+    ASSERT_TRUE(form->openFile(0, shallow));
+    const Range before = shownRange();
+    // Added to the project; the line settings take the stations along the line ("Select") and go
+    // to the interpretation.
+    dialogs.yesNoAnswers = {true};
+    dialogs.onExec = [](QDialog* d) {
+        auto* plan = dynamic_cast<TFormsurv*>(d);
+        EXPECT_NE(plan, nullptr);
+        if (plan == nullptr) return int(QDialog::Rejected);
+        plan->resize(800, 600);
+        plan->show();
+        QTest::mouseClick(plan->SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(plan->SpeedButton4, Qt::LeftButton);
+        return d->result();
+    };
+    ASSERT_TRUE(form->openFile(0, deep));
+    dialogs.onExec = nullptr;
+    ASSERT_EQ(project.profile.lineStations.size(), 6u);
+    double bottom = 0;
+    for (const StationData& s : project.profile.lineStations) bottom = std::max(bottom, s.depth.back());
+    const Range added = shownRange();
+    EXPECT_GT(bottom, before.bottom + 1);
+    EXPECT_FLOAT_EQ(added.bottom, static_cast<float>(bottom));
+    EXPECT_GE(added.axisBottom, bottom - 1e-4);
+
+    // The same project saved and opened afresh shows the same range.
+    const std::string saved = dir.filePath("added.qlp").toStdString();
+    std::string error;
+    ASSERT_TRUE(SaveProject(saved, error)) << error;
+    dialogs.yesNoCancelAnswers = {YesNoCancel::No};  // the added data are saved already
+    ASSERT_TRUE(form->openFile(0, QString::fromStdString(saved)));
+    const Range reopened = shownRange();
+    EXPECT_EQ(reopened.top, added.top);
+    EXPECT_EQ(reopened.bottom, added.bottom);
+    EXPECT_EQ(reopened.axisTop, added.axisTop);
+    EXPECT_EQ(reopened.axisBottom, added.axisBottom);
+    EXPECT_EQ(reopened.left, added.left);
+    EXPECT_EQ(reopened.right, added.right);
 }
 
 }  // namespace

@@ -187,5 +187,37 @@ TEST_F(StationTextsTest, ModelsReplacedFromTheTableWindowCanBeUndone) {
     }
 }
 
+// A file that cannot be read leaves the project as it was, and the status bar says so: the field
+// the reading used for its progress names the current station again.
+TEST_F(StationTextsTest, AFailedOpenShowsTheCurrentStationAgain) {
+    GotoStation(project, form->displayState(), 2, false);
+    const StationTexts before = shown();
+    ASSERT_NE(before.station.find("Station: "), std::string::npos) << before.station;
+    struct Damaged {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Damaged files[] = {
+        {"cut.qlf", "0 0\r\n1 2\r\n{\r\nS\r\n0\r\nro_a 1 2 3\r\n}\r\n"},
+        {"noise.qlp", QByteArray("\x00\x00\x00\x00\x00\xB0\x9D\x40garbage", 16)},
+        {"empty.ves", ""},
+    };
+    for (const Damaged& d : files) {
+        SCOPED_TRACE(d.name);
+        const QString name = dir.filePath(d.name);
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(d.bytes);
+        f.close();
+        dialogs.calls.clear();
+        dialogs.fileAnswers = {{name, 1}};
+        form->runCommand("Opendatafile1");
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls.back().kind, "message");
+        EXPECT_EQ(project.currentStation, 2);
+        EXPECT_EQ(shown(), before);
+    }
+}
+
 }  // namespace
 }  // namespace quor::test

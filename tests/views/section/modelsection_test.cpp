@@ -137,6 +137,47 @@ TEST_F(ModelSectionTest, NoStationWithTheParameterLeavesTheSectionUnbuilt) {
     EXPECT_EQ(view.stationSeries->count(), 0);
 }
 
+// A line whose stations lack the shown parameter, after a line that has it: the section shows the
+// empty axes of the new line, nothing of the old picture, markers or colour bar.
+TEST_F(ModelSectionTest, ALineWithoutTheParameterShowsEmptyAxesOfThatLine) {
+    std::vector<StationData> first, second;
+    for (int i = 0; i < 12; ++i) first.push_back(station(25.0 * i, {2, 8}, {0, 10}, 1));
+    for (int i = 0; i < 10; ++i) second.push_back(station(25.0 * i, {100, 300}, {0, 40}, 0));
+    TModelSection view(display);
+    view.parameter = 1;
+    view.resize(600, 300);
+    // Pixels of the plot that are not white.
+    const auto painted = [&view] {
+        const QImage shot = view.renderToImage(view.size());
+        const QRect plot = view.plotRect().adjusted(2, 2, -2, -2);
+        int n = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x) n += QColor(shot.pixel(x, y)) != QColor(Qt::white);
+        return n;
+    };
+    setLine(first);
+    view.SetProfile(project);
+    ASSERT_TRUE(view.built);
+    ASSERT_GT(painted(), 1000);
+
+    setLine(second);
+    view.SetProfile(project);
+    EXPECT_FALSE(view.built);
+    EXPECT_TRUE(view.sectionImage().isNull());
+    EXPECT_EQ(view.stationSeries->count(), 0);
+    EXPECT_EQ(painted(), 0);
+    // The axes span the new line: its stations' positions and its models' depths.
+    EXPECT_NEAR(view.bottomAxis()->minimum(), 0, 1e-9);
+    EXPECT_NEAR(view.bottomAxis()->maximum(), 225, 1e-9);
+    EXPECT_NEAR(view.leftAxis()->minimum(), 0, 1e-9);
+    EXPECT_NEAR(view.leftAxis()->maximum(), 40, 1e-9);
+    // Back on a line with the parameter, the section is built and painted again.
+    setLine(first);
+    view.SetProfile(project);
+    EXPECT_TRUE(view.built);
+    EXPECT_GT(painted(), 1000);
+}
+
 TEST_F(ModelSectionTest, ReliefPointsOverEveryColumn) {
     topographyPoints = {{0, 5}, {30, 7}, {60, 9}, {100, 10}};
     setLine({station(0, {10, 20}, {0, 5}), station(50, {}, {}), station(100, {10, 20}, {0, 5})});
