@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QSize>
 
 #include <cmath>
 
@@ -127,6 +128,54 @@ TEST(ChartLinLog, EqualScalesOnTwoLogAxes) {
     ChartAxis* b = chart.bottomAxis();
     ChartAxis* l = chart.leftAxis();
     EXPECT_NEAR(std::fabs(b->valueToPixel(10) - b->valueToPixel(1)), std::fabs(l->valueToPixel(10) - l->valueToPixel(1)), 1.0);
+}
+
+// A picture at another shape lays the equal-scale axes out for itself: the chart's own limits and
+// label steps are the same afterwards, however often it is drawn.
+TEST(ChartLinLog, APictureAtAnotherShapeLeavesTheEqualScaleFrame) {
+    struct Case {
+        const char* name;
+        bool logarithmic;
+        double bottom[2], left[2];
+        QSize window;
+    };
+    const Case cases[] = {
+        {"linear, wide window", false, {0, 270}, {-10, 210}, QSize(700, 400)},
+        {"linear, tall window", false, {0, 270}, {-10, 210}, QSize(400, 700)},
+        {"logarithmic", true, {1, 1000}, {0.1, 100}, QSize(700, 400)},
+    };
+    const QSize pages[] = {QSize(500, 900), QSize(1200, 500)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        chart.resize(c.window);
+        ChartSeries* s = chart.addSeries();
+        s->addXY(c.bottom[0], c.left[0]);
+        s->addXY(c.bottom[1], c.left[1]);
+        ChartAxis* b = chart.bottomAxis();
+        ChartAxis* l = chart.leftAxis();
+        for (ChartAxis* a : {b, l}) {
+            if (c.logarithmic) a->setLogarithmic(true);
+            a->equalScale = true;
+        }
+        b->setMinMax(c.bottom[0], c.bottom[1]);
+        l->setMinMax(c.left[0], c.left[1]);
+        // The margins follow the widened labels in a second drawing.
+        chart.replot();
+        chart.replot();
+        const double frame[6] = {b->minimum(), b->maximum(), l->minimum(),
+                                 l->maximum(), b->look().increment, l->look().increment};
+        // The window's shape stretches one of the axes.
+        ASSERT_TRUE(frame[0] < c.bottom[0] || frame[2] < c.left[0]);
+        for (const QSize& page : pages) {
+            SCOPED_TRACE(page.width());
+            EXPECT_FALSE(chart.renderToImage(page).isNull());
+            chart.replot();
+            const double after[6] = {b->minimum(), b->maximum(), l->minimum(),
+                                     l->maximum(), b->look().increment, l->look().increment};
+            for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(after[i], frame[i]) << i;
+        }
+    }
 }
 
 TEST(ChartLinLog, AnEmptyLogAxisShowsADecadeWithPositiveLabels) {

@@ -522,6 +522,16 @@ QImage Chart::renderToImage(const QSize& size, qreal ratio) {
     if (size.isEmpty()) return image;
     onBeforeReplot();
     const QRect old = rect();
+    // Equal scales widen the axes' limits (and set their label steps) for the picture's shape:
+    // the chart's own go back afterwards, or each picture would widen them further.
+    struct Limits {
+        double minimum, maximum, increment;
+    };
+    Limits own[4];
+    for (int i = 0; i < 4; ++i) {
+        const AxisLook& l = axes_[i]->look();
+        own[i] = {l.minimum, l.maximum, l.increment};
+    }
     // Two passes: the ticks depend on the axis lengths, the margins on the tick labels.
     setViewport(QRect(QPoint(0, 0), size));
     updateLayout();
@@ -534,8 +544,22 @@ QImage Chart::renderToImage(const QSize& size, qreal ratio) {
         draw(&painter);
     }
     setViewport(old);
+    // The own limits are the ones laid out for the chart's own size: laying out again must not
+    // widen them while the margins still follow the picture's labels (the next drawing
+    // equalises them anew when the size has changed meanwhile).
+    bool equal[4];
+    for (int i = 0; i < 4; ++i) {
+        AxisLook& l = axes_[i]->axisLook();
+        l.minimum = own[i].minimum;
+        l.maximum = own[i].maximum;
+        l.increment = own[i].increment;
+        axes_[i]->applyMapping();
+        equal[i] = axes_[i]->equalScale;
+        axes_[i]->equalScale = false;
+    }
     updateLayout();
     updateLayout();
+    for (int i = 0; i < 4; ++i) axes_[i]->equalScale = equal[i];
     return image;
 }
 

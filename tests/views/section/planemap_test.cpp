@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -25,6 +27,7 @@
 #include "ui/chart/chartseries.h"
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/charttools.h"
+#include "ui/chart/printpreview.h"
 #include "ui/section/levelset.h"
 #include "ui/viewkit/displaystate.h"
 #include "views/section/planemap.h"
@@ -112,6 +115,50 @@ TEST(PlaneMap, FirstRepaintFitsTheAxesALaterOneKeepsAZoom) {
     EXPECT_EQ(bottom->maximum(), zoom[1]);
     EXPECT_EQ(left->minimum(), zoom[2]);
     EXPECT_EQ(left->maximum(), zoom[3]);
+}
+
+// A printout lays the map out on the page's proportions; the window's frame stays as it was, and
+// so does the next repaint (the page does not widen the equal-scale axes for good).
+TEST(PlaneMap, PrintingToAPdfFileLeavesTheWindowsFrameAsItWas) {
+    MapFixture t;
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+    // The window settles at its size first (the print lets the event loop run).
+    QCoreApplication::processEvents();
+    t.repaint();
+    t.repaint();
+    ChartAxis* bottom = t.form->Chart1->bottomAxis();
+    ChartAxis* left = t.form->Chart1->leftAxis();
+    const double frame[4] = {bottom->minimum(), bottom->maximum(), left->minimum(), left->maximum()};
+    // The window is wider than high: the equal scale stretches X beyond the stations.
+    ASSERT_LT(frame[0], 0);
+    ASSERT_GT(frame[1], 200);
+    const QString pdf = t.folder.filePath(QStringLiteral("map.pdf"));
+    int previews = 0;
+    t.dialogs.onExec = [&](QDialog* d) {
+        auto* preview = qobject_cast<TChartPreview*>(d);
+        if (preview == nullptr) return 0;
+        ++previews;
+        t.dialogs.fileAnswers.push_back({pdf, 1});
+        preview->BPdfClick();
+        return 0;
+    };
+    TPseudoSection& map = *t.form->PseudoSection1;
+    for (int round = 0; round < 2; ++round) {
+        t.dialogs.popupAnswers.push_back(QStringLiteral("Print preview"));
+        map.mouseZone = 2;  // beside the plot
+        map.SectionDblClick();
+        t.form->Chart1->prepare();
+        t.repaint();
+        EXPECT_EQ(bottom->minimum(), frame[0]) << round;
+        EXPECT_EQ(bottom->maximum(), frame[1]) << round;
+        EXPECT_EQ(left->minimum(), frame[2]) << round;
+        EXPECT_EQ(left->maximum(), frame[3]) << round;
+    }
+    EXPECT_EQ(previews, 2);
+    // The page was printed: one page in the file.
+    QPdfDocument doc;
+    ASSERT_EQ(doc.load(pdf), QPdfDocument::Error::None);
+    EXPECT_EQ(doc.pageCount(), 1);
 }
 
 TEST(PlaneMap, StationMarksRedBlueAndBlack) {
