@@ -227,7 +227,9 @@ protected:
     void expectNothingBesideTheProgram() {
         exeCrt.refresh();
         EXPECT_EQ(exeCrt.exists(), exeCrtBefore.first);
-        if (exeCrt.exists()) EXPECT_EQ(exeCrt.lastModified(), exeCrtBefore.second);
+        if (exeCrt.exists()) {
+            EXPECT_EQ(exeCrt.lastModified(), exeCrtBefore.second);
+        }
     }
     TModelSection* section = nullptr;
     Tbhfrm1* editor = nullptr;
@@ -433,7 +435,9 @@ TEST_F(BoreholeCommands, AProjectWithoutABoreholeFileGetsItsOwn) {
         arcar back;
         ASSERT_EQ(ReadCrtFile(path(c.expected), back, {}), CrtReadResult::Read);
         EXPECT_EQ(back.size(), 1u);
-        if (c.existing) EXPECT_EQ(fileBytes(path(c.existing)), existing);
+        if (c.existing) {
+            EXPECT_EQ(fileBytes(path(c.existing)), existing);
+        }
         // The next visit writes into that file.
         form->runCommand("Createeditboreholedata1");
         EXPECT_EQ(boreholeFilePath, path(c.expected));
