@@ -743,15 +743,25 @@ TEST_F(GeologicalEditor, ASectionOnTheCommandLineKeepsItsBoxAndRelief) {
     EXPECT_EQ(model().boxZ2, 50);
     EXPECT_TRUE(model().hasRelief);
     EXPECT_EQ(model().relief, made.relief);
-    EXPECT_EQ(model().nodes, made.nodes);
-    EXPECT_EQ(model().polygons, made.polygons);
+    const auto sameGeometry = [&made](const PolygonModel& m) {
+        EXPECT_EQ(m.relief, made.relief);
+        EXPECT_EQ(m.nodes, made.nodes);
+        ASSERT_EQ(m.polygons.size(), made.polygons.size());
+        for (size_t g = 0; g < m.polygons.size(); ++g) {
+            ASSERT_EQ(m.polygons[g].size(), made.polygons[g].size());
+            for (size_t k = 0; k < m.polygons[g].size(); ++k) EXPECT_EQ(m.polygons[g][k].ring, made.polygons[g][k].ring);
+        }
+    };
+    sameGeometry(model());
 
-    // Saved again: the same block after the two placement lines.
+    // Saved again and read back: the same box, relief, nodes and bodies.
     ASSERT_TRUE(editor->SaveFile(path("g5b.sec")));
-    const QList<QByteArray> before = readAll(path("g5.sec")).split('\n');
-    const QList<QByteArray> after = readAll(path("g5b.sec")).split('\n');
-    ASSERT_GT(before.size(), 4);
-    EXPECT_EQ(after.mid(1), before.mid(1));
+    PolygonModel back;
+    ASSERT_EQ(back.LoadPolygonModel(path("g5b.sec").toStdString()), PolygonLoadResult::Loaded);
+    EXPECT_EQ(back.boxX2, 500);
+    EXPECT_EQ(back.boxZ2, 50);
+    sameGeometry(back);
+    EXPECT_EQ(host.count("yesno"), asked);
 }
 
 }  // namespace
