@@ -392,8 +392,14 @@ bool TMainForm::openFile(int mode, const QString& fileName) {
     const bool opened = openRoutine_(mode, fileName.toStdString());
     // A project that took added data (or models) is saved nowhere yet: it counts as changed.
     if (opened) {
-        if (TakeOpenChangedProject()) markProjectUnsaved();
+        const bool added = TakeOpenChangedProject();
+        if (added) markProjectUnsaved();
         else markProjectSaved();
+        // A project file opened as a project is the work's file from now on; models read from
+        // one, or data added to the work, leave the work's file as it was.
+        const bool projectStream = QFileInfo(fileName).suffix().toLower() == QString::fromStdString(projectFileExt);
+        if (projectStream && mode != 2) projectFile_ = fileName;
+        else if (!projectStream && !added) projectFile_.clear();
     } else {
         // The project stays as it was; the station field the reading used for its progress
         // shows the current station again.

@@ -139,6 +139,9 @@ public:
     using OpenRoutine = std::function<bool(int mode, const std::string& fileName)>;
     void setOpenRoutine(OpenRoutine routine);
     bool openFile(int mode, const QString& fileName);  // through the open routine, timer stopped
+    // The project file the work was last opened from or saved to as a project; empty while the
+    // work has not been saved as a project since it was opened from data.
+    const QString& projectFile() const { return projectFile_; }
     // The name the autosave writes for a current file name.
     static QString AutosaveFileName(const QString& currentFileName);
     // Writes the autosave when it is due (isautosaving, a plot window open); true when written.
@@ -295,6 +298,7 @@ private:
     Host* previousHost_ = nullptr;
     OpenRoutine openRoutine_;
     QString commandLineFile_;
+    QString projectFile_;
     bool commandLinePending_ = false;
     bool modelCommandsEnabled_ = false;
     bool saveEnabled_ = false;

@@ -166,7 +166,10 @@ int TMainForm::saveData(const QString& chosen, int filterIndex) {
     case 1:
         name = ChangeFileExt(chosen, proj);
         ok = SaveProject(name.toStdString(), error);
-        if (ok) markProjectSaved();  // the whole work is in that file now
+        if (ok) {
+            markProjectSaved();  // the whole work is in that file now
+            projectFile_ = name;
+        }
         break;
     case 2:
     case 7:

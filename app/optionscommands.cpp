@@ -1,15 +1,11 @@
 #include "app/optionscommands.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
 #include <QtEndian>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
 
 #include "app/mainform.h"
 #include "app/views/viewregistry.h"
@@ -88,17 +84,15 @@ QString newCrtNameBeside(const QString& list) {
 
 }  // namespace
 
-std::function<std::string()>& programCrtFileRule() {
-    static std::function<std::string()> rule;
-    return rule;
-}
-
-std::string ProgramCrtFile() {
-    if (programCrtFileRule()) return programCrtFileRule()();
-    const std::string exe = ExecutablePath();
-    const std::string folder = std::filesystem::path(exe).parent_path().string();
-    const bool writable = !folder.empty() && ::access(folder.c_str(), W_OK) == 0;
-    return ProgramCrtFilePath(exe, writable, UserDataHome());
+QString ProjectCrtFile(const TMainForm& form) {
+    QString owner = form.projectFile();
+    if (owner.isEmpty()) owner = qs(project.profile.fileName);
+    if (owner.isEmpty()) return {};
+    const QFileInfo info(owner);
+    const QString stem = info.absolutePath() + QLatin1Char('/') + info.completeBaseName();
+    QString name = stem + QStringLiteral(".crt");
+    for (int i = 2; QFileInfo::exists(name); ++i) name = stem + QString::number(i) + QStringLiteral(".crt");
+    return name;
 }
 
 Tbhfrm1* boreholeEditor(TMainForm& form) { return qobject_cast<Tbhfrm1*>(form.longLivedWindow(QStringLiteral("bhfrm1"))); }
@@ -209,44 +203,46 @@ void Createeditboreholedata1Click(TMainForm& form) {
     modal().execDialog(editor);
 
     arcar edited = editor->TakeBoreholes();
+    // A visit that changed nothing writes nothing. A changed list goes into the borehole file in
+    // use; a project without one gets a file of its own (beside the project file, named after
+    // it; beside the data file while the work is saved as no project), which is its borehole
+    // file from then on. A failed save leaves the file in use as it was named (the message says
+    // what failed).
+    if (sameBoreholes(handedOver, edited)) {
+        // The project's list stays as it was.
+        editor->SetBoreholes({});
+        first->AttachBoreholes();
+        boreholesChanged(first);
+        return;
+    }
     const QString inUse = qs(boreholeFilePath);
-    const QString own = qs(ProgramCrtFile());
-    if (!inUse.isEmpty() && QFileInfo(inUse).isFile() && !isBinaryCrtFile(inUse)) {
-        // The boreholes came from a borehole list of text (naming its layer files): that list is
-        // never replaced by the binary form. Unchanged, it stays the borehole file; an edited
-        // list goes where the user says, offered as a new ".crt" beside the list, or, without
-        // an answer, into the program's own file.
-        if (sameBoreholes(handedOver, edited)) {
-            // The project's list stays as it was read.
-            editor->SetBoreholes({});
-            first->AttachBoreholes();
-            first->BoreholesChanged();
-            return;
-        }
-        const FileChoice choice = modal().saveFile(&form, QStringLiteral("Save borehole data"), QFileInfo(inUse).absolutePath(),
-                                                   QStringLiteral("BoreHole data [*.crt]|*.crt"), 1, newCrtNameBeside(inUse));
-        QString target = own;
+    const bool inUseExists = !inUse.isEmpty() && QFileInfo(inUse).isFile();
+    QString target;
+    if (inUseExists && !isBinaryCrtFile(inUse)) {
+        // The boreholes came from a borehole list of text (naming its layer files): that
+        // list is never replaced by the binary form. The edited list goes where the user
+        // says, offered as a new ".crt" beside the list, or, without an answer, into the
+        // project's own file.
+        const FileChoice choice =
+            modal().saveFile(&form, QStringLiteral("Save borehole data"), QFileInfo(inUse).absolutePath(),
+                             QStringLiteral("BoreHole data [*.crt]|*.crt"), 1, newCrtNameBeside(inUse));
         if (choice.accepted()) {
             const QFileInfo chosen(choice.fileName);
             target = chosen.suffix().isEmpty() ? choice.fileName + QStringLiteral(".crt") : choice.fileName;
         } else {
-            QDir().mkpath(QFileInfo(own).absolutePath());
+            target = ProjectCrtFile(form);
         }
-        if (editor->SaveCrtFile(target)) boreholeFilePath = target.toStdString();
     } else {
-        // The list is saved however the editor was closed: into the borehole file in use when it
-        // exists, else into the program's own file, which is the borehole file from now on. A
-        // failed save leaves the name of the file in use (the message says what failed).
-        const bool useOwn = inUse.isEmpty() || !QFileInfo(inUse).isFile();
-        const QString target = useOwn ? own : inUse;
-        if (useOwn) QDir().mkpath(QFileInfo(own).absolutePath());
-        if (editor->SaveCrtFile(target)) boreholeFilePath = own.toStdString();
+        target = inUseExists ? inUse : ProjectCrtFile(form);
     }
+    // Without any file of the project the list stays with the project alone (its project
+    // file keeps the boreholes).
+    if (!target.isEmpty() && editor->SaveCrtFile(target)) boreholeFilePath = target.toStdString();
 
     boreholes = std::move(edited);
     editor->SetBoreholes({});  // the editor's series and pictures go
     first->AttachBoreholes();
-    first->BoreholesChanged();
+    boreholesChanged(first);
 }
 
 void Removeboreholedata1Click(TMainForm&) {

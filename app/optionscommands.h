@@ -4,8 +4,7 @@
 // 3D sections viewer from the project's lines.
 #pragma once
 
-#include <functional>
-#include <string>
+#include <QString>
 
 namespace quor {
 
@@ -27,10 +26,10 @@ void Removeboreholedata1Click(TMainForm& form);
 // The borehole editor of the main window (created at first use, kept to the end).
 Tbhfrm1* boreholeEditor(TMainForm& form);
 
-// Where the editor's list is saved when the borehole file in use does not exist: the program's
-// own ".crt" file (beside the executable when that folder is writable, else in the user's data
-// folder). Tests replace the rule; an empty function restores it.
-std::function<std::string()>& programCrtFileRule();
-std::string ProgramCrtFile();
+// The borehole file a project gets when the borehole editor's list changed and no borehole file
+// is in use: beside the project file and named after it, or beside the data file while the work
+// has not been saved as a project ("survey.crt", else "survey2.crt", ... so that no file there
+// is replaced). Empty when the work has no file at all.
+QString ProjectCrtFile(const TMainForm& form);
 
 }  // namespace quor

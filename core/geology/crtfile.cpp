@@ -314,15 +314,4 @@ CrtReadResult ReadCrtFile(const std::string& path, arcar& list, const CrtReadOpt
     return CrtReadResult::Read;
 }
 
-std::string ProgramCrtFilePath(const std::string& exePath, bool exeFolderWritable, const std::string& dataHome) {
-    const size_t slash = exePath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : exePath.substr(0, slash);
-    std::string name = slash == std::string::npos ? exePath : exePath.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) name.erase(dot);
-    name += ".crt";
-    if (exeFolderWritable) return folder.empty() ? name : folder + "/" + name;
-    return dataHome + "/QuorIP1D/" + name;
-}
-
 }  // namespace quor

@@ -51,8 +51,4 @@ struct CrtReadOptions {
 // before anything is allocated; a failed read leaves the list and boreholeFilePath untouched.
 CrtReadResult ReadCrtFile(const std::string& path, arcar& list, const CrtReadOptions& options);
 
-// The program's own borehole file: the executable's path with the extension ".crt" when the
-// executable's folder is writable, else the same file name in dataHome + "/QuorIP1D".
-std::string ProgramCrtFilePath(const std::string& exePath, bool exeFolderWritable, const std::string& dataHome);
-
 }  // namespace quor

@@ -27,6 +27,16 @@ bool holds(const arofintM& ring, int e) { return std::find(ring.begin(), ring.en
 
 bool strictlyBetween(double v, double a, double b) { return std::min(a, b) < v && v < std::max(a, b); }
 
+// A relief as a model holds it (depths below its highest point, from two points on) back in the
+// form NewModel is given, so that NewModel makes the same depths again: the negated depths, whose
+// highest point lies at 0. Fewer points are held as given.
+arofcomplexM ReliefAsGiven(const arofcomplexM& held) {
+    arofcomplexM given = held;
+    if (given.size() >= 2)
+        for (complex& p : given) p.im = -p.im;
+    return given;
+}
+
 // The file's bytes; false when it cannot be read (the stream reports some read errors, a folder
 // among them, by throwing).
 bool readBytes(const std::string& path, std::string& bytes) {
@@ -264,7 +274,12 @@ PolygonLoadResult PolygonModel::LoadPolygonModel(const std::string& fileName) {
             return PolygonLoadResult::Failed;
         case PolygonBlockRead::Read: break;
     }
-    const bool keepBox = activeClient().askYesNo(KeepBoxQuestion);
+    // With no model and no relief there is nothing to keep: the file's own box and relief are
+    // taken without asking. Otherwise the user chooses the box, and the relief stays the one the
+    // model was made over.
+    const bool nothingHeld = (!modelLoaded || nodes.empty()) && sourceRelief_.empty();
+    const bool keepBox = !nothingHeld && activeClient().askYesNo(KeepBoxQuestion);
+    if (nothingHeld && block.hasRelief) sourceRelief_ = ReliefAsGiven(block.relief);
     if (!keepBox) {
         boxX1 = block.box.X1;
         boxX2 = block.box.X2;

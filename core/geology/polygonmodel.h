@@ -109,9 +109,10 @@ public:
     bool SavePolygonModel(const std::string& fileName, int keep);
     // Reads the first block in the file. The whole block is checked first; a damaged one shows
     // "Error in data file" and changes nothing. A sound one asks "Do You want keep box size?"
-    // (No: the box becomes the file's), then its bodies are fitted into the box and relief
-    // (NormalizeModel), its free lines replace the model's, the box nodes are put on the box
-    // and the loaded model becomes the first snapshot.
+    // (No: the box becomes the file's), or, with neither a model nor a relief to keep, takes
+    // the file's box and relief without asking; then its bodies are fitted into the box and
+    // relief (NormalizeModel), its free lines replace the model's, the box nodes are put on the
+    // box and the loaded model becomes the first snapshot.
     PolygonLoadResult LoadPolygonModel(const std::string& fileName);
     // Fits loaded nodes and bodies into a new model (NewModel: free lines dropped, undo store
     // emptied) of the current box and of the relief last given to NewModel: top nodes

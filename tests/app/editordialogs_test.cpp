@@ -183,7 +183,6 @@ TEST_F(EditorDialogs, TheMainWindowsDialogsStandInFrontOfTheEditorOnTop) {
     // in the main window.
     ASSERT_FALSE(editor->isMaximized());
     ASSERT_TRUE(activate(form.get()));
-    programCrtFileRule() = [this] { return path("own/QuorIP1D.crt"); };
     // The real dialogs, each looked at while it is open and then cancelled.
     struct Seen {
         QString title;
@@ -203,7 +202,6 @@ TEST_F(EditorDialogs, TheMainWindowsDialogsStandInFrontOfTheEditorOnTop) {
     form->runCommand("Createeditboreholedata1");
     poll.stop();
     setModal(&dialogs);
-    programCrtFileRule() = nullptr;
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].title, "Load borehole data");
     EXPECT_EQ(seen[0].transientParent, editor->windowHandle());

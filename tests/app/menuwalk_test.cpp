@@ -396,7 +396,7 @@ const Expected mainWindowTable[] = {
     {"Options/BiLog equal scale", View | Tick},
     {"Options/Load borehole data", Ask},
     {"Options/Create/edit borehole data", Window},
-    {"Options/Remove borehole data", Project},
+    {"Options/Remove borehole data", Same},  // the walk's editor visit changed nothing: no boreholes, no file
     {"Options/Set boundaries", Window},
     {"Options/Load boundaries", Ask},
     {"Options/Smooth model", Project | View},

@@ -3,6 +3,10 @@
 #include "app/optionscommands.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -178,7 +182,9 @@ protected:
         MainFormTest::SetUp();
         boreholes.clear();
         boreholeFilePath.clear();
-        programCrtFileRule() = [this] { return path("own/QuorIP1D.crt"); };
+        exeCrt = QFileInfo(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                           QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".crt");
+        exeCrtBefore = {exeCrt.exists(), exeCrt.exists() ? exeCrt.lastModified() : QDateTime()};
         std::vector<StationData> st;
         for (int i = 0; i < 4; ++i) {
             StationData s = test::makeModelStation({100, 10}, {}, {5}, 0.0, "P" + std::to_string(i));
@@ -188,6 +194,9 @@ protected:
             st.push_back(std::move(s));
         }
         test::installProject(std::move(st), 0);
+        // The data file of the project, in a folder of its own.
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("survey"))));
+        project.profile.fileName = path("survey/day.qlf");
         project.profile.sp = {1, 2, 5};
         project.profile.hasDataKind = {true, false};
         project.profile.hasParamKind = {true, false};
@@ -204,13 +213,31 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        programCrtFileRule() = nullptr;
         boreholes.clear();
         boreholeFilePath.clear();
         MainFormTest::TearDown();
     }
+    // Every borehole file below the test's folder, relative to it.
+    QStringList crtFiles() const {
+        QStringList found;
+        const QDir root(dir.path());
+        QDirIterator it(dir.path(), {"*.crt"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) found << root.relativeFilePath(it.next());
+        found.sort();
+        return found;
+    }
+    // Nothing was written beside the program.
+    void expectNothingBesideTheProgram() {
+        exeCrt.refresh();
+        EXPECT_EQ(exeCrt.exists(), exeCrtBefore.first);
+        if (exeCrt.exists()) {
+            EXPECT_EQ(exeCrt.lastModified(), exeCrtBefore.second);
+        }
+    }
     TModelSection* section = nullptr;
     Tbhfrm1* editor = nullptr;
+    QFileInfo exeCrt;
+    std::pair<bool, QDateTime> exeCrtBefore;
 };
 
 TEST_F(BoreholeCommands, LoadDrawsOnTheFirstSectionAndRemoveTakesThemAway) {
@@ -279,13 +306,12 @@ TEST_F(BoreholeCommands, EditingHandsLayersOverAndSavesIntoTheFileInUse) {
     EXPECT_EQ(depths, (arofdoubleM{0, 3, 3, 8, 8, 12}));
     EXPECT_EQ(boreholes[0].captions, (arofstrM{"layer0", "layer0", "layer1", "layer1", "layer2", "layer2"}));
     EXPECT_EQ(boreholes[0].lineIndex, project.profile.currentLine);
-    // The other file received the list; the program's own file is the borehole file now.
-    EXPECT_EQ(boreholeFilePath, path("own/QuorIP1D.crt"));
+    // Closed without a change: the file in use stays the borehole file, and is not written.
+    EXPECT_EQ(boreholeFilePath, path("other.crt"));
     arcar back;
     ASSERT_EQ(ReadCrtFile(path("other.crt"), back, {}), CrtReadResult::Read);
     ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0].lineIndex, project.profile.currentLine);
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("own/QuorIP1D.crt"))));
+    EXPECT_EQ(back[0].lineIndex, -1);
     // The section draws the list; the editor keeps no series of it.
     EXPECT_EQ(section->boreholeItems.size(), 1u);
     EXPECT_TRUE(editor->boreholes.empty());
@@ -309,7 +335,7 @@ TEST_F(BoreholeCommands, TheEditorIsShownOnlyByItsModalRun) {
     EXPECT_EQ(runs, 2);
 }
 
-TEST_F(BoreholeCommands, EditingAnEmptyListSavesTheProgramsOwnFile) {
+TEST_F(BoreholeCommands, AnUnchangedVisitWritesNothing) {
     int shown = 0;
     dialogs.onExec = [&](QDialog*) {
         ++shown;
@@ -321,19 +347,127 @@ TEST_F(BoreholeCommands, EditingAnEmptyListSavesTheProgramsOwnFile) {
     form->runCommand("Createeditboreholedata1");
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(boreholes.empty());
-    EXPECT_EQ(boreholeFilePath, path("own/QuorIP1D.crt"));
-    arcar back = {column(1, {})};
-    ASSERT_EQ(ReadCrtFile(path("own/QuorIP1D.crt"), back, {}), CrtReadResult::Read);
-    EXPECT_TRUE(back.empty());
+    EXPECT_TRUE(boreholeFilePath.empty());
+    EXPECT_TRUE(crtFiles().isEmpty());
+    expectNothingBesideTheProgram();
+}
+
+QByteArray fileBytes(const std::string& name);
+
+// The user's borehole file stays the borehole file, visit after visit; each visit that changed
+// the list writes it there, one that changed nothing leaves it alone, and nothing is written
+// anywhere else.
+TEST_F(BoreholeCommands, TheUsersFileStaysTheBoreholeFileOverVisits) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("mine"))));
+    arcar list = {column(20, {{0, 1}, {3, 1}, {3, 2}, {8, 2}})};
+    list[0].lineIndex = 0;
+    ASSERT_TRUE(WriteCrtFile(path("mine/mine.crt"), list, false));
+    dialogs.fileAnswers.push_back({QString::fromStdString(path("mine/mine.crt")), 1});
+    form->runCommand("Loadboreholedata1");
+    ASSERT_EQ(boreholeFilePath, path("mine/mine.crt"));
+    const QByteArray loaded = fileBytes(path("mine/mine.crt"));
+
+    QString title;  // the title the visit gives, none for a visit without a change
+    dialogs.onExec = [&](QDialog*) {
+        if (!title.isEmpty() && !editor->boreholes.empty()) editor->boreholes[0].title = title.toStdString();
+        return 0;
+    };
+    for (const char* t : {"", "first edit", "", "second edit"}) {
+        SCOPED_TRACE(t);
+        title = QString::fromLatin1(t);
+        const QByteArray before = fileBytes(path("mine/mine.crt"));
+        form->runCommand("Createeditboreholedata1");
+        EXPECT_EQ(boreholeFilePath, path("mine/mine.crt"));
+        ASSERT_EQ(boreholes.size(), 1u);
+        arcar back;
+        ASSERT_EQ(ReadCrtFile(path("mine/mine.crt"), back, {}), CrtReadResult::Read);
+        ASSERT_EQ(back.size(), 1u);
+        if (title.isEmpty()) {
+            EXPECT_EQ(fileBytes(path("mine/mine.crt")), before);
+        } else {
+            EXPECT_EQ(back[0].title, title.toStdString());
+            EXPECT_EQ(boreholes[0].title, title.toStdString());
+        }
+        EXPECT_EQ(crtFiles(), QStringList{"mine/mine.crt"});
+    }
+    EXPECT_NE(fileBytes(path("mine/mine.crt")), loaded);
+    expectNothingBesideTheProgram();
+}
+
+// A project without a borehole file gets one of its own when the editor changed its list:
+// beside the project file and named after it, or beside the data file while the work is saved
+// as no project; a file already there is left alone. That file is the borehole file from then on.
+TEST_F(BoreholeCommands, AProjectWithoutABoreholeFileGetsItsOwn) {
+    form->setOpenRoutine([](int, const std::string&) { return true; });
+    struct Case {
+        const char* what;
+        const char* projectFile;  // opened as a project, or null
+        const char* existing;     // a borehole file already there, or null
+        const char* expected;
+    } cases[] = {
+        {"the project file's", "work/p.qlp", nullptr, "work/p.crt"},
+        {"the data file's", nullptr, nullptr, "survey/day.crt"},
+        {"beside a file of that name", nullptr, "survey/day.crt", "survey/day2.crt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : crtFiles()) QFile::remove(QString::fromStdString(path(f.toStdString())));
+        boreholes.clear();
+        boreholeFilePath.clear();
+        // Opened as a project, or as data (the open itself is recorded only).
+        form->markProjectSaved();
+        const std::string opened = c.projectFile ? path(c.projectFile) : project.profile.fileName;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(opened)).absolutePath()));
+        ASSERT_TRUE(form->openFile(c.projectFile ? 1 : 0, QString::fromStdString(opened)));
+        EXPECT_EQ(form->projectFile().toStdString(), c.projectFile ? opened : std::string());
+        QByteArray existing;
+        if (c.existing) {
+            arcar other = {column(5, {{0, 1}, {2, 1}})};
+            ASSERT_TRUE(WriteCrtFile(path(c.existing), other, false));
+            existing = fileBytes(path(c.existing));
+        }
+        int visit = 0;
+        dialogs.onExec = [&](QDialog*) {
+            ++visit;
+            if (visit == 1) editor->AddBorehole();
+            else if (!editor->boreholes.empty()) editor->boreholes[0].title = "again";
+            return 0;
+        };
+        form->runCommand("Createeditboreholedata1");
+        EXPECT_EQ(boreholeFilePath, path(c.expected));
+        arcar back;
+        ASSERT_EQ(ReadCrtFile(path(c.expected), back, {}), CrtReadResult::Read);
+        EXPECT_EQ(back.size(), 1u);
+        if (c.existing) {
+            EXPECT_EQ(fileBytes(path(c.existing)), existing);
+        }
+        // The next visit writes into that file.
+        form->runCommand("Createeditboreholedata1");
+        EXPECT_EQ(boreholeFilePath, path(c.expected));
+        back.clear();
+        ASSERT_EQ(ReadCrtFile(path(c.expected), back, {}), CrtReadResult::Read);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].title, "again");
+        QStringList expected = {QString::fromLatin1(c.expected)};
+        if (c.existing) expected << QString::fromLatin1(c.existing);
+        expected.sort();
+        EXPECT_EQ(crtFiles(), expected);
+    }
+    expectNothingBesideTheProgram();
 }
 
 TEST_F(BoreholeCommands, AFailedSaveSaysSoAndKeepsTheFileInUse) {
-    // The own file's folder cannot be made: a plain file stands where it would be.
-    ASSERT_TRUE(WriteCrtFile(path("own"), boreholes, false));
+    // The project's folder is gone: its borehole file cannot be written.
+    project.profile.fileName = path("gone/day.qlf");
+    dialogs.onExec = [&](QDialog*) {
+        editor->AddBorehole();
+        return 0;
+    };
     form->runCommand("Createeditboreholedata1");
     ASSERT_FALSE(dialogs.calls.empty());
     EXPECT_EQ(dialogs.calls.back().kind, "message");
     EXPECT_TRUE(boreholeFilePath.empty());
+    EXPECT_EQ(boreholes.size(), 1u);  // the edited list is the project's all the same
 }
 
 QByteArray fileBytes(const std::string& name) {
@@ -396,17 +530,18 @@ TEST_F(BoreholeCommands, ATextListIsNeverRewrittenWhenTheEditorCloses) {
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].title, "W1 again");
 
-    // The list loaded again, edited, and the save dialog cancelled: the program's own file.
+    // The list loaded again, edited, and the save dialog cancelled: the project's own file.
     dialogs.fileAnswers.push_back({QString::fromStdString(path("wells.crt")), 1});
     form->runCommand("Loadboreholedata1");
     ASSERT_EQ(boreholeFilePath, path("wells.crt"));
     form->runCommand("Createeditboreholedata1");
     EXPECT_EQ(fileBytes(path("wells.crt")), list);
     EXPECT_EQ(fileBytes(path("w1.txt")), layers);
-    EXPECT_EQ(boreholeFilePath, path("own/QuorIP1D.crt"));
+    EXPECT_EQ(boreholeFilePath, path("survey/day.crt"));
     back.clear();
-    ASSERT_EQ(ReadCrtFile(path("own/QuorIP1D.crt"), back, {}), CrtReadResult::Read);
+    ASSERT_EQ(ReadCrtFile(path("survey/day.crt"), back, {}), CrtReadResult::Read);
     EXPECT_EQ(back.size(), 1u);
+    expectNothingBesideTheProgram();
 }
 
 TEST_F(MainFormTest, ACrtFileNamedOnTheCommandLineOpensInTheBoreholeEditor) {

@@ -79,12 +79,10 @@ protected:
         boreholeFilePath.clear();
         boundaryMode = false;
         boundaryLines.clear();
-        programCrtFileRule() = [this] { return path("own/QuorIP1D.crt"); };
         fs::copy_file(test::dataPath("walkthrough/day.qlf"), path("day.qlf"));
     }
     void TearDown() override {
         form.reset();
-        programCrtFileRule() = nullptr;
         boreholes.clear();
         boreholeFilePath.clear();
         boundaryMode = false;
@@ -379,6 +377,8 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
     EXPECT_EQ(boreholes[0].lineIndex, 0);
     EXPECT_EQ(section->boreholeItems.size(), 1u);
     EXPECT_TRUE(f.projectChanged());
+    // The work has no borehole file yet: it gets its own, beside its data file.
+    EXPECT_EQ(boreholeFilePath, path("day.crt"));
 
     // ---- 7. the windows tiled the other way, save as a project, close, start again with it on the
     // command line ----

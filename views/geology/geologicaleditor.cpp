@@ -584,8 +584,13 @@ bool Teditboundfrm::SaveFile(const QString& chosen) {
 }
 
 bool Teditboundfrm::SaveMFFile(const QString& fileName) {
+    // A name with one of the picture kinds offered decides the kind: ".bmp" a bitmap (at the
+    // chart's size with "Automatic", else at the picture settings' scales), ".svg" (or the older
+    // ".emf") the drawing. Any other name follows "Automatic": the drawing when it is ticked,
+    // else the scaled bitmap.
     const QString ext = QFileInfo(fileName).suffix().toLower();
-    if (!prntset().automatic() && ext != QLatin1String("emf") && ext != QLatin1String("svg"))
+    const bool drawing = ext == QLatin1String("emf") || ext == QLatin1String("svg");
+    if (ext == QLatin1String("bmp") || (!drawing && !prntset().automatic()))
         return prntset().SaveScaledPicture(fileName.toStdString(), *PolygonChart1);
     // The drawing of the chart: an SVG picture of its size on the screen.
     const QString name = withExtension(fileName, ".svg");

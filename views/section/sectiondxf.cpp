@@ -192,7 +192,8 @@ bool BuildSectionDxf(const SectionDxfSource& source, const SectionDxfScales& s, 
     const double xa = box.front().x;
     b.outline(std::move(box));
 
-    // The columns of the boreholes of this line.
+    // The columns of the boreholes the section shows: those of this line and those of every
+    // line.
     b.layer("boreholes");
     if (source.boreholes != nullptr) {
         arofcomplexM relief;
@@ -202,7 +203,8 @@ bool BuildSectionDxf(const SectionDxfSource& source, const SectionDxfScales& s, 
         std::stable_sort(relief.begin(), relief.end(), [](const complex& a, const complex& c) { return a.re < c.re; });
         const double lo = std::min(xFirst, xLast), hi = std::max(xFirst, xLast);
         for (const carotagedata& h : *source.boreholes) {
-            if (h.lineIndex != source.currentLine || h.kind == 0 || !(lo <= h.x && h.x <= hi) || relief.empty()) continue;
+            const bool shown = h.lineIndex == -1 || h.lineIndex == source.currentLine;
+            if (!shown || h.kind == 0 || !(lo <= h.x && h.x <= hi) || relief.empty()) continue;
             const double r = InterpolateInPairs(relief, h.x);
             for (size_t k = 0; 2 * k + 1 < h.curve.size(); ++k)
                 b.rect(b.X(h.columnLeft), b.Y(r - h.curve[2 * k].re), b.X(h.columnRight), b.Y(r - h.curve[2 * k + 1].re));

@@ -454,17 +454,3 @@ TEST_F(CrtFile, TruncatedOrImplausibleFilesFailAndChangeNothing) {
 
 }  // namespace
 }  // namespace quor
-
-namespace quor {
-namespace {
-
-TEST(ProgramCrtFile, BesideTheExecutableWhenWritableElseInTheDataFolder) {
-    EXPECT_EQ(ProgramCrtFilePath("/opt/q/QuorIP1D", true, "/home/u/.local/share"), "/opt/q/QuorIP1D.crt");
-    EXPECT_EQ(ProgramCrtFilePath("/opt/q/QuorIP1D.bin", true, "/d"), "/opt/q/QuorIP1D.crt");
-    EXPECT_EQ(ProgramCrtFilePath("/usr/bin/QuorIP1D", false, "/home/u/.local/share"),
-              "/home/u/.local/share/QuorIP1D/QuorIP1D.crt");
-    EXPECT_EQ(ProgramCrtFilePath("/a.b/prog", true, "/d"), "/a.b/prog.crt");
-}
-
-}  // namespace
-}  // namespace quor

@@ -296,6 +296,51 @@ TEST_F(PolygonModelFile, KeepBoxQuestion) {
     }
 }
 
+// A model with no model and no relief before it (a file opened first) takes the file's own
+// box and relief without asking: the bodies come back as they were made over that relief.
+TEST_F(PolygonModelFile, WithNothingHeldTheFilesBoxAndReliefAreTakenUnasked) {
+    PolygonModel m = twoBodies();
+    ASSERT_TRUE(m.SetBox(true, 0, 1200, 0, 150));
+    const fs::path file = dir / "own.sec";
+    ASSERT_TRUE(m.SavePolygonModel(file.string(), 0));
+    // Loaded over the relief and box it was made with, the way the model section's editor does.
+    PolygonModel made;
+    made.setProgramFileName("QuorIP1D");
+    RecordingClient madeClient;
+    madeClient.answer = true;
+    made.setClient(&madeClient);
+    made.NewModel(Elevations, true, 0, 1200, 0, 150);
+    ASSERT_EQ(made.LoadPolygonModel(file.string()), PolygonLoadResult::Loaded);
+    const fs::path madeSaved = dir / "made.sec";
+    ASSERT_TRUE(made.SavePolygonModel(madeSaved.string(), 0));
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer);
+        PolygonModel r;
+        r.setProgramFileName("QuorIP1D");
+        RecordingClient client;
+        client.answer = answer;
+        r.setClient(&client);
+        ASSERT_EQ(r.LoadPolygonModel(file.string()), PolygonLoadResult::Loaded);
+        EXPECT_TRUE(client.questions.empty());
+        EXPECT_EQ(r.boxX1, 0);
+        EXPECT_EQ(r.boxX2, 1200);
+        EXPECT_EQ(r.boxZ1, 0);
+        EXPECT_EQ(r.boxZ2, 150);
+        EXPECT_TRUE(r.hasRelief);
+        EXPECT_EQ(r.relief, m.relief);
+        EXPECT_EQ(r.nodes, made.nodes);
+        ASSERT_EQ(r.polygons.size(), made.polygons.size());
+        for (size_t g = 0; g < r.polygons.size(); ++g) {
+            ASSERT_EQ(r.polygons[g].size(), made.polygons[g].size()) << g;
+            for (size_t k = 0; k < r.polygons[g].size(); ++k)
+                EXPECT_EQ(r.polygons[g][k].ring, made.polygons[g][k].ring) << g << " " << k;
+        }
+        const fs::path saved = dir / "again.sec";
+        ASSERT_TRUE(r.SavePolygonModel(saved.string(), 0));
+        EXPECT_EQ(fileBytes(saved), fileBytes(madeSaved));
+    }
+}
+
 TEST_F(PolygonModelFile, WithoutAClientTheHostAsks) {
     PolygonModel m = twoBodies();
     m.boxX2 = 1200;

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/files/secfile.h"
 #include "core/geology/polygontopology.h"
 #include "core/project/project.h"
 #include "core/settings/headless_host.h"
@@ -474,6 +476,42 @@ TEST_F(EditorKeys, TheChartAsAPicture) {
     prntset().CheckBox1->setChecked(true);
 }
 
+// "Save section" as a picture: a name with one of the offered extensions gets that kind of
+// picture, whatever "Automatic" says; a name without one follows "Automatic".
+TEST_F(EditorKeys, APictureOfTheKindItsNameSays) {
+    load();
+    struct Case {
+        const char* name;
+        bool automatic;
+        const char* written;
+        const char* format;  // as Qt's image reader sees it; empty: a drawing
+        const char* notWritten;
+    } cases[] = {
+        {"shot1.bmp", true, "shot1.bmp", "bmp", "shot1.svg"},
+        {"shot2.svg", true, "shot2.svg", "", "shot2.bmp"},
+        {"shot3.svg", false, "shot3.svg", "", "shot3.bmp"},
+        {"shot4", true, "shot4.svg", "", "shot4.bmp"},
+        {"shot5", false, "shot5.bmp", "bmp", "shot5.svg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prntset().CheckBox1->setChecked(c.automatic);
+        dialogs.fileAnswers.push_back({path(c.name), 2});
+        editor->SaveSectionClick();
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls.back().text, "Section files [*.sec]|*.sec|Picture|*.svg;*.bmp");
+        EXPECT_FALSE(QFile::exists(path(c.notWritten)));
+        if (*c.format) {
+            QImageReader reader(path(c.written));
+            EXPECT_EQ(reader.format(), QByteArray(c.format));
+            EXPECT_FALSE(reader.read().isNull());
+        } else {
+            EXPECT_TRUE(readAll(path(c.written)).contains("<svg"));
+        }
+    }
+    prntset().CheckBox1->setChecked(true);
+}
+
 TEST_F(GeologicalEditor, TheToolbarWaitsForASection) {
     EXPECT_FALSE(editor->ToolBar1->isEnabled());
     EXPECT_FALSE(editor->chartShown());
@@ -670,6 +708,60 @@ TEST_F(GeologicalEditor, TheCommandLineOpensOnlyASectionFile) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor->chartShown(); }));
     EXPECT_FALSE(editor->Timer1->isActive());
     EXPECT_EQ(editor->windowTitle(), "Section editor " + path("c.sec"));
+}
+
+// A section named on the command line, before any model section was made: the editor holds
+// no model and no relief, so the file's box and relief are taken as they are, without asking;
+// saved again it gives the same model, node for node.
+TEST_F(GeologicalEditor, ASectionOnTheCommandLineKeepsItsBoxAndRelief) {
+    writePicture("pic.bmp");
+    // A body resting on a relief falling from 105.5 m to 100 m, in the box 0..500 x 0..50, as
+    // the editor holds it over that relief (loaded once, so that it is in its settled form).
+    const arofcomplexM relief = {{0, 105.5}, {200, 103}, {350, 101}, {500, 100}};
+    PolygonModel made;
+    made.setProgramFileName(model().programFileName());
+    made.NewModel(relief, true, 0, 500, 0, 50);
+    ASSERT_TRUE(AddPolygon({{100, 20}, {300, 20}, {300, 40}, {100, 40}}, made.polygons, made.nodes));
+    const std::string first = path("first.sec").toStdString();
+    ASSERT_TRUE(made.SavePolygonModel(first, 0));
+    host.yesNoAnswers = {true};
+    made.NewModel(relief, true, 0, 500, 0, 50);
+    ASSERT_EQ(made.LoadPolygonModel(first), PolygonLoadResult::Loaded);
+    ASSERT_TRUE(host.yesNoAnswers.empty());
+    ASSERT_TRUE(made.hasRelief);
+    ASSERT_EQ(made.relief.size(), 4u);
+    ASSERT_TRUE(WriteSecFile(path("g5.sec").toStdString(), "pic.bmp", 0, 0, 500, 50));
+    ASSERT_TRUE(made.SavePolygonModel(path("g5.sec").toStdString(), 3));
+
+    const int asked = host.count("yesno");
+    editor->setCommandLineFile(path("g5.sec"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->chartShown(); }));
+    EXPECT_EQ(host.count("yesno"), asked);  // no question
+    EXPECT_EQ(model().boxX1, 0);
+    EXPECT_EQ(model().boxX2, 500);
+    EXPECT_EQ(model().boxZ1, 0);
+    EXPECT_EQ(model().boxZ2, 50);
+    EXPECT_TRUE(model().hasRelief);
+    EXPECT_EQ(model().relief, made.relief);
+    const auto sameGeometry = [&made](const PolygonModel& m) {
+        EXPECT_EQ(m.relief, made.relief);
+        EXPECT_EQ(m.nodes, made.nodes);
+        ASSERT_EQ(m.polygons.size(), made.polygons.size());
+        for (size_t g = 0; g < m.polygons.size(); ++g) {
+            ASSERT_EQ(m.polygons[g].size(), made.polygons[g].size());
+            for (size_t k = 0; k < m.polygons[g].size(); ++k) EXPECT_EQ(m.polygons[g][k].ring, made.polygons[g][k].ring);
+        }
+    };
+    sameGeometry(model());
+
+    // Saved again and read back: the same box, relief, nodes and bodies.
+    ASSERT_TRUE(editor->SaveFile(path("g5b.sec")));
+    PolygonModel back;
+    ASSERT_EQ(back.LoadPolygonModel(path("g5b.sec").toStdString()), PolygonLoadResult::Loaded);
+    EXPECT_EQ(back.boxX2, 500);
+    EXPECT_EQ(back.boxZ2, 50);
+    sameGeometry(back);
+    EXPECT_EQ(host.count("yesno"), asked);
 }
 
 }  // namespace

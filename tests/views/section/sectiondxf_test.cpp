@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "core/files/dxfdrawing.h"
 #include "core/project/project.h"
@@ -201,7 +202,7 @@ TEST(SectionDxf, ColourBarOfElevenColours) {
     EXPECT_EQ(texts, (std::vector<std::string>{"2", "0.8", "0.8", "0.5"}));
 }
 
-TEST(SectionDxf, OnlyTheColumnsOfTheCurrentLine) {
+TEST(SectionDxf, TheColumnsOfTheCurrentLineAndOfEveryLine) {
     const ModelSectionState ms = levelState();
     const std::vector<StationData> line = {station("A", 0, 10, {0, 10}, {5, 50}), station("B", 100, 20, {0, 10}, {15, 25}),
                                            station("C", 200, 20, {0, 10}, {15, 25})};
@@ -221,18 +222,21 @@ TEST(SectionDxf, OnlyTheColumnsOfTheCurrentLine) {
     std::string error;
     ASSERT_TRUE(BuildSectionDxf(src, s, d, error)) << error;
     const auto rects = of(d, DxfKind::Outline, "boreholes");
-    ASSERT_EQ(rects.size(), 2u);
+    ASSERT_EQ(rects.size(), 3u);
     // Its top on the relief between A (0, 10) and B (100, 20): 15.
     EXPECT_EQ(rects[0]->points[0], (DxfPoint{45, -15}));
     EXPECT_EQ(rects[0]->points[2], (DxfPoint{55, -11}));
     EXPECT_EQ(rects[1]->points[2], (DxfPoint{55, -6}));
+    // The column of every line, as the section shows it: its top at 17, 3 deep.
+    EXPECT_EQ(rects[2]->points[0], (DxfPoint{65, -17}));
+    EXPECT_EQ(rects[2]->points[2], (DxfPoint{75, -14}));
     // A line drawn from right to left finds the same relief under the column.
     const std::vector<StationData> reversed(line.rbegin(), line.rend());
     src.stations = &reversed;
     DxfDrawing r;
     ASSERT_TRUE(BuildSectionDxf(src, s, r, error)) << error;
     const auto back = of(r, DxfKind::Outline, "boreholes");
-    ASSERT_EQ(back.size(), 2u);
+    ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[0]->points, rects[0]->points);
     // The outline of n + 4 vertices.
     const auto box = of(d, DxfKind::Outline, "box");
@@ -364,9 +368,10 @@ TEST_F(SectionDxfFile, AReaderFindsEveryGroupOnItsLayer) {
     ASSERT_EQ(box.size(), 1u);
     EXPECT_TRUE(box[0]->closed);
     EXPECT_EQ(box[0]->points.size(), 7u);
-    // Only the current line's column: two layers.
+    // The columns the section shows: the current line's (two layers) and that of every line
+    // (one layer); not another line's, nor a log curve.
     const auto holes = f.of("LWPOLYLINE", "boreholes");
-    ASSERT_EQ(holes.size(), 2u);
+    ASSERT_EQ(holes.size(), 3u);
     for (const auto* h : holes) EXPECT_TRUE(h->closed);
     // The colour bar: 11 bands, 10 ticks and labels, one outline; the axes' ticks and labels.
     EXPECT_EQ(f.of("SOLID", "colorbar").size(), 11u);
@@ -380,6 +385,27 @@ TEST_F(SectionDxfFile, AReaderFindsEveryGroupOnItsLayer) {
     EXPECT_EQ(barLabels, 10);
     EXPECT_GE(bottomLabels, 2);
     EXPECT_GE(leftLabels, 2);
+}
+
+// A column of every line (line index -1) stands on the section as one of the current line
+// does, and is written where the section draws it.
+TEST_F(SectionDxfFile, AColumnOfEveryLineIsWrittenWhereTheSectionDrawsIt) {
+    ASSERT_EQ(boreholes[2].lineIndex, -1);
+    const double left = boreholes[2].columnLeft, right = boreholes[2].columnRight;
+    ASSERT_LT(left, 170.0);
+    ASSERT_GT(right, 170.0);
+    QString error;
+    ASSERT_TRUE(WriteSectionDxf(path("every.dxf"), view.get(), SectionDxfScales{}, error)) << error.toStdString();
+    const test::DxfReadFile f = test::ReadDxfFile(path("every.dxf"));
+    ASSERT_TRUE(f.ok) << f.error;
+    // Its top on the relief between the stations at 100 m (50 m) and 200 m (60 m): 57 m; one
+    // layer 8 m deep. Drawing units: 10000 per metre, elevations upward.
+    const std::set<P> expected = {P{std::nearbyint(left * 1e4), 570000}, P{std::nearbyint(right * 1e4), 570000},
+                                  P{std::nearbyint(right * 1e4), 490000}, P{std::nearbyint(left * 1e4), 490000}};
+    int found = 0;
+    for (const auto* h : f.of("LWPOLYLINE", "boreholes"))
+        if (std::set<P>(h->points.begin(), h->points.end()) == expected) ++found;
+    EXPECT_EQ(found, 1);
 }
 
 TEST_F(SectionDxfFile, AxisLabelsAreThoseTheChartDrewWithinItsRange) {
