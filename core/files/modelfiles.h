@@ -67,9 +67,9 @@ struct GridModel {
 bool ParseGridModelLines(const std::vector<std::string>& lines, GridModel& grid);
 bool ParseGridModelFile(const std::string& fileName, GridModel& grid);
 // Gives every working station the resistivity of the grid's columns; a column with a cell that
-// is not a positive number is not used. exePath decides the unit
-// of the program (a path containing "de2r" works in km). False when the file cannot be read or
-// parsed; a grid without a resistivity parameter changes nothing and returns true.
+// is not a positive number is not used. exePath decides the unit of the program (a path
+// containing "de2r" works in km). False when the file cannot be read or parsed; a grid without
+// a resistivity parameter changes nothing and returns true.
 bool LoadDe2rModel(const std::string& fileName, const std::string& exePath);
 bool LoadDe2rModel(const std::string& fileName);
 
