@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "core/numerics/arrayops.h"
 #include "core/settings/host.h"
@@ -37,10 +38,66 @@ std::string withExtension(const std::string& fileName, const char* ext) {
 
 const StationViewUpdate AllFlags{true, true, true, true};
 
+// A resistivity that a station can take: a finite positive number that is not the marker.
+bool usableResistivity(double v) { return std::isfinite(v) && !IsMissing(v) && v > 0.0; }
+
 // A sounding lies at a station's position when the two agree to the 15 significant digits that
 // the export writes positions with.
 bool atPosition(double sounding, double station) {
     return std::fabs(sounding - station) <= 1e-13 * std::max(std::fabs(sounding), std::fabs(station));
+}
+
+// Half a unit of the last decimal that the export prints for v: the most by which the printed
+// number can differ from v. Whole numbers are printed exactly.
+double printedHalfUnit(double v) {
+    const std::string text = FloatToTextDigits(2, true, v);
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos) return 0.0;
+    return 0.5 * std::pow(10.0, -static_cast<double>(text.size() - dot - 1));
+}
+
+// True when a number read from a file is the station's value as the export prints it (or
+// closer): the file carries nothing that the station does not already hold.
+bool printedFrom(double fileValue, double stationValue) {
+    if (!std::isfinite(fileValue) || !std::isfinite(stationValue)) return false;
+    const double slack = 1e-12 * std::max(std::fabs(fileValue), std::fabs(stationValue));
+    return std::fabs(fileValue - stationValue) <= printedHalfUnit(stationValue) * (1.0 + 1e-9) + slack;
+}
+
+// True when a sounding read from a ".mod1d" file has the station's layers: the same count and
+// every thickness the station's own as the export prints it.
+bool hasStationLayers(const ModelSounding& s, const StationData& st) {
+    const size_t n = st.params[0].size();
+    if (n == 0 || s.values.size() != n || st.depth.size() != n || s.thicknesses.size() + 1 != n) return false;
+    for (size_t j = 0; j + 1 < n; ++j)
+        if (!printedFrom(s.thicknesses[j], st.depth[j + 1] - st.depth[j])) return false;
+    return true;
+}
+
+// True when every value of the sounding is the station's own as the export prints it.
+bool hasStationValues(const ModelSounding& s, const StationData& st) {
+    for (size_t j = 0; j < s.values.size(); ++j)
+        if (!printedFrom(s.values[j], st.params[0][j])) return false;
+    return true;
+}
+
+// The items of a list line from the first one that contains key on; "*", the marker the export
+// writes for a value that is not a number, keeps its place as NaN, other words drop out.
+arofdoubleM listAfterKey(const std::string& line, const char* key) {
+    arofdoubleM out;
+    bool afterKey = false;
+    for (const std::string& item : ParseStringList(line)) {
+        if (!afterKey) {
+            afterKey = contains(item, key);
+            if (afterKey) continue;
+        }
+        double v = 0.0;
+        if (item != "." && TryParseNumber(item, v))
+            out.push_back(v);
+        else if (afterKey && item == "*")
+            out.push_back(std::numeric_limits<double>::quiet_NaN());
+    }
+    return out;
 }
 
 }  // namespace
@@ -110,21 +167,23 @@ std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& rawLi
                 const arofdoubleM nums = ParseDoubleList(l);
                 position = nums.empty() ? NoValueMarker : nums[0];
             } else if (contains(l, "par_rho") && !contains(l, "range")) {
-                values = ParseDoubleList(l);
+                values = listAfterKey(l, "par_rho");
             } else if (contains(l, "par_thick") && !contains(l, "range")) {
-                thick = ParseDoubleList(l);
+                thick = listAfterKey(l, "par_thick");
             }
         }
         if (IsMissing(position) || !std::isfinite(position) || values.empty() || values.size() != thick.size() + 1)
             continue;
         // A sounding whose values or thicknesses are not usable numbers is skipped as well.
         bool usable = true;
-        for (double v : values) usable = usable && std::isfinite(v) && !IsMissing(v) && v > 0.0;
+        for (double v : values) usable = usable && usableResistivity(v);
         for (double t : thick) usable = usable && std::isfinite(t) && !IsMissing(t) && t >= 0.0;
         if (!usable) continue;
         ModelSounding s;
         s.position = position * unit;
         s.values = values;
+        s.thicknesses = thick;
+        for (double& t : s.thicknesses) t *= unit;
         s.tops.assign(values.size(), 0.0);
         double top = 0.0;
         for (size_t j = 0; j < thick.size(); ++j) {
@@ -146,12 +205,31 @@ void ApplySoundingsToStations(const std::vector<ModelSounding>& soundings) {
         const ModelSounding* left = nullptr;
         const ModelSounding* right = nullptr;
         const ModelSounding* here = nullptr;
+        const ModelSounding* own = nullptr;
         for (const ModelSounding& s : soundings) {
-            if (!here && atPosition(s.position, x)) here = &s;
+            if (atPosition(s.position, x)) {
+                if (!here) here = &s;
+                // Of several soundings with the station's layers at its position, one that holds
+                // the station's values (its own export, when stations share a position) wins.
+                if (hasStationLayers(s, st) && (!own || (!hasStationValues(*own, st) && hasStationValues(s, st))))
+                    own = &s;
+            }
             if (!right && s.position > x) right = &s;
             if (s.position < x) left = &s;
         }
-        // A sounding at the station's own position is its model: no blend of the neighbours.
+        if (own) {
+            // The station's own layers, as printed: each value is the station's layer value. One
+            // that the file holds only to its printed digits leaves the station's exact value, so
+            // loading an export back changes nothing, however often it is done; averaging across
+            // the printed boundaries would blend a sliver of each neighbouring layer in.
+            arofdoubleM& rho = st.params[0];
+            for (size_t j = 0; j < rho.size(); ++j)
+                if (!printedFrom(own->values[j], rho[j])) rho[j] = own->values[j];
+            host().updateStationViews(static_cast<int>(si), AllFlags);
+            continue;
+        }
+        // Another sounding at the station's own position is its model: no blend of the
+        // neighbours, averaged over the station's layers.
         if (here) left = right = here;
         if (!left) left = right;
         if (!right) right = left;
@@ -271,6 +349,17 @@ bool paramIndex(const std::string& line, int32_t count, size_t& index) {
     return true;
 }
 
+// The cells of one grid column, top to bottom. A cell that is not a number ("*" and the like)
+// keeps its place as NaN, so the cells below it stay at their depths.
+arofdoubleM gridRow(const std::string& line) {
+    arofdoubleM row;
+    for (const std::string& item : ParseStringList(line)) {
+        double v = 0.0;
+        row.push_back(item != "." && TryParseNumber(item, v) ? v : std::numeric_limits<double>::quiet_NaN());
+    }
+    return row;
+}
+
 }  // namespace
 
 bool ParseGridModelLines(const std::vector<std::string>& rawLines, GridModel& out) {
@@ -342,7 +431,7 @@ bool ParseGridModelLines(const std::vector<std::string>& rawLines, GridModel& ou
         if (!paramIndex(lines[i], g.paramCount, k)) return false;
         ararofdoubleM rows(columns);
         // Missing lines at the end of the file give empty columns.
-        for (size_t q = 0; q < columns && i + 1 + q < lines.size(); ++q) rows[q] = ParseDoubleList(lines[i + 1 + q]);
+        for (size_t q = 0; q < columns && i + 1 + q < lines.size(); ++q) rows[q] = gridRow(lines[i + 1 + q]);
         g.values[k] = std::move(rows);
     }
     out = std::move(g);
@@ -381,6 +470,10 @@ bool LoadDe2rModel(const std::string& fileName, const std::string& exePath) {
         // A column with fewer cells than the z grid describes only the cells it has.
         const size_t cells = std::min(values[q].size(), tops.size());
         if (cells == 0) continue;
+        // A column with a cell that is not a usable resistivity (zero, negative, not a number)
+        // is no sounding: the stations take their models from the other columns.
+        if (!std::all_of(values[q].begin(), values[q].begin() + static_cast<std::ptrdiff_t>(cells), usableResistivity))
+            continue;
         s.values.assign(values[q].begin(), values[q].begin() + static_cast<std::ptrdiff_t>(cells));
         s.tops.assign(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(cells));
         columns.push_back(std::move(s));

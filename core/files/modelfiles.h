@@ -25,13 +25,17 @@ struct ModelSounding {
     double position = 0.0;
     arofdoubleM values;  // one per layer
     arofdoubleM tops;    // depth of each layer's top, the first 0; the last layer reaches down without limit
+    arofdoubleM thicknesses;  // a ".mod1d" sounding's layer thicknesses as the file gives them; empty for a grid column
 };
 // The accepted soundings of a ".mod1d" text (already split into lines).
 std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& lines);
 // Gives every working station resistivities interpolated between the soundings before and after
 // it along the line (linearly in position, in the logarithm of the value), averaged over the
-// station's own layers; a station with a sounding at its own position (the first such) takes
-// that sounding's values, averaged over its layers. Refreshes each station it changes.
+// station's own layers. A station with a ".mod1d" sounding at its own position that has its
+// layers (count and thicknesses as the export prints them) takes that sounding's values layer
+// by layer, keeping a value the sounding holds only to its printed digits; a station with any
+// other sounding at its position (the first such) takes it alone, averaged over its layers.
+// Refreshes each station it changes.
 void ApplySoundingsToStations(const std::vector<ModelSounding>& soundings);
 // Reads a ".mod1d" file into the resistivities of the working stations. False when the file
 // cannot be read; a file without acceptable soundings changes nothing and returns true.
@@ -58,13 +62,14 @@ struct GridModel {
     arofcomplexM endPoints;                   // two (x, y) points when the file gives them
     std::vector<ararofdoubleM> values;        // [parameter][column][cell]
 };
-// Parses a grid model text (already split into lines). False for a parameter count or a
-// parameter index out of range.
+// Parses a grid model text (already split into lines); a cell that is not a number is NaN in
+// its place. False for a parameter count or a parameter index out of range.
 bool ParseGridModelLines(const std::vector<std::string>& lines, GridModel& grid);
 bool ParseGridModelFile(const std::string& fileName, GridModel& grid);
-// Gives every working station the resistivity of the grid's columns. exePath decides the unit
-// of the program (a path containing "de2r" works in km). False when the file cannot be read or
-// parsed; a grid without a resistivity parameter changes nothing and returns true.
+// Gives every working station the resistivity of the grid's columns; a column with a cell that
+// is not a positive number is not used. exePath decides the unit of the program (a path
+// containing "de2r" works in km). False when the file cannot be read or parsed; a grid without
+// a resistivity parameter changes nothing and returns true.
 bool LoadDe2rModel(const std::string& fileName, const std::string& exePath);
 bool LoadDe2rModel(const std::string& fileName);
 

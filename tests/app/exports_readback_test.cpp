@@ -129,18 +129,6 @@ struct Sounding {
     std::vector<double> rho, thick;
 };
 
-// The mean over depths a..b of a sounding's resistivity (its last layer reaches down without end).
-double meanOver(const Sounding& s, double a, double b) {
-    double top = 0, sum = 0;
-    for (size_t k = 0; k < s.rho.size(); ++k) {
-        const double bottom = k < s.thick.size() ? top + s.thick[k] : INFINITY;
-        const double lo = std::max(a, top), hi = std::min(b, bottom);
-        if (hi > lo) sum += (hi - lo) * s.rho[k];
-        top = bottom;
-    }
-    return sum / (b - a);
-}
-
 // ---- the loaded day ----
 
 class ExportsReadback : public test::MainFormTest {
@@ -435,30 +423,35 @@ TEST_F(ExportsReadback, Mod1dListsTheLineModelsAndLoadsBackOntoThem) {
     EXPECT_EQ(head["sounding_number"].toInt(), static_cast<int>(LineA));
     EXPECT_EQ(seen, LineA);
 
-    // Loaded back, the file gives every station the sounding at its own position (the positions
-    // printed to 15 digits), averaged over the station's own layers: its model as it was, but
-    // for the rounding of the printed values and thicknesses.
-    std::vector<arofdoubleM> expected(LineA), before(LineA);
+    // Loaded back as it is, five times over, the file changes no model: every station finds the
+    // sounding at its own position (positions printed to 15 digits) with its own layers as
+    // printed, and a value printed to fewer digits than the station holds leaves the station's.
+    std::vector<arofdoubleM> before(LineA);
+    for (size_t i = 0; i < LineA; ++i) before[i] = line()[i].params[0];
+    for (int load = 1; load <= 5; ++load) {
+        dialogs.fileAnswers.push_back({file("models.mod1d"), 1});
+        trigger("LoadMOD1D2D1");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        for (size_t i = 0; i < LineA; ++i) EXPECT_EQ(line()[i].params[0], before[i]) << line()[i].name << ", load " << load;
+    }
+
+    // With every model changed since the export, each station takes the printed values of its
+    // own sounding layer by layer.
+    std::vector<const Sounding*> own(LineA, nullptr);
     for (size_t i = 0; i < LineA; ++i) {
         const StationData& s = line()[i];
-        before[i] = s.params[0];
-        const Sounding* own = nullptr;
         for (const Sounding& d : soundings)
-            if (!own && std::fabs(d.position - s.linePos) <= 1e-13 * std::fabs(s.linePos)) own = &d;
-        ASSERT_NE(own, nullptr) << s.name;
-        std::vector<double> bounds;
-        for (double d : s.depth) bounds.push_back(d - s.depth[0]);
-        bounds.push_back(1.5 * bounds.back());
-        for (size_t j = 0; j + 1 < bounds.size(); ++j) expected[i].push_back(meanOver(*own, bounds[j], bounds[j + 1]));
+            if (!own[i] && std::fabs(d.position - s.linePos) <= 1e-13 * std::fabs(s.linePos)) own[i] = &d;
+        ASSERT_NE(own[i], nullptr) << s.name;
+        ASSERT_EQ(own[i]->rho.size(), s.params[0].size()) << s.name;
         for (double& v : project.profile.lineStations[i].params[0]) v *= 3;
     }
     dialogs.fileAnswers.push_back({file("models.mod1d"), 1});
     trigger("LoadMOD1D2D1");
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     for (size_t i = 0; i < LineA; ++i) {
-        ASSERT_EQ(line()[i].params[0].size(), expected[i].size());
-        for (size_t k = 0; k < expected[i].size(); ++k) {
-            EXPECT_NEAR(line()[i].params[0][k], expected[i][k], 1e-9 * expected[i][k]) << line()[i].name << " layer " << k;
+        for (size_t k = 0; k < own[i]->rho.size(); ++k) {
+            EXPECT_NEAR(line()[i].params[0][k], own[i]->rho[k], 1e-12 * own[i]->rho[k]) << line()[i].name << " layer " << k;
             EXPECT_NEAR(line()[i].params[0][k], before[i][k], 1e-3 * before[i][k]) << line()[i].name << " layer " << k;
         }
     }

@@ -144,6 +144,70 @@ TEST_F(Mod1dImportTest, AnExportLoadedBackLeavesEveryModelAsItWas) {
     EXPECT_EQ(h->calls, (std::vector<std::string>{"update 0 1111", "update 1 1111", "update 2 1111"}));
 }
 
+TEST_F(Mod1dImportTest, AnExportLoadedBackOnceOrFiveTimesChangesNoValue) {
+    // Values and thicknesses with more digits than the export prints, a thin layer under a
+    // thousandfold contrast, an elevated station, two stations sharing a position.
+    struct Case {
+        const char* what;
+        std::vector<StationData> stations;
+        const char* printed;  // a list as the export prints it, to fewer digits than the model holds
+    };
+    StationData elevated = placed({188.0904, 23.64449, 0.1234567, 1234.5678}, {3.14159, 0.0473, 17.00049}, 100.0 / 3.0, "A04");
+    elevated.depth = {2.5, 5.64159, 5.68889, 22.68938};
+    const Case cases[] = {
+        {"thin layer, high contrast",
+         {placed({10, 1000, 10}, {10.0004, 0.002}, 0, "T1"), placed({10, 1000, 10}, {10.0004, 0.002}, 50, "T2")},
+         "par_thick: 10.000 0.00200\r\n"},
+        {"many digits",
+         {placed({120.13, 23.6, 365.6849}, {12.5004, 30.0006}, 0, "A01"), elevated,
+          placed({50.00049, 5.5}, {0.0123456}, 0.1 + 0.2 + 100, "A05")},
+         "par_rho: 188.090 23.644 0.123 1234.568\r\n"},
+        {"shared position",
+         {placed({100, 200}, {5.0004}, 10, "D1"), placed({300.0004, 400}, {5.0004}, 10, "D2"),
+          placed({30, 40.0004}, {2.0004}, 10, "D3")},
+         "par_rho: 300.000 400\r\n"},
+    };
+    for (const Case& c : cases) {
+        installProject(c.stations, 0);
+        std::vector<StationData> before(c.stations);
+        for (size_t i = 0; i < before.size(); ++i) before[i] = lineStation(static_cast<int>(i));
+        ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+        const std::string exported = fileText(dir.file("m.mod1d"));
+        ASSERT_NE(exported.find(c.printed), std::string::npos) << c.what;
+        for (int load = 1; load <= 5; ++load) {
+            ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+            for (size_t i = 0; i < before.size(); ++i) {
+                const StationData& s = lineStation(static_cast<int>(i));
+                EXPECT_EQ(s.params[0], before[i].params[0]) << c.what << ", " << s.name << ", load " << load;
+                EXPECT_EQ(s.thickness, before[i].thickness) << c.what << ", " << s.name;
+                EXPECT_EQ(s.depth, before[i].depth) << c.what << ", " << s.name;
+            }
+        }
+        // An export after the loads is the same file.
+        ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+        EXPECT_EQ(fileText(dir.file("m.mod1d")), exported) << c.what;
+    }
+}
+
+TEST_F(Mod1dImportTest, AStationsOwnSoundingGivesItsValuesLayerByLayer) {
+    // The thin layer lies between printed boundaries 10.000 and 10.002 while the station's are
+    // 10.0004 and 10.0024: its value still goes to that layer alone.
+    installProject({placed({10, 1000, 10}, {10.0004, 0.002}, 0, "T1"), placed({10, 1000, 10}, {10.0004, 0.002}, 50, "T2")}, 0);
+    ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+    std::string text = fileText(dir.file("m.mod1d"));
+    const std::string from = "par_rho: 10 1000 10\r\n", to = "par_rho: 10 2000.5 20\r\n";
+    ASSERT_NE(text.rfind(from), std::string::npos);
+    text.replace(text.rfind(from), from.size(), to);  // the second sounding, edited
+    ASSERT_TRUE(WriteFileAtomic(dir.file("m.mod1d"), text));
+    ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+    EXPECT_EQ(lineStation(0).params[0], (arofdoubleM{10, 1000, 10}));
+    EXPECT_EQ(lineStation(1).params[0], (arofdoubleM{10, 2000.5, 20}));
+    // A station whose layers the file does not print keeps the blend over its own layers.
+    installProject({placed({1, 1, 1}, {10.01, 0.002}, 0, "T1")}, 0);
+    ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+    expectNear(lineStation(0).params[0], {(10 * 10 + 0.002 * 1000 + 0.008 * 10) / 10.01, 10, 10}, "resampled");
+}
+
 TEST_F(Mod1dImportTest, StationsBetweenSoundingsTakeTheBlendOfTheirNeighbours) {
     installProject({placed({100, 10, 1000}, {10, 20}, 0), placed({1, 10, 100}, {10, 20}, 100)}, 0);
     ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
@@ -177,6 +241,8 @@ TEST_F(Mod1dImportTest, FilesThatChangeNothing) {
         {"no_number.mod1d", "format: quor1d_models\r\nsounding_1_title: a\r\nsounding_1_line_pos: 1\r\npar_rho: 1 2\r\npar_thick: 3\r\n"},
         {"bad_values.mod1d", "sounding_number: 1\r\nsounding_1_title: a\r\nsounding_1_line_pos: 1\r\npar_rho: 1 -2\r\npar_thick: 3\r\n"},
         {"no_pos.mod1d", "sounding_number: 1\r\nsounding_1_title: a\r\nsounding_1_line_pos: *\r\npar_rho: 1 2\r\npar_thick: 3\r\n"},
+        // A value and a thickness not given ("*"): the others must not close up into a sounding.
+        {"stars.mod1d", "sounding_number: 1\r\nsounding_1_title: a\r\nsounding_1_line_pos: 1\r\npar_rho: 1 * 2\r\npar_thick: 3 *\r\n"},
         {"empty.mod1d", ""},
     };
     for (const Case& c : cases) {
@@ -274,6 +340,27 @@ TEST_F(GridImportTest, UnitsAndMissingData) {
     ASSERT_TRUE(LoadDe2rModel(dir.file("eta.mod2d"), "/opt/quor/quorip1d"));
     EXPECT_EQ(lineStation(1).params[0], (arofdoubleM{1, 1, 1}));
     EXPECT_TRUE(h->calls.empty());
+}
+
+TEST_F(GridImportTest, AColumnWithACellThatIsNoResistivityIsNotUsed) {
+    // Column centres 5 .. 55 m; cells 0 .. 10, 10 .. 30, and 30 down. The good columns at 5 and
+    // 55 hold the same model; between them lie columns with a zero, a negative, a missing ("*"),
+    // a marker and a word cell.
+    const std::string text =
+        "paramname 1 rho\nx_grid\n0 10 20 30 40 50 60\nz_grid\n0 10 30 60\nparamvalues 1\n"
+        "20 40 80\n100 -5 7\n0 50 9\n100 * 50\n100 123456789 50\n100 abc 50\n20 40 80\n";
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir.file("bad.mod2d"), text));
+    std::vector<StationData> st;
+    for (int q = 0; q < 6; ++q) st.push_back(placed({1, 1, 1}, {10, 20}, 5 + 10.0 * q, "S" + std::to_string(q)));
+    installProject(st, 0);
+    ASSERT_TRUE(LoadDe2rModel(dir.file("bad.mod2d"), "/opt/quor/quorip1d"));
+    for (int q = 0; q < 6; ++q) expectNear(lineStation(q).params[0], {20, 40, 80}, "station at " + std::to_string(5 + 10 * q));
+    GridModel g;
+    ASSERT_TRUE(ParseGridModelLines({"x_grid", "0 10", "paramvalues 1", "100 * 50"}, g));
+    ASSERT_EQ(g.values[0].size(), 1u);
+    ASSERT_EQ(g.values[0][0].size(), 3u);  // the cell keeps its place
+    EXPECT_TRUE(std::isnan(g.values[0][0][1]));
 }
 
 class SmoothTest : public ::testing::Test {
