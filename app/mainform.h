@@ -15,8 +15,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/project/dataconfig.h"
 #include "ui/viewkit/displaystate.h"
 
 class QMdiArea;
@@ -167,6 +169,12 @@ public:
     // answers false. True when the caller may go on.
     bool confirmDiscardChanges();
 
+    // ---- boreholes ----
+    // The borehole list as a visit of the borehole editor left it when the visit wrote it to no
+    // file (the save failed, or the work had no file yet). While it is still the project's list
+    // it is not in its file, and the next visit writes it, changed or not.
+    std::optional<arcar>& unwrittenBoreholes() { return unwrittenBoreholes_; }
+
     // ---- closing ----
     // Closes with nobody to answer a question (a termination signal): changed work is written
     // to the autosave file instead of asking.
@@ -313,6 +321,7 @@ private:
     int openFilterIndex_ = 1;
     UpdateChecker* updateChecker_ = nullptr;
     QString pendingUpdateAddress_;
+    std::optional<arcar> unwrittenBoreholes_;
 };
 
 }  // namespace quor

@@ -72,6 +72,19 @@ bool sameBoreholes(arcar a, arcar b) {
     return CrtFileBytes(a, false) == CrtFileBytes(b, false);
 }
 
+// The same list but for what attaching it to the line's stations sets (the station, the ground
+// level at the top, the map position of a borehole without its own): a list that a visit left
+// unwritten is still the project's after its stations or the current line changed.
+bool sameBoreholesAttachedAnew(arcar a, arcar b) {
+    for (arcar* list : {&a, &b})
+        for (carotagedata& r : *list) {
+            r.stationIndex = 0;
+            r.topOffset = 0;
+            if (!r.hasMapXY) r.mapX = r.mapY = 0;
+        }
+    return sameBoreholes(std::move(a), std::move(b));
+}
+
 // A ".crt" name beside a borehole list that names no existing file: "<list>_edited.crt", then
 // "<list>_edited2.crt" and so on.
 QString newCrtNameBeside(const QString& list) {
@@ -142,6 +155,7 @@ void Loadboreholedata1Click(TMainForm& form) {
         auto* section = dynamic_cast<TModelSection*>(first);
         if (section && ReadBoreholeList(path, listed) && !listed.empty() && section->LoadBoreholeList(path, boreholes)) {
             boreholeFilePath = boreholes.empty() ? std::string() : path;
+            form.unwrittenBoreholes().reset();
             boreholesChanged(first);
             return;
         }
@@ -152,6 +166,7 @@ void Loadboreholedata1Click(TMainForm& form) {
         return;
     }
     boreholes = std::move(read);
+    form.unwrittenBoreholes().reset();  // the list is the file's
     for (carotagedata& b : boreholes) b.series = b.imageTool = nullptr;
     if (boreholes.empty()) boreholeFilePath.clear();
     else boreholeFilePath = path;
@@ -168,6 +183,12 @@ void Createeditboreholedata1Click(TMainForm& form) {
     const int line = project.profile.currentLine;
     for (carotagedata& b : boreholes)
         if (b.lineIndex == -1) b.lineIndex = line;
+    // A list that an earlier visit wrote to no file (its save failed, or the work had no file)
+    // is not in its file yet while it is still the project's list: this visit writes it even
+    // when it changes nothing.
+    std::optional<arcar>& unwritten = form.unwrittenBoreholes();
+    const bool notInFile = unwritten && sameBoreholesAttachedAnew(*unwritten, boreholes);
+    unwritten.reset();
 
     // The editor shows the same stretch of line as the section, and gets its own copy of the
     // list (columns one entry per layer, run-time references its own).
@@ -203,12 +224,12 @@ void Createeditboreholedata1Click(TMainForm& form) {
     modal().execDialog(editor);
 
     arcar edited = editor->TakeBoreholes();
-    // A visit that changed nothing writes nothing. A changed list goes into the borehole file in
-    // use; a project without one gets a file of its own (beside the project file, named after
-    // it; beside the data file while the work is saved as no project), which is its borehole
-    // file from then on. A failed save leaves the file in use as it was named (the message says
-    // what failed).
-    if (sameBoreholes(handedOver, edited)) {
+    // A visit that changed nothing writes nothing, unless the list is not in its file yet. A
+    // changed list goes into the borehole file in use; a project without one gets a file of its
+    // own (beside the project file, named after it; beside the data file while the work is saved
+    // as no project), which is its borehole file from then on. A failed save leaves the file in
+    // use as it was named (the message says what failed), and the next visit tries again.
+    if (!notInFile && sameBoreholes(handedOver, edited)) {
         // The project's list stays as it was.
         editor->SetBoreholes({});
         first->AttachBoreholes();
@@ -237,19 +258,22 @@ void Createeditboreholedata1Click(TMainForm& form) {
     }
     // Without any file of the project the list stays with the project alone (its project
     // file keeps the boreholes).
-    if (!target.isEmpty() && editor->SaveCrtFile(target)) boreholeFilePath = target.toStdString();
+    const bool written = !target.isEmpty() && editor->SaveCrtFile(target);
+    if (written) boreholeFilePath = target.toStdString();
 
     boreholes = std::move(edited);
     editor->SetBoreholes({});  // the editor's series and pictures go
     first->AttachBoreholes();
     boreholesChanged(first);
+    if (!written) unwritten = boreholes;
 }
 
-void Removeboreholedata1Click(TMainForm&) {
+void Removeboreholedata1Click(TMainForm& form) {
     ModelSectionView* first = firstModelSection();
     if (!first) return;
     boreholeFilePath.clear();
     boreholes.clear();
+    form.unwrittenBoreholes().reset();
     boreholesChanged(first);  // the section's pictures and series of the list go
 }
 

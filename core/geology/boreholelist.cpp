@@ -87,8 +87,9 @@ void ParseBoreholeLayerLines(const std::vector<std::string>& lines, carotagedata
         if (numbers > 2 && number(w[2], v)) color = roundedInt(v);
         if (numbers > 3 && number(w[3], v)) pattern = roundedInt(v);
         // A column's values are kept as logarithms with logScale (drawn through their
-        // exponential); a log curve keeps its measured values, normed as logarithms later.
-        if (b.logScale && b.kind != 0)
+        // exponential); a log curve keeps its measured values, normed as logarithms later. A
+        // missing value stays the marker it is: its logarithm would be a value like any other.
+        if (b.logScale && b.kind != 0 && !IsMissing(value))
             value = value > 0.0 ? std::log(value) : std::numeric_limits<double>::quiet_NaN();
         b.curve.push_back({depth, value});
         b.colors.push_back(color);
@@ -148,7 +149,9 @@ bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<Stati
         const arofdoubleM& rho = st.params[0];
         std::string layers;
         auto line = [&](double d, size_t j) {
-            const double value = j < rho.size() ? rho[j] : NoValueMarker;
+            // A missing resistivity is written as the marker, which the list reader keeps
+            // missing (a NaN would be written as a word the reader skips with its line).
+            const double value = j < rho.size() && !IsMissing(rho[j]) ? rho[j] : NoValueMarker;
             layers += FloatToText23(d) + " " + FloatToText23(value) + " 0 0\r\n";
         };
         for (size_t j = 0; j < depth.size(); ++j) {

@@ -23,8 +23,9 @@ bool ParseBoreholeListNumbers(const std::string& line, carotagedata& borehole);
 // with two numbers (depth, value). Colour and pattern (words 2 and 3) carry over from the previous
 // line when missing (-1 before the first); a last word that is not a number is the caption, '_'
 // read as a blank. With logScale a column's value (kind other than 0, read from the number line
-// before) is stored as its natural logarithm (NaN when it is not positive); a log curve (kind 0)
-// keeps its measured values, which its normed curve takes as logarithms.
+// before) is stored as its natural logarithm (NaN when it is not positive); a missing value
+// (NoValueMarker) stays missing, as the ".crt" reader keeps it; a log curve (kind 0) keeps its
+// measured values, which its normed curve takes as logarithms.
 void ParseBoreholeLayerLines(const std::vector<std::string>& lines, carotagedata& borehole);
 
 // Reads a borehole list. A relative layer path is looked up next to the list first, then in the
@@ -42,8 +43,9 @@ double PseudoBoreholeWidth(size_t stations);
 
 // Writes the current models of `stations` as pseudo boreholes: the list at `chosenPath` with its
 // extension made ".crt", and next to it one layer file per station, named after the station's
-// line position ('.' turned into '_', ".txt" added). Lines end in CR LF; every file is written
-// atomically. False, with a message in `error`, when a file cannot be written.
+// line position ('.' turned into '_', ".txt" added). A missing resistivity (NaN or the marker)
+// is written as NoValueMarker. Lines end in CR LF; every file is written atomically. False,
+// with a message in `error`, when a file cannot be written.
 bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<StationData>& stations, std::string& error);
 
 }  // namespace quor

@@ -544,6 +544,88 @@ TEST_F(BoreholeCommands, ATextListIsNeverRewrittenWhenTheEditorCloses) {
     expectNothingBesideTheProgram();
 }
 
+// A visit whose save failed ("Cannot write ...") leaves the list out of its file; the next visit
+// writes it even though it changes nothing, and the visit after that, the list being in its file,
+// writes nothing. The save fails for want of the folder (the tests may run with the rights to
+// write into a read-only folder), which is then made.
+TEST_F(BoreholeCommands, AVisitAfterAFailedSaveWritesTheList) {
+    struct Case {
+        const char* what;
+        bool textList;         // the boreholes came from a list of text: the user names the file
+        const char* expected;  // the file the list reaches, in the folder "later" made after the failure
+    } cases[] = {
+        {"the project's own file", false, "later/day.crt"},
+        {"the file the user names for a list of text", true, "later/edited.crt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(QString::fromStdString(path("later"))).removeRecursively();
+        for (const QString& f : crtFiles()) QFile::remove(QString::fromStdString(path(f.toStdString())));
+        boreholes.clear();
+        boreholeFilePath.clear();
+        dialogs.calls.clear();
+        QByteArray list, layers;
+        if (c.textList) {
+            writeText(path("w1.txt"), "0 100 255 3 sand\r\n5 100 255 3 sand\r\n");
+            writeText(path("wells.crt"), QByteArray::fromStdString(path("w1.txt")) + "\r\nW1\r\n20 2 2 0 0 0\r\n");
+            list = fileBytes(path("wells.crt"));
+            layers = fileBytes(path("w1.txt"));
+            dialogs.fileAnswers.push_back({QString::fromStdString(path("wells.crt")), 1});
+            form->runCommand("Loadboreholedata1");
+            ASSERT_EQ(boreholeFilePath, path("wells.crt"));
+        } else {
+            project.profile.fileName = path("later/day.qlf");
+        }
+        const std::string inUse = boreholeFilePath;
+
+        // Changed, and not written.
+        dialogs.onExec = [&](QDialog*) {
+            if (editor->boreholes.empty()) editor->AddBorehole();
+            editor->boreholes[0].title = "changed";
+            return 0;
+        };
+        if (c.textList) dialogs.fileAnswers.push_back({QString::fromStdString(path("later/edited")), 1});
+        form->runCommand("Createeditboreholedata1");
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls.back().kind, "message");
+        EXPECT_TRUE(dialogs.calls.back().text.startsWith("Cannot write "));
+        EXPECT_EQ(boreholeFilePath, inUse);
+        ASSERT_EQ(boreholes.size(), 1u);
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path(c.expected))));
+
+        // The folder is there now; a visit that changes nothing writes the list.
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path("later"))));
+        dialogs.calls.clear();
+        dialogs.onExec = nullptr;
+        if (c.textList) dialogs.fileAnswers.push_back({QString::fromStdString(path("later/edited")), 1});
+        form->runCommand("Createeditboreholedata1");
+        EXPECT_FALSE(dialogs.kinds().contains("message"));
+        EXPECT_EQ(boreholeFilePath, path(c.expected));
+        arcar back;
+        ASSERT_EQ(ReadCrtFile(path(c.expected), back, {}), CrtReadResult::Read);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].title, "changed");
+        if (c.textList) {
+            EXPECT_EQ(fileBytes(path("wells.crt")), list);
+            EXPECT_EQ(fileBytes(path("w1.txt")), layers);
+        }
+
+        // In its file now: the next visit that changes nothing leaves the file alone (another
+        // list put there stays).
+        arcar other = {column(5, {{0, 1}, {2, 1}})};
+        ASSERT_TRUE(WriteCrtFile(path(c.expected), other, false));
+        const QByteArray foreign = fileBytes(path(c.expected));
+        dialogs.calls.clear();
+        form->runCommand("Createeditboreholedata1");
+        EXPECT_EQ(fileBytes(path(c.expected)), foreign);
+        EXPECT_EQ(dialogs.kinds(), QStringList{"exec"});
+        EXPECT_EQ(boreholeFilePath, path(c.expected));
+        ASSERT_EQ(boreholes.size(), 1u);
+        EXPECT_EQ(boreholes[0].title, "changed");
+    }
+    expectNothingBesideTheProgram();
+}
+
 TEST_F(MainFormTest, ACrtFileNamedOnTheCommandLineOpensInTheBoreholeEditor) {
     arcar list = {column(20, {{0, 1}, {3, 1}, {3, 2}, {8, 2}})};
     ASSERT_TRUE(WriteCrtFile(path("wells.crt"), list, false));

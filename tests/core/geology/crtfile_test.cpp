@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -335,6 +337,94 @@ TEST_F(CrtFile, ACurveWithMissingValuesGetsTheListReadersRange) {
             // A missing value is no point of the drawn curve.
             for (const complex& p : (*list)[0].normCurve) EXPECT_FALSE(p.im == M) << p.re;
         }
+    }
+}
+
+// A pseudo borehole (a log-scaled column) whose second layer has no value, from every way it
+// arrives: a list typed by hand, the export of 1D models (a model value missing as the marker or
+// as NaN) and a ".crt" file (the marker or NaN). The layer stays missing as read, in the values
+// the section draws, and after the list is saved as a ".crt" and read back.
+TEST_F(CrtFile, ALogScaledColumnKeepsAMissingValueMissing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double lg = std::log(100.0);
+    auto column = [&](double missing) {
+        carotagedata b;
+        b.kind = 3;
+        b.logScale = true;
+        b.x = 150;
+        b.widthPercent = 1;
+        b.curve = {{0, lg}, {5, lg}, {5, missing}, {6, missing}};
+        b.colors = b.patterns = {0, 0, 0, 0};
+        b.captions = {"", "", "", ""};
+        return b;
+    };
+    auto station = [](double missing) {
+        StationData s;
+        s.linePos = 150;
+        s.name = "S1";
+        s.depth = {0, 5};
+        s.params[0] = {100, missing};
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::function<bool(arcar&)> read;  // the list as its reader gives it
+        bool fromList;                     // read by the borehole list reader
+    };
+    const Case cases[] = {
+        {"typed list", [&](arcar& list) {
+             const std::string listPath = (dir / "typed.crt").string();
+             return WriteFileAtomic((dir / "s1.txt").string(), "0 100\r\n5 100\r\n5 123456789\r\n6 123456789\r\n") &&
+                    WriteFileAtomic(listPath, "s1.txt\r\nS1\r\n150 1 3 0 0 0 1\r\n") && ReadBoreholeFile(listPath, list, {});
+         }, true},
+        {"export, marker", [&](arcar& list) {
+             std::string error;
+             return WritePseudoBoreholes((dir / "marker.crt").string(), {station(M)}, error) &&
+                    ReadBoreholeFile((dir / "marker.crt").string(), list, {});
+         }, true},
+        {"export, NaN", [&](arcar& list) {
+             std::string error;
+             return WritePseudoBoreholes((dir / "nan.crt").string(), {station(nan)}, error) &&
+                    ReadBoreholeFile((dir / "nan.crt").string(), list, {});
+         }, true},
+        {"crt, marker", [&](arcar& list) {
+             arcar written{column(M)};
+             return WriteCrtFile((dir / "m.crt").string(), written, false) && ReadBoreholeFile((dir / "m.crt").string(), list, {});
+         }, false},
+        {"crt, NaN", [&](arcar& list) {
+             arcar written{column(nan)};
+             return WriteCrtFile((dir / "n.crt").string(), written, false) && ReadBoreholeFile((dir / "n.crt").string(), list, {});
+         }, false},
+    };
+    auto expectMissing = [&](const arcar& list, const char* stage) {
+        SCOPED_TRACE(stage);
+        ASSERT_EQ(list.size(), 1u);
+        const carotagedata& b = list[0];
+        ASSERT_EQ(b.curve.size(), 4u);
+        EXPECT_DOUBLE_EQ(b.curve[0].im, lg);
+        EXPECT_DOUBLE_EQ(b.curve[1].im, lg);
+        EXPECT_EQ(b.curve[2].re, 5);
+        EXPECT_EQ(b.curve[3].re, 6);
+        for (size_t i : {2u, 3u}) {
+            EXPECT_TRUE(IsMissing(b.curve[i].im)) << b.curve[i].im;
+            EXPECT_TRUE(IsMissing(BoreholeDrawValues(b)[i].im)) << BoreholeDrawValues(b)[i].im;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        arcar list;
+        ASSERT_TRUE(c.read(list));
+        // What the model section does with a list it read.
+        if (c.fromList) PrepareBoreholeListRecords(list);
+        expectMissing(list, "as read");
+        if (c.fromList) {
+            EXPECT_DOUBLE_EQ(list[0].valueRange[1], lg);  // the missing layer is no value of the range
+        }
+        const std::string saved = (dir / "saved.crt").string();
+        ASSERT_TRUE(WriteCrtFile(saved, list, false));
+        arcar back;
+        ASSERT_EQ(ReadCrtFile(saved, back, {}), CrtReadResult::Read);
+        expectMissing(back, "saved and read back");
     }
 }
 
