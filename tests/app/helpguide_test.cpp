@@ -29,6 +29,8 @@
 #include "ui/modal.h"
 #include "views/section/modelsection.h"
 #include "views/section/pseudosection.h"
+#include "views/station/curveplot.h"
+#include "views/station/modelchart.h"
 #include "views/survey/stationplan.h"
 
 namespace quor {
@@ -237,13 +239,33 @@ TEST_F(HelpContext, TheGuidesFirstStepsNameWhatTheProgramShows) {
     EXPECT_FALSE(items.contains("Save XYZ file"));
     EXPECT_FALSE(modelPart.contains("Save XYZ file"));
     for (const QString& item : items) EXPECT_TRUE(namesCaption(modelPart, item)) << item.toStdString();
-    dialogs.onPopup = nullptr;
+
+    // The charts' menus, named in the guide's part on their windows.
+    const QString windows = guideSection("Windows").join(' ').simplified();
+    auto chartMenu = [&](Chart* chart) {
+        items.clear();
+        const QPoint beside(chart->plotRect().left() / 2, chart->plotRect().center().y());
+        QTest::mouseMove(chart, beside);
+        QTest::mouseDClick(chart, Qt::LeftButton, {}, beside);
+        return items;
+    };
+    auto* editor = dynamic_cast<TModelChart*>(viewRegistry().modelCharts[0]);
+    ASSERT_NE(editor, nullptr);
+    const QStringList editorItems = chartMenu(editor);
+    EXPECT_TRUE(editorItems.contains("Left axis Resistivity")) << editorItems.join('|').toStdString();
+    for (const QString& item : editorItems) EXPECT_TRUE(namesCaption(windows, item)) << item.toStdString();
 
     // The other layouts' windows.
     f.action("QuorInterpretation1")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(titles(), (QStringList{"Pseudo&section", "Model editor", "Graphics"}));
     EXPECT_TRUE(namesCaption(layout, "Graphics"));
+    auto* curves = dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[0]);
+    ASSERT_NE(curves, nullptr);
+    const QStringList curveItems = chartMenu(curves);
+    EXPECT_TRUE(curveItems.contains("Display weights")) << curveItems.join('|').toStdString();
+    for (const QString& item : curveItems) EXPECT_TRUE(namesCaption(windows, item)) << item.toStdString();
+    dialogs.onPopup = nullptr;
 }
 
 // "Draw a line": a line drawn in "Line settings" has no stations until "Select" gives it those
