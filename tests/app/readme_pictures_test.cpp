@@ -1,13 +1,19 @@
-// The pictures of the README's "First steps", rendered from the day's survey fixture in a main
-// window of fixed size: each is written into the build folder ("pictures/") and compared with
-// the committed one (docs/pictures/) within a tolerance for font rendering. With
-// QUOR_UPDATE_PICTURES=1 the test writes the committed pictures instead.
+// The pictures of the README's "First steps" and of the user's guide, rendered from the day's
+// survey fixture in a main window of fixed size: each is written into the build folder
+// ("pictures/") and compared with the committed one (docs/pictures/) within a tolerance for font
+// rendering. With QUOR_UPDATE_PICTURES=1 the test writes the committed pictures instead.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPainter>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -17,6 +23,8 @@
 #include "mainform_fixture.h"
 #include "modelling/engine_registration.h"
 #include "test_support.h"
+#include "views/section/modelsection.h"
+#include "views/survey/stationplan.h"
 
 namespace quor {
 namespace {
@@ -77,8 +85,8 @@ protected:
 
     // Writes the rendered picture into the build folder and compares it with the committed
     // one (or, when asked, replaces the committed one).
-    void check(const QImage& rendered, const QString& name) {
-        ASSERT_EQ(rendered.size(), QSize(kWidth, kHeight));
+    void check(const QImage& rendered, const QString& name, QSize size = QSize(kWidth, kHeight)) {
+        ASSERT_EQ(rendered.size(), size);
         ASSERT_TRUE(QDir().mkpath(renderedFolder()));
         ASSERT_TRUE(rendered.save(renderedFolder() + "/" + name));
         const QString committed = committedFolder() + "/" + name;
@@ -114,6 +122,73 @@ TEST_F(ReadmePicturesTest, FirstStepsPicturesMatchTheProgram) {
     InversionButtonDown(&f, Qt::LeftButton);
     ASSERT_EQ(project.currentStation, 11);
     check(render(), "first-steps-inverted.png");
+}
+
+// The guide's pictures that the README has not: a section's menu and the "Line settings" window.
+TEST_F(ReadmePicturesTest, GuidePicturesMatchTheProgram) {
+    TMainForm& f = makeForm();
+    f.resize(kWidth, kHeight);
+    f.show();
+    QApplication::processEvents();
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(test::dataPath("walkthrough/day.qlf")), 1});
+    f.runCommand("Opendatafile1");
+    ASSERT_EQ(project.profile.lineStations.size(), 12u);
+    QApplication::processEvents();
+
+    // 1. The first model section's menu, opened by a double click left of its plot: drawn over
+    // the main window where it pops up.
+    auto* section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
+    ASSERT_NE(section, nullptr);
+    const QPoint at(section->plotRect().left() / 2, section->plotRect().center().y());
+    QPixmap menuPicture;
+    dialogs.onPopup = [&](QMenu* menu) {
+        menu->adjustSize();
+        menuPicture = menu->grab();
+    };
+    QTest::mouseDClick(section, Qt::LeftButton, {}, at);
+    dialogs.onPopup = nullptr;
+    ASSERT_FALSE(menuPicture.isNull());
+    QImage withMenu = render();
+    {
+        QPainter painter(&withMenu);
+        const QPoint p = section->mapTo(&f, at);
+        painter.drawPixmap(QPoint(std::min(p.x(), kWidth - menuPicture.width()),
+                                  std::min(p.y(), kHeight - menuPicture.height())),
+                           menuPicture);
+    }
+    check(withMenu, "guide-section-menu.png");
+
+    // 2. "Line settings": a line drawn along line 1, then "Select" gives it its stations.
+    constexpr int kPlanWidth = 1300, kPlanHeight = 700;
+    QImage plan;
+    int before = -1, after = -1;
+    dialogs.onExec = [&](QDialog* d) {
+        auto* lines = dynamic_cast<TFormsurv*>(d);
+        if (!lines) return int(QDialog::Rejected);
+        lines->resize(kPlanWidth, kPlanHeight);
+        QApplication::processEvents();
+        lines->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        QTest::mouseClick(lines->SpeedButton1, Qt::LeftButton);  // "New line"
+        QTest::mouseClick(lines->Chart1, Qt::LeftButton, {}, lines->PlanToPixel(-10, 2).toPoint());
+        QTest::mouseClick(lines->Chart1, Qt::RightButton, {}, lines->PlanToPixel(285, 2).toPoint());
+        auto flagged = [lines] {
+            int n = 0;
+            for (const p3& s : lines->plan().stations) n += s.onLine ? 1 : 0;
+            return n;
+        };
+        before = flagged();
+        QTest::mouseClick(lines->SpeedButton3, Qt::LeftButton);  // "Select"
+        after = flagged();
+        QApplication::processEvents();
+        lines->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        plan = lines->grab().toImage();
+        return int(QDialog::Rejected);
+    };
+    f.action("Setlines1")->trigger();
+    dialogs.onExec = nullptr;
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 12);
+    check(plan, "guide-line-settings.png", QSize(kPlanWidth, kPlanHeight));
 }
 
 }  // namespace
