@@ -324,10 +324,14 @@ namespace {
 
 // A message box wide enough to show its whole caption in the title bar: Qt leaves room beside the
 // caption for less than a window manager's title bar buttons take, and a box of short text or of
-// buttons only would cut it off.
+// buttons only would cut it off. Only a text narrower than that gets the wider label: a longer
+// text makes the box wide enough by itself, and a minimum width on its label would make Qt size
+// the box for one line of a text that it wraps, cutting off all but the first line.
 void fitCaption(QMessageBox& box) {
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setMinimumWidth(InputBoxMinimumWidth(box.fontMetrics(), box.windowTitle()));
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    const int needed = InputBoxMinimumWidth(box.fontMetrics(), box.windowTitle());
+    if (label->fontMetrics().horizontalAdvance(label->text()) < needed) label->setMinimumWidth(needed);
 }
 
 // A message box as QMessageBox's own static functions run it, in front of a window that stays on

@@ -23,16 +23,15 @@ arofstrM companionLines(const std::string& path, std::string_view extension, boo
 
 }  // namespace
 
-bool ReadNativeText(const std::string& nativeText, ProfileData& profile, bool clearLines, const AfterNativeRead& after) {
+bool ReadNativeText(const std::string& nativeText, ProfileData& profile, const AfterNativeRead& after) {
     ProfileData scratch = profile;
     const size_t held = scratch.stations.size();
+    // The converted text carries no lines block: a new project starts without lines, and data
+    // added to the loaded project keep its lines (the new stations join a line when the user
+    // selects them in the line settings).
     if (!ReadNativeDataText(nativeText, scratch)) return false;
     // Stations held before an adding read stay first; the file's stations follow them.
     const size_t firstAppended = newProjectFlag ? 0 : std::min(held, scratch.lineStations.size());
-    if (clearLines) {
-        scratch.lines.clear();
-        scratch.currentLine = 0;
-    }
     if (after) after(scratch, firstAppended);
     profile = std::move(scratch);
     return true;
@@ -46,7 +45,7 @@ bool ReadDatFile(const std::string& path, ProfileData& profile) {
     const DatConversion conv = ConvertDatToNative(*lines, haveDpr ? &dpr : nullptr);
     if (!conv.ok) return false;
     const arofstrM res = companionLines(path, ".res", haveRes);
-    return ReadNativeText(conv.text, profile, false, [&](ProfileData& p, size_t first) {
+    return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
         topographyPointsOriginal.clear();
         if (!haveRes) return;
         auto& st = p.lineStations;
@@ -72,7 +71,7 @@ bool ReadDtgFile(const std::string& path, ProfileData& profile) {
     const DtgConversion conv = ConvertDtgToNative(*lines, haveDpr ? &dpr : nullptr);
     if (!conv.ok) return false;
     const arofstrM res = companionLines(path, ".res", haveRes);
-    return ReadNativeText(conv.text, profile, true, [&](ProfileData& p, size_t first) {
+    return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
         if (!haveRes) return;
         auto& st = p.lineStations;
         const std::vector<FileModel> models = ParseModelFile(res, true, conv.chargeability, st.size() - first);
@@ -84,30 +83,30 @@ bool ReadVmdFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
     if (!lines) return false;
     const TextConversion conv = ConvertVmdToNative(*lines);
-    if (!conv.ok || !ReadNativeText(conv.text, profile, false)) return false;
+    if (!conv.ok || !ReadNativeText(conv.text, profile)) return false;
     emFiltersPending = true;
     return true;
 }
 
 namespace {
 
-bool readVesLines(const arofstrM& vesLines, ProfileData& profile, bool clearLines) {
+bool readVesLines(const arofstrM& vesLines, ProfileData& profile) {
     const VesConversion conv = ConvertVesToNative(vesLines);
-    return conv.ok && ReadNativeText(conv.text, profile, clearLines);
+    return conv.ok && ReadNativeText(conv.text, profile);
 }
 
 }  // namespace
 
 bool ReadVesFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
-    return lines && readVesLines(*lines, profile, false);
+    return lines && readVesLines(*lines, profile);
 }
 
 bool ReadUsfFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
     if (!lines) return false;
     const VesConversion conv = ConvertUsfToNative(*lines);
-    return conv.ok && ReadNativeText(conv.text, profile, false);
+    return conv.ok && ReadNativeText(conv.text, profile);
 }
 
 bool ReadEsFile(const std::string& path, ProfileData& profile) {
@@ -117,7 +116,7 @@ bool ReadEsFile(const std::string& path, ProfileData& profile) {
     if (!es.ok || es.points.empty()) return false;
     const VesConversion ves = ConvertVesToNative(SplitTextLines(es.vesText));
     if (!ves.ok) return false;
-    return ReadNativeText(ves.text, profile, true, [&](ProfileData& p, size_t first) {
+    return ReadNativeText(ves.text, profile, [&](ProfileData& p, size_t first) {
         // Pair the appended stations with their points: the ".ves" stations in order, each the
         // next point of the same name; points and stations that were dropped are passed over.
         std::vector<std::pair<const std::string*, const EsPointModel*>> kept;
@@ -145,14 +144,14 @@ bool ReadXmlFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path, true);
     if (!lines) return false;
     const TextConversion conv = ConvertXmlToVes(*lines);
-    return conv.ok && readVesLines(SplitTextLines(conv.text), profile, true);
+    return conv.ok && readVesLines(SplitTextLines(conv.text), profile);
 }
 
 bool ReadAmpFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
     if (!lines) return false;
     const TextConversion conv = ConvertAmpToVes(*lines);
-    return conv.ok && readVesLines(SplitTextLines(conv.text), profile, false);
+    return conv.ok && readVesLines(SplitTextLines(conv.text), profile);
 }
 
 }  // namespace quor

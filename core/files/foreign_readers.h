@@ -55,10 +55,10 @@ void ApplyFileModel(StationData& station, const FileModel& model);
 
 // Hands native text to the native reader in a scratch copy of the profile and, on success,
 // runs `after` on the scratch copy with the index of the first station this read appended to
-// lineStations, then replaces the profile. clearLines: the survey lines are emptied first.
+// lineStations, then replaces the profile. The survey lines are those the native reader leaves:
+// none for a new project, the loaded ones when data are added.
 using AfterNativeRead = std::function<void(ProfileData& profile, size_t firstAppended)>;
-bool ReadNativeText(const std::string& nativeText, ProfileData& profile, bool clearLines,
-                    const AfterNativeRead& after = {});
+bool ReadNativeText(const std::string& nativeText, ProfileData& profile, const AfterNativeRead& after = {});
 
 // ---- ".dat" ----
 struct DatConversion {

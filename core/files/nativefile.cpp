@@ -1,6 +1,7 @@
 #include "core/files/nativefile.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/project/forwardstate.h"
 #include "core/settings/host.h"
@@ -14,6 +15,8 @@ namespace quor {
 bool newProjectFlag = true;
 
 namespace {
+
+std::string addRefusal;
 
 bool contains(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
@@ -175,7 +178,44 @@ size_t countValues(const arofdoubleM& curve) {
     return n;
 }
 
+// What the header row says about how every station of a profile is computed: the frequency
+// (0 direct current; 8 resistance data), the EM sounding (array code 100) against the
+// direct-current layouts, and the EM sounding's height.
+struct HeaderKind {
+    double frequency = 0.0;
+    bool em = false;
+    double emHeight = 0.0;
+};
+
+HeaderKind headerKind(const arofdoubleM& h) {
+    HeaderKind k;
+    if (!h.empty()) k.frequency = h[0];
+    k.em = h.size() > 1 && RoundToInt(std::fabs(h[1])) == 100;
+    if (k.em && h.size() > 2) k.emHeight = h[2];
+    return k;
+}
+
+// The reason why stations of a file with header row `file` cannot join a project of header row
+// `held`; empty when they can. The project keeps one header row for all its stations, so a file
+// of another frequency or kind would change how every held station is computed.
+std::string headerMismatch(const arofdoubleM& held, const arofdoubleM& file) {
+    const HeaderKind p = headerKind(held), f = headerKind(file);
+    const std::string lead = "The data were not added: ";
+    if (f.em != p.em)
+        return lead + (f.em ? "the file holds EM soundings (array code 100), the project direct-current soundings."
+                            : "the file holds direct-current soundings, the project EM soundings (array code 100).");
+    if (f.frequency != p.frequency)
+        return lead + "the file's frequency (" + FloatToShortText(f.frequency) + ") differs from the project's (" +
+               FloatToShortText(p.frequency) + ").";
+    if (f.emHeight != p.emHeight)
+        return lead + "the file's EM height (" + FloatToShortText(f.emHeight) + ") differs from the project's (" +
+               FloatToShortText(p.emHeight) + ").";
+    return {};
+}
+
 }  // namespace
+
+std::string TakeDataAddRefusal() { return std::exchange(addRefusal, std::string()); }
 
 void ParseElectrodeRow(std::string_view line, arofdoubleM& values) {
     values.clear();
@@ -221,6 +261,7 @@ int FindOrAppendSpacingColumn(ProfileData& profile, const ProfileData& table, si
 }
 
 bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& profile, const std::string& fileName) {
+    addRefusal.clear();
     // 1. New project or added data.
     const bool adding = !profile.lineStations.empty() && host().askYesNo("Add data in existing project");
 
@@ -258,6 +299,10 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     if (header.size() < 2) return false;
     const bool waterLine = header[1] < 0.0;
     const int code = RoundToInt(std::fabs(header[1]));
+    if (adding) {
+        addRefusal = headerMismatch(profile.frequencies, header);
+        if (!addRefusal.empty()) return false;
+    }
     double water = 0.0;
     if (waterLine) {
         for (;;) {
@@ -341,9 +386,11 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     }
     const size_t total = work.sp.size();
 
-    // 8. The electrode arrays are authoritative from now on (except for the EM sounding).
+    // 8. The electrode arrays are authoritative from now on (except for the EM sounding). Added
+    // data keep the project's header row: it is the same frequency and kind, and the file's
+    // layout parameters live on in the electrode arrays of its columns.
     header[1] = code == 100 ? 100.0 : 5.0;
-    work.frequencies = header;
+    if (!adding) work.frequencies = header;
     arofcomplexM topography;
 
     // 9. Station blocks.

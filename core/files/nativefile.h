@@ -51,6 +51,14 @@ bool ReadNativeDataText(std::string_view bytes, ProfileData& profile, const std:
 // The same from lines already decoded and split.
 bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& profile, const std::string& fileName = {});
 
+// Why the last read did not add the file's stations to the loaded project although the user
+// chose to add them: the file's frequency, or its kind (the EM sounding of array code 100
+// against the direct-current layouts), or the EM sounding's height differs from the project's,
+// so the project's one header row could not serve both. Empty when the last read did not
+// refuse. The text is taken (and cleared) by the call; the open routine shows it in place of
+// "Error in data file".
+std::string TakeDataAddRefusal();
+
 // ---- parts of the reader, exposed for the converters and the tests ----
 
 // The values of an electrode row: the items after the line's first word, each read as a number

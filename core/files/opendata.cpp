@@ -159,8 +159,10 @@ struct OpenSnapshot {
     }
 };
 
+// A read that refused to add the file's data says why; any other failure is "Error in data file".
 void failedRead() {
-    host().showMessage(MessageText(80));
+    const std::string refusal = TakeDataAddRefusal();
+    host().showMessage(refusal.empty() ? MessageText(80) : refusal);
     host().setStatusText(5, "");
     newProjectFlag = true;
 }
@@ -185,6 +187,7 @@ bool OpenDataFile(int mode, const std::string& fileName) {
 
     newProjectFlag = true;
     lastOpenChangedProject = false;
+    TakeDataAddRefusal();  // a refusal of an earlier read is not this open's
     const std::string ext = LowerAscii(std::filesystem::path(fileName).extension().string());
     const bool projectFile = mode == 1 || mode == 2 || (mode == 0 && contains(ext, "qlp"));
 

@@ -142,5 +142,76 @@ TEST_F(ProjectOpen, FailureOfTheFirstComputationIsAFailedOpen) {
     }
 }
 
+// The project computes all its stations with one header row. Data of another frequency, of the
+// other kind (EM soundings, array code 100, against direct-current layouts) or, for EM
+// soundings, of another height are not added: a message says why and the stations, the header
+// row and the misfits stay as they were. Data of the same frequency and kind are added.
+TEST_F(ProjectOpen, AddingDataOfAnotherFrequencyOrKindIsRefused) {
+    const std::string dc = test::dataPath("open/two_lines.qlf");  // direct current
+    const std::string em = test::dataPath("readers/em.vmd");      // EM, 1000 Hz, height 0
+    const std::string ac = write("ac.qlf", "1000 0\n1 2 3\n{\nAC1\n40 0 40 0\nro_a 7 7 7\n}\n");
+    const std::string acVes = write("ac.ves", "Freq = 500\nname: V1\nXYZ: 40 0 0\nAB/2 MN ro_a\n1 0.5 50\n"
+                                              "2 0.5 60\n4 1 70\n8 1 80\n");
+    const std::string resistance = write("resistance.qlf", "8 0\n1 2 3\n{\nR1\n40 0 40 0\nro_a 7 7 7\n}\n");
+    const std::string em2k = write("em2k.vmd", "0\n50 100 150\n2000\n{\nE2\n10\nhz/hr 1 1 1\n}\n");
+    const std::string emHigh = write("emhigh.vmd", "2\n50 100 150\n1000\n{\nE3\n10\nhz/hr 1 1 1\n}\n");
+    const std::string lead = "The data were not added: ";
+    struct Case {
+        std::string project, added, message;
+    };
+    const Case cases[] = {
+        {dc, em, lead + "the file holds EM soundings (array code 100), the project direct-current soundings."},
+        {dc, ac, lead + "the file's frequency (1000) differs from the project's (0)."},
+        {dc, acVes, lead + "the file's frequency (500) differs from the project's (0)."},
+        {dc, resistance, lead + "the file's frequency (8) differs from the project's (0)."},
+        {em, dc, lead + "the file holds direct-current soundings, the project EM soundings (array code 100)."},
+        {em, em2k, lead + "the file's frequency (2000) differs from the project's (1000)."},
+        {em, emHigh, lead + "the file's EM height (2) differs from the project's (0)."},
+    };
+    using Misfits = std::vector<std::pair<double, PerKind<double>>>;
+    auto misfits = [] {
+        Misfits out;
+        for (const StationData& s : project.profile.stations) out.emplace_back(s.misfit, s.kindMisfit);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added);
+        ASSERT_TRUE(OpenDataFile(0, c.project));
+        const State before = state();
+        const arofdoubleM header = project.profile.frequencies;
+        const Misfits fits = misfits();
+        const size_t count = project.profile.stations.size();
+        host.messages.clear();
+        host.yesNoAnswers = {true};
+        EXPECT_FALSE(OpenDataFile(0, c.added));
+        EXPECT_EQ(host.messages, (std::vector<std::string>{c.message}));
+        EXPECT_EQ(project.profile.stations.size(), count);
+        EXPECT_EQ(project.profile.frequencies, header);
+        EXPECT_EQ(misfits(), fits);
+        EXPECT_TRUE(state().stream == before.stream) << "the project as the file would hold it changed";
+        EXPECT_EQ(state().factors, before.factors);
+        // A later failure of another kind says "Error in data file" again.
+        host.messages.clear();
+        EXPECT_FALSE(OpenDataFile(0, write("empty.qlf", "")));
+        EXPECT_EQ(host.messages, (std::vector<std::string>{"Error in data file"}));
+    }
+
+    // The same frequency and kind: added, and the header row stays the project's.
+    const std::string acMore = write("ac_more.qlf", "1000 0\n1 2 4\n{\nAC2\n50 0 50 0\nro_a 8 8 8\n}\n");
+    const std::string emMore = write("em_more.vmd", "0\n50 100 150\n1000\n{\nE4\n20\nhz/hr 1 1 1\n}\n");
+    for (const auto& [first, added] : {std::pair{ac, acMore}, {em, emMore}}) {
+        SCOPED_TRACE(added);
+        ASSERT_TRUE(OpenDataFile(0, first));
+        const arofdoubleM header = project.profile.frequencies;
+        const Misfits fits = misfits();
+        host.messages.clear();
+        host.yesNoAnswers = {true};
+        ASSERT_TRUE(OpenDataFile(0, added)) << (host.messages.empty() ? "" : host.messages[0]);
+        EXPECT_EQ(project.profile.stations.size(), fits.size() + 1);
+        EXPECT_EQ(project.profile.frequencies, header);
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
 }  // namespace
 }  // namespace quor

@@ -4,8 +4,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QSplashScreen>
@@ -142,6 +144,30 @@ TEST(MessageBox, IsWideEnoughForItsCaption) {
         c.ask(real, caption);
         EXPECT_GE(width, InputBoxMinimumWidth(QFontMetrics(QApplication::font()), caption)) << c.caption;
     }
+}
+
+// A message longer than a caption needs is shown whole: on one line as wide as the text, or
+// wrapped in a label tall enough for all its lines.
+TEST(MessageBox, ShowsTheWholeOfALongText) {
+    const QString text = QStringLiteral("The data were not added: the file holds EM soundings (array code 100), the "
+                                        "project direct-current soundings.");
+    bool wrapped = false;
+    int width = 0, height = 0, neededWidth = 0, neededHeight = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        wrapped = label->wordWrap();
+        width = label->contentsRect().width();
+        height = label->contentsRect().height();
+        neededWidth = label->fontMetrics().horizontalAdvance(text);
+        neededHeight = label->heightForWidth(label->width());
+        box->accept();
+    });
+    ModalDialogs().message(nullptr, QStringLiteral("QuorIP1D"), text);
+    if (wrapped) EXPECT_GE(height, neededHeight);
+    else EXPECT_GE(width, neededWidth);
 }
 
 TEST(ScriptedDialogs, AnswersInOrderAndPicksPopupItems) {

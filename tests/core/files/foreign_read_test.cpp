@@ -92,7 +92,7 @@ TEST(ForeignReaders, FailedReadsLeaveTheProjectUnchanged) {
 TEST(ForeignReaders, DtgWithModelsAndChargeability) {
     ScopedHeadlessHost host;
     ProfileData p;
-    p.lines.resize(1);  // the reader empties the survey lines
+    p.lines.resize(1);  // lines of no loaded station: a new project starts without lines
     ASSERT_TRUE(ReadDtgFile(reader("line.dtg"), p));
     EXPECT_TRUE(p.lines.empty());
     ASSERT_EQ(p.lineStations.size(), 2u);

@@ -302,7 +302,7 @@ TEST(UsfConverter, BlocksBecomeStationsOnSharedLayouts) {
     // The second block has no location: x and y keep the no-value marker.
     EXPECT_EQ(ParseDoubleList(out[16]), (arofdoubleM{1, 0, X, X}));
     ProfileData p;
-    ASSERT_TRUE(ReadNativeText(c.text, p, false));
+    ASSERT_TRUE(ReadNativeText(c.text, p));
     ASSERT_EQ(p.lineStations.size(), 2u);
     EXPECT_EQ(p.lineStations[0].x, 100.5);
     EXPECT_EQ(p.lineStations[0].y, 200.5);

@@ -397,6 +397,34 @@ TEST_F(OpenData, AddingKeepsModelsOfLoadedStations) {
     EXPECT_EQ(host_->count("linesdialog"), 1);  // data added: the dialog is shown
 }
 
+// Data added to a project keep its survey lines, whatever the format of the added file: the new
+// stations join no line until the user selects them in the line settings (the ".qlf" row is
+// the reference; a foreign file once cleared the lines and left one default line).
+TEST_F(OpenData, AddedDataKeepTheLinesInEveryFormat) {
+    for (const char* added : {"open/four_stations.qlf", "readers/line.dtg", "readers/points.es", "readers/pickets.xml"}) {
+        SCOPED_TRACE(added);
+        ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+        const alinedata lines = project.profile.lines;
+        const std::vector<std::string> lineNames = names(project.profile.lineStations);
+        const size_t held = project.profile.stations.size();
+        ASSERT_EQ(lines.size(), 2u);
+        host_->yesNoAnswers = {true};
+        ASSERT_TRUE(OpenDataFile(0, test::dataPath(added)));
+        const ProfileData& p = project.profile;
+        EXPECT_GT(p.stations.size(), held);
+        ASSERT_EQ(p.lines.size(), 2u);
+        for (size_t l = 0; l < lines.size(); ++l) {
+            EXPECT_EQ(p.lines[l].points, lines[l].points);
+            EXPECT_EQ(p.lines[l].stations, lines[l].stations);
+            EXPECT_EQ(p.lines[l].values, lines[l].values);
+        }
+        EXPECT_EQ(names(p.lineStations), lineNames);
+        EXPECT_EQ(host_->lineCount, 2);
+        EXPECT_TRUE(host_->lineSelectorShown);
+        EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+    }
+}
+
 TEST_F(OpenData, ProjectStreamRoundTrip) {
     ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
     project.profile.lineStations[0].name = "edited before saving";
