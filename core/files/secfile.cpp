@@ -49,6 +49,22 @@ std::string ResolveSecPicture(const std::string& secPath, const std::string& wri
     return isFile(beside) ? beside.string() : std::string();
 }
 
+bool SecPlacementInHeights(const SecPlacement& placement) { return placement.z1 > placement.z2; }
+
+void SecPlacementDepths(const SecPlacement& placement, double axisOffset, double axisFactor, double& top,
+                        double& bottom) {
+    if (!SecPlacementInHeights(placement)) {
+        top = placement.z1;
+        bottom = placement.z2;
+    } else if (axisFactor < 0) {
+        top = placement.z1 / axisFactor - axisOffset;
+        bottom = placement.z2 / axisFactor - axisOffset;
+    } else {
+        top = 0.0;
+        bottom = placement.z1 - placement.z2;
+    }
+}
+
 bool ReadSecFile(const std::string& secPath, SecPlacement& placement, std::string* why) {
     auto fail = [why](const char* text) {
         if (why) *why = text;

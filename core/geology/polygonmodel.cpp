@@ -27,16 +27,6 @@ bool holds(const arofintM& ring, int e) { return std::find(ring.begin(), ring.en
 
 bool strictlyBetween(double v, double a, double b) { return std::min(a, b) < v && v < std::max(a, b); }
 
-// A relief as a model holds it (depths below its highest point, from two points on) back in the
-// form NewModel is given, so that NewModel makes the same depths again: the negated depths, whose
-// highest point lies at 0. Fewer points are held as given.
-arofcomplexM ReliefAsGiven(const arofcomplexM& held) {
-    arofcomplexM given = held;
-    if (given.size() >= 2)
-        for (complex& p : given) p.im = -p.im;
-    return given;
-}
-
 // The file's bytes; false when it cannot be read (the stream reports some read errors, a folder
 // among them, by throwing).
 bool readBytes(const std::string& path, std::string& bytes) {
@@ -110,9 +100,16 @@ void PolygonModel::ReliefToDepth(const arofcomplexM& reliefPoints) {
 
 void PolygonModel::NewModel(const arofcomplexM& reliefPoints, bool withRelief, double x1, double x2, double z1,
                             double z2) {
+    buildModel(reliefPoints, false, withRelief, x1, x2, z1, z2);
+}
+
+void PolygonModel::buildModel(const arofcomplexM& reliefPoints, bool inDepths, bool withRelief, double x1,
+                              double x2, double z1, double z2) {
     const arofcomplexM given = reliefPoints;  // may be sourceRelief itself
     sourceRelief_ = given;
-    ReliefToDepth(given);
+    sourceReliefInDepths_ = inDepths;
+    if (inDepths) relief = given;
+    else ReliefToDepth(given);
     ClearUndoAndWorkingCopy();
     releaseLines();
     lines.clear();
@@ -275,11 +272,15 @@ PolygonLoadResult PolygonModel::LoadPolygonModel(const std::string& fileName) {
         case PolygonBlockRead::Read: break;
     }
     // With no model and no relief there is nothing to keep: the file's own box and relief are
-    // taken without asking. Otherwise the user chooses the box, and the relief stays the one the
-    // model was made over.
+    // taken without asking, the relief at the depths written (a hand-made relief may start below
+    // depth 0; moving it to 0 would lift the bodies resting on it). Otherwise the user chooses the
+    // box, and the relief stays the one the model was made over.
     const bool nothingHeld = (!modelLoaded || nodes.empty()) && sourceRelief_.empty();
     const bool keepBox = !nothingHeld && activeClient().askYesNo(KeepBoxQuestion);
-    if (nothingHeld && block.hasRelief) sourceRelief_ = ReliefAsGiven(block.relief);
+    if (nothingHeld && block.hasRelief) {
+        sourceRelief_ = block.relief;
+        sourceReliefInDepths_ = true;
+    }
     if (!keepBox) {
         boxX1 = block.box.X1;
         boxX2 = block.box.X2;
@@ -301,7 +302,7 @@ PolygonLoadResult PolygonModel::LoadPolygonModel(const std::string& fileName) {
 void PolygonModel::NormalizeModel(const Tnodes& loadedNodes, const AllSpolygon& loadedPolygons) {
     const Tnodes& N = loadedNodes;
     const AllSpolygon& P = loadedPolygons;
-    NewModel(sourceRelief_, !sourceRelief_.empty(), boxX1, boxX2, boxZ1, boxZ2);
+    buildModel(sourceRelief_, sourceReliefInDepths_, !sourceRelief_.empty(), boxX1, boxX2, boxZ1, boxZ2);
     // The top the bodies rest on: the relief, or the flat top of the box without relief points.
     const arofcomplexM top = relief.empty() ? arofcomplexM{{boxX1, boxZ1}, {boxX2, boxZ1}} : relief;
     const auto topZ = [&top](double x) { return InterpolateInPairs(top, x); };

@@ -71,7 +71,7 @@ public:
     // A new model in the box x1..x2 x z1..z2: the box nodes and box sub-polygon over the relief
     // (given as elevations, kept in sourceRelief; the model holds it as depths) when withRelief
     // is set; the free lines are dropped, the working copy and undo store emptied, and the new
-    // model is the first snapshot.
+    // model is the first snapshot. The relief held from here on is this one, in elevations.
     void NewModel(const arofcomplexM& reliefPoints, bool withRelief, double x1, double x2, double z1, double z2);
     // relief := the points; with two or more, each z becomes (largest z - z): the highest point
     // gets depth 0.
@@ -110,12 +110,13 @@ public:
     // Reads the first block in the file. The whole block is checked first; a damaged one shows
     // "Error in data file" and changes nothing. A sound one asks "Do You want keep box size?"
     // (No: the box becomes the file's), or, with neither a model nor a relief to keep, takes
-    // the file's box and relief without asking; then its bodies are fitted into the box and
-    // relief (NormalizeModel), its free lines replace the model's, the box nodes are put on the
-    // box and the loaded model becomes the first snapshot.
+    // the file's box and relief without asking, the relief at the depths the file gives (held
+    // from then on as those depths); then its bodies are fitted into the box and relief
+    // (NormalizeModel), its free lines replace the model's, the box nodes are put on the box and
+    // the loaded model becomes the first snapshot.
     PolygonLoadResult LoadPolygonModel(const std::string& fileName);
     // Fits loaded nodes and bodies into a new model (NewModel: free lines dropped, undo store
-    // emptied) of the current box and of the relief last given to NewModel: top nodes
+    // emptied) of the current box and of the relief held (sourceRelief): top nodes
     // follow the relief (with no relief points the flat top at boxZ1), relief nodes between a
     // body's top nodes join its ring, body nodes on the box sides, bottom and top join the box
     // ring, nodes at the same place are merged, unused ones are left out, and no node lies
@@ -125,8 +126,10 @@ public:
     // ---- read access to the copies ----
     const AllSpolygon& workPolygons() const { return workPolygons_; }
     const Tnodes& workNodes() const { return workNodes_; }
-    // The relief exactly as last handed to NewModel (elevations).
+    // The relief held for new models: as last handed to NewModel (elevations), or the depths a
+    // file brought when it was loaded with nothing held (sourceReliefInDepths).
     const arofcomplexM& sourceRelief() const { return sourceRelief_; }
+    bool sourceReliefInDepths() const { return sourceReliefInDepths_; }
     // The newest snapshot equals the model shown (set during an undo).
     bool undoStepPending() const { return undoStepPending_; }
     int undoSlotCount() const { return static_cast<int>(undoStamps_.size()); }
@@ -142,6 +145,10 @@ private:
     void releaseLines();
     BoxExtent box() const { return {boxX1, boxX2, boxZ1, boxZ2}; }
     bool mtVariant() const;
+    // NewModel with the relief either as elevations (turned into depths below its highest
+    // point) or as depths taken as they are.
+    void buildModel(const arofcomplexM& reliefPoints, bool inDepths, bool withRelief, double x1, double x2,
+                    double z1, double z2);
 
     PolygonModelClient* client_ = nullptr;
     std::string programFileName_;
@@ -154,6 +161,7 @@ private:
     arofintM undoStamps_;
     bool undoStepPending_ = false;
     arofcomplexM sourceRelief_;
+    bool sourceReliefInDepths_ = false;
 };
 
 // A deep copy of a whole model (lines without their series).

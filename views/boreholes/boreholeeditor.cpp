@@ -752,7 +752,11 @@ bool Tbhfrm1::LoadBackgroundPicture(const QString& fileName) {
         reader.setAutoTransform(false);
         const QImage picture = reader.read();
         if (!picture.isNull()) {
-            SetBackground(picture, placement.x1, placement.z1, placement.x2, placement.z2);
+            // Placed at its depths (a file of an earlier model section holds heights).
+            const ChartAxis* depth = Chart1->leftAxis();
+            double top = 0, bottom = 0;
+            SecPlacementDepths(placement, depth->displayOffset, depth->displayFactor, top, bottom);
+            SetBackground(picture, placement.x1, top, placement.x2, bottom);
             loaded = true;
         }
     }

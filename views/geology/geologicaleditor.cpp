@@ -502,10 +502,10 @@ bool Teditboundfrm::LoadSectionFile(const QString& fileName) {
     // A damaged block was reported; the model shown stays, so that nothing is lost.
     if (loaded == PolygonLoadResult::Failed) return false;
     pictureFile = QString::fromStdString(placement.picture);
+    // The rectangle in the chart's depths (a file of an earlier model section holds heights).
     x1 = placement.x1;
-    z1 = placement.z1;
     x2 = placement.x2;
-    z2 = placement.z2;
+    SecPlacementDepths(placement, c.leftAxis()->displayOffset, c.leftAxis()->displayFactor, z1, z2);
     if (loaded == PolygonLoadResult::Loaded) {
         c.SetBox(true, m.boxX1, m.boxX2, m.boxZ1, m.boxZ2);
     } else {

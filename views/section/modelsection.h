@@ -120,14 +120,15 @@ public:
 
     // ---- section pictures and the background picture (modelsection_background.cpp) ----
     // The section picture (cells or rendered image only) as "<name>.bmp" and its placement as
-    // "<name>.sec": the picture's path, then xMin, the top, xMax and the bottom, the depths as
-    // the depth axis labels them. The name's extension is replaced when it is ".bmp" or ".sec",
+    // "<name>.sec": the picture's path, then xMin, zTop, xMax and zBottom (the section's own
+    // depths, which the geological editor and the other readers place pictures by). The name's extension is replaced when it is ".bmp" or ".sec",
     // otherwise the extensions are added. False when a file could not be written.
     bool SavePicture(const std::string& fileName) override;
     const Chart* sectionChart() const override { return this; }
     const QImage* sectionPicture() const override { return imageTool ? &imageTool->picture : nullptr; }
     // "Add background": a picture chosen through the dialog seam, placed with the "Set
-    // rectangle" dialog (in the depth axis' units) or by its ".sec" file, drawn under the
+    // rectangle" dialog (in the depth axis' units) or by its ".sec" file (depths; an earlier
+    // file in the axis' labels through this section's axis), drawn under the
     // section, which becomes half transparent. A picture that cannot be shown gives a message
     // and changes nothing.
     void LoadBackground();

@@ -1,9 +1,10 @@
 // The model section's pictures: the section saved as a placed picture (".bmp" and ".sec"), and a
 // picture shown behind the section ("Add background", "Remove background").
 //
-// Depths in ".sec" files and in the "Set rectangle" dialog are values as the depth axis labels
-// them, (depth + offset) * factor; a section reads them back with its own axis, so a picture
-// saved and loaded on one line lies exactly where it was painted.
+// A ".sec" file holds the section's own depths (as the geological editor and every other reader
+// of the program place a picture by them); the "Set rectangle" dialog shows and takes values as
+// the depth axis labels them, (depth + offset) * factor. A ".sec" file of an earlier version,
+// written in the axis' labels, is read back through the section's own axis, as it always was.
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -69,8 +70,8 @@ bool TModelSection::SavePicture(const std::string& fileName) {
     const QString stem = pictureStem(qs(fileName));
     const QString bitmap = stem + QStringLiteral(".bmp");
     if (!saveBitmap(sectionImage(), bitmap)) return false;
-    return WriteSecFile((stem + QStringLiteral(".sec")).toStdString(), bitmap.toStdString(), xMin,
-                        AxisLabelOfDepth(zTop), xMax, AxisLabelOfDepth(zBottom));
+    return WriteSecFile((stem + QStringLiteral(".sec")).toStdString(), bitmap.toStdString(), xMin, zTop, xMax,
+                        zBottom);
 }
 
 QImage TModelSection::InsertTopography(const QImage& picture, double bottom, double top, double right,
@@ -118,9 +119,8 @@ void TModelSection::LoadBackground() {
         }
         picture = qs(placement.picture);
         left = placement.x1;
-        top = DepthFromAxisLabel(placement.z1);
         right = placement.x2;
-        bottom = DepthFromAxisLabel(placement.z2);
+        SecPlacementDepths(placement, leftAxis()->displayOffset, leftAxis()->displayFactor, top, bottom);
     }
     // With the relief, the bottom edge goes down by the relief of the line.
     const double relief = withTopography ? LineRelief(elevations) : 0.0;

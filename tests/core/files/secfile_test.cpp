@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SecFile, TextOfASectionWithAnOffsetAxisMatchesTheHandWrittenFile) {
-    // x 0 to 500, top 0 and bottom 120 on an axis labelled (z - 100) * -1.
+    // x 0 to 500, top 0 and bottom 120 on an axis labelled (z - 100) * -1, in the labels as
+    // model sections of earlier versions wrote them.
     const double offset = -100, factor = -1;
     const std::string text =
         SecFileText("/w/pics/lineResistivity.bmp", 0, (0 + offset) * factor, 500, (120 + offset) * factor);
@@ -25,6 +26,35 @@ TEST(SecFile, TextOfASectionWithAnOffsetAxisMatchesTheHandWrittenFile) {
     EXPECT_EQ(text, golden);
     // A negative zero is written as zero.
     EXPECT_EQ(SecFileText("a.bmp", -0.0, 1, 2, 3).substr(7, 23), " 0.00000000000000E+0000");
+}
+
+// Line 2 holds depths; a file of an earlier model section holds its depth axis' labels
+// (heights, top above bottom) and is turned back into depths by the reader's own axis.
+TEST(SecFile, PlacementDepthsAsTheyStandOrBackFromHeights) {
+    struct Case {
+        const char* what;
+        double z1, z2, offset, factor;
+        double top, bottom;
+    } cases[] = {
+        {"depths", 0, 120, -100, -1, 0, 120},
+        {"depths below the datum", 12.5, 58.75, 0, 1, 12.5, 58.75},
+        {"depths, equal", 7, 7, -100, -1, 7, 7},
+        {"heights through a heights axis", 100, -20, -100, -1, 0, 120},
+        {"heights of a line whose top is 107.5", 107.5, 48.75, -107.5, -1, 0, 58.75},
+        {"heights through a km axis", 0.1, -0.02, -100, -0.001, 0, 120},
+        {"heights, axis of depths: down from the top edge", 107.5, 48.75, 0, 1, 0, 58.75},
+    };
+    for (const Case& c : cases) {
+        SecPlacement p;
+        p.z1 = c.z1;
+        p.z2 = c.z2;
+        EXPECT_EQ(SecPlacementInHeights(p), c.z1 > c.z2) << c.what;
+        double top = -1, bottom = -1;
+        SecPlacementDepths(p, c.offset, c.factor, top, bottom);
+        EXPECT_NEAR(top, c.top, 1e-9) << c.what;
+        EXPECT_NEAR(bottom, c.bottom, 1e-9) << c.what;
+        EXPECT_LE(top, bottom) << c.what;
+    }
 }
 
 TEST(SecFile, ForeignFileNamesSplitAtBothSeparators) {

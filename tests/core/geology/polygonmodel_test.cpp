@@ -341,6 +341,45 @@ TEST_F(PolygonModelFile, WithNothingHeldTheFilesBoxAndReliefAreTakenUnasked) {
     }
 }
 
+// A hand-made section whose relief lies 2.0 to 7.5 m down, a body resting on it between 200 and
+// 350 m: opened with nothing held it keeps the relief and the body where they are written, and
+// writes the same block back. Opened again over it, the question is asked and the relief held
+// (as depths) stays, so the model is the same again.
+TEST_F(PolygonModelFile, AReliefBelowTheDatumIsKeptAsWritten) {
+    const std::string written = fileBytes(test::dataPath("sec/relief_below_datum.sec"));
+    const fs::path file = dir / "relief.sec";
+    writeBytes(file, written);
+    PolygonModel r;
+    r.setProgramFileName("QuorIP1D");
+    RecordingClient client;
+    client.answer = true;
+    r.setClient(&client);
+    ASSERT_EQ(r.LoadPolygonModel(file.string()), PolygonLoadResult::Loaded);
+    EXPECT_TRUE(client.questions.empty());
+    EXPECT_TRUE(r.hasRelief);
+    EXPECT_TRUE(r.sourceReliefInDepths());
+    EXPECT_EQ(r.relief, (arofcomplexM{{0, 2}, {200, 4.5}, {350, 6}, {500, 7.5}}));
+    ASSERT_EQ(r.nodes.size(), 8u);
+    EXPECT_EQ(r.nodes[0].z, 2);    // the top-left corner on the relief
+    EXPECT_EQ(r.nodes[5].z, 4.5);  // the body's top nodes on it
+    EXPECT_EQ(r.nodes[4].z, 6);
+    EXPECT_EQ(r.nodes[7].z, 22);
+    const fs::path saved = dir / "saved.sec";
+    writeBytes(saved, written);
+    ASSERT_TRUE(r.SavePolygonModel(saved.string(), 3));
+    EXPECT_EQ(fileBytes(saved), written);
+
+    const Tnodes first = r.nodes;
+    ASSERT_EQ(r.LoadPolygonModel(file.string()), PolygonLoadResult::Loaded);
+    EXPECT_EQ(client.questions, std::vector<std::string>{"Do You want keep box size?"});
+    EXPECT_EQ(r.relief, (arofcomplexM{{0, 2}, {200, 4.5}, {350, 6}, {500, 7.5}}));
+    EXPECT_EQ(r.nodes, first);
+    // A model made anew over elevations holds those again: depths below their highest point.
+    r.NewModel({{0, 10}, {500, 4.5}}, true, 0, 500, 0, 50);
+    EXPECT_FALSE(r.sourceReliefInDepths());
+    EXPECT_EQ(r.relief, (arofcomplexM{{0, 0}, {500, 5.5}}));
+}
+
 TEST_F(PolygonModelFile, WithoutAClientTheHostAsks) {
     PolygonModel m = twoBodies();
     m.boxX2 = 1200;

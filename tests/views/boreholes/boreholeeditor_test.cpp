@@ -900,6 +900,33 @@ TEST(BoreholeEditor, SectionFileWithoutFourNumbersKeepsTheBackground) {
     EXPECT_EQ(shot.pixelColor(t.pixel(150, 7)), QColor(0, 0, 255));
 }
 
+// A section's placement lands at its depths: a model section's file as written; a file of an
+// earlier model section, in its depth axis' labels (heights), back through the same axis.
+TEST(BoreholeEditor, SectionFilesOfEveryWriterLandAtTheirDepths) {
+    EditorFixture t;
+    t.open({column(150, {4, 10})});
+    t.form->SetDepthAxis(0, 120, -100, -1, false);  // labelled (z - 100) * -1, as the section's
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(picture.save(t.path("section.png")));
+    struct Case {
+        const char* line2;
+        double top, bottom;
+    } cases[] = {
+        {"0 10 1000 90", 10, 90},     // depths, as a model section writes them
+        {"0 100 1000 -20", 0, 120},  // heights of an earlier model section
+    };
+    for (const Case& c : cases) {
+        std::ofstream(t.path("s.sec").toStdString(), std::ios::binary)
+            << t.path("section.png").toStdString() << "\r\n" << c.line2 << "\r\n";
+        t.dialogs.fileAnswers.push_back({t.path("s.sec"), 2});
+        QTest::mouseClick(t.form->SpeedButton8, Qt::LeftButton);
+        ASSERT_TRUE(t.form->HasBackground()) << c.line2;
+        EXPECT_EQ(t.form->backgroundSeries->yValue(0), c.top) << c.line2;
+        EXPECT_EQ(t.form->backgroundSeries->yValue(1), c.bottom) << c.line2;
+    }
+}
+
 TEST(BoreholeEditor, BitmapsArrayWritesOnePicturePerColumn) {
     EditorFixture t;
     arcar list{column(150, {4, 10}), column(600, {3}), column(800, {5})};

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "core/files/secfile.h"
+#include "core/geology/polygonblock.h"
 #include "core/geology/polygontopology.h"
 #include "core/project/project.h"
 #include "core/settings/headless_host.h"
@@ -762,6 +763,100 @@ TEST_F(GeologicalEditor, ASectionOnTheCommandLineKeepsItsBoxAndRelief) {
     EXPECT_EQ(back.boxZ2, 50);
     sameGeometry(back);
     EXPECT_EQ(host.count("yesno"), asked);
+}
+
+// A hand-made section whose relief starts 2 m down (2.0 to 7.5 m) with a body resting on it,
+// named on the command line: nothing is held, so box, relief and body stay as written, unasked,
+// and the file saved again holds the same placement, box, relief, nodes and bodies.
+TEST_F(GeologicalEditor, ASectionOnTheCommandLineKeepsAReliefBelowTheDatum) {
+    writePicture("pic.bmp");
+    const QByteArray written = readAll(QStringLiteral(QUOR_TEST_DATA_DIR "/sec/relief_below_datum.sec"));
+    ASSERT_FALSE(written.isEmpty());
+    writeAll(path("r.sec"), written);
+    const int asked = host.count("yesno");
+    editor->setCommandLineFile(path("r.sec"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->chartShown(); }));
+    EXPECT_EQ(host.count("yesno"), asked);
+    EXPECT_EQ(model().relief, (arofcomplexM{{0, 2}, {200, 4.5}, {350, 6}, {500, 7.5}}));
+
+    ASSERT_TRUE(editor->SaveFile(path("r2.sec")));
+    const QByteArray again = readAll(path("r2.sec"));
+    EXPECT_EQ(again.split('\n').value(1), written.split('\n').value(1));  // the placement
+    auto block = [](const QByteArray& bytes) {
+        std::vector<std::string> lines;
+        for (const QByteArray& l : bytes.split('\n')) lines.push_back(l.trimmed().toStdString());
+        PolygonBlock b;
+        EXPECT_EQ(ReadPolygonBlock(lines, false, b), PolygonBlockRead::Read);
+        return b;
+    };
+    const PolygonBlock before = block(written), after = block(again);
+    EXPECT_EQ(after.box.X1, before.box.X1);
+    EXPECT_EQ(after.box.X2, before.box.X2);
+    EXPECT_EQ(after.box.Z1, before.box.Z1);
+    EXPECT_EQ(after.box.Z2, before.box.Z2);
+    EXPECT_TRUE(after.hasRelief);
+    EXPECT_EQ(after.relief, before.relief);
+    EXPECT_EQ(after.nodes, before.nodes);
+    ASSERT_EQ(after.polygons.size(), before.polygons.size());
+    for (size_t g = 0; g < before.polygons.size(); ++g) {
+        ASSERT_EQ(after.polygons[g].size(), before.polygons[g].size()) << g;
+        for (size_t k = 0; k < before.polygons[g].size(); ++k)
+            EXPECT_EQ(after.polygons[g][k].ring, before.polygons[g][k].ring) << g << " " << k;
+    }
+}
+
+// A ".sec" of an earlier model section holds its depth axis' labels (heights: the top written
+// above the bottom). The editor puts it upright: through its depth axis when that labels
+// heights, else counted down from the top edge; the box then takes a body drawn with the mouse.
+TEST_F(GeologicalEditor, AnEarlierSectionsHeightsOpenUprightAndTakeABody) {
+    writePicture("pic.bmp");
+    writeAll(path("h.sec"), "pic.bmp\r\n 0.00000000000000E+0000  1.07500000000000E+0002  2.25000000000000E+0002  4.87500000000000E+0001\r\n");
+    struct Case {
+        const char* what;
+        double offset, factor;
+        double top, bottom;
+    } cases[] = {
+        {"an axis of depths", 0, 1, 0, 58.75},
+        {"the section's axis", -110, -1, 2.5, 61.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor = std::make_unique<Teditboundfrm>();
+        editor->resize(870, 407);
+        chart().leftAxis()->displayOffset = c.offset;
+        chart().leftAxis()->displayFactor = c.factor;
+        editor->OpenSection(path("h.sec"));
+        ASSERT_TRUE(editor->chartShown());
+        EXPECT_EQ(model().boxX1, 0);
+        EXPECT_EQ(model().boxX2, 225);
+        EXPECT_DOUBLE_EQ(model().boxZ1, c.top);
+        EXPECT_DOUBLE_EQ(model().boxZ2, c.bottom);
+        ASSERT_EQ(editor->Series1->count(), 2);
+        EXPECT_DOUBLE_EQ(editor->Series1->yValue(0), c.top);
+        EXPECT_DOUBLE_EQ(editor->Series1->yValue(1), c.bottom);
+
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        chart().replot(QCustomPlot::rpImmediateRefresh);
+        chart().UpdatePixelScales();
+        QTest::mouseClick(button("SpeedButton1"), Qt::LeftButton);
+        const double at[][2] = {{60, 0.3}, {160, 0.35}, {110, 0.8}};
+        for (size_t k = 0; k < 3; ++k) {
+            const QPointF p = chart().modelToPixel(at[k][0], c.top + at[k][1] * (c.bottom - c.top));
+            const QPoint px(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+            QTest::mouseMove(&chart(), px + QPoint(2, 0));
+            QTest::mouseMove(&chart(), px);
+            QTest::mouseClick(&chart(), k == 2 ? Qt::RightButton : Qt::LeftButton, {}, px);
+        }
+        ASSERT_EQ(model().polygons.size(), 2u);
+        EXPECT_EQ(model().polygons[1][0].ring.size(), 3u);
+        // Saved, the placement is written in depths.
+        ASSERT_TRUE(editor->SaveFile(path("h2.sec")));
+        SecPlacement saved;
+        ASSERT_TRUE(ReadSecFile(path("h2.sec").toStdString(), saved));
+        EXPECT_DOUBLE_EQ(saved.z1, c.top);
+        EXPECT_DOUBLE_EQ(saved.z2, c.bottom);
+    }
 }
 
 }  // namespace

@@ -141,12 +141,13 @@ TEST_F(SectionPictures, SavedPictureAndPlacementMatchTheHandWrittenFiles) {
     const QString stem = dir.filePath("lineResistivity");
     ASSERT_TRUE(view->SavePicture(stem.toStdString()));
     EXPECT_EQ(fileBytes(stem + ".bmp"), fileBytes(dataFile("sec/section_3x2.bmp")));
-    // Line 1 is the picture's own path; line 2 as in the hand-written file.
-    QByteArray golden = fileBytes(dataFile("sec/offset_section.sec"));
+    // Line 1 is the picture's own path; line 2 as in the hand-written file: the section's own
+    // depths (the top and bottom the geological editor draws in), not the axis' labels.
+    QByteArray golden = fileBytes(dataFile("sec/depth_section.sec"));
     golden.replace("/w/pics/lineResistivity.bmp", (stem + ".bmp").toUtf8());
     EXPECT_EQ(fileBytes(stem + ".sec"), golden);
     EXPECT_EQ(fileBytes(stem + ".sec").split('\n').value(1),
-              QByteArray(" 0.00000000000000E+0000  1.00000000000000E+0002  5.00000000000000E+0002 -2.00000000000000E+0001\r"));
+              QByteArray(" 0.00000000000000E+0000  0.00000000000000E+0000  5.00000000000000E+0002  1.20000000000000E+0002\r"));
 }
 
 TEST_F(SectionPictures, SavedBitmapHoldsThePaintedCellsAndNamesKeepTheirParts) {
@@ -219,6 +220,32 @@ TEST_F(SectionPictures, APictureSavedOnALineWithADatumComesBackWhereItWasPainted
     EXPECT_EQ(QColor(shot.pixel(topLeft)), QColor(Qt::red));
     EXPECT_EQ(QColor(shot.pixel(bottomRight)), QColor(Qt::blue));
     EXPECT_NE(QColor(shot.pixel(topLeft + QPoint(10, 10))), QColor(Qt::red));
+}
+
+// Every writer's placement lands where its writer drew the picture: the geological editor's
+// depths as they stand, and a file of an earlier model section (its axis' labels, the top above
+// the bottom) back through the section's axis.
+TEST_F(SectionPictures, PlacementsOfEveryWriterLandAtTheirDepths) {
+    lineTopElevation = 100;  // the depth axis labels (z - 100) * -1
+    auto view = makeView();
+    const QString png = writeImage("p.png", QSize(4, 4), Qt::red, "PNG");
+    struct Case {
+        const char* what;
+        QByteArray line2;
+        double top, bottom;
+    } cases[] = {
+        {"the geological editor's", " 5.00000000000000E+0001  1.00000000000000E+0001  4.50000000000000E+0002  9.00000000000000E+0001", 10, 90},
+        {"an earlier model section's", fileBytes(dataFile("sec/offset_section.sec")).split('\n').value(1).trimmed(), 0, 120},
+        {"a section's own", " 0.00000000000000E+0000  0.00000000000000E+0000  5.00000000000000E+0002  1.20000000000000E+0002", 0, 120},
+    };
+    for (const Case& c : cases) {
+        dialogs.calls.clear();
+        addBackground(*view, writeText("placed.sec", "p.png\r\n" + c.line2 + "\r\n"));
+        EXPECT_EQ(dialogs.kinds(), QStringList{"open"}) << c.what;
+        ASSERT_NE(view->backgroundSeries, nullptr) << c.what;
+        EXPECT_DOUBLE_EQ(view->backgroundSeries->yValue(0), c.top) << c.what;
+        EXPECT_DOUBLE_EQ(view->backgroundSeries->yValue(1), c.bottom) << c.what;
+    }
 }
 
 // ---- pictures of every kind ----
