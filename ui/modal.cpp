@@ -5,7 +5,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -324,10 +327,24 @@ namespace {
 
 // A message box wide enough to show its whole caption in the title bar: Qt leaves room beside the
 // caption for less than a window manager's title bar buttons take, and a box of short text or of
-// buttons only would cut it off.
+// buttons only would cut it off. The width goes to the row of buttons, which spans the box: the
+// box sizes itself from its layout's minimum width with the text unwrapped, and wraps the text
+// (at blanks, or anywhere in a word wider than the screen allows) only when that is too wide. A
+// minimum on the text itself would hide how wide the text is: the box stayed narrow and cut it.
+// Never wider than the box may grow on the screen, so that the buttons are not cut instead.
 void fitCaption(QMessageBox& box) {
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-        label->setMinimumWidth(InputBoxMinimumWidth(box.fontMetrics(), box.windowTitle()));
+    auto* buttons = box.findChild<QWidget*>(QStringLiteral("qt_msgbox_buttonbox"));
+    if (!buttons) return;
+    int width = InputBoxMinimumWidth(box.fontMetrics(), box.windowTitle());
+    QWidget* parent = box.parentWidget();
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        // The widest the box makes itself (its hard limit), less the margins around the buttons.
+        const int screenWidth = screen->availableGeometry().width();
+        const int widest = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+        const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+        width = std::min(width, widest - margins.left() - margins.right());
+    }
+    buttons->setMinimumWidth(std::max(0, width));
 }
 
 // A message box as QMessageBox's own static functions run it, in front of a window that stays on
