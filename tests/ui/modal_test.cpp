@@ -186,7 +186,12 @@ TEST(MessageBox, ShowsTheWholeTextOfALongMessage) {
         "Error in data file: position line without a station name was found where the survey line "
         "expected the coordinates of the next sounding, and the reading stopped there without changing "
         "the project that was open before");
-    const QString texts[] = {QStringLiteral("Could not write ") + path, words, QStringLiteral("No PDF viewer was found to open the guide ") + path};
+    // A file name of 200 characters without a blank, slash or hyphen to break at.
+    QString name;
+    while (name.size() < 200) name += QStringLiteral("FieldCampaign2023NorthBlockLine%1").arg(name.size());
+    const QString texts[] = {QStringLiteral("Could not write ") + path, words,
+                             QStringLiteral("No PDF viewer was found to open the guide ") + path,
+                             QStringLiteral("Could not write /home/user/") + name + QStringLiteral(".qlp")};
     using Ask = std::function<void(ModalDialogs&, const QString&, const QString&)>;
     const std::pair<const char*, Ask> asks[] = {
         {"message", [](ModalDialogs& d, const QString& c, const QString& t) { d.message(nullptr, c, t); }},
