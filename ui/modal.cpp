@@ -5,8 +5,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,6 +17,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QWindow>
 
@@ -324,22 +329,97 @@ namespace {
 
 // A message box wide enough to show its whole caption in the title bar: Qt leaves room beside the
 // caption for less than a window manager's title bar buttons take, and a box of short text or of
-// buttons only would cut it off. Only a text narrower than that gets the wider label: a longer
-// text makes the box wide enough by itself, and a minimum width on its label would make Qt size
-// the box for one line of a text that it wraps, cutting off all but the first line.
+// buttons only would cut it off. The width goes to the row of buttons, which spans the box: the
+// box sizes itself from its layout's minimum width with the text unwrapped, and wraps the text
+// (at blanks, or anywhere in a word wider than the screen allows) only when that is too wide. A
+// minimum on the text itself would hide how wide the text is: the box stayed narrow and cut it.
+// Never wider than the box may grow on the screen, so that the buttons are not cut instead.
 void fitCaption(QMessageBox& box) {
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label) return;
-    const int needed = InputBoxMinimumWidth(box.fontMetrics(), box.windowTitle());
-    if (label->fontMetrics().horizontalAdvance(label->text()) < needed) label->setMinimumWidth(needed);
+    auto* buttons = box.findChild<QWidget*>(QStringLiteral("qt_msgbox_buttonbox"));
+    if (!buttons) return;
+    int width = InputBoxMinimumWidth(box.fontMetrics(), box.windowTitle());
+    QWidget* parent = box.parentWidget();
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        // The widest the box makes itself (its hard limit), less the margins around the buttons.
+        const int screenWidth = screen->availableGeometry().width();
+        const int widest = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+        const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+        width = std::min(width, widest - margins.left() - margins.right());
+    }
+    buttons->setMinimumWidth(std::max(0, width));
 }
+
+// A message box that shows the whole of its text. QMessageBox sizes itself and wraps a long text
+// at blanks; for a word wider than the box may grow (a long path) it sets the label's text to
+// break anywhere, but the label lays its text out anew before drawing it, at blanks only, and the
+// word was cut at the box's edge. Here the wrapped text breaks at blanks and, inside a word too
+// wide for a line, anywhere: for the box's height as in the drawing. The text can be selected (a
+// path to copy from a message); a selectable label keeps its text in the document whose wrapping
+// is set here.
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(icon, caption, text, buttons, parent) {
+        label_ = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label_) {
+            label_->setTextInteractionFlags(label_->textInteractionFlags() | Qt::TextSelectableByMouse);
+            label_->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        const bool done = QMessageBox::event(e);
+        if (e->type() == QEvent::LayoutRequest) fitText();  // after the box has sized itself
+        return done;
+    }
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        fitText();
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // A label that has laid its text out anew (a font change) draws it wrapped anywhere again.
+        if (watched == label_ && e->type() == QEvent::Paint) breakAnywhere();
+        return QMessageBox::eventFilter(watched, e);
+    }
+
+private:
+    // The label's text wrapped at blanks and, within a word too wide, anywhere; false when the
+    // text is not wrapped (it fits on its lines) or has no document.
+    bool breakAnywhere() {
+        if (!label_ || !label_->wordWrap()) return false;
+        auto* doc = label_->findChild<QTextDocument*>();
+        if (!doc) return false;
+        label_->heightForWidth(label_->width());  // a pending new layout of the text first
+        QTextOption option = doc->defaultTextOption();
+        if (option.wrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere) {
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            doc->setDefaultTextOption(option);
+        }
+        return true;
+    }
+    // The box's height for the text so wrapped, at the width the box chose.
+    void fitText() {
+        if (!isVisible() || !layout()) return;
+        layout()->activate();
+        if (!breakAnywhere()) return;
+        label_->updateGeometry();
+        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                         : layout()->totalMinimumSize().height();
+        setFixedSize(width(), height);
+        // The new size asks for no new layout of the box (its own sizing would start again).
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
+    QLabel* label_ = nullptr;
+};
 
 // A message box as QMessageBox's own static functions run it, in front of a window that stays on
 // top over its parent.
 QMessageBox::StandardButton runMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                           const QString& text, QMessageBox::StandardButtons buttons,
                                           QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
-    QMessageBox box(icon, caption, text, buttons, DialogParent(parent));
+    MessageBox box(icon, caption, text, buttons, DialogParent(parent));
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     fitCaption(box);
     KeepInFrontOfCover(&box);
@@ -373,7 +453,7 @@ YesNoCancel ModalDialogs::yesNoCancel(QWidget* parent, const QString& caption, c
 
 int ModalDialogs::twoButtons(QWidget* parent, const QString& caption, const QString& text, const QString& first,
                              const QString& second) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, DialogParent(parent));
+    MessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, DialogParent(parent));
     QPushButton* b1 = box.addButton(first, QMessageBox::AcceptRole);
     QPushButton* b2 = box.addButton(second, QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel)->hide();

@@ -6,6 +6,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -635,6 +637,55 @@ TEST(ChartLayer, LabelsAndTicks) {
     b->setLogarithmic(false);
     EXPECT_FALSE(b->look().labelsExponent);
     EXPECT_EQ(b->look().minorTickCount, 1);
+}
+
+// Every finite value gets a label that reads back as the value: fixed-point while a double holds
+// its digits, the exponent form beyond (a fixed text of 1e308 has over 300 digits).
+TEST(ChartLayer, LabelsOfHugeValuesReadBackAsTheValue) {
+    struct Case {
+        double value;
+        const char* label;
+    } cases[] = {
+        {1e308, "1E308"},
+        {-1e308, "-1E308"},
+        {std::numeric_limits<double>::max(), "1.79769313486232E308"},
+        {1e65, "1E65"},
+        {1.5e20, "1.5E20"},
+        {1e15, "1E15"},
+        {123456789012345.5, "123456789012345.5"},
+        {-123456789012.25, "-123456789012.25"},
+        {-0.125, "-0.125"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatAxisValue(c.value).toStdString(), c.label) << c.value;
+
+    // Axes from 1e300 to 1e308: linear, and logarithmic without exponent labels.
+    auto readsBack = [](const QString& label, double value) {
+        std::string s = label.toStdString();
+        if (s.empty() || s.find_first_not_of("0123456789.-E") != std::string::npos) return false;
+        double shown = 0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), shown);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::fabs(shown - value) <= 1e-9 * std::fabs(value);
+    };
+    for (const bool logarithmic : {false, true}) {
+        TestChart t;
+        ChartSeries* s = t.chart.addSeries();
+        s->addXY(1e300, 1);
+        s->addXY(1e308, 2);
+        ChartAxis* b = t.chart.bottomAxis();
+        b->setLogarithmic(logarithmic);
+        b->axisLook().labelsExponent = false;
+        t.layout();
+        QVector<double> ticks;
+        QVector<QString> labels;
+        b->generateTicks(b->qcpAxis()->range(), ticks, nullptr, &labels);
+        ASSERT_FALSE(ticks.empty()) << logarithmic;
+        ASSERT_EQ(labels.size(), ticks.size());
+        for (int i = 0; i < ticks.size(); ++i) {
+            const double value = logarithmic ? std::exp(ticks[i]) : ticks[i];
+            EXPECT_TRUE(readsBack(labels[i], value)) << labels[i].toStdString() << " at " << value;
+        }
+        EXPECT_FALSE(t.render().isNull());
+    }
 }
 
 TEST(ChartLayer, LooksApplyThroughTheTextsAndFontListWalksEveryFont) {

@@ -7,16 +7,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QSplashScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 
 #include "ui/modal.h"
 #include "scripted_dialogs.h"
@@ -146,28 +148,85 @@ TEST(MessageBox, IsWideEnoughForItsCaption) {
     }
 }
 
-// A message longer than a caption needs is shown whole: on one line as wide as the text, or
-// wrapped in a label tall enough for all its lines.
-TEST(MessageBox, ShowsTheWholeOfALongText) {
-    const QString text = QStringLiteral("The data were not added: the file holds EM soundings (array code 100), the "
-                                        "project direct-current soundings.");
-    bool wrapped = false;
-    int width = 0, height = 0, neededWidth = 0, neededHeight = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        wrapped = label->wordWrap();
-        width = label->contentsRect().width();
-        height = label->contentsRect().height();
-        neededWidth = label->fontMetrics().horizontalAdvance(text);
-        neededHeight = label->heightForWidth(label->width());
-        box->accept();
-    });
-    ModalDialogs().message(nullptr, QStringLiteral("QuorIP1D"), text);
-    if (wrapped) EXPECT_GE(height, neededHeight);
-    else EXPECT_GE(width, neededWidth);
+namespace {
+
+// Whether a message label shows its whole text as it was painted: the laid-out text (wrapped
+// where the label wraps) fits inside the label, in width and in height.
+::testing::AssertionResult ShowsWholeText(QLabel* label) {
+    label->grab();  // paints: the label lays its text out at its present width
+    const QRect cr = label->contentsRect();
+    if (auto* doc = label->findChild<QTextDocument*>()) {
+        const double width = doc->textWidth() >= 0 ? doc->textWidth() : cr.width();
+        if (doc->idealWidth() > width + 0.5 || width > cr.width() + 0.5)
+            return ::testing::AssertionFailure() << "text " << doc->idealWidth() << " wide in " << width << " of "
+                                                 << cr.width();
+        if (doc->size().height() > cr.height() + 0.5)
+            return ::testing::AssertionFailure() << "text " << doc->size().height() << " high in " << cr.height();
+        return ::testing::AssertionSuccess();
+    }
+    const QFontMetrics fm(label->font());
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect text = fm.boundingRect(cr, flags, label->text());
+    if (text.width() > cr.width() || text.height() > cr.height())
+        return ::testing::AssertionFailure() << "text " << text.width() << "x" << text.height() << " in " << cr.width()
+                                             << "x" << cr.height();
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// A message of a long path (no blank to wrap at) or of a long sentence shows all of its text,
+// wrapped within the screen, with its caption and its buttons: in every box and question.
+TEST(MessageBox, ShowsTheWholeTextOfALongMessage) {
+    QString path = QStringLiteral("/home/geophysicist/field_campaigns/2023/north_block");
+    while (path.size() < 190) path += QStringLiteral("/line_%1_soundings").arg(path.size());
+    path += QStringLiteral("/day.qlp/sub");
+    ASSERT_GE(path.size(), 200);
+    const QString words = QStringLiteral(
+        "Error in data file: position line without a station name was found where the survey line "
+        "expected the coordinates of the next sounding, and the reading stopped there without changing "
+        "the project that was open before");
+    // A file name of 200 characters without a blank, slash or hyphen to break at.
+    QString name;
+    while (name.size() < 200) name += QStringLiteral("FieldCampaign2023NorthBlockLine%1").arg(name.size());
+    const QString texts[] = {QStringLiteral("Could not write ") + path, words,
+                             QStringLiteral("No PDF viewer was found to open the guide ") + path,
+                             QStringLiteral("Could not write /home/user/") + name + QStringLiteral(".qlp")};
+    using Ask = std::function<void(ModalDialogs&, const QString&, const QString&)>;
+    const std::pair<const char*, Ask> asks[] = {
+        {"message", [](ModalDialogs& d, const QString& c, const QString& t) { d.message(nullptr, c, t); }},
+        {"yesNo", [](ModalDialogs& d, const QString& c, const QString& t) { d.yesNo(nullptr, c, t); }},
+        {"okCancel", [](ModalDialogs& d, const QString& c, const QString& t) { d.okCancel(nullptr, c, t); }},
+        {"yesNoCancel", [](ModalDialogs& d, const QString& c, const QString& t) { d.yesNoCancel(nullptr, c, t); }},
+        {"twoButtons",
+         [](ModalDialogs& d, const QString& c, const QString& t) { d.twoButtons(nullptr, c, t, "To buffer", "From buffer"); }},
+    };
+    const QString caption = QStringLiteral("Working with buffer");
+    for (const auto& [name, ask] : asks)
+        for (const QString& text : texts) {
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                seen = true;
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->text(), text);
+                EXPECT_TRUE(ShowsWholeText(label)) << name << ": " << text.left(30).toStdString();
+                EXPECT_TRUE(box->rect().contains(label->geometry())) << name;
+                const QRect screen = box->screen()->availableGeometry();
+                EXPECT_LE(box->width(), screen.width()) << name;
+                EXPECT_GE(box->width(), InputBoxMinimumWidth(QFontMetrics(QApplication::font()), caption)) << name;
+                auto* buttons = box->findChild<QWidget*>(QStringLiteral("qt_msgbox_buttonbox"));
+                ASSERT_NE(buttons, nullptr);
+                EXPECT_TRUE(box->rect().contains(buttons->geometry())) << name;
+                EXPECT_GE(buttons->width(), buttons->minimumSizeHint().width()) << name;
+                box->reject();
+            });
+            ModalDialogs real;
+            ask(real, caption, text);
+            EXPECT_TRUE(seen) << name;
+        }
 }
 
 TEST(ScriptedDialogs, AnswersInOrderAndPicksPopupItems) {

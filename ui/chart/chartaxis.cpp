@@ -57,8 +57,13 @@ QString plainText(const QString& html) {
 
 QString FormatAxisValue(double v) {
     if (!std::isfinite(v)) return QString();
+    // Fixed-point while a double holds the digits of the whole part; beyond, the exponent form
+    // (a fixed text of 1e308 has over 300 digits, mostly noise).
+    constexpr double LargestFixed = 1e15;
+    if (std::fabs(v) >= LargestFixed) return QString::fromStdString(LookFloatToText(v));
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+    if (res.ec != std::errc()) return QString::fromStdString(LookFloatToText(v));
     std::string s(buf, res.ptr);
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
