@@ -151,17 +151,13 @@ void BM_DepthPlaneThreeCrossingsBeside80000OnAParallelLine(benchmark::State& sta
 }
 BENCHMARK(BM_DepthPlaneThreeCrossingsBeside80000OnAParallelLine)->Unit(benchmark::kMillisecond);
 
-// The points with three enclosing corners far outside them appended.
-void TriangulateBench(benchmark::State& state, std::vector<double> x, std::vector<double> y) {
-    const size_t n = x.size();
-    x.insert(x.end(), {-1e8, 1e8, 0.0});
-    y.insert(y.end(), {-1e8, -1e8, 1e8});
-    const std::array<int32_t, 3> corners = {static_cast<int32_t>(n), static_cast<int32_t>(n + 1), static_cast<int32_t>(n + 2)};
-    std::vector<int32_t> points(n);
+// The Delaunay triangulation of the points.
+void TriangulateBench(benchmark::State& state, const std::vector<double>& x, const std::vector<double>& y) {
+    std::vector<int32_t> points(x.size());
     std::iota(points.begin(), points.end(), int32_t{0});
     size_t triangles = 0;
     for (auto _ : state) {
-        const auto made = DelaunayInsideTriangle(x, y, points, corners);
+        const auto made = DelaunayTriangulation(x, y, points);
         triangles = made.size();
         benchmark::DoNotOptimize(made.data());
     }
@@ -176,7 +172,7 @@ void BM_Delaunay100000RandomPoints(benchmark::State& state) {
         x.push_back(u(rng));
         y.push_back(u(rng));
     }
-    TriangulateBench(state, std::move(x), std::move(y));
+    TriangulateBench(state, x, y);
 }
 BENCHMARK(BM_Delaunay100000RandomPoints)->Unit(benchmark::kMillisecond);
 
@@ -187,7 +183,7 @@ void BM_Delaunay100000PointsFanAroundACentre(benchmark::State& state) {
         x.push_back(50000.0 * std::cos(a));
         y.push_back(50000.0 * std::sin(a));
     }
-    TriangulateBench(state, std::move(x), std::move(y));
+    TriangulateBench(state, x, y);
 }
 BENCHMARK(BM_Delaunay100000PointsFanAroundACentre)->Unit(benchmark::kMillisecond);
 
@@ -195,7 +191,7 @@ void BM_Delaunay100000PointsThreeBesideALongParallelLine(benchmark::State& state
     std::vector<double> x, y;
     for (int k = 0; k < 3; ++k) x.push_back(50000.0 + 5.0 * k), y.push_back(0.0);
     for (int k = 0; k < 99997; ++k) x.push_back(1.0 * k), y.push_back(1000.0);
-    TriangulateBench(state, std::move(x), std::move(y));
+    TriangulateBench(state, x, y);
 }
 BENCHMARK(BM_Delaunay100000PointsThreeBesideALongParallelLine)->Unit(benchmark::kMillisecond);
 

@@ -199,7 +199,7 @@ bool axisRectangle(double ax, double ay, double bx, double by, double cx, double
 
 struct Tri {
     std::array<int32_t, 3> v;   // counter-clockwise; v[0] = -1 for a slot out of use
-    std::array<int32_t, 3> nb;  // triangle across edge k (v[k] to v[k + 1]), -1 outside
+    std::array<int32_t, 3> nb;  // triangle across edge k (v[k] to v[k + 1])
 };
 
 struct BoundaryEdge {
@@ -224,19 +224,28 @@ uint64_t hilbertKey(uint32_t x, uint32_t y) {
     return d;
 }
 
+// The triangulation under construction. Besides the triangles of the points there is one outer
+// triangle per edge of the hull: (a, b, infinity) with the points' side on the right of a to b.
+// Every triangle then has three neighbours, and a point outside the hull lies in the circle of
+// the outer triangles whose edges it sees.
 class Builder {
 public:
-    Builder(const std::vector<double>& x, const std::vector<double>& y, std::vector<int32_t> rank)
-        : x_(x), y_(y), rank_(std::move(rank)), startTri_(x.size(), -1) {}
+    // `infinity` is an index that no point uses (the size of x and y).
+    Builder(const std::vector<double>& x, const std::vector<double>& y, std::vector<int32_t> rank, int32_t infinity)
+        : x_(x), y_(y), rank_(std::move(rank)), infinity_(infinity), startTri_(static_cast<size_t>(infinity) + 1, -1) {}
 
+    // The first triangle a, b, c (counter-clockwise) and the outer triangles on its three sides.
     void start(int32_t a, int32_t b, int32_t c, size_t points) {
         // Two triangles more per point inserted.
-        tris_.reserve(2 * points + 1);
-        inCavity_.reserve(2 * points + 1);
-        outside_.reserve(2 * points + 1);
-        addTri();
-        tris_[0].v = {a, b, c};
-        tris_[0].nb = {-1, -1, -1};
+        tris_.reserve(2 * points + 4);
+        inCavity_.reserve(2 * points + 4);
+        outside_.reserve(2 * points + 4);
+        for (int k = 0; k < 4; ++k) addTri();
+        const int32_t g = infinity_;
+        tris_[0] = {{a, b, c}, {1, 2, 3}};
+        tris_[1] = {{b, a, g}, {0, 3, 2}};
+        tris_[2] = {{c, b, g}, {0, 1, 3}};
+        tris_[3] = {{a, c, g}, {0, 2, 1}};
         last_ = 0;
     }
 
@@ -244,7 +253,7 @@ public:
         const int32_t t0 = locate(p);
         if (t0 < 0) return;
         for (int32_t q : tris_[static_cast<size_t>(t0)].v)
-            if (x_[static_cast<size_t>(q)] == x_[static_cast<size_t>(p)] &&
+            if (q != infinity_ && x_[static_cast<size_t>(q)] == x_[static_cast<size_t>(p)] &&
                 y_[static_cast<size_t>(q)] == y_[static_cast<size_t>(p)])
                 return;
         ++epoch_;
@@ -259,8 +268,8 @@ public:
             for (int k = 0; k < 3; ++k) {
                 const Tri& tr = tris_[static_cast<size_t>(t)];
                 const int32_t n = tr.nb[static_cast<size_t>(k)];
-                if (n >= 0 && inCavity_[static_cast<size_t>(n)] == epoch_) continue;
-                if (n >= 0 && outside_[static_cast<size_t>(n)] != epoch_) {
+                if (inCavity_[static_cast<size_t>(n)] == epoch_) continue;
+                if (outside_[static_cast<size_t>(n)] != epoch_) {
                     if (inCircle(n, p) > 0) {
                         inCavity_[static_cast<size_t>(n)] = epoch_;
                         stack_.push_back(n);
@@ -272,7 +281,7 @@ public:
             }
         }
         // The fan around p: one triangle per edge of the cavity's outline, in the cavity's slots
-        // first.
+        // first. An outline edge that ends at infinity gives an outer triangle on a new hull edge.
         for (int32_t t : cavity_) {
             tris_[static_cast<size_t>(t)].v[0] = -1;
             free_.push_back(t);
@@ -289,12 +298,10 @@ public:
             Tri& tr = tris_[static_cast<size_t>(t)];
             tr.v = {e.from, e.to, p};
             tr.nb = {e.outside, -1, -1};
-            if (e.outside >= 0) {
-                Tri& o = tris_[static_cast<size_t>(e.outside)];
-                for (int j = 0; j < 3; ++j)
-                    if (o.v[static_cast<size_t>(j)] == e.to && o.v[static_cast<size_t>((j + 1) % 3)] == e.from)
-                        o.nb[static_cast<size_t>(j)] = t;
-            }
+            Tri& o = tris_[static_cast<size_t>(e.outside)];
+            for (int j = 0; j < 3; ++j)
+                if (o.v[static_cast<size_t>(j)] == e.to && o.v[static_cast<size_t>((j + 1) % 3)] == e.from)
+                    o.nb[static_cast<size_t>(j)] = t;
             startTri_[static_cast<size_t>(e.from)] = t;
             made_.push_back(t);
         }
@@ -313,6 +320,7 @@ private:
     const std::vector<double>& x_;
     const std::vector<double>& y_;
     std::vector<int32_t> rank_;      // perturbation order: a smaller rank weighs more
+    int32_t infinity_;               // the third corner of every outer triangle
     std::vector<int32_t> startTri_;  // per point: the new triangle whose outline edge starts there
     std::vector<Tri> tris_;
     std::vector<uint32_t> inCavity_, outside_;  // epoch marks per triangle
@@ -329,16 +337,40 @@ private:
         return static_cast<int32_t>(tris_.size() - 1);
     }
 
+    // The position (0..2) of infinity in triangle t, -1 for a triangle of the points.
+    int outerCorner(int32_t t) const {
+        const auto& v = tris_[static_cast<size_t>(t)].v;
+        for (int k = 0; k < 3; ++k)
+            if (v[static_cast<size_t>(k)] == infinity_) return k;
+        return -1;
+    }
+
     int orient(int32_t a, int32_t b, int32_t c) const {
         const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b), ic = static_cast<size_t>(c);
         return OrientSign(x_[ia], y_[ia], x_[ib], y_[ib], x_[ic], y_[ic]);
     }
 
-    // The circle test of p against triangle t, with four points on one circle decided by
-    // lifting every point by an infinitesimal that shrinks with its rank: the point of the
-    // smallest rank among the four whose term does not vanish decides.
+    // Whether d, on the line through a and b, lies strictly between them.
+    bool between(int32_t a, int32_t b, int32_t d) const {
+        const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b), id = static_cast<size_t>(d);
+        const std::vector<double>& c = x_[ia] != x_[ib] ? x_ : y_;
+        return (c[ia] < c[id] && c[id] < c[ib]) || (c[ib] < c[id] && c[id] < c[ia]);
+    }
+
+    // The circle test of p against triangle t. For an outer triangle on the hull edge a to b the
+    // circle is the limit of circles through a, b and a point going off beyond the edge: p is
+    // inside when it lies beyond the edge's line, or on the open edge itself. Four points on one
+    // circle are decided by lifting every point by an infinitesimal that shrinks with its rank:
+    // the point of the smallest rank among the four whose term does not vanish decides.
     int inCircle(int32_t t, int32_t d) const {
         const auto& v = tris_[static_cast<size_t>(t)].v;
+        const int outer = outerCorner(t);
+        if (outer >= 0) {
+            const int32_t a = v[static_cast<size_t>((outer + 1) % 3)], b = v[static_cast<size_t>((outer + 2) % 3)];
+            const int o = orient(a, b, d);
+            if (o != 0) return o;
+            return between(a, b, d) ? 1 : -1;
+        }
         const int32_t a = v[0], b = v[1], c = v[2];
         const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b), ic = static_cast<size_t>(c),
                      id = static_cast<size_t>(d);
@@ -360,29 +392,29 @@ private:
         return -1;
     }
 
-    // The triangle holding p (on its border counts), by a walk from the last triangle made;
-    // -1 when p is not strictly inside the corners.
+    // A triangle whose circle holds p: the triangle of the points holding p (on its border
+    // counts), or, for p outside the hull, an outer triangle whose edge p sees; found by a walk
+    // from the last triangle made.
     int32_t locate(int32_t p) {
         int32_t t = last_, from = -1;
+        if (const int outer = outerCorner(t); outer >= 0) t = tris_[static_cast<size_t>(t)].nb[static_cast<size_t>((outer + 1) % 3)];
         size_t steps = 0;
         for (;;) {
             const Tri& tr = tris_[static_cast<size_t>(t)];
-            int32_t next = -2;
-            bool onOutline = false;
+            int32_t next = -1;
             turn_ = (turn_ + 1) % 3;
             for (int j = 0; j < 3; ++j) {
                 const int k = static_cast<int>((static_cast<unsigned>(j) + turn_) % 3);
                 const int32_t n = tr.nb[static_cast<size_t>(k)];
-                if (n >= 0 && n == from) continue;
-                const int s = orient(tr.v[static_cast<size_t>(k)], tr.v[static_cast<size_t>((k + 1) % 3)], p);
-                if (s < 0) {
+                if (n == from) continue;
+                if (orient(tr.v[static_cast<size_t>(k)], tr.v[static_cast<size_t>((k + 1) % 3)], p) < 0) {
                     next = n;
                     break;
                 }
-                if (s == 0 && n < 0) onOutline = true;
             }
-            if (next == -2) return onOutline ? -1 : t;
-            if (next < 0) return -1;
+            if (next < 0) return t;
+            // Across a hull edge that has p strictly beyond it.
+            if (outerCorner(next) >= 0) return next;
             from = t;
             t = next;
             if (++steps > tris_.size()) return scan(p);
@@ -391,18 +423,20 @@ private:
 
     // Every triangle in turn (a walk that does not arrive; not expected with exact tests).
     int32_t scan(int32_t p) const {
+        int32_t outer = -1;
         for (size_t t = 0; t < tris_.size(); ++t) {
             const Tri& tr = tris_[t];
             if (tr.v[0] < 0) continue;
-            bool in = true, onOutline = false;
-            for (int k = 0; k < 3 && in; ++k) {
-                const int s = orient(tr.v[static_cast<size_t>(k)], tr.v[static_cast<size_t>((k + 1) % 3)], p);
-                if (s < 0) in = false;
-                if (s == 0 && tr.nb[static_cast<size_t>(k)] < 0) onOutline = true;
+            if (outerCorner(static_cast<int32_t>(t)) >= 0) {
+                if (outer < 0 && inCircle(static_cast<int32_t>(t), p) > 0) outer = static_cast<int32_t>(t);
+                continue;
             }
-            if (in) return onOutline ? -1 : static_cast<int32_t>(t);
+            bool in = true;
+            for (int k = 0; k < 3 && in; ++k)
+                in = orient(tr.v[static_cast<size_t>(k)], tr.v[static_cast<size_t>((k + 1) % 3)], p) >= 0;
+            if (in) return static_cast<int32_t>(t);
         }
-        return -1;
+        return outer;
     }
 };
 
@@ -437,32 +471,22 @@ int InCircleSign(double ax, double ay, double bx, double by, double cx, double c
     return inCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
 }
 
-std::vector<std::array<int32_t, 3>> DelaunayInsideTriangle(const std::vector<double>& x, const std::vector<double>& y,
-                                                           const std::vector<int32_t>& points,
-                                                           std::array<int32_t, 3> corners) {
+std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<double>& x, const std::vector<double>& y,
+                                                          const std::vector<int32_t>& points) {
     std::vector<std::array<int32_t, 3>> out;
     const size_t size = std::min(x.size(), y.size());
+    if (size >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return out;
     auto usable = [&](int32_t i) {
         return i >= 0 && static_cast<size_t>(i) < size && std::isfinite(x[static_cast<size_t>(i)]) &&
                std::isfinite(y[static_cast<size_t>(i)]);
     };
-    for (int32_t c : corners)
-        if (!usable(c)) return out;
-    if (corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2]) return out;
-    const int turn = OrientSign(x[static_cast<size_t>(corners[0])], y[static_cast<size_t>(corners[0])],
-                                x[static_cast<size_t>(corners[1])], y[static_cast<size_t>(corners[1])],
-                                x[static_cast<size_t>(corners[2])], y[static_cast<size_t>(corners[2])]);
-    if (turn == 0) return out;
-    if (turn < 0) std::swap(corners[1], corners[2]);
 
     // The points by position, the list order kept among equal ones: the last of each place
     // is inserted, and the position order is the perturbation's rank.
     std::vector<std::pair<int32_t, size_t>> byPlace;
     byPlace.reserve(points.size());
-    for (size_t k = 0; k < points.size(); ++k) {
-        const int32_t i = points[k];
-        if (usable(i) && i != corners[0] && i != corners[1] && i != corners[2]) byPlace.emplace_back(i, k);
-    }
+    for (size_t k = 0; k < points.size(); ++k)
+        if (usable(points[k])) byPlace.emplace_back(points[k], k);
     std::stable_sort(byPlace.begin(), byPlace.end(), [&](const auto& l, const auto& r) {
         const size_t a = static_cast<size_t>(l.first), b = static_cast<size_t>(r.first);
         return x[a] != x[b] ? x[a] < x[b] : y[a] < y[b];
@@ -477,12 +501,10 @@ std::vector<std::array<int32_t, 3>> DelaunayInsideTriangle(const std::vector<dou
         }
         kept.push_back(byPlace[k].first);
     }
+    if (kept.size() < 3) return out;
     std::vector<int32_t> rank(size, std::numeric_limits<int32_t>::max());
     for (size_t k = 0; k < kept.size(); ++k) rank[static_cast<size_t>(kept[k])] = static_cast<int32_t>(k);
-    for (size_t k = 0; k < 3; ++k) rank[static_cast<size_t>(corners[k])] = static_cast<int32_t>(kept.size() + k);
 
-    // Insertion order: shuffled (a fixed seed), then in rounds that double in size, each round
-    // along the Hilbert curve, so that a walk from the last triangle is short.
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (size_t k = 0; k < kept.size(); ++k) {
         const size_t i = static_cast<size_t>(kept[k]);
@@ -491,13 +513,35 @@ std::vector<std::array<int32_t, 3>> DelaunayInsideTriangle(const std::vector<dou
         if (k == 0 || y[i] < minY) minY = y[i];
         if (k == 0 || y[i] > maxY) maxY = y[i];
     }
+    // The exact tests hold while their products of four coordinate differences neither overflow
+    // nor underflow: coordinates far beyond the usual range are scaled by a power of two (which
+    // changes no sign), the largest to a magnitude between 1 and 2.
+    const double largest = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
+    std::vector<double> scaledX, scaledY;
+    const std::vector<double>* px = &x;
+    const std::vector<double>* py = &y;
+    if (largest > 0x1p200 || (largest > 0 && largest < 0x1p-200)) {
+        const int shift = -std::ilogb(largest);
+        scaledX.assign(size, 0.0);
+        scaledY.assign(size, 0.0);
+        for (int32_t i : kept) {
+            scaledX[static_cast<size_t>(i)] = std::ldexp(x[static_cast<size_t>(i)], shift);
+            scaledY[static_cast<size_t>(i)] = std::ldexp(y[static_cast<size_t>(i)], shift);
+        }
+        px = &scaledX;
+        py = &scaledY;
+    }
+
+    // Insertion order: shuffled (a fixed seed), then in rounds that double in size, each round
+    // along the Hilbert curve, so that a walk from the last triangle is short.
     struct Entry {
         int32_t point;
         uint64_t key;
     };
     std::vector<Entry> order;
     order.reserve(kept.size());
-    const double sx = maxX > minX ? 65535.0 / (maxX - minX) : 0.0, sy = maxY > minY ? 65535.0 / (maxY - minY) : 0.0;
+    const double rx = maxX - minX, ry = maxY - minY;
+    const double sx = rx > 0 && std::isfinite(rx) ? 65535.0 / rx : 0.0, sy = ry > 0 && std::isfinite(ry) ? 65535.0 / ry : 0.0;
     for (int32_t i : kept) {
         const double gx = std::clamp((x[static_cast<size_t>(i)] - minX) * sx, 0.0, 65535.0);
         const double gy = std::clamp((y[static_cast<size_t>(i)] - minY) * sy, 0.0, 65535.0);
@@ -512,15 +556,26 @@ std::vector<std::array<int32_t, 3>> DelaunayInsideTriangle(const std::vector<dou
         end = begin;
     }
 
-    Builder builder(x, y, std::move(rank));
-    builder.start(corners[0], corners[1], corners[2], order.size());
-    for (const Entry& e : order) builder.insert(e.point);
+    // The first triangle: the first two points and the first point after them off their line
+    // (the points between, on that line, follow it). None: every point on one line.
+    auto at = [&](size_t k) { return static_cast<size_t>(order[k].point); };
+    size_t third = 2;
+    int turn = 0;
+    for (; third < order.size(); ++third) {
+        turn = OrientSign((*px)[at(0)], (*py)[at(0)], (*px)[at(1)], (*py)[at(1)], (*px)[at(third)], (*py)[at(third)]);
+        if (turn != 0) break;
+    }
+    if (turn == 0) return out;
+    std::rotate(order.begin() + 2, order.begin() + static_cast<std::ptrdiff_t>(third),
+                order.begin() + static_cast<std::ptrdiff_t>(third) + 1);
+    const int32_t infinity = static_cast<int32_t>(size);
+    Builder builder(*px, *py, std::move(rank), infinity);
+    if (turn > 0) builder.start(order[0].point, order[1].point, order[2].point, order.size());
+    else builder.start(order[0].point, order[2].point, order[1].point, order.size());
+    for (size_t k = 3; k < order.size(); ++k) builder.insert(order[k].point);
 
     for (const Tri& t : builder.triangles()) {
-        if (t.v[0] < 0) continue;
-        bool corner = false;
-        for (int32_t v : t.v) corner |= v == corners[0] || v == corners[1] || v == corners[2];
-        if (corner) continue;
+        if (t.v[0] < 0 || t.v[0] == infinity || t.v[1] == infinity || t.v[2] == infinity) continue;
         std::array<int32_t, 3> v = t.v;
         const auto smallest = std::min_element(v.begin(), v.end()) - v.begin();
         std::rotate(v.begin(), v.begin() + smallest, v.end());

@@ -128,24 +128,24 @@ int32_t TriangulatePlane(SectionViewerState& state, int32_t n) {
     const double dx = xmax - xmin, dy = ymax - ymin;
     // All points on one x or one y: nothing to triangulate (and the stretch would divide by zero).
     if (!(dx > 0.0) || !(dy > 0.0) || !std::isfinite(dx) || !std::isfinite(dy)) return 0;
+    // The three entries after the points keep the vertices of a triangle two extents around the
+    // middle; the triangulation itself needs no enclosing triangle.
     const double xm = (xmin + xmax) / 2.0, ym = (ymin + ymax) / 2.0;
     p[count + 1].x = xm - 2.0 * dx, p[count + 1].y = ym - 2.0 * dy;
     p[count + 2].x = xm, p[count + 2].y = ym + 2.0 * dy;
     p[count + 3].x = xm + 2.0 * dx, p[count + 3].y = ym - 2.0 * dy;
 
     // The plan stretched so that both extents are equal: y mapped into the x range. The
-    // triangulation is the Delaunay one of that plan within the enclosing triangle (the same
-    // triangles as inserting every point by testing every triangle, for points in general
-    // position), made in O(n log n) with exact tests; the triangles touching a corner of the
-    // enclosing triangle are left out.
-    std::vector<double> px(count + 4, 0.0), sy(count + 4, 0.0);
-    for (size_t i = 1; i <= count + 3; ++i) {
+    // triangulation is the Delaunay one of that plan and covers the points' whole convex hull,
+    // made in O(n log n) with exact tests.
+    std::vector<double> px(count + 1, 0.0), sy(count + 1, 0.0);
+    for (size_t i = 1; i <= count; ++i) {
         px[i] = p[i].x;
         sy[i] = xmin + (p[i].y - ymin) * (xmax - xmin) / (ymax - ymin);
     }
     std::vector<int32_t> inserted(count);
     std::iota(inserted.begin(), inserted.end(), int32_t{1});
-    const std::vector<std::array<int32_t, 3>> made = DelaunayInsideTriangle(px, sy, inserted, {n + 1, n + 2, n + 3});
+    const std::vector<std::array<int32_t, 3>> made = DelaunayTriangulation(px, sy, inserted);
     triangles.assign(made.begin(), made.end());
     return static_cast<int32_t>(triangles.size());
 }

@@ -147,6 +147,9 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
     }
     scaleX = metafileWidth / rangeX * metafileScale;
     scaleY = metafileHeight / rangeY * metafileScale;
+    // The store keeps the corners of a triangle two ranges around the middle after the points
+    // (entries n + 1 .. n + 3). The triangulation needs no enclosing triangle: it covers the
+    // points' whole convex hull.
     const double xmid = (maxX + minX) / 2, ymid = (maxY + minY) / 2;
     vertices[static_cast<size_t>(n + 1)].x = xmid - 2 * rangeX;
     vertices[static_cast<size_t>(n + 1)].y = ymid - 2 * rangeY;
@@ -157,14 +160,14 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
 
     // The circle tests see y mapped onto the x extent, so that the triangles are Delaunay for a
     // square picture rather than for raw units.
-    std::vector<double> px(static_cast<size_t>(n) + 4), py(static_cast<size_t>(n) + 4);
-    for (int i = 1; i <= n + 3; ++i) {
+    std::vector<double> px(static_cast<size_t>(n) + 1), py(static_cast<size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
         px[static_cast<size_t>(i)] = vertices[static_cast<size_t>(i)].x;
         py[static_cast<size_t>(i)] = minX + rangeX * (vertices[static_cast<size_t>(i)].y - minY) / rangeY;
     }
     std::vector<int32_t> points(static_cast<size_t>(n));
     for (int i = 1; i <= n; ++i) points[static_cast<size_t>(i - 1)] = i;
-    const std::vector<std::array<int32_t, 3>> made = DelaunayInsideTriangle(px, py, points, {n + 1, n + 2, n + 3});
+    const std::vector<std::array<int32_t, 3>> made = DelaunayTriangulation(px, py, points);
     if (triangles.size() < made.size() + 1) triangles.resize(made.size() + 1);
     for (size_t t = 0; t < made.size(); ++t)
         triangles[t + 1].vertex = {made[t][0], made[t][2], made[t][1]};  // clockwise with y up

@@ -1,7 +1,7 @@
-// The exact plane tests and the Delaunay triangulation inside an enclosing triangle, as the
-// pseudo-sections and the 3D viewer's depth plane use them: the predicates against integer
-// arithmetic where floating point would round, the enclosing corners, and the Delaunay
-// property of the triangles on random, gridded and co-circular sets in any insertion order.
+// The exact plane tests and the Delaunay triangulation, as the pseudo-sections and the 3D
+// viewer's depth plane use them: the predicates against integer arithmetic where floating point
+// would round, the Delaunay property of the triangles on random, gridded and co-circular sets in
+// any insertion order, and triangles that cover the points' convex hull exactly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,18 +70,26 @@ TEST(ExactPredicates, AgreeWithIntegerArithmeticWhereRoundingWouldNot) {
     EXPECT_EQ(OrientSign(0.5, 0.5, 12, 12, 24, 24 - std::ldexp(1.0, -48)), -1);
 }
 
-TEST(DelaunayInsideTriangle, TheEnclosingCornersMustHoldEveryPoint) {
-    const std::vector<double> x = {0, 1, 0.5, -10, 10, 0, 20};
-    const std::vector<double> y = {0, 0, 1, -10, -10, 10, 20};
-    // Point 6 lies outside the corners 3, 4, 5 and a non-finite point is left out.
-    std::vector<double> yy = y;
-    const auto tris = DelaunayInsideTriangle(x, yy, {0, 1, 2, 6}, {3, 4, 5});
+TEST(DelaunayTriangulation, PointsLeftOutAndPointsOnOneLine) {
+    const std::vector<double> x = {0, 1, 0.5, 7};
+    std::vector<double> y = {0, 0, 1, 3};
+    // Only the listed points take part.
+    const auto tris = DelaunayTriangulation(x, y, {0, 1, 2});
     ASSERT_EQ(tris.size(), 1u);
     EXPECT_EQ(tris[0], (std::array<int32_t, 3>{0, 1, 2}));  // counter-clockwise from the smallest index
-    yy[1] = NAN;
-    EXPECT_TRUE(DelaunayInsideTriangle(x, yy, {0, 1, 2}, {3, 4, 5}).empty());
-    // Corners on one line: nothing.
-    EXPECT_TRUE(DelaunayInsideTriangle({0, 1, 2, 3}, {0, 1, 2, 3}, {0}, {1, 2, 3}).empty());
+    EXPECT_EQ(DelaunayTriangulation(x, y, {2, 1, 0}), tris);
+    // A point with a coordinate that is not finite is left out; indexes out of range too.
+    y[1] = NAN;
+    EXPECT_TRUE(DelaunayTriangulation(x, y, {0, 1, 2}).empty());
+    EXPECT_TRUE(DelaunayTriangulation(x, y, {0, 2, 4, -1}).empty());
+    // Points on one line, even many of them listed first: nothing; one point off it: a fan.
+    std::vector<double> lx, ly;
+    for (int i = 0; i < 40; ++i) lx.push_back(3.0 * i), ly.push_back(1.0 + 2.0 * i);
+    std::vector<int32_t> all(lx.size());
+    std::iota(all.begin(), all.end(), int32_t{0});
+    EXPECT_TRUE(DelaunayTriangulation(lx, ly, all).empty());
+    lx.push_back(0), ly.push_back(50), all.push_back(40);
+    EXPECT_EQ(DelaunayTriangulation(lx, ly, all).size(), 39u);
 }
 
 // The triangles of integer points, as sets of positions: every point's circle test against
@@ -99,7 +107,7 @@ std::set<std::array<std::array<double, 2>, 3>> trianglesByPosition(const std::ve
     return out;
 }
 
-TEST(DelaunayInsideTriangle, TrianglesAreDelaunayCounterClockwiseSortedAndIndependentOfTheOrder) {
+TEST(DelaunayTriangulation, TrianglesAreDelaunayCounterClockwiseSortedAndIndependentOfTheOrder) {
     struct Case {
         const char* what;
         int kind;  // 0 random, 1 square grid, 2 points on one circle and its centre
@@ -124,13 +132,9 @@ TEST(DelaunayInsideTriangle, TrianglesAreDelaunayCounterClockwiseSortedAndIndepe
             x.push_back(1000.0), y.push_back(1000.0);
         }
         const size_t n = x.size();
-        // The enclosing corners, far outside.
-        x.insert(x.end(), {-1e6, 1e6, 0.0});
-        y.insert(y.end(), {-1e6, -1e6, 1e6});
-        const std::array<int32_t, 3> corners = {static_cast<int32_t>(n), static_cast<int32_t>(n + 1), static_cast<int32_t>(n + 2)};
         std::vector<int32_t> points(n);
         std::iota(points.begin(), points.end(), int32_t{0});
-        const auto tris = DelaunayInsideTriangle(x, y, points, corners);
+        const auto tris = DelaunayTriangulation(x, y, points);
         ASSERT_FALSE(tris.empty()) << c.what;
         EXPECT_TRUE(std::is_sorted(tris.begin(), tris.end())) << c.what;
         for (const auto& t : tris) {
@@ -150,9 +154,99 @@ TEST(DelaunayInsideTriangle, TrianglesAreDelaunayCounterClockwiseSortedAndIndepe
         }
         std::vector<int32_t> shuffled = points;
         std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
-        EXPECT_EQ(trianglesByPosition(x, y, DelaunayInsideTriangle(x, y, shuffled, corners)), trianglesByPosition(x, y, tris))
+        EXPECT_EQ(trianglesByPosition(x, y, DelaunayTriangulation(x, y, shuffled)), trianglesByPosition(x, y, tris))
             << c.what;
     }
+}
+
+// Twice the area of the convex hull of integer points (Andrew's monotone chain).
+Wide twiceHullArea(const std::vector<double>& x, const std::vector<double>& y) {
+    std::vector<std::array<Wide, 2>> p;
+    for (size_t i = 0; i < x.size(); ++i) p.push_back({static_cast<Wide>(x[i]), static_cast<Wide>(y[i])});
+    std::sort(p.begin(), p.end());
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (p.size() < 3) return 0;
+    std::vector<std::array<Wide, 2>> h(2 * p.size());
+    size_t k = 0;
+    auto turn = [&](const std::array<Wide, 2>& c) { return orientWide(h[k - 2][0], h[k - 2][1], h[k - 1][0], h[k - 1][1], c[0], c[1]); };
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && turn(p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && turn(p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    Wide area = 0;
+    for (size_t i = 0; i + 1 < k; ++i) area += h[i][0] * h[i + 1][1] - h[i + 1][0] * h[i][1];
+    return area;
+}
+
+// Twice the area of the triangles, each of which must turn counter-clockwise.
+Wide twiceTriangleArea(const std::vector<double>& x, const std::vector<double>& y,
+                       const std::vector<std::array<int32_t, 3>>& tris) {
+    Wide sum = 0;
+    for (const auto& t : tris) {
+        Wide v[3][2];
+        for (size_t k = 0; k < 3; ++k)
+            v[k][0] = static_cast<Wide>(x[static_cast<size_t>(t[k])]), v[k][1] = static_cast<Wide>(y[static_cast<size_t>(t[k])]);
+        const Wide o = orientWide(v[0][0], v[0][1], v[1][0], v[1][1], v[2][0], v[2][1]);
+        EXPECT_TRUE(o > 0);
+        sum += o;
+    }
+    return sum;
+}
+
+TEST(DelaunayTriangulation, TrianglesCoverTheConvexHull) {
+    struct Case {
+        const char* what;
+        std::vector<double> x, y;
+    };
+    std::vector<Case> cases = {
+        // A point just inside a long hull edge: the thin triangle on that edge has a circumcircle
+        // far larger than the points' extent.
+        {"thin triangle on a long hull edge", {0, 100, 50, 0, 100, 50}, {0, 0, 1, 40, 40, 30}},
+        {"points on the hull's sides", {0, 25, 50, 75, 100, 100, 100, 0, 0, 40, 60}, {0, 0, 0, 0, 0, 50, 100, 100, 50, 30, 70}},
+    };
+    {
+        // Stations every 10 m, spacings 10..100 m, the deepest spacing of a station a little less
+        // towards the middle of the line.
+        Case c{"stations with different deepest spacings", {}, {}};
+        const int deepest[] = {100, 99, 97, 94, 90, 91, 93, 96, 98, 100};
+        for (int s = 0; s < 10; ++s)
+            for (int a = 10; a <= deepest[s]; a += a < 90 ? 10 : 1) c.x.push_back(10.0 * s), c.y.push_back(a);
+        cases.push_back(c);
+    }
+    // Random sets, square, flat and tall, some with points twice.
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937_64 rng(seed);
+        const int64_t w = seed % 3 == 1 ? 7 : 1000, h = seed % 3 == 2 ? 5 : 1000;
+        Case c{"random", {}, {}};
+        const int count = 3 + static_cast<int>(rng() % 60);
+        for (int i = 0; i < count; ++i) {
+            c.x.push_back(static_cast<double>(rng() % static_cast<uint64_t>(w + 1)));
+            c.y.push_back(static_cast<double>(rng() % static_cast<uint64_t>(h + 1)));
+        }
+        cases.push_back(c);
+    }
+    int covered = 0;
+    for (const Case& c : cases) {
+        std::vector<int32_t> points(c.x.size());
+        std::iota(points.begin(), points.end(), int32_t{0});
+        const auto tris = DelaunayTriangulation(c.x, c.y, points);
+        const Wide hull = twiceHullArea(c.x, c.y);
+        const bool same = twiceTriangleArea(c.x, c.y, tris) == hull;
+        EXPECT_TRUE(same) << c.what << " of " << c.x.size() << " points";
+        covered += same;
+        // Far out or close to the origin (by a power of two, exactly): the same triangles.
+        for (int shift : {600, -600, 960}) {
+            std::vector<double> sx = c.x, sy = c.y;
+            for (double& v : sx) v = std::ldexp(v, shift);
+            for (double& v : sy) v = std::ldexp(v, shift);
+            EXPECT_EQ(DelaunayTriangulation(sx, sy, points), tris) << c.what << " times 2^" << shift;
+        }
+    }
+    EXPECT_EQ(covered, static_cast<int>(cases.size()));
 }
 
 }  // namespace

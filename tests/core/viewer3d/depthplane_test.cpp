@@ -2,6 +2,7 @@
 // and the point table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +279,49 @@ TEST(PlaneTriangulation, InCircumcircleRules) {
         EXPECT_EQ(InCircumcircle(c.p[0], c.p[1], c.a[0], c.a[1], c.b[0], c.b[1], c.c[0], c.c[1]), c.inside) << c.what;
 }
 
+// Twice the area of the convex hull of plan points (Andrew's monotone chain), and twice the area
+// of triangles over them, each of which must turn counter-clockwise; in N, exact for integer
+// points with N = Wide.
+using Wide = __int128;
+
+template <class N>
+N Turn(const complex& a, const complex& b, const complex& c) {
+    return (static_cast<N>(b.re) - static_cast<N>(a.re)) * (static_cast<N>(c.im) - static_cast<N>(a.im)) -
+           (static_cast<N>(b.im) - static_cast<N>(a.im)) * (static_cast<N>(c.re) - static_cast<N>(a.re));
+}
+
+template <class N>
+N TwiceHullArea(std::vector<complex> p) {
+    const auto less = [](const complex& a, const complex& b) { return a.re != b.re ? a.re < b.re : a.im < b.im; };
+    std::sort(p.begin(), p.end(), less);
+    p.erase(std::unique(p.begin(), p.end(), [](const complex& a, const complex& b) { return a.re == b.re && a.im == b.im; }), p.end());
+    if (p.size() < 3) return 0;
+    std::vector<complex> h(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && Turn<N>(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && Turn<N>(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    N area = 0;
+    for (size_t i = 1; i + 2 < k; ++i) area += Turn<N>(h[0], h[i], h[i + 1]);
+    return area;
+}
+
+template <class N, class Triangles>
+N TwiceTriangleArea(const std::vector<complex>& plan, const Triangles& triangles) {
+    N sum = 0;
+    for (const auto& t : triangles) {
+        const N o = Turn<N>(plan[static_cast<size_t>(t[0] - 1)], plan[static_cast<size_t>(t[1] - 1)], plan[static_cast<size_t>(t[2] - 1)]);
+        EXPECT_GT(o, 0);
+        sum += o;
+    }
+    return sum;
+}
+
 // Puts points 1..n into element 0 (with room for the enclosing triangle) and triangulates them.
 std::vector<PlaneTriangle> Triangulate(const std::vector<complex>& plan) {
     SectionViewerState state;
@@ -427,7 +471,7 @@ std::set<PlaneTriangle> AsSet(std::vector<PlaneTriangle> triangles) {
     return out;
 }
 
-TEST(PlaneTriangulation, SmallPlanesKeepTheTrianglesOfTheOneByOneConstruction) {
+TEST(PlaneTriangulation, SmallPlanesKeepTheTrianglesOfTheOneByOneConstructionAndFillTheHull) {
     struct Case {
         const char* what;
         std::vector<complex> plan;
@@ -454,10 +498,63 @@ TEST(PlaneTriangulation, SmallPlanesKeepTheTrianglesOfTheOneByOneConstruction) {
         cases.push_back(c);
     }
     for (const Case& c : cases) {
+        // Every triangle of the old construction stays; the ones it lost along the hull, whose
+        // circles held an enclosing corner, are added, so that the triangles cover the hull.
         const std::set<PlaneTriangle> before = OneByOneTriangles(c.plan);
         ASSERT_FALSE(before.empty()) << c.what;
-        EXPECT_EQ(AsSet(Triangulate(c.plan)), before) << c.what << " " << c.plan.size();
+        const std::vector<PlaneTriangle> triangles = Triangulate(c.plan);
+        const std::set<PlaneTriangle> now = AsSet(triangles);
+        EXPECT_TRUE(std::includes(now.begin(), now.end(), before.begin(), before.end())) << c.what << " " << c.plan.size();
+        const long double area = TwiceTriangleArea<long double>(c.plan, triangles);
+        EXPECT_NEAR(static_cast<double>(area / TwiceHullArea<long double>(c.plan)), 1.0, 1e-12) << c.what << " " << c.plan.size();
     }
+}
+
+TEST(PlaneTriangulation, TrianglesCoverTheConvexHull) {
+    struct Case {
+        const char* what;
+        std::vector<complex> plan;
+    };
+    std::vector<Case> cases = {{"thin triangle on a long hull edge", {{0, 0}, {100, 0}, {50, 1}, {0, 40}, {100, 40}, {50, 30}}}};
+    // Random planes whose spreads differ by a power of two, so that the stretch of the plan is
+    // exact and keeps every three points on one line on one line.
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937_64 rng(seed);
+        const uint64_t w = 2048, h = seed % 3 == 0 ? 2048 : (seed % 3 == 1 ? 8 : 32768);
+        auto any = [&](uint64_t m) { return static_cast<double>(rng() % (m + 1)); };
+        Case c{"random", {{0, any(h)}, {static_cast<double>(w), any(h)}, {any(w), 0}, {any(w), static_cast<double>(h)}}};
+        const int count = 1 + static_cast<int>(rng() % 60);
+        for (int i = 0; i < count; ++i) c.plan.push_back({any(w), any(h)});
+        std::shuffle(c.plan.begin(), c.plan.end(), rng);
+        cases.push_back(c);
+    }
+    int covered = 0;
+    for (const Case& c : cases) {
+        const bool same = TwiceTriangleArea<Wide>(c.plan, Triangulate(c.plan)) == TwiceHullArea<Wide>(c.plan);
+        EXPECT_TRUE(same) << c.what << " of " << c.plan.size() << " points";
+        covered += same;
+    }
+    EXPECT_EQ(covered, static_cast<int>(cases.size()));
+}
+
+TEST(DepthPlane, CellsCoverTheConvexHullOfTheCrossings) {
+    // Two sections 10 km long and 1 km apart; the columns of the first on a slight bow towards
+    // the second, so that the thin triangles along its side have circles far beyond the plane.
+    std::vector<Column> bowed, straight;
+    for (int k = 0; k <= 10; ++k) {
+        bowed.push_back({1000.0 * k, static_cast<double>(k * (10 - k)), 0.0});
+        straight.push_back({1000.0 * k, 1000.0, 0.0});
+    }
+    SectionViewerState state =
+        Viewer({Curtain(bowed, {0, 10, 20}, Linear), Curtain(straight, {0, 10, 20}, Linear)}, "5", true);
+    BuildDepthPlane(state);
+    const fdata& plane = state.sections[0];
+    ASSERT_EQ(state.planePointCount, 22u);
+    std::vector<complex> plan;
+    for (size_t k = 1; k <= state.planePointCount; ++k) plan.push_back({plane.points[k].x, plane.points[k].y});
+    EXPECT_TRUE(TwiceTriangleArea<Wide>(plan, plane.cells) == TwiceHullArea<Wide>(plan));
+    // Both ends of the bowed section and the 11 columns of the straight one lie on the hull.
+    EXPECT_EQ(plane.cells.size(), 2 * plan.size() - 2 - 13);
 }
 
 TEST(PlaneTriangulation, FewerThanThreePoints) {

@@ -1,8 +1,8 @@
 // The triangulation of the pseudo-section's points: the Delaunay property on random and gridded
 // sets (checked with integer arithmetic), independence of the insertion order on co-circular
-// grids, and, for points in general position, the very triangles of the quadratic construction
-// (every triangle tested for every point, enclosing triangle two extents around the middle)
-// that the section drew before.
+// grids, triangles that cover the points' convex hull, and, for points in general position, every
+// triangle of the quadratic construction (every triangle tested for every point, enclosing
+// triangle two extents around the middle) that the section drew before.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,6 +178,33 @@ TEST(DelaunayTriangulation, RandomSetsAreDelaunay) {
     }
 }
 
+// Twice the area of the convex hull of the points (Andrew's monotone chain), in N: exact for
+// integer points with N = Int.
+template <class N>
+N twiceHullArea(const std::vector<Pt>& pts) {
+    std::vector<std::array<N, 2>> p;
+    for (const Pt& q : pts) p.push_back({static_cast<N>(q.x), static_cast<N>(q.y)});
+    std::sort(p.begin(), p.end());
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (p.size() < 3) return 0;
+    std::vector<std::array<N, 2>> h(2 * p.size());
+    size_t k = 0;
+    auto turn = [&](const std::array<N, 2>& c) {
+        return (h[k - 2][0] - c[0]) * (h[k - 1][1] - c[1]) - (h[k - 2][1] - c[1]) * (h[k - 1][0] - c[0]);
+    };
+    for (size_t i = 0; i < p.size(); ++i) {
+        while (k >= 2 && turn(p[i]) <= 0) --k;
+        h[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && turn(p[i - 1]) <= 0) --k;
+        h[k++] = p[i - 1];
+    }
+    N area = 0;
+    for (size_t i = 0; i + 1 < k; ++i) area += h[i][0] * h[i + 1][1] - h[i + 1][0] * h[i][1];
+    return area;
+}
+
 // The construction the section used before: Bowyer-Watson testing every triangle for every
 // point with the floating-point circle test, the enclosing triangle two extents around the
 // middle, y mapped onto the x extent, then every triangle on an enclosing corner removed.
@@ -236,7 +263,7 @@ std::set<Triple> quadraticConstruction(const std::vector<Pt>& pts) {
     return out;
 }
 
-TEST(DelaunayTriangulation, GeneralPositionGivesTheTrianglesOfTheQuadraticConstruction) {
+TEST(DelaunayTriangulation, GeneralPositionKeepsTheTrianglesOfTheQuadraticConstructionAndFillsTheHull) {
     std::mt19937_64 rng(23);
     struct Case {
         int n;
@@ -249,9 +276,24 @@ TEST(DelaunayTriangulation, GeneralPositionGivesTheTrianglesOfTheQuadraticConstr
         std::vector<Pt> pts;
         for (int i = 0; i < c.n; ++i) pts.push_back({ux(rng), uy(rng)});
         auto d = triangulate(pts);
-        const std::set<Triple> reference = quadraticConstruction(pts);
-        EXPECT_EQ(d->triangleCount, static_cast<int>(reference.size())) << c.n;
-        EXPECT_TRUE(triangleSet(*d) == reference) << c.n;
+        // Every triangle of the old construction stays; the ones it lost along the hull, whose
+        // circles held an enclosing corner, are added, so that the triangles cover the hull.
+        const std::set<Triple> reference = quadraticConstruction(pts), made = triangleSet(*d);
+        EXPECT_TRUE(std::includes(made.begin(), made.end(), reference.begin(), reference.end())) << c.n;
+        EXPECT_GT(made.size(), reference.size()) << c.n;
+        long double area = 0;
+        for (int t = 1; t <= d->triangleCount; ++t) {
+            const auto& v = d->triangles[static_cast<size_t>(t)].vertex;
+            const dVertex3d& a = d->vertices[static_cast<size_t>(v[0])];
+            const dVertex3d& b = d->vertices[static_cast<size_t>(v[1])];
+            const dVertex3d& e = d->vertices[static_cast<size_t>(v[2])];
+            const long double o = (static_cast<long double>(a.x) - e.x) * (static_cast<long double>(b.y) - e.y) -
+                                  (static_cast<long double>(a.y) - e.y) * (static_cast<long double>(b.x) - e.x);
+            EXPECT_LT(o, 0) << c.n;
+            area -= o;
+        }
+        const long double hull = twiceHullArea<long double>(pts);
+        EXPECT_NEAR(static_cast<double>(area / hull), 1.0, 1e-12) << c.n;
     }
 }
 
@@ -269,6 +311,51 @@ TEST(DelaunayTriangulation, PointsAtOnePlaceUseTheLastOfThem) {
     EXPECT_TRUE(uses5);
     EXPECT_TRUE(twiceArea(*d) == Int(2) * 4 * 4);
     EXPECT_EQ(nonDelaunayTriangles(*d), 0);
+}
+
+TEST(DelaunayTriangulation, TrianglesCoverTheConvexHull) {
+    struct Case {
+        const char* what;
+        std::vector<Pt> pts;
+    };
+    std::vector<Case> cases;
+    {
+        // Stations every 10 m, spacings 10..100 m, the deepest spacing of a station a little less
+        // towards the middle of the line: thin triangles along the lower edge, whose circles
+        // reach far beyond the points.
+        Case c{"stations with different deepest spacings", {}};
+        const int deepest[] = {100, 99, 97, 94, 90, 91, 93, 96, 98, 100};
+        for (int s = 0; s < 10; ++s)
+            for (int a = 10; a <= deepest[s]; a += a < 90 ? 10 : 1) c.pts.push_back({10.0 * s, static_cast<double>(a)});
+        cases.push_back(c);
+    }
+    cases.push_back({"thin triangle on a long hull edge", {{0, 0}, {100, 0}, {50, 1}, {0, 40}, {100, 40}, {50, 30}}});
+    // Random sets, whose extents differ by a power of two so that mapping y onto the x extent
+    // is exact and keeps every three points on one line on one line.
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937_64 rng(seed);
+        const uint64_t w = 1024, h = seed % 3 == 0 ? 1024 : (seed % 3 == 1 ? 16 : 65536);
+        Case c{"random", {}};
+        auto any = [&](uint64_t m) { return static_cast<double>(rng() % (m + 1)); };
+        c.pts = {{0, any(h)}, {static_cast<double>(w), any(h)}, {any(w), 0}, {any(w), static_cast<double>(h)}};
+        const int count = static_cast<int>(rng() % 60);
+        for (int i = 0; i < count; ++i) c.pts.push_back({any(w), any(h)});
+        std::shuffle(c.pts.begin(), c.pts.end(), rng);
+        cases.push_back(c);
+    }
+    // One store refilled for every set, as the view refills its own.
+    PseudoSectionData d;
+    int covered = 0;
+    for (const Case& c : cases) {
+        d.pointCount = 1;
+        d.triangleCount = 0;
+        for (size_t i = 0; i < c.pts.size(); ++i) d.AddPoint(false, c.pts[i].x, c.pts[i].y, static_cast<double>(i));
+        d.Retriangulate(true);
+        const bool same = twiceArea(d) == twiceHullArea<Int>(c.pts);
+        EXPECT_TRUE(same) << c.what << " of " << c.pts.size() << " points";
+        covered += same;
+    }
+    EXPECT_EQ(covered, static_cast<int>(cases.size()));
 }
 
 }  // namespace
