@@ -32,8 +32,12 @@ void TMainForm::Geologicaleditor1Click() {
     editor->InitFromModelSection();
     TPolygonChart* chart = editor->PolygonChart1;
     chart->labelByParameters = false;
+    // A minimised editor comes back as it was (normal or maximised) and takes the keyboard: with no
+    // task bar the command is the only way back to it.
+    if (editor->isMinimized()) editor->setWindowState(editor->windowState() & ~Qt::WindowMinimized);
     editor->show();
     editor->raise();
+    editor->activateWindow();
     chart->UpdatePixelScales();
     chart->RebuildShapes();
     chart->RebuildLineSeries();

@@ -162,7 +162,7 @@ void EditMtStationPositions(QWidget* owner, arofstrM& positionTexts, arofboolM& 
     }
 }
 
-void ShowMtPlotWindow(TMainForm& form) {
+void ShowMtPlotWindow(TMainForm& form, bool activate) {
     if (QWidget* w = form.toolWindow(4)) {
         // The first time at the top right of the profile area; later where the user left it.
         if (!w->property("placed").toBool()) {
@@ -171,7 +171,7 @@ void ShowMtPlotWindow(TMainForm& form) {
             w->move(topRight + QPoint(-w->width() - 8, 8));
             w->setProperty("placed", true);
         }
-        ShowInFront(w);
+        ShowInFront(w, activate);
     }
 }
 
@@ -208,9 +208,13 @@ void loadMt(TMainForm& form, bool mdf) {
         return;
     std::string error;
     const bool ok = mdf ? LoadMDFData(project, file.toStdString(), error) : LoadMTData(project, file.toStdString(), error);
-    if (ok)
-        ShowMtPlotWindow(form);
-    else if (!error.empty())
+    if (ok) {
+        // The loaded curves are shown beside the work, which keeps the keyboard: the next station
+        // is one key away, as after a dialog of the main window closes. The plot may have been
+        // hidden while the loader refreshed the views: it draws the current station now.
+        ShowMtPlotWindow(form, false);
+        refreshCurrentWithoutRecompute();
+    } else if (!error.empty())
         modal().message(&form, QStringLiteral("Error"), QString::fromStdString(error));
 }
 

@@ -48,8 +48,9 @@ void EditMtStationPositions(QWidget* owner, arofstrM& positionTexts, arofboolM& 
 
 // Builds the MT plot into the main window's tool window 4 and connects the MT data commands.
 TMtPlot* InstallMtPlot(TMainForm& form);
-// Shows the MT plot tool window.
-void ShowMtPlotWindow(TMainForm& form);
+// Shows the MT plot tool window in front; with `activate` false the main window keeps the
+// keyboard (the station keys go on working).
+void ShowMtPlotWindow(TMainForm& form, bool activate = true);
 // Menu states of "Options" and "MT data".
 void Options1Click(TMainForm& form);
 void MTdata1Click(TMainForm& form);

@@ -276,7 +276,7 @@ private:
 
 }  // namespace
 
-void ShowInFront(QWidget* window) {
+void ShowInFront(QWidget* window, bool activate) {
     if (!window) return;
     QWidget* top = window->window();
     QWidget* parent = top->parentWidget() ? top->parentWidget()->window() : nullptr;
@@ -284,16 +284,33 @@ void ShowInFront(QWidget* window) {
     // A window manager learns a window's transient parent when the window is mapped: one on screen
     // that a window on top has covered since is mapped again to stand in front of that one.
     if (cover && top->isVisible() && !standsOver(top, cover)) top->hide();
+    const QWindow* keptBy = top->windowHandle() ? top->windowHandle()->transientParent() : nullptr;
     KeepInFrontOf(top, cover ? cover : parent);
+    // Likewise one still shown (or minimised) whose transient parent changes here: a window kept in
+    // front of a window on top that has been minimised since (a window manager minimises the
+    // window on top together with the windows in front of it) now belongs to its own window again,
+    // and would otherwise stay behind it, in front of a window that is no longer there.
+    if (top->isVisible() && top->windowHandle() && top->windowHandle()->transientParent() != keptBy) top->hide();
     if (cover) {
         auto* watch = cover->findChild<CoverWatch*>(QStringLiteral("quorCoverWatch"), Qt::FindDirectChildrenOnly);
         if (!watch) watch = new CoverWatch(cover);
         watch->keep(top);
     }
-    if (top->isMinimized()) top->showNormal();
-    else top->show();
+    // Shown without the keyboard: the window the user works in keeps it. A window manager is told
+    // through the window's user time when it maps the window; a platform that activates every
+    // window it shows gets the working window back right after.
+    QPointer<QWidget> working = activate ? nullptr : QApplication::activeWindow();
+    const bool quiet = !activate && !top->isVisible();
+    if (quiet) top->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+    top->show();
+    if (quiet) {
+        top->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        if (QWindow* handle = top->windowHandle()) handle->setProperty("_q_showWithoutActivating", QVariant());
+    }
     top->raise();
-    top->activateWindow();
+    if (activate) top->activateWindow();
+    else if (working && working != top && working->isVisible()) working->activateWindow();
 }
 
 QString FilterExtension(const QString& filter, int filterIndex) {

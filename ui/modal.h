@@ -120,8 +120,10 @@ void KeepInFrontOfCover(QWidget* dialog);
 // run) for the window it belongs to (its parent's window). It stands in front of that window, or
 // of a window of ours that stays on top over it (CoveringWindow), which then keeps it in front as
 // its transient parent; who owns it does not change. A window already shown is raised and
-// activated, and shown anew in front of such a window that has come over its owner since.
-void ShowInFront(QWidget* window);
+// activated, and shown anew in front of such a window that has come over its owner since. A
+// minimised window comes back as it was before (maximised or normal). With `activate` false the
+// window is shown and raised without taking the keyboard from the window the user works in.
+void ShowInFront(QWidget* window, bool activate = true);
 
 // The modal dialogs in use; tests install their own.
 ModalDialogs& modal();

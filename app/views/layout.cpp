@@ -24,6 +24,11 @@ namespace {
 
 QPointer<QMdiArea> area;
 
+// The style the windows of plotWindows were built for; -1 while there are none. A project file
+// sets ProgramStyle to its own style before its layout is built, so the windows on screen may
+// belong to another style than ProgramStyle names.
+int32_t builtStyle = -1;
+
 void letEventsRun() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 int windowState(const QMdiSubWindow* w) {
@@ -130,12 +135,18 @@ QMdiArea* layoutArea() { return area; }
 
 void CreateLayout(DisplayState& display, int style) {
     firstTiledPlaces.clear();
+    // The layout being left, its windows' places and its views' looks, is stored under the style
+    // it was built for, even when a project file just read has named another one; style -1
+    // (the settings file being reset) stores nothing.
+    if (ProgramStyle >= 0 && builtStyle >= 0 && !plotWindows.empty()) ProgramStyle = builtStyle;
     SaveWindowLayout();
     if (boundaryToolReset()) boundaryToolReset()();
     releaseLayout();
+    builtStyle = -1;
     ProgramStyle = style;
     const int n = static_cast<int>(project.profile.lineStations.size());
     if (n == 0) return;
+    builtStyle = style;
 
     tableForm = new TTableWindow;
     viewRegistry().tableForm = tableForm;
@@ -230,11 +241,11 @@ void CreateLayout(DisplayState& display, int style) {
 }
 
 void SaveWindowLayout() {
-    if (plotWindows.empty() || ProgramStyle < 0) return;
+    if (plotWindows.empty() || ProgramStyle < 0 || builtStyle < 0) return;
     IniFile ini(SettingsFilePath());
     IniFile::Batch batch(ini);
     const std::string section = programName;
-    const std::string s = "Style" + std::to_string(ProgramStyle);
+    const std::string s = "Style" + std::to_string(builtStyle);
     ini.writeString(section, s, "Present");
     if (tableForm != nullptr) {
         ini.writeInteger(section, s + "WindowState", windowState(tableForm));

@@ -44,8 +44,9 @@ extern TTableWindow* tableForm;
 // Builds the layout of a style (0..3) for the current line; display gets what its views show
 // and is handed to them.
 void CreateLayout(DisplayState& display, int style);
-// Stores the placement of the current style's windows (nothing without windows or while the
-// style is -1).
+// Stores the placement of the layout's windows under the style they were built for, which a
+// project file just read may have changed in ProgramStyle (nothing without windows or while
+// ProgramStyle is -1).
 void SaveWindowLayout();
 // Restores the placement of the current style; false when it was not saved with the same
 // number of windows.

@@ -11,11 +11,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <functional>
+#include <vector>
 
 #include "app/optionscommands.h"
 #include "app/qthost.h"
@@ -275,6 +277,59 @@ TEST_F(EditorDialogs, TheMainWindowsOwnWindowsOpenInFrontOfTheEditorOnTop) {
         EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }));
         w->hide();
     }
+}
+
+// Records the transient parent a window has each time it is mapped (shown): the one a window
+// manager learns and keeps it in front of.
+class MappedFor : public QObject {
+public:
+    explicit MappedFor(QWidget* w) : QObject(w), w_(w) { w->installEventFilter(this); }
+    std::vector<QWindow*> owners;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == w_ && event->type() == QEvent::Show && !static_cast<QShowEvent*>(event)->spontaneous())
+            owners.push_back(w_->windowHandle() ? w_->windowHandle()->transientParent() : nullptr);
+        return false;
+    }
+
+private:
+    QWidget* w_;
+};
+
+// "Program setup" shown in front of the editor on top and minimised: a window manager minimises
+// the editor with it. Asked for again, it comes back in front of the main window, mapped so (the
+// window manager learns the main window as its transient parent); the editor brought back and
+// closed afterwards leaves it there, in front of the main window.
+TEST_F(EditorDialogs, ProgramSetupBroughtBackFromMinimisedStandsInFrontOfTheMainWindow) {
+    ASSERT_TRUE(activate(form.get()));
+    form->runCommand("abcToolbarButton8");
+    QWidget* setup = form->toolWindow(1);
+    ASSERT_NE(setup, nullptr);
+    const auto transientParent = [setup] { return setup->windowHandle() ? setup->windowHandle()->transientParent() : nullptr; };
+    ASSERT_EQ(transientParent(), editor->windowHandle());
+    MappedFor mapped(setup);
+
+    setup->showMinimized();
+    editor->showMinimized();
+    ASSERT_TRUE(activate(form.get()));
+    form->runCommand("abcToolbarButton8");
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_FALSE(setup->isMinimized());
+    EXPECT_EQ(transientParent(), form->windowHandle());
+    ASSERT_FALSE(mapped.owners.empty());
+    EXPECT_EQ(mapped.owners.back(), form->windowHandle());
+    EXPECT_TRUE(QTest::qWaitFor([setup] { return QApplication::activeWindow() == setup; }));
+
+    // The editor brought back by its command and closed again.
+    form->runCommand("Geologicaleditor1");
+    EXPECT_FALSE(editor->isMinimized());
+    editor->close();
+    QTest::qWait(50);
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_EQ(transientParent(), form->windowHandle());
+    EXPECT_EQ(mapped.owners.back(), form->windowHandle());
+    setup->hide();
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMdiArea>
 #include <QMenu>
+#include <QTest>
 
+#include <algorithm>
 #include <fstream>
 
 #include "ui/chart/chart.h"
@@ -232,6 +236,50 @@ TEST_F(MtPlotTest, AFileWithoutMtDataIsRefusedWithAMessage) {
         ASSERT_EQ(current().mtSamples.size(), 2u);
         EXPECT_EQ(current().mtSamples[1].rhoComputed, 115);
         EXPECT_FALSE(form->toolWindow(4)->isVisible());
+    }
+}
+
+// After either load the MT plot stands in front showing the current station's samples, and the
+// main window keeps the keyboard: the next key typed (to whatever has the focus) reaches the
+// station keys.
+TEST_F(MtPlotTest, AfterALoadTheNextKeyGoesToTheStations) {
+    auto* view = new QWidget;
+    view->setFocusPolicy(Qt::StrongFocus);
+    form->mdiArea()->addSubWindow(view)->show();
+    form->show();
+    const std::string mt = path("mt.txt");
+    std::ofstream(mt) << "pos 0\nper 0.1 1 10\napp.res 10 20 30\n";
+    const std::string mdf = path("s0.mdf");
+    std::ofstream(mdf) << "0.1 1 10\n{\nS0\n0\n21 26 40 ro_a\n43 40 36 phi\n}\n";
+    QWidget* plotWindow = form->toolWindow(4);
+    struct Case {
+        const char* command;
+        std::string file;
+    };
+    for (const Case& c : {Case{"LoadMTdata1", mt}, Case{"LoadMDF1", mdf}}) {
+        SCOPED_TRACE(c.command);
+        plotWindow->hide();
+        for (StationData& st : project.profile.lineStations) st.mtSamples.clear();
+        plot->Chart2->title()->lines.clear();
+        project.currentStation = 0;
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+        view->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view; }));
+        dialogs.fileAnswers.push_back({QString::fromStdString(c.file)});
+        form->runCommand(c.command);
+        ASSERT_TRUE(plotWindow->isVisible());  // loaded
+        ASSERT_FALSE(project.profile.lineStations[0].mtSamples.empty());
+        EXPECT_GT(plot->Chart2->series(0)->count(), 0);
+        QTest::qWait(50);  // activation is asynchronous
+        EXPECT_EQ(QApplication::activeWindow(), form.get());
+
+        HeadlessHost recorder;
+        setHost(&recorder);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : QApplication::activeWindow(), Qt::Key_Right);
+        setHost(form->qtHost());
+        EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "goto 1 0"), 1);
     }
 }
 

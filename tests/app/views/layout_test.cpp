@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -657,6 +658,107 @@ TEST_F(Layouts, TheModelChartCountFollowsTheLineAfterEverySwitch) {
             }
             EXPECT_LE(step.charts, n);
         }
+    }
+}
+
+// Every key of the settings file, "section/key" = value.
+std::map<std::string, std::string> settingsKeys() {
+    IniFile f(SettingsFilePath());
+    std::map<std::string, std::string> keys;
+    for (const std::string& section : f.readSections())
+        for (const std::string& key : f.readSectionKeys(section)) keys[section + "/" + key] = f.readString(section, key, "");
+    return keys;
+}
+
+// The keys whose values differ between two states of the settings file (or that only one has).
+std::vector<std::string> changedKeys(const std::map<std::string, std::string>& before,
+                                     const std::map<std::string, std::string>& after) {
+    std::vector<std::string> changed;
+    for (const auto& [key, value] : before) {
+        const auto it = after.find(key);
+        if (it == after.end() || it->second != value) changed.push_back(key);
+    }
+    for (const auto& [key, value] : after)
+        if (!before.count(key)) changed.push_back(key);
+    return changed;
+}
+
+// Opening a project saved under another layout: the windows on screen, and their views, are
+// stored under the style they were built for, the project's layout comes back with its own
+// places and chart numbers, and no other layout's stored settings change.
+TEST_F(Layouts, AProjectOfAnotherLayoutLeavesTheOtherLayoutsAsTheyWere) {
+    struct Case {
+        const char* name;
+        int projectStyle;  // the layout the project was saved under
+        int shownStyle;    // the layout on screen when it is opened
+    };
+    const Case cases[] = {
+        {"Standart project opened in Interpretation", 0, 3},
+        {"User project opened in Interpretation", 2, 3},
+        {"Interpretation project opened in Profile", 3, 1},
+    };
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    const std::string saved = dir.filePath("p.qlp").toStdString();
+    // The user's own places of the windows, and `charts` panes in the last chart window.
+    const auto arrange = [&](int offset, int charts) {
+        int k = 0;
+        for (TThreeWindow* w : plotWindows) {
+            w->setGeometry(10 + offset + 30 * k, 20 + 25 * k, 300 + 10 * k, 200 + 5 * k);
+            ++k;
+        }
+        tableForm->setGeometry(5 + offset, 600, 250, 150);
+        TThreeWindow* last = plotWindows.back();
+        ASSERT_NE(last->role, 0);
+        dialogs.inputAnswers = {QString::number(charts)};
+        last->BuildPopupMenu();
+        last->PaneMenuClick(3);
+        ASSERT_EQ(last->visibleCount, charts);
+    };
+    // The project replaced is not saved.
+    const auto open = [&](const std::string& file) {
+        dialogs.yesNoCancelAnswers = {YesNoCancel::No};
+        return form->openFile(0, QString::fromStdString(file));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plotWindowsCleanup();
+        std::filesystem::remove(SettingsFilePath());
+        // The project is saved under its own layout, placed by the user.
+        ProgramStyle = c.projectStyle;
+        ASSERT_TRUE(open(dataPath("open/four_stations.qlf")));
+        ASSERT_EQ(ProgramStyle, c.projectStyle);
+        arrange(0, 1);
+        const std::vector<QRect> projectPlaces = placesOfLayout();
+        const size_t projectWindows = plotWindows.size();
+        std::string error;
+        ASSERT_TRUE(SaveProject(saved, error)) << error;
+        // The user goes on in another layout, placed in their own way and stored once.
+        CreateLayout(formDisplay(), c.shownStyle);
+        arrange(400, 2);
+        const std::vector<QRect> shownPlaces = placesOfLayout();
+        CreateLayout(formDisplay(), c.shownStyle);
+        ASSERT_EQ(placesOfLayout(), shownPlaces);
+        const std::map<std::string, std::string> before = settingsKeys();
+        ASSERT_EQ(before.count("QuorIP1D/Style" + std::to_string(c.projectStyle)), 1u);
+
+        ASSERT_TRUE(open(saved));
+        EXPECT_EQ(ProgramStyle, c.projectStyle);
+        // The project's layout with its own places and its one chart.
+        ASSERT_EQ(plotWindows.size(), projectWindows);
+        EXPECT_EQ(placesOfLayout(), projectPlaces);
+        EXPECT_EQ(plotWindows.back()->visibleCount, 1);
+        EXPECT_EQ(plotWindows.back()->role == 1 ? formDisplay().modelChartCount : formDisplay().curvePlotCount, 1);
+        // The layout left was stored again as it was: no layout's places or chart numbers changed,
+        // nor any view look of another style. Only the left layout's views may store their looks
+        // anew (under its style's number: their axes keep the ranges of the data last shown).
+        const std::string leftLooks = std::to_string(c.shownStyle);
+        for (const std::string& key : changedKeys(before, settingsKeys())) EXPECT_TRUE(key.rfind(leftLooks, 0) == 0) << key;
+
+        // Back in the layout left: its own places and chart number.
+        CreateLayout(formDisplay(), c.shownStyle);
+        EXPECT_EQ(placesOfLayout(), shownPlaces);
+        EXPECT_EQ(plotWindows.back()->visibleCount, 2);
     }
 }
 
