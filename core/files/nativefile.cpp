@@ -124,6 +124,7 @@ StationData freshStation(size_t m) {
         s.weights[k] = OneCurve(m, 1.0);
     }
     s.spacings.assign(m, 0.0);
+    s.awaitingPreparation = true;
     return s;
 }
 
@@ -371,6 +372,8 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
         StoreLineStations(work);  // edits of the current line's working copies are kept
         work.lineStations = work.stations;  // a copy
         heldStations = work.lineStations.size();
+        // The project's stations were prepared when they were loaded.
+        for (StationData& s : work.lineStations) s.awaitingPreparation = false;
         work.hasMn = work.hasMn || t.hasMnRow;
         for (size_t i = 0; i < m; ++i) columnMap[i] = FindOrAppendSpacingColumn(work, fileTable, i);
     } else {

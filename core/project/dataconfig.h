@@ -93,6 +93,10 @@ struct StationData : LayerModel {
     mtdata mtSamples;
     double z = 0.0;
     int32_t lineIndex = 0;  // index of this station in ProfileData.stations
+    // Set on the stations a data read brings, cleared by the preparation that follows the read
+    // (not stored). Only these stations have their values converted by the preparation, so the
+    // stations a project already holds keep theirs when data are added.
+    bool awaitingPreparation = false;
 
     int layerCount() const;  // n: layers of the current model
     LayerModel& model() { return *this; }

@@ -227,16 +227,19 @@ void PrepareProject(ProfileData& p) {
     EnginePrepareElectrodeGeometry(p);
 
     // Resistance data (frequency entry 8): apparent resistivity = value x geometric factor. The
-    // EM sounding (code 100) has no geometric factors.
+    // EM sounding (code 100) has no geometric factors. Only the stations of this read hold
+    // resistances: the stations a project held before data were added were converted when they
+    // were loaded (or were saved converted in the project file).
     const bool emSounding = p.frequencies.size() > 1 && p.frequencies[1] == 100.0;
     if (!p.frequencies.empty() && p.frequencies[0] == 8.0 && !emSounding) {
         for (StationData& s : w) {
-            if (s.observed[0].empty()) continue;
+            if (!s.awaitingPreparation || s.observed[0].empty()) continue;
             arofdoubleM& c = s.observed[0][0];
             for (size_t i = 0; i < c.size() && i < geomFactors.size(); ++i)
                 if (!IsMissing(c[i])) c[i] *= geomFactors[i];
         }
     }
+    for (StationData& s : w) s.awaitingPreparation = false;
 }
 
 }  // namespace quor

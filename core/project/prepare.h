@@ -9,7 +9,8 @@
 namespace quor {
 
 // Prepares profile after a data reader filled its working stations (lineStations). Reads
-// newProjectFlag (false: data were added to the loaded project).
+// newProjectFlag (false: data were added to the loaded project). Resistance data are converted
+// to apparent resistivity on the stations the read brought (awaitingPreparation) only.
 void PrepareProject(ProfileData& profile);
 
 // Per data kind the station has: positive and negative extremes of its first observed curve,

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include "core/project/engine.h"
 #include "core/files/foreign_readers.h"
@@ -274,6 +277,81 @@ TEST_F(OpenData, ResistanceDataTimesGeometricFactor) {
     // Any other frequency leaves the values alone.
     ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
     EXPECT_EQ(project.profile.lineStations[0].observed[0], (ararofdoubleM{{5, 50, 500}}));
+}
+
+// The kind-0 values of every station of the project by name: (spacing, MN length, value) of
+// each value it holds, so that projects with other spacing tables compare.
+using StationValues = std::map<std::string, std::vector<std::tuple<double, double, double>>>;
+StationValues kindZeroValues() {
+    StationValues out;
+    const ProfileData& p = project.profile;
+    for (const StationData& s : p.stations) {
+        auto& values = out[s.name];
+        const arofdoubleM& c = s.observed[0].at(0);
+        for (size_t i = 0; i < c.size(); ++i)
+            if (!IsMissing(c[i])) values.emplace_back(p.sp.at(i), i < p.mn.size() ? p.mn[i] : 0.0, c[i]);
+        std::sort(values.begin(), values.end());
+    }
+    return out;
+}
+
+// Resistance data added to a resistance project: only the added stations are converted to
+// apparent resistivity; the stations the project holds were converted when they were loaded
+// (from the data file, or saved so in the project file) and keep their values. The added
+// stations hold what the added file gives when it is opened alone.
+TEST_F(OpenData, AddedResistanceDataConvertOnlyTheAddedStations) {
+    const std::string dir = ::testing::TempDir();
+    const std::string moreQlf = dir + "/resistance_more.qlf";
+    ASSERT_TRUE(WriteFileAtomic(moreQlf, "8 0\n1 2 3 5\n{\nR2\n10\nro_a 5 5 5 5\n}\n"));
+    const std::string savedQlp = dir + "/resistance_saved.qlp";
+    const std::string firstVes = dir + "/resistance_first.ves";
+    ASSERT_TRUE(WriteFileAtomic(firstVes, "Freq = 8\nname: V1\nXYZ: 40 0 0\nAB/2 MN ro_a\n1 0.5 50\n"
+                                          "2 0.5 60\n4 1 70\n8 1 80\n"));
+    const std::string moreVes = dir + "/resistance_more.ves";
+    ASSERT_TRUE(WriteFileAtomic(moreVes, "Freq = 8\nname: V2\nXYZ: 60 0 0\nAB/2 MN ro_a\n1 0.5 5\n"
+                                         "2 0.5 6\n4 1 7\n16 1 9\n"));
+    struct Case {
+        const char* what;
+        std::string held, added;
+        bool saveAsProject;  // the held project is saved and opened again before the add
+    };
+    const Case cases[] = {
+        {"data file", path("resistance.qlf"), moreQlf, false},
+        {"saved project", path("resistance.qlf"), moreQlf, true},
+        {"foreign files", firstVes, moreVes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(OpenDataFile(0, c.added));
+        const StationValues alone = kindZeroValues();
+        ASSERT_TRUE(OpenDataFile(0, c.held));
+        if (c.saveAsProject) {
+            std::string error;
+            const StationValues converted = kindZeroValues();
+            ASSERT_TRUE(SaveProject(savedQlp, error)) << error;
+            ASSERT_TRUE(OpenDataFile(0, savedQlp));
+            EXPECT_EQ(kindZeroValues(), converted);  // the file holds them converted
+        }
+        StationValues expected = kindZeroValues();
+        for (const auto& [name, values] : alone) ASSERT_TRUE(expected.emplace(name, values).second) << name;
+
+        host_->yesNoAnswers = {true};
+        ASSERT_TRUE(OpenDataFile(0, c.added));
+        EXPECT_TRUE(host_->messages.empty());
+        EXPECT_EQ(project.profile.frequencies[0], 8);
+        EXPECT_EQ(kindZeroValues(), expected);
+        EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+    }
+    // The numbers of the first case (geometric factor 2 x spacing): the held station keeps
+    // 20, 40, 60, the added one gets 10, 20, 30, 50.
+    ASSERT_TRUE(OpenDataFile(0, path("resistance.qlf")));
+    host_->yesNoAnswers = {true};
+    ASSERT_TRUE(OpenDataFile(0, moreQlf));
+    const ProfileData& p = project.profile;
+    EXPECT_EQ(p.sp, (arofdoubleM{1, 2, 3, 4, 5}));
+    ASSERT_EQ(names(p.stations), (std::vector<std::string>{"R", "R2"}));
+    EXPECT_EQ(p.stations[0].observed[0], (ararofdoubleM{{20, 40, 60, X, X}}));
+    EXPECT_EQ(p.stations[1].observed[0], (ararofdoubleM{{10, 20, 30, X, 50}}));
 }
 
 TEST_F(OpenData, FailedOpenLeavesTheProjectUntouched) {
