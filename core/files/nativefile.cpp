@@ -1,5 +1,6 @@
 #include "core/files/nativefile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -212,6 +213,28 @@ std::string headerMismatch(const arofdoubleM& held, const arofdoubleM& file) {
         return lead + "the file's EM height (" + FloatToShortText(f.emHeight) + ") differs from the project's (" +
                FloatToShortText(p.emHeight) + ").";
     return {};
+}
+
+// The relief of a project that data are added to: the points as the project read them (the
+// preparation converts them to depths again), so that its stations keep standing on it. The file's
+// own points join them only beyond the stretch the project's points cover, ordered along the
+// line: over that stretch the relief stays the one the held stations stand on.
+arofcomplexM reliefAfterAdd(const arofcomplexM& held, const arofcomplexM& file) {
+    if (held.empty()) return file;
+    double first = held[0].re, last = held[0].re;
+    for (const complex& p : held) first = std::min(first, p.re), last = std::max(last, p.re);
+    arofcomplexM before, after;
+    for (const complex& p : file) {
+        if (p.re < first) before.push_back(p);
+        else if (p.re > last) after.push_back(p);
+    }
+    const auto alongLine = [](const complex& a, const complex& b) { return a.re < b.re; };
+    std::stable_sort(before.begin(), before.end(), alongLine);
+    std::stable_sort(after.begin(), after.end(), alongLine);
+    arofcomplexM joined = std::move(before);
+    joined.insert(joined.end(), held.begin(), held.end());
+    joined.insert(joined.end(), after.begin(), after.end());
+    return joined;
 }
 
 }  // namespace
@@ -465,7 +488,7 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
 
     // Commit.
     profile = std::move(work);
-    topographyPoints = std::move(topography);
+    topographyPoints = adding ? reliefAfterAdd(topographyPointsOriginal, topography) : std::move(topography);
     if (!adding) waterResistivity = water;
     // A pole-pole file tells the forward engine its kind at once (the preparation confirms it).
     if (code == 2) geomKind = GeomPolePole;

@@ -42,7 +42,9 @@ extern bool newProjectFlag;
 // Reads a native data file into profile. When profile already holds stations the host is asked
 // "Add data in existing project" (Yes adds, No starts a new project). On success the stations
 // of the file are in profile.lineStations (after the existing ones when adding) and the result
-// is true; on failure profile and the globals are unchanged and the result is false.
+// is true; on failure profile and the globals are unchanged and the result is false. The
+// topography becomes the file's list for a new project; added data keep the project's relief as
+// it was read (topographyPointsOriginal), extended by the file's points beyond its stretch.
 bool ReadNativeDataFile(const std::string& fileName, ProfileData& profile);
 // The same from text held in memory (bytes: UTF-8 or Windows-1251, LF or CR LF line ends).
 // fileName is only used to set ProfileData.fileName of a new project when it contains ".qlf";

@@ -126,10 +126,18 @@ void ComputeDataAxisRanges(StationData& s) {
 void PrepareProject(ProfileData& p) {
     const bool isNew = newProjectFlag;
 
-    // Topography: a copy as read, then the stations' elevations from it.
+    // Topography: a copy as read, then the stations' elevations from it. Stations added to a
+    // project take the relief's height only over the stretch it covers: beyond it the relief
+    // belongs to another survey, and they keep the elevation their file gives.
     topographyPointsOriginal = topographyPoints;
-    if (topographyPoints.size() >= 2)
-        for (StationData& s : p.lineStations) s.elevation = InterpolateInPairs(topographyPoints, s.linePos);
+    if (topographyPoints.size() >= 2) {
+        double first = topographyPoints[0].re, last = first;
+        for (const complex& pt : topographyPoints) first = std::min(first, pt.re), last = std::max(last, pt.re);
+        for (StationData& s : p.lineStations) {
+            if (!isNew && s.awaitingPreparation && (s.linePos < first || s.linePos > last)) continue;
+            s.elevation = InterpolateInPairs(topographyPoints, s.linePos);
+        }
+    }
 
     host().setSaveCommandsEnabled(true);
 
@@ -143,8 +151,11 @@ void PrepareProject(ProfileData& p) {
         }
     }
 
-    if (isNew)
-        for (StationData& s : p.lineStations) s.z = s.elevation;
+    // The stations of this read stand on the relief (or at the elevation their file gives): every
+    // station of a new project, the added ones when data are added. The stations a project held
+    // keep their Z.
+    for (StationData& s : p.lineStations)
+        if (isNew || s.awaitingPreparation) s.z = s.elevation;
 
     BuildPlanPositions(p);
 

@@ -56,6 +56,7 @@ class NativeFile : public ::testing::Test {
 protected:
     void SetUp() override {
         topographyPoints.clear();
+        topographyPointsOriginal.clear();
         waterResistivity = 0.0;
         newProjectFlag = true;
     }

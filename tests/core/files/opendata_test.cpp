@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/numerics/arrayops.h"
 #include "core/project/engine.h"
 #include "core/files/foreign_readers.h"
 #include "core/project/forwardstate.h"
@@ -46,6 +47,7 @@ protected:
     void SetUp() override {
         project = po{};
         topographyPoints.clear();
+        topographyPointsOriginal.clear();
         surveyPlan = SurveyPlan{};
         newProjectFlag = true;
         inversionRunning = false;
@@ -621,6 +623,135 @@ TEST_F(OpenData, LineSettingsDialogOkAndCancel) {
     EXPECT_EQ(project.undoRecord.cursor, -1);
     EXPECT_EQ(host_->lineCount, 2);
     EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// What a station of the project stands on: its Z, its elevation below the highest station and
+// its model depths.
+struct Standing {
+    double z, elevation;
+    arofdoubleM depth;
+    bool operator==(const Standing&) const = default;
+};
+std::map<std::string, Standing> standings() {
+    std::map<std::string, Standing> out;
+    for (const StationData& s : project.profile.stations) out[s.name] = {s.z, s.elevation, s.depth};
+    return out;
+}
+
+// Data added to a project with a relief keep the relief: the held stations stay where they
+// stood (Z, elevation, model depths), the relief as read and as depths stays, and the added
+// stations stand on it over the stretch it covers, as the stations of a new project do; beyond
+// it they keep the elevation their file gives. The formats without a relief of their own are a
+// table (the ".dat" reader empties the relief of a new project).
+TEST_F(OpenData, AddedDataKeepTheProjectsRelief) {
+    const arofcomplexM asRead{{0, 100}, {50, 120}, {100, 90}};
+    const arofcomplexM asDepths{{0, 20}, {50, 0}, {100, 30}};
+    struct Case {
+        const char* added;
+        std::map<std::string, double> addedZ;  // empty: the relief's height at the position
+    };
+    const Case cases[] = {
+        {"open/relief_add.qlf", {{"E", 110}, {"F", 95}}},
+        {"readers/extra.dat", {}},
+        {"readers/line.dtg", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added);
+        ASSERT_TRUE(OpenDataFile(0, path("relief.qlf")));
+        ASSERT_EQ(topographyPointsOriginal, asRead);
+        ASSERT_EQ(topographyPoints, asDepths);
+        const std::map<std::string, Standing> held = standings();
+        ASSERT_EQ(held.at("C").z, 105);  // between two relief points
+        ASSERT_EQ(held.at("C").elevation, 15);
+        ASSERT_EQ(held.at("C").depth.at(0), 15);
+
+        host_->yesNoAnswers = {true};
+        ASSERT_TRUE(OpenDataFile(0, test::dataPath(c.added)));
+        EXPECT_TRUE(host_->messages.empty());
+        EXPECT_EQ(topographyPointsOriginal, asRead);
+        EXPECT_EQ(topographyPoints, asDepths);
+        EXPECT_EQ(lineTopElevation, 120);
+        const std::map<std::string, Standing> after = standings();
+        ASSERT_GT(after.size(), held.size());
+        for (const auto& [name, was] : held) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(after.at(name), was);
+        }
+        for (const StationData& s : project.profile.stations) {
+            if (held.count(s.name)) continue;
+            SCOPED_TRACE(s.name);
+            const double z = c.addedZ.empty() ? InterpolateInPairs(asRead, s.linePos) : c.addedZ.at(s.name);
+            EXPECT_EQ(s.z, z);
+            EXPECT_EQ(s.elevation, 120 - z);
+            // A start model begins at the station's surface.
+            if (!c.addedZ.empty()) EXPECT_EQ(s.depth.at(0), s.elevation);
+        }
+        EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+    }
+}
+
+// An added file with a relief of its own: the project's relief stays over the stretch it covers
+// (the held stations stand on it), the file's points extend it beyond that stretch, ordered along
+// the line; the added stations stand on the joined relief.
+TEST_F(OpenData, AnAddedReliefExtendsTheProjectsRelief) {
+    ASSERT_TRUE(OpenDataFile(0, path("relief.qlf")));
+    const std::map<std::string, Standing> held = standings();
+    host_->yesNoAnswers = {true};
+    ASSERT_TRUE(OpenDataFile(0, path("relief_add_own.qlf")));
+    EXPECT_TRUE(host_->messages.empty());
+    // The file's 50 130 lies within the project's relief and is not taken; 200 60, listed first,
+    // takes its place along the line.
+    EXPECT_EQ(topographyPointsOriginal, (arofcomplexM{{-50, 80}, {0, 100}, {50, 120}, {100, 90}, {150, 70}, {200, 60}}));
+    EXPECT_EQ(topographyPoints, (arofcomplexM{{-50, 40}, {0, 20}, {50, 0}, {100, 30}, {150, 50}, {200, 60}}));
+    const std::map<std::string, Standing> after = standings();
+    for (const auto& [name, was] : held) EXPECT_EQ(after.at(name), was) << name;
+    EXPECT_EQ(after.at("G").z, 110);  // on the project's relief, not at the file's 7
+    EXPECT_EQ(after.at("H").z, 65);   // on the file's relief beyond the project's
+    EXPECT_EQ(after.at("K").z, 55);   // beyond every relief: the file's elevation
+    EXPECT_EQ(after.at("G").elevation, 10);
+    EXPECT_EQ(after.at("H").elevation, 55);
+    EXPECT_EQ(after.at("K").elevation, 65);
+
+    // A project without a relief takes the added file's relief as it is; its station keeps its
+    // Z, the added ones stand on the relief.
+    ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
+    ASSERT_EQ(standings().at("Alone").z, 7);
+    host_->yesNoAnswers = {true};
+    ASSERT_TRUE(OpenDataFile(0, path("relief.qlf")));
+    EXPECT_EQ(topographyPointsOriginal, (arofcomplexM{{0, 100}, {50, 120}, {100, 90}}));
+    EXPECT_EQ(topographyPoints, (arofcomplexM{{0, 20}, {50, 0}, {100, 30}}));
+    const std::map<std::string, Standing> joined = standings();
+    EXPECT_EQ(joined.at("Alone").z, 7);
+    EXPECT_EQ(joined.at("A").z, 100);
+    EXPECT_EQ(joined.at("C").z, 105);
+}
+
+// An add that is refused or fails leaves the relief as read and as depths as they were.
+TEST_F(OpenData, ARefusedAddKeepsTheRelief) {
+    ASSERT_TRUE(OpenDataFile(0, path("relief.qlf")));
+    const arofcomplexM asRead = topographyPointsOriginal, asDepths = topographyPoints;
+    const std::map<std::string, Standing> held = standings();
+    for (const char* file : {"relief_add_resistance.qlf", "malformed.qlf"}) {
+        SCOPED_TRACE(file);
+        host_->messages.clear();
+        host_->yesNoAnswers = {true};
+        EXPECT_FALSE(OpenDataFile(0, path(file)));
+        EXPECT_EQ(host_->messages.size(), 1u);
+        EXPECT_EQ(topographyPointsOriginal, asRead);
+        EXPECT_EQ(topographyPoints, asDepths);
+        EXPECT_EQ(standings(), held);
+    }
+    // The project keeps the relief for a later add.
+    host_->yesNoAnswers = {true};
+    ASSERT_TRUE(OpenDataFile(0, path("relief_add.qlf")));
+    EXPECT_EQ(topographyPointsOriginal, asRead);
+    EXPECT_EQ(standings().at("E").z, 110);
 }
 
 }  // namespace
