@@ -61,10 +61,24 @@ std::string exponentRow(std::string_view key, const std::vector<Layout>& layouts
     return s;
 }
 
+// The values as the shortest texts that read back to the same numbers ("*" for no value).
+std::string fullValuesText(const arofdoubleM& values, std::string_view lead) {
+    std::string s(lead);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) s += ' ';
+        s += IsMissing(values[i]) ? std::string("*") : FloatToShortText(values[i]);
+    }
+    return s;
+}
+
 // The native text of a layout list and its stations (frequency, code 5, the spacing row, the
 // MN and electrode rows, one block per station).
 std::string writeLayoutNative(double frequency, const std::vector<Layout>& layouts,
                               std::vector<CollectedStation>& stations) {
+    // Resistances (frequency 8) are small numbers that the preparation multiplies by large
+    // geometric factors: they go across in full, where a rounding to two decimals would change
+    // the apparent resistivities by percents.
+    const bool resistances = frequency == 8.0;
     std::string t = FloatToText23(frequency) + " 5\n";
     t += exponentRow("", layouts, &Layout::s) + '\n';
     t += exponentRow("mn ", layouts, &Layout::mn) + '\n';
@@ -82,7 +96,7 @@ std::string writeLayoutNative(double frequency, const std::vector<Layout>& layou
         t += FloatToText23(st.position) + " " + FloatToText23(st.elevation);
         if (st.hasXY) t += " " + FloatToText23(st.x) + " " + FloatToText23(st.y);
         t += '\n';
-        t += DoubleArrayToText(st.res, "ro_a ", 1, true) + '\n';
+        t += (resistances ? fullValuesText(st.res, "ro_a ") : DoubleArrayToText(st.res, "ro_a ", 1, true)) + '\n';
         t += DoubleArrayToText(st.weight, "ro_a_w ", 1, true) + '\n';
         if (st.chargeability) t += DoubleArrayToText(st.eta, "eta_a ", 1, true) + '\n';
         t += "}\n";

@@ -123,6 +123,11 @@ void ComputeDataAxisRanges(StationData& s) {
     }
 }
 
+bool HoldsResistanceData(const ProfileData& p) {
+    const bool emSounding = p.frequencies.size() > 1 && p.frequencies[1] == 100.0;
+    return !p.frequencies.empty() && p.frequencies[0] == 8.0 && !emSounding;
+}
+
 void PrepareProject(ProfileData& p) {
     const bool isNew = newProjectFlag;
 
@@ -241,8 +246,7 @@ void PrepareProject(ProfileData& p) {
     // EM sounding (code 100) has no geometric factors. Only the stations of this read hold
     // resistances: the stations a project held before data were added were converted when they
     // were loaded (or were saved converted in the project file).
-    const bool emSounding = p.frequencies.size() > 1 && p.frequencies[1] == 100.0;
-    if (!p.frequencies.empty() && p.frequencies[0] == 8.0 && !emSounding) {
+    if (HoldsResistanceData(p)) {
         for (StationData& s : w) {
             if (!s.awaitingPreparation || s.observed[0].empty()) continue;
             arofdoubleM& c = s.observed[0][0];

@@ -13,6 +13,11 @@ namespace quor {
 // to apparent resistivity on the stations the read brought (awaitingPreparation) only.
 void PrepareProject(ProfileData& profile);
 
+// True when the header row marks resistance data (frequency 8) of a direct-current layout: the
+// preparation multiplies the kind-0 values such files give by the geometric factors (an EM
+// sounding, array code 100, has none).
+bool HoldsResistanceData(const ProfileData& profile);
+
 // Per data kind the station has: positive and negative extremes of its first observed curve,
 // the bi-logarithmic display axis (low, high) and its threshold.
 void ComputeDataAxisRanges(StationData& station);

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "ui/modal.h"
@@ -20,6 +21,7 @@
 #include "core/files/jointinv.h"
 #include "core/files/opendata.h"
 #include "core/files/secfile.h"
+#include "core/numerics/numtext.h"
 #include "core/files/sectionexport.h"
 #include "core/settings/filemenuopens.h"
 #include "mainform_fixture.h"
@@ -319,6 +321,65 @@ TEST_F(SaveTest, ModelFilesGoToTheirReadersAndWriters) {
     dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("joint.txt")), 1});
     f.runCommand("Jointinvfile1");
     EXPECT_EQ(fileText(path("joint.txt")), JointInvFileText(project.profile));
+}
+
+// ---- resistance data ----
+
+// The kind-0 values of the project's stations as "Save data" prints apparent resistivities, by
+// station name and spacing.
+using PrintedValues = std::map<std::pair<std::string, double>, std::string>;
+PrintedValues printedKindZero(bool observed) {
+    PrintedValues out;
+    const ProfileData& p = project.profile;
+    for (const StationData& s : p.stations) {
+        const arofdoubleM& c = (observed ? s.observed[0] : s.computed[0]).at(0);
+        for (size_t i = 0; i < c.size() && i < p.sp.size(); ++i)
+            if (!IsMissing(c[i])) out[{s.name, p.sp[i]}] = FloatToTextDigits(2, true, c[i]);
+    }
+    return out;
+}
+
+// Resistance data (frequency 8) are held as apparent resistivities. Their "Observed data files"
+// and "Calculated data files", opened again as a new project, give the values the project holds
+// (observed) or computed, with the real forward engine: the files keep the frequency 8 and
+// hold resistances. A missing value stays missing.
+TEST_F(FileCommandsTest, SavedDataFilesOfResistanceDataOpenToTheSameValues) {
+    RegisterModellingEngine();
+    const std::string schlumberger = path("soundings.ves");
+    std::ofstream(schlumberger, std::ios::binary)
+        << "Freq = 8\nname: V1\nXYZ: 40 0 0\nAB/2 MN ro_a eta_a\n1.5 0.5 2.1 1.2\n3 0.5 0.37 2\n6 1 0.21 *\n"
+           "12 1 0.042 3.5\n25 2 0.0081 4\nname: V2\nXYZ: 60 0 0\nAB/2 MN ro_a eta_a\n1.5 0.5 1.7 1\n"
+           "3 0.5 * 1.5\n6 1 0.18 2\n12 1 0.035 2.5\n25 2 0.0069 3\n";
+    const std::string poleDipole = path("line.qlf");
+    std::ofstream(poleDipole, std::ios::binary) << "8 0\n2 4 8 16\n1 1 2 2\n{\nP1\n0 10\nro_a 3.1 0.9 0.24 0.061\n}\n"
+                                                   "{\nP2\n50 12\nro_a 2.7 0.8 * 0.05\n}\n";
+    TMainForm& f = makeForm();
+    for (const std::string& data : {schlumberger, poleDipole}) {
+        SCOPED_TRACE(data);
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(data), 1});
+        f.runCommand("abcToolbarButton10");
+        ASSERT_EQ(project.profile.stations.size(), 2u);
+        ASSERT_EQ(project.profile.frequencies.at(0), 8);
+        const PrintedValues observed = printedKindZero(true);
+        // The computed file leaves out the spacings without an observed value, as the observed one.
+        PrintedValues computed;
+        for (const auto& [key, value] : printedKindZero(false))
+            if (observed.count(key)) computed[key] = value;
+        ASSERT_EQ(computed.size(), observed.size());
+        ASSERT_EQ(observed.size(), data == schlumberger ? 9u : 7u);
+        ASSERT_EQ(f.saveData(QString::fromStdString(path("obs")), 7), 1);
+        ASSERT_EQ(f.saveData(QString::fromStdString(path("calc")), 2), 1);
+        for (const auto& [file, expected] : {std::pair{path("obs.ves"), observed}, std::pair{path("calc.ves"), computed}}) {
+            SCOPED_TRACE(file);
+            EXPECT_EQ(fileText(file).substr(0, 30), "freq  8.00000000000000E+0000\r\n");
+            dialogs.yesNoAnswers.push_back(false);  // not added: a new project
+            dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(file), 1});
+            f.runCommand("abcToolbarButton10");
+            EXPECT_EQ(dialogs.calls.back().kind, "yesNo");
+            EXPECT_EQ(project.profile.frequencies.at(0), 8);
+            EXPECT_EQ(printedKindZero(true), expected);
+        }
+    }
 }
 
 // ---- the joint-inversion file ----

@@ -378,7 +378,8 @@ TEST(NativeFileParts, RowNamesAndElectrodeRows) {
     EXPECT_EQ(v, (arofdoubleM{X, 1.5, X, -2}));
 }
 
-TEST(DataText, ExportMatchesTheGoldenFile) {
+// The profile of the export goldens (header row frequency 0, array code 5).
+ProfileData exportProfile() {
     ProfileData p;
     p.frequencies = {0, 5};
     p.sp = {1, 2.5, 10, 0.15};
@@ -403,7 +404,11 @@ TEST(DataText, ExportMatchesTheGoldenFile) {
     b.hasParamKind = {true, false};
     p.stations.push_back(a);
     p.stations.push_back(b);
+    return p;
+}
 
+TEST(DataText, ExportMatchesTheGoldenFile) {
+    const ProfileData p = exportProfile();
     const std::string dir = ::testing::TempDir();
     for (bool observed : {true, false}) {
         SCOPED_TRACE(observed ? "observed" : "computed");
@@ -416,5 +421,36 @@ TEST(DataText, ExportMatchesTheGoldenFile) {
         EXPECT_EQ(written, golden);
     }
 }
+// Only resistance data (frequency 8) are written as resistances: with any other frequency
+// the values go out as held, whatever geometric factors the engine holds, and an EM sounding
+// of frequency 8 has no factors.
+TEST(DataText, OtherFrequenciesWriteTheValuesAsHeld) {
+    const arofdoubleM factorsBefore = geomFactors;
+    geomFactors = {2, 3, 4, 5};
+    for (const arofdoubleM& header : {arofdoubleM{1000, 5}, arofdoubleM{0.5, 5}, arofdoubleM{8, 100}}) {
+        SCOPED_TRACE(header[0]);
+        ProfileData p = exportProfile();
+        p.frequencies = header;
+        for (bool observed : {true, false}) {
+            std::string golden;
+            ASSERT_TRUE(ReadFileBytes(test::dataPath(observed ? "qlf/export_observed.ves" : "qlf/export_computed.ves"),
+                                      golden));
+            const std::string text = DataTextExport(p, observed);
+            const size_t eol = text.find("\r\n");
+            EXPECT_EQ(text.substr(0, eol), "freq " + FloatToText23(header[0]));
+            EXPECT_EQ(text.substr(eol), golden.substr(golden.find("\r\n")));
+        }
+    }
+    // Frequency 8: the kind-0 values divided by the factors, the rest as held.
+    ProfileData p = exportProfile();
+    p.frequencies = {8, 5};
+    const std::string text = DataTextExport(p, true);
+    EXPECT_NE(text.find("\r\n1 0.50 6.1725 1.500 0 * 0.75 1.25 \r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n2.50 0.50 6.666666666666667 * 0 * 2.25 2.75 \r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n0.15 0 1.4 -0.250 0 * 0.13 0.17 \r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n10 1 75 * 0 * 9.50 10.50 \r\n"), std::string::npos) << text;
+    geomFactors = factorsBefore;
+}
+
 }  // namespace
 }  // namespace quor

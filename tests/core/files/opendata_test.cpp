@@ -9,6 +9,7 @@
 
 #include "core/numerics/arrayops.h"
 #include "core/project/engine.h"
+#include "core/files/dataexport.h"
 #include "core/files/foreign_readers.h"
 #include "core/project/forwardstate.h"
 #include "core/settings/headless_host.h"
@@ -354,6 +355,68 @@ TEST_F(OpenData, AddedResistanceDataConvertOnlyTheAddedStations) {
     ASSERT_EQ(names(p.stations), (std::vector<std::string>{"R", "R2"}));
     EXPECT_EQ(p.stations[0].observed[0], (ararofdoubleM{{20, 40, 60, X, X}}));
     EXPECT_EQ(p.stations[1].observed[0], (ararofdoubleM{{10, 20, 30, X, 50}}));
+}
+
+// The program's own ".ves" export of resistance data, read back as a new project, gives the
+// project's values: the file keeps the header's frequency 8, so it must hold resistances, which
+// the read multiplies by the geometric factors once (2 x spacing here). Both the observed and
+// the computed export (the stand-in engine computes the observed values).
+TEST_F(OpenData, ResistanceExportReadsBackToTheSameValues) {
+    const std::string dir = ::testing::TempDir();
+    const std::string withMn = dir + "/resistance_mn.qlf";
+    ASSERT_TRUE(WriteFileAtomic(withMn, "8 0\n1 2 3 5\n0.5 0.5 1 1\n{\nR2\n10\nro_a 5 * 7 0.3\neta_a 1 2 3 4\n}\n"));
+    struct Case {
+        std::string file;
+        std::map<double, double> values;  // spacing -> kind-0 value of the project
+    };
+    const Case cases[] = {
+        {path("resistance.qlf"), {{1, 20}, {2, 40}, {3, 60}}},
+        {withMn, {{1, 10}, {3, 42}, {5, 3}}},
+    };
+    auto spacingValues = [](bool observed) {
+        std::map<double, double> out;
+        const ProfileData& p = project.profile;
+        EXPECT_EQ(p.stations.size(), 1u);
+        const ararofdoubleM& m = observed ? p.stations.at(0).observed[0] : p.stations.at(0).computed[0];
+        for (size_t i = 0; i < p.sp.size(); ++i)
+            if (!IsMissing(m.at(0).at(i))) out[p.sp[i]] = m[0][i];
+        return out;
+    };
+    for (const Case& c : cases) {
+        for (bool observed : {true, false}) {
+            SCOPED_TRACE(c.file + (observed ? " observed" : " computed"));
+            ASSERT_TRUE(OpenDataFile(0, c.file));
+            EXPECT_EQ(spacingValues(observed), c.values);
+            const arofdoubleM eta = project.profile.stations[0].observed[1][0];
+            const std::string exported = dir + "/resistance_back.ves";
+            ASSERT_TRUE(WriteDataText(exported, project.profile, observed));
+            EXPECT_EQ(fileBytes(exported).substr(0, 30), "freq  8.00000000000000E+0000\r\n");
+
+            project = po{};
+            ASSERT_TRUE(OpenDataFile(0, exported));
+            EXPECT_EQ(project.profile.frequencies.at(0), 8);
+            EXPECT_EQ(spacingValues(true), c.values);
+            if (c.file == withMn) {
+                EXPECT_EQ(project.profile.sp, (arofdoubleM{1, 3, 5}));
+                EXPECT_EQ(project.profile.stations[0].observed[1], (ararofdoubleM{{1, 3, 4}}));
+            }
+        }
+    }
+}
+
+// Resistances of a ".ves" file of frequency 8 reach the project in full: a value rounded to two
+// decimals on the way would change its apparent resistivity by percents.
+TEST_F(OpenData, VesResistancesKeepTheirDigits) {
+    const std::string file = ::testing::TempDir() + "/small_resistances.ves";
+    ASSERT_TRUE(WriteFileAtomic(file, "Freq = 8\nname: V1\nXYZ: 40 0 0\nAB/2 MN ro_a\n1 0.5 0.0105\n"
+                                      "2 0.5 0.000637\n4 1 0.4567\n8 1 12.3456789\n"));
+    ASSERT_TRUE(OpenDataFile(0, file));
+    const ProfileData& p = project.profile;
+    ASSERT_EQ(p.sp, (arofdoubleM{1, 2, 4, 8}));
+    const arofdoubleM expected{0.0105 * 2, 0.000637 * 4, 0.4567 * 8, 12.3456789 * 16};
+    const arofdoubleM& got = p.stations.at(0).observed[0].at(0);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], expected[i]) << i;
 }
 
 TEST_F(OpenData, FailedOpenLeavesTheProjectUntouched) {
