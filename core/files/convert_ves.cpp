@@ -178,9 +178,11 @@ VesColumn vesColumnOf(const std::string& w) {
     return VesColumn::None;
 }
 
-// Evaluates one table row into the station (see the reader's description of the row rules).
+// Evaluates one table row into the station (see the reader's description of the row rules). In a
+// file of resistance data (frequency 8) a measured resistance stays a resistance: the preparation
+// multiplies every value of such a file by its geometric factor.
 void evaluateVesRow(const std::vector<VesColumn>& columns, const arofstrM& words, std::vector<Layout>& layouts,
-                    CollectedStation& station) {
+                    CollectedStation& station, bool resistanceData) {
     constexpr double X = NoValueMarker;
     double A = X, B = X, M = X, N = X, AB = X, s = X, MN = X, rho = X, R = X, eta = X;
     for (size_t c = 0; c < columns.size() && c < words.size(); ++c) {
@@ -231,7 +233,7 @@ void evaluateVesRow(const std::vector<VesColumn>& columns, const arofstrM& words
     if (!has(A) && !has(B)) A = -s, B = s;
     if (!has(M) && !has(N)) M = -MN / 2, N = MN / 2;
     const double K = geometricFactor(A, B, M, N);
-    if (!has(rho)) rho = R * K;
+    if (!has(rho)) rho = resistanceData ? R : R * K;
     double centre = 0.0;
     if (!((!has(A) || !has(B)) && has(M) && has(N))) {
         double lo = 1e19, hi = -1e19;
@@ -295,7 +297,7 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         while (!in.atEnd()) {
             const std::string row = in.next();
             const arofstrM words = ParseStringList(row);
-            if (words.size() >= header.size()) evaluateVesRow(columns, words, layouts, stations.back());
+            if (words.size() >= header.size()) evaluateVesRow(columns, words, layouts, stations.back(), frequency == 8.0);
             if (words.size() != header.size()) {
                 attr = VesAttributes{};
                 pending = row;

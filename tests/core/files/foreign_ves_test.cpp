@@ -187,6 +187,23 @@ TEST(VesConverter, FrequencyLineAndHeaderWordInText) {
     EXPECT_EQ(h.stations[0].name, "");
 }
 
+// A file of resistance data (frequency 8) hands a measured resistance over as it is, like a value
+// of an "ro_a" column: the preparation multiplies both by the geometric factor, once. Other
+// frequencies turn a resistance into an apparent resistivity here.
+TEST(VesConverter, ResistancesOfResistanceDataStayResistances) {
+    for (const char* column : {"res", "u/i", "ro_a"}) {
+        SCOPED_TRACE(column);
+        const VesConversion c =
+            ConvertVesToNative(Lines(std::string("freq 8\nab/2 mn ") + column + "\n10 1 0.25\n20 1 0.125\n\n"));
+        ASSERT_TRUE(c.ok);
+        EXPECT_EQ(RowValues(c.text, "ro_a"), (arofdoubleM{0.25, 0.125}));
+    }
+    const VesConversion dc = ConvertVesToNative(Lines("freq 0\nab/2 mn res\n10 1 0.25\n\n"));
+    ASSERT_TRUE(dc.ok);
+    const double k = std::numbers::pi * (10.0 * 10.0 - 0.5 * 0.5) / 1.0;  // Schlumberger, AB/2 10, MN 1
+    EXPECT_NEAR(RowValues(dc.text, "ro_a").at(0), 0.25 * k, 0.06);
+}
+
 TEST(VesConverter, ReadsTheStationTextExportBack) {
     // The station text export: "freq", then per station "name", "XYZ", the column header and
     // rows of sp, mn, ro_a, eta_a, a, b, m, n (an absent B as "*").
