@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/geometry/delaunay.h"
+#include "hull_area.h"
 
 namespace quor {
 namespace {
@@ -159,27 +160,11 @@ TEST(DelaunayTriangulation, TrianglesAreDelaunayCounterClockwiseSortedAndIndepen
     }
 }
 
-// Twice the area of the convex hull of integer points (Andrew's monotone chain).
+// Twice the area of the convex hull of integer points.
 Wide twiceHullArea(const std::vector<double>& x, const std::vector<double>& y) {
-    std::vector<std::array<Wide, 2>> p;
-    for (size_t i = 0; i < x.size(); ++i) p.push_back({static_cast<Wide>(x[i]), static_cast<Wide>(y[i])});
-    std::sort(p.begin(), p.end());
-    p.erase(std::unique(p.begin(), p.end()), p.end());
-    if (p.size() < 3) return 0;
-    std::vector<std::array<Wide, 2>> h(2 * p.size());
-    size_t k = 0;
-    auto turn = [&](const std::array<Wide, 2>& c) { return orientWide(h[k - 2][0], h[k - 2][1], h[k - 1][0], h[k - 1][1], c[0], c[1]); };
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && turn(p[i]) <= 0) --k;
-        h[k++] = p[i];
-    }
-    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && turn(p[i - 1]) <= 0) --k;
-        h[k++] = p[i - 1];
-    }
-    Wide area = 0;
-    for (size_t i = 0; i + 1 < k; ++i) area += h[i][0] * h[i + 1][1] - h[i + 1][0] * h[i][1];
-    return area;
+    std::vector<size_t> index(x.size());
+    std::iota(index.begin(), index.end(), size_t{0});
+    return test::TwiceHullAreaOf<Wide>(index, [&x](size_t i) { return x[i]; }, [&y](size_t i) { return y[i]; });
 }
 
 // Twice the area of the triangles, each of which must turn counter-clockwise.

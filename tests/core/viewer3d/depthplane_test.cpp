@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/viewer3d/sections3d.h"
+#include "hull_area.h"
 
 namespace quor {
 namespace {
@@ -291,24 +292,8 @@ N Turn(const complex& a, const complex& b, const complex& c) {
 }
 
 template <class N>
-N TwiceHullArea(std::vector<complex> p) {
-    const auto less = [](const complex& a, const complex& b) { return a.re != b.re ? a.re < b.re : a.im < b.im; };
-    std::sort(p.begin(), p.end(), less);
-    p.erase(std::unique(p.begin(), p.end(), [](const complex& a, const complex& b) { return a.re == b.re && a.im == b.im; }), p.end());
-    if (p.size() < 3) return 0;
-    std::vector<complex> h(2 * p.size());
-    size_t k = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && Turn<N>(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-        h[k++] = p[i];
-    }
-    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && Turn<N>(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
-        h[k++] = p[i - 1];
-    }
-    N area = 0;
-    for (size_t i = 1; i + 2 < k; ++i) area += Turn<N>(h[0], h[i], h[i + 1]);
-    return area;
+N TwiceHullArea(const std::vector<complex>& p) {
+    return test::TwiceHullAreaOf<N>(p, [](const complex& q) { return q.re; }, [](const complex& q) { return q.im; });
 }
 
 template <class N, class Triangles>

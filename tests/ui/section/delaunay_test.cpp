@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/section/sectiondata.h"
+#include "hull_area.h"
 
 namespace quor {
 namespace {
@@ -178,31 +179,10 @@ TEST(DelaunayTriangulation, RandomSetsAreDelaunay) {
     }
 }
 
-// Twice the area of the convex hull of the points (Andrew's monotone chain), in N: exact for
-// integer points with N = Int.
+// Twice the area of the convex hull of the points, in N: exact for integer points with N = Int.
 template <class N>
 N twiceHullArea(const std::vector<Pt>& pts) {
-    std::vector<std::array<N, 2>> p;
-    for (const Pt& q : pts) p.push_back({static_cast<N>(q.x), static_cast<N>(q.y)});
-    std::sort(p.begin(), p.end());
-    p.erase(std::unique(p.begin(), p.end()), p.end());
-    if (p.size() < 3) return 0;
-    std::vector<std::array<N, 2>> h(2 * p.size());
-    size_t k = 0;
-    auto turn = [&](const std::array<N, 2>& c) {
-        return (h[k - 2][0] - c[0]) * (h[k - 1][1] - c[1]) - (h[k - 2][1] - c[1]) * (h[k - 1][0] - c[0]);
-    };
-    for (size_t i = 0; i < p.size(); ++i) {
-        while (k >= 2 && turn(p[i]) <= 0) --k;
-        h[k++] = p[i];
-    }
-    for (size_t i = p.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && turn(p[i - 1]) <= 0) --k;
-        h[k++] = p[i - 1];
-    }
-    N area = 0;
-    for (size_t i = 0; i + 1 < k; ++i) area += h[i][0] * h[i + 1][1] - h[i + 1][0] * h[i][1];
-    return area;
+    return test::TwiceHullAreaOf<N>(pts, [](const Pt& q) { return q.x; }, [](const Pt& q) { return q.y; });
 }
 
 // The construction the section used before: Bowyer-Watson testing every triangle for every
