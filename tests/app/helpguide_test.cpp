@@ -32,6 +32,7 @@
 #include "views/station/curveplot.h"
 #include "views/station/modelchart.h"
 #include "views/survey/stationplan.h"
+#include "drawnline.h"
 
 namespace quor {
 namespace {
@@ -293,17 +294,7 @@ TEST_F(HelpContext, ALineDrawnAsTheGuideSaysGetsItsStationsWithSelect) {
         lines->resize(1000, 650);
         QApplication::processEvents();
         lines->Chart1->replot(QCustomPlot::rpImmediateRefresh);
-        QTest::mouseClick(lines->SpeedButton1, Qt::LeftButton);
-        QTest::mouseClick(lines->Chart1, Qt::LeftButton, {}, lines->PlanToPixel(-10, 2).toPoint());
-        QTest::mouseClick(lines->Chart1, Qt::RightButton, {}, lines->PlanToPixel(285, 2).toPoint());
-        auto flagged = [lines] {
-            int n = 0;
-            for (const p3& s : lines->plan().stations) n += s.onLine ? 1 : 0;
-            return n;
-        };
-        drawn = flagged();
-        QTest::mouseClick(lines->SpeedButton3, Qt::LeftButton);
-        selected = flagged();
+        std::tie(drawn, selected) = test::DrawAlongTheFirstLineAndSelect(*lines);
         EXPECT_TRUE(lines->StatusPanels[1]->text().startsWith("12/22 selected")) << lines->StatusPanels[1]->text().toStdString();
         QTest::mouseClick(lines->SpeedButton4, Qt::LeftButton);
         return d->result();

@@ -25,6 +25,7 @@
 #include "test_support.h"
 #include "views/section/modelsection.h"
 #include "views/survey/stationplan.h"
+#include "drawnline.h"
 
 namespace quor {
 namespace {
@@ -77,6 +78,17 @@ protected:
         RegisterModellingEngine();
     }
 
+    // The main window at the pictures' size with the day's survey opened through "Open data".
+    void openTheDaysSurvey() {
+        TMainForm& f = makeForm();
+        f.resize(kWidth, kHeight);
+        f.show();
+        QApplication::processEvents();
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(test::dataPath("walkthrough/day.qlf")), 1});
+        f.runCommand("Opendatafile1");
+        ASSERT_EQ(project.profile.lineStations.size(), 12u);
+    }
+
     // The main window as the README shows it, after the steps done so far.
     QImage render() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -105,15 +117,10 @@ protected:
 };
 
 TEST_F(ReadmePicturesTest, FirstStepsPicturesMatchTheProgram) {
-    TMainForm& f = makeForm();
-    f.resize(kWidth, kHeight);
-    f.show();
-    QApplication::processEvents();
-
     // 1. The day's survey opened: the default layout of the first line.
-    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(test::dataPath("walkthrough/day.qlf")), 1});
-    f.runCommand("Opendatafile1");
-    ASSERT_EQ(project.profile.lineStations.size(), 12u);
+    openTheDaysSurvey();
+    if (HasFatalFailure()) return;
+    TMainForm& f = *form;
     check(render(), "first-steps-open.png");
 
     // 2. The line inverted "To end" from its first station.
@@ -126,13 +133,9 @@ TEST_F(ReadmePicturesTest, FirstStepsPicturesMatchTheProgram) {
 
 // The guide's pictures that the README has not: a section's menu and the "Line settings" window.
 TEST_F(ReadmePicturesTest, GuidePicturesMatchTheProgram) {
-    TMainForm& f = makeForm();
-    f.resize(kWidth, kHeight);
-    f.show();
-    QApplication::processEvents();
-    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(test::dataPath("walkthrough/day.qlf")), 1});
-    f.runCommand("Opendatafile1");
-    ASSERT_EQ(project.profile.lineStations.size(), 12u);
+    openTheDaysSurvey();
+    if (HasFatalFailure()) return;
+    TMainForm& f = *form;
     QApplication::processEvents();
 
     // 1. The first model section's menu, opened by a double click left of its plot: drawn over
@@ -168,17 +171,7 @@ TEST_F(ReadmePicturesTest, GuidePicturesMatchTheProgram) {
         lines->resize(kPlanWidth, kPlanHeight);
         QApplication::processEvents();
         lines->Chart1->replot(QCustomPlot::rpImmediateRefresh);
-        QTest::mouseClick(lines->SpeedButton1, Qt::LeftButton);  // "New line"
-        QTest::mouseClick(lines->Chart1, Qt::LeftButton, {}, lines->PlanToPixel(-10, 2).toPoint());
-        QTest::mouseClick(lines->Chart1, Qt::RightButton, {}, lines->PlanToPixel(285, 2).toPoint());
-        auto flagged = [lines] {
-            int n = 0;
-            for (const p3& s : lines->plan().stations) n += s.onLine ? 1 : 0;
-            return n;
-        };
-        before = flagged();
-        QTest::mouseClick(lines->SpeedButton3, Qt::LeftButton);  // "Select"
-        after = flagged();
+        std::tie(before, after) = test::DrawAlongTheFirstLineAndSelect(*lines);
         QApplication::processEvents();
         lines->Chart1->replot(QCustomPlot::rpImmediateRefresh);
         plan = lines->grab().toImage();
