@@ -390,9 +390,11 @@ bool TMainForm::openFile(int mode, const QString& fileName) {
     } restart{this, wasActive};
     TakeOpenChangedProject();  // nothing left over from an open of another route
     const bool opened = openRoutine_(mode, fileName.toStdString());
+    lastOpenJoinedWork_ = false;
     // A project that took added data (or models) is saved nowhere yet: it counts as changed.
     if (opened) {
         const bool added = TakeOpenChangedProject();
+        lastOpenJoinedWork_ = added;
         if (added) markProjectUnsaved();
         else markProjectSaved();
         // A project file opened as a project is the work's file from now on; models read from
@@ -414,7 +416,9 @@ void TMainForm::setOpenedFileCaption(const QString& fileName) {
 
 void TMainForm::afterSuccessfulOpen(const QString& fileName, bool addToRecent, bool setCaption) {
     if (addToRecent) recentFiles_->AddFile(fileName.toStdString());
-    if (setCaption) setOpenedFileCaption(fileName);
+    // The caption names the work's file: data added to it or models read into it leave the
+    // work as it was named (its file, which saving offers, is still the same).
+    if (setCaption && !lastOpenJoinedWork_) setOpenedFileCaption(fileName);
     enableModelCommands();
 }
 

@@ -153,7 +153,8 @@ public:
     void setOpenedFileCaption(const QString& fileName);
     // The recent-files list under File > "Recent".
     TFileMenuOpens* recentFiles() const { return recentFiles_.get(); }
-    // After a successful open through a command: recent list (optional), caption and commands.
+    // After a successful open through a command: recent list (optional), caption and commands. An
+    // open that read into the loaded work (data added, models read) keeps the work's caption.
     void afterSuccessfulOpen(const QString& fileName, bool addToRecent, bool setCaption);
 
     // ---- unsaved work ----
@@ -307,6 +308,7 @@ private:
     OpenRoutine openRoutine_;
     QString commandLineFile_;
     QString projectFile_;
+    bool lastOpenJoinedWork_ = false;  // the last open read into the loaded work
     bool commandLinePending_ = false;
     bool modelCommandsEnabled_ = false;
     bool saveEnabled_ = false;

@@ -307,6 +307,31 @@ TEST_F(FileCommandsTest, ModelCommandsWaitForALoadedLine) {
     EXPECT_EQ(dialogs.calls[1].text, "Could not write /w/out/model.mod1d");
 }
 
+// Data added to the work keep its name in the caption, which names the file saving offers; a
+// file opened as a new project names the caption.
+TEST_F(SaveTest, AddedDataKeepTheWorksCaption) {
+    TMainForm& f = *form;
+    const QString work = QString::fromStdString("QuorIP1D [" + path("line.qlf") + "]");
+    const std::string added = path("more.qlf");
+    std::filesystem::copy_file(test::dataPath("open/two_lines.qlf"), added);
+    dialogs.yesNoAnswers.push_back(true);  // "Add data in existing project"
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(added), 1});
+    f.runCommand("abcToolbarButton10");
+    ASSERT_EQ(project.profile.stations.size(), 9u);
+    EXPECT_EQ(f.windowTitle().toStdString(), work.toStdString());
+    EXPECT_EQ(project.profile.fileName, path("line.qlf"));
+    EXPECT_EQ(f.recentFiles()->Files()[0], added);
+    f.runCommand("Savefile1");
+    EXPECT_EQ(dialogs.calls.back().extra, QString::fromStdString(path("line.qlp")));
+
+    dialogs.yesNoCancelAnswers.push_back(YesNoCancel::No);  // "Save changes?": the added data go
+    dialogs.yesNoAnswers.push_back(false);                   // a new project
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(added), 1});
+    f.runCommand("abcToolbarButton10");
+    ASSERT_EQ(project.profile.stations.size(), 5u);
+    EXPECT_EQ(f.windowTitle(), QString::fromStdString("QuorIP1D [" + added + "]"));
+}
+
 TEST_F(SaveTest, ModelFilesGoToTheirReadersAndWriters) {
     TMainForm& f = *form;
     dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("models.txt")), 1});
