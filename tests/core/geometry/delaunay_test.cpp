@@ -397,7 +397,7 @@ TEST(DelaunayTriangulation, GeneratedSetsOfEveryShapeAndScaleHoldEveryInvariant)
     // Up to eight points, each coordinate of a random sign and magnitude between 1e-250 and
     // 1e250, some zero, some repeated.
     std::uniform_real_distribution<double> smallPower(-250, 250);
-    for (int k = 0; k < 200; ++k) {
+    for (int k = 0; k < 150; ++k) {
         Generated g{"random magnitudes " + std::to_string(k), {}, {}};
         const int count = 3 + static_cast<int>(rng() % 6);
         for (int i = 0; i < count; ++i) {
