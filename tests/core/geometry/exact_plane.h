@@ -201,7 +201,7 @@ inline std::string DelaunayFaults(const std::vector<double>& x, const std::vecto
     // Empty circles: across every inner edge the opposite corner lies outside or on the circle.
     for (const auto& [edge, c] : across) {
         auto other = across.find({edge.second, edge.first});
-        if (other == across.end()) continue;
+        if (edge.first > edge.second || other == across.end()) continue;  // each inner edge once
         const auto [ax, ay] = xy(edge.first);
         const auto [bx, by] = xy(edge.second);
         const auto [cx, cy] = xy(c);
