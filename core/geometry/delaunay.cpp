@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 
 namespace quor {
 
@@ -180,6 +181,167 @@ int inCircleExact(double ax, double ay, double bx, double by, double cx, double 
     return signOf(acc, n);
 }
 
+// ---------------------------------------------------------------- any range of magnitudes
+// The expansions above are exact while no product of four coordinate differences underflows or
+// overflows. Points whose coordinates span a hundred binary orders of magnitude or less are
+// brought into that safe range by one power of two (which changes no sign); wider spans, rare
+// and only when the floating-point filter cannot decide, are computed in integers of any size:
+// every double is an integer times a power of two, so over the smallest power of two among the
+// coordinates all of them are integers.
+
+// A signed integer of any size: the magnitude in 32-bit limbs, least significant first, with no
+// leading zero limb (zero has none).
+class BigInt {
+public:
+    // m * 2^shift, shift >= 0.
+    BigInt(int64_t m, int shift) : negative_(m < 0) {
+        const uint64_t u = m < 0 ? 0 - static_cast<uint64_t>(m) : static_cast<uint64_t>(m);
+        if (u == 0) return;
+        mag_.assign(static_cast<size_t>(shift / 32), 0u);
+        const unsigned __int128 w = static_cast<unsigned __int128>(u) << (shift % 32);
+        for (int k = 0; k < 3; ++k) mag_.push_back(static_cast<uint32_t>(w >> (32 * k)));
+        trim();
+    }
+
+    int sign() const { return mag_.empty() ? 0 : (negative_ ? -1 : 1); }
+
+    friend BigInt operator+(const BigInt& a, const BigInt& b) { return sum(a, b, false); }
+    friend BigInt operator-(const BigInt& a, const BigInt& b) { return sum(a, b, true); }
+    friend BigInt operator*(const BigInt& a, const BigInt& b) {
+        Mag out(a.mag_.size() + b.mag_.size(), 0u);
+        for (size_t i = 0; i < a.mag_.size(); ++i) {
+            uint64_t carry = 0;
+            for (size_t j = 0; j < b.mag_.size(); ++j) {
+                const uint64_t t = static_cast<uint64_t>(a.mag_[i]) * b.mag_[j] + out[i + j] + carry;
+                out[i + j] = static_cast<uint32_t>(t);
+                carry = t >> 32;
+            }
+            out[i + b.mag_.size()] = static_cast<uint32_t>(carry);
+        }
+        return BigInt(a.negative_ != b.negative_, std::move(out));
+    }
+
+private:
+    using Mag = std::vector<uint32_t>;
+
+    BigInt(bool negative, Mag mag) : negative_(negative), mag_(std::move(mag)) { trim(); }
+
+    void trim() {
+        while (!mag_.empty() && mag_.back() == 0) mag_.pop_back();
+        if (mag_.empty()) negative_ = false;
+    }
+
+    static int compare(const Mag& a, const Mag& b) {
+        if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+        for (size_t k = a.size(); k-- > 0;)
+            if (a[k] != b[k]) return a[k] < b[k] ? -1 : 1;
+        return 0;
+    }
+
+    // a + b, or a - b when `subtract`.
+    static BigInt sum(const BigInt& a, const BigInt& b, bool subtract) {
+        const bool bNegative = b.negative_ != subtract;
+        if (a.negative_ == bNegative) {
+            Mag out(std::max(a.mag_.size(), b.mag_.size()) + 1, 0u);
+            uint64_t carry = 0;
+            for (size_t k = 0; k < out.size(); ++k) {
+                const uint64_t t = carry + (k < a.mag_.size() ? a.mag_[k] : 0u) + (k < b.mag_.size() ? b.mag_[k] : 0u);
+                out[k] = static_cast<uint32_t>(t);
+                carry = t >> 32;
+            }
+            return BigInt(a.negative_, std::move(out));
+        }
+        // Opposite signs: the larger magnitude less the smaller, with the larger one's sign.
+        const bool aLarger = compare(a.mag_, b.mag_) >= 0;
+        const Mag& large = aLarger ? a.mag_ : b.mag_;
+        const Mag& small = aLarger ? b.mag_ : a.mag_;
+        Mag out(large.size(), 0u);
+        int64_t borrow = 0;
+        for (size_t k = 0; k < large.size(); ++k) {
+            int64_t t = static_cast<int64_t>(large[k]) - (k < small.size() ? small[k] : 0u) - borrow;
+            borrow = t < 0 ? 1 : 0;
+            if (t < 0) t += int64_t{1} << 32;
+            out[k] = static_cast<uint32_t>(t);
+        }
+        return BigInt(aLarger ? a.negative_ : bNegative, std::move(out));
+    }
+
+    bool negative_ = false;
+    Mag mag_;
+};
+
+// The coordinates as integers over the smallest power of two among them.
+template <size_t N>
+std::array<BigInt, N> integersOf(const std::array<double, N>& c) {
+    std::array<int64_t, N> m{};
+    std::array<int, N> e{};
+    int base = std::numeric_limits<int>::max();
+    for (size_t k = 0; k < N; ++k) {
+        if (c[k] == 0) continue;
+        int exponent = 0;
+        const double fraction = std::frexp(c[k], &exponent);  // c = fraction * 2^exponent, 0.5 <= |fraction| < 1
+        m[k] = static_cast<int64_t>(std::ldexp(fraction, 53));
+        e[k] = exponent - 53;
+        while (m[k] % 2 == 0) m[k] /= 2, ++e[k];
+        base = std::min(base, e[k]);
+    }
+    return [&]<size_t... K>(std::index_sequence<K...>) {
+        return std::array<BigInt, N>{BigInt(m[K], m[K] == 0 ? 0 : e[K] - base)...};
+    }(std::make_index_sequence<N>{});
+}
+
+int orientBig(double ax, double ay, double bx, double by, double cx, double cy) {
+    const auto v = integersOf<6>({ax, ay, bx, by, cx, cy});
+    return ((v[0] - v[4]) * (v[3] - v[5]) - (v[1] - v[5]) * (v[2] - v[4])).sign();
+}
+
+int inCircleBig(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    const auto v = integersOf<8>({ax, ay, bx, by, cx, cy, dx, dy});
+    const BigInt adx = v[0] - v[6], ady = v[1] - v[7], bdx = v[2] - v[6], bdy = v[3] - v[7], cdx = v[4] - v[6],
+                 cdy = v[5] - v[7];
+    const BigInt det = (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) + (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy) +
+                       (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
+    return det.sign();
+}
+
+// The power of two that brings every coordinate into the expansions' safe range (the largest
+// between 1 and 2, the smallest nonzero one above 2^-101); false when they span more than a
+// hundred binary orders of magnitude.
+template <size_t N>
+bool scaleToSafeRange(std::array<double, N>& c) {
+    int lo = std::numeric_limits<int>::max(), hi = std::numeric_limits<int>::min();
+    for (double v : c)
+        if (v != 0) {
+            const int e = std::ilogb(v);
+            lo = std::min(lo, e);
+            hi = std::max(hi, e);
+        }
+    if (hi < lo) return true;  // all zero
+    if (hi - lo > 100) return false;
+    for (double& v : c) v = std::ldexp(v, -hi);
+    return true;
+}
+
+int orientAnyRange(double ax, double ay, double bx, double by, double cx, double cy) {
+    std::array<double, 6> c = {ax, ay, bx, by, cx, cy};
+    if (!scaleToSafeRange(c)) return orientBig(ax, ay, bx, by, cx, cy);
+    return orientExact(c[0], c[1], c[2], c[3], c[4], c[5]);
+}
+
+int inCircleAnyRange(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    std::array<double, 8> c = {ax, ay, bx, by, cx, cy, dx, dy};
+    if (!scaleToSafeRange(c)) return inCircleBig(ax, ay, bx, by, cx, cy, dx, dy);
+    return inCircleExact(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
+}
+
+// Whether a coordinate difference keeps the floating-point filters' error bounds valid: zero, or
+// far enough from underflow and overflow that no product of four such differences leaves the
+// normal numbers (a rounded product that underflows has an error no relative bound covers).
+inline bool filterable(double d) {
+    const double a = std::fabs(d);
+    return a == 0 || (a >= 0x1p-200 && a <= 0x1p200);
+}
+
 // Whether four distinct points take two x values twice each and two y values twice each,
 // which makes them the corners of a rectangle with sides along the axes.
 bool axisRectangle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
@@ -206,22 +368,37 @@ struct BoundaryEdge {
     int32_t from, to, outside;
 };
 
-// A position on the Hilbert curve through a 65536 x 65536 grid.
-uint64_t hilbertKey(uint32_t x, uint32_t y) {
-    constexpr uint32_t n = 1u << 16;
-    uint64_t d = 0;
-    for (uint32_t s = n / 2; s > 0; s /= 2) {
-        const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
-        d += static_cast<uint64_t>(s) * s * ((3 * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = n - 1 - x;
-                y = n - 1 - y;
-            }
-            std::swap(x, y);
-        }
-    }
-    return d;
+// A point in the insertion order.
+struct Entry {
+    int32_t point;
+    double x, y;
+};
+
+// Puts the median (by x, or by y) of [begin, end) at the middle, the smaller half before it
+// when `up`, after it otherwise; returns the middle.
+Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
+    Entry* middle = begin + (end - begin) / 2;
+    if (byX)
+        std::nth_element(begin, middle, end, [up](const Entry& l, const Entry& r) { return up ? l.x < r.x : l.x > r.x; });
+    else
+        std::nth_element(begin, middle, end, [up](const Entry& l, const Entry& r) { return up ? l.y < r.y : l.y > r.y; });
+    return middle;
+}
+
+// Orders [begin, end) along a Hilbert curve whose quadrants split the points at their medians
+// rather than their bounding box in halves: each step of the recursion quarters the number of
+// points, so the order stays local in clusters of any size and a far point costs nothing. The
+// curve runs along `firstX` (x, or y) in the direction `upFirst`, starting on the side of the
+// other coordinate given by `upSecond`.
+void hilbertSort(Entry* begin, Entry* end, bool firstX, bool upFirst, bool upSecond) {
+    if (end - begin < 2) return;
+    Entry* m2 = splitAtMedian(begin, end, firstX, upFirst);
+    Entry* m1 = splitAtMedian(begin, m2, !firstX, upSecond);
+    Entry* m3 = splitAtMedian(m2, end, !firstX, !upSecond);
+    hilbertSort(begin, m1, !firstX, upSecond, upFirst);
+    hilbertSort(m1, m2, firstX, upFirst, upSecond);
+    hilbertSort(m2, m3, firstX, upFirst, upSecond);
+    hilbertSort(m3, end, !firstX, !upSecond, !upFirst);
 }
 
 // The triangulation under construction. Besides the triangles of the points there is one outer
@@ -280,6 +457,7 @@ public:
                 boundary_.push_back({tr.v[static_cast<size_t>(k)], tr.v[static_cast<size_t>((k + 1) % 3)], n});
             }
         }
+        if (!outlineIsOneLoop()) return;
         // The fan around p: one triangle per edge of the cavity's outline, in the cavity's slots
         // first. An outline edge that ends at infinity gives an outer triangle on a new hull edge.
         for (int32_t t : cavity_) {
@@ -324,11 +502,28 @@ private:
     std::vector<int32_t> startTri_;  // per point: the new triangle whose outline edge starts there
     std::vector<Tri> tris_;
     std::vector<uint32_t> inCavity_, outside_;  // epoch marks per triangle
+    std::vector<uint32_t> seenFrom_, seenTo_;   // epoch marks per point: outline edges from and to it
     uint32_t epoch_ = 0;
     int32_t last_ = 0;
     unsigned turn_ = 0;
     std::vector<int32_t> cavity_, stack_, free_, made_;
     std::vector<BoundaryEdge> boundary_;
+
+    // Whether every corner of the cavity's outline starts one outline edge and ends one, so that
+    // the fan's triangles all find their neighbours. Exact tests always give such an outline; a
+    // point that did not would be left out rather than break the triangles.
+    bool outlineIsOneLoop() {
+        if (seenFrom_.empty()) seenFrom_.assign(startTri_.size(), 0), seenTo_.assign(startTri_.size(), 0);
+        for (const BoundaryEdge& e : boundary_) {
+            uint32_t& from = seenFrom_[static_cast<size_t>(e.from)];
+            uint32_t& to = seenTo_[static_cast<size_t>(e.to)];
+            if (from == epoch_ || to == epoch_) return false;
+            from = to = epoch_;
+        }
+        for (const BoundaryEdge& e : boundary_)
+            if (seenFrom_[static_cast<size_t>(e.to)] != epoch_) return false;
+        return true;
+    }
 
     int32_t addTri() {
         tris_.push_back(Tri{});
@@ -443,32 +638,37 @@ private:
 }  // namespace
 
 int OrientSign(double ax, double ay, double bx, double by, double cx, double cy) {
-    const double left = (ax - cx) * (by - cy);
-    const double right = (ay - cy) * (bx - cx);
-    const double det = left - right;
-    const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
-    if (left == 0 && right == 0) return 0;  // a difference is exactly zero, so is the product
-    return orientExact(ax, ay, bx, by, cx, cy);
+    const double acx = ax - cx, bcy = by - cy, acy = ay - cy, bcx = bx - cx;
+    if (filterable(acx) && filterable(bcy) && filterable(acy) && filterable(bcx)) {
+        const double left = acx * bcy;
+        const double right = acy * bcx;
+        const double det = left - right;
+        const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
+        if (det > bound) return 1;
+        if (-det > bound) return -1;
+        if (left == 0 && right == 0) return 0;  // a difference is exactly zero, so is the product
+    }
+    return orientAnyRange(ax, ay, bx, by, cx, cy);
 }
 
 int InCircleSign(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
     const double adx = ax - dx, ady = ay - dy, bdx = bx - dx, bdy = by - dy, cdx = cx - dx, cdy = cy - dy;
-    const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy, alift = adx * adx + ady * ady;
-    const double cdxady = cdx * ady, adxcdy = adx * cdy, blift = bdx * bdx + bdy * bdy;
-    const double adxbdy = adx * bdy, bdxady = bdx * ady, clift = cdx * cdx + cdy * cdy;
-    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
-                             (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
-                             (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-    const double bound = kCircleBound * permanent;
-    if (det > bound) return 1;
-    if (-det > bound) return -1;
+    if (filterable(adx) && filterable(ady) && filterable(bdx) && filterable(bdy) && filterable(cdx) && filterable(cdy)) {
+        const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy, alift = adx * adx + ady * ady;
+        const double cdxady = cdx * ady, adxcdy = adx * cdy, blift = bdx * bdx + bdy * bdy;
+        const double adxbdy = adx * bdy, bdxady = bdx * ady, clift = cdx * cdx + cdy * cdy;
+        const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
+        const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
+                                 (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
+                                 (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
+        const double bound = kCircleBound * permanent;
+        if (det > bound) return 1;
+        if (-det > bound) return -1;
+    }
     // The corners of a rectangle with sides along the axes (the cells of a grid of stations
     // and spacings) lie on one circle.
     if (axisRectangle(ax, ay, bx, by, cx, cy, dx, dy)) return 0;
-    return inCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
+    return inCircleAnyRange(ax, ay, bx, by, cx, cy, dx, dy);
 }
 
 std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<double>& x, const std::vector<double>& y,
@@ -505,54 +705,17 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     std::vector<int32_t> rank(size, std::numeric_limits<int32_t>::max());
     for (size_t k = 0; k < kept.size(); ++k) rank[static_cast<size_t>(kept[k])] = static_cast<int32_t>(k);
 
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (size_t k = 0; k < kept.size(); ++k) {
-        const size_t i = static_cast<size_t>(kept[k]);
-        if (k == 0 || x[i] < minX) minX = x[i];
-        if (k == 0 || x[i] > maxX) maxX = x[i];
-        if (k == 0 || y[i] < minY) minY = y[i];
-        if (k == 0 || y[i] > maxY) maxY = y[i];
-    }
-    // The exact tests hold while their products of four coordinate differences neither overflow
-    // nor underflow: coordinates far beyond the usual range are scaled by a power of two (which
-    // changes no sign), the largest to a magnitude between 1 and 2.
-    const double largest = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
-    std::vector<double> scaledX, scaledY;
-    const std::vector<double>* px = &x;
-    const std::vector<double>* py = &y;
-    if (largest > 0x1p200 || (largest > 0 && largest < 0x1p-200)) {
-        const int shift = -std::ilogb(largest);
-        scaledX.assign(size, 0.0);
-        scaledY.assign(size, 0.0);
-        for (int32_t i : kept) {
-            scaledX[static_cast<size_t>(i)] = std::ldexp(x[static_cast<size_t>(i)], shift);
-            scaledY[static_cast<size_t>(i)] = std::ldexp(y[static_cast<size_t>(i)], shift);
-        }
-        px = &scaledX;
-        py = &scaledY;
-    }
-
     // Insertion order: shuffled (a fixed seed), then in rounds that double in size, each round
-    // along the Hilbert curve, so that a walk from the last triangle is short.
-    struct Entry {
-        int32_t point;
-        uint64_t key;
-    };
+    // along a Hilbert curve through its points' medians, so that a walk from the last triangle
+    // is short whatever the layout of the points.
     std::vector<Entry> order;
     order.reserve(kept.size());
-    const double rx = maxX - minX, ry = maxY - minY;
-    const double sx = rx > 0 && std::isfinite(rx) ? 65535.0 / rx : 0.0, sy = ry > 0 && std::isfinite(ry) ? 65535.0 / ry : 0.0;
-    for (int32_t i : kept) {
-        const double gx = std::clamp((x[static_cast<size_t>(i)] - minX) * sx, 0.0, 65535.0);
-        const double gy = std::clamp((y[static_cast<size_t>(i)] - minY) * sy, 0.0, 65535.0);
-        order.push_back({i, hilbertKey(static_cast<uint32_t>(gx), static_cast<uint32_t>(gy))});
-    }
+    for (int32_t i : kept) order.push_back({i, x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]});
     std::mt19937 rng(20240611u);
     for (size_t k = order.size(); k > 1; --k) std::swap(order[k - 1], order[static_cast<size_t>(rng() % k)]);
     for (size_t end = order.size(); end > 0;) {
         const size_t begin = end > 256 ? end / 2 : 0;
-        std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(end),
-                  [](const Entry& l, const Entry& r) { return l.key < r.key; });
+        hilbertSort(order.data() + begin, order.data() + end, true, true, true);
         end = begin;
     }
 
@@ -562,14 +725,14 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     size_t third = 2;
     int turn = 0;
     for (; third < order.size(); ++third) {
-        turn = OrientSign((*px)[at(0)], (*py)[at(0)], (*px)[at(1)], (*py)[at(1)], (*px)[at(third)], (*py)[at(third)]);
+        turn = OrientSign(x[at(0)], y[at(0)], x[at(1)], y[at(1)], x[at(third)], y[at(third)]);
         if (turn != 0) break;
     }
     if (turn == 0) return out;
     std::rotate(order.begin() + 2, order.begin() + static_cast<std::ptrdiff_t>(third),
                 order.begin() + static_cast<std::ptrdiff_t>(third) + 1);
     const int32_t infinity = static_cast<int32_t>(size);
-    Builder builder(*px, *py, std::move(rank), infinity);
+    Builder builder(x, y, std::move(rank), infinity);
     if (turn > 0) builder.start(order[0].point, order[1].point, order[2].point, order.size());
     else builder.start(order[0].point, order[2].point, order[1].point, order.size());
     for (size_t k = 3; k < order.size(); ++k) builder.insert(order[k].point);

@@ -1,7 +1,8 @@
 // Delaunay triangulation of scattered points in the plane. The points are inserted one by one
-// in a randomised order made local by a space-filling curve; each is found by a walk through
-// the triangles from the last one made, and the triangles whose circumcircle holds it are
-// replaced by a fan around it (Bowyer-Watson). Expected time O(n log n).
+// in a randomised order made local by a space-filling curve through the points' medians (so
+// clusters and far points cost no more than evenly spread ones); each is found by a walk
+// through the triangles from the last one made, and the triangles whose circumcircle holds it
+// are replaced by a fan around it (Bowyer-Watson). Expected time O(n log n).
 //
 // Outside the convex hull of the points inserted so far lie "outer" triangles, one per hull
 // edge, whose third corner is a single vertex at infinity. The circle of an outer triangle is
@@ -10,11 +11,12 @@
 // enclosing triangle at a finite distance whose circles could swallow thin triangles along
 // the hull.
 //
-// The orientation and circle tests are exact (a floating-point filter, then exact expansion
-// arithmetic). Four points on one circle are decided by a fixed symbolic perturbation that
-// ranks the points by position (x, then y), so the triangulation is unique whatever the order
-// of insertion: on a regular grid of rectangles every diagonal leans the same way. Nothing
-// here needs Qt.
+// The orientation and circle tests are exact for any finite coordinates, however large, small
+// or mixed their magnitudes (a floating-point filter, then exact expansion arithmetic, or
+// integers of any size when the coordinates span too many orders of magnitude for it). Four
+// points on one circle are decided by a fixed symbolic perturbation that ranks the points by
+// position (x, then y), so the triangulation is unique whatever the order of insertion: on a
+// regular grid of rectangles every diagonal leans the same way. Nothing here needs Qt.
 #pragma once
 
 #include <array>
@@ -23,10 +25,6 @@
 
 namespace quor {
 
-// The two tests below are exact as long as no product of coordinate differences overflows or
-// underflows; DelaunayTriangulation scales point sets whose largest coordinate lies beyond
-// 2^200 or below 2^-200 in magnitude by a power of two first (which changes no sign).
-//
 // +1 when a, b, c turn counter-clockwise (y up), -1 clockwise, 0 on one line. Exact.
 int OrientSign(double ax, double ay, double bx, double by, double cx, double cy);
 // For counter-clockwise a, b, c: +1 when d lies inside their circumcircle, -1 outside, 0 on

@@ -1,7 +1,8 @@
 // The exact plane tests and the Delaunay triangulation, as the pseudo-sections and the 3D
 // viewer's depth plane use them: the predicates against integer arithmetic where floating point
 // would round, the Delaunay property of the triangles on random, gridded and co-circular sets in
-// any insertion order, and triangles that cover the points' convex hull exactly.
+// any insertion order, and triangles that cover the points' convex hull exactly; all of it for
+// coordinates of any magnitude, mixed ones included, against an exact checker of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,11 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/geometry/delaunay.h"
+#include "core/geometry/exact_plane.h"
 #include "hull_area.h"
 
 namespace quor {
@@ -232,6 +235,194 @@ TEST(DelaunayTriangulation, TrianglesCoverTheConvexHull) {
         }
     }
     EXPECT_EQ(covered, static_cast<int>(cases.size()));
+}
+
+// Coordinates of every magnitude: the tests agree with integer arithmetic of any size however
+// far apart the magnitudes of the coordinates, near underflow and overflow included.
+TEST(ExactPredicates, AgreeWithExactIntegersAtAnyMagnitude) {
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> power(-300, 300);
+    // Points on one circle and one line, each moved by a tiny amount or not, at one scale, then
+    // every coordinate at a magnitude of its own.
+    const std::vector<std::array<double, 2>> onCircle = {{3, 4}, {5, 0}, {0, 5}, {-4, -3}, {-5, 0}, {4, -3}, {-3, 4}};
+    int checked = 0, zeros = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::array<std::array<double, 2>, 4> p;
+        const int kind = round % 3;
+        const double scale = std::ldexp(1.0, static_cast<int>(rng() % 2000) - 1000);
+        for (size_t k = 0; k < 4; ++k) {
+            if (kind == 2) {
+                for (double& c : p[k]) c = (rng() % 4 == 0) ? 0.0 : (rng() % 2 ? -1 : 1) * std::pow(10.0, power(rng));
+            } else {
+                const auto& c = onCircle[rng() % onCircle.size()];
+                p[k] = {c[0] * scale, c[1] * scale};
+                if (kind == 1) p[k] = {c[0] * scale, c[0] * scale * 0.5};  // on one line
+            }
+        }
+        if (rng() % 2) {
+            const size_t j = rng() % 2;
+            p[3][j] = std::nextafter(p[3][j], 1.0);
+        }
+        const int o = test::ExactOrient(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1]);
+        ASSERT_EQ(OrientSign(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1]), o) << round;
+        ASSERT_EQ(OrientSign(p[0][0], p[0][1], p[1][0], p[1][1], p[3][0], p[3][1]),
+                  test::ExactOrient(p[0][0], p[0][1], p[1][0], p[1][1], p[3][0], p[3][1]))
+            << round;
+        if (o <= 0) continue;
+        const int c = test::ExactInCircle(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], p[3][0], p[3][1]);
+        ASSERT_EQ(InCircleSign(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], p[3][0], p[3][1]), c) << round;
+        ++checked;
+        zeros += c == 0;
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_GT(zeros, 10);
+    // Differences far below the coordinates, and products of them below the smallest double.
+    EXPECT_EQ(OrientSign(1, 1, 2e-200, 2e-200, 0, 4e-200), -1);
+    EXPECT_EQ(OrientSign(0, 4e-200, 1e-200, 0, 2e-200, 2e-200), 1);
+    EXPECT_EQ(OrientSign(1e-200, 1e-200, 2e-200, 2e-200, 3e-200, 3e-200), test::ExactOrient(1e-200, 1e-200, 2e-200, 2e-200, 3e-200, 3e-200));
+    EXPECT_EQ(InCircleSign(4e-200, 0, 1, 1, 0, 4e-200, 2e-200, 2e-200), test::ExactInCircle(4e-200, 0, 1, 1, 0, 4e-200, 2e-200, 2e-200));
+    EXPECT_EQ(InCircleSign(4e-200, 0, 1, 1, 0, 4e-200, 1e-200, 0), test::ExactInCircle(4e-200, 0, 1, 1, 0, 4e-200, 1e-200, 0));
+    EXPECT_EQ(OrientSign(0, 0, 0x1p-1074, 0, 0, 0x1p-1074), 1);
+    EXPECT_EQ(OrientSign(-1e308, -1e308, 1e308, 1e308, 1e308, 1e308 - 1e292), -1);
+}
+
+// What the exact checker finds wrong with the triangulation of all the points.
+std::string FaultsOf(const std::vector<double>& x, const std::vector<double>& y) {
+    std::vector<int32_t> points(x.size());
+    std::iota(points.begin(), points.end(), int32_t{0});
+    return test::DelaunayFaults(x, y, points, DelaunayTriangulation(x, y, points));
+}
+
+TEST(DelaunayTriangulation, MixedScalesAndTinyDifferencesGiveValidTriangulations) {
+    struct Case {
+        const char* what;
+        std::vector<double> x, y;
+        size_t triangles;
+    };
+    const Case cases[] = {
+        // Magnitudes from about 3e168 down to 1.7e-109 in one set.
+        {"mixed scales",
+         {2.5e100, 0, 1e-50, 1e-50, -1.7e-109, -1.7e-109, 7e30},
+         {-3e168, -1e-50, 2.5e100, 7e30, -1e-50, 1, -4e-80},
+         8},
+        // Differences 1e-200 beside a unit point: four triangles fill the hull.
+        {"tiny differences", {1, 2e-200, 0, 4e-200, 1e-200}, {1, 2e-200, 4e-200, 0, 0}, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> points(c.x.size());
+        std::iota(points.begin(), points.end(), int32_t{0});
+        const auto tris = DelaunayTriangulation(c.x, c.y, points);
+        EXPECT_EQ(test::DelaunayFaults(c.x, c.y, points, tris), "") << c.what;
+        EXPECT_EQ(tris.size(), c.triangles) << c.what;
+    }
+}
+
+// Sets of every shape at every scale, and small sets of random magnitudes: every invariant holds.
+TEST(DelaunayTriangulation, GeneratedSetsOfEveryShapeAndScaleHoldEveryInvariant) {
+    using Set = std::vector<std::array<double, 2>>;
+    std::mt19937_64 rng(23);
+    auto randomInt = [&rng](int64_t below) { return static_cast<double>(rng() % static_cast<uint64_t>(below)); };
+    // Shapes in integer coordinates.
+    std::vector<std::pair<const char*, Set>> shapes;
+    {
+        Set s;
+        for (int i = 0; i < 60; ++i) s.push_back({randomInt(1000), randomInt(1000)});
+        shapes.emplace_back("uniform", s);
+    }
+    {
+        Set s;
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j) s.push_back({10.0 * i, 7.0 * j});
+        shapes.emplace_back("grid", s);
+    }
+    {
+        Set s;
+        for (int i = 0; i < 20; ++i) s.push_back({3.0 * i, 2.0 * i + 1});
+        shapes.emplace_back("collinear", s);
+        s.push_back({5, 40});
+        shapes.emplace_back("collinear and one point off", s);
+    }
+    {
+        Set s;
+        for (int i = 0; i < 40; ++i) s.push_back({randomInt(5), randomInt(5)});
+        shapes.emplace_back("duplicates", s);
+    }
+    {
+        // The integer points on a circle of radius 65.
+        Set circle;
+        for (const auto& [a, b] : std::vector<std::array<double, 2>>{{0, 65}, {16, 63}, {25, 60}, {33, 56}, {39, 52}})
+            for (double sx : {-1.0, 1.0})
+                for (double sy : {-1.0, 1.0}) circle.push_back({sx * a, sy * b}), circle.push_back({sx * b, sy * a});
+        shapes.emplace_back("cocircular", circle);
+        Set fan = circle;
+        fan.push_back({0, 0});
+        shapes.emplace_back("fan", fan);
+    }
+    {
+        Set s;
+        for (double centre : {0.0, 1e6, 1e12, 3e15})
+            for (int i = 0; i < 12; ++i) s.push_back({centre + randomInt(4), centre + randomInt(4)});
+        shapes.emplace_back("clusters", s);
+    }
+    // Scales: each point's coordinates times one factor, or times a factor of its own.
+    struct Scale {
+        const char* what;
+        int kind;  // 0 one factor, 1 a random magnitude per point, 2 tiny beside one unit point
+        double factor;
+    };
+    const Scale scales[] = {{"unit", 0, 1.0},
+                            {"huge", 0, 1e300},
+                            {"tiny", 0, 1e-300},
+                            {"denormal", 0, 3 * 0x1p-1074},
+                            {"just normal", 0, 0x1p-1022},
+                            {"mixed magnitudes", 1, 0},
+                            {"tiny beside a unit point", 2, 1e-200}};
+    struct Generated {
+        std::string what;
+        std::vector<double> x, y;
+    };
+    std::vector<Generated> sets;
+    std::uniform_real_distribution<double> power(-300, 300);
+    for (const auto& [shape, points] : shapes)
+        for (const Scale& scale : scales) {
+            Generated g{std::string(shape) + ", " + scale.what, {}, {}};
+            for (const auto& p : points) {
+                const double f = scale.kind == 1 ? std::pow(10.0, power(rng)) : scale.factor;
+                g.x.push_back(p[0] * f);
+                g.y.push_back(p[1] * f);
+            }
+            if (scale.kind == 2) g.x.push_back(1), g.y.push_back(1);
+            sets.push_back(std::move(g));
+        }
+    // Up to eight points, each coordinate of a random sign and magnitude between 1e-250 and
+    // 1e250, some zero, some repeated.
+    std::uniform_real_distribution<double> smallPower(-250, 250);
+    for (int k = 0; k < 150; ++k) {
+        Generated g{"random magnitudes " + std::to_string(k), {}, {}};
+        const int count = 3 + static_cast<int>(rng() % 6);
+        for (int i = 0; i < count; ++i) {
+            auto coordinate = [&]() {
+                if (rng() % 8 == 0) return 0.0;
+                if (rng() % 8 == 0 && !g.x.empty()) return g.x[rng() % g.x.size()];
+                return (rng() % 2 ? -1.0 : 1.0) * std::pow(10.0, smallPower(rng));
+            };
+            const double px = coordinate();
+            g.x.push_back(px);
+            g.y.push_back(coordinate());
+        }
+        sets.push_back(std::move(g));
+    }
+    for (const Generated& g : sets) {
+        EXPECT_EQ(FaultsOf(g.x, g.y), "") << g.what;
+        if (g.what.starts_with("random")) continue;
+        // The same triangles, by position, for the points in the opposite order.
+        std::vector<int32_t> points(g.x.size());
+        std::iota(points.begin(), points.end(), int32_t{0});
+        std::vector<int32_t> reversed(points.rbegin(), points.rend());
+        EXPECT_EQ(trianglesByPosition(g.x, g.y, DelaunayTriangulation(g.x, g.y, reversed)),
+                  trianglesByPosition(g.x, g.y, DelaunayTriangulation(g.x, g.y, points)))
+            << g.what;
+    }
 }
 
 }  // namespace

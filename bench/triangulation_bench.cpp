@@ -1,0 +1,74 @@
+// Speed of the Delaunay triangulation on 400 000 points whatever their layout: uniform points in
+// a square, the same with one point far off (a station whose easting was read as 0 beside a
+// survey, the shape of the 3D viewer's depth plane then), and points in 50 tight clusters of
+// width 1e-6 each. The far point and the clusters should take no more than 2.5 times the
+// uniform points' time.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "core/geometry/delaunay.h"
+
+namespace {
+
+using namespace quor;
+
+constexpr int kPoints = 400000;
+
+struct PointSet {
+    std::vector<double> x, y;
+};
+
+PointSet Uniform(int count) {
+    PointSet p;
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> u(0.0, 1000.0);
+    for (int i = 0; i < count; ++i) {
+        p.x.push_back(u(rng));
+        p.y.push_back(u(rng));
+    }
+    return p;
+}
+
+void Triangulate(benchmark::State& state, const PointSet& p) {
+    std::vector<int32_t> points(p.x.size());
+    std::iota(points.begin(), points.end(), int32_t{0});
+    size_t triangles = 0;
+    for (auto _ : state) {
+        const auto made = DelaunayTriangulation(p.x, p.y, points);
+        triangles = made.size();
+        benchmark::DoNotOptimize(made.data());
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+
+void BM_Delaunay400000UniformPoints(benchmark::State& state) { Triangulate(state, Uniform(kPoints)); }
+BENCHMARK(BM_Delaunay400000UniformPoints)->Unit(benchmark::kMillisecond);
+
+void BM_Delaunay400000UniformPointsAndOneFarPoint(benchmark::State& state) {
+    PointSet p = Uniform(kPoints);
+    p.x.push_back(1e9);
+    p.y.push_back(1e9);
+    Triangulate(state, p);
+}
+BENCHMARK(BM_Delaunay400000UniformPointsAndOneFarPoint)->Unit(benchmark::kMillisecond);
+
+void BM_Delaunay400000PointsIn50TightClusters(benchmark::State& state) {
+    PointSet p;
+    std::mt19937_64 rng(13);
+    std::uniform_real_distribution<double> centre(0.0, 1000.0), offset(0.0, 1e-6);
+    std::vector<double> cx, cy;
+    for (int c = 0; c < 50; ++c) cx.push_back(centre(rng)), cy.push_back(centre(rng));
+    for (int i = 0; i < kPoints; ++i) {
+        const size_t c = static_cast<size_t>(i % 50);
+        p.x.push_back(cx[c] + offset(rng));
+        p.y.push_back(cy[c] + offset(rng));
+    }
+    Triangulate(state, p);
+}
+BENCHMARK(BM_Delaunay400000PointsIn50TightClusters)->Unit(benchmark::kMillisecond);
+
+}  // namespace
