@@ -21,6 +21,7 @@ class QImage;
 namespace quor {
 
 class Chart;
+class PseudoSectionData;
 class TGradPalette;
 
 // Pane kinds of the profile windows, in the order of their names (messages 86 to 90).
@@ -226,6 +227,18 @@ public:
     // No station of the line has data to show: empty axes over the line's positions (x) and
     // spacings (y), nothing of an earlier fill left.
     virtual void ShowEmpty(double xMin, double xMax, double yMin, double yMax) {}
+
+    // ---- a section that a window fills with values of its own (dataKind -1) ----
+    // Caption of the colour bar: the unit of the values.
+    std::string valueSuffix;
+    // False: a click picks no station of the line and a double click opens no menu (the values
+    // belong to the window, not to the line).
+    bool lineCommands = true;
+    // The chart that shows the section (axes and margins) and its store of points with the
+    // levels, colours and switches (level count, image mode, isolines, user limits); null where
+    // the view has none.
+    virtual Chart* sectionChart() { return nullptr; }
+    virtual PseudoSectionData* sectionData() { return nullptr; }
 };
 
 // The layer parameter grid of the model table window.

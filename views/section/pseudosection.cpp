@@ -548,7 +548,7 @@ int TPseudoSection::NearestStation(double x) const {
 }
 
 void TPseudoSection::SectionMouseDown(Qt::MouseButton button, int x, int y) {
-    if (!pickStations) return;
+    if (!pickStations || !lineCommands) return;
     const int station = NearestStation(mouseX);
     const QRect r = axisRect()->rect();
     if (button == Qt::LeftButton && station >= 0 && r.left() < x && x < r.right() && r.top() < y && y < r.bottom())
@@ -581,7 +581,7 @@ void TPseudoSection::FindMouseZone(int x, int y) {
 }
 
 void TPseudoSection::SeriesClick(ChartSeries* series, int index, Qt::MouseButton button) {
-    if (!pickStations || button != Qt::LeftButton || series == nullptr || index < 0 || index >= series->count()) return;
+    if (!pickStations || !lineCommands || button != Qt::LeftButton || series == nullptr || index < 0 || index >= series->count()) return;
     if (series == stationSeries) {
         DoChangeStation(index);
     } else if (series == pointSeries) {
@@ -622,6 +622,10 @@ void TPseudoSection::mousePressEvent(QMouseEvent* event) {
 }
 
 void TPseudoSection::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!lineCommands) {
+        event->accept();
+        return;
+    }
     const QPointF p = event->position();
     FindMouseZone(qRound(p.x()), qRound(p.y()));
     if (mouseZone == 0) {

@@ -38,7 +38,6 @@ public:
     bool colorBarVisible = true;    // "CBVisible"
     bool joinedLevelScale = false;  // "JoinedLevelScale"
     FontRecord axisFont;            // "axisfont"
-    std::string valueSuffix;        // caption of the colour bar for other data
     int currentStation = -1;
     // Clicks pick stations of the current line (a map over the plan has no line to pick on).
     bool pickStations = true;
@@ -70,6 +69,8 @@ public:
     void RefreshImage() override;
     void UpdateStationMarkers(int s) override;
     void ShowEmpty(double xMin, double xMax, double yMin, double yMax) override;
+    Chart* sectionChart() override { return this; }
+    PseudoSectionData* sectionData() override { return &data; }
 
     // ---- drawing ----
     // Extent points, plotted coordinates per axis, extents, in image mode the smooth image at

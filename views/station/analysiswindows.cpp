@@ -17,7 +17,6 @@
 
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
-#include "ui/chart/chartseries.h"
 #include "ui/chart/symbolfont.h"
 #include "ui/grid/stringgrid.h"
 #include "core/project/model_globals.h"
@@ -27,7 +26,10 @@
 #include "views/station/modelchart.h"
 #include "views/station/modeltableform.h"
 #include "views/station/tablecolors.h"
+#include "ui/section/sectiondata.h"
 #include "ui/viewkit/displaystate.h"
+#include "ui/viewkit/panes.h"
+#include "ui/viewkit/viewinterfaces.h"
 #include "ui/viewkit/viewlinks.h"
 
 namespace quor {
@@ -108,8 +110,11 @@ TCorPlot::TCorPlot(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Correlation contour plot");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName("ToolBar1");
+    layout->setSpacing(0);
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setFixedHeight(41);
+    QToolBar* bar = ToolBar1;
     SpeedButton1 = new QToolButton(bar);
     SpeedButton1->setObjectName("SpeedButton1");
     SpeedButton1->setText("Compute");
@@ -148,37 +153,70 @@ TCorPlot::TCorPlot(QWidget* parent) : QDialog(parent) {
     SpinEdit2 = indexBox("SpinEdit2", 2);
     bar->addWidget(SpinEdit2);
     layout->addWidget(bar);
-    plotChart = new Chart(this);
-    plotChart->setObjectName("CPseudoSection");
-    plotChart->zoomEnabled = false;
-    plotChart->chartLegend()->visible = false;
-    plotChart->title()->visible = false;
-    points = plotChart->addSeries(ChartSeriesType::Point, plotChart->bottomAxis(), plotChart->leftAxis());
-    plotChart->bottomAxis()->setTitle("p1");
-    plotChart->leftAxis()->setTitle("p2");
-    plotChart->setVisible(false);  // until the first computation
-    layout->addWidget(plotChart, 1);
-    connect(ComboBox1, &QComboBox::activated, this, [this](int i) { p1Kind = i; });
-    connect(ComboBox2, &QComboBox::activated, this, [this](int i) { p2Kind = i; });
-    connect(SpinEdit1, &QSpinBox::valueChanged, this, [this](int v) { p1Index = v - 1; });
-    connect(SpinEdit2, &QSpinBox::valueChanged, this, [this](int v) { p2Index = v - 1; });
+    // The client area stays in place while the section is hidden, so the toolbar keeps the top.
+    clientArea = new QWidget(this);
+    clientArea->setObjectName("ClientArea");
+    auto* client = new QVBoxLayout(clientArea);
+    client->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(clientArea, 1);
+    const PaneObject pane = CreatePane(PanePseudoSection, clientArea, sectionDisplay_);
+    sectionWidget = pane.widget;
+    CPseudoSection = dynamic_cast<PseudoSectionView*>(pane.view);
+    if (sectionWidget != nullptr) {
+        sectionWidget->setObjectName("CPseudoSection");
+        client->addWidget(sectionWidget);
+        sectionWidget->setVisible(false);  // until the first computation
+    }
+    if (CPseudoSection != nullptr) {
+        CPseudoSection->dataKind = -1;
+        CPseudoSection->lineCommands = false;
+    }
+    connect(ComboBox1, &QComboBox::activated, this, [this](int i) { kindChange(1, i); });
+    connect(ComboBox2, &QComboBox::activated, this, [this](int i) { kindChange(2, i); });
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, [this](int) { indexChange(1); });
+    connect(SpinEdit2, &QSpinBox::valueChanged, this, [this](int) { indexChange(2); });
     connect(SpeedButton1, &QToolButton::clicked, this, &TCorPlot::SpeedButton1Click);
     resize(366, 314);
+}
+
+TCorPlot::~TCorPlot() {
+    // Before the display state it reads.
+    delete sectionWidget;
+}
+
+void TCorPlot::updateIndexLimits() {
+    const int limit1 = CrossPlotIndexLimit(ComboBox1->currentIndex());
+    const int limit2 = CrossPlotIndexLimit(ComboBox2->currentIndex());
+    SpinEdit1->setMaximum(std::max(1, limit1));
+    SpinEdit2->setMaximum(std::max(1, limit2));
+    // A model without such a quantity (a thickness of a one-layer model): nothing to vary.
+    SpeedButton1->setEnabled(limit1 >= 1 && limit2 >= 1);
+}
+
+void TCorPlot::kindChange(int which, int item) {
+    (which == 1 ? p1Kind : p2Kind) = item;
+    QSpinBox* spin = which == 1 ? SpinEdit1 : SpinEdit2;
+    spin->setValue(1);
+    (which == 1 ? p1Index : p2Index) = 0;
+    updateIndexLimits();
+}
+
+void TCorPlot::indexChange(int which) {
+    updateIndexLimits();
+    (which == 1 ? p1Index : p2Index) = (which == 1 ? SpinEdit1 : SpinEdit2)->value() - 1;
 }
 
 void TCorPlot::showPair() {
     const int k1 = p1Kind, k2 = p2Kind, i1 = p1Index, i2 = p2Index;
     ComboBox1->setCurrentIndex(k1);
     ComboBox2->setCurrentIndex(k2);
+    updateIndexLimits();
     SpinEdit1->setValue(i1 + 1);
     SpinEdit2->setValue(i2 + 1);
-    p1Kind = k1, p2Kind = k2, p1Index = i1, p2Index = i2;
-}
-
-QColor TCorPlot::levelColor(double misfit) {
-    const double v = std::clamp(misfit, 1.0, 100.0);
-    const int level = std::min(49, static_cast<int>((v - 1.0) / (99.0 / 50.0)));
-    return QColor::fromHsv(240 - level * 240 / 49, 255, 230);
+    p1Kind = k1, p2Kind = k2;
+    // An index beyond the station's model is what its spin box shows.
+    p1Index = SpinEdit1->value() - 1;
+    p2Index = SpinEdit2->value() - 1;
 }
 
 void TCorPlot::SpeedButton1Click() {
@@ -192,17 +230,43 @@ void TCorPlot::SpeedButton1Click() {
         return;
     }
     plot = result;
-    for (ChartAxis* a : {plotChart->bottomAxis(), plotChart->leftAxis()}) a->axisLook().autoLogFormat = true;
-    plotChart->bottomAxis()->setLogarithmic(plot.bottomLog);
-    plotChart->leftAxis()->setLogarithmic(plot.leftLog);
-    points->clear();
-    for (const CrossPlotPoint& p : plot.points) {
-        const QColor c = levelColor(p.value);
-        points->addXY(p.x, p.y, RgbColor(c.red(), c.green(), c.blue()));
-    }
-    for (ChartAxis* a : {plotChart->bottomAxis(), plotChart->leftAxis()}) a->setAutomatic(true);
-    plotChart->setVisible(true);
-    plotChart->replot();
+    drawSection();
+}
+
+void TCorPlot::drawSection() {
+    PseudoSectionView* view = CPseudoSection;
+    Chart* chart = view != nullptr ? view->sectionChart() : nullptr;
+    PseudoSectionData* data = view != nullptr ? view->sectionData() : nullptr;
+    if (chart == nullptr || data == nullptr) return;
+    ChartAxis* left = chart->leftAxis();
+    ChartAxis* bottom = chart->bottomAxis();
+    left->setTitle("p2");
+    bottom->setTitle("p1");
+    for (ChartAxis* a : {left, bottom}) a->axisLook().autoLogFormat = true;
+    left->setLogarithmic(plot.leftLog);
+    bottom->setLogarithmic(plot.bottomLog);
+    for (ChartAxis* a : {left, bottom}) a->axisLook().labelsSize = 0;
+    const QMargins m = chart->chartMargins();
+    chart->setChartMargins(15, m.top(), m.right(), 20);
+    data->levelCount = plot.levelCount;
+    data->imageMode = true;
+    data->linesVisible = false;
+    sectionWidget->setVisible(true);
+    view->triangleCount = 0;
+    view->pointCount = 1;
+    view->dataKind = -1;
+    chart->StoreDefaultAxes();
+    left->axisLook().startPosition = 0;
+    view->valueSuffix = "%";
+    // The scale is fixed: the same colours mean the same misfit in every plot.
+    view->logScale = plot.levelLog;
+    view->userMax = plot.levelMax;
+    data->userMin = plot.levelMin;
+    data->useUserLimits = true;
+    for (const CrossPlotPoint& p : plot.points) view->AddPoint(false, p.x, p.y, p.value);
+    view->Retriangulate(true);
+    view->UpdateLevels();
+    view->RefreshImage();
 }
 
 void ShowCorrelationPlotWindow(QWidget* parent) {

@@ -8,17 +8,18 @@
 #include "modelling/correlation.h"
 #include "modelling/crossplot.h"
 #include "modelling/summarise.h"
+#include "ui/viewkit/displaystate.h"
 
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class QPushButton;
+class QToolBar;
 class QToolButton;
 
 namespace quor {
 
-class Chart;
-class ChartSeries;
+class PseudoSectionView;
 class StringGrid;
 
 // The correlation matrix as a grid: labels in row 0 and column 0, each coefficient coloured from
@@ -44,27 +45,40 @@ private:
 bool ShowCorrelationMatrixWindow(QWidget* parent);
 
 // "Correlation contour plot": the misfit over a 25 x 25 grid of two model quantities of the
-// current station, drawn as coloured points (1 % to 100 % in 50 levels) over p1 and p2.
+// current station, drawn as a colour section (image mode, 50 levels from 1 % to 100 %, with its
+// colour bar) over p1 and p2. The section is the program's pseudo-section, asked from the pane
+// factory and filled through its view interface.
 class TCorPlot : public QDialog {
     Q_OBJECT
 public:
     explicit TCorPlot(QWidget* parent = nullptr);
+    ~TCorPlot() override;
     int p1Kind = 0, p1Index = 0, p2Kind = 0, p2Index = 1;
+    QToolBar* ToolBar1 = nullptr;
     QToolButton* SpeedButton1 = nullptr;  // compute
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
     QSpinBox* SpinEdit2 = nullptr;
-    Chart* plotChart = nullptr;
-    ChartSeries* points = nullptr;
+    QWidget* clientArea = nullptr;            // below the toolbar, holds the section
+    QWidget* sectionWidget = nullptr;         // the section's widget, hidden until a computation
+    PseudoSectionView* CPseudoSection = nullptr;
     CrossPlot plot;
     // The controls take the pair (kinds, indexes + 1).
     void showPair();
+    // The spin boxes' maxima from the current station's model (the layer count for
+    // resistivities and chargeabilities, one less for thicknesses); compute is offered only
+    // while both quantities exist.
+    void updateIndexLimits();
     void SpeedButton1Click();
-    // Colour of a misfit: one of 50 levels from 1 % (blue) to 100 % (red).
-    static QColor levelColor(double misfit);
-};
 
+private:
+    DisplayState sectionDisplay_;  // the section keeps a reference: it is deleted first
+    void kindChange(int which, int item);
+    void indexChange(int which);
+    // Axes, levels and points of the section from plot.
+    void drawSection();
+};
 // The model table's "Correlation plot": resistivities of layers 1 and 2, an empty plot.
 void ShowCorrelationPlotWindow(QWidget* parent);
 // The cross-plot of a pair, computed at once (a double click on the correlation matrix).

@@ -15,6 +15,7 @@
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
+#include "scripted_dialogs.h"
 
 namespace quor {
 namespace {
@@ -153,6 +154,41 @@ TEST_F(PseudoSectionSettings, MarkersAndPicking) {
     EXPECT_NEAR(view.mouseX, -20, 2);
     EXPECT_EQ(picked.back(), 0);
     EXPECT_FALSE(view.statusText().empty());
+    project = po{};
+}
+
+// A section of a window's own values belongs to no line: presses and clicks on the markers pick
+// no station and a double click beside the plot opens no menu; with the line's commands both do.
+TEST_F(PseudoSectionSettings, AWindowsOwnSectionPicksNoStationAndOpensNoMenu) {
+    project = po{};
+    for (int i = 0; i < 3; ++i) {
+        StationData st;
+        st.name = "S" + std::to_string(i);
+        st.linePos = 10.0 * i;
+        project.profile.lineStations.push_back(st);
+    }
+    for (const bool lineCommands : {true, false}) {
+        SCOPED_TRACE(lineCommands);
+        test::ScriptedDialogs dialogs;
+        test::ScopedDialogs scoped{dialogs};
+        TPseudoSection view(display);
+        view.lineCommands = lineCommands;
+        view.resize(400, 300);
+        view.pointCount = 5;
+        view.stationMarks = {{0, 1}, {10, 1}, {20, 1}};
+        view.UpdateStationMarkers(0);
+        std::vector<int> picked;
+        view.onChangeStation = [&](int s) { picked.push_back(s); };
+        view.replot();
+        const QRect r = view.axisRect()->rect();
+        view.mouseX = 10;
+        view.SectionMouseDown(Qt::LeftButton, r.center().x(), r.center().y());
+        view.SeriesClick(view.stationSeries, 2, Qt::LeftButton);
+        dialogs.popupAnswers.push_back("");
+        QTest::mouseDClick(&view, Qt::LeftButton, {}, QPoint(r.left() - 10, r.center().y()));
+        EXPECT_EQ(picked, lineCommands ? std::vector<int>({1, 2}) : std::vector<int>{});
+        EXPECT_EQ(dialogs.kinds(), lineCommands ? QStringList{"popup"} : QStringList{});
+    }
     project = po{};
 }
 
