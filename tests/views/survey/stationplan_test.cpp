@@ -319,10 +319,11 @@ ar3 utmSurvey(bool farStation) {
     return stations;
 }
 
-// Opens the plan of the stations, flags them for the line and closes it with OK, as
+// Opens the plan of the stations as "Set lines/coordinates" does (the dialog is first drawn
+// by its view reset, before it is shown), flags them for the line and closes it with OK, as
 // "Goto Interpretation mode" does (the looks go to the settings file).
 void openAndAccept(PlanFixture& t, const ar3& stations) {
-    t.open(stations, {{{stations[1].x, stations[1].y}, {stations.back().x, stations.back().y}}});
+    t.open(stations, {{{stations[1].x, stations[1].y}, {stations.back().x, stations.back().y}}}, true);
     for (p3& s : t.plan.stations) s.onLine = true;
     AssignStationsToLine(t.plan, t.profile, false);
     QTest::mouseClick(t.form->SpeedButton4, Qt::LeftButton);
