@@ -356,6 +356,20 @@ TEST(StationPlan, ThePlanAfterAFarStationIsFittedToItsSurvey) {
     EXPECT_GT(spread.height(), plot.height() / 2);
 }
 
+// A plan left wide (an earlier survey's limits in the looks) is fitted to its stations by a
+// view reset: the selection corridor, as wide as the plan, does not hold the ranges open.
+TEST(StationPlan, AViewResetFitsAPlanLeftWide) {
+    PlanFixture t;
+    t.open(utmSurvey(false), {{{500000, 6000000}, {500450, 6000576}}});
+    t.form->Chart1->bottomAxis()->setMinMax(-6.5e6, 7e6);
+    t.form->Chart1->leftAxis()->setMinMax(0, 6.3e6);
+    t.form->RedrawPlan();
+    t.form->ResetPlanView(false);
+    t.layout();
+    for (ChartAxis* a : {t.form->Chart1->bottomAxis(), t.form->Chart1->leftAxis()})
+        EXPECT_LT(a->maximum() - a->minimum(), 1500) << (a->isHorizontal() ? "bottom" : "left");
+}
+
 // A label step the user set in the axis settings stays, through the drawing and the settings.
 TEST(StationPlan, AUserSetLabelStepStays) {
     PlanFixture t;
