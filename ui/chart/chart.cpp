@@ -453,6 +453,9 @@ void Chart::onBeforeReplot() {
 }
 
 void Chart::updateLayout() {
+    // The equal-scale label steps belong to one drawing: the ticker chooses anew first.
+    if (!keepEqualIncrements_)
+        for (ChartAxis* a : chartAxes()) a->equalScaleIncrement = 0;
     QCustomPlot::updateLayout();
     const QRect plot = plotRect();
     auto record = [&](const ChartAxis* a) {
@@ -502,7 +505,7 @@ void Chart::updateLayout() {
         AxisLook& l = axes_[i]->axisLook();
         l.minimum = records[i]->minimum;
         l.maximum = records[i]->maximum;
-        if (records[i]->incrementChanged) l.increment = records[i]->increment;
+        if (records[i]->incrementChanged) axes_[i]->equalScaleIncrement = records[i]->increment;
         axes_[i]->applyMapping();
     }
     QCustomPlot::updateLayout();
@@ -530,7 +533,7 @@ QImage Chart::renderToImage(const QSize& size, qreal ratio) {
     Limits own[4];
     for (int i = 0; i < 4; ++i) {
         const AxisLook& l = axes_[i]->look();
-        own[i] = {l.minimum, l.maximum, l.increment};
+        own[i] = {l.minimum, l.maximum, axes_[i]->equalScaleIncrement};
     }
     // Two passes: the ticks depend on the axis lengths, the margins on the tick labels.
     setViewport(QRect(QPoint(0, 0), size));
@@ -552,13 +555,15 @@ QImage Chart::renderToImage(const QSize& size, qreal ratio) {
         AxisLook& l = axes_[i]->axisLook();
         l.minimum = own[i].minimum;
         l.maximum = own[i].maximum;
-        l.increment = own[i].increment;
+        axes_[i]->equalScaleIncrement = own[i].increment;
         axes_[i]->applyMapping();
         equal[i] = axes_[i]->equalScale;
         axes_[i]->equalScale = false;
     }
+    keepEqualIncrements_ = true;
     updateLayout();
     updateLayout();
+    keepEqualIncrements_ = false;
     for (int i = 0; i < 4; ++i) axes_[i]->equalScale = equal[i];
     return image;
 }

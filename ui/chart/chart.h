@@ -298,6 +298,7 @@ private:
     ChartRubberBand* rubberBand_ = nullptr;
     QCPLayer* markerLayer_ = nullptr;
     bool markersQueued_ = false;  // a marker layer replot waits for the event loop
+    bool keepEqualIncrements_ = false;  // a layout that keeps the equal-scale label steps
     QCPLayoutGrid* innerGrid_ = nullptr;
     QMargins margins_{4, 4, 4, 4};
     int legendPosition_ = 0;

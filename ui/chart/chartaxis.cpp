@@ -320,7 +320,8 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
                 w = std::max(w, fm.horizontalAdvance(FormatAxisValue(std::fabs(d) < step * 1e-9 ? 0.0 : d)));
             return static_cast<double>(w);
         };
-        double step = look_.increment > 0 ? look_.increment * std::fabs(f) : niceStep(span / 20);
+        const double fixed = labelIncrement();
+        double step = fixed > 0 ? fixed * std::fabs(f) : niceStep(span / 20);
         for (int guard = 0; guard < 60 && span / step > 10000; ++guard) step *= 10;
         for (int guard = 0; guard < 60; ++guard) {
             const double count = std::floor(span / step) + 1;
@@ -328,7 +329,7 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
             // A fixed increment that does not leave room for the labels grows: a round one (1, 2
             // or 5 times a power of ten, as the equal scale sets it) through the next round steps,
             // any other by doubling.
-            step = look_.increment > 0 && !isNiceStep(step) ? step * 2 : niceStep(step * 1.5);
+            step = fixed > 0 && !isNiceStep(step) ? step * 2 : niceStep(step * 1.5);
         }
         const double first = std::ceil(d0 / step - 1e-9) * step;
         for (double d = first; d <= d1 + step * 1e-9; d += step) {

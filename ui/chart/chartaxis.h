@@ -44,6 +44,12 @@ public:
     std::function<void(ChartAxis*)> onLogarithmicChange;
     // Label format of linear labels ("##0.###") or of exponent labels on a log axis.
     QString valueFormat = QStringLiteral("##0.###");
+    // The label step that equal scales chose for the present drawing (0: none). It takes the
+    // place of the look's increment while drawing but is no part of the look, so it is neither
+    // saved nor kept for the next drawing: the look's increment is the user's own.
+    double equalScaleIncrement = 0;
+    // The label step the ticker starts from: the equal-scale one, else the look's.
+    double labelIncrement() const { return equalScaleIncrement > 0 ? equalScaleIncrement : look_.increment; }
 
     // ---- look ----
     QString title() const { return QString::fromStdString(look_.titleCaption); }

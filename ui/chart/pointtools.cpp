@@ -33,6 +33,24 @@ int NearestSeriesPoint(const ChartSeries* series, QPointF pos, double tolerance,
     return best;
 }
 
+int PointUnderMouse(const std::vector<ChartSeries*>& candidates, QPointF pos, ChartSeries** found) {
+    int best = -1;
+    double bestDist = 0;
+    for (ChartSeries* s : candidates) {
+        if (!s || !s->active() || s->ignoreMouse || s->count() == 0) continue;
+        const SeriesPointer& ptr = s->look().pointer;
+        const double tol = std::max(4, (ptr.visible ? std::max(ptr.horizSize, ptr.vertSize) : 0) + 1);
+        double d = 0;
+        const int i = NearestSeriesPoint(s, pos, tol, false, &d);
+        if (i >= 0 && (best < 0 || d < bestDist)) {
+            best = i;
+            bestDist = d;
+            if (found) *found = s;
+        }
+    }
+    return best;
+}
+
 void SwitchOffAutoScale(ChartAxis* axis) {
     if (!axis) return;
     AxisLook& look = axis->axisLook();

@@ -52,6 +52,12 @@ class ChartAxis;
 int NearestSeriesPoint(const ChartSeries* series, QPointF pos, double tolerance, bool includeHidden,
                        double* distance = nullptr);
 
+// The drawn point nearest to a pixel position among the given series that answer the mouse
+// (active, not ignoring it), within the pointer's size plus one or 4 pixels; -1 when none.
+// *found takes the point's series. Views use it where their own points take a press before
+// whatever series the chart finds on top (a computed curve over the measured points).
+int PointUnderMouse(const std::vector<ChartSeries*>& candidates, QPointF pos, ChartSeries** found);
+
 // Whether a point of a series is drawn: not skipped, not a null point, both values present.
 bool SeriesPointShown(const ChartSeries* series, int i);
 

@@ -119,22 +119,9 @@ void TMultiCurvePlot::ClickSeries(ChartSeries* series, int index, QMouseEvent* e
 }
 
 int TMultiCurvePlot::ObservedPointAt(QPointF pos, ChartSeries** series) const {
-    int best = -1;
-    double bestDist = 0;
-    for (int slot = 0; slot < 2; ++slot)
-        for (ChartSeries* s : curveSeries[slot]) {
-            if (!s || !s->active() || s->ignoreMouse || s->count() == 0) continue;
-            const SeriesPointer& ptr = s->look().pointer;
-            const double tol = std::max(4, (ptr.visible ? std::max(ptr.horizSize, ptr.vertSize) : 0) + 1);
-            double d = 0;
-            const int i = NearestSeriesPoint(s, pos, tol, false, &d);
-            if (i >= 0 && (best < 0 || d < bestDist)) {
-                best = i;
-                bestDist = d;
-                if (series) *series = s;
-            }
-        }
-    return best;
+    std::vector<ChartSeries*> observed(curveSeries[0].begin(), curveSeries[0].end());
+    observed.insert(observed.end(), curveSeries[1].begin(), curveSeries[1].end());
+    return PointUnderMouse(observed, pos, series);
 }
 
 void TMultiCurvePlot::PaintBrush(QPointF pos, Qt::MouseButtons buttons) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ui/chart/markstip.h"
+#include "ui/chart/pointtools.h"
 #include "ui/modal.h"
 #include "core/numerics/numtext.h"
 #include "core/project/layeredit.h"
@@ -258,6 +259,16 @@ void TModelChart::mousePressEvent(QMouseEvent* event) {
     cancelMouse = false;
     const QPoint p = event->position().toPoint();
     MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+    // After a close fit the computed curve lies over the measured points, and the chart finds
+    // the series drawn last: a right press on a measured point is the point's all the same.
+    if (!cancelMouse && event->button() == Qt::RightButton && !event->modifiers().testFlag(Qt::ShiftModifier)) {
+        std::vector<ChartSeries*> observed(observedSeries[0].begin(), observedSeries[0].end());
+        observed.insert(observed.end(), observedSeries[1].begin(), observedSeries[1].end());
+        ChartSeries* under = nullptr;
+        const int index = PointUnderMouse(observed, event->position(), &under);
+        if (index >= 0 && hitTest(event->position()).series != under)
+            ClickSeries(under, index, event->button(), event->modifiers(), p.x(), p.y());
+    }
     if (!cancelMouse) Chart::mousePressEvent(event);
     event->accept();
 }

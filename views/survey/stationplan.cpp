@@ -295,6 +295,10 @@ TFormsurv::TFormsurv(const DisplayState& display, QWidget* parent) : QDialog(par
         s->ignoreMouse = true;
         s->showInLegend = false;
     }
+    // The corridor's width follows the plan's present ranges: it never widens the automatic
+    // ranges, or a plan left wide (by an earlier survey's looks) would stay wide.
+    Series5->excludeFromXAuto = true;
+    Series5->excludeFromYAuto = true;
     Chart1->StoreDefaultAxes();
     for (ChartSeries* s : {Series1, Series2, Series3, Series4, Series5}) s->StoreDefault();
     mouseTool_ = new PlanMouseTool(this);

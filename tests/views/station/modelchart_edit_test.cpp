@@ -265,6 +265,37 @@ TEST_F(ModelEditTest, DeletionRecordsOneUndoEntryAndWeightsNone) {
     (void)weights;
 }
 
+// After a close fit the computed curve lies over the measured points: a right press on a
+// measured point still opens its point menu.
+TEST_F(ModelEditTest, RightPressOnAMeasuredPointUnderTheComputedCurveOpensThePointMenu) {
+    const int index = 4;  // spacing 20, away from every step of the staircase
+    for (const double fit : {1.0, 1.005}) {
+        SCOPED_TRACE(fit);
+        for (auto& curve : st(0).computed[0]) curve.clear();
+        for (size_t c = 0; c < st(0).observed[0].size(); ++c)
+            for (double v : st(0).observed[0][c]) st(0).computed[0][c].push_back(v * fit);
+        st(0).weights[0][0].assign(6, 1);
+        chart = makeChart(0);
+        links.modelCharts[0] = chart.get();
+        dialogs.calls.clear();
+        ChartSeries* o = chart->observedSeries[0][0];
+        const QPointF at = o->pointPixel(index);
+        move(at);
+        ASSERT_EQ(chart->hitKind, -1);
+        const ChartHit hit = chart->hitTest(at);
+        ASSERT_EQ(hit.kind, ChartHit::Series);
+        ASSERT_NE(hit.series, o);  // the computed curve lies on top
+        QMenu* shown = nullptr;
+        dialogs.onPopup = [&](QMenu* m) { shown = m; };
+        dialogs.popupAnswers.push_back("Bad point");
+        press(at, Qt::RightButton);
+        release(at, Qt::RightButton);
+        EXPECT_EQ(shown, chart->pointMenu);
+        EXPECT_EQ(st(0).weights[0][0], (arofdoubleM{1, 1, 1, 1, 0.5, 1}));
+        EXPECT_EQ(chart->dragMode, 0);
+    }
+}
+
 TEST_F(ModelEditTest, NoPointMenuForAKindThatIsNotEditable) {
     display.editableKinds = {true, false};
     chart->ClickSeries(chart->observedSeries[1][0], 1, Qt::RightButton, Qt::NoModifier, 10, 10);

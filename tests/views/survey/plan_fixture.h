@@ -45,8 +45,10 @@ struct PlanFixture {
         SetSettingsFilePath("");
     }
     // Builds the dialog over the plan and the project lines (one project line per polyline,
-    // flagged stations of line 0 assigned) and lays it out.
-    void open(const ar3& stations, const ararofcomplexM& lines = {}) {
+    // flagged stations of line 0 assigned) and lays it out. With resetFirst the view is reset
+    // before the dialog is shown, as the program's commands do, so that its first drawing is
+    // of these stations.
+    void open(const ar3& stations, const ararofcomplexM& lines = {}, bool resetFirst = false) {
         plan.stations = stations;
         plan.lines = lines;
         profile.lines.assign(lines.size(), linedata{});
@@ -55,6 +57,7 @@ struct PlanFixture {
         form = std::make_unique<TFormsurv>(display);
         form->Attach(plan, profile);
         form->resize(800, 600);
+        if (resetFirst) form->ResetPlanView(false);
         form->show();
         form->ResetPlanView(false);
         form->FormShow();

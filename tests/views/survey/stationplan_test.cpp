@@ -308,6 +308,86 @@ TEST(StationPlan, LooksKeptInTheSettings) {
     EXPECT_EQ(again.Chart1->leftAxis()->look().grid.color, RgbColor(10, 20, 30));
 }
 
+// 24 stations over 450 x 576 m in UTM coordinates; with `farStation` the first one stands at
+// X = Y = 0, as a coordinate left out of a survey file reads.
+ar3 utmSurvey(bool farStation) {
+    ar3 stations;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 6; ++j)
+            stations.push_back(Station("S" + std::to_string(stations.size() + 1), 500000 + 150.0 * i, 6000000 + 115.2 * j));
+    if (farStation) stations[0].x = stations[0].y = 0;
+    return stations;
+}
+
+// Opens the plan of the stations as "Set lines/coordinates" does (the dialog is first drawn
+// by its view reset, before it is shown), flags them for the line and closes it with OK, as
+// "Goto Interpretation mode" does (the looks go to the settings file).
+void openAndAccept(PlanFixture& t, const ar3& stations) {
+    t.open(stations, {{{stations[1].x, stations[1].y}, {stations.back().x, stations.back().y}}}, true);
+    for (p3& s : t.plan.stations) s.onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    QTest::mouseClick(t.form->SpeedButton4, Qt::LeftButton);
+    ASSERT_EQ(t.form->result(), QDialog::Accepted);
+}
+
+double labelStep(const ChartAxis* a) {
+    const QVector<double> ticks = a->qcpAxis()->tickVector();
+    return ticks.size() >= 2 ? ticks[1] - ticks[0] : 0;
+}
+
+// The label step that equal scales give one drawing is not the user's choice: the next
+// survey's plan is fitted to its stations with labels at its own steps.
+TEST(StationPlan, ThePlanAfterAFarStationIsFittedToItsSurvey) {
+    PlanFixture t;
+    openAndAccept(t, utmSurvey(true));
+    ASSERT_GE(labelStep(t.form->Chart1->leftAxis()), 100000);  // the far station's plan
+    t.open(utmSurvey(false));
+    for (ChartAxis* a : {t.form->Chart1->bottomAxis(), t.form->Chart1->leftAxis()}) {
+        SCOPED_TRACE(a->isHorizontal() ? "bottom" : "left");
+        const double lo = a->isHorizontal() ? 500000 : 6000000, hi = lo + (a->isHorizontal() ? 450 : 576);
+        EXPECT_LE(a->minimum(), lo);
+        EXPECT_GE(a->maximum(), hi);
+        EXPECT_LT(a->maximum() - a->minimum(), 1500);
+        EXPECT_GE(a->qcpAxis()->tickVector().size(), 3);
+        EXPECT_LE(labelStep(a), 200);
+    }
+    const QRect plot = t.form->Chart1->plotRect();
+    const QRect spread = QRect(t.pixel(500000, 6000576), t.pixel(500450, 6000000)).normalized();
+    EXPECT_GT(spread.height(), plot.height() / 2);
+}
+
+// A plan left wide (an earlier survey's limits in the looks) is fitted to its stations by a
+// view reset: the selection corridor, as wide as the plan, does not hold the ranges open.
+TEST(StationPlan, AViewResetFitsAPlanLeftWide) {
+    PlanFixture t;
+    t.open(utmSurvey(false), {{{500000, 6000000}, {500450, 6000576}}});
+    t.form->Chart1->bottomAxis()->setMinMax(-6.5e6, 7e6);
+    t.form->Chart1->leftAxis()->setMinMax(0, 6.3e6);
+    t.form->RedrawPlan();
+    t.form->ResetPlanView(false);
+    t.layout();
+    for (ChartAxis* a : {t.form->Chart1->bottomAxis(), t.form->Chart1->leftAxis()})
+        EXPECT_LT(a->maximum() - a->minimum(), 1500) << (a->isHorizontal() ? "bottom" : "left");
+}
+
+// A label step the user set in the axis settings stays, through the drawing and the settings.
+TEST(StationPlan, AUserSetLabelStepStays) {
+    PlanFixture t;
+    t.open(utmSurvey(false), {{{500000, 6000000}, {500450, 6000576}}});
+    t.form->Chart1->leftAxis()->axisLook().increment = 250;
+    t.layout();
+    EXPECT_EQ(labelStep(t.form->Chart1->leftAxis()), 250);
+    EXPECT_EQ(labelStep(t.form->Chart1->bottomAxis()), 250);  // equal scales: the larger step on both
+    for (p3& s : t.plan.stations) s.onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    QTest::mouseClick(t.form->SpeedButton4, Qt::LeftButton);
+    ASSERT_EQ(t.form->result(), QDialog::Accepted);
+    t.open(utmSurvey(false));
+    EXPECT_EQ(t.form->Chart1->leftAxis()->look().increment, 250);
+    EXPECT_EQ(t.form->Chart1->bottomAxis()->look().increment, 0);
+    EXPECT_EQ(labelStep(t.form->Chart1->leftAxis()), 250);
+}
+
 TEST(StationPlan, CloseOnlyWithStationsOnTheLines) {
     test::PlanFixture t;
     t.open(sevenStations(), {{{0, 0}, {300, 0}}});
