@@ -1,6 +1,7 @@
 #include "core/files/dataexport.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/files/foreign_readers.h"
 #include "core/numerics/numtext.h"
@@ -42,6 +43,18 @@ std::string DataTextExport(const ProfileData& p, bool observed) {
     // Resistance data keep their header frequency (the forward computation uses it), so the
     // values go out as resistances: a reader multiplies them by the geometric factors again.
     const bool resistances = HoldsResistanceData(p);
+    // The positions are the same for every station: their factors are found once.
+    std::vector<std::string> spacings, electrodes;
+    arofdoubleM readFactors;
+    auto item = [](const std::string& text) { return text + " "; };
+    for (size_t j = 0; j < p.sp.size(); ++j) {
+        spacings.push_back(item(FloatToTextDigits(1, true, p.sp[j])) +
+                           item(j < p.mn.size() ? FloatToTextDigits(1, true, p.mn[j]) : "0"));
+        std::string e;
+        for (const arofdoubleM* a : {&p.ax, &p.bx, &p.mx, &p.nx}) e += item(FloatToTextDigits(1, true, at(*a, j)));
+        electrodes.push_back(e);
+        if (resistances) readFactors.push_back(VesRowReadFactor(ColumnHeader, spacings[j] + "* * " + e));
+    }
     for (const StationData& s : p.stations) {
         out += "name " + s.name + "\r\n";
         out += "XYZ " + FloatToText23(s.x) + " " + FloatToText23(s.y) + " " + FloatToText23(s.z) + "\r\n";
@@ -49,19 +62,11 @@ std::string DataTextExport(const ProfileData& p, bool observed) {
         const auto& values = observed ? s.observed : s.computed;
         for (size_t j = 0; j < p.sp.size(); ++j) {
             if (IsMissing(firstCurveValue(s.observed[0], j)) && IsMissing(firstCurveValue(s.observed[1], j))) continue;
-            auto item = [](const std::string& text) { return text + " "; };
-            const std::string spacing = item(FloatToTextDigits(1, true, p.sp[j])) +
-                                        item(j < p.mn.size() ? FloatToTextDigits(1, true, p.mn[j]) : "0");
-            std::string electrodes;
-            for (const arofdoubleM* a : {&p.ax, &p.bx, &p.mx, &p.nx})
-                electrodes += item(FloatToTextDigits(1, true, at(*a, j)));
-            const std::string eta =
-                item(s.hasParamKind[1] ? FloatToTextDigits(2, true, firstCurveValue(values[1], j)) : "*");
             const double value = firstCurveValue(values[0], j);
             const std::string rho =
-                resistances ? resistanceText(value, VesRowReadFactor(ColumnHeader, spacing + "* " + eta + electrodes))
-                            : FloatToTextDigits(2, true, value);
-            out += spacing + item(rho) + eta + electrodes + "\r\n";
+                resistances ? resistanceText(value, readFactors[j]) : FloatToTextDigits(2, true, value);
+            const std::string eta = s.hasParamKind[1] ? FloatToTextDigits(2, true, firstCurveValue(values[1], j)) : "*";
+            out += spacings[j] + item(rho) + item(eta) + electrodes[j] + "\r\n";
         }
     }
     return out;
