@@ -57,9 +57,12 @@ void ComputeStationMisfit(StationData& station) {
                 for (size_t p = 0; p < observed[c].size(); ++p) {
                     const double o = observed[c][p];
                     if (IsMissing(o)) continue;
-                    // A point without a computed value has nothing to compare with.
+                    // A point without a computed value has nothing to compare with: beyond the
+                    // computed curve, or where the layout gives no response (the marker, or NaN
+                    // for a potential electrode on a current electrode).
                     if (c >= computed.size() || p >= computed[c].size()) continue;
                     const double x = computed[c][p];
+                    if (IsMissing(x)) continue;
                     const double f = o * x < 0.0 ? 2.0 : 1.0;
                     const double e = std::fabs(o - x) / (std::max(std::fabs(o), std::fabs(x)) + 1e-10) / f;
                     sum += e;

@@ -23,8 +23,9 @@ void SetStationSpacings(StationData& station, const ProfileData& profile);
 void SetStationSpacings(StationData& station);  // the profile of the project
 
 // Mean relative deviation of computed from observed values in percent, per data kind into
-// kindMisfit and over both kinds into misfit; missing observed values are skipped; a kind or a
-// station without values gets the no-value marker.
+// kindMisfit and over both kinds into misfit, over the points that have both an observed and a
+// computed value (a missing one on either side is skipped); a kind or a station without such
+// points gets the no-value marker.
 void ComputeStationMisfit(StationData& station);
 
 }  // namespace quor

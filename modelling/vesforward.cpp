@@ -80,22 +80,6 @@ void KeepInMemo(const ararofdoubleM& responses) {
 constexpr double SeparationInsertTolerance = 1e-6;
 constexpr double SeparationLookupTolerance = 1e-5;
 
-double PlaneDistance(double x1, double y1, double x2, double y2) {
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-// Separation of two electrodes; the marker when either is at infinity.
-double Separation(double x1, double y1, double x2, double y2) {
-    if (x1 == NoValueMarker || x2 == NoValueMarker) return NoValueMarker;
-    return PlaneDistance(x1, y1, x2, y2);
-}
-
-double GeometricFactor(double am, double an, double bm, double bn) {
-    return static_cast<double>(TwoPi / (1.0L / am - 1.0L / an - 1.0L / bm + 1.0L / bn));
-}
-
 // Largest and smallest value that is not missing (no-value marker or NaN).
 void ValueRange(const arofdoubleM& values, double& largest, double& smallest) {
     largest = -OpenLimit;

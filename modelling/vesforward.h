@@ -10,9 +10,6 @@
 
 namespace quor {
 
-// 2 pi at extended precision.
-inline constexpr long double TwoPi = 6.283185307179586477L;
-
 // Wavenumber grid of the filter designed for the separation table.
 inline constexpr int DesignedFilterCount = 90;
 inline constexpr long double DesignedLambdaMin = 1e-8L;

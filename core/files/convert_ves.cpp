@@ -7,8 +7,10 @@
 
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
+#include "core/files/nativefile.h"
 #include "core/numerics/geoutm.h"
 #include "core/numerics/numtext.h"
+#include "core/project/forwardstate.h"
 
 namespace quor {
 
@@ -178,44 +180,58 @@ VesColumn vesColumnOf(const std::string& w) {
     return VesColumn::None;
 }
 
-// Evaluates one table row into the station (see the reader's description of the row rules). In a
-// file of resistance data (frequency 8) a measured resistance stays a resistance: the preparation
-// multiplies every value of such a file by its geometric factor.
-void evaluateVesRow(const std::vector<VesColumn>& columns, const arofstrM& words, std::vector<Layout>& layouts,
-                    CollectedStation& station, bool resistanceData) {
-    constexpr double X = NoValueMarker;
-    double A = X, B = X, M = X, N = X, AB = X, s = X, MN = X, rho = X, R = X, eta = X;
+// The values of one table row; no value where the row gives none.
+struct VesRow {
+    double A = NoValueMarker, B = NoValueMarker, M = NoValueMarker, N = NoValueMarker, AB = NoValueMarker,
+           s = NoValueMarker, MN = NoValueMarker, rho = NoValueMarker, R = NoValueMarker, eta = NoValueMarker;
+};
+
+std::vector<VesColumn> vesColumns(const std::string& headerLine) {
+    std::vector<VesColumn> columns;
+    for (const std::string& w : ParseStringList(LowerAscii(headerLine))) columns.push_back(vesColumnOf(w));
+    return columns;
+}
+
+VesRow readVesRow(const std::vector<VesColumn>& columns, const arofstrM& words) {
+    VesRow r;
     for (size_t c = 0; c < columns.size() && c < words.size(); ++c) {
         const double v = TextToFloatChecked(words[c], false, 0.0, 0.0);
         switch (columns[c]) {
-            case VesColumn::A: A = v; break;
-            case VesColumn::B: B = v; break;
-            case VesColumn::M: M = v; break;
-            case VesColumn::N: N = v; break;
-            case VesColumn::AB: AB = v; break;
-            case VesColumn::S: s = v; break;
+            case VesColumn::A: r.A = v; break;
+            case VesColumn::B: r.B = v; break;
+            case VesColumn::M: r.M = v; break;
+            case VesColumn::N: r.N = v; break;
+            case VesColumn::AB: r.AB = v; break;
+            case VesColumn::S: r.s = v; break;
             case VesColumn::HalfAB:
-                if (!IsMissing(v)) AB = 2.0 * v;
+                if (!IsMissing(v)) r.AB = 2.0 * v;
                 break;
-            case VesColumn::MN: MN = v; break;
+            case VesColumn::MN: r.MN = v; break;
             case VesColumn::HalfMN:
-                if (!IsMissing(v)) MN = 2.0 * v;
+                if (!IsMissing(v)) r.MN = 2.0 * v;
                 break;
-            case VesColumn::Rho: rho = v; break;
-            case VesColumn::R: R = v; break;
-            case VesColumn::Eta: eta = v; break;
+            case VesColumn::Rho: r.rho = v; break;
+            case VesColumn::R: r.R = v; break;
+            case VesColumn::Eta: r.eta = v; break;
             case VesColumn::None: break;
         }
     }
-    if (IsMissing(rho) && IsMissing(R)) return;
-    auto has = [](double v) { return !IsMissing(v); };
-    if (has(AB)) {
-        A = -AB / 2, B = AB / 2, s = AB / 2;
+    return r;
+}
+
+bool has(double v) { return !IsMissing(v); }
+
+// Completes the row's electrode positions, spacing and MN length (see the reader's description of
+// the row rules); false when the row does not give enough of them.
+bool completeVesLayout(VesRow& r) {
+    double &A = r.A, &B = r.B, &M = r.M, &N = r.N, &s = r.s, &MN = r.MN;
+    if (has(r.AB)) {
+        A = -r.AB / 2, B = r.AB / 2, s = r.AB / 2;
         if (has(MN)) M = -MN / 2, N = MN / 2;
         else M = -0.05, N = 0.05, MN = 0.1;
     } else {
-        if (!has(A) && !has(B) && !has(s)) return;
-        if (!has(M) && !has(N) && !has(MN)) return;
+        if (!has(A) && !has(B) && !has(s)) return false;
+        if (!has(M) && !has(N) && !has(MN)) return false;
         if (has(M) && has(N)) MN = std::fabs(M - N);
         if (!has(s)) {
             const bool abMissing = !has(A) || !has(B);
@@ -232,22 +248,38 @@ void evaluateVesRow(const std::vector<VesColumn>& columns, const arofstrM& words
     }
     if (!has(A) && !has(B)) A = -s, B = s;
     if (!has(M) && !has(N)) M = -MN / 2, N = MN / 2;
-    const double K = geometricFactor(A, B, M, N);
-    if (!has(rho)) rho = resistanceData ? R : R * K;
+    return true;
+}
+
+// The layout of a completed row, centred as the layout list holds it.
+Layout centredVesLayout(const VesRow& r) {
     double centre = 0.0;
-    if (!((!has(A) || !has(B)) && has(M) && has(N))) {
+    if (!((!has(r.A) || !has(r.B)) && has(r.M) && has(r.N))) {
         double lo = 1e19, hi = -1e19;
-        for (double v : {A, B, M, N})
+        for (double v : {r.A, r.B, r.M, r.N})
             if (has(v)) lo = std::min(lo, v), hi = std::max(hi, v);
         centre = (lo + hi) / 2;
     }
     // Absent electrodes keep the marker: shifting it would turn an electrode at infinity into
     // a real one far away.
     auto shift = [&](double v) { return has(v) ? v - centre : NoValueMarker; };
-    const size_t index = findOrAddLayout(layouts, {shift(A), shift(B), shift(M), shift(N), s, MN});
+    return {shift(r.A), shift(r.B), shift(r.M), shift(r.N), r.s, r.MN};
+}
+
+// Evaluates one table row into the station. In a file of resistance data (frequency 8) a
+// measured resistance stays a resistance: the preparation multiplies every value of such a file
+// by its geometric factor.
+void evaluateVesRow(const std::vector<VesColumn>& columns, const arofstrM& words, std::vector<Layout>& layouts,
+                    CollectedStation& station, bool resistanceData) {
+    VesRow r = readVesRow(columns, words);
+    if (IsMissing(r.rho) && IsMissing(r.R)) return;
+    if (!completeVesLayout(r)) return;
+    const double K = geometricFactor(r.A, r.B, r.M, r.N);
+    const double rho = has(r.rho) ? r.rho : resistanceData ? r.R : r.R * K;
+    const size_t index = findOrAddLayout(layouts, centredVesLayout(r));
     station.ensure(index + 1);
     station.res[index] = rho;
-    station.eta[index] = eta;
+    station.eta[index] = r.eta;
 }
 
 }  // namespace
@@ -292,8 +324,7 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         st.name = attr.name;
         stations.push_back(std::move(st));
         const arofstrM header = ParseStringList(LowerAscii(line));
-        std::vector<VesColumn> columns;
-        for (const std::string& w : header) columns.push_back(vesColumnOf(w));
+        const std::vector<VesColumn> columns = vesColumns(line);
         while (!in.atEnd()) {
             const std::string row = in.next();
             const arofstrM words = ParseStringList(row);
@@ -312,6 +343,18 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
     out.stations = stationResults(stations);
     out.ok = true;
     return out;
+}
+
+double VesRowReadFactor(const std::string& headerLine, const std::string& row) {
+    VesRow r = readVesRow(vesColumns(headerLine), ParseStringList(row));
+    if (!completeVesLayout(r)) return std::nan("");
+    const Layout l = centredVesLayout(r);
+    // The positions as the native text carries them to the preparation.
+    std::string electrodes = "x";
+    for (double v : {l.a, l.b, l.m, l.n}) electrodes += " " + FloatToText23(v);
+    arofdoubleM x;
+    ParseElectrodeRow(LowerAscii(electrodes), x);
+    return LineLayoutFactor(x[0], x[1], x[2], x[3]);
 }
 
 // ---------------------------------------------------------------- ".usf"

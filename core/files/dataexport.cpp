@@ -1,10 +1,11 @@
 #include "core/files/dataexport.h"
 
 #include <cmath>
+#include <vector>
 
+#include "core/files/foreign_readers.h"
 #include "core/numerics/numtext.h"
 #include "core/files/textfile.h"
-#include "core/project/forwardstate.h"
 #include "core/project/prepare.h"
 
 namespace quor {
@@ -15,13 +16,22 @@ double at(const arofdoubleM& a, size_t i) { return i < a.size() ? a[i] : NoValue
 
 double firstCurveValue(const ararofdoubleM& m, size_t i) { return m.empty() ? NoValueMarker : at(m[0], i); }
 
-// The kind-0 value of spacing j as a resistance: the project holds apparent resistivities, which
-// the preparation made from the file's resistances with the geometric factors of the current
-// electrode geometry; the same factors take them back. Written in full so that the read-back
-// multiplication gives the held value again; a missing value stays "*".
-std::string resistanceText(double apparent, size_t j) {
-    if (IsMissing(apparent)) return "*";
-    const double r = j < geomFactors.size() ? apparent / geomFactors[j] : apparent;
+constexpr const char* ColumnHeader = "sp mn  ro_a  eta_a a b m n";
+
+// The kind-0 value of a row as a resistance. The project holds apparent resistivities; reading
+// the file back multiplies the resistance by the geometric factor of the row's electrode
+// positions as written (with the digits of the export, not the project's), so the value is
+// divided by that factor. Of the quotient and its neighbours the one whose product with the
+// factor gives the held value exactly is taken, and it is written in full. A missing value, or
+// a written layout without a usable factor, stays "*".
+std::string resistanceText(double apparent, double readFactor) {
+    if (IsMissing(apparent) || !std::isfinite(readFactor) || readFactor == 0.0) return "*";
+    double r = apparent / readFactor;
+    for (double c : {r, std::nextafter(r, HUGE_VAL), std::nextafter(r, -HUGE_VAL)})
+        if (c * readFactor == apparent) {
+            r = c;
+            break;
+        }
     return std::isfinite(r) ? FloatToShortText(r) : "*";
 }
 
@@ -33,22 +43,30 @@ std::string DataTextExport(const ProfileData& p, bool observed) {
     // Resistance data keep their header frequency (the forward computation uses it), so the
     // values go out as resistances: a reader multiplies them by the geometric factors again.
     const bool resistances = HoldsResistanceData(p);
+    // The positions are the same for every station: their factors are found once.
+    std::vector<std::string> spacings, electrodes;
+    arofdoubleM readFactors;
+    auto item = [](const std::string& text) { return text + " "; };
+    for (size_t j = 0; j < p.sp.size(); ++j) {
+        spacings.push_back(item(FloatToTextDigits(1, true, p.sp[j])) +
+                           item(j < p.mn.size() ? FloatToTextDigits(1, true, p.mn[j]) : "0"));
+        std::string e;
+        for (const arofdoubleM* a : {&p.ax, &p.bx, &p.mx, &p.nx}) e += item(FloatToTextDigits(1, true, at(*a, j)));
+        electrodes.push_back(e);
+        if (resistances) readFactors.push_back(VesRowReadFactor(ColumnHeader, spacings[j] + "* * " + e));
+    }
     for (const StationData& s : p.stations) {
         out += "name " + s.name + "\r\n";
         out += "XYZ " + FloatToText23(s.x) + " " + FloatToText23(s.y) + " " + FloatToText23(s.z) + "\r\n";
-        out += "sp mn  ro_a  eta_a a b m n\r\n";
+        out += std::string(ColumnHeader) + "\r\n";
         const auto& values = observed ? s.observed : s.computed;
         for (size_t j = 0; j < p.sp.size(); ++j) {
             if (IsMissing(firstCurveValue(s.observed[0], j)) && IsMissing(firstCurveValue(s.observed[1], j))) continue;
-            std::string row;
-            auto item = [&row](const std::string& text) { row += text + " "; };
-            item(FloatToTextDigits(1, true, p.sp[j]));
-            item(j < p.mn.size() ? FloatToTextDigits(1, true, p.mn[j]) : "0");
             const double value = firstCurveValue(values[0], j);
-            item(resistances ? resistanceText(value, j) : FloatToTextDigits(2, true, value));
-            item(s.hasParamKind[1] ? FloatToTextDigits(2, true, firstCurveValue(values[1], j)) : "*");
-            for (const arofdoubleM* a : {&p.ax, &p.bx, &p.mx, &p.nx}) item(FloatToTextDigits(1, true, at(*a, j)));
-            out += row + "\r\n";
+            const std::string rho =
+                resistances ? resistanceText(value, readFactors[j]) : FloatToTextDigits(2, true, value);
+            const std::string eta = s.hasParamKind[1] ? FloatToTextDigits(2, true, firstCurveValue(values[1], j)) : "*";
+            out += spacings[j] + item(rho) + item(eta) + electrodes[j] + "\r\n";
         }
     }
     return out;

@@ -101,6 +101,11 @@ struct VesConversion {
 };
 VesConversion ConvertVesToNative(const arofstrM& lines);
 bool ReadVesFile(const std::string& path, ProfileData& profile);
+// The geometric factor of the electrode layout that a row of a ".ves" table with the given header
+// line gives, at the positions the conversion hands on (centred, in the native text's exponent
+// form): the factor by which the preparation turns the row's resistance into an apparent
+// resistivity in a file of resistance data. NaN when the row gives no layout.
+double VesRowReadFactor(const std::string& headerLine, const std::string& row);
 
 VesConversion ConvertUsfToNative(const arofstrM& lines);
 bool ReadUsfFile(const std::string& path, ProfileData& profile);

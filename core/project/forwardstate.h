@@ -38,6 +38,21 @@ extern arofdoubleM fixedAbscissae;
 // True after a successful PrepareElectrodeGeometry; false before and after a failed one.
 extern bool geometryPrepared;
 
+// 2 pi at extended precision.
+inline constexpr long double TwoPi = 6.283185307179586477L;
+
+// Plane distance of two points.
+double PlaneDistance(double x1, double y1, double x2, double y2);
+// Separation of two electrodes; the marker when either is at infinity (its x is the marker).
+double Separation(double x1, double y1, double x2, double y2);
+// Geometric factor K = 2 pi / (1/AM - 1/AN - 1/BM + 1/BN) of four separations, at extended
+// precision.
+double GeometricFactor(double am, double an, double bm, double bn);
+// The geometric factor of a general layout (array code 5) of electrodes on the profile line: the
+// x positions of A, B, M, N, an electrode at infinity as the marker. The factor the preparation
+// gives such a layout.
+double LineLayoutFactor(double ax, double bx, double mx, double nx);
+
 // Water layer above the electrodes: resistivity (0 = none) and thickness; the water term
 // acts only when their product is not 0.
 extern double waterResistivity;

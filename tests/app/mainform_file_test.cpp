@@ -378,8 +378,14 @@ TEST_F(FileCommandsTest, SavedDataFilesOfResistanceDataOpenToTheSameValues) {
     const std::string poleDipole = path("line.qlf");
     std::ofstream(poleDipole, std::ios::binary) << "8 0\n2 4 8 16\n1 1 2 2\n{\nP1\n0 10\nro_a 3.1 0.9 0.24 0.061\n}\n"
                                                    "{\nP2\n50 12\nro_a 2.7 0.8 * 0.05\n}\n";
+    // Electrode positions with more decimals than the file writes (M 1.375 is written 1.38).
+    const std::string finePositions = path("fine.qlf");
+    std::ofstream(finePositions, std::ios::binary)
+        << "8 0\n1.5 3 4.5 6\n0.25 0.25 0.75 1\n{\nF1\n0 10\nro_a 6.1234 1.2345 1.9876 0.8765\n}\n"
+           "{\nF2\n50 12\nro_a 5.4321 * 1.7654 0.7321\n}\n";
+    const std::map<std::string, size_t> valueCounts{{schlumberger, 9}, {poleDipole, 7}, {finePositions, 7}};
     TMainForm& f = makeForm();
-    for (const std::string& data : {schlumberger, poleDipole}) {
+    for (const auto& [data, count] : valueCounts) {
         SCOPED_TRACE(data);
         dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(data), 1});
         f.runCommand("abcToolbarButton10");
@@ -391,7 +397,7 @@ TEST_F(FileCommandsTest, SavedDataFilesOfResistanceDataOpenToTheSameValues) {
         for (const auto& [key, value] : printedKindZero(false))
             if (observed.count(key)) computed[key] = value;
         ASSERT_EQ(computed.size(), observed.size());
-        ASSERT_EQ(observed.size(), data == schlumberger ? 9u : 7u);
+        ASSERT_EQ(observed.size(), count);
         ASSERT_EQ(f.saveData(QString::fromStdString(path("obs")), 7), 1);
         ASSERT_EQ(f.saveData(QString::fromStdString(path("calc")), 2), 1);
         for (const auto& [file, expected] : {std::pair{path("obs.ves"), observed}, std::pair{path("calc.ves"), computed}}) {

@@ -3,14 +3,19 @@
 // the undo record and the engine's geometry as they were.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <stdexcept>
 
+#include "core/files/dataexport.h"
 #include "core/files/opendata.h"
 #include "core/files/projectstream.h"
 #include "core/project/engine.h"
 #include "core/project/forwardstate.h"
+#include "core/numerics/numtext.h"
 #include "core/project/lines.h"
 #include "core/settings/headless_host.h"
 #include "core/settings/settings.h"
@@ -210,6 +215,105 @@ TEST_F(ProjectOpen, AddingDataOfAnotherFrequencyOrKindIsRefused) {
         EXPECT_EQ(project.profile.stations.size(), fits.size() + 1);
         EXPECT_EQ(project.profile.frequencies, header);
         EXPECT_TRUE(host.messages.empty());
+    }
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// Resistance data (frequency 8) saved as "Observed data files" or "Calculated data files" and
+// opened again give the project's values, for layouts of every array code whose electrode
+// positions have more decimals than the file writes: the resistance written is the held value
+// over the geometric factor of the positions as written. The values agree to the last binary
+// digits of the written resistance (relative 1e-15); a factor of the project's own positions
+// would put them off by percents.
+TEST_F(ProjectOpen, ResistanceDataSavedAsStationTextOpenToTheProjectsValues) {
+    std::mt19937 rng(124);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // A random number between lo and hi with three or four decimals.
+    auto decimals = [&](double lo, double hi) {
+        const double scale = rng() % 2 ? 1000.0 : 10000.0;
+        return std::round((lo + (hi - lo) * unit(rng)) * scale) / scale;
+    };
+    auto row = [](const char* lead, const arofdoubleM& v) {
+        std::string s = lead;
+        for (double x : v) s += " " + (IsMissing(x) ? std::string("*") : FloatToShortText(x));
+        return s + "\n";
+    };
+    struct Made {
+        std::string text;
+        int code;
+    };
+    std::vector<Made> files;
+    for (int code = 0; code <= 5; ++code) {
+        for (int set = 0; set < 3; ++set) {
+            arofdoubleM sp, mn;
+            for (int j = 0; j < 4; ++j) sp.push_back(decimals(1.0, 1.9) * std::pow(2.0, j));
+            for (int j = 0; j < 4; ++j) mn.push_back(decimals(0.1, 0.45) * sp[j]);
+            std::string header = "8 " + std::to_string(code);
+            std::string table = row("", sp);
+            if (code == 1) header += " " + FloatToShortText(decimals(0.3, 0.9));
+            if (code == 3) header += " " + FloatToShortText(decimals(0.1, 0.5)) + " 0.8 0.6";
+            if (code == 4) header += " " + FloatToShortText(decimals(-30, -20)) + " 0.25 0.125 0.6 0.8";
+            if (code == 5) {
+                // A and B about the MN centre, B at infinity in every other set (pole-dipole).
+                arofdoubleM ax, bx, mx, nx;
+                for (size_t j = 0; j < sp.size(); ++j) {
+                    const double centre = decimals(-0.5, 0.5);
+                    ax.push_back(centre - sp[j]);
+                    bx.push_back(set % 2 ? NoValueMarker : centre + sp[j]);
+                    mx.push_back(centre - mn[j] / 2);
+                    nx.push_back(centre + mn[j] / 2);
+                }
+                table += row("Ax", ax) + row("Bx", bx) + row("Mx", mx) + row("Nx", nx);
+            } else if (set != 2 || code == 1) {
+                table += row("", mn);  // the third set of codes 0, 2, 3, 4 takes the default MN
+            }
+            arofdoubleM r1, r2;
+            for (int j = 0; j < 4; ++j) r1.push_back(decimals(0.01, 3.0) / std::pow(2.0, j));
+            for (int j = 0; j < 4; ++j) r2.push_back(j == 1 ? NoValueMarker : decimals(0.01, 3.0) / std::pow(2.0, j));
+            files.push_back({header + "\n" + table + "{\nS1\n10\n" + row("ro_a", r1) + "}\n{\nS2\n20\n" + row("ro_a", r2) +
+                                 row("eta_a", {1, 2, 3, 4}) + "}\n",
+                             code});
+        }
+    }
+    // Per station and spacing (as written), the kind-0 values of the project at the spacings the
+    // files hold (those with an observed value of either kind).
+    using Values = std::map<std::pair<size_t, std::string>, double>;
+    auto values = [](bool observed) {
+        Values out;
+        const ProfileData& p = project.profile;
+        for (size_t s = 0; s < p.stations.size(); ++s) {
+            const StationData& st = p.stations[s];
+            const arofdoubleM& c = (observed ? st.observed[0] : st.computed[0]).at(0);
+            for (size_t j = 0; j < p.sp.size(); ++j)
+                if (!IsMissing(c[j]) && (!IsMissing(st.observed[0][0][j]) || !IsMissing(st.observed[1][0][j])))
+                    out[{s, FloatToTextDigits(1, true, p.sp[j])}] = c[j];
+        }
+        return out;
+    };
+    for (const Made& made : files) {
+        SCOPED_TRACE(made.text);
+        for (bool observed : {true, false}) {
+            SCOPED_TRACE(observed ? "observed" : "computed");
+            ASSERT_TRUE(OpenDataFile(0, write("layout.qlf", made.text))) << (host.messages.empty() ? "" : host.messages[0]);
+            ASSERT_EQ(project.profile.stations.size(), 2u);
+            const Values held = values(observed);
+            ASSERT_EQ(held.size(), observed ? 7u : 8u);
+            const std::string saved = (dir / "saved.ves").string();
+            ASSERT_TRUE(WriteDataText(saved, project.profile, observed));
+            ASSERT_TRUE(OpenDataFile(0, saved)) << (host.messages.empty() ? "" : host.messages[0]);
+            EXPECT_EQ(project.profile.frequencies.at(0), 8);
+            const Values back = values(true);
+            ASSERT_EQ(back.size(), held.size());
+            for (const auto& [key, value] : held) {
+                ASSERT_TRUE(back.count(key)) << key.second;
+                EXPECT_NEAR(back.at(key), value, 1e-15 * std::fabs(value)) << "station " << key.first << " spacing " << key.second;
+            }
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "forward_fixtures.h"
+#include "core/numerics/numtext.h"
 #include "core/project/engine.h"
+#include "core/project/modelundo.h"
 #include "modelling/engine_registration.h"
 #include "modelling/mt1d.h"
 #include "modelling/stationcompute.h"
@@ -97,6 +99,37 @@ TEST_F(StationCompute, MisfitOnlyWhenAsked) {
     EXPECT_NEAR(st.misfit, 0.0, 1e-12);
 }
 
+// A layout of the user's own with the potential electrode M on the current electrode B gives no
+// response at that spacing: the misfit is the one of the other spacings, and a station measured
+// only there has no misfit (the marker, shown as "*"), never NaN.
+TEST_F(StationCompute, ASpacingWithoutResponseLeavesTheMisfitToTheOthers) {
+    const double X = NoValueMarker;
+    test::UseLayout({1, 2, 3, 4}, {-1, -2, -3, -4}, {1, 2, 3, 4}, {-0.25, -0.5, 3, -1}, {0.25, 0.5, 3.5, 1});
+    StationData st = Station();
+    const auto curve = [](const arofdoubleM& v) { return ararofdoubleM{v}; };
+    st.computed = {curve(arofdoubleM(4, 0.0)), curve(arofdoubleM(4, 0.0))};
+    st.weights = {test::OneCurveOf(4, 1.0), test::OneCurveOf(4, 1.0)};
+    st.hasDataKind = {true, false};
+    st.observed = {curve({50, 60, 70, 80}), curve({X, X, X, X})};
+    ComputeStation(st, false, true);
+    const arofdoubleM& x = st.computed[0][0];
+    ASSERT_TRUE(IsMissing(x[2])) << x[2];  // M on B
+    double sum = 0;
+    for (size_t j : {0u, 1u, 3u}) {
+        ASSERT_FALSE(IsMissing(x[j])) << j;
+        sum += std::fabs(st.observed[0][0][j] - x[j]) / (std::max(st.observed[0][0][j], x[j]) + 1e-10);
+    }
+    EXPECT_NEAR(st.kindMisfit[0], 100 * sum / 3, 1e-9);
+    EXPECT_NEAR(st.misfit, 100 * sum / 3, 1e-9);
+    EXPECT_EQ(FormatStationError(st), FloatToTextDigits(0, true, 100 * sum / 3));
+
+    st.observed[0] = curve({X, X, 70, X});  // measured only where nothing is computed
+    ComputeStation(st, false, true);
+    EXPECT_EQ(st.kindMisfit[0], NoValueMarker);
+    EXPECT_EQ(st.misfit, NoValueMarker);
+    EXPECT_EQ(FormatStationError(st), "*");
+}
+
 TEST_F(StationCompute, MtResponseLeavesAStationWithoutSamplesUnchanged) {
     StationData st = Station();
     ComputeStation(st, false, true);
@@ -131,9 +164,12 @@ TEST(StationMisfit, MeanRelativeDeviationInPercent) {
          100 * (1.0 / 6 + 0.5) / 3},
         // Opposite signs halve the deviation: 2 vs -2 -> 4 / 2 / 2 = 1.
         {"sign change", {false, true}, {{10}}, {{0}}, {{2, 5}}, {{-2, 5}}, M, 50, 50},
-        // Missing observed values are skipped; a computed marker is compared like any value.
+        // Missing observed values are skipped, and so are points without a computed value (the
+        // marker or NaN): the misfit is that of the points with both.
         {"missing", {true, false}, {{M, 20, std::nan("")}}, {{1, 20, 3}}, {}, {}, 0, M, 0},
-        {"computed marker", {true, false}, {{M, 20}}, {{1, M}}, {}, {}, 100 * (M - 20) / M, M, 100 * (M - 20) / M},
+        {"computed marker", {true, false}, {{10, 20}}, {{5, M}}, {}, {}, 50, M, 50},
+        {"computed NaN", {true, true}, {{10, 20}}, {{std::nan(""), 10}}, {{4, 4}}, {{2, std::nan("")}}, 50, 50, 50},
+        {"nothing computed", {true, true}, {{10, 20}}, {{M, std::nan("")}}, {{4}}, {{std::nan("")}}, M, M, M},
         // Several curves count point by point.
         {"two curves", {true, false}, {{10}, {10, 10}}, {{10}, {5, 10}}, {}, {}, 100 * 0.5 / 3, M, 100 * 0.5 / 3},
         {"no data", {false, false}, {{10}}, {{5}}, {{1}}, {{2}}, M, M, M},

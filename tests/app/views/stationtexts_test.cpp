@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "app/views/modelcommands.h"
 #include "app/views/viewrefresh.h"
 #include "core/project/layeredit.h"
+#include "core/numerics/numtext.h"
 #include "core/project/modelundo.h"
 #include "core/settings/settings.h"
 #include "modelling/engine_registration.h"
@@ -217,6 +220,36 @@ TEST_F(StationTextsTest, AFailedOpenShowsTheCurrentStationAgain) {
         EXPECT_EQ(project.currentStation, 2);
         EXPECT_EQ(shown(), before);
     }
+}
+
+// A layout of the user's own with M on B at some spacings gives no computed value there. The
+// misfit shown is that of the spacings with both values; a station measured only at such
+// spacings has no misfit and shows "*" as any station without one; none is NaN in the project.
+TEST_F(StationTextsTest, SpacingsWithoutAComputedValueLeaveTheMisfitToTheOthers) {
+    dialogs.yesNoAnswers = {false};  // a new project, not added
+    ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/m_on_b.qlf"))));
+    ASSERT_EQ(project.profile.lineStations.size(), 2u);
+    for (const StationData& s : project.profile.lineStations) {
+        EXPECT_FALSE(std::isnan(s.misfit)) << s.name;
+        EXPECT_FALSE(std::isnan(s.kindMisfit[0])) << s.name;
+    }
+    GotoStation(project, form->displayState(), 0, true);
+    const StationData& g1 = current();
+    ASSERT_EQ(g1.name, "G1");
+    double sum = 0;
+    for (size_t j : {0u, 4u}) {
+        const double o = g1.observed[0][0][j], x = g1.computed[0][0][j];
+        sum += std::fabs(o - x) / (std::max(o, x) + 1e-10);
+    }
+    const std::string expected = FloatToTextDigits(0, true, 100 * sum / 2);
+    EXPECT_EQ(shown().misfit, expected);
+    EXPECT_EQ(shown().caption, "Model table Err=" + expected + "%");
+
+    GotoStation(project, form->displayState(), 1, true);
+    ASSERT_EQ(current().name, "G2");
+    EXPECT_EQ(current().misfit, NoValueMarker);
+    EXPECT_EQ(shown().misfit, "*");
+    EXPECT_EQ(shown().caption, "Model table Err=*%");
 }
 
 }  // namespace

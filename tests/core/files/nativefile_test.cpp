@@ -441,14 +441,39 @@ TEST(DataText, OtherFrequenciesWriteTheValuesAsHeld) {
             EXPECT_EQ(text.substr(eol), golden.substr(golden.find("\r\n")));
         }
     }
-    // Frequency 8: the kind-0 values divided by the factors, the rest as held.
+    // Frequency 8: the kind-0 values as resistances that the geometric factor of the electrode
+    // positions as written (A at 0, B at infinity, M and N as the row says) turns back into the
+    // held values, whatever factors the engine holds; the other columns as held.
     ProfileData p = exportProfile();
     p.frequencies = {8, 5};
-    const std::string text = DataTextExport(p, true);
-    EXPECT_NE(text.find("\r\n1 0.50 6.1725 1.500 0 * 0.75 1.25 \r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\n2.50 0.50 6.666666666666667 * 0 * 2.25 2.75 \r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\n0.15 0 1.4 -0.250 0 * 0.13 0.17 \r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\n10 1 75 * 0 * 9.50 10.50 \r\n"), std::string::npos) << text;
+    std::string golden;
+    ASSERT_TRUE(ReadFileBytes(test::dataPath("qlf/export_observed.ves"), golden));
+    auto lines = [](const std::string& text) {
+        arofstrM out;
+        for (size_t at = 0, eol; (eol = text.find("\r\n", at)) != std::string::npos; at = eol + 2)
+            out.push_back(text.substr(at, eol - at));
+        return out;
+    };
+    const arofstrM rows = lines(DataTextExport(p, true)), goldenRows = lines(golden);
+    ASSERT_EQ(rows.size(), goldenRows.size());
+    const arofdoubleM held{12.345, 20, 7, 100, 200, 300};
+    size_t k = 0;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        arofstrM w = ParseStringList(rows[i]);
+        const arofstrM g = ParseStringList(goldenRows[i]);
+        if (w.size() != 8 || w[0] == "sp") {
+            EXPECT_EQ(rows[i], goldenRows[i]);
+            continue;
+        }
+        ASSERT_LT(k, held.size());
+        auto number = [&](size_t c) { return TextToFloatChecked(w[c], false, 0.0, 0.0); };
+        const double factor = LineLayoutFactor(number(4), number(5), number(6), number(7));
+        EXPECT_NEAR(number(2) * factor, held[k], 1e-15 * held[k]) << rows[i];
+        w[2] = g[2];
+        EXPECT_EQ(w, g) << rows[i];
+        ++k;
+    }
+    EXPECT_EQ(k, held.size());
     geomFactors = factorsBefore;
 }
 

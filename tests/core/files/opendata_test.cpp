@@ -359,20 +359,20 @@ TEST_F(OpenData, AddedResistanceDataConvertOnlyTheAddedStations) {
 
 // The program's own ".ves" export of resistance data, read back as a new project, gives the
 // project's values: the file keeps the header's frequency 8, so it must hold resistances, which
-// the read multiplies by the geometric factors once (2 x spacing here). Both the observed and
-// the computed export (the stand-in engine computes the observed values).
+// the read multiplies by the geometric factors once. The stand-in geometry here gives every
+// spacing the factor of its electrode positions on the line, as the forward engine does for a
+// layout read from a ".ves" file. Both the observed and the computed export (the stand-in engine
+// computes the observed values); they agree to the last binary digits of the written resistance.
 TEST_F(OpenData, ResistanceExportReadsBackToTheSameValues) {
+    engine().prepareElectrodeGeometry = [](const ProfileData& p) {
+        geomFactors.assign(p.sp.size(), 0.0);
+        for (size_t i = 0; i < p.sp.size(); ++i) geomFactors[i] = LineLayoutFactor(p.ax[i], p.bx[i], p.mx[i], p.nx[i]);
+    };
     const std::string dir = ::testing::TempDir();
     const std::string withMn = dir + "/resistance_mn.qlf";
     ASSERT_TRUE(WriteFileAtomic(withMn, "8 0\n1 2 3 5\n0.5 0.5 1 1\n{\nR2\n10\nro_a 5 * 7 0.3\neta_a 1 2 3 4\n}\n"));
-    struct Case {
-        std::string file;
-        std::map<double, double> values;  // spacing -> kind-0 value of the project
-    };
-    const Case cases[] = {
-        {path("resistance.qlf"), {{1, 20}, {2, 40}, {3, 60}}},
-        {withMn, {{1, 10}, {3, 42}, {5, 3}}},
-    };
+    const std::string fine = dir + "/resistance_fine.qlf";
+    ASSERT_TRUE(WriteFileAtomic(fine, "8 0\n1.5 3 4.5 6\n0.25 0.25 0.75 1\n{\nR3\n10\nro_a 0.5 0.25 0.125 0.0625\n}\n"));
     auto spacingValues = [](bool observed) {
         std::map<double, double> out;
         const ProfileData& p = project.profile;
@@ -382,11 +382,12 @@ TEST_F(OpenData, ResistanceExportReadsBackToTheSameValues) {
             if (!IsMissing(m.at(0).at(i))) out[p.sp[i]] = m[0][i];
         return out;
     };
-    for (const Case& c : cases) {
+    for (const std::string& file : {path("resistance.qlf"), withMn, fine}) {
         for (bool observed : {true, false}) {
-            SCOPED_TRACE(c.file + (observed ? " observed" : " computed"));
-            ASSERT_TRUE(OpenDataFile(0, c.file));
-            EXPECT_EQ(spacingValues(observed), c.values);
+            SCOPED_TRACE(file + (observed ? " observed" : " computed"));
+            ASSERT_TRUE(OpenDataFile(0, file));
+            const std::map<double, double> held = spacingValues(observed);
+            ASSERT_EQ(held.size(), file == path("resistance.qlf") || file == withMn ? 3u : 4u);
             const arofdoubleM eta = project.profile.stations[0].observed[1][0];
             const std::string exported = dir + "/resistance_back.ves";
             ASSERT_TRUE(WriteDataText(exported, project.profile, observed));
@@ -395,8 +396,10 @@ TEST_F(OpenData, ResistanceExportReadsBackToTheSameValues) {
             project = po{};
             ASSERT_TRUE(OpenDataFile(0, exported));
             EXPECT_EQ(project.profile.frequencies.at(0), 8);
-            EXPECT_EQ(spacingValues(true), c.values);
-            if (c.file == withMn) {
+            const std::map<double, double> back = spacingValues(true);
+            ASSERT_EQ(back.size(), held.size());
+            for (const auto& [sp, value] : held) EXPECT_NEAR(back.at(sp), value, 1e-15 * value) << sp;
+            if (file == withMn) {
                 EXPECT_EQ(project.profile.sp, (arofdoubleM{1, 3, 5}));
                 EXPECT_EQ(project.profile.stations[0].observed[1], (ararofdoubleM{{1, 3, 4}}));
             }
