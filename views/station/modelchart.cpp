@@ -637,6 +637,9 @@ void TModelChart::RefreshEditedLayer(int p, int q, int L) {
 // ---- summarised model ----
 
 void TModelChart::DrawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) {
+    // One chart of the row shows the proposal: that of the station it was made for.
+    for (int i = 0; i < 2; ++i)
+        if (TModelChart* c = linked(i)) c->ClearSummaryOverlay();
     summaryValues = values;
     summaryThicknesses = thicknesses;
     replot(rpQueuedReplot);
