@@ -61,6 +61,20 @@ private:
     int32_t style_;
 };
 
+// The undo record as it was before a run, given back when the run ends (also by an exception):
+// each trial inversion records the station, and with "Calc" that record would hold the
+// substituted data in place of the measured ones. The trials are no steps of the user's work.
+class KeptUndoRecord {
+public:
+    KeptUndoRecord() : record_(project.undoRecord) {}
+    ~KeptUndoRecord() { project.undoRecord = std::move(record_); }
+    KeptUndoRecord(const KeptUndoRecord&) = delete;
+    KeptUndoRecord& operator=(const KeptUndoRecord&) = delete;
+
+private:
+    undo record_;
+};
+
 void AddEquivalentModel(const StationData& s, int kind, arararofdoubleM& models, arofdoubleM& misfits) {
     models.push_back(ararofdoubleM{s.params[static_cast<size_t>(kind)], s.thickness});
     misfits.push_back(s.misfit);
@@ -84,6 +98,7 @@ void RunEquivalence(int stationIndex, int kind, arararofdoubleM& models, double 
     };
 
     const RunSettings settings;
+    const KeptUndoRecord undoRecord;
     StationData s = stations[static_cast<size_t>(stationIndex)];
     const StartModel start(s);
     const size_t k = static_cast<size_t>(kind);

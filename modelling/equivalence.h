@@ -30,7 +30,8 @@ struct EquivalenceFamily {
 // The family of station `stationIndex` of the line for parameter kind `kind` (0 or 1) and misfit
 // threshold u (percent). During the run maxiter is 5, the style "Standart" and the 1.5D terms off
 // (the previous values come back at the end) and views are not refreshed. The station of the
-// line ends the run with its own model and that model's response (MT included).
+// line ends the run with its own model and that model's response (MT included); the undo
+// record is left as it was (the trials add no steps).
 void RunEquivalence(int stationIndex, int kind, arararofdoubleM& models, double threshold, arofdoubleM& misfits,
                     const StationInverter& invert = {});
 void RunEquivalence(int stationIndex, int kind, double threshold, EquivalenceFamily& family,

@@ -266,6 +266,8 @@ void LayerSummaryWindow::open() {
 }
 
 void LayerSummaryWindow::closed() {
+    // The proposal is not drawn any longer than the window is open.
+    if (onSummary) onSummary(ararofdoubleM(), arofdoubleM());
     PushUndo(project.undoRecord);
     host().updateStationViews(project.currentStation, StationViewUpdate{true, false, true, false});
 }

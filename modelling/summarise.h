@@ -60,7 +60,8 @@ struct LayerSummaryWindow {
     std::string thresholdText;  // the edit box
     int comboItem = -1;         // the parameter kind box; -1 no selection
     bool applyEnabled = false;
-    // Called with every new proposal (values of both kinds per layer, thicknesses).
+    // Called with every new proposal (values of both kinds per layer, thicknesses), and with an
+    // empty one when the window has closed.
     std::function<void(const ararofdoubleM& values, const arofdoubleM& thicknesses)> onSummary;
 
     // Opening from the model table: copies the current station, selects item 0 when nothing is

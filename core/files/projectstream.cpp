@@ -701,8 +701,11 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
         error = "Error in project file: " + bad;
         return StreamReadResult::Failed;
     }
-    if (x.profile.lines.empty()) x.profile.lineStations.shareWith(x.profile.stations);
-    else x.profile.lineStations = x.profile.stations;
+    // The ranges the file does not hold are derived from the data of every station before a
+    // line takes its copies.
+    x.profile.lineStations.shareWith(x.profile.stations);
+    DeriveDisplayRanges(x.profile);
+    if (!x.profile.lines.empty()) x.profile.lineStations = x.profile.stations;
     // The electrode geometry of the new profile is prepared before anything is replaced (a
     // profile without spacings needs none). When it cannot be prepared, the engine gets the
     // geometry of the loaded profile back and nothing else has changed.
@@ -717,6 +720,8 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
         }
     }
     state.profile = std::move(x.profile);
+    // A line shown sets it anew; a project without lines is measured from its highest station.
+    lineTopElevation = state.profile.maxZ;
     ApplySettings(x.settings);
     boreholes = std::move(x.boreholes);
     topographyPoints = std::move(x.topography);

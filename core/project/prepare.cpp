@@ -123,6 +123,56 @@ void ComputeDataAxisRanges(StationData& s) {
     }
 }
 
+void DeriveDisplayRanges(ProfileData& p) {
+    auto& w = p.lineStations.items();
+    for (StationData& s : w) {
+        s.spacingRange = {1e10, -1e10};
+        s.stationSpacingRange = {1e10, -1e10};
+        s.secondSpacingRange = {1e10, -1e10};
+        for (int k = 0; k < 2; ++k) {
+            const arofdoubleM* c = firstCurve(s.observed[k]);
+            if (!c) continue;
+            for (size_t i = 0; i < c->size() && i < p.sp.size() && i < s.spacings.size(); ++i) {
+                if (IsMissing((*c)[i])) continue;
+                if (p.sp[i] < s.spacingRange[0]) {
+                    s.spacingRange[0] = p.sp[i];
+                    s.stationSpacingRange[0] = s.spacings[i];
+                }
+                if (p.sp[i] > s.spacingRange[1]) {
+                    s.spacingRange[1] = p.sp[i];
+                    s.stationSpacingRange[1] = s.spacings[i];
+                }
+            }
+        }
+    }
+
+    for (StationData& s : w) ComputeDataAxisRanges(s);
+
+    for (int k = 0; k < 2; ++k) {
+        if (!w.empty() && w[0].hasDataKind[k]) {
+            p.smallestPositive[k] = w[0].positiveRange[k][0];
+            p.largestPositive[k] = w[0].positiveRange[k][1];
+            p.nearestNegative[k] = w[0].negativeRange[k][0];
+            p.farthestNegative[k] = w[0].negativeRange[k][1];
+        } else {
+            p.smallestPositive[k] = -1e10;
+            p.largestPositive[k] = -1e10;
+            p.nearestNegative[k] = 1e10;
+            p.farthestNegative[k] = 1e10;
+        }
+        for (size_t i = 1; i < w.size(); ++i) {
+            const StationData& s = w[i];
+            if (!s.hasDataKind[k]) continue;
+            const double sp = s.positiveRange[k][0], lp = s.positiveRange[k][1];
+            const double nn = s.negativeRange[k][0], fn = s.negativeRange[k][1];
+            if (sp > 0.0 && (sp < p.smallestPositive[k] || p.smallestPositive[k] < 0.0)) p.smallestPositive[k] = sp;
+            if (lp > 0.0 && lp > p.largestPositive[k]) p.largestPositive[k] = lp;
+            if (nn < 0.0 && (nn > p.nearestNegative[k] || p.nearestNegative[k] > 0.0)) p.nearestNegative[k] = nn;
+            if (fn < 0.0 && fn < p.farthestNegative[k]) p.farthestNegative[k] = fn;
+        }
+    }
+}
+
 bool HoldsResistanceData(const ProfileData& p) {
     const bool emSounding = p.frequencies.size() > 1 && p.frequencies[1] == 100.0;
     return !p.frequencies.empty() && p.frequencies[0] == 8.0 && !emSounding;
@@ -192,53 +242,8 @@ void PrepareProject(ProfileData& p) {
     if (topographyPoints.size() >= 2)
         for (complex& pt : topographyPoints) pt.im = p.maxZ - pt.im;
 
-    for (StationData& s : w) {
-        s.elevation = p.maxZ - s.z;
-        s.spacingRange = {1e10, -1e10};
-        s.stationSpacingRange = {1e10, -1e10};
-        s.secondSpacingRange = {1e10, -1e10};
-        for (int k = 0; k < 2; ++k) {
-            const arofdoubleM* c = firstCurve(s.observed[k]);
-            if (!c) continue;
-            for (size_t i = 0; i < c->size() && i < p.sp.size(); ++i) {
-                if (IsMissing((*c)[i])) continue;
-                if (p.sp[i] < s.spacingRange[0]) {
-                    s.spacingRange[0] = p.sp[i];
-                    s.stationSpacingRange[0] = s.spacings[i];
-                }
-                if (p.sp[i] > s.spacingRange[1]) {
-                    s.spacingRange[1] = p.sp[i];
-                    s.stationSpacingRange[1] = s.spacings[i];
-                }
-            }
-        }
-    }
-
-    for (StationData& s : w) ComputeDataAxisRanges(s);
-
-    for (int k = 0; k < 2; ++k) {
-        if (!w.empty() && w[0].hasDataKind[k]) {
-            p.smallestPositive[k] = w[0].positiveRange[k][0];
-            p.largestPositive[k] = w[0].positiveRange[k][1];
-            p.nearestNegative[k] = w[0].negativeRange[k][0];
-            p.farthestNegative[k] = w[0].negativeRange[k][1];
-        } else {
-            p.smallestPositive[k] = -1e10;
-            p.largestPositive[k] = -1e10;
-            p.nearestNegative[k] = 1e10;
-            p.farthestNegative[k] = 1e10;
-        }
-        for (size_t i = 1; i < w.size(); ++i) {
-            const StationData& s = w[i];
-            if (!s.hasDataKind[k]) continue;
-            const double sp = s.positiveRange[k][0], lp = s.positiveRange[k][1];
-            const double nn = s.negativeRange[k][0], fn = s.negativeRange[k][1];
-            if (sp > 0.0 && (sp < p.smallestPositive[k] || p.smallestPositive[k] < 0.0)) p.smallestPositive[k] = sp;
-            if (lp > 0.0 && lp > p.largestPositive[k]) p.largestPositive[k] = lp;
-            if (nn < 0.0 && (nn > p.nearestNegative[k] || p.nearestNegative[k] > 0.0)) p.nearestNegative[k] = nn;
-            if (fn < 0.0 && fn < p.farthestNegative[k]) p.farthestNegative[k] = fn;
-        }
-    }
+    for (StationData& s : w) s.elevation = p.maxZ - s.z;
+    DeriveDisplayRanges(p);
 
     EnginePrepareElectrodeGeometry(p);
 

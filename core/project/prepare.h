@@ -22,6 +22,12 @@ bool HoldsResistanceData(const ProfileData& profile);
 // the bi-logarithmic display axis (low, high) and its threshold.
 void ComputeDataAxisRanges(StationData& station);
 
+// What the display and the analyses derive from the working stations' data and the project
+// does not store: each station's spacing extents and data axis ranges (ComputeDataAxisRanges),
+// and the project's value extremes per data kind. Run after a data read (by the preparation)
+// and after a project file is read.
+void DeriveDisplayRanges(ProfileData& profile);
+
 // Index of the first element of values within tolerance of x (strictly); when none, x is
 // appended and its index returned.
 int AddUniqueValue(arofdoubleM& values, double tolerance, double x);

@@ -2,11 +2,14 @@
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "ui/chart/chartglobals.h"
+#include "ui/chart/charttools.h"
 #include "ui/chart/markstip.h"
 #include "ui/chart/printpreview.h"
 #include "ui/modal.h"
@@ -54,6 +57,18 @@ void applySlotAxis(const DisplayState& display, ChartAxis* a, int slot) {
     a->cornerTitlePos = slot == 0 ? 4 : 3;
 }
 
+// Draws what the chart's own routine paints, after the series.
+class PaintAfterSeriesTool : public ChartTool {
+public:
+    explicit PaintAfterSeriesTool(std::function<void(QPainter&)> paint) : paint_(std::move(paint)) {}
+    void draw(QPainter& painter) override {
+        if (paint_) paint_(painter);
+    }
+
+private:
+    std::function<void(QPainter&)> paint_;
+};
+
 QString parameterCaption(int i) {
     if (!parameterCaptions[i].empty()) return qs(parameterCaptions[i]);
     return qs(MessageText(103 + i));
@@ -82,6 +97,7 @@ TModelChart::TModelChart(DisplayState& display, QWidget* parent) : Chart(parent)
     marksTip = new MarksTipTool;
     marksTip->onGetText = [this](ChartSeries* s, int i) { return GetMarksTipText(s, i); };
     addTool(marksTip);
+    addTool(new PaintAfterSeriesTool([this](QPainter& p) { PaintSummaryOverlay(p); }));
     CreateBoreholeStrip();
     labelStyle = 2;
     resize(783, 324);
@@ -428,6 +444,7 @@ void TModelChart::ensureStationShown() {
 }
 
 void TModelChart::stationChanged(int s) {
+    ClearSummaryOverlay();
     const StationData* st = shownStation();
     if (!st) return;
     seriesStation_ = s;
@@ -541,6 +558,7 @@ void TModelChart::FillComputed(int kind, bool) {
 
 void TModelChart::FillModelSeries(int p, bool clear) {
     ensureStationShown();
+    ClearSummaryOverlay();
     const StationData* st = shownStation();
     for (int slot = 0; slot < 2; ++slot) {
         if (display_.modelChartKinds[slot] != p || !validKind(p)) continue;
@@ -581,6 +599,7 @@ void TModelChart::FillModelSeries(int p, bool clear) {
 }
 
 void TModelChart::RefreshEditedLayer(int p, int q, int L) {
+    ClearSummaryOverlay();
     const StationData* st = shownStation();
     if (!st || !validKind(p) || !st->hasParamKind[p]) return;
     const double elev = st->elevation;
@@ -613,6 +632,54 @@ void TModelChart::RefreshEditedLayer(int p, int q, int L) {
         }
     }
     replot(rpQueuedReplot);
+}
+
+// ---- summarised model ----
+
+void TModelChart::DrawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) {
+    // One chart of the row shows the proposal: that of the station it was made for.
+    for (int i = 0; i < 2; ++i)
+        if (TModelChart* c = linked(i)) c->ClearSummaryOverlay();
+    summaryValues = values;
+    summaryThicknesses = thicknesses;
+    replot(rpQueuedReplot);
+}
+
+void TModelChart::ClearSummaryOverlay() {
+    if (summaryValues.empty() && summaryThicknesses.empty()) return;
+    summaryValues.clear();
+    summaryThicknesses.clear();
+    replot(rpQueuedReplot);
+}
+
+void TModelChart::PaintSummaryOverlay(QPainter& painter) const {
+    const size_t groups = summaryThicknesses.size() + 1;
+    const QRect r = plotRect();
+    if (r.width() <= 0) return;
+    auto finite = [](double v) { return std::isfinite(v); };
+    painter.save();
+    painter.setClipRect(r);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 1));
+    for (int slot = 0; slot < 2; ++slot) {
+        const int p = display_.modelChartKinds[slot];
+        if (!modelSeries[slot] || !validKind(p) || static_cast<size_t>(p) >= summaryValues.size()) continue;
+        const arofdoubleM& v = summaryValues[static_cast<size_t>(p)];
+        if (v.size() != groups) continue;
+        const ChartAxis* axis = slotAxis(slot);
+        double x = r.left(), depth = 0.0;
+        for (size_t h = 0; h + 1 < groups; ++h) {
+            depth += summaryThicknesses[h];
+            const double xEnd = bottomAxis()->valueToPixel(depth);
+            const double y = axis->valueToPixel(v[h]), yNext = axis->valueToPixel(v[h + 1]);
+            if (finite(xEnd) && finite(y)) painter.drawLine(QPointF(x, y), QPointF(xEnd, y));
+            if (finite(xEnd) && finite(y) && finite(yNext)) painter.drawLine(QPointF(xEnd, y), QPointF(xEnd, yNext));
+            if (finite(xEnd)) x = xEnd;
+        }
+        const double y = axis->valueToPixel(v.back());
+        if (finite(y)) painter.drawLine(QPointF(x, y), QPointF(r.right(), y));
+    }
+    painter.restore();
 }
 
 void TModelChart::MarkModelLayer(int p, int L) {

@@ -92,8 +92,18 @@ public:
     void SyncLinkedCharts() override;
     void SetEqualScale(bool on) override;
     bool DepthRange(double& minimum, double& maximum) const override;
+    void DrawSummaryOverlay(const ararofdoubleM& values, const arofdoubleM& thicknesses) override;
     std::string statusText() const override { return statusLine.toStdString(); }
     QString statusText(QPointF) const override { return statusLine; }
+
+    // The summarised model drawn over the staircases (values of both parameters per layer and
+    // the thicknesses; none when empty). It goes with the next refresh of the chart's model or
+    // station.
+    ararofdoubleM summaryValues;
+    arofdoubleM summaryThicknesses;
+    void ClearSummaryOverlay();
+    // The black staircases of the summarised model, in the chart's pixels (drawn after the series).
+    void PaintSummaryOverlay(QPainter& painter) const;
 
     void CopyLooksTo(TModelChart& target) const;
     void SetupAxesForKinds();
