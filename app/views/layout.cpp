@@ -37,12 +37,67 @@ int windowState(const QMdiSubWindow* w) {
     return 0;
 }
 
-void applyWindowState(QMdiSubWindow* w, int state) {
-    switch (state) {
-        case 1: w->showMinimized(); break;
-        case 2: w->showMaximized(); break;
-        default: w->showNormal(); break;
+bool isNormal(const QMdiSubWindow* w) { return !w->isMinimized() && !w->isMaximized(); }
+
+// The bounds a window has in normal state, kept while it is minimised or maximised. The MDI
+// window keeps them to itself, and making it normal to read them is no way: a window made
+// normal while another is maximised is maximised in its place.
+constexpr char normalBoundsProperty[] = "normalBounds";
+
+class NormalBoundsKeeper : public QObject {
+public:
+    explicit NormalBoundsKeeper(QMdiSubWindow* w) : QObject(w), window_(w) {
+        w->setProperty(normalBoundsProperty, w->geometry());
+        w->installEventFilter(this);
     }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A change of state sets the new state before the window takes its new geometry.
+        const QEvent::Type t = event->type();
+        if (watched == window_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) && isNormal(window_))
+            window_->setProperty(normalBoundsProperty, window_->geometry());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMdiSubWindow* window_;
+};
+
+QRect normalBounds(const QMdiSubWindow* w) {
+    const QVariant kept = w->property(normalBoundsProperty);
+    return isNormal(w) || !kept.isValid() ? w->geometry() : kept.toRect();
+}
+
+// The table window first, then the profile windows in their order.
+std::vector<QMdiSubWindow*> layoutWindows() {
+    std::vector<QMdiSubWindow*> windows;
+    if (tableForm != nullptr) windows.push_back(tableForm);
+    windows.insert(windows.end(), plotWindows.begin(), plotWindows.end());
+    return windows;
+}
+
+// Every window of the layout in normal state, each at its own normal bounds: the maximised
+// first, so that none is made normal while another is still maximised.
+void makeWindowsNormal(const std::vector<QMdiSubWindow*>& windows) {
+    for (QMdiSubWindow* w : windows)
+        if (w->isMaximized()) w->showNormal();
+    for (QMdiSubWindow* w : windows)
+        if (w->isMinimized()) w->showNormal();
+}
+
+// States (0 normal, 1 minimised, 2 maximised) given to windows that are all normal: the
+// minimised first, the maximised last, which the MDI area would otherwise make normal again
+// (it keeps one window maximised, the active one). Where nothing is maximised, the model table
+// stands in front of the profile windows it overlaps.
+void applyWindowStates(const std::vector<QMdiSubWindow*>& windows, const std::vector<int>& states) {
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (states[i] == 1) windows[i]->showMinimized();
+    bool maximised = false;
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (states[i] == 2) {
+            windows[i]->showMaximized();
+            maximised = true;
+        }
+    if (!maximised && tableForm != nullptr && isNormal(tableForm)) tableForm->raise();
 }
 
 void releaseLayout() {
@@ -61,6 +116,7 @@ void releaseLayout() {
 }
 
 void addWindow(QMdiSubWindow* w) {
+    new NormalBoundsKeeper(w);
     if (area) area->addSubWindow(w);
     w->show();
 }
@@ -246,29 +302,25 @@ void SaveWindowLayout() {
     IniFile::Batch batch(ini);
     const std::string section = programName;
     const std::string s = "Style" + std::to_string(builtStyle);
+    // Each window's own state and its normal bounds, whatever the states of the others; the
+    // windows stay as they are.
+    const auto writePlace = [&](const std::string& key, const char* left, const char* top, const char* width,
+                                const char* height, const QMdiSubWindow* w) {
+        const QRect g = normalBounds(w);
+        ini.writeInteger(section, key + left, g.left());
+        ini.writeInteger(section, key + top, g.top());
+        ini.writeInteger(section, key + width, g.width());
+        ini.writeInteger(section, key + height, g.height());
+    };
     ini.writeString(section, s, "Present");
-    if (tableForm != nullptr) {
-        ini.writeInteger(section, s + "WindowState", windowState(tableForm));
-        if (windowState(tableForm) != 0) tableForm->showNormal();
-    }
+    if (tableForm != nullptr) ini.writeInteger(section, s + "WindowState", windowState(tableForm));
     ini.writeInteger(section, s + "NumbWin", static_cast<int32_t>(plotWindows.size()) - 1);
-    if (tableForm != nullptr) {
-        const QRect g = tableForm->geometry();
-        ini.writeInteger(section, s + "Tableleft", g.left());
-        ini.writeInteger(section, s + "Tabletop", g.top());
-        ini.writeInteger(section, s + "Tablewidth", g.width());
-        ini.writeInteger(section, s + "Tableheight", g.height());
-    }
+    if (tableForm != nullptr) writePlace(s, "Tableleft", "Tabletop", "Tablewidth", "Tableheight", tableForm);
     for (size_t i = 0; i < plotWindows.size(); ++i) {
-        TThreeWindow* w = plotWindows[i];
+        const TThreeWindow* w = plotWindows[i];
         const std::string k = s + "Window" + std::to_string(i);
         ini.writeInteger(section, k + "WindowState", windowState(w));
-        if (windowState(w) != 0) w->showNormal();
-        const QRect g = w->geometry();
-        ini.writeInteger(section, k + "left", g.left());
-        ini.writeInteger(section, k + "top", g.top());
-        ini.writeInteger(section, k + "width", g.width());
-        ini.writeInteger(section, k + "height", g.height());
+        writePlace(k, "left", "top", "width", "height", w);
         ini.writeInteger(section, k + "orientation", w->orientation);
         ini.writeInteger(section, k + "Number", w->visibleCount);
         ini.writeInteger(section, k + "Orientation", w->orientation);
@@ -282,43 +334,48 @@ bool LoadWindowLayout() {
     const std::string s = "Style" + std::to_string(ProgramStyle);
     if (ini.readString(section, s, "") != "Present") return false;
     if (ini.readInteger(section, s + "NumbWin", 0) != static_cast<int32_t>(plotWindows.size()) - 1) return false;
+    // The stored bounds are the normal ones: every window is made normal before they are set,
+    // and takes its stored state once all are placed.
+    const std::vector<QMdiSubWindow*> windows = layoutWindows();
+    std::vector<int> states;
+    for (const QMdiSubWindow* w : windows) states.push_back(windowState(w));
+    makeWindowsNormal(windows);
+    const auto readPlace = [&](const std::string& key, const char* left, const char* top, const char* width,
+                               const char* height, QMdiSubWindow* w) {
+        const QRect g = w->geometry();
+        w->setGeometry(ini.readInteger(section, key + left, g.left()), ini.readInteger(section, key + top, g.top()),
+                       ini.readInteger(section, key + width, g.width()),
+                       ini.readInteger(section, key + height, g.height()));
+    };
+    size_t next = 0;
     if (tableForm != nullptr) {
-        const int state = windowState(tableForm);
-        if (state != 0) tableForm->showNormal();
-        const QRect g = tableForm->geometry();
-        tableForm->setGeometry(ini.readInteger(section, s + "Tableleft", g.left()),
-                               ini.readInteger(section, s + "Tabletop", g.top()),
-                               ini.readInteger(section, s + "Tablewidth", g.width()),
-                               ini.readInteger(section, s + "Tableheight", g.height()));
-        applyWindowState(tableForm, ini.readInteger(section, s + "WindowState", state));
+        readPlace(s, "Tableleft", "Tabletop", "Tablewidth", "Tableheight", tableForm);
+        states[next] = ini.readInteger(section, s + "WindowState", states[next]);
+        ++next;
     }
-    for (size_t i = 0; i < plotWindows.size(); ++i) {
+    for (size_t i = 0; i < plotWindows.size(); ++i, ++next) {
         TThreeWindow* w = plotWindows[i];
         const std::string k = s + "Window" + std::to_string(i);
-        const int state = windowState(w);
-        if (state != 0) w->showNormal();  // the stored bounds are the normal ones
-        const QRect g = w->geometry();
-        w->setGeometry(ini.readInteger(section, k + "left", g.left()), ini.readInteger(section, k + "top", g.top()),
-                       ini.readInteger(section, k + "width", g.width()),
-                       ini.readInteger(section, k + "height", g.height()));
+        readPlace(k, "left", "top", "width", "height", w);
         const int stored = ini.readInteger(section, k + "orientation", 0);
         const int o = stored == 1 ? 1 : 0;
         w->ArrangePanes(o);
-        applyWindowState(w, ini.readInteger(section, k + "WindowState", state));
+        states[next] = ini.readInteger(section, k + "WindowState", states[next]);
         const int number = ini.readInteger(section, k + "Number", w->visibleCount);
         if (number >= 1 && number <= 3) w->visibleCount = number;
         const int orientation = ini.readInteger(section, k + "Orientation", w->orientation);
         if (orientation == 0 || orientation == 1) w->orientation = orientation;
     }
+    applyWindowStates(windows, states);
     return true;
 }
 
 void TileWindows(int mode) {
     WindowTileMode = mode;
     if (plotWindows.empty()) return;
+    makeWindowsNormal(layoutWindows());
     std::vector<int> roles, paneCounts;
     for (TThreeWindow* w : plotWindows) {
-        w->showNormal();
         roles.push_back(w->role);
         paneCounts.push_back(static_cast<int>(w->paneHosts.size()));
     }
@@ -331,10 +388,7 @@ void TileWindows(int mode) {
         plotWindows[i]->setGeometry(t.windows[i]);
         plotWindows[i]->ArrangePanes(t.arrangement[i]);
     }
-    if (tableForm != nullptr) {
-        tableForm->showNormal();
-        tableForm->setGeometry(t.table);
-    }
+    if (tableForm != nullptr) tableForm->setGeometry(t.table);
 }
 
 void InstallLayout(TMainForm* mainForm) {

@@ -345,6 +345,150 @@ std::vector<QRect> placesOfLayout() {
     return r;
 }
 
+// The model table, then the profile windows in their order.
+std::vector<QMdiSubWindow*> tableThenWindows() {
+    std::vector<QMdiSubWindow*> r{tableForm};
+    r.insert(r.end(), plotWindows.begin(), plotWindows.end());
+    return r;
+}
+
+int stateOf(const QMdiSubWindow* w) { return w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0; }
+
+// Whatever the states of the others, every window is stored with its own state and its normal
+// bounds, and comes back so: a window made normal while another is maximised is maximised by
+// the MDI area, and the maximised one made normal.
+TEST_F(Layouts, EveryWindowKeepsItsOwnStateAndNormalBoundsOverASwitchAndAnExit) {
+    struct Case {
+        const char* name;
+        int style;
+        bool exit;                // stored at Exit, else by a switch to another layout
+        std::vector<int> states;  // the table, then the profile windows: 0 normal, 1 minimised, 2 maximised
+    };
+    const Case cases[] = {
+        {"Standart: the second section minimised, the editor maximised; switch", 0, false, {0, 0, 1, 2}},
+        {"Interpretation: the section minimised, the graphics maximised; Exit", 3, true, {0, 1, 0, 2}},
+        {"User: the table minimised, the editor maximised; switch", 2, false, {1, 0, 2}},
+        {"Interpretation: the editor maximised, the graphics minimised; Exit", 3, true, {0, 0, 2, 1}},
+        {"Profile: the table maximised, both sections minimised; Exit", 1, true, {2, 1, 1, 0}},
+    };
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    // The program started anew, on the line of five stations.
+    const auto start = [&] {
+        plotWindowsCleanup();
+        form.reset();
+        form = std::make_unique<TMainForm>();
+        form->resize(1280, 900);
+        form->show();
+        profile(5, true, true);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(SettingsFilePath());
+        start();
+        CreateLayout(formDisplay(), c.style);
+        std::vector<QMdiSubWindow*> windows = tableThenWindows();
+        ASSERT_EQ(windows.size(), c.states.size());
+        std::vector<QRect> normal;
+        for (size_t i = 0; i < windows.size(); ++i) {
+            const int k = static_cast<int>(i);
+            normal.push_back(QRect(20 + 40 * k, 30 + 35 * k, 300 + 10 * k, 200 + 10 * k));
+            windows[i]->setGeometry(normal.back());
+        }
+        for (size_t i = 0; i < windows.size(); ++i)
+            if (c.states[i] == 1) windows[i]->showMinimized();
+        for (size_t i = 0; i < windows.size(); ++i)
+            if (c.states[i] == 2) windows[i]->showMaximized();
+        QCoreApplication::processEvents();
+        for (size_t i = 0; i < windows.size(); ++i) ASSERT_EQ(stateOf(windows[i]), c.states[i]) << i;
+
+        if (c.exit) {
+            dialogs.yesNoCancelAnswers = {YesNoCancel::No};
+            ASSERT_TRUE(form->close());
+        } else {
+            CreateLayout(formDisplay(), c.style == 0 ? 2 : 0);
+        }
+        const std::string s = "Style" + std::to_string(c.style);
+        {
+            IniFile f = ini();
+            for (size_t i = 0; i < windows.size(); ++i) {
+                SCOPED_TRACE(i);
+                const std::string w = i == 0 ? s : s + "Window" + std::to_string(i - 1);
+                const std::string b = i == 0 ? s + "Table" : w;
+                EXPECT_EQ(f.readInteger("QuorIP1D", w + "WindowState", -5), c.states[i]);
+                EXPECT_EQ(QRect(f.readInteger("QuorIP1D", b + "left", -5), f.readInteger("QuorIP1D", b + "top", -5),
+                                f.readInteger("QuorIP1D", b + "width", -5), f.readInteger("QuorIP1D", b + "height", -5)),
+                          normal[i]);
+            }
+        }
+
+        // Built again: each window in its state, and made normal, at its bounds.
+        if (c.exit) start();
+        CreateLayout(formDisplay(), c.style);
+        QCoreApplication::processEvents();
+        windows = tableThenWindows();
+        ASSERT_EQ(windows.size(), c.states.size());
+        for (size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(stateOf(windows[i]), c.states[i]) << i;
+        for (QMdiSubWindow* w : windows)
+            if (w->isMaximized()) w->showNormal();
+        for (QMdiSubWindow* w : windows)
+            if (w->isMinimized()) w->showNormal();
+        for (size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(windows[i]->geometry(), normal[i]) << i;
+    }
+}
+
+// Tiling makes every window normal at its tiled place, a minimised one before a maximised one
+// too.
+TEST_F(Layouts, TilingPlacesAMinimisedWindowBeforeAMaximisedOneNormal) {
+    profile(5, true, true);
+    CreateLayout(formDisplay(), 0);
+    ASSERT_EQ(plotWindows.size(), 3u);
+    plotWindows[1]->showMinimized();
+    plotWindows[2]->showMaximized();
+    form->action("Standartstyle1")->trigger();  // "Tile vertical"
+    const QWidget* vp = form->mdiArea()->viewport();
+    const TileResult t = TileWindowRects({0, 0, 1}, {2, 2, 3}, 1, vp->width(), vp->height(), 0);
+    ASSERT_TRUE(t.ok);
+    std::vector<QRect> tiled = t.windows;
+    tiled.push_back(t.table);
+    EXPECT_EQ(placesOfLayout(), tiled);
+    for (QMdiSubWindow* w : tableThenWindows()) EXPECT_EQ(stateOf(w), 0);
+}
+
+// The model table left over a profile window comes back in front of it; a maximised window
+// stays in front of all.
+TEST_F(Layouts, ARestoredTableStandsInFrontOfTheProfileWindowsItOverlaps) {
+    struct Case {
+        const char* name;
+        int style;
+        int maximised;  // the profile window left maximised, -1 none
+    };
+    const Case cases[] = {{"Standart", 0, -1}, {"Interpretation", 3, -1}, {"User, the editor maximised", 2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plotWindowsCleanup();
+        std::filesystem::remove(SettingsFilePath());
+        profile(5, true, true);
+        CreateLayout(formDisplay(), c.style);
+        for (TThreeWindow* w : plotWindows) w->setGeometry(0, 0, 600, 400);
+        tableForm->setGeometry(300, 200, 400, 250);
+        form->mdiArea()->setActiveSubWindow(tableForm);
+        if (c.maximised >= 0) plotWindows[static_cast<size_t>(c.maximised)]->showMaximized();
+        QCoreApplication::processEvents();
+        CreateLayout(formDisplay(), c.style);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tableForm->geometry().intersects(plotWindows[0]->geometry()) || c.maximised >= 0);
+        const QList<QMdiSubWindow*> stack = form->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        ASSERT_FALSE(stack.isEmpty());
+        if (c.maximised < 0) {
+            EXPECT_EQ(stack.back(), tableForm);
+        } else {
+            EXPECT_EQ(stack.back(), plotWindows[static_cast<size_t>(c.maximised)]);
+            EXPECT_TRUE(stack.back()->isMaximized());
+        }
+    }
+}
+
 // The main window changes size after the layout was built, as a window manager maximising it
 // after it was shown does.
 QSize resizeMainWindow(TMainForm& form, QSize size) {
