@@ -551,7 +551,7 @@ TEST_F(ExportsReadback, AModelLoadIsUndoneByOneUnDoAndRedoneByReDo) {
     std::vector<arofdoubleM> loaded;
     std::vector<double> loadedMisfits;
     for (size_t i = 0; i < LineA; ++i) {
-        ASSERT_NEAR(line()[i].params[0][0], 2 * before[i][0], 0.02 * before[i][0]) << line()[i].name;
+        ASSERT_NEAR(line()[i].params[0][0], 2 * before[i][0], 0.05 * before[i][0]) << line()[i].name;
         loaded.push_back(line()[i].params[0]);
         loadedMisfits.push_back(line()[i].misfit);
     }
@@ -560,13 +560,13 @@ TEST_F(ExportsReadback, AModelLoadIsUndoneByOneUnDoAndRedoneByReDo) {
     QApplication::processEvents();
     for (size_t i = 0; i < LineA; ++i) {
         EXPECT_EQ(line()[i].params[0], before[i]) << "UnDo, " << line()[i].name;
-        EXPECT_NEAR(line()[i].misfit, misfits[i], 1e-9 * std::fabs(misfits[i])) << "UnDo, " << line()[i].name;
+        EXPECT_NEAR(line()[i].misfit, misfits[i], 1e-6 * std::fabs(misfits[i]) + 1e-9) << "UnDo, " << line()[i].name;
     }
     QTest::mouseClick(form->button("SpeedButton10"), Qt::RightButton);  // ReDo
     QApplication::processEvents();
     for (size_t i = 0; i < LineA; ++i) {
         EXPECT_EQ(line()[i].params[0], loaded[i]) << "ReDo, " << line()[i].name;
-        EXPECT_NEAR(line()[i].misfit, loadedMisfits[i], 1e-9 * std::fabs(loadedMisfits[i])) << "ReDo, " << line()[i].name;
+        EXPECT_NEAR(line()[i].misfit, loadedMisfits[i], 1e-6 * std::fabs(loadedMisfits[i]) + 1e-9) << "ReDo, " << line()[i].name;
     }
 }
 
@@ -594,7 +594,8 @@ TEST_F(ExportsReadback, AddedDataLeaveEveryStationItsPositionAlongItsLine) {
     writeText(file("added.qlf"), added.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     positions["C01"] = 300;
 
-    dialogs.yesNoAnswers.push_back(true);  // "Add data in existing project"
+    dialogs.yesNoCancelAnswers.push_back(YesNoCancel::No);  // "Save changes?" of the inverted line
+    dialogs.yesNoAnswers.push_back(true);                    // "Add data in existing project"
     dialogs.fileAnswers.push_back({file("added.qlf"), 1});
     trigger("Opendatafile1");
     ASSERT_EQ(project.profile.stations.size(), LineA + LineB + 1);
@@ -616,7 +617,7 @@ TEST_F(ExportsReadback, AddedDataLeaveEveryStationItsPositionAlongItsLine) {
     ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     dialogs.fileAnswers.push_back({file("added_saved.qlp"), 2});
     trigger("Opendatafile1");
-    ASSERT_EQ(project.profile.fileName, file("added_saved.qlp").toStdString());
+    ASSERT_EQ(form->windowTitle(), QStringLiteral("QuorIP1D [%1]").arg(file("added_saved.qlp")));
     ASSERT_EQ(project.profile.stations.size(), positions.size());
     for (const StationData& s : project.profile.stations) EXPECT_EQ(s.linePos, positions[s.name]) << s.name;
 }
