@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/numerics/arrayops.h"
+#include "core/project/model_globals.h"
+#include "core/project/modelundo.h"
 #include "core/settings/host.h"
 #include "core/numerics/numtext.h"
 #include "core/settings/settings.h"
@@ -38,8 +40,13 @@ std::string withExtension(const std::string& fileName, const char* ext) {
 
 const StationViewUpdate AllFlags{true, true, true, true};
 
-// A resistivity that a station can take: a finite positive number that is not the marker.
-bool usableResistivity(double v) { return std::isfinite(v) && !IsMissing(v) && v > 0.0; }
+// A resistivity that a station can take: a number within the allowed range of the kind.
+bool usableResistivity(double v) {
+    return std::isfinite(v) && !IsMissing(v) && v > 0.0 && v >= paramMinAllowed[0] && v <= paramMaxAllowed[0];
+}
+
+// A layer thickness that a sounding can give: a finite positive number that is not the marker.
+bool usableThickness(double t) { return std::isfinite(t) && !IsMissing(t) && t > 0.0; }
 
 // A sounding lies at a station's position when the two agree to the 15 significant digits that
 // the export writes positions with.
@@ -81,21 +88,21 @@ bool hasStationValues(const ModelSounding& s, const StationData& st) {
     return true;
 }
 
-// The items of a list line from the first one that contains key on; "*", the marker the export
-// writes for a value that is not a number, keeps its place as NaN, other words drop out.
+// The items of a list line after the word that contains key. Every word there keeps its place:
+// one that is not a number ("*", the marker the export writes, but also "nan", "inf", a number
+// too large for a double or any other text) is NaN, so the values after it stay in their
+// layers and the sounding is refused rather than read shifted by a layer. Without the key word
+// the numbers of the line are its items.
 arofdoubleM listAfterKey(const std::string& line, const char* key) {
     arofdoubleM out;
-    bool afterKey = false;
-    for (const std::string& item : ParseStringList(line)) {
-        if (!afterKey) {
-            afterKey = contains(item, key);
-            if (afterKey) continue;
-        }
+    const arofstrM items = ParseStringList(line);
+    size_t from = 0;
+    while (from < items.size() && !contains(items[from], key)) ++from;
+    if (from == items.size()) return ParseDoubleList(line);
+    for (size_t i = from + 1; i < items.size(); ++i) {
+        if (i == from + 1 && items[i] == ":") continue;  // "par_rho : ..."
         double v = 0.0;
-        if (item != "." && TryParseNumber(item, v))
-            out.push_back(v);
-        else if (afterKey && item == "*")
-            out.push_back(std::numeric_limits<double>::quiet_NaN());
+        out.push_back(items[i] != "." && TryParseNumber(items[i], v) ? v : std::numeric_limits<double>::quiet_NaN());
     }
     return out;
 }
@@ -164,7 +171,7 @@ std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& rawLi
         for (; i < lines.size() && !contains(lines[i], "title"); ++i) {
             const std::string& l = lines[i];
             if (contains(l, "line_pos")) {
-                const arofdoubleM nums = ParseDoubleList(l);
+                const arofdoubleM nums = listAfterKey(l, "line_pos");
                 position = nums.empty() ? NoValueMarker : nums[0];
             } else if (contains(l, "par_rho") && !contains(l, "range")) {
                 values = listAfterKey(l, "par_rho");
@@ -174,11 +181,11 @@ std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& rawLi
         }
         if (IsMissing(position) || !std::isfinite(position) || values.empty() || values.size() != thick.size() + 1)
             continue;
-        // A sounding whose values or thicknesses are not usable numbers is skipped as well.
-        bool usable = true;
-        for (double v : values) usable = usable && usableResistivity(v);
-        for (double t : thick) usable = usable && std::isfinite(t) && !IsMissing(t) && t >= 0.0;
-        if (!usable) continue;
+        // A sounding with a resistivity outside the allowed range or a thickness that is not a
+        // positive number is no model: it is skipped.
+        if (!std::all_of(values.begin(), values.end(), usableResistivity) ||
+            !std::all_of(thick.begin(), thick.end(), usableThickness))
+            continue;
         ModelSounding s;
         s.position = position * unit;
         s.values = values;
@@ -196,62 +203,81 @@ std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& rawLi
     return out;
 }
 
+namespace {
+
+// The resistivities station st takes from the soundings; false when no sounding reaches it.
+bool resistivitiesFromSoundings(const std::vector<ModelSounding>& soundings, const StationData& st, arofdoubleM& rho) {
+    const double x = st.linePos;
+    const ModelSounding* left = nullptr;
+    const ModelSounding* right = nullptr;
+    const ModelSounding* here = nullptr;
+    const ModelSounding* own = nullptr;
+    for (const ModelSounding& s : soundings) {
+        if (atPosition(s.position, x)) {
+            if (!here) here = &s;
+            // Of several soundings with the station's layers at its position, one that holds
+            // the station's values (its own export, when stations share a position) wins.
+            if (hasStationLayers(s, st) && (!own || (!hasStationValues(*own, st) && hasStationValues(s, st))))
+                own = &s;
+        }
+        if (!right && s.position > x) right = &s;
+        if (s.position < x) left = &s;
+    }
+    rho = st.params[0];
+    if (own) {
+        // The station's own layers, as printed: each value is the station's layer value. One
+        // that the file holds only to its printed digits leaves the station's exact value, so
+        // loading an export back changes nothing, however often it is done; averaging across
+        // the printed boundaries would blend a sliver of each neighbouring layer in.
+        for (size_t j = 0; j < rho.size(); ++j)
+            if (!printedFrom(own->values[j], rho[j])) rho[j] = own->values[j];
+        return true;
+    }
+    // Another sounding at the station's own position is its model: no blend of the
+    // neighbours, averaged over the station's layers.
+    if (here) left = right = here;
+    if (!left) left = right;
+    if (!right) right = left;
+    if (!left || st.depth.empty()) return false;
+
+    arofdoubleM bounds(st.depth.size());
+    for (size_t j = 0; j < st.depth.size(); ++j) bounds[j] = st.depth[j] - st.depth[0];
+    bounds.push_back(1.5 * bounds.back());
+    const arofdoubleM L = ResampleLayerValues(left->values, left->tops, bounds);
+    const arofdoubleM R = ResampleLayerValues(right->values, right->tops, bounds);
+    for (size_t j = 0; j < rho.size() && j < L.size() && j < R.size(); ++j) {
+        if (IsMissing(L[j]) || IsMissing(R[j])) continue;  // no source for this layer: keep the old value
+        double v = L[j];
+        if (L[j] != R[j]) {
+            if (!(L[j] > 0.0) || !(R[j] > 0.0)) continue;
+            v = std::exp(InterpolateLinear(x, left->position, right->position, std::log(L[j]), std::log(R[j])));
+        }
+        if (std::isfinite(v)) rho[j] = v;
+    }
+    return true;
+}
+
+}  // namespace
+
 void ApplySoundingsToStations(const std::vector<ModelSounding>& soundings) {
     if (soundings.empty()) return;
     auto& stations = project.profile.lineStations;
+    std::vector<arofdoubleM> next(stations.size());
+    std::vector<bool> reached(stations.size(), false);
+    bool changes = false;
     for (size_t si = 0; si < stations.size(); ++si) {
-        StationData& st = stations[si];
-        const double x = st.linePos;
-        const ModelSounding* left = nullptr;
-        const ModelSounding* right = nullptr;
-        const ModelSounding* here = nullptr;
-        const ModelSounding* own = nullptr;
-        for (const ModelSounding& s : soundings) {
-            if (atPosition(s.position, x)) {
-                if (!here) here = &s;
-                // Of several soundings with the station's layers at its position, one that holds
-                // the station's values (its own export, when stations share a position) wins.
-                if (hasStationLayers(s, st) && (!own || (!hasStationValues(*own, st) && hasStationValues(s, st))))
-                    own = &s;
-            }
-            if (!right && s.position > x) right = &s;
-            if (s.position < x) left = &s;
-        }
-        if (own) {
-            // The station's own layers, as printed: each value is the station's layer value. One
-            // that the file holds only to its printed digits leaves the station's exact value, so
-            // loading an export back changes nothing, however often it is done; averaging across
-            // the printed boundaries would blend a sliver of each neighbouring layer in.
-            arofdoubleM& rho = st.params[0];
-            for (size_t j = 0; j < rho.size(); ++j)
-                if (!printedFrom(own->values[j], rho[j])) rho[j] = own->values[j];
-            host().updateStationViews(static_cast<int>(si), AllFlags);
-            continue;
-        }
-        // Another sounding at the station's own position is its model: no blend of the
-        // neighbours, averaged over the station's layers.
-        if (here) left = right = here;
-        if (!left) left = right;
-        if (!right) right = left;
-        if (!left || st.depth.empty()) continue;
-
-        arofdoubleM bounds(st.depth.size());
-        for (size_t j = 0; j < st.depth.size(); ++j) bounds[j] = st.depth[j] - st.depth[0];
-        bounds.push_back(1.5 * bounds.back());
-        const arofdoubleM L = ResampleLayerValues(left->values, left->tops, bounds);
-        const arofdoubleM R = ResampleLayerValues(right->values, right->tops, bounds);
-        arofdoubleM& rho = st.params[0];
-        for (size_t j = 0; j < rho.size() && j < L.size() && j < R.size(); ++j) {
-            if (IsMissing(L[j]) || IsMissing(R[j])) continue;  // no source for this layer: keep the old value
-            double v = L[j];
-            if (L[j] != R[j]) {
-                if (!(L[j] > 0.0) || !(R[j] > 0.0)) continue;
-                v = std::exp(InterpolateLinear(x, left->position, right->position, std::log(L[j]), std::log(R[j])));
-            }
-            if (std::isfinite(v)) rho[j] = v;
-        }
+        reached[si] = resistivitiesFromSoundings(soundings, stations[si], next[si]);
+        if (reached[si] && !SameDoubleArrays(next[si], stations[si].params[0])) changes = true;
+    }
+    // The line's models before and after the load are undo steps, so one UnDo gives every
+    // station its model back and ReDo loads them again.
+    if (changes) PushLineUndo(project.undoRecord);
+    for (size_t si = 0; si < stations.size(); ++si) {
+        if (!reached[si]) continue;
+        stations[si].params[0] = std::move(next[si]);
         host().updateStationViews(static_cast<int>(si), AllFlags);
     }
+    if (changes) PushLineUndo(project.undoRecord);
 }
 
 bool LoadMod1d(const std::string& fileName) {
@@ -464,14 +490,19 @@ bool LoadDe2rModel(const std::string& fileName, const std::string& exePath) {
     const ararofdoubleM& values = g.values[static_cast<size_t>(rho)];
     arofdoubleM tops = g.zGrid;
     if (!tops.empty()) tops.pop_back();
+    // The cells' tops must go down by positive, finite steps; a z grid that does not gives no
+    // layers to take.
+    for (size_t j = 0; j < tops.size(); ++j)
+        if (!std::isfinite(tops[j]) || (j > 0 && !usableThickness(tops[j] - tops[j - 1]))) return true;
     for (size_t q = 0; q + 1 < g.xGrid.size() && q < values.size(); ++q) {
         ModelSounding s;
         s.position = (g.xGrid[q] + g.xGrid[q + 1]) / 2;
+        if (!std::isfinite(s.position)) continue;
         // A column with fewer cells than the z grid describes only the cells it has.
         const size_t cells = std::min(values[q].size(), tops.size());
         if (cells == 0) continue;
-        // A column with a cell that is not a usable resistivity (zero, negative, not a number)
-        // is no sounding: the stations take their models from the other columns.
+        // A column with a cell that is not a usable resistivity (not a number, or outside the
+        // allowed range) is no sounding: the stations take their models from the other columns.
         if (!std::all_of(values[q].begin(), values[q].begin() + static_cast<std::ptrdiff_t>(cells), usableResistivity))
             continue;
         s.values.assign(values[q].begin(), values[q].begin() + static_cast<std::ptrdiff_t>(cells));

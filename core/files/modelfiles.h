@@ -27,7 +27,9 @@ struct ModelSounding {
     arofdoubleM tops;    // depth of each layer's top, the first 0; the last layer reaches down without limit
     arofdoubleM thicknesses;  // a ".mod1d" sounding's layer thicknesses as the file gives them; empty for a grid column
 };
-// The accepted soundings of a ".mod1d" text (already split into lines).
+// The accepted soundings of a ".mod1d" text (already split into lines): those with a position,
+// one value more than thicknesses, every value a resistivity within the allowed range and every
+// thickness a positive number. A word of a list that is not a number keeps its place.
 std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& lines);
 // Gives every working station resistivities interpolated between the soundings before and after
 // it along the line (linearly in position, in the logarithm of the value), averaged over the
@@ -35,7 +37,8 @@ std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& lines
 // layers (count and thicknesses as the export prints them) takes that sounding's values layer
 // by layer, keeping a value the sounding holds only to its printed digits; a station with any
 // other sounding at its position (the first such) takes it alone, averaged over its layers.
-// Refreshes each station it changes.
+// Refreshes each station it reaches. When a model changes, the line's models before and after
+// are recorded as undo steps.
 void ApplySoundingsToStations(const std::vector<ModelSounding>& soundings);
 // Reads a ".mod1d" file into the resistivities of the working stations. False when the file
 // cannot be read; a file without acceptable soundings changes nothing and returns true.
@@ -67,7 +70,8 @@ struct GridModel {
 bool ParseGridModelLines(const std::vector<std::string>& lines, GridModel& grid);
 bool ParseGridModelFile(const std::string& fileName, GridModel& grid);
 // Gives every working station the resistivity of the grid's columns; a column with a cell that
-// is not a positive number is not used. exePath decides the unit of the program (a path
+// is not a resistivity within the allowed range is not used, and a z grid that does not go down
+// by positive steps gives no column. exePath decides the unit of the program (a path
 // containing "de2r" works in km). False when the file cannot be read or parsed; a grid without
 // a resistivity parameter changes nothing and returns true.
 bool LoadDe2rModel(const std::string& fileName, const std::string& exePath);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/settings/host.h"
@@ -62,6 +63,22 @@ void removeSpacing(ProfileData& p, size_t j) {
                     if (j < curve.size()) curve.erase(curve.begin() + static_cast<std::ptrdiff_t>(j));
         if (j < s.spacings.size()) s.spacings.erase(s.spacings.begin() + static_cast<std::ptrdiff_t>(j));
     }
+}
+
+// The position of each of count stations along the line that lists it, line `first` before the
+// others; NaN for a station that no line lists.
+arofdoubleM positionsAlongLines(const ProfileData& p, int first, size_t count) {
+    arofdoubleM along(count, std::numeric_limits<double>::quiet_NaN());
+    auto take = [&](const linedata& line) {
+        for (size_t j = 0; j < line.stations.size() && j < line.values.size(); ++j) {
+            const int32_t idx = line.stations[j];
+            if (idx >= 0 && static_cast<size_t>(idx) < count && std::isnan(along[static_cast<size_t>(idx)]))
+                along[static_cast<size_t>(idx)] = line.values[j];
+        }
+    };
+    if (first >= 0 && static_cast<size_t>(first) < p.lines.size()) take(p.lines[static_cast<size_t>(first)]);
+    for (const linedata& line : p.lines) take(line);
+    return along;
 }
 
 }  // namespace
@@ -228,9 +245,13 @@ void BuildPlanPositions(ProfileData& p) {
     if (spread || adding) host().showLinesDialog(plan);
     else AssignStationsToLine(plan, p, false);
 
+    // Each station's position along its line, as selecting that line sets it: the plan's chainage
+    // is along the active line only, so a station of another line would otherwise lose its
+    // position until its line is shown again. A station on no line keeps its position.
+    const arofdoubleM along = positionsAlongLines(p, plan.activeLine - 1, w.size());
     for (size_t i = 0; i < w.size() && i < plan.stations.size(); ++i) {
         takeBackPlanRecord(w[i], plan.stations[i]);
-        if (spread) w[i].linePos = plan.stations[i].chainage;
+        if (spread && !std::isnan(along[i])) w[i].linePos = along[i];
     }
 
     if (plan.rangeMinText != minText || plan.rangeMaxText != maxText) {

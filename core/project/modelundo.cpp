@@ -126,7 +126,17 @@ void PushUndo(undo& u) {
     // The slot takes the new counter even when there is no station to store; it must then
     // never give back what it held before.
     u.slots[static_cast<size_t>(s)].stationIndex = -1;
+    u.slots[static_cast<size_t>(s)].lineModels.clear();
     StoreUndoSlot(u, s);
+}
+
+void PushLineUndo(undo& u) {
+    PushUndo(u);
+    const int s = shownSlot(u);
+    if (s < 0) return;
+    std::vector<LayerModel>& models = u.slots[static_cast<size_t>(s)].lineModels;
+    models.clear();
+    for (const StationData& st : project.profile.lineStations) models.push_back(st.model());
 }
 
 void StoreUndoSlot(undo& u, int s) {
@@ -135,6 +145,7 @@ void StoreUndoSlot(undo& u, int s) {
     if (!st) return;
     undounit& slot = u.slots[static_cast<size_t>(s)];
     slot.stationIndex = project.currentStation;
+    slot.lineModels.clear();
     slot.observed = st->observed;
     slot.computed = st->computed;
     slot.weights = st->weights;
@@ -152,9 +163,29 @@ void UndoRedo(undo& u, int step) {
     }
 }
 
+namespace {
+
+// Gives every station of the line the model a state of the whole line holds, except the
+// current station when the state is its own (restored whole by the caller). Each station whose
+// model changes is recomputed and redrawn.
+void restoreLineModels(const undounit& slot) {
+    auto& line = project.profile.lineStations;
+    if (slot.lineModels.size() != line.size()) return;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (index == project.currentStation && slot.stationIndex == index) continue;
+        if (sameModel(line[i].model(), slot.lineModels[i])) continue;
+        copyModel(line[i].model(), slot.lineModels[i]);
+        host().updateStationViews(index, StationViewUpdate{true, true, true, true});
+    }
+}
+
+}  // namespace
+
 void RestoreUndoSlot(undo& u, int s) {
     if (s < 0 || s >= UndoSlotCount) return;
     const undounit& slot = u.slots[static_cast<size_t>(s)];
+    if (!slot.lineModels.empty()) restoreLineModels(slot);
     StationData* target = currentStation();
     if (!target || slot.stationIndex < 0 || slot.stationIndex != project.currentStation) return;
 

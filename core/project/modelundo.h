@@ -19,6 +19,10 @@ void PushUndo(undo& u);
 // Records the state of station `station` of the current line (not necessarily the current one)
 // as the newest one; an undo step restores it when that station is current.
 void PushUndoOfStation(undo& u, int station);
+// Records the current station's state together with the models of every station of the current
+// line: an undo or redo step to it gives the whole line these models back, whichever station is
+// current then.
+void PushLineUndo(undo& u);
 // True when the state shown (the last recorded, or the one an undo or redo step restored) is the
 // current station exactly as it is now, so that recording it again would only add a step that
 // changes nothing.
@@ -28,7 +32,8 @@ void UndoRedo(undo& u, int step);
 // Copies the current station of the current line into slot s (nothing when there is none).
 void StoreUndoSlot(undo& u, int s);
 // Copies slot s back into the current station when the slot belongs to it, then refreshes
-// the views and the misfit texts.
+// the views and the misfit texts. A state of the whole line first gives every station of the
+// line its model back.
 void RestoreUndoSlot(undo& u, int s);
 // Misfit text of the status bar and the model table caption: the misfit of data kind 0,
 // followed by "/" and that of kind 1 when the station has such data ("3.2/1.5").

@@ -15,6 +15,9 @@ struct undounit : LayerModel {
     PerKind<ararofdoubleM> observed;
     PerKind<ararofdoubleM> computed;
     PerKind<ararofdoubleM> weights;
+    // A state of the whole line (a model file loaded onto it): the model of every station of the
+    // current line, in the line's order; empty for a state of one station.
+    std::vector<LayerModel> lineModels;
 };
 
 inline constexpr int UndoSlotCount = 30;

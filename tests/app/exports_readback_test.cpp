@@ -28,6 +28,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -35,8 +36,10 @@
 #include "app/mainform.h"
 #include "app/views/layout.h"
 #include "app/views/modelcommands.h"
+#include "app/views/viewrefresh.h"
 #include "app/views/viewregistry.h"
 #include "core/project/boundarylines.h"
+#include "core/project/lines.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "dxf_reader.h"
@@ -455,6 +458,168 @@ TEST_F(ExportsReadback, Mod1dListsTheLineModelsAndLoadsBackOntoThem) {
             EXPECT_NEAR(line()[i].params[0][k], before[i][k], 1e-3 * before[i][k]) << line()[i].name << " layer " << k;
         }
     }
+}
+
+// The ".mod1d" text with every value of a list line changed: f gets the key ("par_rho", ...), the
+// index of the value in its list and its text, and gives the text to write.
+QString editedLists(const QString& text, const std::function<QString(const QString&, int, const QString&)>& f) {
+    QStringList out;
+    for (const QString& l : text.split(QStringLiteral("\r\n"))) {
+        const int colon = l.indexOf(QLatin1Char(':'));
+        if (colon < 0) {
+            out << l;
+            continue;
+        }
+        const QString key = l.left(colon);
+        QStringList w = words(l.mid(colon + 1));
+        for (int k = 0; k < w.size(); ++k) w[k] = f(key, k, w[k]);
+        out << key + QStringLiteral(": ") + w.join(QLatin1Char(' '));
+    }
+    return out.join(QStringLiteral("\r\n"));
+}
+
+void writeText(const QString& name, const QString& text) {
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+}
+
+QString readText(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST_F(ExportsReadback, DamagedModelFilesLeaveEveryModelAsItWas) {
+    exportTo("MOD1Dfile1", file("models.txt"));
+    const QString exported = readText(file("models.mod1d"));
+    ASSERT_FALSE(exported.isEmpty());
+    for (const StationData& s : line()) ASSERT_GE(s.params[0].size(), 3u) << s.name;
+    // The line's models changed since the export, so any sounding read would change them.
+    for (StationData& s : project.profile.lineStations)
+        for (double& v : s.params[0]) v *= 3;
+    for (int i = 0; i < static_cast<int>(LineA); ++i) UpdateStationViews(project, form->displayState(), i, {});
+    std::vector<arofdoubleM> before;
+    std::vector<double> misfits;
+    for (const StationData& s : line()) before.push_back(s.params[0]), misfits.push_back(s.misfit);
+    const int32_t cursor = project.undoRecord.cursor;
+
+    struct Case {
+        const char* what;
+        QString name, text;
+    };
+    const Case cases[] = {
+        {"the third resistivity of each sounding 1e308", "big.mod1d",
+         editedLists(exported, [](const QString& key, int k, const QString& v) {
+             return key == QLatin1String("par_rho") && k == 2 ? QStringLiteral("1e308") : v;
+         })},
+        {"nan among resistivities and thicknesses", "nan.mod1d",
+         editedLists(exported, [](const QString& key, int k, const QString& v) {
+             return (key == QLatin1String("par_rho") || key == QLatin1String("par_thick")) && k == 1 ? QStringLiteral("nan") : v;
+         })},
+        {"a grid whose every column holds a resistivity of 1e308", "big.mod2d",
+         QStringLiteral("paramname 1 rho\nx_grid\n0 100 200 300\nz_grid\n0 10 30 60\nparamvalues 1\n"
+                        "20 40 1e308\n1e308 40 80\n20 1e308 80\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeText(file(c.name), c.text);
+        dialogs.fileAnswers.push_back({file(c.name), 1});
+        trigger("LoadMOD1D2D1");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        for (size_t i = 0; i < LineA; ++i) {
+            EXPECT_EQ(line()[i].params[0], before[i]) << line()[i].name;
+            EXPECT_EQ(line()[i].misfit, misfits[i]) << line()[i].name;
+        }
+        EXPECT_EQ(project.undoRecord.cursor, cursor);
+    }
+}
+
+TEST_F(ExportsReadback, AModelLoadIsUndoneByOneUnDoAndRedoneByReDo) {
+    exportTo("MOD1Dfile1", file("models.txt"));
+    // Every resistivity of the file doubled: each station takes its sounding's doubled values.
+    const QString doubled = editedLists(readText(file("models.mod1d")), [](const QString& key, int, const QString& v) {
+        return key == QLatin1String("par_rho") ? QString::number(number(v) * 2, 'g', 12) : v;
+    });
+    writeText(file("doubled.mod1d"), doubled);
+    std::vector<arofdoubleM> before;
+    std::vector<double> misfits;
+    for (const StationData& s : line()) before.push_back(s.params[0]), misfits.push_back(s.misfit);
+
+    dialogs.fileAnswers.push_back({file("doubled.mod1d"), 1});
+    trigger("LoadMOD1D2D1");
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    std::vector<arofdoubleM> loaded;
+    std::vector<double> loadedMisfits;
+    for (size_t i = 0; i < LineA; ++i) {
+        ASSERT_NEAR(line()[i].params[0][0], 2 * before[i][0], 0.05 * before[i][0]) << line()[i].name;
+        loaded.push_back(line()[i].params[0]);
+        loadedMisfits.push_back(line()[i].misfit);
+    }
+
+    QTest::mouseClick(form->button("SpeedButton10"), Qt::LeftButton);  // UnDo
+    QApplication::processEvents();
+    for (size_t i = 0; i < LineA; ++i) {
+        EXPECT_EQ(line()[i].params[0], before[i]) << "UnDo, " << line()[i].name;
+        EXPECT_NEAR(line()[i].misfit, misfits[i], 1e-6 * std::fabs(misfits[i]) + 1e-9) << "UnDo, " << line()[i].name;
+    }
+    QTest::mouseClick(form->button("SpeedButton10"), Qt::RightButton);  // ReDo
+    QApplication::processEvents();
+    for (size_t i = 0; i < LineA; ++i) {
+        EXPECT_EQ(line()[i].params[0], loaded[i]) << "ReDo, " << line()[i].name;
+        EXPECT_NEAR(line()[i].misfit, loadedMisfits[i], 1e-6 * std::fabs(loadedMisfits[i]) + 1e-9) << "ReDo, " << line()[i].name;
+    }
+}
+
+// ---- data added to the day ----
+
+// After a station is added, every station keeps its position along its line: the report and the
+// saved project give the positions of the other line's stations as before, and the added station,
+// on no line, keeps the position its file gives.
+TEST_F(ExportsReadback, AddedDataLeaveEveryStationItsPositionAlongItsLine) {
+    StoreLineStations();
+    std::map<std::string, double> positions;
+    for (const StationData& s : project.profile.stations) positions[s.name] = s.linePos;
+    ASSERT_EQ(positions.size(), LineA + LineB);
+    ASSERT_EQ(positions["B03"], 50.0);
+    ASSERT_EQ(positions["B10"], 225.0);
+
+    // The day's header without its lines, and one station off both lines.
+    const QStringList day = readText(QString::fromStdString(test::dataPath("walkthrough/day.qlf")))
+                                .split(QRegularExpression(QStringLiteral("\r?\n")));
+    ASSERT_TRUE(day[0].startsWith(QLatin1String("lines 2")));
+    QStringList added = day.mid(7, 2);
+    const int a01 = static_cast<int>(day.indexOf(QStringLiteral("A01")));
+    ASSERT_GT(a01, 0);
+    added << "{" << "C01" << "300 101.0 300 100" << day[a01 + 2] << day[a01 + 3] << "}";
+    writeText(file("added.qlf"), added.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    positions["C01"] = 300;
+
+    dialogs.yesNoCancelAnswers.push_back(YesNoCancel::No);  // "Save changes?" of the inverted line
+    dialogs.yesNoAnswers.push_back(true);                    // "Add data in existing project"
+    dialogs.fileAnswers.push_back({file("added.qlf"), 1});
+    trigger("Opendatafile1");
+    ASSERT_EQ(project.profile.stations.size(), LineA + LineB + 1);
+
+    exportTo("Report1", file("report.txt"), 2);
+    const QStringList report = fileLines(file("report.txt"));
+    size_t seen = 0;
+    for (int r = 0; r + 1 < report.size(); ++r) {
+        if (!report[r].startsWith(QLatin1String("Station #"))) continue;
+        const std::string name = words(report[r]).last().toStdString();
+        ASSERT_TRUE(positions.count(name)) << name;
+        ASSERT_TRUE(report[r + 1].startsWith(QLatin1String("Distance :"))) << report[r + 1].toStdString();
+        EXPECT_TRUE(printedAs(number(words(report[r + 1]).last()), positions[name], 2)) << name;
+        ++seen;
+    }
+    EXPECT_EQ(seen, positions.size());
+
+    exportTo("Savefile1", file("added_saved.txt"), 1);
+    ASSERT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    dialogs.fileAnswers.push_back({file("added_saved.qlp"), 2});
+    trigger("Opendatafile1");
+    ASSERT_EQ(form->windowTitle(), QStringLiteral("QuorIP1D [%1]").arg(file("added_saved.qlp")));
+    ASSERT_EQ(project.profile.stations.size(), positions.size());
+    for (const StationData& s : project.profile.stations) EXPECT_EQ(s.linePos, positions[s.name]) << s.name;
 }
 
 // ---- Surfer tables ----

@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include "core/files/boundaries.h"
 #include "core/settings/headless_host.h"
 #include "core/files/modelfiles.h"
+#include "core/project/modelundo.h"
 #include "core/files/sectionexport.h"
 #include "core/files/textfile.h"
 #include "model_fixtures.h"
@@ -254,6 +256,127 @@ TEST_F(Mod1dImportTest, FilesThatChangeNothing) {
     EXPECT_TRUE(h->calls.empty());
 }
 
+// One word of a list line put in place of another: the word `item` places after the key word.
+struct Damage {
+    const char* key;
+    size_t item;
+    const char* word;
+};
+
+// The text with every line that begins with a damage's key changed by it.
+std::string damaged(const std::string& text, const std::vector<Damage>& damage) {
+    std::string out;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find("\r\n", from);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(from, end - from);
+        for (const Damage& d : damage) {
+            if (line.rfind(d.key, 0) != 0) continue;
+            std::vector<std::string> words;
+            std::istringstream in(line);
+            for (std::string w; in >> w;) words.push_back(w);
+            if (d.item + 1 < words.size()) words[d.item + 1] = d.word;
+            line.clear();
+            for (const std::string& w : words) line += (line.empty() ? "" : " ") + w;
+        }
+        out += line + "\r\n";
+        from = end + 2;
+    }
+    return out;
+}
+
+std::vector<StationData> threeStationLine() {
+    return {placed({120, 7.5, 900}, {10, 20}, 0, "S1"), placed({80, 15, 450}, {12, 25}, 50, "S2"),
+            placed({60, 30, 300}, {8, 30}, 100, "S3")};
+}
+
+TEST_F(Mod1dImportTest, DamagedSoundingsLeaveEveryModelAsItWas) {
+    // Every sounding of the line's own export damaged the same way; the models were changed
+    // since, so any sounding read would change them back.
+    struct Case {
+        const char* what;
+        std::vector<Damage> damage;
+    };
+    const Case cases[] = {
+        {"a resistivity of 1e308", {{"par_rho:", 2, "1e308"}}},
+        {"a resistivity above the allowed range", {{"par_rho:", 1, "2e7"}}},
+        {"a resistivity below the allowed range", {{"par_rho:", 0, "0.0005"}}},
+        {"nan among values and thicknesses", {{"par_rho:", 1, "nan"}, {"par_thick:", 1, "nan"}}},
+        {"inf among values and thicknesses", {{"par_rho:", 0, "inf"}, {"par_thick:", 0, "inf"}}},
+        {"a number too large for a double", {{"par_rho:", 2, "1e999"}, {"par_thick:", 1, "1e999"}}},
+        {"a word among values and thicknesses", {{"par_rho:", 1, "ohm"}, {"par_thick:", 0, "m"}}},
+        {"a zero thickness", {{"par_thick:", 1, "0"}}},
+        {"a negative thickness", {{"par_thick:", 0, "-5"}}},
+        {"a position that is no number", {{"sounding_1_line_pos:", 0, "nan"}, {"sounding_2_line_pos:", 0, "inf"},
+                                          {"sounding_3_line_pos:", 0, "x"}}},
+    };
+    for (const Case& c : cases) {
+        installProject(threeStationLine(), 1);
+        ResetUndo(project.undoRecord);
+        PushUndo(project.undoRecord);
+        ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+        const std::string text = damaged(fileText(dir.file("m.mod1d")), c.damage);
+        ASSERT_NE(text, fileText(dir.file("m.mod1d"))) << c.what;
+        ASSERT_TRUE(WriteFileAtomic(dir.file("m.mod1d"), text));
+        std::vector<arofdoubleM> before;
+        for (int i = 0; i < 3; ++i) {
+            for (double& v : lineStation(i).params[0]) v *= 3;
+            before.push_back(lineStation(i).params[0]);
+        }
+        h->calls.clear();
+        EXPECT_TRUE(LoadMod1d(dir.file("m.mod1d"))) << c.what;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(lineStation(i).params[0], before[static_cast<size_t>(i)]) << c.what << ", station " << i;
+        EXPECT_TRUE(h->calls.empty()) << c.what;
+        EXPECT_EQ(project.undoRecord.cursor, 0) << c.what;  // nothing changed, nothing recorded
+    }
+}
+
+TEST_F(Mod1dImportTest, ALoadIsOneUndoStepOfTheWholeLine) {
+    // The file holds the models of one project; the stations of another, at the same places
+    // with the same layers, take them.
+    installProject(threeStationLine(), 1);
+    ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+    std::vector<arofdoubleM> loaded;
+    for (int i = 0; i < 3; ++i) loaded.push_back(lineStation(i).params[0]);
+    std::vector<StationData> others = threeStationLine();
+    for (StationData& s : others)
+        for (double& v : s.params[0]) v *= 3;
+    installProject(others, 1);
+    ResetUndo(project.undoRecord);
+    PushUndo(project.undoRecord);  // what opening a file records
+    std::vector<arofdoubleM> before;
+    for (int i = 0; i < 3; ++i) before.push_back(lineStation(i).params[0]);
+    auto models = [] {
+        std::vector<arofdoubleM> out;
+        for (int i = 0; i < 3; ++i) out.push_back(lineStation(i).params[0]);
+        return out;
+    };
+
+    ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+    ASSERT_EQ(models(), loaded);
+    UndoRedo(project.undoRecord, -1);
+    EXPECT_EQ(models(), before) << "one UnDo gives every station its model back";
+    UndoRedo(project.undoRecord, +1);
+    EXPECT_EQ(models(), loaded) << "ReDo loads them again";
+
+    // From another station (its arrival recorded), undo steps still reach the whole line.
+    project.currentStation = 2;
+    PushUndo(project.undoRecord);
+    UndoRedo(project.undoRecord, -1);
+    EXPECT_EQ(models(), loaded);
+    UndoRedo(project.undoRecord, -1);
+    EXPECT_EQ(models(), before);
+
+    // A load that changes no model records no step.
+    UndoRedo(project.undoRecord, +1);
+    UndoRedo(project.undoRecord, +1);
+    const int32_t cursor = project.undoRecord.cursor;
+    ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+    EXPECT_EQ(models(), loaded);
+    EXPECT_EQ(project.undoRecord.cursor, cursor);
+}
+
 TEST(ResampleLayerValues, Cases) {
     struct Case {
         arofdoubleM values, tops, bounds, want, boundsAfter;
@@ -361,6 +484,36 @@ TEST_F(GridImportTest, AColumnWithACellThatIsNoResistivityIsNotUsed) {
     ASSERT_EQ(g.values[0].size(), 1u);
     ASSERT_EQ(g.values[0][0].size(), 3u);  // the cell keeps its place
     EXPECT_TRUE(std::isnan(g.values[0][0][1]));
+}
+
+TEST_F(GridImportTest, GridsWithoutAUsableColumnChangeNothing) {
+    // Columns at 5 and 15 m over cells 0 .. 10, 10 .. 30 and 30 down: each damaged grid has no
+    // column a station could take.
+    struct Case {
+        const char* what;
+        const char* zGrid;
+        const char* columns;
+    };
+    const Case cases[] = {
+        {"a resistivity of 1e308 in every column", "0 10 30 60", "20 40 1e308\n1e308 40 80\n"},
+        {"resistivities outside the allowed range", "0 10 30 60", "20 2e7 80\n0.0005 40 80\n"},
+        {"a z grid with a zero step", "0 10 10 60", "20 40 80\n20 40 80\n"},
+        {"a z grid that goes up", "0 30 10 60", "20 40 80\n20 40 80\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SetUp();
+        h->calls.clear();
+        const std::string text = std::string("paramname 1 rho\nx_grid\n0 10 20\nz_grid\n") + c.zGrid +
+                                 "\nparamvalues 1\n" + c.columns;
+        ASSERT_TRUE(WriteFileAtomic(dir.file("bad.mod2d"), text));
+        ResetUndo(project.undoRecord);
+        PushUndo(project.undoRecord);
+        ASSERT_TRUE(LoadDe2rModel(dir.file("bad.mod2d"), "/opt/quor/quorip1d")) << c.what;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(lineStation(i).params[0], (arofdoubleM{1, 1, 1})) << c.what << ", station " << i;
+        EXPECT_TRUE(h->calls.empty()) << c.what;
+        EXPECT_EQ(project.undoRecord.cursor, 0) << c.what;
+    }
 }
 
 class SmoothTest : public ::testing::Test {
