@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
@@ -366,17 +368,38 @@ void fitCaption(QMessageBox& box) {
     buttons->setMinimumWidth(std::max(0, width));
 }
 
+// The text with the middle of every word longer than a screen of lines (a path of many thousand
+// characters) left out: its beginning and its end stay, joined by an ellipsis.
+QString ElideOverlongWords(const QString& text) {
+    constexpr qsizetype Longest = 1000, Kept = Longest / 2 - 20;
+    QString out;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text[end].isSpace()) ++end;
+        if (end - start > Longest)
+            out += text.mid(start, Kept) + QChar(0x2026) + text.mid(end - Kept, Kept);
+        else
+            out += text.mid(start, end - start);
+        while (end < text.size() && text[end].isSpace()) out += text[end++];
+        start = end;
+    }
+    return out;
+}
+
 // A message box that shows the whole of its text. QMessageBox sizes itself and wraps a long text
 // at blanks; for a word wider than the box may grow (a long path) it sets the label's text to
 // break anywhere, but the label lays its text out anew before drawing it, at blanks only, and the
 // word was cut at the box's edge. Here the wrapped text breaks at blanks and, inside a word too
 // wide for a line, anywhere: for the box's height as in the drawing. The text can be selected (a
 // path to copy from a message); a selectable label keeps its text in the document whose wrapping
-// is set here.
+// is set here. A text too tall for the screen (many lines) scrolls within the box, which then
+// takes the screen's height and no more, its buttons on the screen; a word too long for a screen
+// of lines shows its beginning and its end.
 class MessageBox : public QMessageBox {
 public:
     MessageBox(Icon icon, const QString& caption, const QString& text, StandardButtons buttons, QWidget* parent)
-        : QMessageBox(icon, caption, text, buttons, parent) {
+        : QMessageBox(icon, caption, ElideOverlongWords(text), buttons, parent) {
         label_ = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (label_) {
             label_->setTextInteractionFlags(label_->textInteractionFlags() | Qt::TextSelectableByMouse);
@@ -386,7 +409,9 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        const bool done = QMessageBox::event(e);
+        // A box whose text scrolls keeps the size given to it: QMessageBox's own sizing would
+        // measure the scrolled view, not the text.
+        const bool done = scroll_ && e->type() == QEvent::LayoutRequest ? QDialog::event(e) : QMessageBox::event(e);
         if (e->type() == QEvent::LayoutRequest) fitText();  // after the box has sized itself
         return done;
     }
@@ -415,20 +440,61 @@ private:
         }
         return true;
     }
-    // The box's height for the text so wrapped, at the width the box chose.
+    // The box's height for the text so wrapped, at the width the box chose; the screen's height
+    // when the text is taller than that (it scrolls then).
     void fitText() {
         if (!isVisible() || !layout()) return;
         layout()->activate();
-        if (!breakAnywhere()) return;
-        label_->updateGeometry();
-        const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
-                                                         : layout()->totalMinimumSize().height();
-        setFixedSize(width(), height);
+        int height = this->height();
+        if (!scroll_ && breakAnywhere()) {
+            label_->updateGeometry();
+            height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                   : layout()->totalMinimumSize().height();
+        }
+        const QRect available = availableArea();
+        const QSize room = available.size() - frameExtent();
+        if (!scroll_ && height > room.height()) scrollText();
+        if (scroll_) height = room.height();
+        setFixedSize(std::min(width(), room.width()), height);
         // The new size asks for no new layout of the box (its own sizing would start again).
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        // Within the available area, frame and all.
+        const QSize outer = size() + frameExtent();
+        const QPoint at(std::clamp(x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())),
+                        std::clamp(y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
+        if (at != pos()) move(at);
+    }
+    QRect availableArea() const {
+        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        return s ? s->availableGeometry() : QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    // What the window manager's frame adds to the box; before the box is framed, room for a title bar.
+    QSize frameExtent() const {
+        const QSize frame = frameGeometry().size() - size();
+        return {std::max(frame.width(), 0), std::max(frame.height(), 2 * fontMetrics().height() + 8)};
+    }
+    // The label goes into a scroll area in its place; it wraps its text to the area's width.
+    void scrollText() {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        const int index = grid && label_ ? grid->indexOf(label_) : -1;
+        if (index < 0) return;
+        int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        grid->removeWidget(label_);
+        scroll_ = new QScrollArea(this);
+        scroll_->setObjectName(QStringLiteral("quorMessageScroll"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setWidgetResizable(true);
+        label_->setWordWrap(true);
+        scroll_->setWidget(label_);
+        breakAnywhere();
+        grid->addWidget(scroll_, row, column, rowSpan, columnSpan);
+        scroll_->show();
     }
 
     QLabel* label_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
 };
 
 // A message box as QMessageBox's own static functions run it, in front of a window that stays on

@@ -197,7 +197,8 @@ void IniFile::refresh() {
     if (now.exists) {
         // A file that exists but cannot be read is not rewritten: its keys would be lost.
         struct stat sb {};
-        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: a named pipe in the file's place must not hold the program up.
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0 || ::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
             unreadable_ = true;
         } else {

@@ -164,10 +164,19 @@ namespace {
 
 std::string digitKey(const std::string& stem, int i) { return stem + std::to_string(i); }
 
+// The settings file's bytes; empty when there is no regular file to read (a folder or a pipe in
+// its place, no permission, a read error), which the settings then treat as no file at all.
 std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {};
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return {};
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return in.bad() ? std::string() : bytes;
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 // Leaves a copy of the settings file as it was found at <file>.bak (atomically), so that a

@@ -2,6 +2,7 @@
 // and writes its settings when it is asked to end.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,17 +20,12 @@
 namespace quor {
 namespace {
 
-TEST(Program, OpensTheFileOfTheCommandLineAndWritesSettingsOnSigterm) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    // A private copy of the program, so that its settings file lands in the temporary folder.
+// Starts a private copy of the program in the folder (so that its settings file lands there),
+// offscreen and printing its captions, on the data file given by its relative name.
+void startProgramCopy(const QTemporaryDir& dir, const QString& dataFile, QProcess& program) {
     const QString exe = dir.filePath("QuorIP1D");
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUOR_EXECUTABLE), exe));
-    const QString data = dir.filePath("line 1.qlf");
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(test::dataPath("open/four_stations.qlf")), data));
-    const QString settings = dir.filePath("QuorIP1D.in");
-
-    QProcess program;
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(test::dataPath("open/four_stations.qlf")), dir.filePath(dataFile)));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QUOR_NO_SPLASH", "1");
@@ -37,8 +33,24 @@ TEST(Program, OpensTheFileOfTheCommandLineAndWritesSettingsOnSigterm) {
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
     // A relative name: the program makes it absolute.
-    program.start(exe, {"line 1.qlf"});
+    program.start(exe, {dataFile});
     ASSERT_TRUE(program.waitForStarted(10000));
+}
+
+// Asks the program to end as the system does and waits for its normal end.
+void endProgram(QProcess& program) {
+    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(Program, OpensTheFileOfTheCommandLineAndWritesSettingsOnSigterm) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString settings = dir.filePath("QuorIP1D.in");
+    QProcess program;
+    ASSERT_NO_FATAL_FAILURE(startProgramCopy(dir, "line 1.qlf", program));
 
     // The first tick opens the file and puts it at the top of the recent list.
     const std::string absolute = QDir(dir.path()).absoluteFilePath("line 1.qlf").toStdString();
@@ -54,15 +66,40 @@ TEST(Program, OpensTheFileOfTheCommandLineAndWritesSettingsOnSigterm) {
     const QString out = QString::fromUtf8(program.readAllStandardOutput());
     EXPECT_TRUE(out.contains("caption: QuorIP1D [" + QString::fromStdString(absolute) + "]\n")) << out.toStdString();
 
-    ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(endProgram(program));
     IniFile ini(settings.toStdString());
     EXPECT_EQ(ini.readString("QuorIP1Dparam", "LastPath", ""), absolute);
     EXPECT_EQ(ini.readString("common", "alang", ""), "0");
     // Nothing was changed after the open: no autosave file was needed.
     EXPECT_FALSE(QFile::exists(dir.filePath("line 1Temp.qlp")));
+}
+
+
+// A folder named like the settings file: the program starts on its defaults, opens its file,
+// ends normally and leaves the folder as it was.
+TEST(Program, StartsAndEndsWithAFolderInPlaceOfItsSettingsFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("QuorIP1D.in"));
+    QFile inside(dir.filePath("QuorIP1D.in/notes.txt"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.write("[QuorIP1Dparam]\nmaxiter=7\n");
+    inside.close();
+    QProcess program;
+    ASSERT_NO_FATAL_FAILURE(startProgramCopy(dir, "line 1.qlf", program));
+
+    const QString caption = "caption: QuorIP1D [" + QDir(dir.path()).absoluteFilePath("line 1.qlf") + "]\n";
+    QString out;
+    for (int i = 0; i < 1200 && !out.contains(caption) && program.state() == QProcess::Running; ++i) {
+        program.waitForReadyRead(50);
+        out += QString::fromUtf8(program.readAllStandardOutput());
+    }
+    ASSERT_TRUE(out.contains(caption)) << out.toStdString() << program.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(endProgram(program));
+    EXPECT_TRUE(QFileInfo(dir.filePath("QuorIP1D.in")).isDir());
+    EXPECT_EQ(QDir(dir.filePath("QuorIP1D.in")).entryList(QDir::Files), QStringList{"notes.txt"});
+    ASSERT_TRUE(inside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inside.readAll(), QByteArray("[QuorIP1Dparam]\nmaxiter=7\n"));
 }
 
 }  // namespace

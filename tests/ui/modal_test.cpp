@@ -9,7 +9,10 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplashScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +22,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "ui/modal.h"
 #include "scripted_dialogs.h"
@@ -173,6 +177,20 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
+// Every kind of message box and question of the seam, asked with a caption and a text.
+using Ask = std::function<void(ModalDialogs&, const QString&, const QString&)>;
+const std::vector<std::pair<const char*, Ask>>& boxKinds() {
+    static const std::vector<std::pair<const char*, Ask>> kinds = {
+        {"message", [](ModalDialogs& d, const QString& c, const QString& t) { d.message(nullptr, c, t); }},
+        {"yesNo", [](ModalDialogs& d, const QString& c, const QString& t) { d.yesNo(nullptr, c, t); }},
+        {"okCancel", [](ModalDialogs& d, const QString& c, const QString& t) { d.okCancel(nullptr, c, t); }},
+        {"yesNoCancel", [](ModalDialogs& d, const QString& c, const QString& t) { d.yesNoCancel(nullptr, c, t); }},
+        {"twoButtons",
+         [](ModalDialogs& d, const QString& c, const QString& t) { d.twoButtons(nullptr, c, t, "To buffer", "From buffer"); }},
+    };
+    return kinds;
+}
+
 }  // namespace
 
 // A message of a long path (no blank to wrap at) or of a long sentence shows all of its text,
@@ -192,17 +210,8 @@ TEST(MessageBox, ShowsTheWholeTextOfALongMessage) {
     const QString texts[] = {QStringLiteral("Could not write ") + path, words,
                              QStringLiteral("No PDF viewer was found to open the guide ") + path,
                              QStringLiteral("Could not write /home/user/") + name + QStringLiteral(".qlp")};
-    using Ask = std::function<void(ModalDialogs&, const QString&, const QString&)>;
-    const std::pair<const char*, Ask> asks[] = {
-        {"message", [](ModalDialogs& d, const QString& c, const QString& t) { d.message(nullptr, c, t); }},
-        {"yesNo", [](ModalDialogs& d, const QString& c, const QString& t) { d.yesNo(nullptr, c, t); }},
-        {"okCancel", [](ModalDialogs& d, const QString& c, const QString& t) { d.okCancel(nullptr, c, t); }},
-        {"yesNoCancel", [](ModalDialogs& d, const QString& c, const QString& t) { d.yesNoCancel(nullptr, c, t); }},
-        {"twoButtons",
-         [](ModalDialogs& d, const QString& c, const QString& t) { d.twoButtons(nullptr, c, t, "To buffer", "From buffer"); }},
-    };
     const QString caption = QStringLiteral("Working with buffer");
-    for (const auto& [name, ask] : asks)
+    for (const auto& [name, ask] : boxKinds())
         for (const QString& text : texts) {
             bool seen = false;
             QTimer::singleShot(0, [&] {
@@ -226,6 +235,82 @@ TEST(MessageBox, ShowsTheWholeTextOfALongMessage) {
             ModalDialogs real;
             ask(real, caption, text);
             EXPECT_TRUE(seen) << name;
+        }
+}
+
+// A message too long for the screen fits on it with its buttons, in every box and question: a
+// word too long for a screen of lines (a path of 100,000 characters) shows its beginning and its
+// end; a text of many lines scrolls within the box, all of it there to scroll to. A text that fits
+// is shown whole and does not scroll.
+TEST(MessageBox, ATextTooLongForTheScreenFitsWithItsButtons) {
+    QString path = QStringLiteral("/home/geophysicist");
+    while (path.size() < 100000) path += QStringLiteral("/campaign_%1").arg(path.size());
+    const QString notFound = QStringLiteral("File not found ") + path.left(100000 - 15);
+    ASSERT_EQ(notFound.size(), 100000);
+    QString words;
+    while (words.size() < 20000) words += QStringLiteral("station %1 of line 4 has no coordinates; ").arg(words.size());
+    QString lines;
+    for (int i = 1; i <= 400; ++i) lines += QStringLiteral("Station %1 skipped\n").arg(i);
+    enum Shown { Whole, Elided, Scrolled };
+    struct Case {
+        QString text;
+        Shown shown;
+        bool everyKind;  // else asked as a message only
+    };
+    const Case cases[] = {
+        {notFound, Elided, true},
+        {QStringLiteral("File not found /home/geophysicist/day.prj"), Whole, true},
+        {words, Scrolled, false},
+        {lines, Scrolled, false},
+    };
+    for (const auto& [name, ask] : boxKinds())
+        for (const Case& c : cases) {
+            if (!c.everyKind && std::string(name) != "message") continue;
+            SCOPED_TRACE(std::string(name) + ": " + c.text.left(24).toStdString());
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                seen = true;
+                const QRect screen = box->screen()->availableGeometry();
+                EXPECT_TRUE(screen.contains(box->frameGeometry())) << box->frameGeometry().height();
+                int buttons = 0;
+                for (QPushButton* b : box->findChildren<QPushButton*>()) {
+                    if (!b->isVisible()) continue;
+                    ++buttons;
+                    const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+                    EXPECT_TRUE(screen.contains(r)) << b->text().toStdString();
+                    EXPECT_TRUE(box->geometry().contains(r)) << b->text().toStdString();
+                }
+                EXPECT_GE(buttons, 1);
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                if (c.shown == Elided) {
+                    EXPECT_LT(label->text().size(), 1000);
+                    EXPECT_TRUE(label->text().startsWith(c.text.left(400)));
+                    EXPECT_TRUE(label->text().contains(QChar(0x2026)));
+                    EXPECT_TRUE(label->text().endsWith(c.text.right(400)));
+                } else {
+                    EXPECT_EQ(label->text(), c.text);
+                }
+                auto* scroll = box->findChild<QScrollArea*>();
+                ASSERT_EQ(scroll != nullptr, c.shown == Scrolled);
+                if (scroll) {
+                    EXPECT_EQ(scroll->widget(), label);
+                    EXPECT_TRUE(box->rect().contains(scroll->geometry()));
+                    // The label is as tall as its wrapped text, and the view scrolls to its end.
+                    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+                    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), label->height() - scroll->viewport()->height());
+                    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+                    EXPECT_LE(label->width(), scroll->viewport()->width());
+                } else {
+                    EXPECT_TRUE(ShowsWholeText(label));
+                }
+                box->reject();
+            });
+            ModalDialogs real;
+            ask(real, QStringLiteral("QuorIP1D"), c.text);
+            EXPECT_TRUE(seen);
         }
 }
 

@@ -40,6 +40,8 @@ Sections3DView::Sections3DView(SectionViewerState& state, QWidget* parent) : QWi
     colorScaleGroup = new QGroupBox(QStringLiteral("Color scale"), this);
     PaletteButton = new QPushButton(QStringLiteral("Palette"), colorScaleGroup);
     PaletteButton->setObjectName(QStringLiteral("PaletteButton"));
+    // Opened by its own click only: never the button that Enter in an edit presses.
+    PaletteButton->setAutoDefault(false);
     auto* limits = new QGroupBox(QStringLiteral("Color scale limits"), colorScaleGroup);
     MSextmin = new QLineEdit(limits);
     MSextmin->setObjectName(QStringLiteral("MSextmin"));
@@ -91,12 +93,16 @@ Sections3DView::Sections3DView(SectionViewerState& state, QWidget* parent) : QWi
 
     connect(PaletteButton, &QPushButton::clicked, this, [this] { PaletteClick(); });
     connect(MSuseext, &QCheckBox::clicked, this, [this] { MSuseextClick(); });
+    // Each edit takes its value as it is typed, and again on Enter.
     connect(MSextmin, &QLineEdit::textEdited, this, [this] { MSextminChange(); });
+    connect(MSextmin, &QLineEdit::returnPressed, this, [this] { MSextminChange(); });
     connect(MSextmax, &QLineEdit::textEdited, this, [this] { MSextmaxChange(); });
+    connect(MSextmax, &QLineEdit::returnPressed, this, [this] { MSextmaxChange(); });
     connect(SpeedButton10, &QToolButton::clicked, this, [this] { SpeedButton10Click(); });
     for (QSlider* t : {TrackBar1, TrackBar2, TrackBar3})
         connect(t, &QSlider::valueChanged, this, [this] { TrackBarChange(); });
     connect(Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
+    connect(Edit2, &QLineEdit::returnPressed, this, [this] { Edit2Change(); });
 
     // Equal units per pixel depend on the axis lengths, which follow the chart's size.
     chart_->onResized = [this] {

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,7 @@ void Tsect3dfrm::buildToolBar() {
     connect(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton11Click(); });
     connect(SpeedButton9, &QToolButton::clicked, this, [this] { SpeedButton9Click(); });
     connect(Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
+    connect(Edit1, &QLineEdit::returnPressed, this, [this] { Edit1Change(); });
     connect(SpinUp, &QToolButton::clicked, this, [this] { SpinButton1Click(true); });
     connect(SpinDown, &QToolButton::clicked, this, [this] { SpinButton1Click(false); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
@@ -333,6 +335,7 @@ void Tsect3dfrm::buildPages() {
     PageControl1->addTab(options, QStringLiteral("Options"));
 
     connect(SpeedButton7, &QToolButton::clicked, this, [this] { ApplyClick(); });
+    connect(Edit3, &QLineEdit::returnPressed, this, [this] { ApplyClick(); });
     connect(SpeedButton8, &QToolButton::clicked, this, [this] { ApplyClick(); });
 }
 
@@ -844,6 +847,21 @@ bool Tsect3dfrm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Tsect3dfrm::keyPressEvent(QKeyEvent* event) {
+    // The viewer is a window to work in, not a question: Enter applies the edit it was typed in
+    // (the edit has done so when the key comes here) and presses no button of the window, and
+    // Escape does not close it.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 }  // namespace quor

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -189,6 +192,41 @@ TEST_F(SettingsTest, NoFileReadsTheDefaults) {
     EXPECT_TRUE(CaptureSettings() == SettingsSnapshot{});
     EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
     EXPECT_EQ(readBytes(path), "[common]\ncheckupd=5\n");
+}
+
+// Something in the settings file's place that cannot be read as a file counts as no file: the
+// defaults hold, and neither the start nor the saving at the end touches what is there.
+TEST_F(SettingsTest, AFileThatCannotBeReadReadsTheDefaultsAndIsLeftAlone) {
+    enum Kind { Folder, Pipe, NoPermission };
+    for (const Kind kind : {Folder, Pipe, NoPermission}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(path);
+        if (kind == Folder) {
+            std::filesystem::create_directory(path);
+            writeBytes(path + "/inside", "[QuorIP1Dparam]\nmaxiter=7\n");
+        } else if (kind == Pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        } else {
+            if (::geteuid() == 0) continue;  // the superuser reads every file
+            writeBytes(path, "[QuorIP1Dparam]\nmaxiter=7\n");
+            std::filesystem::permissions(path, std::filesystem::perms::none);
+        }
+        RestoreDefaultSettings();
+        project.profile.fileName.clear();
+        EXPECT_NO_THROW(LoadProgramSettings());
+        EXPECT_TRUE(CaptureSettings() == SettingsSnapshot{});
+        EXPECT_EQ(project.profile.fileName, "");
+        maxiter = 99;
+        EXPECT_FALSE(SaveProgramSettings());
+        EXPECT_EQ(test::folderListing(dir.path()), "QuorIP1D.in");  // no copy, no temporary file
+        EXPECT_EQ(std::filesystem::status(path).type(), kind == Folder ? std::filesystem::file_type::directory
+                                                        : kind == Pipe ? std::filesystem::file_type::fifo
+                                                                       : std::filesystem::file_type::regular);
+        if (kind == Folder) {
+            EXPECT_EQ(readBytes(path + "/inside"), "[QuorIP1Dparam]\nmaxiter=7\n");
+        }
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
 }
 
 TEST_F(SettingsTest, InvertKeysFollowTheLanguage) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +19,10 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "core/numerics/numtext.h"
@@ -502,6 +506,55 @@ TEST_F(Viewer, PlaneControls) {
     form->Edit3->setText("15");
     QTest::mouseClick(form->SpeedButton7, Qt::LeftButton);
     EXPECT_EQ(form->viewerState().maximalDepthText, "15");
+}
+
+// Enter in an edit of the viewer applies that edit and opens nothing (the "Palette" button is not
+// the button Enter presses); Escape leaves the viewer open.
+TEST_F(Viewer, EnterInAnEditAppliesItAndEscapeKeepsTheViewerOpen) {
+    loadRows(1);
+    Sections3DView* v = form->view();
+    QTest::mouseClick(v->MSuseext, Qt::LeftButton);  // limits of the user's own
+    ASSERT_FALSE(v->MSuseext->isChecked());
+    QTest::mouseClick(v->SpeedButton10, Qt::LeftButton);  // shows the factors edit
+    form->PageControl1->setCurrentIndex(2);               // "Options", with the palette button
+    ASSERT_TRUE(v->PaletteButton->isVisible());
+    dialogs.calls.clear();  // the file dialog of the loading
+    const SectionViewerState& st = form->viewerState();
+    const auto planeAt = [&st](double z) {
+        const arp3d& corners = st.sections[0].corners;
+        return !corners.empty() && std::all_of(corners.begin(), corners.end(), [z](const point3d& p) { return p.z == z; });
+    };
+    struct Case {
+        QLineEdit* edit;
+        const char* text;
+        std::function<bool()> applied;
+    };
+    const Case cases[] = {
+        {form->Edit1, "5", [&] { return planeAt(-5); }},
+        {v->MSextmin, "3", [&] { return st.colorLimits[0].re == 3; }},
+        {v->MSextmax, "45", [&] { return st.colorLimits[0].im == 45; }},
+        {v->Edit2, "1:2:3", [&] { return st.axisFactors == std::array<double, 3>{1, 2, 3}; }},
+        {form->Edit3, "15", [&] { return st.maximalDepthText == "15"; }},
+    };
+    for (const Case& c : cases)
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(c.edit->objectName().toStdString() + (key == Qt::Key_Enter ? " keypad Enter" : " Return"));
+            ASSERT_TRUE(c.edit->isVisible());
+            c.edit->setFocus();
+            c.edit->setText(QString::fromLatin1(c.text));  // not typed: only Enter applies it
+            if (key == Qt::Key_Return) {
+                EXPECT_FALSE(c.applied());
+            }
+            QTest::keyClick(c.edit, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_TRUE(c.applied());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            QTest::keyClick(c.edit, Qt::Key_Escape);
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(c.edit->text(), QString::fromLatin1(c.text));
+        }
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(dialogs.kinds(), QStringList());
 }
 
 TEST_F(Viewer, SaveAndOpenTheViewerProjectAndThePointTable) {
