@@ -1014,7 +1014,7 @@ const Expected otherWindowsTable[] = {
     // the lines hold no station after "Remove all": the dialog stays
     {"Line settings/button Goto Interpretation mode", Same},
     {"Line settings/quor::Chart/shift+right/Options", Window},
-    {"Line settings/quor::Chart/shift+right/Default", View},
+    {"Line settings/quor::Chart/shift+right/Default", Same},  // the axis has its default look already (equal scales keep their step out of it)
     {"Line settings/quor::Chart/shift+right/Fix", View},
     {"Line settings/quor::Chart/shift+right #2/Options", Window},
     {"Line settings/quor::Chart/shift+right #2/Visible", Same},  // the legend is in that mode already
