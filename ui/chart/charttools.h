@@ -35,6 +35,18 @@ protected:
     Chart* chart_ = nullptr;
 };
 
+// Runs a callback after the chart has drawn its series (overlays a view paints itself).
+class PaintAfterDrawTool : public ChartTool {
+public:
+    explicit PaintAfterDrawTool(std::function<void(QPainter&)> paint) : paint_(std::move(paint)) {}
+    void draw(QPainter& painter) override {
+        if (paint_) paint_(painter);
+    }
+
+private:
+    std::function<void(QPainter&)> paint_;
+};
+
 // Cross lines through the mouse position, or a circle around it.
 class CursorTool : public ChartTool {
 public:

@@ -37,18 +37,6 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// Runs a callback after the chart has drawn everything else (the colour bar beside the plot).
-class AfterDrawTool : public ChartTool {
-public:
-    explicit AfterDrawTool(std::function<void(QPainter&)> f) : f_(std::move(f)) {}
-    void draw(QPainter& painter) override {
-        if (f_) f_(painter);
-    }
-
-private:
-    std::function<void(QPainter&)> f_;
-};
-
 // The section's copy of the project's profile: the small fields copied, the station arrays
 // shared, so that the section always paints the models as they are now.
 void shareProfile(ProfileData& dst, const ProfileData& src) {
@@ -225,7 +213,7 @@ TModelSection::TModelSection(DisplayState& display, QWidget* parent) : Chart(par
         ResizeImage();
     };
     imageTool->onAfterDraw = [this](ImageTool*, QPainter&) { ImageDrawn(); };
-    addTool(new AfterDrawTool([this](QPainter& p) { SectionAfterDraw(p); }));
+    addTool(new PaintAfterDrawTool([this](QPainter& p) { SectionAfterDraw(p); }));  // the colour bar beside the plot
     onAfterMenu = [this](QObject*) { DrawSection(); };
     onAfterAxisMenu = [this](QObject*) { DrawSection(); };
     DrawSection();

@@ -57,18 +57,6 @@ void applySlotAxis(const DisplayState& display, ChartAxis* a, int slot) {
     a->cornerTitlePos = slot == 0 ? 4 : 3;
 }
 
-// Draws what the chart's own routine paints, after the series.
-class PaintAfterSeriesTool : public ChartTool {
-public:
-    explicit PaintAfterSeriesTool(std::function<void(QPainter&)> paint) : paint_(std::move(paint)) {}
-    void draw(QPainter& painter) override {
-        if (paint_) paint_(painter);
-    }
-
-private:
-    std::function<void(QPainter&)> paint_;
-};
-
 QString parameterCaption(int i) {
     if (!parameterCaptions[i].empty()) return qs(parameterCaptions[i]);
     return qs(MessageText(103 + i));
@@ -97,7 +85,7 @@ TModelChart::TModelChart(DisplayState& display, QWidget* parent) : Chart(parent)
     marksTip = new MarksTipTool;
     marksTip->onGetText = [this](ChartSeries* s, int i) { return GetMarksTipText(s, i); };
     addTool(marksTip);
-    addTool(new PaintAfterSeriesTool([this](QPainter& p) { PaintSummaryOverlay(p); }));
+    addTool(new PaintAfterDrawTool([this](QPainter& p) { PaintSummaryOverlay(p); }));
     CreateBoreholeStrip();
     labelStyle = 2;
     resize(783, 324);
