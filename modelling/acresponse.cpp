@@ -44,10 +44,10 @@ constexpr double kWeights[7][7] = {
 
 struct AcState {
     std::vector<ABMNrecord> records;
-    arofdoubleM table;
-    arofboolM used;
+    arofdoubleM table;     // separations of the wire integrals (0.1 % tolerance)
+    arofdoubleM endTable;  // separations of the end-point potentials (exact)
     arofdoubleM abscissae;
-    ararofdoubleM w0, w1;
+    ararofdoubleM w0, wEnd;
 };
 
 AcState& acState() {
@@ -60,12 +60,62 @@ complex fromCx(Cx z) { return {z.real(), z.imag()}; }
 
 double distance(Cx a, Cx b) { return std::abs(a - b); }
 
-void prepareRecord(ABMNrecord& rec, arofdoubleM& table) {
+bool atInfinity(complex p) { return p.re == NoValueMarker || !std::isfinite(p.re) || !std::isfinite(p.im); }
+
+// p mirrored in the perpendicular bisector of the segment from u to v (u != v).
+complex mirrorInBisector(complex p, complex u, complex v) {
+    const Cx c = (toCx(u) + toCx(v)) / 2.0;
+    const Cx dir = (toCx(v) - toCx(u)) / std::abs(toCx(v) - toCx(u));
+    const Cx d = toCx(p) - c;
+    const double along = d.real() * dir.real() + d.imag() * dir.imag();
+    return fromCx(toCx(p) - 2.0 * along * dir);
+}
+
+// Index of d in the table of end-point separations, appended when it is not there; a potential
+// difference over a short MN needs the separations as they are.
+int findOrAddEndDistance(arofdoubleM& table, double d) {
+    for (size_t i = 0; i < table.size(); ++i)
+        if (std::abs(table[i] - d) <= 1e-12 * std::max(table[i], d)) return static_cast<int>(i);
+    table.push_back(d);
+    return static_cast<int>(table.size()) - 1;
+}
+
+void prepareRecord(ABMNrecord& rec, arofdoubleM& table, arofdoubleM& endTable) {
+    CompleteAcElectrodes(rec.pointA, rec.pointB, rec.pointM, rec.pointN);
+    const complex* current[2] = {&rec.pointA, &rec.pointB};
+    const complex* receiving[2] = {&rec.pointM, &rec.pointN};
+    // End-point pairs AM, AN, BM, BN: their separations and the geometric factor over the pairs
+    // whose electrodes both lie at a finite place.
+    double sum = 0.0;
+    bool anyCurrent = false, anyReceiving = false, coincide = false;
+    for (int k = 0; k < 4; ++k) {
+        const complex& c = *current[k / 2];
+        const complex& r = *receiving[k % 2];
+        anyCurrent = anyCurrent || !atInfinity(c);
+        anyReceiving = anyReceiving || !atInfinity(r);
+        rec.endIndex[k] = -1;
+        if (atInfinity(c) || atInfinity(r)) continue;
+        const double d = distance(toCx(c), toCx(r));
+        if (d == 0.0) {
+            coincide = true;
+            continue;
+        }
+        rec.endIndex[k] = findOrAddEndDistance(endTable, d);
+        sum += (k == 0 || k == 3 ? 1.0 : -1.0) / d;
+    }
+    rec.geometricFactor = kTwoPi / sum;
+    rec.usable = anyCurrent && anyReceiving && !coincide;
+    const bool wires = !atInfinity(rec.pointA) && !atInfinity(rec.pointB) && !atInfinity(rec.pointM) &&
+                       !atInfinity(rec.pointN) && !(rec.pointA == rec.pointB) && !(rec.pointM == rec.pointN);
+    rec.abOrder = rec.mnOrder = 0;
+    rec.abLength = rec.mnLength = 0.0;
+    rec.mnCos = rec.mnSin = 0.0;
+    rec.pairVectors.clear(), rec.pairIndices.clear();
+    if (!wires) return;  // the end-point potentials alone
+
     const Cx a = toCx(rec.pointA), b = toCx(rec.pointB), m = toCx(rec.pointM), n = toCx(rec.pointN);
     rec.abLength = distance(a, b);
     rec.mnLength = distance(m, n);
-    rec.geometricFactor =
-        kTwoPi / (1.0 / distance(a, m) - 1.0 / distance(a, n) - 1.0 / distance(b, m) + 1.0 / distance(b, n));
 
     // No AB point may lie (in x) within the receiving dipole.
     const double lo = std::min(m.real(), n.real());
@@ -108,19 +158,10 @@ void prepareRecord(ABMNrecord& rec, arofdoubleM& table) {
     rec.mnCos = c * dir.real() + s * dir.imag();
     rec.mnSin = c * dir.imag() - s * dir.real();
 
-    const Cx af = frame(a), bf = frame(b);
-    rec.fromA.assign(nmn, {});
-    rec.fromB.assign(nmn, {});
-    rec.fromAIndex.assign(nmn, -1);
-    rec.fromBIndex.assign(nmn, -1);
     rec.pairVectors.assign(nab, arofcomplexM(nmn));
     rec.pairIndices.assign(nab, arofintM(nmn, -1));
     for (int j = 0; j < nmn; ++j) {
         const Cx p = frame(m + (n - m) * GaussLegendreNode(nmn, j));
-        rec.fromA[j] = fromCx(p - af);
-        rec.fromB[j] = fromCx(p - bf);
-        rec.fromAIndex[j] = FindOrAddAcDistance(table, std::abs(p - af));
-        rec.fromBIndex[j] = FindOrAddAcDistance(table, std::abs(p - bf));
         for (int i = 0; i < nab; ++i) {
             const Cx v = p - frame(a + (b - a) * GaussLegendreNode(nab, i));
             rec.pairVectors[i][j] = fromCx(v);
@@ -151,19 +192,21 @@ Step layerStep(Cx q, Cx a, Cx t) {
     return s;
 }
 
-// The four transforms at every separation: Te (J1 of 1/(lambda+Y)), Td (J0 of lambda/(lambda+Y)),
-// Tg (J1 of Z) and Tf (J1 of Z - i omega mu0/(lambda+Y)); Tg and Tf only where an end of AB needs them.
+// The transforms: at every separation of the wire integral Td (J0 of lambda/(lambda+Y)), by which
+// i omega mu0 Td(r)/(2 pi) is the mutual impedance of two parallel wire elements at distance r;
+// at every end-point separation Tq (J0 of (Z - i omega mu0/(lambda+Y))/lambda), the potential
+// of a grounded end. The kernel of Tq tends to a finite value at lambda = 0 (Z tends to
+// i omega mu0/Y there), and to the direct-current resistivity transform as the frequency goes
+// to 0.
 struct Transforms {
-    std::vector<Cx> te, td, tg, tf;
+    std::vector<Cx> td, tq;
 };
 
 struct Kernels {
-    std::vector<Cx> e, d, g, f;  // per abscissa
+    std::vector<Cx> d, q;  // per abscissa
     void resize(size_t count) {
-        e.assign(count, Cx());
         d.assign(count, Cx());
-        g.assign(count, Cx());
-        f.assign(count, Cx());
+        q.assign(count, Cx());
     }
 };
 
@@ -177,47 +220,30 @@ Cx dot(const arofdoubleM& w, const std::vector<Cx>& k) {
 }
 
 void transform(const AcState& s, const Kernels& k, Transforms& t) {
-    const size_t count = s.table.size();
-    t.te.assign(count, Cx());
-    t.td.assign(count, Cx());
-    t.tg.assign(count, Cx());
-    t.tf.assign(count, Cx());
-    for (size_t m = 0; m < count; ++m) {
-        t.te[m] = dot(s.w1[m], k.e);
-        t.td[m] = dot(s.w0[m], k.d);
-        if (s.used[m]) {
-            t.tg[m] = dot(s.w1[m], k.g);
-            t.tf[m] = dot(s.w1[m], k.f);
-        }
-    }
+    t.td.assign(s.table.size(), Cx());
+    for (size_t m = 0; m < s.table.size(); ++m) t.td[m] = dot(s.w0[m], k.d);
+    t.tq.assign(s.endTable.size(), Cx());
+    for (size_t m = 0; m < s.endTable.size(); ++m) t.tq[m] = dot(s.wEnd[m], k.q);
 }
 
-// The normalised voltage of one record from the transforms.
-Cx recordVoltage(const ABMNrecord& rec, const arofdoubleM& table, const Transforms& t, Cx iwm) {
-    Cx e = 0.0, f = 0.0;
-    for (int j = 0; j < rec.mnOrder; ++j) {
-        const double wj = GaussLegendreWeight(rec.mnOrder, j);
-        const int ia = rec.fromAIndex[j], ib = rec.fromBIndex[j];
-        const double ra = table[ia], rb = table[ib];
-        if (rec.mnCos != 0.0) {
-            // Induction along the current wire.
-            Cx induction = 0.0;
-            for (int i = 0; i < rec.abOrder; ++i) {
-                const int idx = rec.pairIndices[i][j];
-                const double r = table[idx];
-                const double y = rec.pairVectors[i][j].im;
-                const Cx term = iwm * (t.te[idx] * ((r * r - 2.0 * y * y) / (r * r * r)) + t.td[idx] * (y * y / (r * r)));
-                induction += GaussLegendreWeight(rec.abOrder, i) * rec.abLength * term;
-            }
-            const Cx ex = t.tg[ib] * (-rec.fromB[j].re / rb) - t.tg[ia] * (-rec.fromA[j].re / ra) + induction;
-            e += wj * ex;
+// The normalised voltage of one record from the transforms: the end-point potentials of A and B
+// at M and N, plus the induction between the wires, integrated over the Gauss points of both and
+// weighted by the cosine of the angle between them. (The field of the current wire along MN
+// adds up to exactly these two parts: its end terms are gradients, whose integral along MN is
+// the difference of the potentials at M and N, however close an electrode comes to the wire.)
+Cx recordVoltage(const ABMNrecord& rec, const Transforms& t, Cx iwm) {
+    Cx ends = 0.0;
+    for (int k = 0; k < 4; ++k)
+        if (rec.endIndex[k] >= 0) ends += (k == 0 || k == 3 ? 1.0 : -1.0) * t.tq[static_cast<size_t>(rec.endIndex[k])];
+    Cx induction = 0.0;
+    if (rec.mnCos != 0.0)
+        for (int j = 0; j < rec.mnOrder; ++j) {
+            Cx alongAb = 0.0;
+            for (int i = 0; i < rec.abOrder; ++i)
+                alongAb += GaussLegendreWeight(rec.abOrder, i) * t.td[static_cast<size_t>(rec.pairIndices[i][j])];
+            induction += GaussLegendreWeight(rec.mnOrder, j) * alongAb;
         }
-        if (rec.mnSin != 0.0) {
-            const Cx ey = t.tf[ib] * (-rec.fromB[j].im / rb) - t.tf[ia] * (-rec.fromA[j].im / ra);
-            f += wj * ey;
-        }
-    }
-    return (rec.mnCos * e + rec.mnSin * f) * (rec.mnLength / kTwoPi);
+    return (ends + rec.mnCos * iwm * induction * (rec.abLength * rec.mnLength)) / kTwoPi;
 }
 
 // d|K Z| / dp for a change dZ of Z; 0 where Z is 0.
@@ -243,32 +269,38 @@ int FindOrAddAcDistance(arofdoubleM& table, double d) {
 
 const std::vector<ABMNrecord>& AcRecords() { return acState().records; }
 const arofdoubleM& AcDistanceTable() { return acState().table; }
-const arofboolM& AcDistanceUsed() { return acState().used; }
+const arofdoubleM& AcEndDistanceTable() { return acState().endTable; }
 
-void PrepareAcRecords(const arofdoubleM& header, const AcElectrodeLayout& layout) {
+void CompleteAcElectrodes(complex& a, complex& b, complex& m, complex& n) {
+    const bool receiverFinite = !atInfinity(m) && !atInfinity(n) && !(m == n);
+    const bool currentFinite = !atInfinity(a) && !atInfinity(b) && !(a == b);
+    if (receiverFinite && atInfinity(a) != atInfinity(b)) {
+        if (atInfinity(b)) b = mirrorInBisector(a, m, n);
+        else a = mirrorInBisector(b, m, n);
+    } else if (currentFinite && atInfinity(m) != atInfinity(n)) {
+        if (atInfinity(n)) n = mirrorInBisector(m, a, b);
+        else m = mirrorInBisector(n, a, b);
+    }
+}
+
+void PrepareAcRecords(const AcElectrodeLayout& layout) {
     const size_t count = layout.mx.size();
     for (const arofdoubleM* v : {&layout.ax, &layout.ay, &layout.bx, &layout.by, &layout.my, &layout.nx, &layout.ny})
         if (v->size() < count) throw std::invalid_argument("AC arrays: electrode arrays shorter than the spacings");
-    const int code = header.size() >= 2 ? RoundToInt(header[1]) : -1;
 
     AcState next;
     next.records.resize(count);
     for (size_t i = 0; i < count; ++i) {
         ABMNrecord& rec = next.records[i];
         rec.pointA = {layout.ax[i], layout.ay[i]};
-        rec.pointB = code == 0 ? complex{layout.mx[i] + layout.nx[i], 0.0} : complex{layout.bx[i], layout.by[i]};
+        rec.pointB = {layout.bx[i], layout.by[i]};
         rec.pointM = {layout.mx[i], layout.my[i]};
         rec.pointN = {layout.nx[i], layout.ny[i]};
-        prepareRecord(rec, next.table);
+        prepareRecord(rec, next.table, next.endTable);
     }
-    next.used.assign(next.table.size(), false);
-    for (const ABMNrecord& rec : next.records) {
-        for (int idx : rec.fromAIndex) next.used[idx] = true;
-        for (int idx : rec.fromBIndex) next.used[idx] = true;
-    }
-    arofdoubleM grid1;
+    arofdoubleM gridEnd;
     DesignHankelFilter(0, kFilterPoints, kFilterPoints, kLambdaMin, kLambdaMax, next.table, next.abscissae, next.w0);
-    DesignHankelFilter(1, kFilterPoints, kFilterPoints, kLambdaMin, kLambdaMax, next.table, grid1, next.w1);
+    DesignHankelFilter(0, kFilterPoints, kFilterPoints, kLambdaMin, kLambdaMax, next.endTable, gridEnd, next.wEnd);
     acState() = std::move(next);
 }
 
@@ -310,10 +342,8 @@ void EvaluateAcRecords(bool withDerivatives, const arofdoubleM& resistivities, c
         }
         const Cx y0 = y[0], z0 = z[0];
         const Cx inv = 1.0 / (lambda + y0);
-        kernels.e[ik] = inv;
         kernels.d[ik] = lambda * inv;
-        kernels.g[ik] = z0;
-        kernels.f[ik] = z0 - iwm * inv;
+        kernels.q[ik] = (z0 - iwm * inv) / lambda;
         if (!withDerivatives) continue;
 
         // Chain products from the surface down: cy = dY_0/dY_k, cz = dZ_0/dZ_k.
@@ -333,28 +363,26 @@ void EvaluateAcRecords(bool withDerivatives, const arofdoubleM& resistivities, c
                 const Cx dyh = cy * sy[k].dt * dtdh;
                 const Cx dzh = cz * sz[k].dt * dtdh;
                 Kernels& kh = dKernels[n + k];
-                kh.e[ik] = -dyh * inv * inv;
-                kh.d[ik] = lambda * kh.e[ik];
-                kh.g[ik] = dzh;
-                kh.f[ik] = dzh + iwm * dyh * inv * inv;
+                kh.d[ik] = -lambda * dyh * inv * inv;
+                kh.q[ik] = (dzh + iwm * dyh * inv * inv) / lambda;
                 cy *= sy[k].dq;
                 cz *= sz[k].dq;
             }
             Kernels& kr = dKernels[k];
-            kr.e[ik] = -dy * inv * inv;
-            kr.d[ik] = lambda * kr.e[ik];
-            kr.g[ik] = dz;
-            kr.f[ik] = dz + iwm * dy * inv * inv;
+            kr.d[ik] = -lambda * dy * inv * inv;
+            kr.q[ik] = (dz + iwm * dy * inv * inv) / lambda;
         }
     }
 
     Transforms tr;
     transform(s, kernels, tr);
     for (ABMNrecord& rec : s.records) {
-        const Cx zv = rec.mnOrder > 0 ? recordVoltage(rec, s.table, tr, iwm) : Cx();
+        const Cx zv = rec.usable ? recordVoltage(rec, tr, iwm) : Cx();
         rec.voltage = fromCx(zv);
         rec.voltageModulus = std::abs(zv);
-        rec.apparentResistivity = std::abs(rec.voltageModulus * rec.geometricFactor);
+        rec.apparentResistivity = rec.usable && std::isfinite(rec.geometricFactor)
+                                      ? std::abs(rec.voltageModulus * rec.geometricFactor)
+                                      : NoValueMarker;
     }
     if (!withDerivatives) return;
     for (ABMNrecord& rec : s.records) {
@@ -367,8 +395,10 @@ void EvaluateAcRecords(bool withDerivatives, const arofdoubleM& resistivities, c
     for (size_t p = 0; p < params; ++p) {
         transform(s, dKernels[p], dtr);
         for (ABMNrecord& rec : s.records) {
-            const Cx dz = rec.mnOrder > 0 ? recordVoltage(rec, s.table, dtr, iwm) : Cx();
-            const double d = rhoaDerivative(rec.geometricFactor, toCx(rec.voltage), dz);
+            const Cx dz = rec.usable ? recordVoltage(rec, dtr, iwm) : Cx();
+            const double d = rec.usable && std::isfinite(rec.geometricFactor)
+                                 ? rhoaDerivative(rec.geometricFactor, toCx(rec.voltage), dz)
+                                 : 0.0;
             if (p < n) {
                 rec.dVoltageDRho[p] = fromCx(dz);
                 rec.dRhoaDRho[p] = d;

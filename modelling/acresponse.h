@@ -2,12 +2,13 @@
 //
 // At a non-zero measuring frequency the apparent resistivity of a spacing is the amplitude of
 // the voltage between M and N, including the electromagnetic induction between the current
-// wire AB and the receiving wire MN. Every spacing has a record: the wires are discretised by
-// Gauss-Legendre points, the horizontal electric field of the current wire (the galvanic terms
-// of its two grounded ends plus the induction integral along it) is evaluated at the points of
-// MN through Hankel transforms of the layered-earth kernels (120-point designed filters), and
-// integrated along MN. The distinct separations the records need are collected once per
-// profile (0.1 % tolerance), so each transform is evaluated once per separation.
+// wire AB and the receiving wire MN. Every spacing has a record. The voltage is the difference
+// of the end-point potentials of the grounded ends (A and B seen from M and N, exact however
+// the wires lie, an electrode on the other wire included) plus the mutual induction of the two
+// wires, integrated by Gauss-Legendre points on both. The transforms of the layered-earth
+// kernels are Hankel transforms by 120-point designed filters; the distinct separations the
+// induction integral needs are collected once per profile (0.1 % tolerance), those of the
+// end-point potentials exactly, so each transform is evaluated once per separation.
 //
 // The water layer of the direct-current response does not enter this model.
 #pragma once
@@ -20,6 +21,13 @@ namespace quor {
 // towards B.
 struct ABMNrecord {
     complex pointA, pointB, pointM, pointN;  // profile coordinates (x + iy)
+    // Index of AM, AN, BM and BN in the table of end-point separations; -1 for a pair with an
+    // electrode at infinity.
+    int endIndex[4] = {-1, -1, -1, -1};
+    // False when the layout measures nothing (no current or no receiving electrode at a finite
+    // place, or a current and a receiving electrode at one place): the voltage is then 0 and the
+    // apparent resistivity, as for a geometric factor that is not finite, the no-value marker.
+    bool usable = true;
     double abLength = 0.0;
     double mnLength = 0.0;
     double apparentResistivity = 0.0;
@@ -32,8 +40,6 @@ struct ABMNrecord {
     int mnOrder = 0;
     complex voltage;
     arofcomplexM dVoltageDRho, dVoltageDThickness;
-    arofcomplexM fromA, fromB;  // from A and from B to each MN point
-    arofintM fromAIndex, fromBIndex;
     double voltageModulus = 0.0;
     arofdoubleM dRhoaDRho, dRhoaDThickness;
 };
@@ -45,15 +51,25 @@ double GaussLegendreWeight(int n, int i);
 // Index of the first table entry within 0.1 % of d; d is appended when there is none.
 int FindOrAddAcDistance(arofdoubleM& table, double d);
 
-// The electrode coordinates of every spacing (x along the profile, y across).
+// The electrode coordinates of every spacing (x along the profile, y across); an electrode
+// whose x is NoValueMarker is at infinity.
 struct AcElectrodeLayout {
     arofdoubleM ax, ay, bx, by, mx, my, nx, ny;
 };
 
-// Builds one record per spacing from the layout and designs the filters for the separations.
-// For array code 0 (header element 1) the layout is the half array A-MN; its record gets B at
-// (Mx + Nx, 0), the mirror of A about the MN centre, so the whole symmetric array is computed.
-void PrepareAcRecords(const arofdoubleM& header, const AcElectrodeLayout& layout);
+// The electrodes one record computes for a layout that has one electrode of a pair at
+// infinity. A wire to infinity has no place, so a half array is computed as the symmetric whole
+// array of which it is the half: the missing current electrode is the mirror of the other one
+// in the perpendicular bisector of MN (for a symmetric array A-MN: B at (Mx + Nx, 0)), a
+// missing receiving electrode the mirror of the other in the perpendicular bisector of AB.
+// Over a layered earth the direct-current apparent resistivity of the whole array equals the
+// half array's. A pole-pole layout (one electrode of each pair at infinity) stays as it is and
+// is computed from its end-point potential alone.
+void CompleteAcElectrodes(complex& a, complex& b, complex& m, complex& n);
+
+// Builds one record per spacing from the layout (completed by CompleteAcElectrodes) and
+// designs the filters for the separations.
+void PrepareAcRecords(const AcElectrodeLayout& layout);
 
 // Apparent resistivities of the model at frequency f (Hz), one per record.
 void ComputeAcResponse(const arofdoubleM& resistivities, const arofdoubleM& thicknesses, arofdoubleM& apparent,
@@ -69,6 +85,7 @@ void EvaluateAcRecords(bool withDerivatives, const arofdoubleM& resistivities, c
 // The prepared state, for the engine and tests.
 const std::vector<ABMNrecord>& AcRecords();
 const arofdoubleM& AcDistanceTable();
-const arofboolM& AcDistanceUsed();
+// The separations of the end-point potentials (AM, AN, BM, BN of every record), each once.
+const arofdoubleM& AcEndDistanceTable();
 
 }  // namespace quor

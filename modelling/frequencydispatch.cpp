@@ -71,8 +71,14 @@ bool FrequencyDomainDerivatives(const arofdoubleM& header, const arofdoubleM& sp
     return true;
 }
 
+// The electrodes of the direct-current geometry, whatever array code gave them: those its kind
+// does not use (B of a pole-dipole, B and N of a pole-pole) are at infinity, as the electrode
+// arrays of a file have them. PrepareAcRecords completes a half array to its symmetric whole.
 void PrepareAcArrays(const arofdoubleM& header) {
-    PrepareAcRecords(header, {geomAx, geomAy, geomBx, geomBy, geomMx, geomMy, geomNx, geomNy});
+    AcElectrodeLayout layout{geomAx, geomAy, geomBx, geomBy, geomMx, geomMy, geomNx, geomNy};
+    if (geomKind == GeomPoleDipole || geomKind == GeomPolePole) layout.bx.assign(layout.bx.size(), NoValueMarker);
+    if (geomKind == GeomPolePole) layout.nx.assign(layout.nx.size(), NoValueMarker);
+    PrepareAcRecords(layout);
 }
 
 }  // namespace quor

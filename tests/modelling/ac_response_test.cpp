@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,12 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A symmetric array given as its half A-MN (array code 0): A at the origin, MN around s.
+// A symmetric array given as its half A-MN (array code 0): A at the origin, B at infinity, MN
+// around s.
 AcElectrodeLayout halfArrays(const arofdoubleM& s, double mn) {
     AcElectrodeLayout l;
     for (double v : s) {
-        l.ax.push_back(0), l.ay.push_back(0), l.bx.push_back(0), l.by.push_back(0);
+        l.ax.push_back(0), l.ay.push_back(0), l.bx.push_back(NoValueMarker), l.by.push_back(0);
         l.mx.push_back(v - mn / 2), l.my.push_back(0), l.nx.push_back(v + mn / 2), l.ny.push_back(0);
     }
     return l;
@@ -58,7 +60,7 @@ TEST(AcResponse, SeparationsWithinOneThousandthShareAnEntry) {
 
 TEST(AcResponse, SymmetricArrayIsComputedWhole) {
     const arofdoubleM s = {1, 2, 5, 10};
-    PrepareAcRecords({10, 0}, halfArrays(s, 0.2));
+    PrepareAcRecords(halfArrays(s, 0.2));
     ASSERT_EQ(AcRecords().size(), s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         const ABMNrecord& r = AcRecords()[i];
@@ -70,18 +72,55 @@ TEST(AcResponse, SymmetricArrayIsComputedWhole) {
         EXPECT_EQ(r.mnCos, 1.0);
         EXPECT_EQ(r.mnSin, 0.0);
     }
-    // Every separation a record names is in the table, and only the ends' separations are
-    // marked for the end-point transforms.
+    // Every separation a record names is in the table; those of the end-point potentials as
+    // they are.
     const arofdoubleM& table = AcDistanceTable();
     for (const ABMNrecord& r : AcRecords()) {
+        const complex* current[2] = {&r.pointA, &r.pointB};
+        const complex* receiving[2] = {&r.pointM, &r.pointN};
+        for (int k = 0; k < 4; ++k) {
+            const complex c = *current[k / 2], e = *receiving[k % 2];
+            ASSERT_GE(r.endIndex[k], 0);
+            EXPECT_DOUBLE_EQ(AcEndDistanceTable()[r.endIndex[k]], std::hypot(c.re - e.re, c.im - e.im));
+        }
         for (int j = 0; j < r.mnOrder; ++j) {
-            EXPECT_TRUE(AcDistanceUsed()[r.fromAIndex[j]]);
-            EXPECT_NEAR(table[r.fromAIndex[j]], std::hypot(r.fromA[j].re, r.fromA[j].im), 1e-3 * table[r.fromAIndex[j]]);
             for (int i = 0; i < r.abOrder; ++i)
                 EXPECT_NEAR(table[r.pairIndices[i][j]], std::hypot(r.pairVectors[i][j].re, r.pairVectors[i][j].im),
                             1e-3 * table[r.pairIndices[i][j]]);
         }
     }
+}
+
+TEST(AcResponse, HalfArraysAreCompletedToTheirSymmetricWhole) {
+    const double inf = NoValueMarker;
+    struct Case {
+        const char* name;
+        Electrodes given, expected;
+    };
+    const Case cases[] = {
+        {"symmetric half, receiver off the line", {0, 0, inf, 0, 9, 3, 11, 3}, {0, 0, 20, 0, 9, 3, 11, 3}},
+        {"A at infinity", {inf, 0, 5, 5, 20, 0, 30, 0}, {45, 5, 5, 5, 20, 0, 30, 0}},
+        {"N at infinity", {0, 0, 10, 0, 30, 2, inf, 0}, {0, 0, 10, 0, 30, 2, -20, 2}},
+        {"M at infinity, current wire across", {0, 0, 0, 10, inf, 0, 4, 20}, {0, 0, 0, 10, 4, -10, 4, 20}},
+        {"pole-pole stays", {0, 0, inf, 0, 50, 0, inf, 0}, {0, 0, inf, 0, 50, 0, inf, 0}},
+        {"four electrodes stay", {0, 0, 10, 0, 30, 2, 35, 4}, {0, 0, 10, 0, 30, 2, 35, 4}},
+    };
+    for (const Case& c : cases) {
+        complex a{c.given.ax, c.given.ay}, b{c.given.bx, c.given.by}, m{c.given.mx, c.given.my}, n{c.given.nx, c.given.ny};
+        CompleteAcElectrodes(a, b, m, n);
+        const Electrodes& e = c.expected;
+        for (auto [got, want] : {std::pair{a, complex{e.ax, e.ay}}, std::pair{b, complex{e.bx, e.by}},
+                                 std::pair{m, complex{e.mx, e.my}}, std::pair{n, complex{e.nx, e.ny}}}) {
+            EXPECT_NEAR(got.re, want.re, 1e-12) << c.name;
+            EXPECT_NEAR(got.im, want.im, 1e-12) << c.name;
+        }
+    }
+    // A receiver at an angle: the mirror of A gives B at the distances of A, crossed.
+    complex a{0, 0}, b{NoValueMarker, 0}, m{38, 4}, n{42, 9};
+    CompleteAcElectrodes(a, b, m, n);
+    const auto dist = [](complex p, complex q) { return std::hypot(p.re - q.re, p.im - q.im); };
+    EXPECT_NEAR(dist(b, n), dist(a, m), 1e-12);
+    EXPECT_NEAR(dist(b, m), dist(a, n), 1e-12);
 }
 
 TEST(AcResponse, GaussOrdersAvoidTheReceivingDipole) {
@@ -99,7 +138,7 @@ TEST(AcResponse, GaussOrdersAvoidTheReceivingDipole) {
     };
     std::vector<Electrodes> all;
     for (const Case& c : cases) all.push_back(c.e);
-    PrepareAcRecords({10, 5}, general(all));
+    PrepareAcRecords(general(all));
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(AcRecords()[i].abOrder, cases[i].abOrder) << cases[i].name;
         EXPECT_EQ(AcRecords()[i].mnOrder, cases[i].mnOrder) << cases[i].name;
@@ -108,7 +147,7 @@ TEST(AcResponse, GaussOrdersAvoidTheReceivingDipole) {
 
 TEST(AcResponse, ReceiverDirectionInTheFrameOfTheCurrentWire) {
     // AB along y: a receiver along x is perpendicular to it, one along y parallel.
-    PrepareAcRecords({10, 5}, general({{0, 0, 0, 100, 40, 50, 60, 50}, {0, 0, 0, 100, 40, 120, 40, 140}}));
+    PrepareAcRecords(general({{0, 0, 0, 100, 40, 50, 60, 50}, {0, 0, 0, 100, 40, 120, 40, 140}}));
     EXPECT_EQ(AcRecords()[0].mnCos, 0.0);
     EXPECT_EQ(std::abs(AcRecords()[0].mnSin), 1.0);
     EXPECT_NEAR(AcRecords()[1].mnCos, 1.0, 1e-15);
@@ -119,17 +158,23 @@ TEST(AcResponse, HalfSpaceAtLowFrequencyGivesItsResistivity) {
     const arofdoubleM s = {1.5, 5, 20, 100, 500, 1000};
     struct Case {
         const char* name;
-        arofdoubleM header;
         AcElectrodeLayout layout;
     };
     const std::vector<Case> cases = {
-        {"symmetric", {0.01, 0}, halfArrays(s, 0.3)},
-        {"dipole-dipole", {0.01, 1, 10}, general({{0, 0, 10, 0, 30, 0, 40, 0}, {0, 0, 10, 0, 110, 0, 120, 0}})},
-        {"general, off the line", {0.01, 5},
-         general({{0, 0, 50, 0, 20, 30, 40, 35}, {-100, 0, 100, 0, -10, 20, 10, 20}})},
+        {"symmetric", halfArrays(s, 0.3)},
+        {"dipole-dipole", general({{0, 0, 10, 0, 30, 0, 40, 0}, {0, 0, 10, 0, 110, 0, 120, 0}})},
+        {"general, off the line", general({{0, 0, 50, 0, 20, 30, 40, 35}, {-100, 0, 100, 0, -10, 20, 10, 20}})},
+        // Receivers running over a current electrode, and B on the receiving wire.
+        {"interleaved dipoles", general({{0, 0, 10, 0, 1.5, 0, 11.5, 0},
+                                         {0, 0, 10, 0, 3, 0, 13, 0},
+                                         {0, 0, 10, 0, 6, 0, 16, 0},
+                                         {0, 0, 100, 0, 20, 0, 30, 0}})},
+        {"electrodes at infinity", general({{0, 0, NoValueMarker, 0, 20, 5, 24, 8},
+                                            {0, 0, NoValueMarker, 0, 60, 0, NoValueMarker, 0},
+                                            {0, 0, 30, 0, 70, -10, NoValueMarker, 0}})},
     };
     for (const Case& c : cases) {
-        PrepareAcRecords(c.header, c.layout);
+        PrepareAcRecords(c.layout);
         arofdoubleM rhoa;
         ComputeAcResponse({100}, {}, rhoa, 0.01);
         ASSERT_EQ(rhoa.size(), AcRecords().size());
@@ -139,7 +184,7 @@ TEST(AcResponse, HalfSpaceAtLowFrequencyGivesItsResistivity) {
 
 TEST(AcResponse, SymmetricPerpendicularReceiverSeesNoVoltage) {
     // M and N on the perpendicular bisector of AB: equal distances from A and from B.
-    PrepareAcRecords({1000, 5}, general({{0, 0, 100, 0, 50, 10, 50, 30}, {0, 0, 100, 0, 60, 10, 60, 30}}));
+    PrepareAcRecords(general({{0, 0, 100, 0, 50, 10, 50, 30}, {0, 0, 100, 0, 60, 10, 60, 30}}));
     arofdoubleM rhoa;
     ComputeAcResponse({30, 300}, {20}, rhoa, 1000.0);
     EXPECT_LT(AcRecords()[0].voltageModulus, 1e-9 * AcRecords()[1].voltageModulus);
@@ -149,7 +194,7 @@ TEST(AcResponse, SymmetricPerpendicularReceiverSeesNoVoltage) {
 
 TEST(AcResponse, InductionGrowsWithFrequencyAndSpacing) {
     const arofdoubleM s = {10, 1000};
-    PrepareAcRecords({1, 0}, halfArrays(s, 2));
+    PrepareAcRecords(halfArrays(s, 2));
     arofdoubleM slow, fast;
     ComputeAcResponse({10}, {}, slow, 0.01);
     ComputeAcResponse({10}, {}, fast, 100.0);
@@ -160,21 +205,22 @@ TEST(AcResponse, InductionGrowsWithFrequencyAndSpacing) {
 TEST(AcResponse, DerivativesAgreeWithFiniteDifferences) {
     struct Case {
         const char* name;
-        arofdoubleM header;
         AcElectrodeLayout layout;
         arofdoubleM rho, thick;
         double f;
     };
     const std::vector<Case> cases = {
-        {"symmetric, two layers", {100, 0}, halfArrays({5, 50, 300}, 2), {50, 500}, {30}, 100.0},
-        {"symmetric, three layers", {1000, 0}, halfArrays({10, 100, 700}, 4), {200, 20, 1000}, {15, 60}, 1000.0},
-        {"general", {500, 5}, general({{0, 0, 100, 0, 20, 30, 60, 50}, {0, 0, 0, 200, 150, 20, 150, 80}}),
-         {80, 10, 300}, {10, 40}, 500.0},
-        {"half-space", {1000, 1, 20}, general({{0, 0, 20, 0, 60, 0, 80, 0}}), {100}, {}, 1000.0},
+        {"symmetric, two layers", halfArrays({5, 50, 300}, 2), {50, 500}, {30}, 100.0},
+        {"symmetric, three layers", halfArrays({10, 100, 700}, 4), {200, 20, 1000}, {15, 60}, 1000.0},
+        {"general", general({{0, 0, 100, 0, 20, 30, 60, 50}, {0, 0, 0, 200, 150, 20, 150, 80}}), {80, 10, 300},
+         {10, 40}, 500.0},
+        {"half-space", general({{0, 0, 20, 0, 60, 0, 80, 0}}), {100}, {}, 1000.0},
+        {"interleaved dipoles, pole-pole", general({{0, 0, 10, 0, 3, 0, 13, 0}, {0, 0, NoValueMarker, 0, 40, 0, NoValueMarker, 0}}),
+         {30, 300}, {8}, 300.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PrepareAcRecords(c.header, c.layout);
+        PrepareAcRecords(c.layout);
         arofdoubleM base;
         ComputeAcResponse(c.rho, c.thick, base, c.f);
         ararofdoubleM D;
@@ -203,8 +249,8 @@ TEST(AcResponse, DerivativesAgreeWithFiniteDifferences) {
 TEST(AcResponse, RejectsMissingInput) {
     AcElectrodeLayout short_ = halfArrays({1, 2}, 0.2);
     short_.ny.pop_back();
-    EXPECT_THROW(PrepareAcRecords({10, 0}, short_), std::invalid_argument);
-    PrepareAcRecords({10, 0}, halfArrays({1, 2}, 0.2));
+    EXPECT_THROW(PrepareAcRecords(short_), std::invalid_argument);
+    PrepareAcRecords(halfArrays({1, 2}, 0.2));
     arofdoubleM out;
     EXPECT_THROW(ComputeAcResponse({10, 100}, {}, out, 10.0), std::invalid_argument);
 }
