@@ -1,10 +1,13 @@
 // Speed of the Delaunay triangulation on 400 000 points whatever their layout: uniform points in
 // a square, the same with one point far off (a station whose easting was read as 0 beside a
-// survey, the shape of the 3D viewer's depth plane then), and points in 50 tight clusters of
-// width 1e-6 each. The far point and the clusters should take no more than 2.5 times the
-// uniform points' time.
+// survey, the shape of the 3D viewer's depth plane then), points in 50 tight clusters of
+// width 1e-6 each, and the points of one straight line plus one point off it (a survey line's
+// crossings with the depth plane and one crossing of another line), the line along an axis and
+// slanted, also at 1 600 000 points. The far point, the clusters and the line should take no
+// more than 2.5 times the uniform points' time of the same count.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <random>
@@ -70,5 +73,34 @@ void BM_Delaunay400000PointsIn50TightClusters(benchmark::State& state) {
     Triangulate(state, p);
 }
 BENCHMARK(BM_Delaunay400000PointsIn50TightClusters)->Unit(benchmark::kMillisecond);
+
+void BM_DelaunayUniformPoints(benchmark::State& state) { Triangulate(state, Uniform(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_DelaunayUniformPoints)->Arg(1600000)->Unit(benchmark::kMillisecond);
+
+// count - 1 points of one line in shuffled order (every point on it exactly), then one point
+// off the line. slope 0: the line runs along x; otherwise y = slope * x + 100 with whole x.
+PointSet LineAndOnePoint(int count, double slope) {
+    PointSet p;
+    std::vector<double> t(static_cast<size_t>(count - 1));
+    std::iota(t.begin(), t.end(), 0.0);
+    std::shuffle(t.begin(), t.end(), std::mt19937_64(17));
+    for (double v : t) {
+        p.x.push_back(v * 0.25);
+        p.y.push_back(slope == 0 ? 500.0 : slope * v + 100.0);
+    }
+    p.x.push_back(0.3 * count);
+    p.y.push_back(slope == 0 ? 700.0 : -700.0);
+    return p;
+}
+
+void BM_DelaunayPointsOfOneLineAlongXAndOnePoint(benchmark::State& state) {
+    Triangulate(state, LineAndOnePoint(static_cast<int>(state.range(0)), 0.0));
+}
+BENCHMARK(BM_DelaunayPointsOfOneLineAlongXAndOnePoint)->Arg(kPoints)->Arg(1600000)->Unit(benchmark::kMillisecond);
+
+void BM_DelaunayPointsOfOneSlantedLineAndOnePoint(benchmark::State& state) {
+    Triangulate(state, LineAndOnePoint(static_cast<int>(state.range(0)), 2.0));
+}
+BENCHMARK(BM_DelaunayPointsOfOneSlantedLineAndOnePoint)->Arg(kPoints)->Arg(1600000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

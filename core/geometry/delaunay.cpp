@@ -374,14 +374,22 @@ struct Entry {
     double x, y;
 };
 
+// Whether l comes before r along x (byX) or along y, the points turned by an infinitesimal
+// angle counter-clockwise: equal x are ordered by y descending, equal y by x ascending. Points
+// sharing a coordinate (a survey line along an axis) thus still have a strict order that
+// agrees between the two axes, and the curve below follows them along their line instead of
+// splitting them at random.
+inline bool before(const Entry& l, const Entry& r, bool byX) {
+    if (byX) return l.x != r.x ? l.x < r.x : l.y > r.y;
+    return l.y != r.y ? l.y < r.y : l.x < r.x;
+}
+
 // Puts the median (by x, or by y) of [begin, end) at the middle, the smaller half before it
 // when `up`, after it otherwise; returns the middle.
 Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
     Entry* middle = begin + (end - begin) / 2;
-    if (byX)
-        std::nth_element(begin, middle, end, [up](const Entry& l, const Entry& r) { return up ? l.x < r.x : l.x > r.x; });
-    else
-        std::nth_element(begin, middle, end, [up](const Entry& l, const Entry& r) { return up ? l.y < r.y : l.y > r.y; });
+    std::nth_element(begin, middle, end,
+                     [byX, up](const Entry& l, const Entry& r) { return up ? before(l, r, byX) : before(r, l, byX); });
     return middle;
 }
 
