@@ -16,6 +16,7 @@
 #include "core/geology/crtfile.h"
 #include "core/model_fixtures.h"
 #include "mainform_fixture.h"
+#include "test_support.h"
 #include "ui/chart/striptool.h"
 #include "ui/viewkit/sectionsviewer.h"
 #include "views/boreholes/boreholeeditor.h"
