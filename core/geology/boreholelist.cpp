@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/files/textfile.h"
+#include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
 
 namespace quor {
@@ -69,6 +70,13 @@ bool ParseBoreholeListNumbers(const std::string& line, carotagedata& b) {
     return true;
 }
 
+bool BoreholeListFieldsUsable(const carotagedata& b) {
+    const auto position = [](double v) { return std::fabs(v) < OpenLimit; };
+    return position(b.x) && position(b.mapX) && position(b.mapY) && b.widthPercent >= 0.0 && b.widthPercent <= 100.0 &&
+           b.kind >= 0 && b.kind <= 4 && b.normMode >= 0 && b.normMode <= 2 && b.dataIndex >= 0 && b.dataIndex <= 5 &&
+           b.lineIndex >= -2;
+}
+
 void ParseBoreholeLayerLines(const std::vector<std::string>& lines, carotagedata& b) {
     int32_t color = -1, pattern = -1;
     for (const std::string& line : lines) {
@@ -109,6 +117,7 @@ bool ReadBoreholeList(const std::string& path, arcar& list) {
         carotagedata b;
         b.title = lines[i + 1];
         if (!ParseBoreholeListNumbers(lines[i + 2], b)) continue;
+        if (!BoreholeListFieldsUsable(b)) return false;  // a damaged list replaces nothing
         std::vector<std::string> layerLines;
         if (!ReadTextFileLines(layerFile, layerLines)) continue;
         b.fileName = layerFile;

@@ -19,6 +19,11 @@ namespace quor {
 // numbers are given.
 bool ParseBoreholeListNumbers(const std::string& line, carotagedata& borehole);
 
+// True when the fields a number line sets lie where the program can use them: x, mapX and mapY
+// inside the open limits (+-1e20), widthPercent 0 to 100, kind 0 to 4, normMode 0 to 2,
+// dataIndex 0 to 5, lineIndex -2 or above.
+bool BoreholeListFieldsUsable(const carotagedata& borehole);
+
 // Adds one curve point and one colour, pattern and caption entry per layer-file line that starts
 // with two numbers (depth, value). Colour and pattern (words 2 and 3) carry over from the previous
 // line when missing (-1 before the first); a last word that is not a number is the caption, '_'
@@ -31,7 +36,8 @@ void ParseBoreholeLayerLines(const std::vector<std::string>& lines, carotagedata
 // Reads a borehole list. A relative layer path is looked up next to the list first, then in the
 // current folder. A block whose layer file is missing or whose number line has fewer than six
 // numbers is skipped whole and reading goes on. False, list untouched, when the list itself
-// cannot be read; otherwise the list is replaced by the boreholes read (possibly none).
+// cannot be read or a number line holds a field the program cannot use (a damaged list);
+// otherwise the list is replaced by the boreholes read (possibly none).
 bool ReadBoreholeList(const std::string& path, arcar& list);
 
 // A borehole file as the program opens it: a ".crt" file, else (no file mark) a borehole list.

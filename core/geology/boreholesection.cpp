@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/numerics/arrayops.h"
+#include "core/numerics/arrays.h"
 #include "core/numerics/linalg.h"
 #include "core/numerics/numtext.h"
 
@@ -93,6 +94,7 @@ std::array<double, 2> BoreholeDrawRange(const arcar& list, size_t index, int cur
         // are no measure of the curve.
         if (j == index || o.kind != 0 || o.dataIndex != b.dataIndex) continue;
         if (!BoreholeOnSection(o, currentLine, xMin, xMax)) continue;
+        if (!(o.valueRange[0] <= o.valueRange[1])) continue;  // a curve without a value
         // std::min / std::max keep the first argument against a NaN end.
         r[0] = std::min(r[0], o.valueRange[0]);
         r[1] = std::max(r[1], o.valueRange[1]);
@@ -178,9 +180,12 @@ arofcomplexM CurveValuesToNorm(const carotagedata& b) {
             p.im = none;
         else if (b.logScale)
             p.im = p.im > 0.0 ? std::log(p.im) : none;
+        if (!LogValueScalable(p.im)) p.im = none;
     }
     return values;
 }
+
+bool LogValueScalable(double v) { return std::isfinite(v) && !IsMissing(v) && std::fabs(v) < OpenLimit; }
 
 void PrepareBoreholeListRecords(arcar& list) {
     for (carotagedata& b : list) {

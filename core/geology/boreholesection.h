@@ -63,10 +63,16 @@ BoreholeRowFill BoreholeColumnRow(const carotagedata& borehole, double z);
 std::string BoreholeLayerHint(const carotagedata& borehole, int interval);
 
 // The values a record's normed curve starts from: those of `curve`, for a log curve (kind 0)
-// with logScale their natural logarithms; a log curve's missing value, or one without a
-// logarithm, is NaN, so that every point keeps its place and none is drawn. A column's values are taken as they stand: with logScale a column holds
+// with logScale their natural logarithms; a log curve's missing value, one without a logarithm
+// or one the drawing cannot scale (LogValueScalable) is NaN, so that every point keeps its place
+// and none is drawn. A column's values are taken as they stand: with logScale a column holds
 // logarithms already, as the borehole list reader stores them.
 arofcomplexM CurveValuesToNorm(const carotagedata& borehole);
+
+// A drawn log curve value that a horizontal scale can hold: finite, not the missing marker and
+// inside the open limits (+-1e20). Beyond them the width of a scale may not even be finite, and
+// every curve sharing it would be drawn flat; such a value is no measurement and is left out.
+bool LogValueScalable(double value);
 
 // Value ranges, robust means and norming of records just read from a borehole list (a column's
 // values already logarithmic with logScale, a log curve's as measured): normCurve starts from

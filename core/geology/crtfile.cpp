@@ -197,7 +197,7 @@ void computeValueRange(carotagedata& b) {
         if (IsMissing(p.im)) continue;
         if (b.logScale && !(p.im > 0.0)) continue;
         const double v = b.logScale ? std::log(p.im) : p.im;
-        if (!std::isfinite(v)) continue;  // an infinite sample is no data
+        if (!LogValueScalable(v)) continue;  // no scale could hold it
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }

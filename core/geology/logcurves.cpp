@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/files/textfile.h"
+#include "core/geology/boreholesection.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/linalg.h"
 #include "core/numerics/numtext.h"
@@ -34,6 +35,67 @@ std::string tableLine(const std::string& line) {
 }
 
 bool cellNumber(const std::string& text, double& value) { return !text.empty() && TryParseNumber(text, value); }
+
+std::string trimmedLower(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    const size_t last = line.find_last_not_of(" \t\r");
+    return LowerAscii(line.substr(first, last - first + 1));
+}
+
+// The LAS header before the data section ("~A"): whether it declares the data wrapped
+// ("WRAP.  YES : ..."), and how many curves its "~C" section lists (lines that are neither empty
+// nor comments).
+struct LasHeader {
+    bool wrapped = false;
+    size_t curves = 0;
+};
+
+LasHeader readLasHeader(const std::vector<std::string>& lines) {
+    LasHeader h;
+    bool inCurves = false;
+    for (const std::string& raw : lines) {
+        const std::string line = trimmedLower(raw);
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '~') {
+            if (line.starts_with("~a")) break;
+            inCurves = line.starts_with("~c");
+            continue;
+        }
+        if (inCurves) ++h.curves;
+        if (line.starts_with("wrap")) {
+            // The value lies between the mnemonic's '.' (and its unit, none here) and the ':'.
+            const size_t dot = line.find('.');
+            const size_t colon = line.find(':');
+            if (dot != std::string::npos && (colon == std::string::npos || dot < colon)) {
+                const std::string value = trimmedLower(line.substr(dot + 1, colon == std::string::npos ? std::string::npos : colon - dot - 1));
+                h.wrapped = value == "yes";
+            }
+        }
+    }
+    return h;
+}
+
+// Joins the wrapped records of the rows after `dataStart`: a record is a row of one word (the
+// depth) and the rows after it, up to `curves` words in all. False when a row breaks that layout.
+bool joinWrappedRecords(std::vector<arofstrM>& rows, size_t dataStart, size_t curves) {
+    if (curves == 0) return false;
+    std::vector<arofstrM> joined(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(dataStart));
+    arofstrM record;
+    for (size_t r = dataStart; r < rows.size(); ++r) {
+        const arofstrM& words = rows[r];
+        if (record.empty() && words.size() != 1 && curves > 1) return false;  // no depth line
+        record.insert(record.end(), words.begin(), words.end());
+        if (record.size() > curves) return false;  // a line runs into the next record
+        if (record.size() == curves) {
+            joined.push_back(std::move(record));
+            record.clear();
+        }
+    }
+    if (!record.empty()) return false;  // the last record is cut short
+    rows = std::move(joined);
+    return true;
+}
 
 }  // namespace
 
@@ -81,6 +143,7 @@ void LogImportTable::Reset() {
     rows.clear();
     columnCount = 0;
     startRow = endRow = -1;
+    wrapped = wrapNotRead = false;
     types.assign(3, std::string());
     units.assign(3, std::string());
     types[0] = "N";
@@ -158,18 +221,30 @@ void LogImportTable::LoadLines(const std::vector<std::string>& lines) {
         widest = std::max(widest, words.size());
         read.push_back(std::move(words));
     }
+    // The first row of the data section: the row after the first whose first word contains "~a".
+    size_t dataStart = 0;
+    for (size_t r = 0; r < read.size(); ++r)
+        if (LowerAscii(read[r].front()).find("~a") != std::string::npos) {
+            dataStart = r + 1;
+            break;
+        }
+    const LasHeader header = readLasHeader(lines);
+    if (header.wrapped && dataStart > 0) {
+        wrapped = true;
+        if (!joinWrappedRecords(read, dataStart, header.curves)) {
+            wrapNotRead = true;
+            return;
+        }
+        widest = 0;
+        for (const arofstrM& words : read) widest = std::max(widest, words.size());
+    }
     rows = std::move(read);
     columnCount = static_cast<int32_t>(widest);
     types.assign(widest + 1, typeNames[LogTypeNone]);
     units.assign(widest + 1, std::string());
     types[0] = "Type";
     units[0] = "Units";
-    startRow = 2;
-    for (size_t r = 0; r < rows.size(); ++r)
-        if (LowerAscii(rows[r].front()).find("~a") != std::string::npos) {
-            startRow = static_cast<int32_t>(r) + 3;
-            break;
-        }
+    startRow = dataStart > 0 ? static_cast<int32_t>(dataStart) + 2 : 2;
     endRow = lastRow();
 }
 
@@ -275,12 +350,10 @@ void NormalizeCurves(arcar& list) {
         b.normCurve.reserve(b.curve.size());
         for (const complex& p : b.curve) {
             if (IsMissing(p.im) || !std::isfinite(p.im)) continue;  // no data
-            if (b.logScale) {
-                if (!(p.im > 0.0)) continue;  // no logarithm
-                b.normCurve.push_back({p.re, std::log(p.im)});
-            } else {
-                b.normCurve.push_back(p);
-            }
+            if (b.logScale && !(p.im > 0.0)) continue;               // no logarithm
+            const double v = b.logScale ? std::log(p.im) : p.im;
+            if (!LogValueScalable(v)) continue;  // no scale could hold it
+            b.normCurve.push_back({p.re, v});
         }
         arofdoubleM values;
         values.reserve(b.normCurve.size());
@@ -312,6 +385,7 @@ std::pair<double, double> LogCurveLimits(const arcar& list, size_t i, int line, 
         const carotagedata& o = list[j];
         if (j == i || o.kind != 0 || o.dataIndex != b.dataIndex || !OnCurrentLine(o, line)) continue;
         if (!(o.x >= left && o.x <= right)) continue;
+        if (!(o.valueRange[0] <= o.valueRange[1])) continue;  // a curve without a value
         lo = std::min(lo, o.valueRange[0]);
         hi = std::max(hi, o.valueRange[1]);
     }

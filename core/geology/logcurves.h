@@ -57,6 +57,10 @@ struct LogImportTable {
     int32_t columnCount = 0;     // largest number of words in a line
     int32_t startRow = -1;       // first and last grid row of data; -1 unset
     int32_t endRow = -1;
+    // A LAS file declared wrapped ("WRAP. YES"): each record's data lines are joined into one
+    // row. wrapNotRead: its data do not fit the layout (the table is then left empty).
+    bool wrapped = false;
+    bool wrapNotRead = false;
     arofstrM types;  // type cell of each grid column (column 0: the row caption)
     arofstrM units;  // unit cell of each grid column
 
@@ -93,6 +97,11 @@ struct LogImportTable {
     // blanks and tabs, the ',' of a line without a number also splitting); every column's type
     // is "None"; the start row is the row after the first row whose first word contains "~a"
     // (lower-cased), else row 2; the end row is the last row.
+    // A LAS file whose header says "WRAP. YES" holds each depth on a line of its own, its values
+    // on the lines after it: the rows after "~a" are then the records, each the depth line and
+    // the lines that follow it up to as many words as the "~C" section lists curves. A record
+    // that does not start with a line of one word, or whose lines do not end with its last
+    // value, leaves the table empty with wrapNotRead set: it would be read wrongly.
     void LoadLines(const std::vector<std::string>& lines);
 
     // Builds the curves from the column types. The last column of a type counts. Without a "Z"

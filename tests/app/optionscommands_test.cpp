@@ -16,6 +16,7 @@
 #include "core/geology/crtfile.h"
 #include "core/model_fixtures.h"
 #include "mainform_fixture.h"
+#include "test_support.h"
 #include "ui/chart/striptool.h"
 #include "ui/viewkit/sectionsviewer.h"
 #include "views/boreholes/boreholeeditor.h"
@@ -274,6 +275,32 @@ TEST_F(BoreholeCommands, LoadDrawsOnTheFirstSectionAndRemoveTakesThemAway) {
     EXPECT_TRUE(boreholes.empty());
     EXPECT_TRUE(boreholeFilePath.empty());
     EXPECT_TRUE(section->boreholeItems.empty());
+}
+
+// A borehole list with fields outside their domain (x and width 1e308, kind 2147483647, norm
+// mode -5, data index 99) is a damaged file: refused with the message, the boreholes, their file
+// and their drawing stay.
+TEST_F(BoreholeCommands, ADamagedListIsRefusedAndTheBoreholesStay) {
+    arcar list = {column(20, {{0, 1}, {3, 1}, {3, 2}, {8, 2}})};
+    ASSERT_TRUE(WriteCrtFile(path("wells.crt"), list, false));
+    dialogs.fileAnswers.push_back({QString::fromStdString(path("wells.crt")), 1});
+    form->runCommand("Loadboreholedata1");
+    ASSERT_EQ(boreholes.size(), 1u);
+    ASSERT_EQ(section->boreholeItems.size(), 1u);
+    const arcar held = boreholes;
+
+    const QString damaged = QString::fromStdString(test::dataPath("boreholes/out_of_domain.crt"));
+    dialogs.fileAnswers.push_back({damaged, 1});
+    form->runCommand("Loadboreholedata1");
+    ASSERT_EQ(boreholes.size(), 1u);
+    EXPECT_EQ(boreholes[0].x, held[0].x);
+    EXPECT_EQ(boreholes[0].title, held[0].title);
+    EXPECT_EQ(boreholes[0].curve, held[0].curve);
+    EXPECT_EQ(boreholeFilePath, path("wells.crt"));
+    EXPECT_EQ(section->boreholeItems.size(), 1u);
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().kind, "message");
+    EXPECT_EQ(dialogs.calls.back().text, QStringLiteral("Error in data file: ") + damaged);
 }
 
 TEST_F(BoreholeCommands, EditingHandsLayersOverAndSavesIntoTheFileInUse) {

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/geology/logcurves.h"
 #include "ui/modal.h"
@@ -54,15 +56,39 @@ bool CarotageMode::importLas(const QString& path) {
         modal().message(e_.parent, QStringLiteral("Error"), QStringLiteral("Cannot read the file %1").arg(path));
         return false;
     }
+    const LogImportTable& t = form.table;
+    if (t.wrapNotRead) {
+        modal().message(e_.parent, QStringLiteral("Error"),
+                        QStringLiteral("%1 is a wrapped LAS file (WRAP. YES) whose data lines do not follow its curve "
+                                       "list: wrapped data are read only as one depth line followed by its values.")
+                            .arg(path));
+        return false;
+    }
+    if (t.rows.empty()) {
+        modal().message(e_.parent, QStringLiteral("Error"), QStringLiteral("Nothing to import: %1 holds no numbers.").arg(path));
+        return false;
+    }
     if (modal().execDialog(&form) != QDialog::Accepted) return false;
     form.BuildColumns();
+    // A parameter column with no value gives no curve: the borehole it would go into stays as it
+    // is, and no borehole is added for it.
+    std::vector<size_t> taken;
+    QStringList empty;
+    for (size_t c = 0; c < t.curves.size(); ++c) {
+        if (!t.curves[c].empty()) taken.push_back(c);
+        else empty << QString::fromStdString(t.typeNames[static_cast<size_t>(t.parameterOfCurve[c]) + 1]);
+    }
+    if (taken.empty()) {
+        modal().message(e_.parent, QStringLiteral("Error"),
+                        QStringLiteral("Nothing to import: the columns chosen in %1 hold no depth with a value.").arg(path));
+        return false;
+    }
     Tcrsett& s = settings();
     s.ComboBox2->setEnabled(false);
     s.ComboBox2->setCurrentIndex(LogDepthMetres);
-    const LogImportTable& t = form.table;
     const int first = *e_.current;
-    for (size_t c = 0; c < t.curves.size(); ++c) {
-        if (c == 0) {
+    for (const size_t c : taken) {
+        if (c == taken.front()) {
             currentBorehole().kind = 0;
         } else {
             const size_t count = e_.boreholes->size();
@@ -87,6 +113,9 @@ bool CarotageMode::importLas(const QString& path) {
         s.takeBackInto(currentBorehole());
     }
     s.ComboBox2->setEnabled(true);
+    if (!empty.isEmpty())
+        modal().message(e_.parent, QStringLiteral("Warning"),
+                        QStringLiteral("No value of %1 in %2: no curve made of it.").arg(empty.join(QStringLiteral(", ")), path));
     return true;
 }
 
@@ -96,7 +125,14 @@ void CarotageMode::importText(const QString& path) {
         modal().message(e_.parent, QStringLiteral("Error"), QStringLiteral("Cannot read the file %1").arg(path));
         return;
     }
-    if (pairs.size() < MinTextCurvePoints) return;
+    if (pairs.size() < MinTextCurvePoints) {
+        modal().message(e_.parent, QStringLiteral("Error"),
+                        QStringLiteral("Nothing to import: %1 holds %2 lines of depth and value, a curve needs %3.")
+                            .arg(path)
+                            .arg(pairs.size())
+                            .arg(MinTextCurvePoints));
+        return;
+    }
     carotagedata& b = currentBorehole();
     b.kind = 0;
     b.curve.assign(pairs.size(), complex{});

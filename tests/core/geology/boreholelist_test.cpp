@@ -140,5 +140,51 @@ TEST_F(BoreholeListFiles, RelativeLayerFilesNextToTheListFirstThenTheCurrentFold
     EXPECT_EQ(list[1].curve[0].im, 3);
 }
 
+// A number line with a field the program cannot use marks a damaged list: none of it is taken,
+// not even its good blocks, and the list held stays.
+TEST_F(BoreholeListFiles, AFieldOutsideItsDomainRefusesTheWholeList) {
+    put(dir / "a.txt", "0 10\r\n5 10\r\n");
+    struct Case {
+        const char* name;
+        const char* numbers;
+        bool read;
+    };
+    const Case cases[] = {
+        {"x beyond any position", "1e308 1 2 0 0 0", false},
+        {"width beyond the section", "10 1e308 2 0 0 0", false},
+        {"negative width", "10 -1 2 0 0 0", false},
+        {"kind at the integer limit", "10 1 2147483647 0 0 0", false},
+        {"kind 5", "10 1 5 0 0 0", false},
+        {"norm mode -5", "10 1 2 -5 0 0", false},
+        {"norm mode 3", "10 1 2 3 0 0", false},
+        {"data index 99", "10 1 0 0 99 0", false},
+        {"data index -1", "10 1 0 0 -1 0", false},
+        {"map Y beyond any position", "10 1 2 0 0 0 0 0 1e308 5", false},
+        {"line -3", "10 1 2 0 0 0 0 0 5 5 -3", false},
+        {"every field at its bound", "-1e19 100 4 2 5 0 1 0 1e19 -1e19 -2", true},
+        {"no width", "10 0 0 0 0 0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(dir / "list.crt", std::string("a.txt\r\ngood\r\n100 1 2 0 0 255\r\na.txt\r\ncase\r\n") + c.numbers + "\r\n");
+        arcar list(3);
+        list[0].title = "held";
+        EXPECT_EQ(ReadBoreholeList((dir / "list.crt").string(), list), c.read);
+        if (c.read) {
+            ASSERT_EQ(list.size(), 2u);
+            EXPECT_EQ(list[1].title, "case");
+        } else {
+            ASSERT_EQ(list.size(), 3u);
+            EXPECT_EQ(list[0].title, "held");
+        }
+    }
+    // The damaged list as a file of its own.
+    arcar held(1);
+    held[0].title = "held";
+    EXPECT_FALSE(ReadBoreholeFile(test::dataPath("boreholes/out_of_domain.crt"), held, {}));
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(held[0].title, "held");
+}
+
 }  // namespace
 }  // namespace quor

@@ -1,4 +1,6 @@
 #include "core/geology/logcurves.h"
+#include "core/geology/boreholelist.h"
+#include "core/geology/boreholesection.h"
 #include "test_support.h"
 
 #include <cmath>
@@ -103,6 +105,37 @@ TEST(LogCurves, LoadLinesGrid) {
     EXPECT_EQ(t.startRow, -1);
     EXPECT_FALSE(t.BuildColumns(NoValueMarker, 2));
     EXPECT_FALSE(t.LoadFile(dataPath("logcurves/missing.txt")));
+}
+
+// "WRAP. YES": every depth on a line of its own, its values on the lines after it.
+TEST(LogCurves, WrappedLasFileJoinsEachDepthWithItsValues) {
+    LogImportTable t;
+    ASSERT_TRUE(t.LoadFile(dataPath("logcurves/wrapped.las")));
+    EXPECT_TRUE(t.wrapped);
+    EXPECT_FALSE(t.wrapNotRead);
+    EXPECT_EQ(t.cell(1, 11), "~A");
+    EXPECT_EQ(t.startRow, 12);
+    EXPECT_EQ(t.endRow, 14);  // three depths
+    EXPECT_EQ(t.rows.back(), (arofstrM{"101.0", "44", "14.5", "-22"}));
+    ASSERT_TRUE(t.SetColumnType(1, "Z"));
+    ASSERT_TRUE(t.SetColumnType(2, "par1"));
+    ASSERT_TRUE(t.SetColumnType(3, "par2"));
+    ASSERT_TRUE(t.BuildColumns(ReadLasNull(dataPath("logcurves/wrapped.las")), -1));
+    ASSERT_EQ(t.curves.size(), 2u);
+    EXPECT_EQ(t.curves[0], (arofcomplexM{{100, 40}, {100.5, 42}, {101, 44}}));
+    EXPECT_EQ(t.curves[1], (arofcomplexM{{100, 12.5}, {100.5, 13.5}, {101, 14.5}}));
+
+    // Data that do not follow the layout (a value on a depth line) would be read wrongly.
+    LogImportTable broken;
+    ASSERT_TRUE(broken.LoadFile(dataPath("logcurves/wrapped_broken.las")));
+    EXPECT_TRUE(broken.wrapNotRead);
+    EXPECT_TRUE(broken.rows.empty());
+    EXPECT_FALSE(broken.BuildColumns(NoValueMarker, 2));
+    // "WRAP. NO" reads one line per depth.
+    LogImportTable plain;
+    ASSERT_TRUE(plain.LoadFile(dataPath("logcurves/nullcolumn.las")));
+    EXPECT_FALSE(plain.wrapped);
+    EXPECT_EQ(plain.rows.back(), (arofstrM{"101.5", "46", "-999.25"}));
 }
 
 TEST(LogCurves, ColumnTypesAndUnits) {
@@ -291,6 +324,37 @@ TEST(LogCurves, LimitsSharedPerDataIndexInView) {
     EXPECT_EQ(LogCurveLimits(list, 4, 1, 5, 25), (Limits{-2, 0}));
     // Both ends of the view count.
     EXPECT_EQ(LogCurveLimits(list, 0, 1, 10, 30), (Limits{-50, 50}));
+}
+
+// Values beyond the open limits (1e308 and -1e308 in one curve) would make the common scale of
+// their data index infinitely wide and every curve sharing it flat: they are left out like
+// missing values, by the section's norming of a list and by the editor's.
+TEST(LogCurves, ValuesNoScaleCanHoldAreLeftOut) {
+    arcar read;
+    ASSERT_TRUE(ReadBoreholeList(dataPath("boreholes/overflow.crt"), read));
+    ASSERT_EQ(read.size(), 2u);
+    ASSERT_EQ(read[0].curve.size(), 5u);
+    EXPECT_EQ(read[0].curve[1].im, 1e308);  // the values read stay as they are in the file
+
+    arcar section = read;
+    PrepareBoreholeListRecords(section);
+    EXPECT_EQ(section[0].valueRange, (std::array<double, 2>{10, 20}));
+    EXPECT_TRUE(std::isnan(section[0].normCurve[1].im));
+    EXPECT_TRUE(std::isnan(section[0].normCurve[2].im));
+    EXPECT_EQ(BoreholeDrawRange(section, 1, 0, 0, 200), (std::array<double, 2>{10, 50}));
+
+    arcar editor = read;
+    NormalizeCurves(editor);
+    EXPECT_EQ(editor[0].valueRange, (std::array<double, 2>{10, 20}));
+    EXPECT_EQ(editor[0].normCurve.size(), 3u);
+    EXPECT_EQ(LogCurveLimits(editor, 1, 0, 0, 200), (std::pair<double, double>{10, 50}));
+    // The other curve of the data index keeps its shape across its column.
+    editor[1].columnLeft = 100;
+    editor[1].columnRight = 140;
+    const LogCurveLine l = LogCurvePolyline(editor[1], 10, 50, 0);
+    ASSERT_EQ(l.points.size(), 4u);
+    EXPECT_EQ(l.points[0].re, 120);  // 30
+    EXPECT_EQ(l.points[2].re, 140);  // 50
 }
 
 TEST(LogCurves, PolylineBetweenColumnEdges) {

@@ -369,6 +369,8 @@ TEST(CarotageMode, TextFiles) {
         {"kilometres", "four.txt", 1, true, 1000.0},
         {"feet", "four.txt", 2, true, 0.3048},
         {"three lines are too few", "three.txt", 0, false, 1.0},
+        {"empty file", "empty.txt", 0, false, 1.0},
+        {"UTF-16 file", "utf16.txt", 0, false, 1.0},
         {"no file chosen", nullptr, 0, false, 1.0},
     };
     for (const Case& c : cases) {
@@ -410,10 +412,101 @@ TEST(CarotageMode, TextFiles) {
             EXPECT_EQ(b.colors, before.colors);
             EXPECT_TRUE(b.curve.empty());
             EXPECT_FALSE(dialogs.kinds().contains("exec"));
+            // A file that gives no curve says so; a cancelled choice says nothing.
+            const bool said = std::any_of(dialogs.calls.begin(), dialogs.calls.end(), [](const auto& call) {
+                return call.kind == "message" && call.text.startsWith("Nothing to import");
+            });
+            EXPECT_EQ(said, c.file != nullptr);
         }
         // Either way the editor is told to show curve mode and redraw.
         EXPECT_EQ(ed.steps, (QStringList{"looks", "prepare 0", "show 0", "repaint"}));
     }
+}
+
+// A LAS file that gives no curve leaves the borehole as it was (a column stays a column) and
+// says why; a file without a table to show does not open the column window.
+TEST(CarotageMode, LasFilesWithNothingToImportChangeNothingAndSaySo) {
+    struct Case {
+        const char* file;
+        int depthColumn, parameterColumn;  // 0: the column window is not shown
+        const char* said;
+    };
+    const Case cases[] = {
+        {"cut.las", 1, 2, "Nothing to import: the columns chosen"},  // the header cut short
+        {"nullcolumn.las", 1, 3, "Nothing to import: the columns chosen"},  // only NULL values
+        {"empty.las", 0, 0, "Nothing to import:"},
+        {"utf16.las", 0, 0, "Nothing to import:"},
+        {"wrapped_broken.las", 0, 0, "wrapped LAS file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EditorStub ed;
+        ed.list = {columnAt(5)};
+        const carotagedata before = ed.list[0];
+        ScriptedDialogs dialogs;
+        ScopedDialogs scope(dialogs);
+        dialogs.fileAnswers.push_back({fixture(c.file), 1});
+        int windows = 0, settings = 0;
+        dialogs.onExec = [&](QDialog* d) {
+            if (auto* form = qobject_cast<Texpdfrmlog*>(d)) {
+                ++windows;
+                if (c.depthColumn > 0) {
+                    chooseInCell(*form, c.depthColumn, 0, "Z");
+                    chooseInCell(*form, c.parameterColumn, 0, "par1");
+                }
+            } else {
+                ++settings;
+            }
+            return int(QDialog::Accepted);
+        };
+        CarotageMode mode(ed.editor());
+        mode.run();
+        EXPECT_EQ(windows, c.depthColumn > 0 ? 1 : 0);
+        EXPECT_EQ(settings, 0);
+        ASSERT_EQ(ed.list.size(), 1u);
+        EXPECT_EQ(ed.list[0].kind, 2);
+        EXPECT_EQ(ed.list[0].curve, before.curve);
+        EXPECT_EQ(ed.list[0].colors, before.colors);
+        EXPECT_EQ(ed.list[0].title, before.title);
+        EXPECT_TRUE(ed.steps.isEmpty());  // the editor stays in column mode
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls.back().kind, "message");
+        EXPECT_TRUE(dialogs.calls.back().text.contains(QLatin1String(c.said))) << dialogs.calls.back().text.toStdString();
+        EXPECT_TRUE(dialogs.calls.back().text.contains(fixture(c.file)));
+    }
+}
+
+TEST(CarotageMode, AParameterWithoutValuesAddsNoBorehole) {
+    EditorStub ed;
+    ed.list = {columnAt(5)};
+    ScriptedDialogs dialogs;
+    ScopedDialogs scope(dialogs);
+    dialogs.fileAnswers.push_back({fixture("nullcolumn.las"), 1});
+    int settings = 0;
+    dialogs.onExec = [&](QDialog* d) {
+        if (auto* form = qobject_cast<Texpdfrmlog*>(d)) {
+            chooseInCell(*form, 1, 0, "Z");
+            chooseInCell(*form, 2, 0, "par1");  // gamma
+            chooseInCell(*form, 3, 0, "par2");  // resistivity, NULL throughout
+        } else {
+            ++settings;
+        }
+        return int(QDialog::Accepted);
+    };
+    CarotageMode mode(ed.editor());
+    mode.run();
+    ASSERT_EQ(ed.list.size(), 1u);
+    EXPECT_EQ(ed.current, 0);
+    EXPECT_EQ(settings, 1);
+    EXPECT_EQ(ed.list[0].kind, 0);
+    EXPECT_EQ(ed.list[0].curve, (arofcomplexM{{100, 40}, {100.5, 42}, {101, 44}, {101.5, 46}}));
+    EXPECT_EQ(ed.list[0].dataIndex, 0);
+    ASSERT_FALSE(dialogs.calls.empty());
+    const auto said = std::find_if(dialogs.calls.begin(), dialogs.calls.end(),
+                                   [](const auto& call) { return call.kind == "message"; });
+    ASSERT_NE(said, dialogs.calls.end());
+    EXPECT_TRUE(said->text.contains(QLatin1String("par2"))) << said->text.toStdString();
+    EXPECT_EQ(ed.steps.last(), "repaint");  // the curve is shown
 }
 
 TEST(CarotageMode, CurveModeOpensTheSettings) {

@@ -16,6 +16,7 @@
 #include "ui/chart/chartglobals.h"
 #include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewlinks.h"
+#include "test_support.h"
 #include "views/section/modelsection.h"
 
 namespace quor {
@@ -364,6 +365,23 @@ TEST_F(SectionBoreholes, AListFileGivesItsPointsColoursPatternsAndCaptions) {
     EXPECT_FALSE(view->LoadBoreholeList(dir.filePath("gone.crt").toStdString(), boreholes));
     EXPECT_EQ(boreholes.size(), 1u);
     EXPECT_EQ(view->boreholeItems.size(), 1u);
+}
+
+// One curve holding 1e308 and -1e308: those values are left out, so that it and the other curve
+// of its data index keep a common scale and are drawn across their columns, not flat.
+TEST_F(SectionBoreholes, ValuesNoScaleCanHoldLeaveTheCurvesOfTheirDataIndexDrawn) {
+    ASSERT_TRUE(view->LoadBoreholeList(test::dataPath("boreholes/overflow.crt"), boreholes));
+    ASSERT_EQ(boreholes.size(), 2u);
+    draw();
+    // Common range 10 .. 50; columns 30 .. 90 and 90 .. 150 (3 % of 0 .. 1000 either side).
+    ASSERT_EQ(series(1).count(), 4);
+    const double plain[] = {120, 135, 150, 142.5};
+    for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(series(1).xValue(k), plain[k]) << k;
+    ASSERT_EQ(series(0).count(), 5);
+    EXPECT_DOUBLE_EQ(series(0).xValue(0), 30);
+    EXPECT_TRUE(std::isnan(series(0).xValue(1)));
+    EXPECT_TRUE(std::isnan(series(0).xValue(2)));
+    EXPECT_DOUBLE_EQ(series(0).xValue(3), 45);
 }
 
 TEST_F(SectionBoreholes, OnlyTheFirstSectionDrawsAndCurvesFollowTheSection) {
