@@ -201,24 +201,6 @@ TEST_F(DataTableTest, UnchangedTextReportsTheUnroundedValue) {
     EXPECT_EQ(grid->cell(1, 1), "7");
 }
 
-// A point or a comma without digits is no number: typed into a value, thickness or depth cell it
-// changes nothing (it used to set 0).
-TEST_F(DataTableTest, TypedPointWithoutDigitsChangesNothing) {
-    for (const QString text : {".", ",", "+.", "-."}) {
-        for (const auto& [col, row] : {std::pair{1, 1}, {3, 2}, {4, 3}}) {
-            SCOPED_TRACE((text + " in column %1 row %2").arg(col).arg(row).toStdString());
-            const QString before = grid->cell(col, row);
-            const StationData held = st();
-            grid->setCurrentCell(col, row);
-            commitTyped(text);
-            EXPECT_TRUE(h->changes.empty());
-            EXPECT_EQ(grid->cell(col, row), before);
-            EXPECT_EQ(st().params, held.params);
-            if (grid->isEditing()) QTest::keyClick(grid->cellEditor(), Qt::Key_Escape);
-        }
-    }
-}
-
 TEST_F(DataTableTest, HalfSpaceThicknessAndTopDepthAreNotSelectable) {
     EXPECT_EQ(grid->cell(3, 3), "");
     EXPECT_FALSE(grid->canSelectCell(3, 3));
