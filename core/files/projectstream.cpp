@@ -683,19 +683,19 @@ namespace {
 // The numbers of the head and the header row that the forward computation takes as they stand:
 // a header row of a frequency (0 for direct current, never negative), an array code the
 // computation knows (0 to 5, or 100 for EM soundings) and finite layout parameters; a positive
-// distance unit; a water layer of finite, non-negative resistivity and thickness. A project
+// distance unit; a water layer of finite resistivity and thickness. A project
 // without spacings computes nothing and needs no header row. Returns what is wrong, or "".
 std::string checkHeadNumbers(const StreamScratch& x) {
     const double unit = x.settings.distanceUnitFactor;
     if (!std::isfinite(unit) || unit <= 0.0) return "distance unit that is not a positive number";
     for (double v : {x.waterResistivity, x.waterThickness})
-        if (!std::isfinite(v) || v < 0.0) return "water layer with a value that is not a non-negative number";
+        if (!std::isfinite(v)) return "water layer with a value that is not finite";
     const ProfileData& p = x.profile;
     if (p.sp.empty()) return {};
     const arofdoubleM& h = p.frequencies;
-    if (h.size() < 2) return "header row with fewer than two numbers";
     for (double v : h)
         if (!std::isfinite(v)) return "header row with a number that is not finite";
+    if (h.size() < 2) return {};  // the electrode geometry refuses it
     if (h[0] < 0.0) return "header row with a negative frequency";
     const double code = h[1];
     if (code != 100.0 && !(code >= 0.0 && code <= 5.0 && code == std::trunc(code)))

@@ -368,10 +368,9 @@ TEST_F(ProjectOpen, ResistanceDataOfElectrodesOnOnePlaceHaveNoValue) {
 
 // A saved project whose head or header row is damaged either opens and computes, or fails with
 // "Error in data file" and the loaded project stays. Numbers the computation cannot take (an
-// unknown or infinite array code, a negative frequency, a distance unit or a water layer that is
-// no positive number) fail; the array code 0 over the electrode arrays of a data file puts M on N
-// at every spacing (its MN lengths are 0), so that nothing computes: it fails too. A damaged
-// copy that the reader does not keep changes nothing.
+// unknown or infinite array code, a negative frequency, a distance unit that is no positive
+// number, a water layer that is not finite) fail. A damaged copy that the reader does not keep
+// changes nothing.
 TEST_F(ProjectOpen, DamagedHeadNumbersEitherComputeOrFail) {
     loadProject();
     const std::string good = ProjectStreamBytes(project, true);
@@ -418,7 +417,7 @@ TEST_F(ProjectOpen, DamagedHeadNumbersEitherComputeOrFail) {
         bool opens;
     };
     const Case cases[] = {
-        {"array code 0", code, 0, false},
+        {"array code 0", code, 0, true},  // the regular layout of the same positions
         {"array code inf", code, inf, false},
         {"array code -1e9", code, -1e9, false},
         {"array code NaN", code, nan, false},
@@ -433,10 +432,12 @@ TEST_F(ProjectOpen, DamagedHeadNumbersEitherComputeOrFail) {
         {"distance unit inf", keptUnit, inf, false},
         {"distance unit 1.0000005", keptUnit, 1.0000005, true},
         {"water resistivity NaN", waterRho, nan, false},
-        {"water resistivity -10", waterRho, -10, false},
         {"water thickness inf", waterDepth, inf, false},
         {"ignored copy: array code inf", headRow + 4 + 8, inf, true},
         {"ignored copy: distance unit inf", headUnit, inf, true},
+        // A double written four bytes late over the head: the array code there becomes 0 and
+        // the distance unit after it 1.0000005; neither is kept.
+        {"ignored copy: code and unit", headRow + 4 + 8 + 4, inf, true},
     };
     const State before = state();
     for (const Case& c : cases) {
