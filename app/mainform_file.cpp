@@ -258,8 +258,9 @@ void TMainForm::Jointinvfile1Click() {
     const FileChoice choice = modal().saveFile(this, "Joint_inv file", dialogFolder(), filter, 1, OfferedSaveName(filter));
     if (!choice.accepted()) return;
     rememberDialogFolder(choice.fileName);
-    const QString name = WithFilterExtension(choice.fileName, filter, choice.filterIndex);
-    if (!WriteJointInvFile(name.toStdString(), project.profile)) reportWriteFailure(name, {});
+    // The joint inversion program reads the file under whatever name its user gave it: the name
+    // is taken as chosen, without an extension added or replaced.
+    if (!WriteJointInvFile(choice.fileName.toStdString(), project.profile)) reportWriteFailure(choice.fileName, {});
 }
 
 void TMainForm::Loadboundaries1Click() {

@@ -87,6 +87,31 @@ void computeForModel(const StationData& station, mtdata& samples) {
     MtForward1D(rho, station.thickness, samples);
 }
 
+// Values the MT computation can use: finite numbers within the open limits; a period is also
+// above 0. The no-value marker of an unreadable word is no data and passes.
+bool usableValue(double v) { return IsMissing(v) || (std::isfinite(v) && std::fabs(v) < OpenLimit); }
+bool usablePeriod(double v) { return usableValue(v) && v > 0.0; }
+
+// Why the samples of a block cannot be used, or "".
+std::string unusableSamples(const arofdoubleM& per, const arofdoubleM& rho, const arofdoubleM& pha) {
+    if (!std::all_of(per.begin(), per.end(), usablePeriod))
+        return std::string(kBadFile) + ": a period that is not a positive number below 1e20";
+    if (!std::all_of(rho.begin(), rho.end(), usableValue))
+        return std::string(kBadFile) + ": an apparent resistivity that is not a number between -1e20 and 1e20";
+    if (!std::all_of(pha.begin(), pha.end(), usableValue))
+        return std::string(kBadFile) + ": a phase that is not a number between -1e20 and 1e20";
+    return {};
+}
+
+// The position of a block in metres from its number in kilometres, or the marker when the
+// computation cannot place it.
+double blockPosition(double km) {
+    const double pos = 1000.0 * km;
+    return std::isfinite(pos) && std::fabs(pos) < OpenLimit ? pos : NoValueMarker;
+}
+
+const char* const kBadPosition = ": a block position that is not a number between -1e17 and 1e17";
+
 }  // namespace
 
 arofdoubleM ParseMtRow(std::string_view line) {
@@ -113,12 +138,15 @@ bool ParseMtDataText(std::string_view text, std::vector<typest>& records, std::s
     arofdoubleM rho, per, pha;
     auto finishBlock = [&] {
         if (per.size() >= rho.size() && per.size() >= 2) {
+            error = unusableSamples(per, rho, pha);
+            if (!error.empty()) return false;
             if (records.empty()) records.push_back(typest{});
             records.back().rho = rho;
             records.back().per = per;
             records.back().pha = pha;
             rho.clear(), per.clear(), pha.clear();
         }
+        return true;
     };
     bool previousWasPos = false;
     for (const std::string& raw : splitLines(text)) {
@@ -127,14 +155,18 @@ bool ParseMtDataText(std::string_view text, std::vector<typest>& records, std::s
         if (isPos && previousWasPos) continue;  // a second "pos" line in a row is ignored
         previousWasPos = isPos;
         if (isPos) {
-            finishBlock();
+            if (!finishBlock()) return false;
             const arofdoubleM v = ParseDoubleList(line);
             if (v.empty()) {
                 error = std::string(kBadFile) + ": position line without a number";
                 return false;
             }
             typest rec;
-            rec.pos = 1000.0 * v[0];
+            rec.pos = blockPosition(v[0]);
+            if (rec.pos == NoValueMarker) {
+                error = std::string(kBadFile) + kBadPosition;
+                return false;
+            }
             records.push_back(rec);
         }
         if (contains(line, "pha") || contains(line, "phi")) pha = ParseMtRow(line);
@@ -145,8 +177,7 @@ bool ParseMtDataText(std::string_view text, std::vector<typest>& records, std::s
         }
         if (contains(line, "app.res") || contains(line, "ro_a")) rho = ParseMtRow(line);
     }
-    finishBlock();
-    return true;
+    return finishBlock();
 }
 
 bool LoadMTDataText(po& state, std::string_view text, std::string& error) {
@@ -233,7 +264,11 @@ bool LoadMDFDataText(po& state, std::string_view text, std::string_view fileName
             error = std::string(kBadFile) + ": block position without a number";
             return false;
         }
-        const double pos = 1000.0 * p[0];
+        const double pos = blockPosition(p[0]);
+        if (pos == NoValueMarker) {
+            error = std::string(kBadFile) + kBadPosition;
+            return false;
+        }
         ++i;
         for (; i < lines.size() && lines[i].find('}') == std::string::npos; ++i) {
             const std::string line = lowerAscii(lines[i]);
@@ -247,8 +282,11 @@ bool LoadMDFDataText(po& state, std::string_view text, std::string_view fileName
                 return false;
             }
         }
-        if (per.size() == rho.size() && per.size() >= 2)
+        if (per.size() == rho.size() && per.size() >= 2) {
+            error = unusableSamples(per, rho, pha);
+            if (!error.empty()) return false;
             blocks.push_back({pos, rho, pha.empty() ? arofdoubleM(rho.size(), NoValueMarker) : pha});
+        }
     }
     if (blocks.empty()) {
         error = kNoMtData;

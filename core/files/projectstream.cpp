@@ -678,6 +678,42 @@ static void restoreGeometry(const ProfileData& profile, bool hadGeometry) {
     }
 }
 
+namespace {
+
+// The numbers of the head and the header row that the forward computation takes as they stand:
+// a header row of a frequency (0 for direct current, never negative), an array code the
+// computation knows (0 to 5, or 100 for EM soundings) and finite layout parameters; a positive
+// distance unit; a water layer of finite resistivity and thickness. A project
+// without spacings computes nothing and needs no header row. Returns what is wrong, or "".
+std::string checkHeadNumbers(const StreamScratch& x) {
+    const double unit = x.settings.distanceUnitFactor;
+    if (!std::isfinite(unit) || unit <= 0.0) return "distance unit that is not a positive number";
+    for (double v : {x.waterResistivity, x.waterThickness})
+        if (!std::isfinite(v)) return "water layer with a value that is not finite";
+    const ProfileData& p = x.profile;
+    if (p.sp.empty()) return {};
+    const arofdoubleM& h = p.frequencies;
+    for (double v : h)
+        if (!std::isfinite(v)) return "header row with a number that is not finite";
+    if (h.size() < 2) return {};  // the electrode geometry refuses it
+    if (h[0] < 0.0) return "header row with a negative frequency";
+    const double code = h[1];
+    if (code != 100.0 && !(code >= 0.0 && code <= 5.0 && code == std::trunc(code)))
+        return "header row with an unknown array code";
+    return {};
+}
+
+// True when the prepared electrode geometry lets at least one spacing compute: some spacing has
+// a usable geometric factor. EM soundings measured at a frequency use no electrode layout.
+bool geometryComputes(const ProfileData& p) {
+    if (p.frequencies.size() >= 2 && p.frequencies[1] == 100.0 && p.frequencies[0] != 0.0) return true;
+    for (size_t i = 0; i < p.sp.size(); ++i)
+        if (UsableGeometricFactor(i)) return true;
+    return false;
+}
+
+}  // namespace
+
 StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::string& error) {
     double first = 0.0;
     if (bytes.size() < 8) return StreamReadResult::NotAStream;
@@ -701,6 +737,11 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
         error = "Error in project file: " + bad;
         return StreamReadResult::Failed;
     }
+    // A project that opens computes: numbers the computation cannot take fail the read.
+    if (const std::string bad = checkHeadNumbers(x); !bad.empty()) {
+        error = "Error in project file: " + bad;
+        return StreamReadResult::Failed;
+    }
     // The ranges the file does not hold are derived from the data of every station before a
     // line takes its copies.
     x.profile.lineStations.shareWith(x.profile.stations);
@@ -716,6 +757,13 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
         } catch (const std::exception& e) {
             restoreGeometry(state.profile, hadGeometry);
             error = std::string("Error in project file: ") + e.what();
+            return StreamReadResult::Failed;
+        }
+        // The engine's geometry (when it prepared one) must let the stations compute: a layout
+        // whose electrodes all stand on one place (M on N at every spacing) computes nothing.
+        if (geometryPrepared && !geometryComputes(x.profile)) {
+            restoreGeometry(state.profile, hadGeometry);
+            error = "Error in project file: no spacing with a usable electrode layout";
             return StreamReadResult::Failed;
         }
     }

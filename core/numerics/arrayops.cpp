@@ -38,36 +38,28 @@ Vec deleteAt(const Vec& source, int index, const char* name) {
     return out;
 }
 
-// Running extreme over any number of arrays, starting from the open limits.
+// Running extreme over any number of arrays. The first qualifying element starts the search,
+// so that elements beyond the open limits are found too; the open limits are the result only
+// when no element qualifies.
 class Extreme {
 public:
-    Extreme(bool maximum, int mode) : maximum_(maximum), mode_(mode) {
-        if (maximum_)
-            value_ = mode_ == 2 ? OpenLimit : -OpenLimit;
-        else
-            value_ = mode_ == 2 ? -OpenLimit : OpenLimit;
-    }
+    Extreme(bool maximum, int mode) : maximum_(maximum), mode_(mode) {}
 
     void add(const arofdoubleM& values) {
         for (double x : values) {
             if (IsMissing(x)) continue;
-            bool take = false;
-            if (maximum_) {
-                switch (mode_) {
-                    case 0: take = x > value_; break;
-                    case 1: take = x > 0 && x > value_; break;
-                    case 2: take = x < 0 && x < value_; break;
-                    default: break;
-                }
-            } else {
-                switch (mode_) {
-                    case 0: take = x < value_; break;
-                    case 1: take = x > 0 && x < value_; break;
-                    case 2: take = x < 0 && x > value_; break;
-                    default: break;
-                }
+            bool qualifies = false;
+            switch (mode_) {
+                case 0: qualifies = true; break;
+                case 1: qualifies = x > 0; break;
+                case 2: qualifies = x < 0; break;
+                default: break;
             }
-            if (take) {
+            if (!qualifies) continue;
+            // Mode 2 of the maximum looks for the most negative element, mode 2 of the minimum
+            // for the negative element closest to zero.
+            const bool larger = maximum_ != (mode_ == 2);
+            if (!found_ || (larger ? x > value_ : x < value_)) {
                 value_ = x;
                 found_ = true;
             }
@@ -76,17 +68,15 @@ public:
 
     double result() const {
         if (mode_ < 0 || mode_ > 2) return 0.0;
-        if (!maximum_ && !found_) {
-            if (mode_ == 1) return -OpenLimit;
-            if (mode_ == 2) return OpenLimit;
-        }
-        return value_;
+        if (found_) return value_;
+        if (maximum_) return mode_ == 2 ? OpenLimit : -OpenLimit;
+        return mode_ == 0 || mode_ == 2 ? OpenLimit : -OpenLimit;
     }
 
 private:
     bool maximum_;
     int mode_;
-    double value_;
+    double value_ = 0.0;
     bool found_ = false;
 };
 

@@ -166,7 +166,8 @@ bool TryParseNumber(std::string_view text, double& value) {
     while (i < text.size() && text[i] == ' ') ++i;
     std::string t(text.substr(i));
     if (const size_t comma = t.find(','); comma != std::string::npos) t[comma] = '.';
-    // Syntax check: [+|-] digits* [. digits*] [(E|e) [+|-] digits+], at least one digit or the point.
+    // Syntax check: [+|-] digits* [. digits*] [(E|e) [+|-] digits+], with at least one digit
+    // before or after the point: a point alone ("." or "+.") is no number.
     size_t p = 0;
     bool negative = false;
     if (p < t.size() && (t[p] == '+' || t[p] == '-')) negative = t[p++] == '-';
@@ -179,7 +180,7 @@ bool TryParseNumber(std::string_view text, double& value) {
         ++p;
         while (p < t.size() && t[p] >= '0' && t[p] <= '9') ++p, ++fracDigits;
     }
-    if (intDigits == 0 && fracDigits == 0 && !point) return false;
+    if (intDigits == 0 && fracDigits == 0) return false;
     const size_t mantEnd = p;
     if (p < t.size() && (t[p] == 'e' || t[p] == 'E')) {
         ++p;
@@ -189,10 +190,6 @@ bool TryParseNumber(std::string_view text, double& value) {
         if (expDigits == 0) return false;
     }
     if (p != t.size()) return false;
-    if (intDigits == 0 && fracDigits == 0) {  // a lone point reads as zero
-        value = negative ? -0.0 : 0.0;
-        return true;
-    }
     // from_chars takes no sign and wants digits on both sides of a point: give it the unsigned part.
     std::string body = t.substr(mantStart);
     if (intDigits == 0) body.insert(0, "0");
@@ -249,7 +246,6 @@ void forEachItem(std::string_view text, int skip, F&& f) {
 arofdoubleM ParseDoubleList(std::string_view text, int skip) {
     arofdoubleM out;
     forEachItem(text, skip, [&](std::string_view item) {
-        if (item == ".") return;
         double v;
         if (TryParseNumber(item, v)) out.push_back(v);
     });
@@ -260,7 +256,12 @@ arofintM ParseIntList(std::string_view text, int skip) {
     arofintM out;
     forEachItem(text, skip, [&](std::string_view item) {
         double v;
-        if (TryParseNumber(item, v)) out.push_back(RoundToInt(v));
+        // The integer lists keep reading a lone point (or a lone comma, the point's other
+        // spelling) as 0, as the files written with them expect.
+        if (item == "." || item == ",")
+            out.push_back(0);
+        else if (TryParseNumber(item, v))
+            out.push_back(RoundToInt(v));
     });
     return out;
 }

@@ -1,6 +1,8 @@
 #include "core/project/forwardstate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quor {
 
@@ -37,6 +39,47 @@ double GeometricFactor(double am, double an, double bm, double bn) {
 double LineLayoutFactor(double ax, double bx, double mx, double nx) {
     return GeometricFactor(Separation(ax, 0.0, mx, 0.0), Separation(ax, 0.0, nx, 0.0), Separation(bx, 0.0, mx, 0.0),
                            Separation(bx, 0.0, nx, 0.0));
+}
+
+namespace {
+
+// Electrodes closer than this part of the layout's largest separation stand on one place: only
+// the rounding of their positions parts them.
+constexpr double CoincidenceRatio = 1e-9;
+
+}  // namespace
+
+bool UsableGeometricFactor(size_t i) {
+    if (i >= geomFactors.size()) return false;
+    const double k = geomFactors[i];
+    if (!std::isfinite(k) || k == 0.0) return false;
+    const arofdoubleM* coords[] = {&geomAx, &geomAy, &geomBx, &geomBy, &geomMx, &geomMy, &geomNx, &geomNy};
+    for (const arofdoubleM* a : coords)
+        if (a->size() <= i) return true;  // no positions to look at: the factor alone decides
+    struct Point {
+        double x, y;
+        bool used;
+    };
+    // The electrodes the kind combines; A stands at the origin of the regular layouts.
+    const bool general = geomKind == GeomGeneral;
+    const Point a{general ? geomAx[i] : 0.0, general ? geomAy[i] : 0.0, true};
+    const Point b{geomBx[i], geomBy[i], geomKind == GeomFourPoint || general};
+    const Point m{geomMx[i], geomMy[i], true};
+    const Point n{geomNx[i], geomNy[i], geomKind != GeomPolePole};
+    const std::pair<const Point*, const Point*> pairs[] = {{&a, &m}, {&a, &n}, {&b, &m}, {&b, &n}, {&m, &n}};
+    double largest = 0.0;
+    arofdoubleM separations;
+    for (const auto& [p, q] : pairs) {
+        if (!p->used || !q->used) continue;
+        const double d = Separation(p->x, p->y, q->x, q->y);
+        if (d == NoValueMarker) continue;  // an electrode at infinity
+        if (!std::isfinite(d)) return false;
+        separations.push_back(d);
+        largest = std::max(largest, d);
+    }
+    for (double d : separations)
+        if (d <= largest * CoincidenceRatio) return false;
+    return true;
 }
 
 }  // namespace quor

@@ -5,6 +5,7 @@
 // depending on the numerics.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/numerics/arrays.h"
@@ -52,6 +53,10 @@ double GeometricFactor(double am, double an, double bm, double bn);
 // x positions of A, B, M, N, an electrode at infinity as the marker. The factor the preparation
 // gives such a layout.
 double LineLayoutFactor(double ax, double bx, double mx, double nx);
+// True when the geometric factor of spacing i of the prepared geometry turns a resistance into an
+// apparent resistivity: it is finite and not 0, and no two electrodes that the factor combines
+// stand on one place (M on N, A or B; also when only the rounding of the positions parts them).
+bool UsableGeometricFactor(size_t i);
 
 // Water layer above the electrodes: resistivity (0 = none) and thickness; the water term
 // acts only when their product is not 0.

@@ -250,13 +250,16 @@ void PrepareProject(ProfileData& p) {
     // Resistance data (frequency entry 8): apparent resistivity = value x geometric factor. The
     // EM sounding (code 100) has no geometric factors. Only the stations of this read hold
     // resistances: the stations a project held before data were added were converted when they
-    // were loaded (or were saved converted in the project file).
+    // were loaded (or were saved converted in the project file). A spacing whose layout has no
+    // usable factor (M on N, A or B) has no apparent resistivity: its value becomes "no value".
     if (HoldsResistanceData(p)) {
         for (StationData& s : w) {
             if (!s.awaitingPreparation || s.observed[0].empty()) continue;
             arofdoubleM& c = s.observed[0][0];
-            for (size_t i = 0; i < c.size() && i < geomFactors.size(); ++i)
-                if (!IsMissing(c[i])) c[i] *= geomFactors[i];
+            for (size_t i = 0; i < c.size() && i < geomFactors.size(); ++i) {
+                if (IsMissing(c[i])) continue;
+                c[i] = UsableGeometricFactor(i) ? c[i] * geomFactors[i] : NoValueMarker;
+            }
         }
     }
     for (StationData& s : w) s.awaitingPreparation = false;

@@ -879,13 +879,23 @@ TEST_F(ExportsReadback, TheChosenKindDecidesTheFileWhateverTheFolderIsCalled) {
     EXPECT_FALSE(QFileInfo::exists(file("notes.txt.d/map.txt")));
 }
 
+// The joint inversion file is written under the name chosen, unchanged: without an extension,
+// with another one or with the filter's.
+TEST_F(ExportsReadback, TheJointInversionFileKeepsTheChosenName) {
+    for (const char* name : {"joint", "joint.dat", "joint.txt"}) {
+        SCOPED_TRACE(name);
+        const QString others[] = {file("joint"), file("joint.dat"), file("joint.txt")};
+        for (const QString& f : others) QFile::remove(f);
+        exportTo("Jointinvfile1", file(name));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        for (const QString& f : others)
+            EXPECT_EQ(QFileInfo::exists(f), f == file(name)) << f.toStdString();
+        EXPECT_EQ(fileLines(file(name)).size(), static_cast<int>(LineA) * 3);
+    }
+}
+
 // A name typed without the chosen kind's extension gets it.
 TEST_F(ExportsReadback, ANameTypedWithoutExtensionGetsTheChosenKinds) {
-    exportTo("Jointinvfile1", file("joint"));
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    EXPECT_TRUE(QFileInfo::exists(file("joint.txt")));
-    EXPECT_FALSE(QFileInfo::exists(file("joint")));
-
     TPseudoSection* pseudo = pseudoSection();
     ASSERT_NE(pseudo, nullptr);
     const QRect r = pseudo->plotRect();

@@ -253,6 +253,58 @@ TEST(LoadMtFiles, FileWithoutMtDataIsRefusedAndChangesNothing) {
     }
 }
 
+// Values the MT computation cannot use (a position, period, resistivity or phase that is not
+// finite or beyond 1e20, a period not above 0) refuse the file with the message before the
+// positions are shown; the samples the stations hold stay. Unreadable words stay "no value".
+TEST(LoadMtFiles, ValuesTheComputationCannotUseRefuseTheFile) {
+    struct Case {
+        const char* name;
+        bool mdf;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"position 1e308", false, "pos 1e308\nper 1 2\nro_a 5 6\nphi 40 41\n"},
+        {"position 1e18 km", false, "pos -1e18\nper 1 2\nro_a 5 6\n"},
+        {"period 1e308", false, "pos 0\nper 1 1e308\nro_a 5 6\n"},
+        {"period 0", false, "pos 0\nper 0 2\nro_a 5 6\n"},
+        {"period -1", false, "per -1 2\nro_a 5 6\n"},
+        {"frequency 0", false, "pos 0\nfrq 0 10\nro_a 5 6\n"},
+        {"frequency 1e-308", false, "pos 0\nfrq 1e-308 10\nro_a 5 6\n"},
+        {"resistivity 1e308", false, "pos 0\nper 1 2\nro_a 5 1e308\n"},
+        {"phase -1e300", false, "pos 0\nper 1 2\nro_a 5 6\nphi -1e300 40\n"},
+        {"in the second block", false, "pos 0\nper 1 2\nro_a 5 6\npos 1\nper 1 2\nro_a 1e308 6\n"},
+        {"MDF position 1e308", true, "1 2\n{\nheader\n1e308\nro_a 5 6\n}\n"},
+        {"MDF period 1e308", true, "1 1e308\n{\nheader\n0\nro_a 5 6\n}\n"},
+        {"MDF period 0", true, "0 1\n{\nheader\n0\nro_a 5 6\n}\n"},
+        {"MDF resistivity 1e308", true, "1 2\n{\nheader\n0\nro_a 1e308 6\n}\n"},
+        {"MDF phase 1e21", true, "1 2\n{\nheader\n0\nro_a 5 6\nphi 1e21 40\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedHeadlessHost h;
+        po state = makeProject({0, 1000});
+        state.profile.lineStations[0].mtSamples = {MtSample{2, 7, 8, 1, 30, 31}, MtSample{5, 9, 10, 1, 32, 33}};
+        std::string error;
+        const bool ok = c.mdf ? LoadMDFDataText(state, c.text, "n.mdf", error) : LoadMTDataText(state, c.text, error);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error.rfind("Error in data file: ", 0), 0u) << error;
+        ASSERT_EQ(state.profile.lineStations[0].mtSamples.size(), 2u);
+        EXPECT_EQ(state.profile.lineStations[0].mtSamples[1].rhoObserved, 9);
+        EXPECT_TRUE(state.profile.lineStations[1].mtSamples.empty());
+        EXPECT_TRUE(h->calls.empty());  // neither the positions form nor a refresh
+    }
+    // Large but usable values, and words that are no numbers, are taken.
+    ScopedHeadlessHost h;
+    po state = makeProject({0, 1000});
+    std::string error;
+    ASSERT_TRUE(LoadMTDataText(state, "pos 1\nper 1e5 x\nro_a 1e19 x\nphi -180 x\n", error)) << error;
+    const mtdata& s = state.profile.lineStations[1].mtSamples;
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].period, 1e5);
+    EXPECT_EQ(s[0].rhoObserved, 1e19);
+    EXPECT_EQ(s[1].rhoObserved, NoValueMarker);
+}
+
 TEST(LoadMDFData, M2dHasNoHeaderLineAndShortRowsFail) {
     ScopedHeadlessHost h;
     po state = makeProject({0, 1000});

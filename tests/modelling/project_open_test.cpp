@@ -3,9 +3,12 @@
 // the undo record and the engine's geometry as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -314,6 +317,153 @@ TEST_F(ProjectOpen, ResistanceDataSavedAsStationTextOpenToTheProjectsValues) {
                 EXPECT_NEAR(back.at(key), value, 1e-15 * std::fabs(value)) << "station " << key.first << " spacing " << key.second;
             }
         }
+    }
+}
+
+// Resistance data whose electrode rows put M on N, A or B (also when only the rounding of the
+// positions parts them) have no apparent resistivity at that spacing: the value becomes "no
+// value" and is shown as "*"; the other spacings get the value times their factor.
+TEST_F(ProjectOpen, ResistanceDataOfElectrodesOnOnePlaceHaveNoValue) {
+    struct Case {
+        const char* what;
+        const char* layout;
+        std::vector<bool> usable;
+    };
+    const Case cases[] = {
+        // M on N, on A, on B.
+        {"code 5", "8 5\n1 2 3 4\nax 0 0 0 0\nbx 10 10 10 10\nmx 1 3 0 10\nnx 2 3 1 11\n", {true, false, false, false}},
+        // M 0.35 - 0.2 + 0.15 a rounding away from B (0.3); M on N (MN 0).
+        {"code 1", "8 1 0.3\n0.35 0.7 1 2\n0.4 0 0.2 0.2\n", {false, false, true, true}},
+        // M on A, the other electrodes at infinity (pole-pole).
+        {"pole-pole", "8 5\n1 2 3 4\nax 0 0 0 0\nbx * * * *\nmx 1 0 3 4\nnx * * * *\n", {true, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.messages.clear();
+        const std::string file =
+            write("touching.qlf", std::string(c.layout) + "{\nR1\n10\nro_a 5 5 5 5\n}\n{\nR2\n20\nro_a 6 * 6 6 6\n}\n");
+        ASSERT_TRUE(OpenDataFile(0, file)) << (host.messages.empty() ? "" : host.messages[0]);
+        ASSERT_EQ(project.profile.stations.size(), 2u);
+        ASSERT_EQ(geomFactors.size(), c.usable.size());
+        for (const StationData& s : project.profile.stations) {
+            const double value = s.name == "R1" ? 5 : 6;
+            const arofdoubleM& rho = s.observed[0].at(0);
+            ASSERT_EQ(rho.size(), c.usable.size());
+            for (size_t j = 0; j < rho.size(); ++j) {
+                SCOPED_TRACE(s.name + " spacing " + std::to_string(j));
+                if (s.name == "R2" && j == 1) {
+                    EXPECT_EQ(rho[j], NoValueMarker);
+                    continue;
+                }
+                if (c.usable[j]) {
+                    EXPECT_EQ(rho[j], value * geomFactors[j]);
+                    EXPECT_TRUE(std::isfinite(rho[j]) && std::fabs(rho[j]) > 1e-3) << rho[j];
+                } else {
+                    EXPECT_EQ(FloatToTextDigits(2, true, rho[j]), "*") << rho[j];
+                }
+            }
+        }
+    }
+}
+
+// A saved project whose head or header row is damaged either opens and computes, or fails with
+// "Error in data file" and the loaded project stays. Numbers the computation cannot take (an
+// unknown or infinite array code, a negative frequency, a distance unit that is no positive
+// number, a water layer that is not finite) fail. A damaged copy that the reader does not keep
+// changes nothing.
+TEST_F(ProjectOpen, DamagedHeadNumbersEitherComputeOrFail) {
+    loadProject();
+    const std::string good = ProjectStreamBytes(project, true);
+    const arofdoubleM header = project.profile.frequencies;
+    ASSERT_EQ(header.size(), 2u);
+    ASSERT_EQ(header[1], 5.0);
+    ASSERT_TRUE(boreholes.empty());
+    // Where the numbers stand: the head's header row copy at 8, the distance unit after it, the
+    // water block, the borehole count and the settings block whose distance unit the reader keeps;
+    // the kept copy of the header row follows the eight electrode arrays.
+    auto arrayBytes = [](const arofdoubleM& a) {
+        std::string out(4 + 8 * a.size(), '\0');
+        const int32_t count = static_cast<int32_t>(a.size());
+        std::memcpy(out.data(), &count, 4);
+        std::memcpy(out.data() + 4, a.data(), 8 * a.size());
+        return out;
+    };
+    const std::string rowBytes = arrayBytes(header);
+    std::string electrodes;
+    const ProfileData& p = project.profile;
+    for (const arofdoubleM* a : {&p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny}) electrodes += arrayBytes(*a);
+    const size_t headRow = 8, headUnit = 12 + 8 * header.size();
+    const size_t waterRho = headUnit + 68, waterDepth = headUnit + 76, keptUnit = headUnit + 112;
+    ASSERT_EQ(good.substr(headRow, rowBytes.size()), rowBytes);
+    ASSERT_EQ(good.find(electrodes + rowBytes), good.rfind(electrodes + rowBytes));
+    ASSERT_NE(good.find(electrodes + rowBytes), std::string::npos);
+    const size_t keptRow = good.find(electrodes + rowBytes) + electrodes.size();
+    auto doubleAt = [&](size_t at) {
+        double v;
+        std::memcpy(&v, good.data() + at, 8);
+        return v;
+    };
+    ASSERT_EQ(doubleAt(headUnit), 1.0);
+    ASSERT_EQ(doubleAt(keptUnit), 1.0);
+    ASSERT_EQ(doubleAt(waterRho), waterResistivity);
+    ASSERT_EQ(doubleAt(waterDepth), waterThickness);
+
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const size_t code = keptRow + 4 + 8, frequency = keptRow + 4;
+    struct Case {
+        const char* what;
+        size_t at;
+        double value;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"array code 0", code, 0, true},  // the regular layout of the same positions
+        {"array code inf", code, inf, false},
+        {"array code -1e9", code, -1e9, false},
+        {"array code NaN", code, nan, false},
+        {"array code 7", code, 7, false},
+        {"array code 4.5", code, 4.5, false},
+        {"array code 5", code, 5, true},
+        {"frequency -1", frequency, -1, false},
+        {"frequency inf", frequency, inf, false},
+        {"frequency NaN", frequency, nan, false},
+        {"distance unit 0", keptUnit, 0, false},
+        {"distance unit -1", keptUnit, -1, false},
+        {"distance unit inf", keptUnit, inf, false},
+        {"distance unit 1.0000005", keptUnit, 1.0000005, true},
+        {"water resistivity NaN", waterRho, nan, false},
+        {"water thickness inf", waterDepth, inf, false},
+        {"ignored copy: array code inf", headRow + 4 + 8, inf, true},
+        {"ignored copy: distance unit inf", headUnit, inf, true},
+        // A double written four bytes late over the head: the array code there becomes 0 and
+        // the distance unit after it 1.0000005; neither is kept.
+        {"ignored copy: code and unit", headRow + 4 + 8 + 4, inf, true},
+    };
+    const State before = state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        std::memcpy(bytes.data() + c.at, &c.value, 8);
+        const std::string file = write("damaged.qlp", bytes);
+        host.messages.clear();
+        const bool opened = OpenDataFile(0, file);
+        EXPECT_EQ(opened, c.opens) << (host.messages.empty() ? "" : host.messages[0]);
+        if (!opened) {
+            EXPECT_EQ(host.messages, (std::vector<std::string>{"Error in data file"}));
+            expectUnchanged(before);
+            continue;
+        }
+        EXPECT_TRUE(host.messages.empty());
+        // Every station computes.
+        for (const StationData& s : project.profile.stations) {
+            const arofdoubleM& rho = s.computed[0].at(0);
+            EXPECT_TRUE(std::any_of(rho.begin(), rho.end(), [](double v) { return std::isfinite(v) && !IsMissing(v); }))
+                << s.name;
+        }
+        // The loaded project again, for the next case.
+        ApplySettings(before.settings);
+        loadProject();
+        ASSERT_TRUE(state().stream == before.stream);
     }
 }
 

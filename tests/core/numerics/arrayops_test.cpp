@@ -11,6 +11,7 @@ namespace {
 
 constexpr double M = NoValueMarker;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double Inf = std::numeric_limits<double>::infinity();
 
 TEST(InsertItem, DoubleTable) {
     struct Case {
@@ -121,7 +122,7 @@ TEST(Extremes, RowTable) {
         {{0, 0}, 1, -1e20, -1e20},  // 0 is not positive
         {{1, 2}, 3, 0, 0},          // unknown mode
         {{1, 2}, -1, 0, 0},
-        {{5e20}, 0, 5e20, 1e20},  // the minimum search starts from 1e20
+        {{5e20}, 0, 5e20, 5e20},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MaxPositiveValue(c.values, c.mode), c.max) << "mode " << c.mode;
@@ -140,6 +141,35 @@ TEST(Extremes, MatrixRowsDoNotHideEachOther) {
     EXPECT_EQ(MinMatrixValue({}, 0), 1e20);
     EXPECT_EQ(MinMatrixValue({}, 1), -1e20);
     EXPECT_EQ(MinMatrixValue({}, 2), 1e20);
+}
+
+// The open limits stand only for "nothing qualifies": elements beyond them are found like any
+// other, by the row routines and over the rows of a matrix.
+TEST(Extremes, ValuesBeyondTheOpenLimits) {
+    struct Case {
+        arofdoubleM values;
+        int mode;
+        double max, min;
+    };
+    const Case cases[] = {
+        {{-1e21}, 0, -1e21, -1e21},
+        {{3e20, 2e21}, 0, 2e21, 3e20},
+        {{-3e20, M, -2e21}, 0, -3e20, -2e21},
+        {{2e21, 3e20, -4}, 1, 2e21, 3e20},
+        {{-2e21, -3e20, 4}, 2, -2e21, -3e20},
+        {{-1e300, 1e300}, 0, 1e300, -1e300},
+        {{-Inf, Inf}, 0, Inf, -Inf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.values) + " mode " + std::to_string(c.mode));
+        EXPECT_EQ(MaxPositiveValue(c.values, c.mode), c.max);
+        EXPECT_EQ(MinPositiveValue(c.values, c.mode), c.min);
+        // The same elements spread over rows, with rows that hold nothing that qualifies.
+        ararofdoubleM rows{{}, {M}};
+        for (double v : c.values) rows.push_back({v});
+        EXPECT_EQ(MaxMatrixValue(rows, c.mode), c.max);
+        EXPECT_EQ(MinMatrixValue(rows, c.mode), c.min);
+    }
 }
 
 TEST(Transforms, LnExpTransformEveryElement) {

@@ -100,6 +100,39 @@ TEST(ParseLists, IntListRoundsHalfToEven) {
     EXPECT_EQ(ParseBoolList("0 1 2"), (arofboolM{false, true, true}));
 }
 
+// A number needs digits: a point or a comma alone, signed or not, is no number. Only the integer
+// lists read a lone point (or a lone comma, read as the point) as 0.
+TEST(NumberText, PointWithoutDigitsIsNoNumber) {
+    struct Case {
+        const char* text;
+        arofdoubleM doubles;
+        arofintM ints;
+    };
+    const Case cases[] = {
+        {".", {}, {0}},         {",", {}, {0}},     {"+.", {}, {}},     {"-.", {}, {}},
+        {"+,", {}, {}},         {" .", {}, {0}},    {".e5", {}, {}},    {"-.E1", {}, {}},
+        {"-,5", {-0.5}, {-0}},  {"5,", {5}, {5}},   {".5", {0.5}, {0}}, {"-5.", {-5}, {-5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + '"');
+        const bool number = !c.doubles.empty();
+        double v = 0;
+        EXPECT_EQ(TryParseNumber(c.text, v), number);
+        EXPECT_EQ(TextToFloatChecked(c.text, false, 0, 0), number ? c.doubles[0] : NoValueMarker);
+        EXPECT_EQ(TextToFloatChecked(c.text, true, -1, 1), number && std::fabs(c.doubles[0]) <= 1 ? c.doubles[0] : NoValueMarker);
+        EXPECT_EQ(ParseDoubleList(c.text), c.doubles);
+        EXPECT_EQ(ParseIntList(c.text), c.ints);
+        // Within a list the item drops out and the others stay.
+        arofdoubleM doubles = c.doubles;
+        doubles.push_back(4);
+        arofintM ints = c.ints;
+        ints.push_back(4);
+        EXPECT_EQ(ParseDoubleList(std::string(c.text) + " 4"), doubles);
+        EXPECT_EQ(ParseIntList(std::string(c.text) + "\t4"), ints);
+    }
+    EXPECT_EQ(ParseFloatList(". 1 , 2 +. 3 -. 4"), (arofcomplexM{{1, 2}, {3, 4}}));
+}
+
 TEST(ParseLists, StringsAndPairs) {
     EXPECT_EQ(ParseStringList("  a\tb  c ", 1), (arofstrM{"b", "c"}));
     const arofcomplexM pairs = ParseFloatList("1 2 3");
