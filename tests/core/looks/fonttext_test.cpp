@@ -89,6 +89,15 @@ TEST(TextToFont, NotAFontText) {
         "1#red#-11#8#96#0#0#0000#Arial",     // non-numeric colour
         "1 -16777208",
         "########",
+        // damaged numbers: no font has them
+        "-99999999#-16777208#-11#8#96#0#0#0000#Arial",
+        "1#-99999999#-11#8#96#0#0#0000#Arial",
+        "1#1E308#-11#8#96#0#0#0000#Arial",
+        "1#-16777208#-11#-99999999#96#0#0#0000#Arial",
+        "1#-16777208#-11#8#-99999999#0#0#0000#Arial",
+        "1#-16777208#-11#8#0#0#0#0000#Arial",
+        "1#-16777208#-11#8#96#0#-99999999#0000#Arial",
+        "1#16777216#-11#8#96#0#0#0000#Arial",
     };
     for (const char* t : texts) EXPECT_FALSE(TextToFont(t)) << t;
     // Extra fields after the name are ignored; a short style word sets what it has.
