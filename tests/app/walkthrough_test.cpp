@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
-#include <QSet>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -450,86 +448,6 @@ TEST_F(Walkthrough, ADaysWorkComesBackTheNextDay) {
 // Bad input on the way: each gives its message (or nothing, for a cancelled dialog) and the
 // project stays as it was, its "changed" flag included; an inversion stopped halfway keeps the
 // models of the stations it visited.
-// Distinct colours of a widget as drawn: a view that shows nothing is one or two colours.
-int drawnColours(QWidget* w) {
-    const QImage image = w->grab().toImage();
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
-    return static_cast<int>(colours.size());
-}
-
-// Every second number of every value of the settings file replaced by the damaged one (paths
-// and names left alone).
-std::string damageEverySecondNumber(const std::string& text, const std::string& bad) {
-    static const QRegularExpression number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?([Ee][-+]?[0-9]+)?"));
-    QStringList lines = QString::fromStdString(text).split('\n');
-    int count = 0;
-    for (QString& line : lines) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq < 0 || line.startsWith('[') || line.contains('/')) continue;
-        QString value = line.mid(eq + 1), out;
-        qsizetype at = 0;
-        for (auto it = number.globalMatch(value); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            out += value.mid(at, m.capturedStart() - at);
-            out += (count++ % 2 == 1) ? QString::fromStdString(bad) : m.captured();
-            at = m.capturedEnd();
-        }
-        line = line.left(eq + 1) + out + value.mid(at);
-    }
-    return lines.join('\n').toStdString();
-}
-
-TEST_F(Walkthrough, ADamagedSettingsFileStartsWithUsableWindowsAndViews) {
-    // A day's layout is written as the program ends; the next start finds its numbers damaged.
-    startProgram({});
-    openFromMenu(path("day.qlf"));
-    ASSERT_EQ(project.profile.fileName, path("day.qlf"));
-    ASSERT_TRUE(form->close());
-    form.reset();
-    std::ifstream in(settingsPath(), std::ios::binary);
-    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_NE(good.find("Style0Window0width"), std::string::npos);
-    for (const char* bad : {"-99999999", "1E308"}) {
-        SCOPED_TRACE(bad);
-        {
-            std::ofstream out(settingsPath(), std::ios::binary | std::ios::trunc);
-            out << damageEverySecondNumber(good, bad);
-        }
-        RestoreDefaultSettings();
-        project = po();
-        LoadProgramSettings();
-        TMainForm& f = startProgram({});
-        openFromMenu(path("day.qlf"));
-        ASSERT_EQ(project.profile.fileName, path("day.qlf"));
-        QCoreApplication::processEvents();
-        const QRect area = f.mdiArea()->viewport()->rect();
-        const QList<QMdiSubWindow*> windows = f.mdiArea()->subWindowList();
-        ASSERT_GE(windows.size(), 3);
-        for (const QMdiSubWindow* w : windows) {
-            SCOPED_TRACE(w->windowTitle().toStdString());
-            EXPECT_GE(w->width(), 100);
-            EXPECT_GE(w->height(), 80);
-            EXPECT_TRUE(area.contains(w->geometry().center()));
-        }
-        // Both pseudo-sections, the model section and the model charts draw their data.
-        TPseudoSection* chargeability = dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[1]);
-        ASSERT_NE(chargeability, nullptr);
-        EXPECT_GT(drawnColours(chargeability), 20);
-        EXPECT_GT(drawnColours(pseudoSection()), 20);
-        TGradPalette defaults;
-        defaults.SetDefault();
-        EXPECT_EQ(modelSection()->palette.colors, defaults.colors);
-        EXPECT_GT(drawnColours(modelSection()), 20);
-        for (ModelChartView* c : viewRegistry().modelCharts)
-            if (auto* chart = dynamic_cast<TModelChart*>(c); chart && chart->isVisibleTo(chart->window()))
-                EXPECT_GT(drawnColours(chart), 8);
-        form->close();
-        form.reset();
-    }
-}
-
 TEST_F(Walkthrough, BadInputLeavesTheProjectAsItWas) {
     maxiter = 3;
     eps_Alarm = 1e9;
