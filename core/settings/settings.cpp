@@ -285,7 +285,7 @@ void LoadProgramSettings() {
         else readBool(digitKey(otherInvertStem, i), v);
         invertFlags[static_cast<size_t>(i)] = v;
     }
-    readDouble("eps_Alarm", eps_Alarm, 0.0, 1e6);
+    readDouble("eps_Alarm", eps_Alarm, 0.0, 1e12);  // a large value: never ask
     readInt("profinversionstyle", profinversionstyle, 0, 2);
     readDouble("depthresolution", depthresolution, 0.0, 1e6);
     readDouble("redlevel", redlevel, 0.0, 100.0);

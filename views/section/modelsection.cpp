@@ -562,7 +562,7 @@ void TModelSection::LoadSettings() {
         palette.UpdateColorTable();
         textureReady = false;
         // A single level would leave the level rounding without a neighbour.
-        levelCount = ini.readInteger(sec, "Numlevels", levelCount, 2, 1000);
+        levelCount = std::clamp(ini.readInteger(sec, "Numlevels", levelCount), 2, 1000);
         drawLabels = ini.readBool(sec, "DrawLabels", drawLabels);
         // The widest margin (pixels) around the plot; a stored one beyond it is damaged.
         constexpr int LargestMargin = 1000;
