@@ -181,9 +181,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), openRoutine_(OpenDa
     // The recent-files list: six entries under File > "Recent".
     recentFiles_ = std::make_unique<TFileMenuOpens>();
     recentMenu_ = std::make_unique<QtRecentFilesMenu>(menus_.value("Recent1"), recentFiles_.get());
+    // The key path completes the list's keys before it grows to six, so a new settings file
+    // holds every place of the list, free ones empty.
+    recentFiles_->setRegPath("Software\\Quor-IP");
+    recentFiles_->setNumbers(6);
     recentFiles_->setMenus(recentMenu_.get());
     recentFiles_->setMenuIndex(0);
-    recentFiles_->setNumbers(6);
     recentFiles_->Rebuild();
 
     connectOwnCommands();
@@ -544,7 +547,11 @@ void TMainForm::FormCloseQuery() {
     if (layoutCommands().saveWindowLayout) layoutCommands().saveWindowLayout();
 }
 
-void TMainForm::FormClose() { SaveProgramSettings(); }
+void TMainForm::FormClose() {
+    SaveProgramSettings();
+    // The list stays in memory when the file went (Window > "Default"): it is written again.
+    if (recentFiles_) recentFiles_->SaveList();
+}
 
 void TMainForm::FormDestroy() {
     project.profile.lineStations = arStationData();

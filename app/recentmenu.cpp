@@ -1,9 +1,25 @@
 #include "app/recentmenu.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 
 namespace quor {
+
+int RecentItemWidth(const QWidget* menu) {
+    const QScreen* screen = menu ? menu->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    return std::max(300, screenWidth / 3);
+}
+
+QString RecentItemText(const QString& path, const QFontMetrics& metrics, int width) {
+    return metrics.elidedText(path, Qt::ElideMiddle, width);
+}
 
 int QtRecentFilesMenu::count() const { return menu_ ? static_cast<int>(menu_->actions().size()) : 0; }
 
@@ -13,8 +29,10 @@ void QtRecentFilesMenu::insertItem(int index, const std::string& name, const std
     auto* action = new QAction(menu_);
     action->setObjectName(QString::fromStdString(name));
     // '&' would mark a shortcut letter in a menu text.
-    action->setText(QString(path).replace(QLatin1Char('&'), QLatin1String("&&")));
+    action->setText(RecentItemText(path, QFontMetrics(menu_->font()), RecentItemWidth(menu_)).replace(QLatin1Char('&'), QLatin1String("&&")));
     action->setData(path);
+    action->setToolTip(path);
+    action->setStatusTip(path);
     const TFileMenuOpens* list = list_;
     QObject::connect(action, &QAction::triggered, action, [list, caption] {
         if (list) list->itemClicked(caption);

@@ -2,12 +2,22 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 #include "core/settings/filemenuopens.h"
 
+class QFontMetrics;
 class QMenu;
+class QWidget;
 
 namespace quor {
+
+// The widest text (pixels) of a recent-file item of the menu: a third of its screen, at least
+// 300, so that the submenu never covers the menu it opens from.
+int RecentItemWidth(const QWidget* menu);
+// The path as a recent-file item shows it: whole when it fits the width, else with its middle
+// left out (its beginning and its file name stay, joined by an ellipsis), as the caption does.
+QString RecentItemText(const QString& path, const QFontMetrics& metrics, int width);
 
 class QtRecentFilesMenu : public RecentFilesMenu {
 public:

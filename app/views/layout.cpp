@@ -340,17 +340,21 @@ bool LoadWindowLayout() {
     std::vector<int> states;
     for (const QMdiSubWindow* w : windows) states.push_back(windowState(w));
     makeWindowsNormal(windows);
+    // Places and sizes a window system can show; a value beyond them (a damaged file) reads as
+    // the window's present one, as a missing key does.
+    constexpr int32_t Farthest = 32767, Smallest = 40;
     const auto readPlace = [&](const std::string& key, const char* left, const char* top, const char* width,
                                const char* height, QMdiSubWindow* w) {
         const QRect g = w->geometry();
-        w->setGeometry(ini.readInteger(section, key + left, g.left()), ini.readInteger(section, key + top, g.top()),
-                       ini.readInteger(section, key + width, g.width()),
-                       ini.readInteger(section, key + height, g.height()));
+        w->setGeometry(ini.readInteger(section, key + left, g.left(), -Farthest, Farthest),
+                       ini.readInteger(section, key + top, g.top(), -Farthest, Farthest),
+                       ini.readInteger(section, key + width, g.width(), Smallest, Farthest),
+                       ini.readInteger(section, key + height, g.height(), Smallest, Farthest));
     };
     size_t next = 0;
     if (tableForm != nullptr) {
         readPlace(s, "Tableleft", "Tabletop", "Tablewidth", "Tableheight", tableForm);
-        states[next] = ini.readInteger(section, s + "WindowState", states[next]);
+        states[next] = ini.readInteger(section, s + "WindowState", states[next], 0, 2);
         ++next;
     }
     for (size_t i = 0; i < plotWindows.size(); ++i, ++next) {
@@ -360,7 +364,7 @@ bool LoadWindowLayout() {
         const int stored = ini.readInteger(section, k + "orientation", 0);
         const int o = stored == 1 ? 1 : 0;
         w->ArrangePanes(o);
-        states[next] = ini.readInteger(section, k + "WindowState", states[next]);
+        states[next] = ini.readInteger(section, k + "WindowState", states[next], 0, 2);
         const int number = ini.readInteger(section, k + "Number", w->visibleCount);
         if (number >= 1 && number <= 3) w->visibleCount = number;
         const int orientation = ini.readInteger(section, k + "Orientation", w->orientation);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/looks/fonttext.h"
 #include "core/numerics/numtext.h"
 
 namespace quor {
@@ -86,6 +87,18 @@ public:
     }
     int32_t integer(size_t i) const { return integerField(at(i), static_cast<int>(i)); }
     bool boolean(size_t i) const { return integer(i) != 0; }
+    // An integer field whose use allows only lo..hi: none for a value beyond them (a damaged
+    // text), so that the field keeps its present value.
+    std::optional<int32_t> integerIn(size_t i, int32_t lo, int32_t hi) const {
+        const int32_t v = integer(i);
+        if (v < lo || v > hi) return std::nullopt;
+        return v;
+    }
+    std::optional<int32_t> color(size_t i) const {
+        const int32_t v = integer(i);
+        if (!IsValidColor(v)) return std::nullopt;
+        return v;
+    }
 
 private:
     TEEarofstr w_;
@@ -103,6 +116,16 @@ int32_t mulDiv(int32_t a, int32_t b, int32_t c) {
 
 // Font sizes a look text may hold (points; negative values are pixel heights).
 constexpr int32_t LargestFontSize = 32767;
+
+// The ranges the drawing allows for the numbers of a look: lengths and sizes in pixels, angles
+// in degrees, shares in percent.
+constexpr int32_t LargestLength = 10000;
+constexpr int32_t LargestPenWidth = 100;
+constexpr int32_t LargestPixelsPerInch = 10000;
+bool within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+// Axis values (limits, increments, bases) the charts can scale.
+constexpr double LargestAxisValue = 1e30;
+constexpr int32_t LargestDecadeShift = 300;
 
 }  // namespace
 
@@ -246,6 +269,7 @@ std::string ChartFontToText(const ChartFont& f) {
 std::optional<ChartBrush> TextToBrush(std::string_view text) {
     const TEEarofint n = ParseLookNumbers(ReplaceCharWithSpace(text, '#'));
     if (n.size() < 2) return std::nullopt;
+    if (!IsValidColor(n[0]) || !within(n[1], bsSolid, bsDiagCross)) return std::nullopt;
     ChartBrush b;
     b.color = n[0];
     b.style = n[1];
@@ -255,6 +279,9 @@ std::optional<ChartBrush> TextToBrush(std::string_view text) {
 std::optional<ChartPen> TextToPen(std::string_view text) {
     const TEEarofint n = ParseLookNumbers(ReplaceCharWithSpace(text, '&'));
     if (n.size() < 7) return std::nullopt;
+    if (!IsValidColor(n[0]) || !within(n[2], esRound, esFlat) || !within(n[4], psSolid, psInsideFrame) ||
+        !within(n[5], pmBlack, pmNotXor) || !within(n[6], 0, LargestPenWidth))
+        return std::nullopt;
     ChartPen p;
     p.color = n[0];
     p.smallDots = n[1] != 0;
@@ -269,6 +296,9 @@ std::optional<ChartPen> TextToPen(std::string_view text) {
 std::optional<ChartGradient> TextToGradient(std::string_view text) {
     const TEEarofint n = ParseLookNumbers(ReplaceCharWithSpace(text, '$'));
     if (n.size() < 8) return std::nullopt;
+    if (!within(n[0], 0, 100) || !within(n[1], gdTopBottom, gdDiagonalDown) || !within(n[2], -LargestLength, LargestLength) ||
+        !IsValidColor(n[3]) || !IsValidColor(n[4]) || !within(n[5], -LargestLength, LargestLength) || !IsValidColor(n[6]))
+        return std::nullopt;
     ChartGradient g;
     g.balance = n[0];
     g.direction = n[1];
@@ -284,6 +314,9 @@ std::optional<ChartGradient> TextToGradient(std::string_view text) {
 std::optional<ChartShadow> TextToShadow(std::string_view text) {
     const TEEarofint n = ParseLookNumbers(ReplaceCharWithSpace(text, '@'));
     if (n.size() < 5) return std::nullopt;
+    if (!within(n[0], -LargestLength, LargestLength) || !IsValidColor(n[1]) || !within(n[2], -LargestLength, LargestLength) ||
+        !within(n[3], 0, 100) || !within(n[4], -LargestLength, LargestLength))
+        return std::nullopt;
     ChartShadow s;
     s.setSize(n[0]);
     s.color = n[1];
@@ -300,6 +333,9 @@ std::optional<ChartFont> TextToChartFont(std::string_view text, const ChartFont&
     // Eight numbers, the gradient and the style word; the name may be empty and then absent.
     if (n.size() < 8 || w.size() < 10) return std::nullopt;
     if (n[4] > LargestFontSize || n[4] < -LargestFontSize) return std::nullopt;
+    if (!within(n[0], 0, 255) || !IsValidColor(n[1]) || !within(n[3], -LargestLength, LargestLength) ||
+        !within(n[5], 1, LargestPixelsPerInch) || !within(n[7], 0, 0x7F))
+        return std::nullopt;
     ChartFont f = base;
     f.charset = n[0];
     f.color = n[1];
@@ -351,6 +387,13 @@ bool AxisFromText(AxisLookTarget& axis, std::string_view text, bool withPlacemen
     auto font = [&](size_t i, void (AxisLookTarget::*set)(const ChartFont&)) {
         if (auto p = TextToChartFont(f.at(i))) (axis.*set)(*p);
     };
+    // A number beyond what the drawing allows (a damaged text) leaves its field as it is.
+    auto setIn = [&](size_t i, int32_t lo, int32_t hi, void (AxisLookTarget::*set)(int32_t)) {
+        if (auto v = f.integerIn(i, lo, hi)) (axis.*set)(*v);
+    };
+    auto setDecimal = [&](double v, double lo, double hi, void (AxisLookTarget::*set)(double)) {
+        if (v >= lo && v <= hi) (axis.*set)(v);
+    };
     axis.setAutomatic(f.boolean(0));
     pen(1, &AxisLookTarget::setAxisPen);
     pen(2, &AxisLookTarget::setGrid);
@@ -361,45 +404,47 @@ bool AxisFromText(AxisLookTarget& axis, std::string_view text, bool withPlacemen
         axis.setOtherSide(f.boolean(6));
     }
     axis.setLabels(f.boolean(7));
-    axis.setLabelsAlign(f.integer(8));
-    axis.setLabelsAngle(f.integer(9));
+    setIn(8, alDefault, alOpposite, &AxisLookTarget::setLabelsAlign);
+    setIn(9, 0, 360, &AxisLookTarget::setLabelsAngle);
     axis.setLabelsExponent(f.boolean(10));
     font(11, &AxisLookTarget::setLabelsFont);
     axis.setLabelsMultiLine(f.boolean(12));
     axis.setLabelsOnAxis(f.boolean(13));
-    axis.setLabelsSeparation(f.integer(14));
-    axis.setLabelsSize(f.integer(15));
-    axis.setLabelStyle(f.integer(16));
-    axis.setMaximumOffset(f.integer(18));
-    axis.setMinimumOffset(f.integer(19));
+    setIn(14, 0, LargestLength, &AxisLookTarget::setLabelsSeparation);
+    setIn(15, 0, LargestLength, &AxisLookTarget::setLabelsSize);
+    setIn(16, talAuto, talText, &AxisLookTarget::setLabelStyle);
+    setIn(18, -LargestLength, LargestLength, &AxisLookTarget::setMaximumOffset);
+    setIn(19, -LargestLength, LargestLength, &AxisLookTarget::setMinimumOffset);
     pen(20, &AxisLookTarget::setMinorGrid);
-    axis.setMinorTickCount(f.integer(21));
-    axis.setMinorTickLength(f.integer(22));
+    setIn(21, 0, 100, &AxisLookTarget::setMinorTickCount);
+    setIn(22, -LargestLength, LargestLength, &AxisLookTarget::setMinorTickLength);
     pen(23, &AxisLookTarget::setMinorTicks);
-    axis.setStartPosition(f.integer(24));
-    axis.setEndPosition(f.integer(25));
-    axis.setPositionPercent(f.integer(26));
-    axis.setPositionUnits(f.integer(27));
+    // The axis spans a share of the chart (0 to 100 percent) and stands at most a chart's
+    // size (or LargestLength pixels) away from its side.
+    if (auto v = f.integerIn(24, 0, 100)) axis.setStartPosition(*v);
+    if (auto v = f.integerIn(25, 0, 100)) axis.setEndPosition(*v);
+    if (auto v = f.integerIn(26, -LargestLength, LargestLength)) axis.setPositionPercent(*v);
+    setIn(27, muPercent, muPixels, &AxisLookTarget::setPositionUnits);
     axis.setRoundFirstLabel(f.boolean(28));
-    axis.setTickInnerLength(f.integer(29));
-    axis.setTickLength(f.integer(30));
+    setIn(29, -LargestLength, LargestLength, &AxisLookTarget::setTickInnerLength);
+    setIn(30, -LargestLength, LargestLength, &AxisLookTarget::setTickLength);
     pen(31, &AxisLookTarget::setTicks);
     pen(32, &AxisLookTarget::setTicksInner);
     axis.setTickOnLabelsOnly(f.boolean(33));
-    axis.setTitleAngle(f.integer(34));
+    setIn(34, 0, 360, &AxisLookTarget::setTitleAngle);
     font(35, &AxisLookTarget::setTitleFont);
     axis.setTitleVisible(f.boolean(36));
-    axis.setTitleSize(f.integer(37));
-    axis.setDecadeShift(f.integer(39));
+    setIn(37, 0, LargestLength, &AxisLookTarget::setTitleSize);
+    setIn(39, -LargestDecadeShift, LargestDecadeShift, &AxisLookTarget::setDecadeShift);
     axis.setRoundedLimits(f.boolean(40));
     axis.setMinDecadeOn(f.boolean(41));
-    axis.setMinDecade(decimalOrMarker(f.at(42)));
+    setDecimal(decimalOrMarker(f.at(42)), 0, LargestAxisValue, &AxisLookTarget::setMinDecade);
     axis.setAutomaticMinimum(f.boolean(43));
     axis.setAutomaticMaximum(f.boolean(44));
-    axis.setLogarithmicBase(decimalOrMarker(f.at(45)));
-    axis.setIncrement(decimalField(f.at(46), 46));
-    axis.setMinimum(decimalOrMarker(f.at(49)));
-    axis.setMaximum(decimalOrMarker(f.at(50)));
+    setDecimal(decimalOrMarker(f.at(45)), 1, LargestAxisValue, &AxisLookTarget::setLogarithmicBase);
+    setDecimal(decimalField(f.at(46), 46), 0, LargestAxisValue, &AxisLookTarget::setIncrement);
+    setDecimal(decimalOrMarker(f.at(49)), -LargestAxisValue, LargestAxisValue, &AxisLookTarget::setMinimum);
+    setDecimal(decimalOrMarker(f.at(50)), -LargestAxisValue, LargestAxisValue, &AxisLookTarget::setMaximum);
     axis.setAutoLogFormat(f.boolean(51));
     // After the automatic log format, so that switching the mode sets the label format.
     axis.setLogarithmic(f.boolean(17));
@@ -485,44 +530,52 @@ bool SeriesLookFromText(SeriesLookTarget* series, std::string_view text) {
         if (auto p = TextToGradient(f.at(i))) (s.*set)(*p);
     };
 
-    s.setSeriesColor(f.integer(0));
-    s.setSeriesColor(f.integer(1));
+    // A number beyond what the drawing allows (a damaged text) leaves its field as it is.
+    auto setIn = [&](size_t i, int32_t lo, int32_t hi, void (SeriesLookTarget::*set)(int32_t)) {
+        if (auto v = f.integerIn(i, lo, hi)) (s.*set)(*v);
+    };
+    auto setColor = [&](size_t i, void (SeriesLookTarget::*set)(ChartColor)) {
+        if (auto v = f.color(i)) (s.*set)(*v);
+    };
+    constexpr int32_t LargestCursor = 100;
+    setColor(0, &SeriesLookTarget::setSeriesColor);
+    setColor(1, &SeriesLookTarget::setSeriesColor);
     s.setColorEachPoint(f.boolean(2));
     brush(3, &SeriesLookTarget::setBrush);
     pen(4, &SeriesLookTarget::setPen);
-    s.setCursor(f.integer(5));
-    s.setMarksAngle(f.integer(6));
+    setIn(5, -LargestCursor, LargestCursor, &SeriesLookTarget::setCursor);
+    setIn(6, 0, 360, &SeriesLookTarget::setMarksAngle);
     pen(7, &SeriesLookTarget::setMarksArrow);
-    s.setMarksArrowLength(f.integer(8));
-    s.setCalloutLength(f.integer(9));
+    setIn(8, -LargestLength, LargestLength, &SeriesLookTarget::setMarksArrowLength);
+    setIn(9, -LargestLength, LargestLength, &SeriesLookTarget::setCalloutLength);
     s.setCalloutVisible(f.boolean(10));
     pen(11, &SeriesLookTarget::setCalloutArrow);
-    s.setCalloutArrowHead(f.integer(12));
-    s.setCalloutArrowHeadSize(f.integer(13));
-    s.setCalloutDistance(f.integer(14));
-    s.setCalloutStyle(f.integer(15));
-    s.setCalloutColor(f.integer(16));
+    setIn(12, ahNone, ahSolid, &SeriesLookTarget::setCalloutArrowHead);
+    setIn(13, 0, LargestLength, &SeriesLookTarget::setCalloutArrowHeadSize);
+    setIn(14, -LargestLength, LargestLength, &SeriesLookTarget::setCalloutDistance);
+    setIn(15, psRectangle, psRightTriangle, &SeriesLookTarget::setCalloutStyle);
+    setColor(16, &SeriesLookTarget::setCalloutColor);
     brush(17, &SeriesLookTarget::setCalloutBrush);
-    s.setCalloutHorizSize(f.integer(18));
+    setIn(18, 0, LargestLength, &SeriesLookTarget::setCalloutHorizSize);
     pen(19, &SeriesLookTarget::setCalloutPen);
-    s.setCalloutVertSize(f.integer(20));
+    setIn(20, 0, LargestLength, &SeriesLookTarget::setCalloutVertSize);
     pen(21, &SeriesLookTarget::setCalloutPen);
     gradient(22, &SeriesLookTarget::setCalloutGradient);
-    s.setMarksBackColor(f.integer(23));
-    s.setMarksBevel(f.integer(24));
-    s.setMarksBevelWidth(f.integer(25));
+    setColor(23, &SeriesLookTarget::setMarksBackColor);
+    setIn(24, bvNone, bvSpace, &SeriesLookTarget::setMarksBevel);
+    setIn(25, 0, LargestLength, &SeriesLookTarget::setMarksBevelWidth);
     brush(26, &SeriesLookTarget::setMarksBrush);
     s.setMarksClip(f.boolean(27));
-    s.setMarksColor(f.integer(28));
+    setColor(28, &SeriesLookTarget::setMarksColor);
     if (auto font = TextToChartFont(f.at(29))) s.setMarksFont(*font);
     pen(30, &SeriesLookTarget::setMarksFrame);
     gradient(31, &SeriesLookTarget::setMarksGradient);
     s.setMarksMultiLine(f.boolean(32));
-    s.setMarksShapeStyle(f.integer(33));
-    s.setMarksStyle(f.integer(34));
+    setIn(33, fosRectangle, fosRoundRectangle, &SeriesLookTarget::setMarksShapeStyle);
+    setIn(34, smsValue, smsXY, &SeriesLookTarget::setMarksStyle);
     s.setMarksVisible(f.boolean(35));
     pen(36, &SeriesLookTarget::setMarksFrame);
-    s.setMarksTransparency(f.integer(37));
+    setIn(37, 0, 100, &SeriesLookTarget::setMarksTransparency);
     if (auto shadow = TextToShadow(f.at(38))) s.setMarksShadow(*shadow);
     s.setSinglePoint(f.boolean(39));
     s.setMarksTransparent(f.boolean(40));
@@ -531,9 +584,9 @@ bool SeriesLookFromText(SeriesLookTarget* series, std::string_view text) {
     switch (type) {
         case ChartSeriesType::ErrorBar:
             pen(42, &SeriesLookTarget::setErrorPen);
-            s.setErrorStyle(f.integer(43));
-            s.setErrorWidth(f.integer(44));
-            s.setErrorWidthUnits(f.integer(45));
+            setIn(43, essLeft, essTopBottom, &SeriesLookTarget::setErrorStyle);
+            setIn(44, 0, LargestLength, &SeriesLookTarget::setErrorWidth);
+            setIn(45, ewuPercent, ewuPixels, &SeriesLookTarget::setErrorWidthUnits);
             p = 46;
             break;
         case ChartSeriesType::HighLow: {
@@ -556,19 +609,19 @@ bool SeriesLookFromText(SeriesLookTarget* series, std::string_view text) {
         default: return true;
     }
     if (f.at(p) == "1" && isLineOrPoint(type)) {
-        s.setPointerColor(f.integer(p + 1));
+        setColor(p + 1, &SeriesLookTarget::setPointerColor);
         brush(p + 2, &SeriesLookTarget::setPointerBrush);
         s.setPointerDark3D(f.boolean(p + 3));
         gradient(p + 4, &SeriesLookTarget::setPointerGradient);
-        s.setPointerHorizSize(f.integer(p + 5));
+        setIn(p + 5, 0, LargestLength, &SeriesLookTarget::setPointerHorizSize);
         pen(p + 6, &SeriesLookTarget::setPointerPen);
-        s.setPointerStyle(f.integer(p + 7));
-        s.setPointerVertSize(f.integer(p + 8));
+        setIn(p + 7, psRectangle, psRightTriangle, &SeriesLookTarget::setPointerStyle);
+        setIn(p + 8, 0, LargestLength, &SeriesLookTarget::setPointerVertSize);
         s.setPointerVisible(f.boolean(p + 9));
         pen(p + 10, &SeriesLookTarget::setPointerPen);
         p += 10;
     }
-    if (f.has(p + 1)) s.setDrawEvery(f.integer(p + 1));
+    if (f.has(p + 1)) setIn(p + 1, 0, LargestLength, &SeriesLookTarget::setDrawEvery);
     return true;
 }
 

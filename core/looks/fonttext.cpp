@@ -68,6 +68,11 @@ std::optional<FontRecord> TextToFont(std::string_view text) {
         if (!TryParseNumber(words[k], v)) return std::nullopt;
         fields[k] = RoundToInt(v);
     }
+    // Values no font can have (a damaged text): the text is not a font.
+    constexpr int32_t LargestSize = 1000, LargestPixelsPerInch = 10000;
+    if (fields[0] < 0 || fields[0] > 255 || !IsValidColor(fields[1]) || fields[3] < -LargestSize ||
+        fields[3] > LargestSize || fields[4] < 1 || fields[4] > LargestPixelsPerInch || fields[6] < 0 || fields[6] > 0x7F)
+        return std::nullopt;
     FontRecord font;
     font.charset = fields[0];
     font.color = fields[1];
@@ -88,6 +93,13 @@ std::optional<FontRecord> TextToFont(std::string_view text) {
 FontRecord CloneFont(const FontRecord& font) {
     std::optional<FontRecord> copy = TextToFont(FontToText(font));
     return copy ? *copy : font;
+}
+
+bool IsValidColor(int32_t color) {
+    const auto c = static_cast<uint32_t>(color);
+    if (c <= 0xFFFFFFu || c == 0x1FFFFFFFu || c == 0x20000000u) return true;
+    const uint32_t high = c & 0xFFFFFF00u;
+    return high == 0x80000000u || high == 0xFF000000u;
 }
 
 int32_t ColorToRgb(int32_t color) {

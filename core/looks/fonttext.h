@@ -45,7 +45,9 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 
 std::string FontToText(const FontRecord& font);
 // A new font from its text; none for an empty text or a text that is not a font text (fewer
-// than nine fields, a non-numeric value among the first seven).
+// than nine fields, a non-numeric value among the first seven, or a value no font can have:
+// a character set beyond 0..255, a colour that is not one, a size beyond 1000 points, a
+// pixels per inch beyond 1..10000, a pitch beyond 0..127).
 std::optional<FontRecord> TextToFont(std::string_view text);
 // TextToFont(FontToText(font)); a plain copy where the face name does not survive the text form.
 FontRecord CloneFont(const FontRecord& font);
@@ -54,6 +56,10 @@ std::string ReplaceChar(std::string_view text, char c);
 
 // System colours (negative values) to their current RGB value through the host.
 int32_t ColorToRgb(int32_t color);
+// True for a colour value the program can show: red, green and blue (0 .. 0xFFFFFF), a system
+// colour (the high byte 0x80 or 0xFF, the index in the low byte), "no colour" (0x1FFFFFFF) or
+// "the default colour" (0x20000000). Anything else is a damaged value.
+bool IsValidColor(int32_t color);
 // Spreads keys[0..lastKey] evenly over a table of last + 1 colours, channel by channel, rounded
 // half to even; with lastKey >= last the table is just keys[0..last].
 void InterpolateColors(int last, const arofintM& keys, int lastKey, arofintM& table);

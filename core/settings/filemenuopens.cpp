@@ -63,8 +63,22 @@ void TFileMenuOpens::setOnAction(Action value) {
 std::vector<std::string> TFileMenuOpens::Files() const {
     std::vector<std::string> files;
     files.reserve(numbers_);
-    for (uint32_t j = 1; j <= numbers_; ++j) files.push_back(ini_->readString(Section, keyOf(j), ""));
+    if (ini_->sectionExists(Section)) {
+        for (uint32_t j = 1; j <= numbers_; ++j) files.push_back(ini_->readString(Section, keyOf(j), ""));
+        remembered_ = files;
+        return files;
+    }
+    // The file lost its list (the settings were reset while the program runs): the list read
+    // last stands until it is written again.
+    for (uint32_t j = 1; j <= numbers_; ++j) files.push_back(j <= remembered_.size() ? remembered_[j - 1] : std::string());
     return files;
+}
+
+bool TFileMenuOpens::SaveList() {
+    const std::vector<std::string> files = Files();
+    IniFile::Batch batch(*ini_);
+    for (uint32_t j = 1; j <= numbers_; ++j) ini_->writeString(Section, keyOf(j), files[j - 1]);
+    return batch.commit();
 }
 
 void TFileMenuOpens::AddFile(const std::string& fileName) {

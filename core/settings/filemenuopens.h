@@ -66,8 +66,12 @@ public:
     // non-empty key j gets an item "FileOpen" + j captioned with the path, inserted at
     // MenuIndex + j - 1 when the menu has at least that many items (otherwise it is not shown).
     void Rebuild();
-    // The list as stored: key 1 .. Numbers (empty texts for free places).
+    // The list as stored: key 1 .. Numbers (empty texts for free places). When the file has no
+    // list (it was deleted while the program runs), the list as last read.
     std::vector<std::string> Files() const;
+    // Writes the whole list (every key 1 .. Numbers) into the settings file; false when the
+    // write was refused or failed.
+    bool SaveList();
     // The menu calls this when the item with that caption was clicked.
     void itemClicked(const std::string& caption) const;
     // Names of the items the last rebuild created (shown or not).
@@ -83,6 +87,7 @@ private:
     uint32_t menuIndex_ = 0;
     Action onAction_;
     std::vector<std::string> created_;
+    mutable std::vector<std::string> remembered_;  // the list as last read from the file
 };
 
 }  // namespace quor

@@ -312,6 +312,16 @@ double IniFile::readFloat(std::string_view section, std::string_view key, double
     return def;
 }
 
+int32_t IniFile::readInteger(std::string_view section, std::string_view key, int32_t def, int32_t lo, int32_t hi) {
+    const int32_t v = readInteger(section, key, def);
+    return (v >= lo && v <= hi) ? v : def;
+}
+
+double IniFile::readFloat(std::string_view section, std::string_view key, double def, double lo, double hi) {
+    const double v = readFloat(section, key, def);
+    return (v >= lo && v <= hi) ? v : def;
+}
+
 std::vector<std::string> IniFile::readSectionKeys(std::string_view section) {
     refresh();
     std::vector<std::string> keys;

@@ -6,7 +6,8 @@
 //   of them. Text is UTF-8 in memory; a file that is not valid UTF-8 is read as Windows-1251.
 // - Integers are decimal text, booleans "1" / "0" (any integer other than 0 reads as true),
 //   doubles are written with '.' and read with '.' or ','. A missing key or a value that
-//   does not convert reads as the default the caller supplies.
+//   does not convert reads as the default the caller supplies; so does a value outside the
+//   range the caller gives for the key.
 // - Every write reaches the file at once (through a temporary file in the same folder and a
 //   rename, so the file is never left half written). A Batch holds the writes of a group and
 //   writes them together when it ends. The file is read again whenever it changed on disk,
@@ -41,6 +42,10 @@ public:
     int32_t readInteger(std::string_view section, std::string_view key, int32_t def);
     bool readBool(std::string_view section, std::string_view key, bool def);
     double readFloat(std::string_view section, std::string_view key, double def);
+    // The same for a key whose use allows only lo..hi (bounds included): a value outside them
+    // (a damaged file) reads as the default, as a missing key does.
+    int32_t readInteger(std::string_view section, std::string_view key, int32_t def, int32_t lo, int32_t hi);
+    double readFloat(std::string_view section, std::string_view key, double def, double lo, double hi);
     std::vector<std::string> readSectionKeys(std::string_view section);  // in file order
     std::vector<std::string> readSections();
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 
 #include "core/numerics/arrays.h"
@@ -218,44 +219,57 @@ void LoadProgramSettings() {
 
     MonthlyUpdateCheck(ini, TodayDayOfMonth());
 
-    auto readInt = [&](const char* key, int32_t& v) { v = ini.readInteger(S, key, v); };
-    auto readDouble = [&](const std::string& key, double& v) { v = ini.readFloat(S, key, v); };
+    // Every number has the range its use allows; a value outside it (a damaged file) reads as
+    // the current value, as a missing key does.
+    constexpr double Positive = std::numeric_limits<double>::min();
+    auto readInt = [&](const char* key, int32_t& v, int32_t lo, int32_t hi) { v = ini.readInteger(S, key, v, lo, hi); };
+    auto readDouble = [&](const std::string& key, double& v, double lo, double hi) { v = ini.readFloat(S, key, v, lo, hi); };
     auto readBool = [&](const std::string& key, bool& v) { v = ini.readBool(S, key, v); };
 
-    readInt("ForwardModelDefaultFieldCurveIndex", ForwardModelDefaultFieldCurveIndex);
-    readInt("ForwardModelDefaultDivideType", ForwardModelDefaultDivideType);
-    readInt("ForwardModelDefaultParamType", ForwardModelDefaultParamType);
-    readInt("ForwardModelDefaultDimensionType", ForwardModelDefaultDimensionType);
-    readInt("ForwardModelDefaultDimensionIndex", ForwardModelDefaultDimensionIndex);
-    readInt("ForwardModelDefaultLayer_numb", ForwardModelDefaultLayer_numb);
+    constexpr int32_t AnyIndex = std::numeric_limits<int32_t>::max();
+    readInt("ForwardModelDefaultFieldCurveIndex", ForwardModelDefaultFieldCurveIndex, 0, AnyIndex);
+    readInt("ForwardModelDefaultDivideType", ForwardModelDefaultDivideType, 0, 1);
+    readInt("ForwardModelDefaultParamType", ForwardModelDefaultParamType, 0, 2);
+    readInt("ForwardModelDefaultDimensionType", ForwardModelDefaultDimensionType, 0, AnyIndex);
+    readInt("ForwardModelDefaultDimensionIndex", ForwardModelDefaultDimensionIndex, 0, AnyIndex);
+    readInt("ForwardModelDefaultLayer_numb", ForwardModelDefaultLayer_numb, 2, 60);
 
     // The two coefficients are the file's sign of health: a file that has the parameter
-    // section but lacks one of them is damaged or foreign. It is kept (with a copy for
-    // inspection) and the coefficient keeps its compiled value.
-    const double thicknessKoeff = ini.readFloat(S, "ForwardModelDefaultThicknessKoeff", NoValueMarker);
-    const double paramKoeff = ini.readFloat(S, "ForwardModelDefaultParamKoeff", NoValueMarker);
+    // section but lacks one of them (or holds one no start model can use) is damaged or
+    // foreign. It is kept (with a copy for inspection) and the coefficient keeps its compiled
+    // value.
+    constexpr double LargestKoeff = 1000;
+    const double thicknessKoeff =
+        ini.readFloat(S, "ForwardModelDefaultThicknessKoeff", NoValueMarker, Positive, LargestKoeff);
+    const double paramKoeff = ini.readFloat(S, "ForwardModelDefaultParamKoeff", NoValueMarker, Positive, LargestKoeff);
     if ((thicknessKoeff == NoValueMarker || paramKoeff == NoValueMarker) && ini.sectionExists(S)) keepBackup(path, asFound);
     if (thicknessKoeff != NoValueMarker) ForwardModelDefaultThicknessKoeff = thicknessKoeff;
     if (paramKoeff != NoValueMarker) ForwardModelDefaultParamKoeff = paramKoeff;
 
-    for (int i = 0; i < 2; ++i) readDouble(digitKey("parametersInitialValues", i), parametersInitialValues[i]);
-    readDouble("thicknessinitialValue", thicknessinitialValue);
-    for (int i = 0; i < 2; ++i) readDouble(digitKey("parametersDefaultMin", i), parametersDefaultMin[i]);
-    for (int i = 0; i < 2; ++i) readDouble(digitKey("ParametersDefaultMax", i), ParametersDefaultMax[i]);
-    readInt("ProgramStyle", ProgramStyle);
-    readInt("InversionMode", InversionMode);
-    readInt("time_autosaving", time_autosaving);
+    // Parameter values: resistivity above 0, polarizability 0 and up; thicknesses above 0.
+    const double paramLow[2] = {Positive, 0.0};
+    constexpr double LargestParam = 1e12, LargestThickness = 1e6;
+    for (int i = 0; i < 2; ++i)
+        readDouble(digitKey("parametersInitialValues", i), parametersInitialValues[i], paramLow[i], LargestParam);
+    readDouble("thicknessinitialValue", thicknessinitialValue, Positive, LargestThickness);
+    for (int i = 0; i < 2; ++i)
+        readDouble(digitKey("parametersDefaultMin", i), parametersDefaultMin[i], 0.0, LargestParam);
+    for (int i = 0; i < 2; ++i)
+        readDouble(digitKey("ParametersDefaultMax", i), ParametersDefaultMax[i], paramLow[i], LargestParam);
+    readInt("ProgramStyle", ProgramStyle, 0, 3);
+    readInt("InversionMode", InversionMode, 0, 1);
+    readInt("time_autosaving", time_autosaving, 1, 100);
     readBool("isautosaving", isautosaving);
-    readDouble("alpha", alpha);
-    readDouble("MinRelerr", MinRelerr);
-    readInt("maxiter", maxiter);
-    readInt("WindowTileMode", WindowTileMode);
-    readDouble("MinThicknessDefault", MinThicknessDefault);
-    readDouble("MaxThicknessDefault", MaxThicknessDefault);
-    readDouble("LinearAxisDivideStep", LinearAxisDivideStep);
+    readDouble("alpha", alpha, 0.0, 1e6);
+    readDouble("MinRelerr", MinRelerr, 0.0, 100.0);
+    readInt("maxiter", maxiter, 3, 300);
+    readInt("WindowTileMode", WindowTileMode, 0, 1);
+    readDouble("MinThicknessDefault", MinThicknessDefault, 0.0, LargestThickness);
+    readDouble("MaxThicknessDefault", MaxThicknessDefault, Positive, LargestThickness);
+    readDouble("LinearAxisDivideStep", LinearAxisDivideStep, Positive, 1e12);
     DefaultFontName = ini.readString(S, "DefaultFontName", DefaultFontName);
-    readInt("LegendFontsize", LegendFontsize);
-    readInt("DefaultFontSize", DefaultFontSize);
+    readInt("LegendFontsize", LegendFontsize, 1, 15);
+    readInt("DefaultFontSize", DefaultFontSize, 1, 15);
     for (int i = 0; i < 3; ++i) {
         bool v = defaultFixed[static_cast<size_t>(i)];
         readBool(digitKey("DefaultFixed", i), v);
@@ -271,12 +285,12 @@ void LoadProgramSettings() {
         else readBool(digitKey(otherInvertStem, i), v);
         invertFlags[static_cast<size_t>(i)] = v;
     }
-    readDouble("eps_Alarm", eps_Alarm);
-    readInt("profinversionstyle", profinversionstyle);
-    readDouble("depthresolution", depthresolution);
-    readDouble("redlevel", redlevel);
-    readInt("inversionstyle", inversionstyle);
-    readDouble("es", es);
+    readDouble("eps_Alarm", eps_Alarm, 0.0, 1e12);  // a large value: never ask
+    readInt("profinversionstyle", profinversionstyle, 0, 2);
+    readDouble("depthresolution", depthresolution, 0.0, 1e6);
+    readDouble("redlevel", redlevel, 0.0, 100.0);
+    readInt("inversionstyle", inversionstyle, 0, 2);
+    readDouble("es", es, Positive, 1e6);
     readBool("L2eps", L2eps);
     readBool("RobustWeights", RobustWeights);
 }

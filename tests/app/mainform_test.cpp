@@ -543,6 +543,30 @@ TEST_F(MainFormTest, DefaultRebuildsTheLayoutOnAFreshSettingsFile) {
     EXPECT_TRUE(SaveProgramSettings());
 }
 
+TEST_F(MainFormTest, RecentFilesSurviveDefaultAndAreWrittenAtExit) {
+    TMainForm& f = makeForm();
+    f.recentFiles()->AddFile("/data/first.qlf");
+    f.recentFiles()->AddFile("/data/second.qlp");
+    layoutCommands().createLayout = [&](int style) { ProgramStyle = style; };
+    f.action("Default1")->trigger();
+    ASSERT_FALSE(std::filesystem::exists(settingsPath()));
+    QStringList shown;
+    for (const QAction* a : f.menu("Recent1")->actions()) shown << a->text();
+    EXPECT_EQ(shown, (QStringList{"/data/second.qlp", "/data/first.qlf"}));
+    EXPECT_TRUE(f.close());
+    IniFile ini(settingsPath());
+    EXPECT_EQ(ini.readString("FileOpen", "1", "<none>"), "/data/second.qlp");
+    EXPECT_EQ(ini.readString("FileOpen", "2", "<none>"), "/data/first.qlf");
+    EXPECT_EQ(ini.readString("FileOpen", "6", "<none>"), "");
+}
+
+TEST_F(MainFormTest, AFreshSettingsFileHoldsEveryPlaceOfTheRecentList) {
+    makeForm();
+    IniFile ini(settingsPath());
+    EXPECT_EQ(ini.readSectionKeys("FileOpen"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    for (const char* k : {"1", "2", "3", "4", "5", "6"}) EXPECT_EQ(ini.readString("FileOpen", k, "<none>"), "") << k;
+}
+
 // ---- Help and File commands ----
 
 TEST_F(MainFormTest, ContextOpensTheHelpDocumentAsAFileOrSaysItIsMissing) {

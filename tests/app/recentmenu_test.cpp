@@ -1,6 +1,7 @@
 #include "app/recentmenu.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTemporaryDir>
 
@@ -39,6 +40,37 @@ TEST(RecentMenu, ListShownAsMenuActions) {
     EXPECT_EQ(names(recent), (QStringList{"FileOpen1", "FileOpen2", "Open"}));
     list.setNumbers(1);
     EXPECT_EQ(names(recent), (QStringList{"FileOpen1", "Open"}));
+}
+
+TEST(RecentMenu, ALongNameIsShortenedInTheMiddle) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QMenu recent;
+    TFileMenuOpens list(dir.filePath("QuorIP1D.in").toStdString());
+    QtRecentFilesMenu adapter(&recent, &list);
+    std::vector<std::string> opened;
+    list.setOnAction([&](const std::string& f) { opened.push_back(f); });
+    list.setNumbers(6);
+    list.setMenus(&adapter);
+    const QString folder = "/data/" + QString("survey R&D ").repeated(20) + "/";
+    const QString path = folder + "line 7 final.qlp";
+    ASSERT_GE(path.size(), 250);
+    list.AddFile("/data/short.qlf");
+    list.AddFile(path.toStdString());
+    ASSERT_EQ(recent.actions().size(), 2);
+    const QAction* item = recent.actions()[0];
+    const QString text = QString(item->text()).replace("&&", "&");
+    EXPECT_LT(text.size(), path.size());
+    EXPECT_TRUE(text.startsWith("/data/survey R&D")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("/line 7 final.qlp")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_LE(QFontMetrics(recent.font()).horizontalAdvance(text), RecentItemWidth(&recent));
+    EXPECT_LE(recent.sizeHint().width(), RecentItemWidth(&recent) + 200);
+    // A short name is shown whole; the item still opens the whole path.
+    EXPECT_EQ(recent.actions()[1]->text(), "/data/short.qlf");
+    EXPECT_EQ(item->data().toString(), path);
+    recent.actions()[0]->trigger();
+    EXPECT_EQ(opened, (std::vector<std::string>{path.toStdString()}));
 }
 
 }  // namespace

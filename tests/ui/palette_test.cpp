@@ -47,6 +47,29 @@ TEST(GradPalette, FourNumberFormSpreadsStops) {
     EXPECT_EQ(kept.stops, (arofdoubleM{0, 10, 20, 100}));
 }
 
+TEST(GradPalette, ADamagedTextLeavesThePalette) {
+    const char* const damaged[] = {
+        "6 5249280 -99999999 47360 65535 4737279 16711935 0 20 40 60 80 100",  // no colour
+        "6 5249280 16733989 47360 65535 4737279 16711935 0 -99999999 40 60 80 100",  // a stop below 0
+        "6 5249280 16733989 47360 65535 4737279 16711935 0 20 40 60 80 1E308",  // a stop beyond 100
+        "-99999999 5249280 16733989 47360 65535 4737279 16711935 0 20 40 60 80 100",  // the count
+        "6 5249280 16733989 47360 1E308 4737279 16711935 0 20 40 60 80 100",
+        "6 5249280 16733989 47360 nan 4737279 16711935 0 20 40 60 80 100",
+        "255 -99999999 32768 16711680",  // the four-colour form
+        "",
+    };
+    for (const char* text : damaged) {
+        TGradPalette p = paletteOf({255, 65535, 0xFF0000}, {0, 50, 100});
+        EXPECT_FALSE(p.FromText(text)) << text;
+        EXPECT_EQ(p.colors, (arofintM{255, 65535, 0xFF0000})) << text;
+        EXPECT_EQ(p.stops, (arofdoubleM{0, 50, 100})) << text;
+    }
+    TGradPalette p;
+    EXPECT_TRUE(p.FromText("3 255 -2147483633 16711680 0 12.5 100"));  // a system colour is one
+    EXPECT_EQ(p.colors, (arofintM{255, -2147483633, 16711680}));
+    EXPECT_EQ(p.stops, (arofdoubleM{0, 12.5, 100}));
+}
+
 TEST(GradPalette, GetColorsTables) {
     TGradPalette grey = paletteOf({0xFFFFFF, 0}, {0, 100});
     const int want[] = {255, 230, 204, 178, 153, 128, 102, 76, 51, 26, 0};

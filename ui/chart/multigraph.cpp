@@ -90,9 +90,17 @@ void MultigraphParamsFromText(multigraph& g, std::string_view text) {
     bool* flags[12] = {nullptr, nullptr, nullptr, nullptr, nullptr, &g.ownLineColor, &g.ownPointerColor,
                        &g.ownBorderColor};
     const size_t n = std::min<size_t>(12, v.size());
+    constexpr size_t ColorModeField = 11;
     for (size_t i = 0; i < n; ++i) {
-        if (ints[i]) *ints[i] = v[i];
-        else *flags[i] = v[i] != 0;
+        // A colour that is none, or a colour mode beyond the three (a damaged text), keeps
+        // its field as it is.
+        if (i == ColorModeField) {
+            if (v[i] >= 0 && v[i] <= 2) *ints[i] = v[i];
+        } else if (ints[i]) {
+            if (IsValidColor(v[i])) *ints[i] = v[i];
+        } else {
+            *flags[i] = v[i] != 0;
+        }
     }
 }
 

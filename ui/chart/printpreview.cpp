@@ -269,10 +269,11 @@ void TTeePreviewPanel::LoadPanels(IniFile& ini, const QString& name) {
     for (PrintPanel* p : panels_) {
         const std::string section = (name + QString::number(p->panelId)).toStdString();
         PrintMargins m = p->printMargins;
-        m.left = ini.readInteger(section, "left", m.left);
-        m.right = ini.readInteger(section, "right", m.right);
-        m.top = ini.readInteger(section, "top", m.top);
-        m.bottom = ini.readInteger(section, "bottom", m.bottom);
+        // Whole percent of the paper.
+        m.left = ini.readInteger(section, "left", m.left, 0, 100);
+        m.right = ini.readInteger(section, "right", m.right, 0, 100);
+        m.top = ini.readInteger(section, "top", m.top, 0, 100);
+        m.bottom = ini.readInteger(section, "bottom", m.bottom, 0, 100);
         p->printMargins = m;
         p->pictureFile = QString::fromStdString(ini.readString(section, "filename", std::string()));
         if (!p->pictureFile.isEmpty() && QFileInfo(p->pictureFile).isFile()) {

@@ -124,20 +124,30 @@ std::string TGradPalette::ToText() const {
     return s;
 }
 
-void TGradPalette::FromText(std::string_view text) {
+bool TGradPalette::FromText(std::string_view text) {
     const arofdoubleM values = ParseDoubleList(text);
+    const auto isColor = [](double v) { return v == std::nearbyint(v) && v >= INT32_MIN && v <= INT32_MAX && IsValidColor(static_cast<int32_t>(v)); };
     if (values.size() == 4) {
+        if (!std::all_of(values.begin(), values.end(), isColor)) return false;
         colors = ParseIntList(text);
         RepairStops();
-        return;
+        return true;
     }
+    // "n c1 .. cn s1 .. sn": a text whose count, colours or stops (0 to 100 percent) do not
+    // hold (a damaged file) leaves the palette as it is.
     const size_t n = values.empty() ? 0 : (values.size() - 1) / 2;
+    if (n == 0 || values.size() != 1 + 2 * n || values[0] != static_cast<double>(n)) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const double stop = values[1 + n + i];
+        if (!isColor(values[1 + i]) || !(stop >= 0.0 && stop <= 100.0)) return false;
+    }
     colors.assign(n, 0);
     stops.assign(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
         colors[i] = RoundToInt(values[1 + i]);
         stops[i] = values[1 + n + i];
     }
+    return true;
 }
 
 void InterpolateColorsAtStops(int count, const arofintM& colors, const arofdoubleM& stops, arofintM& result) {

@@ -44,9 +44,11 @@ public:
     int32_t ColorAt(double position) const;
     // dest's key colours and stops become copies of these; dest's table is kept.
     void AssignTo(TGradPalette& dest) const;
-    // "n c1 .. cn s1 .. sn"; FromText also takes the older form of four key colours alone.
+    // "n c1 .. cn s1 .. sn"; FromText also takes the older form of four key colours alone. A
+    // text that is neither (a wrong count, a value that is no colour, a stop beyond 0..100)
+    // leaves the palette as it is and answers false.
     std::string ToText() const;
-    void FromText(std::string_view text);
+    bool FromText(std::string_view text);
 };
 
 // count + 1 colours: with at least count + 1 key colours the first ones unchanged, otherwise

@@ -564,11 +564,13 @@ void TModelSection::LoadSettings() {
         // A single level would leave the level rounding without a neighbour.
         levelCount = std::clamp(ini.readInteger(sec, "Numlevels", levelCount), 2, 1000);
         drawLabels = ini.readBool(sec, "DrawLabels", drawLabels);
+        // The widest margin (pixels) around the plot; a stored one beyond it is damaged.
+        constexpr int LargestMargin = 1000;
         const QMargins m = chartMargins();
-        const int left = ini.readInteger(sec, "MarginLeft", m.left());
-        const int right = ini.readInteger(sec, "MarginRight", m.right());
-        const int top = ini.readInteger(sec, "MarginTop", m.top());
-        const int bottom = ini.readInteger(sec, "MarginBottom", m.bottom());
+        const int left = ini.readInteger(sec, "MarginLeft", m.left(), 0, LargestMargin);
+        const int right = ini.readInteger(sec, "MarginRight", m.right(), 0, LargestMargin);
+        const int top = ini.readInteger(sec, "MarginTop", m.top(), 0, LargestMargin);
+        const int bottom = ini.readInteger(sec, "MarginBottom", m.bottom(), 0, LargestMargin);
         setChartMargins(left, top, right, bottom);
         colorBarVisible = ini.readBool(sec, "CBVisible", colorBarVisible);
         joinedLevelScale = ini.readBool(sec, "JoinedLevelScale", joinedLevelScale);

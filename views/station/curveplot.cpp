@@ -460,9 +460,10 @@ void TMultiCurvePlot::LoadOptions() {
     if (noLoadViewOptions) return;
     IniFile ini(SettingsFilePath());
     const std::string section = OptionsSection();
-    labelStyle = ini.readInteger(section, "labelstyle", labelStyle);
-    curveShift = ini.readInteger(section, "percentdivision", curveShift);
-    labelStyle = ini.readInteger(section, "LabelStyle" + styleText(), labelStyle);
+    // Four marks styles; a shift of at most ten decades between curves.
+    labelStyle = ini.readInteger(section, "labelstyle", labelStyle, 0, 3);
+    curveShift = ini.readInteger(section, "percentdivision", curveShift, -1000, 1000);
+    labelStyle = ini.readInteger(section, "LabelStyle" + styleText(), labelStyle, 0, 3);
     showWeights = ini.readBool(section, "ShowWeights", showWeights);
 }
 

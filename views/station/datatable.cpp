@@ -102,8 +102,8 @@ TDataTable::TDataTable(QWidget* parent) : StringGrid(parent) {
         IniFile ini(SettingsFilePath());
         setColCount(5);
         for (int i = 1; i <= 4; ++i)
-            setColWidths(i, ini.readInteger(kTableSection, "Cwidth" + std::to_string(i), colWidths(i)));
-        precision = ini.readInteger(kTableSection, "precis", 1);
+            setColWidths(i, ini.readInteger(kTableSection, "Cwidth" + std::to_string(i), colWidths(i), 0, 2000));
+        precision = ini.readInteger(kTableSection, "precis", 1, 0, 15);
         colors.FromText(ini.readString(kTableSection, "colors", colors.ToText()));
     }
     applyColors();

@@ -851,7 +851,7 @@ void TModelChart::SaveOptions() {
 void TModelChart::LoadOptions() {
     if (noLoadViewOptions) return;
     IniFile ini(SettingsFilePath());
-    labelStyle = ini.readInteger(OptionsSection(), "LabelStyle", labelStyle);
+    labelStyle = ini.readInteger(OptionsSection(), "LabelStyle", labelStyle, 0, 3);  // the four marks styles
     showWeights = ini.readBool(OptionsSection(), "ShowWeights", showWeights);
 }
 

@@ -531,7 +531,7 @@ void TProfileChart::LoadOptions() {
     {
         IniFile ini(SettingsFilePath());
         const std::string section = OptionsSection();
-        labelStyle = ini.readInteger(section, "LabelStyle", labelStyle);
+        labelStyle = ini.readInteger(section, "LabelStyle", labelStyle, 0, 2);
         showObserved = ini.readBool(section, "drawobs", showObserved);
         showComputed = ini.readBool(section, "drawth", showComputed);
     }

@@ -64,13 +64,15 @@ std::string Ttablecolors::ToText() const {
 void Ttablecolors::FromText(std::string_view text) {
     const arofstrM fields = ParseStringList(text);
     int32_t* colors[6] = {&lockColor, &freeColor, &rangeColor, &minColor, &maxColor, &activeColor};
+    // A value that is no colour, or a row height beyond what a table shows (a damaged
+    // file), keeps its field as it is.
     for (size_t i = 0; i < 6 && i < fields.size(); ++i) {
         int32_t v = 0;
-        if (parseInt32(fields[i], v)) *colors[i] = v;
+        if (parseInt32(fields[i], v) && IsValidColor(v)) *colors[i] = v;
     }
     if (fields.size() > 6) {
         int32_t v = 0;
-        if (parseInt32(fields[6], v)) cellHeight = v;
+        if (parseInt32(fields[6], v) && v >= 1 && v <= 500) cellHeight = v;
     }
     if (fields.size() > 7) TextToFont(fields[7], font);
 }

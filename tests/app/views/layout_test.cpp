@@ -304,6 +304,56 @@ TEST_F(Layouts, NothingIsSavedForStyleMinusOneAndBadCountsFallBack) {
     EXPECT_EQ(plotWindows[1]->visibleCount, 3);
 }
 
+TEST_F(Layouts, DamagedPlacesAndSizesReadAsTheWindowsOwn) {
+    // Every second number of the stored layout damaged: the good ones are kept, the others
+    // leave each window a place and a size it can be used at.
+    for (const char* bad : {"-99999999", "99999999", "1E308", "0", "-5"}) {
+        SCOPED_TRACE(bad);
+        plotWindowsCleanup();
+        profile(5, false, false);
+        {
+            IniFile f = ini();
+            const std::string b = bad;
+            for (const auto& [key, value] :
+                 std::vector<std::pair<std::string, std::string>>{{"Style1", "Present"},
+                                                                  {"Style1NumbWin", "1"},
+                                                                  {"Style1WindowState", b},
+                                                                  {"Style1Tableleft", "5"},
+                                                                  {"Style1Tabletop", b},
+                                                                  {"Style1Tablewidth", "250"},
+                                                                  {"Style1Tableheight", b},
+                                                                  {"Style1Window0WindowState", "0"},
+                                                                  {"Style1Window0left", b},
+                                                                  {"Style1Window0top", "20"},
+                                                                  {"Style1Window0width", b},
+                                                                  {"Style1Window0height", "200"},
+                                                                  {"Style1Window1WindowState", b},
+                                                                  {"Style1Window1left", "40"},
+                                                                  {"Style1Window1top", b},
+                                                                  {"Style1Window1width", "310"},
+                                                                  {"Style1Window1height", b}})
+                ASSERT_TRUE(f.writeString("QuorIP1D", key, value));
+        }
+        CreateLayout(formDisplay(), 1);
+        ASSERT_EQ(plotWindows.size(), 2u);
+        EXPECT_EQ(tableForm->geometry().left(), 5);
+        EXPECT_EQ(tableForm->geometry().width(), 250);
+        EXPECT_EQ(plotWindows[0]->geometry().top(), 20);
+        EXPECT_EQ(plotWindows[0]->geometry().height(), 200);
+        EXPECT_EQ(plotWindows[1]->geometry().left(), 40);
+        EXPECT_EQ(plotWindows[1]->geometry().width(), 310);
+        const QRect area = form->mdiArea()->viewport()->rect();
+        for (const QMdiSubWindow* w : {static_cast<const QMdiSubWindow*>(tableForm), static_cast<const QMdiSubWindow*>(plotWindows[0]),
+                                       static_cast<const QMdiSubWindow*>(plotWindows[1])}) {
+            EXPECT_FALSE(w->isMinimized());
+            EXPECT_FALSE(w->isMaximized());
+            EXPECT_GE(w->width(), 40);
+            EXPECT_GE(w->height(), 40);
+            EXPECT_TRUE(w->geometry().intersects(area)) << w->geometry().x() << "," << w->geometry().y();
+        }
+    }
+}
+
 TEST_F(Layouts, SplitterShareSurvivesAResize) {
     profile(4, false, false);
     CreateLayout(formDisplay(), 0);

@@ -275,6 +275,74 @@ TEST(AxisLookText, SettersRunInFieldOrderWithLogarithmicAfterAutoLogFormat) {
     EXPECT_EQ(std::count(noPlacement.calls.begin(), noPlacement.calls.end(), "Horizontal"), 0);
 }
 
+// The text with the given fields replaced; a field given as "k:v" inside a nested form
+// (separator sep) has its k-th part replaced by v.
+struct Damage {
+    size_t field;
+    std::string value;
+    char sep = 0;
+    size_t part = 0;
+};
+
+std::string damaged(const std::string& text, const std::vector<Damage>& damages) {
+    auto f = fieldsOf(text, '~');
+    for (const Damage& d : damages) {
+        if (d.sep == 0) {
+            f.at(d.field) = d.value;
+            continue;
+        }
+        auto parts = fieldsOf(f.at(d.field), d.sep);
+        parts.at(d.part) = d.value;
+        f[d.field] = joinFields(parts, parts.size(), d.sep);
+    }
+    return joinFields(f, f.size(), '~');
+}
+
+TEST(AxisLookText, NumbersBeyondTheirUseKeepTheirFields) {
+    for (const char* bad : {"-99999999", "99999999", "2147483647"}) {
+        SCOPED_TRACE(bad);
+        const std::string b = bad;
+        const std::string text = damaged(AxisToText(sampleAxis()),
+                                         {{1, b, '&', 0},   // axis pen colour
+                                          {2, b, '&', 6},   // grid pen width
+                                          {8, b},           {9, b},  {11, b, '^', 1},  // labels font colour
+                                          {14, b},          {15, b}, {16, b},          {18, b}, {21, b}, {22, b},
+                                          {24, b},          {25, b}, {26, b},          {27, b}, {30, b},
+                                          {35, b, '^', 5},  // title font pixels per inch
+                                          {34, b},          {37, b}, {39, b},          {46, "-5"},
+                                          {42, "1E308"},    {45, "0.5"}});
+        AxisLookRecord target;
+        ASSERT_TRUE(AxisFromText(target, text, true));
+        AxisLook expected = sampleAxis();
+        const AxisLook d;
+        expected.axisPen = d.axisPen;
+        expected.grid = d.grid;
+        expected.labelsAlign = d.labelsAlign;
+        expected.labelsAngle = d.labelsAngle;
+        expected.labelsFont = d.labelsFont;
+        expected.labelsSeparation = d.labelsSeparation;
+        expected.labelsSize = d.labelsSize;
+        expected.labelStyle = d.labelStyle;
+        expected.maximumOffset = d.maximumOffset;
+        expected.minorTickCount = d.minorTickCount;
+        expected.minorTickLength = d.minorTickLength;
+        expected.startPosition = d.startPosition;
+        expected.endPosition = d.endPosition;
+        expected.positionPercent = d.positionPercent;
+        expected.positionUnits = d.positionUnits;
+        expected.tickLength = d.tickLength;
+        expected.titleFont = d.titleFont;
+        expected.titleAngle = d.titleAngle;
+        expected.titleSize = d.titleSize;
+        expected.decadeShift = d.decadeShift;
+        expected.increment = d.increment;
+        expected.minDecade = d.minDecade;
+        expected.logarithmicBase = d.logarithmicBase;
+        EXPECT_EQ(AxisToText(target.look), AxisToText(expected));
+        EXPECT_EQ(target.look, expected);
+    }
+}
+
 TEST(AxisLookText, CommaDecimalsAndUnreadableDecimals) {
     auto f = fieldsOf(AxisToText(sampleAxis()), '~');
     f[42] = "0,5";
@@ -524,6 +592,45 @@ TEST(SeriesLookText, LettersInIntegerFieldsRaise) {
     SeriesLookRecord target(ChartSeriesType::HighLow);
     EXPECT_THROW(SeriesLookFromText(&target, joinFields(hl, hl.size(), '~')), LookTextError);
     EXPECT_EQ(target.look.lowPen.color, 77);  // fields before it applied
+}
+
+TEST(SeriesLookText, NumbersBeyondTheirUseKeepTheirFields) {
+    for (const char* bad : {"-99999999", "99999999", "2147483647"}) {
+        SCOPED_TRACE(bad);
+        const std::string b = bad;
+        // A line series: its pointer block starts at field 43.
+        const std::string text = damaged(SeriesLookToText(sampleSeries(1), ChartSeriesType::Line),
+                                         {{0, b},          {1, b},  {3, b, '#', 1},   // brush style
+                                          {4, b, '&', 6},  // pen width
+                                          {5, b},          {6, b},  {13, b},          {15, b}, {16, b}, {24, b},
+                                          {29, b, '^', 1},  // marks font colour
+                                          {33, b},         {34, b}, {37, b},
+                                          {38, b, '@', 3},  // shadow transparency
+                                          {48, b},         {50, b}, {51, b},          {54, b}});
+        SeriesLookRecord target(ChartSeriesType::Line);
+        ASSERT_TRUE(SeriesLookFromText(&target, text));
+        SeriesLook expected = sampleSeries(1);
+        const SeriesLook d;
+        expected.seriesColor = d.seriesColor;
+        expected.brush = d.brush;
+        expected.pen = d.pen;
+        expected.cursor = d.cursor;
+        expected.marks.angle = d.marks.angle;
+        expected.marks.callout.arrowHeadSize = d.marks.callout.arrowHeadSize;
+        expected.marks.callout.style = d.marks.callout.style;
+        expected.marks.bevel = d.marks.bevel;
+        expected.marks.font = d.marks.font;
+        expected.marks.shapeStyle = d.marks.shapeStyle;
+        expected.marks.style = d.marks.style;
+        expected.marks.transparency = d.marks.transparency;
+        expected.marks.shadow = d.marks.shadow;
+        expected.pointer.horizSize = d.pointer.horizSize;
+        expected.pointer.style = d.pointer.style;
+        expected.pointer.vertSize = d.pointer.vertSize;
+        expected.marks.drawEvery = d.marks.drawEvery;
+        // Everything a line series' text carries (the other types' blocks are not read).
+        EXPECT_EQ(SeriesLookToText(target.look, ChartSeriesType::Line), SeriesLookToText(expected, ChartSeriesType::Line));
+    }
 }
 
 }  // namespace

@@ -24,9 +24,8 @@ TEST(MulDiv, RoundsHalvesAwayFromZero) {
     EXPECT_EQ(MulDiv(5, 5, 0), -1);
     EXPECT_EQ(MulDiv(2000000000, 4, 1), -1);  // beyond 32 bits
     EXPECT_EQ(MulDiv(INT32_MIN, 1, 1), -1);   // could not be negated
-    const auto huge = TextToFont("1#0#-11#-2147483648#96#0#0#0000#Arial");
-    ASSERT_TRUE(huge);
-    EXPECT_EQ(huge->height, 1);
+    // No font has a size the height cannot hold: such a text is damaged, not a font.
+    EXPECT_FALSE(TextToFont("1#0#-11#-2147483648#96#0#0#0000#Arial"));
 }
 
 TEST(FontToText, WritesTheNineFields) {
@@ -89,6 +88,15 @@ TEST(TextToFont, NotAFontText) {
         "1#red#-11#8#96#0#0#0000#Arial",     // non-numeric colour
         "1 -16777208",
         "########",
+        // damaged numbers: no font has them
+        "-99999999#-16777208#-11#8#96#0#0#0000#Arial",
+        "1#-99999999#-11#8#96#0#0#0000#Arial",
+        "1#1E308#-11#8#96#0#0#0000#Arial",
+        "1#-16777208#-11#-99999999#96#0#0#0000#Arial",
+        "1#-16777208#-11#8#-99999999#0#0#0000#Arial",
+        "1#-16777208#-11#8#0#0#0#0000#Arial",
+        "1#-16777208#-11#8#96#0#-99999999#0000#Arial",
+        "1#16777216#-11#8#96#0#0#0000#Arial",
     };
     for (const char* t : texts) EXPECT_FALSE(TextToFont(t)) << t;
     // Extra fields after the name are ignored; a short style word sets what it has.

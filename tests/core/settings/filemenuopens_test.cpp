@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/settings/inifile.h"
 #include "settings_fixture.h"
@@ -170,6 +171,28 @@ TEST(RecentFiles, WithoutMenuOnlyTheFileChanges) {
     list.AddFile("/b");
     EXPECT_EQ(list.Files(), (Strings{"/b", "/a", "", ""}));
     EXPECT_TRUE(list.createdItems().empty());
+}
+
+TEST(RecentFiles, ListOutlivesItsDeletedFileAndIsWrittenAgain) {
+    TempFolder dir;
+    const std::string path = dir.file("QuorIP1D.in");
+    FakeMenu menu;
+    MainWindowList w(path, menu);
+    w.list.AddFile("/data/a.qlf");
+    w.list.AddFile("/data/b.qlf");
+    ASSERT_TRUE(std::filesystem::remove(path));
+    // Another part of the program writes its own keys into the fresh file meanwhile.
+    writeBytes(path, "[QuorIP1D]\nStyle0=Present\n");
+    w.list.Rebuild();
+    EXPECT_EQ(menu.items, (Strings{"FileOpen1=/data/b.qlf", "FileOpen2=/data/a.qlf"}));
+    EXPECT_EQ(w.list.Files(), (Strings{"/data/b.qlf", "/data/a.qlf", "", "", "", ""}));
+    ASSERT_TRUE(w.list.SaveList());
+    EXPECT_EQ(readBytes(path),
+              "[QuorIP1D]\nStyle0=Present\n[FileOpen]\n1=/data/b.qlf\n2=/data/a.qlf\n3=\n4=\n5=\n6=\n");
+    // A new file goes on top of the remembered list.
+    ASSERT_TRUE(std::filesystem::remove(path));
+    w.list.AddFile("/data/c.qlf");
+    EXPECT_EQ(w.list.Files(), (Strings{"/data/c.qlf", "/data/b.qlf", "/data/a.qlf", "", "", ""}));
 }
 
 }  // namespace

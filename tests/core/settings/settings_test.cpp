@@ -170,6 +170,8 @@ TEST_F(SettingsTest, MissingOrUnreadableCoefficients) {
         {"ForwardModelDefaultParamKoeff=2\n", 0.5, 2.0},
         {"ForwardModelDefaultThicknessKoeff=x\nForwardModelDefaultParamKoeff=3\n", 0.5, 3.0},
         {"ForwardModelDefaultThicknessKoeff=123456789\nForwardModelDefaultParamKoeff=3\n", 0.5, 3.0},
+        {"ForwardModelDefaultThicknessKoeff=-99999999\nForwardModelDefaultParamKoeff=3\n", 0.5, 3.0},
+        {"ForwardModelDefaultThicknessKoeff=0.7\nForwardModelDefaultParamKoeff=1E308\n", 0.7, 1.4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.params);
@@ -184,6 +186,62 @@ TEST_F(SettingsTest, MissingOrUnreadableCoefficients) {
         EXPECT_EQ(maxiter, 20);                       // read after them: reading goes on
         EXPECT_EQ(readBytes(path + ".bak"), text);
         EXPECT_TRUE(std::filesystem::exists(path));
+    }
+}
+
+TEST_F(SettingsTest, ANumberOutsideWhatItsUseAllowsReadsAsTheDefault) {
+    // Every second key damaged; the good keys between them keep their values.
+    const char* const damaged[] = {"-99999999", "1E308", "-1E308", "nan", "inf", "-1"};
+    for (const char* bad : damaged) {
+        SCOPED_TRACE(bad);
+        RestoreDefaultSettings();
+        const std::string b = bad;
+        writeBytes(path, "[QuorIP1Dparam]\n"
+                         "ForwardModelDefaultLayer_numb=" + b + "\n"
+                         "ForwardModelDefaultThicknessKoeff=0.75\n"
+                         "ForwardModelDefaultParamKoeff=2\n"
+                         "parametersInitialValues0=" + b + "\n"
+                         "parametersInitialValues1=3.5\n"
+                         "thicknessinitialValue=" + b + "\n"
+                         "ParametersDefaultMax0=50000\n"
+                         "ParametersDefaultMax1=" + b + "\n"
+                         "ProgramStyle=2\n"
+                         "time_autosaving=" + b + "\n"
+                         "maxiter=20\n"
+                         "WindowTileMode=" + b + "\n"
+                         "alpha=0.2\n"
+                         "MinThicknessDefault=" + b + "\n"
+                         "MaxThicknessDefault=500\n"
+                         "LinearAxisDivideStep=" + b + "\n"
+                         "LegendFontsize=12\n"
+                         "DefaultFontSize=" + b + "\n"
+                         "profinversionstyle=1\n"
+                         "inversionstyle=" + b + "\n"
+                         "redlevel=0.5\n"
+                         "es=" + b + "\n"
+                         "eps_Alarm=" + b + "\n");
+        LoadProgramSettings();
+        EXPECT_EQ(ForwardModelDefaultLayer_numb, 4);
+        EXPECT_EQ(ForwardModelDefaultThicknessKoeff, 0.75);
+        EXPECT_EQ(ForwardModelDefaultParamKoeff, 2.0);
+        EXPECT_EQ(parametersInitialValues, (SettingsDouble2{1.0, 3.5}));
+        EXPECT_EQ(thicknessinitialValue, 1.0);
+        EXPECT_EQ(ParametersDefaultMax, (SettingsDouble2{50000.0, 90.0}));
+        EXPECT_EQ(ProgramStyle, 2);
+        EXPECT_EQ(time_autosaving, 10);
+        EXPECT_EQ(maxiter, 20);
+        EXPECT_EQ(WindowTileMode, 0);
+        EXPECT_EQ(alpha, 0.2);
+        EXPECT_EQ(MinThicknessDefault, 0.1);
+        EXPECT_EQ(MaxThicknessDefault, 500.0);
+        EXPECT_EQ(LinearAxisDivideStep, 1.0);
+        EXPECT_EQ(LegendFontsize, 12);
+        EXPECT_EQ(DefaultFontSize, 7);
+        EXPECT_EQ(profinversionstyle, 1);
+        EXPECT_EQ(inversionstyle, 0);
+        EXPECT_EQ(redlevel, 0.5);
+        EXPECT_EQ(es, 0.01);
+        EXPECT_EQ(eps_Alarm, 90.0);
     }
 }
 
