@@ -311,7 +311,7 @@ TEST_F(ModelEditTest, ShiftRightPressOnAMeasuredPointOpensTheSeriesPopupBeforeTh
     ChartSeries* o = chart->observedSeries[0][0];
     const QPointF at = o->pointPixel(4);  // spacing 20, away from every step of the staircase
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.menus.join(","));
+        SCOPED_TRACE(c.menus.join(",").toStdString());
         move(at);
         ASSERT_EQ(chart->hitKind, -1);
         ASSERT_EQ(chart->hitTest(at).series, o);
