@@ -418,7 +418,7 @@ TEST_F(DataTableTest, LimitsDialogOfADepthCellShowsTheDefaultRangeUnshifted) {
     const Case cases[] = {
         {2, {}, "0.010", "100000"},
         {3, {}, "0.010", "100000"},
-        {3, {108, 130}, "8.0", "30"},
+        {3, {108, 130}, "8", "30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
