@@ -308,7 +308,9 @@ bool ApplyLayerParameterChange(po& state, const DisplayState& display, int stati
     } else if (views.dataTable != nullptr) {
         views.dataTable->RefreshEditedLayer(fieldIndex, mode, layerIndex);
     }
-    return true;
+    // A refused value (a locked one, one equal to the present value, one that breaks the
+    // limits) leaves the station as it was: nothing for the undo record.
+    return ok;
 }
 
 void RedrawStationCurves(po& state, const DisplayState& display, int s) {

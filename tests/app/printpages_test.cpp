@@ -183,17 +183,21 @@ TEST(GridPicture, WideInformationTableIsCentredAndCutAtBothSides) {
 
 TEST(GridPicture, LayerTableKeepsItsCellColours) {
     FakeLayerGrid grid;
-    grid.onDrawCell = [](QPainter& p, const QRect& r, int c, int row, const GridCellState&) {
-        if (c != 1 || row != 2) return false;
-        p.fillRect(r, QColor(255, 0, 0));
+    grid.onGetCellColor = [](int c, int row, const GridCellState&, GridCellLook& look) {
+        if (c == 1 && row == 2) look.background = QColor(255, 0, 0);
+    };
+    // The grid's own cell drawing is not the picture's.
+    grid.onDrawCell = [](QPainter& p, const QRect& r, int, int, const GridCellState&) {
+        p.fillRect(r, QColor(0, 255, 0));
         return true;
     };
     QImage picture;
     RenderDataTablePicture(grid, QRect(0, 0, 310, 130), picture);
     // Rows of (131 - 10) / 4 = 30.25 -> 30, columns of (311 - 10) / 3 = 100.33 -> 100; the grid is
     // 302 wide at x 4, so cell (1, 2) spans x 105..204 and y 62..91.
-    EXPECT_EQ(rgb(picture, 150, 75), qRgb(255, 0, 0));
+    EXPECT_EQ(rgb(picture, 110, 66), qRgb(255, 0, 0));
     EXPECT_NE(rgb(picture, 50, 75), qRgb(255, 0, 0));
+    EXPECT_NE(rgb(picture, 50, 75), qRgb(0, 255, 0));
 }
 
 // ---- pages ----

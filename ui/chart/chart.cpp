@@ -819,12 +819,14 @@ void Chart::handlePress(QMouseEvent* event, bool doubleClick) {
             emit clickAxis(hit.axis, event);
             return;
         case ChartHit::Series:
+            // The series' own double press first, then its popup (Shift + right), then the chart's
+            // click: a view's menu for the point comes after the series popup.
             if (doubleClick) emit dblClickSeries(hit.series, hit.pointIndex, event);
-            else emit clickSeries(hit.series, hit.pointIndex, event);
             if (shiftRightClick) {
                 clickedSeries = hit.series;
                 if (!hit.series->noEditor && !polygonEditActive) popupSeriesMenu(event->globalPosition().toPoint());
             }
+            if (!doubleClick) emit clickSeries(hit.series, hit.pointIndex, event);
             break;
         case ChartHit::Title: emit clickTitle(event); return;
         default: emit clickBackground(event); break;

@@ -16,7 +16,7 @@ namespace {
 struct GridPictureStyle {
     int maxColWidth = 400;
     QColor lineColor = Qt::black;
-    bool sourceColours = true;  // the source's own cell painting (the layer table's states)
+    bool sourceColours = true;  // the source's cell colours (the layer table's states)
 };
 
 // Visible columns of a grid in order (hidden ones keep their number but take no room).
@@ -27,26 +27,23 @@ std::vector<int> shownColumns(const StringGrid& g) {
     return cols;
 }
 
+// A cell of the picture: the source's colours and font, its text centred both ways. The
+// source's own cell drawing (the layer table's limits and alignment) is not the picture's.
 void drawCell(QPainter& p, const StringGrid& g, const QRect& cell, int col, int row, const GridPictureStyle& style) {
     GridCellState state;  // nothing selected or current on a picture
     state.fixed = col < g.fixedCols() || row < g.fixedRows();
     const QRect inner = cell.adjusted(0, 0, -1, -1);  // the lines run along the right and bottom
     p.save();
     p.setClipRect(cell);
-    bool drawn = false;
-    if (style.sourceColours && !state.fixed && g.onDrawCell) drawn = g.onDrawCell(p, inner, col, row, state);
-    if (!drawn) {
-        GridCellLook look = style.sourceColours ? g.cellLook(col, row, state)
-                                                : GridCellLook{Qt::white, g.font(), Qt::black};
-        // The picture has no header cells: they are painted like the others.
-        if (state.fixed) look.background = Qt::white;
-        p.fillRect(inner, look.background);
-        QString text = g.cell(col, row);
-        if (!text.isEmpty()) {
-            p.setFont(SymbolResolvedFont(look.font, text));
-            p.setPen(look.fontColor);
-            p.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, text);
-        }
+    GridCellLook look = style.sourceColours ? g.cellLook(col, row, state) : GridCellLook{Qt::white, g.font(), Qt::black};
+    // The picture has no header cells: they are painted like the others.
+    if (state.fixed) look.background = Qt::white;
+    p.fillRect(inner, look.background);
+    QString text = g.cell(col, row);
+    if (!text.isEmpty()) {
+        p.setFont(SymbolResolvedFont(look.font, text));
+        p.setPen(look.fontColor);
+        p.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
     p.restore();
 }

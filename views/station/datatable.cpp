@@ -79,6 +79,18 @@ TDataTable::TDataTable(QWidget* parent) : StringGrid(parent) {
     onGetCellColor = [this](int c, int r, const GridCellState& s, GridCellLook& look) {
         if (s.fixed && r == 0 && KindOfColumn(c) >= 0)
             look.font.setFamily(qs(paramSymbolFonts[static_cast<size_t>(KindOfColumn(c))]));
+        // A value cell in the colour of its state, as DrawCell paints it (the printed table
+        // takes its colours from here).
+        if (!s.fixed && stationAssigned && !cell(c, r).isEmpty()) {
+            const CellState state = StateOfCell(c, r);
+            if (state != StateNone) {
+                look.background = TColorToQColor(state == StateLocked  ? colors.lockColor
+                                                 : state == StateRange ? colors.rangeColor
+                                                                       : colors.freeColor);
+                look.font = colors.qfont();
+                look.fontColor = colors.fontColor();
+            }
+        }
     };
     onGetAlignment = [this](int c, int r, Qt::Alignment& a) {
         if (c < fixedCols() || r < fixedRows()) a = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -544,8 +556,14 @@ void TDataTable::showLimitsDialog(bool toLineEnd) {
     std::string name;
     if (!ModelTableCellText(station, popupCol, popupRow, lower, upper, name)) return;
     const bool depthCol = popupCol == static_cast<int>(kinds_.size()) + 2;
-    // The depth limits are shown as the grid shows depths, so that reading them back restores them.
-    if (depthCol) lower = DepthToDisplay(lower, true), upper = DepthToDisplay(upper, true);
+    // A saved depth range is shown as the grid shows depths, so that reading it back restores it;
+    // without one the default range is shown as it stands.
+    if (depthCol) {
+        const StationData* st = shownStation();
+        const complex* saved = st != nullptr ? element(st->depthRanges, popupRow - 1) : nullptr;
+        if (saved != nullptr && !(saved->re == 0.0 && saved->im == 0.0))
+            lower = DepthToDisplay(lower, true), upper = DepthToDisplay(upper, true);
+    }
     TOKBottomDlg dialog(this);
     dialog.Edit1->setText(numberText(lower));
     dialog.Edit2->setText(numberText(upper));

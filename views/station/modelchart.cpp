@@ -142,6 +142,12 @@ TModelChart::TModelChart(DisplayState& display, QWidget* parent) : Chart(parent)
     LoadOptions();
     StoreDefaultAxes();
     LoadAxes(AxesLookName());
+    // A look saved while a slot showed nothing (or another font chosen for its title) leaves the
+    // parameter symbols in that font; they read as Greek letters only in the symbol font.
+    for (int slot = 0; slot < 2; ++slot) {
+        const int param = display_.modelChartKinds[slot];
+        if (validKind(param)) slotAxis(slot)->axisLook().titleFont.name = paramTitleFonts[param];
+    }
     onAfterMenu = [this](QObject*) { SyncLinkedCharts(); };
     onAfterAxisMenu = [this](QObject*) { SyncLinkedCharts(); };
 }

@@ -1,5 +1,7 @@
 // The station views driven by the real view framework: a layout of one curve plot and one model
 // chart follows the current station, and a drag on the model chart edits the model.
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 #include <memory>
@@ -13,6 +15,8 @@
 #include "views/station/curveeditor.h"
 #include "views/station/curveplot.h"
 #include "views/station/modelchart.h"
+#include "views/station/datatable.h"
+#include "views/station/modeltableform.h"
 
 namespace quor {
 namespace {
@@ -258,6 +262,43 @@ TEST_F(StationFrameworkTest, EditDataCancelledLeavesUndoAndRedoAsTheyWere) {
     UndoRedo(project.undoRecord, +1);
     EXPECT_EQ(st(0).observed[0][0], deleted);
     delete edidfrm.data();
+}
+
+// A value typed into a locked cell of the model table is refused and changes nothing, so it
+// records no step: after locking a cell, two refused values and a window opened from the table's
+// menu, one UnDo frees the cell again.
+TEST_F(StationFrameworkTest, RefusedValuesInALockedTableCellAreNoUndoSteps) {
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scoped(dialogs);
+    TableFormContent table;
+    TDataTable* grid = table.DataTable1;
+    viewRegistry().dataTable = grid;
+    grid->SetProfile(project);
+    grid->SetStation(0);
+    grid->RefreshTable();
+    table.resize(520, 360);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const double value = st(0).params[0][1];
+    const QPoint cell = grid->cellRect(1, 2).center() - grid->viewport()->geometry().topLeft();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(st(0).paramFixed[0][1]);
+    for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Tab}) {
+        grid->setCurrentCell(1, 2);
+        QTest::keyClick(grid, Qt::Key_5);  // typing starts the cell's editor
+        ASSERT_NE(grid->cellEditor(), nullptr);
+        QTest::keyClicks(grid->cellEditor(), "5");
+        QTest::keyClick(grid->cellEditor(), end);
+        QApplication::processEvents();
+        EXPECT_EQ(st(0).params[0][1], value);
+    }
+    dialogs.onExec = [](QDialog*) { return int(QDialog::Rejected); };
+    table.action("Options1")->trigger();
+    UndoRedo(project.undoRecord, -1);
+    EXPECT_FALSE(st(0).paramFixed[0][1]);
+    EXPECT_EQ(st(0).paramLimits[0][1], complex{});
+    viewRegistry().dataTable = nullptr;
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(Navigation, ParameterSetToItsPresentValueRedrawsOnlyTheGrid) {
     edits.applyLayerEdit(5, 0, EditMode::WChangeParam, 1, values);
     EXPECT_EQ(computeCount, 0);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"grid edited 0 0 1"}));
-    EXPECT_EQ(undoCounter(), before + 1);
+    EXPECT_EQ(undoCounter(), before);  // nothing changed, nothing to undo
 }
 
 TEST_F(Navigation, ThicknessSetToItsPresentValueRedrawsTheLayerWithoutRecomputing) {

@@ -17,6 +17,7 @@
 #include "modeltable_fixtures.h"
 #include "grid_fit.h"
 #include "views/station/limitsdialog.h"
+#include "ui/grid/gridpicture.h"
 
 namespace quor {
 namespace {
@@ -348,6 +349,92 @@ TEST_F(DataTableTest, LimitsDialogSendsRangeOrPercent) {
     dialogs.onExec = [](QDialog*) { return int(QDialog::Rejected); };
     choose(1, 2, "User limits cell");
     EXPECT_EQ(st().paramLimits[0][1], (complex{}));
+}
+
+// On the printed page the layer table keeps the colours of its cell states, but every value is
+// centred in its cell and the range limits are not printed.
+TEST_F(DataTableTest, PrintedPictureCentresTheValuesInTheirStateColours) {
+    st().paramFixed[0][0] = true;
+    st().paramLimits[0][0] = {100, 100};
+    st().paramLimits[0][1] = {10, 200};
+    grid->RefreshTable();
+    ASSERT_EQ(grid->StateOfCell(1, 2), TDataTable::StateRange);
+    const QRect place(0, 0, 400, 150);
+    QImage picture;
+    RenderDataTablePicture(*grid, place, picture);
+    ASSERT_EQ(picture.size(), place.size());
+    std::vector<int> heights, widths;
+    for (int r = 0; r < grid->rowCount(); ++r) heights.push_back(grid->rowHeights(r));
+    for (int c = 0; c < grid->colCount(); ++c) widths.push_back(grid->shownColWidth(c));
+    const GridPictureLayout layout = LayoutGridPicture(heights, widths, place.size() + QSize(1, 1), 400);
+    // A cell's rectangle in the picture, without the lines at its right and bottom.
+    auto cellRect = [&](int col, int row) {
+        int x = static_cast<int>(std::nearbyint(place.width() / 2.0 - layout.gridSize.width() / 2.0)) + 1;
+        int y = 2;
+        for (int c = 0; c < col; ++c) x += layout.colWidths[static_cast<size_t>(c)];
+        for (int r = 0; r < row; ++r) y += layout.rowHeights[static_cast<size_t>(r)];
+        return QRect(x, y, layout.colWidths[static_cast<size_t>(col)] - 1, layout.rowHeights[static_cast<size_t>(row)] - 1);
+    };
+    struct Case {
+        int col, row;
+        QRgb background;
+    };
+    const Case cases[] = {
+        {1, 1, qRgb(128, 128, 128)},  // locked
+        {1, 2, qRgb(192, 192, 192)},  // with a range
+        {1, 3, qRgba(255, 255, 255, 0)},  // free: white, which lets the page show through
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
+        const QRect r = cellRect(c.col, c.row);
+        EXPECT_EQ(picture.pixel(r.left() + 1, r.top() + 1), c.background);
+        // The text: dark pixels centred both ways; nothing blue or red (the printed limits).
+        int left = r.right(), right = r.left(), top = r.bottom(), bottom = r.top(), coloured = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor p = picture.pixelColor(x, y);
+                if (p.alpha() == 0) continue;
+                if (std::abs(p.red() - p.blue()) > 80) ++coloured;
+                if (qGray(p.rgb()) < 90) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+            }
+        ASSERT_LE(left, right);
+        EXPECT_EQ(coloured, 0);
+        EXPECT_NEAR((left + right) / 2.0, r.left() + r.width() / 2.0, 2.5);
+        EXPECT_NEAR((top + bottom) / 2.0, r.top() + r.height() / 2.0, 3.5);
+    }
+}
+
+// The limits dialog of a depth cell shows a saved range as the grid shows depths (below the
+// station's top) and, without one, the default range as it stands.
+TEST_F(DataTableTest, LimitsDialogOfADepthCellShowsTheDefaultRangeUnshifted) {
+    struct Case {
+        int row;
+        complex range;  // saved, absolute
+        QString lower, upper;
+    };
+    const Case cases[] = {
+        {2, {}, "0.010", "100000"},
+        {3, {}, "0.010", "100000"},
+        {3, {108, 130}, "8", "30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        st().depthRanges[static_cast<size_t>(c.row - 1)] = c.range;
+        QString lower, upper;
+        dialogs.onExec = [&](QDialog* d) {
+            auto* dlg = static_cast<TOKBottomDlg*>(d);
+            EXPECT_EQ(dlg->Label3->text(), "Set limites for Depth");
+            lower = dlg->Edit1->text();
+            upper = dlg->Edit2->text();
+            return int(QDialog::Rejected);
+        };
+        choose(4, c.row, "User limits cell");
+        EXPECT_EQ(lower, c.lower);
+        EXPECT_EQ(upper, c.upper);
+    }
 }
 
 TEST_F(DataTableTest, DoubleClickLocksAndFrees) {

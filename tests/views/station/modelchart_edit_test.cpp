@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QMenu>
 
 #include <algorithm>
 #include <cmath>
@@ -292,6 +293,33 @@ TEST_F(ModelEditTest, RightPressOnAMeasuredPointUnderTheComputedCurveOpensThePoi
         release(at, Qt::RightButton);
         EXPECT_EQ(shown, chart->pointMenu);
         EXPECT_EQ(st(0).weights[0][0], (arofdoubleM{1, 1, 1, 1, 0.5, 1}));
+        EXPECT_EQ(chart->dragMode, 0);
+    }
+}
+
+// A right press on a measured point opens its point menu; with Shift the series popup comes
+// first and the point menu after it.
+TEST_F(ModelEditTest, ShiftRightPressOnAMeasuredPointOpensTheSeriesPopupBeforeThePointMenu) {
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        QStringList menus;  // the first item of every menu shown, in order
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, {"Good point"}},
+        {Qt::ShiftModifier, {"Options", "Good point"}},
+    };
+    ChartSeries* o = chart->observedSeries[0][0];
+    const QPointF at = o->pointPixel(4);  // spacing 20, away from every step of the staircase
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menus.join(",").toStdString());
+        move(at);
+        ASSERT_EQ(chart->hitKind, -1);
+        ASSERT_EQ(chart->hitTest(at).series, o);
+        QStringList shown;
+        dialogs.onPopup = [&](QMenu* m) { shown << m->actions().value(0)->text(); };
+        test::sendMouse(*chart, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton, c.modifiers);
+        test::sendMouse(*chart, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton, c.modifiers);
+        EXPECT_EQ(shown, c.menus);
         EXPECT_EQ(chart->dragMode, 0);
     }
 }

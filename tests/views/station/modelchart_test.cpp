@@ -1,11 +1,14 @@
 #include "views/station/modelchart.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cmath>
 #include <memory>
 
 #include "core/settings/inifile.h"
+#include "test_support.h"
+#include "ui/chart/lookmap.h"
 #include "scripted_dialogs.h"
 #include "station_fixture.h"
 
@@ -290,6 +293,35 @@ TEST_F(ModelChartTest, OnlyChartZeroWritesOptionsAndLooksAndLooksSurviveStationC
     EXPECT_TRUE(ini.sectionExists("3MC_ms_0_serie"));
     EXPECT_TRUE(ini.sectionExists("3MC_os1_0_serie"));
     EXPECT_TRUE(ini.sectionExists("3MC_curs__serie"));
+}
+
+// A run on a resistivity-only project leaves the slot axes with the chart's default title font
+// and no title; the parameter symbols of the next run are still drawn as Greek letters.
+TEST_F(ModelChartTest, ParameterTitlesKeepTheSymbolFontWhateverAxisLookIsLoaded) {
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(test::dataPath("settings/model_chart_axes.in")),
+                            QString::fromStdString(SettingsFilePath())));
+    struct Case {
+        KindPair kinds;
+        QString left, right;  // the titles as drawn
+    };
+    const Case cases[] = {
+        {{0, 1}, QString(QChar(0x3C1)), QString(QChar(0x3B7))},
+        {{1, 0}, QString(QChar(0x3B7)), QString(QChar(0x3C1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left.toStdString());
+        display.modelChartKinds = c.kinds;
+        TModelChart chart(display);
+        const ChartAxis* axes[2] = {chart.leftAxis(), chart.rightAxis()};
+        const QString want[2] = {c.left, c.right};
+        for (int slot = 0; slot < 2; ++slot) {
+            const ChartFont& font = axes[slot]->look().titleFont;
+            EXPECT_EQ(font.size, 8);  // the loaded look
+            QString text = axes[slot]->title();
+            ChartFontFor(font, text);
+            EXPECT_EQ(text, want[slot]) << slot;
+        }
+    }
 }
 
 TEST_F(ModelChartTest, WithoutAProfileTheMouseDoesNothing) {
