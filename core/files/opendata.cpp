@@ -224,6 +224,15 @@ bool OpenDataFile(int mode, const std::string& fileName) {
         return false;
     }
 
+    // A new project from a data file is a survey of its own: the boreholes and the borehole file
+    // of the project it replaces are not its (added data keep them; a project file brings its
+    // own).
+    if (!projectFile && newProjectFlag) {
+        boreholes.clear();
+        boreholeFilePath.clear();
+        boreholeProjectFile.clear();
+    }
+
     host().setStatusText(5, "");
     RebuildLineList(project, false);
     ProfileData& p = project.profile;

@@ -126,6 +126,8 @@ void PolygonModel::buildModel(const arofcomplexM& reliefPoints, bool inDepths, b
     polygons = {box};
     modelLoaded = true;
     SaveUndoState();
+    // The new model is the state an abandoned operation goes back to.
+    SaveWorkingCopy();
 }
 
 bool PolygonModel::SetBox(bool keepShape, double x1, double x2, double z1, double z2) {
@@ -225,6 +227,8 @@ bool PolygonModel::RestoreUndoState() {
         boxZ1 = b.Z1;
         boxZ2 = b.Z2;
         restored = true;
+        // The state stepped back to is the last completed one now.
+        SaveWorkingCopy();
         const auto inUse = std::count_if(undoStamps_.begin(), undoStamps_.end(), [](int32_t s) { return s != -1; });
         if (inUse > 1) undoStamps_[slot] = -1;
         if (undoStepPending_) {
@@ -296,6 +300,7 @@ PolygonLoadResult PolygonModel::LoadPolygonModel(const std::string& fileName) {
     modelLoaded = true;
     ClearUndoAndWorkingCopy();
     SaveUndoState();
+    SaveWorkingCopy();
     return PolygonLoadResult::Loaded;
 }
 

@@ -70,8 +70,8 @@ public:
     // ---- building ----
     // A new model in the box x1..x2 x z1..z2: the box nodes and box sub-polygon over the relief
     // (given as elevations, kept in sourceRelief; the model holds it as depths) when withRelief
-    // is set; the free lines are dropped, the working copy and undo store emptied, and the new
-    // model is the first snapshot. The relief held from here on is this one, in elevations.
+    // is set; the free lines are dropped, the undo store emptied, and the new model is the
+    // first snapshot and the working copy. The relief held from here on is this one, in elevations.
     void NewModel(const arofcomplexM& reliefPoints, bool withRelief, double x1, double x2, double z1, double z2);
     // relief := the points; with two or more, each z becomes (largest z - z): the highest point
     // gets depth 0.
@@ -95,10 +95,11 @@ public:
     // Brings back the state before the last completed edit (the newest snapshot is the model
     // shown, so the one before it is taken; it is then stored again as the newest). The oldest
     // snapshot is never emptied: undo there restores it again. The free lines are replaced by
-    // lines without series (their old series released through the client). False when there
-    // is no snapshot.
+    // lines without series (their old series released through the client); the state brought
+    // back is the working copy from then on. False when there is no snapshot.
     bool RestoreUndoState();
-    // Empties the undo store and the working copy.
+    // Empties the undo store and the working copy (for a model emptied as well: a model that
+    // stays must be given its working copy again).
     void ClearUndoAndWorkingCopy();
 
     // ---- the text block ----
@@ -113,7 +114,7 @@ public:
     // the file's box and relief without asking, the relief at the depths the file gives (held
     // from then on as those depths); then its bodies are fitted into the box and relief
     // (NormalizeModel), its free lines replace the model's, the box nodes are put on the box and
-    // the loaded model becomes the first snapshot.
+    // the loaded model becomes the first snapshot and the working copy.
     PolygonLoadResult LoadPolygonModel(const std::string& fileName);
     // Fits loaded nodes and bodies into a new model (NewModel: free lines dropped, undo store
     // emptied) of the current box and of the relief held (sourceRelief): top nodes

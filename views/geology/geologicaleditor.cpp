@@ -511,6 +511,8 @@ bool Teditboundfrm::LoadSectionFile(const QString& fileName) {
     } else {
         c.NewModel({}, false, x1, x2, z1, z2);
     }
+    // Whatever was under way belonged to the model replaced.
+    c.EndOperation();
     showChartWithPicture(x1, z1, x2, z2);
     vectorPicture.clear();
     ChartTool1->picture = QImage();
@@ -675,7 +677,7 @@ void Teditboundfrm::ApplyModelSetup(bool keepShape) {
     const double bottom = TextToFloatChecked(d->Edit3->text().toStdString(), false, 0, 0);
     if (left < right && !IsMissing(left) && !IsMissing(right) && !IsMissing(bottom) && bottom > 0) {
         c.UpdatePixelScales();
-        c.SetBox(keepShape, left, right, m.boxZ1, bottom);
+        c.ChangeBox(keepShape, left, right, m.boxZ1, bottom);
     }
     c.UpdatePixelScales();
 }

@@ -191,8 +191,17 @@ bool TPolygonChart::SetBox(bool keepShape, double x1, double x2, double z1, doub
 void TPolygonChart::AfterAxisMenu() {
     const AxisLook& b = bottomAxis()->look();
     const AxisLook& l = leftAxis()->look();
-    SetBox(false, b.minimum, b.maximum, l.minimum, l.maximum);
+    ChangeBox(false, b.minimum, b.maximum, l.minimum, l.maximum);
     UpdatePixelScales();
+}
+
+bool TPolygonChart::ChangeBox(bool keepShape, double x1, double x2, double z1, double z2) {
+    // An operation under way ends first, as on a mode change; the model fitted to the new box
+    // is then the state that a later abandoned operation goes back to.
+    SetEditMode();
+    const bool changed = SetBox(keepShape, x1, x2, z1, z2);
+    SaveWorkingCopy();
+    return changed;
 }
 
 void TPolygonChart::computePixelScales() {
@@ -580,6 +589,8 @@ bool TPolygonChart::ShowNodeDialog(int n) {
             CheckMovedNodes({n}, g, 0);
             UpdateShapes(st.affectedPolygons, st.affectedSubPolygons, st.affectedShapes);
         }
+        // The node as the dialog left it is the last completed state.
+        SaveWorkingCopy();
     }
     markSeries->clear();
     replot(rpQueuedReplot);

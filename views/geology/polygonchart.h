@@ -81,6 +81,9 @@ public:
     // The box grows freely but never shrinks past a free node; boxZ1 never changes here. The
     // axes follow the box, then the shapes are rebuilt. True when any value differed.
     bool SetBox(bool keepShape, double x1, double x2, double z1, double z2);
+    // The user's change of the box ("Model setup", an axis command): the operation under way
+    // ends, SetBox, and the model in the new box becomes the working copy.
+    bool ChangeBox(bool keepShape, double x1, double x2, double z1, double z2);
     // After an axis popup command the box follows the axes.
     void AfterAxisMenu();
     // Pixels per model unit of the bottom and the left axis from the layout of the current

@@ -591,6 +591,61 @@ TEST_F(OpenData, ProjectStreamRoundTrip) {
     EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
 }
 
+// The boreholes belong to the survey they were made on: a data file opened as a new project
+// starts without them and without their file, and a project saved then holds none; data added
+// to the project, and a read that fails, keep them.
+TEST_F(OpenData, ANewProjectFromDataStartsWithoutTheBoreholes) {
+    const std::string dir = ::testing::TempDir();
+    const struct Case {
+        const char* file;
+        bool add;    // the answer to "Add data in existing project"
+        bool opens;
+        bool kept;
+    } cases[] = {
+        {"open/four_stations.qlf", false, true, false},
+        {"readers/line.dtg", false, true, false},
+        {"open/four_stations.qlf", true, true, true},
+        {"open/malformed.qlf", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.add ? ", added" : ", new project"));
+        ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+        carotagedata well;
+        well.title = "W1";
+        well.x = 12;
+        well.thicknesses = {3, 4};
+        well.patterns = {1, 2, 3};
+        well.colors = {0, 0, 0};
+        boreholes = {well};
+        boreholeFilePath = dir + "/two_lines.crt";
+        boreholeProjectFile = project.profile.fileName;
+        host_->yesNoAnswers = {c.add};
+        EXPECT_EQ(OpenDataFile(0, test::dataPath(c.file)), c.opens);
+        if (c.kept) {
+            ASSERT_EQ(boreholes.size(), 1u);
+            EXPECT_EQ(boreholes[0].title, "W1");
+            EXPECT_EQ(boreholeFilePath, dir + "/two_lines.crt");
+            EXPECT_EQ(boreholeProjectFile, path("two_lines.qlf"));
+            continue;
+        }
+        EXPECT_TRUE(boreholes.empty());
+        EXPECT_TRUE(boreholeFilePath.empty());
+        EXPECT_TRUE(boreholeProjectFile.empty());
+        // Saved and opened again: the project file brings no borehole either.
+        const std::string saved = dir + "/new_project.qlp";
+        std::string error;
+        ASSERT_TRUE(SaveProject(saved, error)) << error;
+        boreholes = {well};
+        boreholeFilePath = "elsewhere.crt";
+        ASSERT_TRUE(OpenDataFile(1, saved));
+        EXPECT_TRUE(boreholes.empty());
+        EXPECT_TRUE(boreholeFilePath.empty());
+    }
+    boreholes.clear();
+    boreholeFilePath.clear();
+    boreholeProjectFile.clear();
+}
+
 TEST_F(OpenData, BusyAndProjectFiles) {
     inversionRunning = true;
     EXPECT_TRUE(ProjectBusy());

@@ -154,7 +154,9 @@ TEST_F(PolygonModelFile, TwoBodiesGoldenAndRoundTrip) {
     EXPECT_TRUE(loaded.lines[1].values.empty() && loaded.lines[1].name.empty());
     // The loaded model is the one snapshot.
     EXPECT_EQ(loaded.undoSlotCount(), 1);
-    EXPECT_TRUE(loaded.workNodes().empty());
+    // ... and the working copy that an abandoned operation puts back.
+    EXPECT_EQ(loaded.workNodes(), loaded.nodes);
+    EXPECT_EQ(loaded.workPolygons(), loaded.polygons);
 
     const fs::path second = dir / "second.sec";
     const fs::path third = dir / "third.sec";
@@ -634,6 +636,26 @@ TEST(PolygonModelUndo, UndoAfterAnEditRestoresTheStateBefore) {
     EXPECT_TRUE(m.RestoreUndoState());
     EXPECT_EQ(m.nodes[4].x, 0);
     EXPECT_TRUE(m.RestoreUndoState());
+    EXPECT_EQ(m.nodes[4].x, 0);
+}
+
+// A new model and a step back leave the model shown as the working copy: an operation
+// abandoned afterwards goes back to it, not to a state before.
+TEST(PolygonModelState, TheWorkingCopyFollowsANewModelAndAnUndo) {
+    PolygonModel built = twoBodies();
+    built.SaveWorkingCopy();
+    built.NewModel(Elevations, true, 0, 500, 0, 50);
+    EXPECT_EQ(built.workNodes(), built.nodes);
+    EXPECT_EQ(built.workPolygons(), built.polygons);
+
+    PolygonModel m = countingModel();
+    edit(m, 10);
+    m.SaveWorkingCopy();
+    ASSERT_TRUE(m.RestoreUndoState());
+    ASSERT_EQ(m.nodes[4].x, 0);
+    EXPECT_EQ(m.workNodes(), m.nodes);
+    m.nodes[4].x = 55;  // an operation under way, then abandoned
+    m.RestoreWorkingCopy();
     EXPECT_EQ(m.nodes[4].x, 0);
 }
 

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -690,6 +691,173 @@ TEST_F(GeologicalEditor, DeleteAllPolyWithoutASectionLeavesNothingToEdit) {
     QTest::keyPress(editor.get(), Qt::Key_Shift);
     QTest::keyRelease(editor.get(), Qt::Key_Shift);
     EXPECT_TRUE(model().nodes.empty());
+}
+
+// A model just opened from a section file (box question answered No) or just rebuilt by "Delete
+// all poly" is the state a mode change puts back: hovering a target in a hover mode and then
+// changing the mode, by a button or by Shift, keeps every node and body, and "Save section"
+// writes them.
+TEST_F(GeologicalEditor, AModeChangeAfterALoadOrDeleteAllKeepsTheModel) {
+    writePicture("pic.bmp");
+    PolygonModel made;
+    made.setProgramFileName(model().programFileName());
+    made.NewModel({}, false, 0, 1000, 0, 100);
+    ASSERT_TRUE(AddPolygon({{200, 40}, {400, 40}, {400, 70}, {200, 70}}, made.polygons, made.nodes));
+    line l;
+    l.points = {{500, 30}, {700, 50}, {900, 30}};
+    made.lines.push_back(l);
+    ASSERT_TRUE(WriteSecFile(path("h.sec").toStdString(), "pic.bmp", 0, 0, 1000, 100));
+    ASSERT_TRUE(made.SavePolygonModel(path("h.sec").toStdString(), 3));
+
+    FixtureSection section;
+    section.xMin = 0;
+    section.xMax = 1000;
+    section.zTop = 0;
+    section.zBottom = 100;
+    project.profile.lineStations.clear();
+
+    enum Target { Node, Edge, Vertex, Segment };
+    const struct Mode {
+        const char* face;
+        Target target;
+    } modes[] = {
+        {"N+", Edge}, {"N-", Node}, {"N|", Node}, {"LN-", Vertex},
+        {"LN+", Segment}, {"L-", Segment}, {"LL1", Segment}, {"LL2", Segment},
+    };
+    QToolButton* faceButton = nullptr;
+    const auto byFace = [&](const char* face) {
+        faceButton = nullptr;
+        for (QToolButton* b : editor->findChildren<QToolButton*>())
+            if (b->text() == QLatin1String(face)) faceButton = b;
+        return faceButton;
+    };
+    editor->OpenSection(path("h.sec"));
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+
+    for (const bool deleteAll : {false, true}) {
+        for (const Mode& mode : modes) {
+            for (const bool byShift : {false, true}) {
+                SCOPED_TRACE(std::string(deleteAll ? "Delete all poly, " : "Open section, ") + mode.face +
+                             (byShift ? ", Shift" : ", button"));
+                // The hover mode is on when the model is replaced.
+                ASSERT_NE(byFace(mode.face), nullptr);
+                QTest::mouseClick(faceButton, Qt::LeftButton);
+                if (deleteAll) {
+                    editor->modelSectionSource = [&]() -> ModelSectionView* { return &section; };
+                    editor->DeleteAllPolyClick();
+                } else {
+                    editor->modelSectionSource = nullptr;
+                    host.yesNoAnswers = {false};  // "Do You want keep box size?"
+                    editor->OpenSection(path("h.sec"));
+                    host.yesNoAnswers.clear();
+                    ASSERT_EQ(model().polygons.size(), 2u);
+                }
+                const PolygonModel before = CopyModel(model());
+                ASSERT_FALSE(before.nodes.empty());
+                chart().replot(QCustomPlot::rpImmediateRefresh);
+                chart().UpdatePixelScales();
+                // The body's bottom left node, its bottom edge, the line's middle vertex, its
+                // first segment; after "Delete all poly" the box's top left corner and top edge.
+                complex at{};
+                switch (mode.target) {
+                    case Node: at = deleteAll ? complex{0, 0} : complex{200, 70}; break;
+                    case Edge: at = deleteAll ? complex{500, 0} : complex{300, 70}; break;
+                    case Vertex: at = {700, 50}; break;
+                    case Segment: at = {600, 40}; break;
+                }
+                const QPointF p = chart().modelToPixel(at.re, at.im);
+                const QPoint px(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+                QTest::mouseMove(&chart(), px + QPoint(2, 0));
+                QTest::mouseMove(&chart(), px);
+                if (byShift) {
+                    QTest::keyPress(editor.get(), Qt::Key_Shift);
+                    QTest::keyRelease(editor.get(), Qt::Key_Shift);
+                } else {
+                    QTest::mouseClick(byFace("P+"), Qt::LeftButton);
+                }
+                EXPECT_EQ(model().nodes, before.nodes);
+                EXPECT_EQ(model().polygons.size(), before.polygons.size());
+                for (size_t g = 0; g < before.polygons.size() && g < model().polygons.size(); ++g) {
+                    EXPECT_EQ(model().polygons[g].size(), before.polygons[g].size());
+                    for (size_t k = 0; k < before.polygons[g].size() && k < model().polygons[g].size(); ++k)
+                        EXPECT_EQ(model().polygons[g][k].ring, before.polygons[g][k].ring);
+                }
+                EXPECT_EQ(model().lines.size(), before.lines.size());
+                int shapes = -1;  // every sub-polygon but the box's has its shape
+                for (const SPolygon& g : before.polygons) shapes += static_cast<int>(g.size());
+                EXPECT_EQ(chart().bodySeries()->count(), shapes);
+
+                EXPECT_TRUE(editor->SaveFile(path("saved.sec")));
+                PolygonModel back;
+                EXPECT_EQ(back.LoadPolygonModel(path("saved.sec").toStdString()), PolygonLoadResult::Loaded);
+                EXPECT_EQ(back.nodes.size(), before.nodes.size());
+                EXPECT_EQ(back.polygons.size(), before.polygons.size());
+            }
+        }
+    }
+}
+
+// A change made outside the modes (a node moved by the node dialog, the box widened by "Model
+// setup") is what a later mode change keeps, after a hover in a hover mode.
+TEST_F(EditorKeys, AChangeOutsideTheModesOutlivesTheNextModeChange) {
+    load();
+    chart().SaveUndoState();
+    chart().SaveWorkingCopy();
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    const struct Case {
+        const char* name;
+        const char* mode;   // the hover mode on meanwhile
+        const char* field;  // the dialog's field given a new value
+        const char* value;
+    } cases[] = {
+        // "LN-": away from the line nothing is under way, so a right click near a body node
+        // opens the node dialog.
+        {"node dialog", "SpeedButton15", "Edit1", "230"},
+        {"Model setup", "SpeedButton8", "Edit2", "1200"},  // "N+"
+    };
+    auto pixel = [&](double x, double z) {
+        const QPointF p = chart().modelToPixel(x, z);
+        return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+    };
+    // A hover over the line's first vertex.
+    auto hover = [&] {
+        chart().replot(QCustomPlot::rpImmediateRefresh);
+        chart().UpdatePixelScales();
+        QTest::mouseMove(&chart(), pixel(300, 50) + QPoint(2, 0));
+        QTest::mouseMove(&chart(), pixel(300, 50));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(button(c.mode), Qt::LeftButton);
+        hover();
+        ASSERT_TRUE(chart().busy);
+        dialogs.onExec = [&](QDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            EXPECT_NE(edit, nullptr);
+            if (edit) edit->setText(QString::fromLatin1(c.value));
+            return static_cast<int>(QDialog::Accepted);
+        };
+        if (std::string(c.name) == "node dialog") {
+            const QPoint at = pixel(200, 95);
+            QTest::mouseMove(&chart(), at);
+            ASSERT_FALSE(chart().busy);
+            QTest::mouseClick(&chart(), Qt::RightButton, {}, at);
+            const Tnodes& n = model().nodes;
+            ASSERT_TRUE(std::any_of(n.begin(), n.end(), [](const node& d) { return d.x == 230 && d.z == 95; }));
+        } else {
+            editor->ModelSetupClick();
+            ASSERT_EQ(model().boxX2, 1200);
+        }
+        dialogs.onExec = nullptr;
+        const PolygonModel changed = CopyModel(model());
+        hover();
+        ASSERT_TRUE(chart().busy);
+        QTest::mouseClick(button("SpeedButton1"), Qt::LeftButton);
+        EXPECT_EQ(model().nodes, changed.nodes);
+        EXPECT_EQ(model().boxX2, changed.boxX2);
+    }
 }
 
 // ---- command line ----
