@@ -52,7 +52,7 @@ TEST(RecentMenu, ALongNameIsShortenedInTheMiddle) {
     list.setOnAction([&](const std::string& f) { opened.push_back(f); });
     list.setNumbers(6);
     list.setMenus(&adapter);
-    const QString folder = "/data/" + QString("survey R&D ").repeated(20) + "/";
+    const QString folder = "/data/" + QString("survey R&D ").repeated(21) + "/";
     const QString path = folder + "line 7 final.qlp";
     ASSERT_GE(path.size(), 250);
     list.AddFile("/data/short.qlf");

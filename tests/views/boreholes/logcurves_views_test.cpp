@@ -662,7 +662,9 @@ TEST(EditorCurveMode, TextFileOfThreePairsChangesNothing) {
     t.dialogs.fileAnswers.push_back({fixture("three.txt"), 1});
     t.dialogs.onExec = [](QDialog*) { return int(QDialog::Accepted); };
     QTest::mouseClick(t.form->CarotageModeButton, Qt::LeftButton);
-    EXPECT_EQ(t.dialogs.kinds(), (QStringList{"open"}));  // no settings asked
+    // No settings asked: the file is refused with a word on why.
+    ASSERT_EQ(t.dialogs.kinds(), (QStringList{"open", "message"}));
+    EXPECT_TRUE(t.dialogs.calls[1].text.contains("three.txt"));
     ASSERT_EQ(t.form->boreholes.size(), 1u);
     const carotagedata& b = t.form->boreholes[0];
     EXPECT_EQ(b.kind, 2);
