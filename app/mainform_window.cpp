@@ -164,8 +164,10 @@ void TMainForm::closeUnattended() {
     close();
     if (isVisible()) return;
     // Every event loop ends, the nested ones included, and the program with them (the closing
-    // steps have run).
+    // steps have run). A modal loop can run before the program's own loop has started (a window
+    // opened while the start-up picture is shown): that loop is ended once it starts.
     endAtOnce();
+    QMetaObject::invokeMethod(this, [this] { endAtOnce(); }, Qt::QueuedConnection);
 }
 
 // ---- Window menu ----

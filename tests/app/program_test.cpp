@@ -22,8 +22,9 @@ namespace {
 
 // Starts a private copy of the program in the folder (so that its settings file lands there),
 // offscreen and printing its captions, on the data file given by its relative name (a copy of
-// the four-station file unless the file is there already).
-void startProgramCopy(const QTemporaryDir& dir, const QString& dataFile, QProcess& program) {
+// the four-station file unless the file is there already); with splash, its start-up picture
+// is shown as a user sees it.
+void startProgramCopy(const QTemporaryDir& dir, const QString& dataFile, QProcess& program, bool splash = false) {
     const QString exe = dir.filePath("QuorIP1D");
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUOR_EXECUTABLE), exe));
     if (!QFile::exists(dir.filePath(dataFile)))
@@ -31,7 +32,7 @@ void startProgramCopy(const QTemporaryDir& dir, const QString& dataFile, QProces
             QFile::copy(QString::fromStdString(test::dataPath("open/four_stations.qlf")), dir.filePath(dataFile)));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QUOR_NO_SPLASH", "1");
+    if (!splash) env.insert("QUOR_NO_SPLASH", "1");
     env.insert("QUOR_PRINT_CAPTION", "1");
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
@@ -89,7 +90,8 @@ QString readUntil(QProcess& program, const QString& line) {
 }
 
 // A viewer project on the command line opens the 3D sections viewer with its own modal loop
-// over the main window; SIGTERM still ends the program, its settings written.
+// over the main window (and the start-up picture); SIGTERM still ends the program, its
+// settings written.
 TEST(Program, ASigtermEndsTheProgramWhileTheViewerOfTheCommandLineIsOpen) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -99,7 +101,7 @@ TEST(Program, ASigtermEndsTheProgramWhileTheViewerOfTheCommandLineIsOpen) {
     project.write("\r\n\r\n0\r\n20 360 360\r\n0\r\nrho.q2d\r\n0 0 100 0\r\n");
     project.close();
     QProcess program;
-    ASSERT_NO_FATAL_FAILURE(startProgramCopy(dir, "survey.prj", program));
+    ASSERT_NO_FATAL_FAILURE(startProgramCopy(dir, "survey.prj", program, true));
     const QString out = readUntil(program, "front: 3D sections viewer\n");
     ASSERT_TRUE(out.contains("front: 3D sections viewer\n")) << out.toStdString()
                                                              << program.readAllStandardError().toStdString();

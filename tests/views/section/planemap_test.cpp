@@ -195,9 +195,12 @@ TEST(PlaneMap, DefaultOfAnAxisGivesThePlanLookFittedToTheStations) {
         // The station in the middle of the grid lies in the plot, on the coloured map.
         const QRect plot = c.plotRect();
         const QPointF middle(c.bottomAxis()->valueToPixel(100), c.leftAxis()->valueToPixel(100));
-        ASSERT_TRUE(plot.contains(middle.toPoint()));
-        const QImage shot = c.renderToImage(c.size());
-        EXPECT_NE(shot.pixel(middle.toPoint() + QPoint(6, 6)), qRgb(255, 255, 255));
+        const bool inPlot = plot.contains(middle.toPoint());
+        EXPECT_TRUE(inPlot);
+        if (inPlot) {
+            const QImage shot = c.renderToImage(c.size());
+            EXPECT_NE(shot.pixel(middle.toPoint() + QPoint(6, 6)), qRgb(255, 255, 255));
+        }
     }
 }
 
