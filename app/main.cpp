@@ -2,6 +2,8 @@
 #include <cstring>
 #include <string>
 
+#include <QWindow>
+
 #include "app/application.h"
 #include "app/mainform.h"
 #include "app/signals.h"
@@ -27,12 +29,19 @@ int main(int argc, char* argv[]) {
     quor::LoadLanguageSetting();
     quor::TMainForm mainForm;
     quor::TakeCommandLineFile(mainForm, QApplication::arguments());
-    // For scripted runs: every caption change on standard output.
-    if (qEnvironmentVariableIsSet("QUOR_PRINT_CAPTION"))
+    // For scripted runs: every caption change on standard output, and the caption of every
+    // window that comes to the front.
+    if (qEnvironmentVariableIsSet("QUOR_PRINT_CAPTION")) {
         QObject::connect(&mainForm, &QWidget::windowTitleChanged, [](const QString& caption) {
             std::printf("caption: %s\n", caption.toUtf8().constData());
             std::fflush(stdout);
         });
+        QObject::connect(&app, &QGuiApplication::focusWindowChanged, [](QWindow* window) {
+            if (window == nullptr) return;
+            std::printf("front: %s\n", window->title().toUtf8().constData());
+            std::fflush(stdout);
+        });
+    }
     quor::closeOnTerminationSignals(&mainForm);
     mainForm.showMaximized();
     if (qEnvironmentVariableIsEmpty("QUOR_NO_SPLASH")) mainForm.showSplash(5000);

@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -144,7 +145,29 @@ void TMainForm::Exit1Click() { close(); }
 
 void TMainForm::closeUnattended() {
     unattendedClose_ = true;
+    // A file that opens or an inversion that runs is stopped first; the window closes when it
+    // has ended.
+    if (ProjectBusy()) {
+        close();
+        return;
+    }
+    // A window with a modal loop of its own (a dialog, the 3D viewer over a project of the
+    // command line) would keep the program running without its main window: each is closed,
+    // the topmost first, and goes even when it would refuse.
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget* top = QApplication::activeModalWidget();
+        if (top == nullptr || top == this) break;
+        if (auto* dialog = qobject_cast<QDialog*>(top)) dialog->reject();
+        else top->close();
+        if (top->isVisible()) top->hide();
+    }
     close();
+    if (isVisible()) return;
+    // Every event loop ends, the nested ones included, and the program with them (the closing
+    // steps have run). A modal loop can run before the program's own loop has started (a window
+    // opened while the start-up picture is shown): that loop is ended once it starts.
+    endAtOnce();
+    QMetaObject::invokeMethod(this, [this] { endAtOnce(); }, Qt::QueuedConnection);
 }
 
 // ---- Window menu ----

@@ -21,14 +21,18 @@ namespace quor {
 namespace {
 
 // Starts a private copy of the program in the folder (so that its settings file lands there),
-// offscreen and printing its captions, on the data file given by its relative name.
-void startProgramCopy(const QTemporaryDir& dir, const QString& dataFile, QProcess& program) {
+// offscreen and printing its captions, on the data file given by its relative name (a copy of
+// the four-station file unless the file is there already); with splash, its start-up picture
+// is shown as a user sees it.
+void startProgramCopy(const QTemporaryDir& dir, const QString& dataFile, QProcess& program, bool splash = false) {
     const QString exe = dir.filePath("QuorIP1D");
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUOR_EXECUTABLE), exe));
-    ASSERT_TRUE(QFile::copy(QString::fromStdString(test::dataPath("open/four_stations.qlf")), dir.filePath(dataFile)));
+    if (!QFile::exists(dir.filePath(dataFile)))
+        ASSERT_TRUE(
+            QFile::copy(QString::fromStdString(test::dataPath("open/four_stations.qlf")), dir.filePath(dataFile)));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QUOR_NO_SPLASH", "1");
+    if (!splash) env.insert("QUOR_NO_SPLASH", "1");
     env.insert("QUOR_PRINT_CAPTION", "1");
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
@@ -74,6 +78,37 @@ TEST(Program, OpensTheFileOfTheCommandLineAndWritesSettingsOnSigterm) {
     EXPECT_FALSE(QFile::exists(dir.filePath("line 1Temp.qlp")));
 }
 
+// Reads the program's standard output until a line appears (or the program ends, or a minute
+// passes); returns everything read.
+QString readUntil(QProcess& program, const QString& line) {
+    QString out;
+    for (int i = 0; i < 1200 && !out.contains(line) && program.state() == QProcess::Running; ++i) {
+        program.waitForReadyRead(50);
+        out += QString::fromUtf8(program.readAllStandardOutput());
+    }
+    return out;
+}
+
+// A viewer project on the command line opens the 3D sections viewer with its own modal loop
+// over the main window (and the start-up picture); SIGTERM still ends the program, its
+// settings written.
+TEST(Program, ASigtermEndsTheProgramWhileTheViewerOfTheCommandLineIsOpen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(test::dataPath("viewer3d/rho_line.q2d")), dir.filePath("rho.q2d")));
+    QFile project(dir.filePath("survey.prj"));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.write("\r\n\r\n0\r\n20 360 360\r\n0\r\nrho.q2d\r\n0 0 100 0\r\n");
+    project.close();
+    QProcess program;
+    ASSERT_NO_FATAL_FAILURE(startProgramCopy(dir, "survey.prj", program, true));
+    const QString out = readUntil(program, "front: 3D sections viewer\n");
+    ASSERT_TRUE(out.contains("front: 3D sections viewer\n")) << out.toStdString()
+                                                             << program.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(endProgram(program));
+    IniFile ini(dir.filePath("QuorIP1D.in").toStdString());
+    EXPECT_EQ(ini.readString("common", "alang", ""), "0");
+}
 
 // A folder named like the settings file: the program starts on its defaults, opens its file,
 // ends normally and leaves the folder as it was.

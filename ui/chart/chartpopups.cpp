@@ -90,6 +90,14 @@ void Chart::AxisMenuClick(int item) {
                     AxisFromText(*axis, axis->defaultLook, true);
                 } catch (const LookTextError&) {
                 }
+                // A default range that follows the data is fitted to it now, also in a zoomed
+                // chart (where automatic ranges otherwise keep their limits).
+                if (axis->look().automatic) {
+                    const bool zoomed = zoomed_;
+                    zoomed_ = false;
+                    axis->computeRange();
+                    zoomed_ = zoomed;
+                }
                 replot(rpQueuedReplot);
                 break;
             case 2: {

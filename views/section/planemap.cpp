@@ -158,6 +158,9 @@ Tplfrm::Tplfrm(DisplayState& display, QWidget* parent) : QDialog(parent) {
     PseudoSection1->dataKind = -1;
     // A click on the plan is not a place along a line: the map picks no station.
     PseudoSection1->pickStations = false;
+    // A plan: Y grows upward on a linear axis (the section's left axis is a logarithmic depth).
+    Chart1->leftAxis()->setInverted(false);
+    Chart1->leftAxis()->setLogarithmic(false);
     for (ChartAxis* a : {Chart1->leftAxis(), Chart1->bottomAxis()}) {
         a->equalScale = true;
         a->axisLook().startPosition = 5;
@@ -177,6 +180,9 @@ Tplfrm::Tplfrm(DisplayState& display, QWidget* parent) : QDialog(parent) {
     Chart1->leftAxis()->cornerTitlePos = 1;
     Chart1->bottomAxis()->cornerTitle = true;
     Chart1->bottomAxis()->cornerTitlePos = 3;
+    // "Default" of an axis gives it this plan look, its range following the stations.
+    Chart1->leftAxis()->StoreDefault();
+    Chart1->bottomAxis()->StoreDefault();
 
     mapTool = PseudoSection1->imageTool;
     // The station marks: the section's point series, shown, with their names.
@@ -329,6 +335,24 @@ void Tplfrm::drawStationMarks() {
     }
 }
 
+Tplfrm::PlanExtent Tplfrm::surveyExtent(const ProfileData& profile) {
+    PlanExtent e{0, 0, 0, 0};
+    bool first = true;
+    for (const StationData& s : profile.stations) {
+        if (!std::isfinite(s.x) || !std::isfinite(s.y)) continue;
+        if (first) {
+            e = {s.x, s.x, s.y, s.y};
+            first = false;
+            continue;
+        }
+        e[0] = std::min(e[0], s.x);
+        e[1] = std::max(e[1], s.x);
+        e[2] = std::min(e[2], s.y);
+        e[3] = std::max(e[3], s.y);
+    }
+    return e;
+}
+
 void Tplfrm::RefreshPlanMap() {
     const ProfileData& profile = state().profile;
     // Over a background the map lets it show through.
@@ -368,15 +392,20 @@ void Tplfrm::RefreshPlanMap() {
     section.DrawSection();
 
     drawStationMarks();
-    if (firstRefresh_) {
-        firstRefresh_ = false;
+    // The axes are fitted to the survey at the first refresh and whenever the survey's area
+    // changed since the last fit (another project, or stations added outside it); otherwise
+    // they keep the user's ranges (and zoom).
+    const PlanExtent extent = surveyExtent(profile);
+    if (!fittedExtent_ || *fittedExtent_ != extent) {
+        fittedExtent_ = extent;
+        // A zoom of the area shown before is dropped: an undone zoom returns to this survey.
+        Chart1->undoZoom();
         for (ChartAxis* a : {Chart1->bottomAxis(), Chart1->leftAxis()}) {
             a->setAutomatic(true);
             a->axisLook().automaticMinimum = true;
             a->axisLook().automaticMaximum = true;
         }
         Chart1->prepare();
-        // Later refreshes keep the ranges (and a zoom the user makes).
         for (ChartAxis* a : {Chart1->bottomAxis(), Chart1->leftAxis()}) a->setMinMax(a->minimum(), a->maximum());
     }
     Chart1->replot(QCustomPlot::rpQueuedReplot);

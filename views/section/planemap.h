@@ -9,8 +9,10 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/survey/planpoints.h"
 #include "ui/staticmap.h"
@@ -25,6 +27,7 @@ namespace quor {
 
 struct DisplayState;
 struct po;
+struct ProfileData;
 class Chart;
 class ChartSeries;
 class ImageTool;
@@ -117,12 +120,15 @@ private:
     void drawStationMarks();
     void drawBoreholes();
     po& state() const;
+    // The stations' plan area: X from, X to, Y from, Y to.
+    using PlanExtent = std::array<double, 4>;
+    static PlanExtent surveyExtent(const ProfileData& profile);
 
     po* state_ = nullptr;
     bool mapLoading_ = false;
     Mode mode_ = Mode::Model;
     int lastDepthMode_ = 0;
-    bool firstRefresh_ = true;
+    std::optional<PlanExtent> fittedExtent_;  // the area the axes were last fitted to
     arofp3 points_;
 };
 

@@ -453,6 +453,9 @@ void TFormsurv::SetActiveLine(int row) {
 void TFormsurv::RefreshActiveLine() { quor::RefreshActiveLine(*plan_, *profile_); }
 
 void TFormsurv::AxesAutomatic() {
+    // The plan is fitted anew: a zoom of the stations shown before is dropped first, so that an
+    // undone zoom returns to these stations, not to the earlier ranges.
+    Chart1->undoZoom();
     for (ChartAxis* a : Chart1->chartAxes()) {
         a->setAutomatic(true);
         a->axisLook().automaticMinimum = true;

@@ -129,7 +129,13 @@ void Chart3::DrawColorScale(int left, int top, QImage& picture, int bottom, int 
     if (!picture.isNull()) return;
     ColorScaleLayout l;
     if (!LayoutColorScale(state_, left, top, bottom, right, colorScaleTextHeight(), l)) return;
-    picture = QImage(l.width, l.pictureHeight, QImage::Format_ARGB32_Premultiplied);
+    // The labels stand right of the bar at x = 20: the picture is widened for the longest, so
+    // that every label is whole.
+    const QFontMetrics metrics(ScaleFont());
+    int width = l.width;
+    for (const std::string& label : l.labels)
+        width = std::max(width, 20 + metrics.horizontalAdvance(QString::fromStdString(label)) + 2);
+    picture = QImage(width, l.pictureHeight, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);
     QPainter p(&picture);
     p.setFont(ScaleFont());

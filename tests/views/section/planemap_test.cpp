@@ -117,6 +117,93 @@ TEST(PlaneMap, FirstRepaintFitsTheAxesALaterOneKeepsAZoom) {
     EXPECT_EQ(left->maximum(), zoom[3]);
 }
 
+// Whether an axis covers the stations from lo to lo + 200 at a survey's scale.
+void ExpectFitted(const ChartAxis* a, double lo) {
+    SCOPED_TRACE(a->isHorizontal() ? "bottom" : "left");
+    EXPECT_LE(a->minimum(), lo);
+    EXPECT_GE(a->maximum(), lo + 200);
+    EXPECT_LT(a->maximum() - a->minimum(), 2000);
+}
+
+// A small zoom about the middle of the plot.
+void ZoomIn(Chart& c) {
+    const QPoint m = c.plotRect().center();
+    c.zoomToRect(QRect(m, m + QPoint(30, 30)));
+    c.prepare();
+}
+
+// The window lives as long as the program. The stations of another project (far away) are
+// fitted at the next repaint; so is a survey that an add widens; a zoom stays within one survey
+// area, and an undone zoom returns to the survey shown.
+TEST(PlaneMap, AnotherSurveyAreaIsFittedAtTheNextRepaintAndAnUndoneZoomReturnsToIt) {
+    MapFixture t;
+    Chart& c = *t.form->Chart1;
+    ChartAxis* bottom = c.bottomAxis();
+    ChartAxis* left = c.leftAxis();
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);  // topography: every station
+    t.repaint();
+    ZoomIn(c);
+    ASSERT_TRUE(c.zoomed());
+    // The next project: the same grid 500 km east and 800 km north.
+    for (StationData& s : t.state.profile.stations) s.x += 500000, s.y += 800000;
+    t.repaint();
+    ASSERT_EQ(t.form->points().size(), 9u);
+    ExpectFitted(bottom, 500000);
+    ExpectFitted(left, 800000);
+    EXPECT_FALSE(t.form->PseudoSection1->data.contourPicture.empty());
+    ZoomIn(c);
+    ASSERT_LT(bottom->maximum() - bottom->minimum(), 100);
+    c.undoZoom();
+    c.prepare();
+    ExpectFitted(bottom, 500000);
+    ExpectFitted(left, 800000);
+    // A station added inside the area: the zoom stays.
+    ZoomIn(c);
+    const double zoom[2] = {bottom->minimum(), bottom->maximum()};
+    t.state.profile.stations.push_back(Station("in", 500050, 800050, 5));
+    t.repaint();
+    EXPECT_EQ(bottom->minimum(), zoom[0]);
+    EXPECT_EQ(bottom->maximum(), zoom[1]);
+    // Stations added beyond it: the survey is fitted again.
+    t.state.profile.stations.push_back(Station("out", 501000, 801000, 5));
+    t.repaint();
+    EXPECT_LE(bottom->minimum(), 500000);
+    EXPECT_GE(bottom->maximum(), 501000);
+    EXPECT_LE(left->minimum(), 800000);
+    EXPECT_GE(left->maximum(), 801000);
+}
+
+// "Default" of a map axis after a zoom: the plan's look (linear, upright) fitted to the
+// stations, and the map is there.
+TEST(PlaneMap, DefaultOfAnAxisGivesThePlanLookFittedToTheStations) {
+    for (const bool isBottom : {true, false}) {
+        SCOPED_TRACE(isBottom ? "Default of the bottom axis" : "Default of the left axis");
+        MapFixture t;
+        Chart& c = *t.form->Chart1;
+        QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+        t.repaint();
+        ZoomIn(c);
+        ChartAxis* axis = isBottom ? c.bottomAxis() : c.leftAxis();
+        c.clickedAxis = axis;
+        c.AxisMenuClick(1);
+        c.prepare();
+        EXPECT_FALSE(axis->look().logarithmic);
+        EXPECT_FALSE(axis->look().inverted);
+        ExpectFitted(axis, 0);
+        // Upright: the northern row above the southern one.
+        if (!isBottom) EXPECT_LT(axis->valueToPixel(200), axis->valueToPixel(0));
+        // The station in the middle of the grid lies in the plot, on the coloured map.
+        const QRect plot = c.plotRect();
+        const QPointF middle(c.bottomAxis()->valueToPixel(100), c.leftAxis()->valueToPixel(100));
+        const bool inPlot = plot.contains(middle.toPoint());
+        EXPECT_TRUE(inPlot);
+        if (inPlot) {
+            const QImage shot = c.renderToImage(c.size());
+            EXPECT_NE(shot.pixel(middle.toPoint() + QPoint(6, 6)), qRgb(255, 255, 255));
+        }
+    }
+}
+
 // A printout lays the map out on the page's proportions; the window's frame stays as it was, and
 // so does the next repaint (the page does not widen the equal-scale axes for good).
 TEST(PlaneMap, PrintingToAPdfFileLeavesTheWindowsFrameAsItWas) {

@@ -388,6 +388,61 @@ TEST(StationPlan, AUserSetLabelStepStays) {
     EXPECT_EQ(labelStep(t.form->Chart1->leftAxis()), 250);
 }
 
+// Whether an axis covers the stations of utmSurvey(false) in its direction, at the scale of
+// that survey (not a zoom, not a far plan).
+void expectFittedToTheUtmSurvey(const ChartAxis* a) {
+    SCOPED_TRACE(a->isHorizontal() ? "bottom" : "left");
+    const double lo = a->isHorizontal() ? 500000 : 6000000, hi = lo + (a->isHorizontal() ? 450 : 576);
+    EXPECT_LE(a->minimum(), lo);
+    EXPECT_GE(a->maximum(), hi);
+    EXPECT_LT(a->maximum() - a->minimum(), 1500);
+}
+
+// The dialog lives as long as the program: a zoom made over the next survey is undone to that
+// survey, not to the ranges the survey before it had.
+TEST(StationPlan, AnUndoneZoomReturnsToTheSurveyShownNow) {
+    PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}});
+    Chart& c = *t.form->Chart1;
+    c.zoomToRect(QRect(t.pixel(50, 150), t.pixel(150, 50)));
+    t.layout();
+    ASSERT_TRUE(c.zoomed());
+    // The next project's stations in the same dialog, reset as its preparation does.
+    t.plan.stations = utmSurvey(false);
+    t.plan.lines = {{{500000, 6000000}, {500450, 6000576}}};
+    t.profile.lines.assign(1, linedata{});
+    t.profile.lines[0].points = t.plan.lines[0];
+    t.form->ResetPlanView(false);
+    t.layout();
+    for (ChartAxis* a : {c.bottomAxis(), c.leftAxis()}) expectFittedToTheUtmSurvey(a);
+    c.zoomToRect(QRect(t.pixel(500100, 6000300), t.pixel(500200, 6000200)));
+    t.layout();
+    ASSERT_LT(c.bottomAxis()->maximum() - c.bottomAxis()->minimum(), 400);
+    c.undoZoom();
+    t.layout();
+    for (ChartAxis* a : {c.bottomAxis(), c.leftAxis()}) expectFittedToTheUtmSurvey(a);
+}
+
+// "Default" of a plan axis after a zoom: the plan's look (linear, upright) and a range fitted
+// to the stations, whichever axis it is.
+TEST(StationPlan, DefaultOfAnAxisAfterAZoomFitsItToTheStations) {
+    for (const bool bottom : {true, false}) {
+        SCOPED_TRACE(bottom ? "Default of the bottom axis" : "Default of the left axis");
+        PlanFixture t;
+        t.open(utmSurvey(false), {{{500000, 6000000}, {500450, 6000576}}});
+        Chart& c = *t.form->Chart1;
+        c.zoomToRect(QRect(t.pixel(500100, 6000300), t.pixel(500200, 6000200)));
+        t.layout();
+        ChartAxis* axis = bottom ? c.bottomAxis() : c.leftAxis();
+        c.clickedAxis = axis;
+        c.AxisMenuClick(1);
+        t.layout();
+        EXPECT_FALSE(axis->look().logarithmic);
+        EXPECT_FALSE(axis->look().inverted);
+        expectFittedToTheUtmSurvey(axis);
+    }
+}
+
 TEST(StationPlan, CloseOnlyWithStationsOnTheLines) {
     test::PlanFixture t;
     t.open(sevenStations(), {{{0, 0}, {300, 0}}});

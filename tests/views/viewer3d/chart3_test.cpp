@@ -202,6 +202,35 @@ TEST(Chart3, RendersSectionsInPaletteColoursWithTheColourScale) {
     EXPECT_EQ(f.chart->bufferBuilds(), builds + 1);
 }
 
+// Every label of the colour scale is whole in its picture, the longest ones included: the
+// picture reaches past each label's end, and its last column holds no ink.
+TEST(Chart3, EveryLabelOfTheColourScaleIsWhole) {
+    const complex limits[] = {{100, 71000}, {0.001, 99999}, {-71000, -100}, {1, 1000}};
+    for (const complex& lim : limits) {
+        SCOPED_TRACE(std::to_string(lim.re) + " .. " + std::to_string(lim.im));
+        ViewFixture f;
+        f.state.logFlags.assign(4, false);
+        f.state.colorLimits[0] = lim;
+        f.view.FreeColorScale();
+        SectionViewerState copy = f.state;
+        f.makeScale();
+        const QImage& picture = f.chart->colorBarBitmap();
+        ASSERT_FALSE(picture.isNull());
+        ColorScaleLayout layout;
+        ASSERT_TRUE(LayoutColorScale(copy, 10, 10, 150, 60, f.chart->colorScaleTextHeight(), layout));
+        QFont font;
+        font.setPixelSize(11);
+        const QFontMetrics metrics(font);
+        for (const std::string& label : layout.labels)
+            EXPECT_LE(20 + metrics.boundingRect(QString::fromStdString(label)).right(), picture.width() - 1) << label;
+        int ink = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            if (qGray(picture.pixel(picture.width() - 1, y)) < 200) ++ink;
+        EXPECT_EQ(ink, 0);
+        EXPECT_GE(picture.width(), 51);  // never narrower than its rectangle
+    }
+}
+
 TEST(Chart3, TurnedRoundTheSectionsStayLit) {
     if (!Chart3::OpenGLAvailable()) GTEST_SKIP() << "no OpenGL context on this display";
     ViewFixture f;
