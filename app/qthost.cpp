@@ -38,6 +38,13 @@ std::string QtHost::inputBox(const std::string& caption, const std::string& prom
     return modal().input(askingWindow(), qs(caption), qs(prompt), qs(def)).toStdString();
 }
 
+bool QtHost::inputQuery(const std::string& caption, const std::string& prompt, std::string& answer) {
+    QString text = qs(answer);
+    if (!modal().inputQuery(askingWindow(), qs(caption), qs(prompt), text)) return false;
+    answer = text.toStdString();
+    return true;
+}
+
 void QtHost::processMessages() {
     // While a file opens or an inversion runs the commands that change the project are off.
     mainForm_->setBusy(ProjectBusy());

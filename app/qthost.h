@@ -29,6 +29,7 @@ public:
     bool askYesNo(const std::string& text) override;
     bool askOkCancel(const std::string& text) override;
     std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer) override;
+    bool inputQuery(const std::string& caption, const std::string& prompt, std::string& answer) override;
     void processMessages() override;
     void setMainWindowEnabled(bool enabled) override;
     // The survey windows: the "Line settings" dialog over the plan.

@@ -161,7 +161,8 @@ void SetupWindow::buildDefaults() {
     QFont f(QStringLiteral("Tahoma"));
     StringGrid1->setFont(f);
     StringGrid1->onGetAlignment = [](int, int, Qt::Alignment& a) { a = Qt::AlignCenter; };
-    StringGrid1->onCanEditCell = [](int col, int row) { return row >= 1 && col >= 1 && col <= 3; };
+    // Columns 1-3 take typed numbers, 4 and 5 are the "Fixed" and "Invert" check boxes.
+    StringGrid1->onCanEditCell = [](int col, int row) { return row >= 1 && col >= 1 && col <= 5; };
     StringGrid1->onGetCellColor = [](int, int, const GridCellState&, GridCellLook& look) {
         look.font.setPointSize(std::max(1, int(DefaultFontSize)));
     };

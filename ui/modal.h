@@ -58,7 +58,7 @@ public:
     // Two buttons of the caller's captions: 0 the first, 1 the second, -1 closed otherwise.
     virtual int twoButtons(QWidget* parent, const QString& caption, const QString& text, const QString& first,
                            const QString& second);
-    // Cancel returns the default answer.
+    // Cancel returns the default answer; a box whose answer changes data asks with inputQuery.
     virtual QString input(QWidget* parent, const QString& caption, const QString& prompt, const QString& defaultAnswer);
     // Cancel gives false and leaves answer alone.
     virtual bool inputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString& answer);

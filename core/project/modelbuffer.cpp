@@ -34,11 +34,12 @@ void StoreModelsInBuffer(int slot) {
     StationData* current = currentLineStation();
     if (!current || !validSlot(slot))
         return;
-    std::string offered = current->models[size_t(slot)].name;
-    if (offered.empty())
-        offered = "model " + std::to_string(slot + 1);
-    const std::string name =
-        host().inputBox("Model " + std::to_string(slot + 1), "Name of the models stored in the buffer:", offered);
+    std::string name = current->models[size_t(slot)].name;
+    if (name.empty())
+        name = "model " + std::to_string(slot + 1);
+    // Cancel stores nothing: the slot keeps the models it holds.
+    if (!host().inputQuery("", "", name))
+        return;
     for (StationData& s : project.profile.lineStations) {
         modrec& m = s.models[size_t(slot)];
         static_cast<LayerModel&>(m) = static_cast<const LayerModel&>(s);

@@ -17,8 +17,8 @@ bool BufferSlotFilled(const StationData& station, int slot);
 std::string BufferSlotCaption(const StationData& station, int slot);
 
 // Asks for the slot's name (the host's input box, empty caption and prompt; an empty name is
-// offered as "model " + (slot + 1); cancel keeps the offered text) and stores the current model
-// of every station of the current line into the slot. Nothing without stations.
+// offered as "model " + (slot + 1)) and stores the current model of every station of the current
+// line into the slot. Nothing without stations, and nothing when the box is cancelled.
 void StoreModelsInBuffer(int slot);
 // Only when the current station's slot is filled: every station of the line whose slot is filled
 // gets that model back (its views refreshed with every flag); the others keep theirs.

@@ -38,6 +38,15 @@ std::string HeadlessHost::inputBox(const std::string& caption, const std::string
     return a;
 }
 
+bool HeadlessHost::inputQuery(const std::string& caption, const std::string& prompt, std::string& answer) {
+    if (cancelInputQuery) {
+        calls.push_back("input: " + caption + " | " + prompt);
+        return false;
+    }
+    answer = inputBox(caption, prompt, answer);
+    return true;
+}
+
 void HeadlessHost::processMessages() {
     ++processMessagesCount;
     if (onProcessMessages) onProcessMessages(processMessagesCount);

@@ -20,6 +20,7 @@ public:
     std::deque<bool> okCancelAnswers;
     bool defaultOkCancel = true;
     std::deque<std::string> inputAnswers;  // an answer replaces the default of the input box
+    bool cancelInputQuery = false;         // inputQuery answers Cancel
     std::string statusPanels[8];
     std::vector<std::string> messages;
     int processMessagesCount = 0;
@@ -49,6 +50,7 @@ public:
     bool askYesNo(const std::string& text) override;
     bool askOkCancel(const std::string& text) override;
     std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer) override;
+    bool inputQuery(const std::string& caption, const std::string& prompt, std::string& answer) override;
     void processMessages() override;
     void gotoStation(int index, bool forced) override;
     void updateStationViews(int station, StationViewUpdate flags) override;

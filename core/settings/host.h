@@ -46,6 +46,12 @@ public:
     virtual std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultAnswer) {
         return defaultAnswer;
     }
+    // Input box offering `answer`: OK gives true with the text in `answer`; Cancel gives false
+    // and leaves `answer` alone. A host without its own box answers through inputBox.
+    virtual bool inputQuery(const std::string& caption, const std::string& prompt, std::string& answer) {
+        answer = inputBox(caption, prompt, answer);
+        return true;
+    }
 
     // ---- message loop ----
     // Serves pending user input during long work (Esc may set stopRequested).

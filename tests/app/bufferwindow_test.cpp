@@ -76,7 +76,7 @@ TEST_F(BufferWindows, SlotItemStoresThenAsksToOrFromBuffer) {
     installLine(4, 2);
     d.inputAnswers = {QStringLiteral("first")};
     form.runCommand("Model31");  // empty slot 2: stored at once
-    ASSERT_EQ(d.kinds(), QStringList{"input"});
+    ASSERT_EQ(d.kinds(), QStringList{"inputQuery"});
     EXPECT_EQ(d.calls[0].extra, "model 3");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(project.profile.lineStations[size_t(i)].models[2].name, "first");
 

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTest>
 #include <QTimer>
 
 #include "ui/grid/stringgrid.h"
@@ -75,6 +76,41 @@ TEST_F(SetupTest, DefaultsGridTakesLimitsOnlyAsAPair) {
     EXPECT_EQ(MaxThicknessDefault, 500.0);
     EXPECT_EQ(parametersInitialValues[1], 1.0);
     EXPECT_TRUE(defaultFixed[2]);
+}
+
+// The "Fixed" and "Invert" columns of the Defaults page: every check box follows a click, the
+// second press of a double click and Space, and closing the window takes the ticks over.
+TEST_F(SetupTest, FixedAndInvertBoxesFollowClickDoubleClickAndSpace) {
+    enum class How { Click, DoubleClickPress, Space };
+    const SettingsBool3 fixedBefore{false, true, false}, invertBefore{true, false, true};
+    for (const int col : {4, 5}) {
+        for (const How how : {How::Click, How::DoubleClickPress, How::Space}) {
+            for (int row = 1; row <= 3; ++row) {
+                SCOPED_TRACE("col " + std::to_string(col) + " row " + std::to_string(row) + " how " +
+                             std::to_string(int(how)));
+                defaultFixed = fixedBefore;
+                invertFlags = invertBefore;
+                SettingsBool3& flags = col == 4 ? defaultFixed : invertFlags;
+                const bool was = flags[size_t(row - 1)];
+                SetupWindow* w = open();
+                w->PageControl1->setCurrentIndex(1);
+                StringGrid* g = w->StringGrid1;
+                const QPoint at = g->cellRect(col, row).center() - g->viewport()->geometry().topLeft();
+                switch (how) {
+                    case How::Click: QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at); break;
+                    case How::DoubleClickPress: QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at); break;
+                    case How::Space:
+                        g->setCurrentCell(col, row);
+                        QTest::keyClick(g, Qt::Key_Space);
+                        break;
+                }
+                EXPECT_EQ(g->checkBoxState(col, row), !was);
+                closeWindow();
+                EXPECT_EQ(flags[size_t(row - 1)], !was);
+                EXPECT_EQ(col == 4 ? invertFlags : defaultFixed, col == 4 ? invertBefore : fixedBefore);
+            }
+        }
+    }
 }
 
 TEST_F(SetupTest, DepthSmoothingOffKeepsZero) {

@@ -184,11 +184,11 @@ void TPseudoSection::chooseSubIndex(int& newSub) {
     if (count <= 1) return;
     const QString caption = msg(24) + QString::fromStdString(display_.subIndexName) + msg(25);
     const QString prompt = msg(26) + QString::number(count);
-    // The curve of the last choice, within the curves of this line: Cancel answers the default,
-    // so a default beyond the count (a line with fewer curves) would never let the box go.
+    // The curve of the last choice, within the curves of this line. Cancel keeps the curve shown.
     const QString def = QString::number(std::clamp(subIndexList0 + 1, 1, count));
     for (;;) {
-        const QString answer = modal().input(this, caption, prompt, def);
+        QString answer = def;
+        if (!modal().inputQuery(this, caption, prompt, answer)) return;
         const double v = TextToFloatChecked(answer.toStdString(), true, 0, 0);
         if (IsMissing(v) || !std::isfinite(v)) continue;
         const double n = std::nearbyint(v);

@@ -742,7 +742,11 @@ void Tfrmeditor::Shiftsegmentstouser1Click() {
     if (!modal().inputQuery(this, "Set segment index", QString(), answer)) return;
     bool ok = false;
     const int k = answer.trimmed().toInt(&ok);
-    if (!ok || k < 1) return;
+    if (!ok) {
+        modal().message(this, QStringLiteral("Error"), QStringLiteral("'%1' is not a valid integer value").arg(answer));
+        return;
+    }
+    if (k < 1) return;  // no such segment
     adata rows;
     BuildRows(rows);
     ShiftSegments(rows, k);

@@ -146,7 +146,8 @@ void Tcrdfrm::takeXYFromCells(int row) {
 
 void Tcrdfrm::SetIncrement(int col, int row) {
     StringGrid* g = AdvStringGrid1;
-    const QString answer = modal().input(this, QStringLiteral("Set increment"), QString(), QStringLiteral("0"));
+    QString answer = QStringLiteral("0");
+    if (!modal().inputQuery(this, QStringLiteral("Set increment"), QString(), answer)) return;
     const double step = cellNumber(answer);
     if (step == NoValueMarker) return;
     for (int r = row + 1; r < g->rowCount(); ++r) {
@@ -212,8 +213,8 @@ void Tcrdfrm::SpeedButton3Click() {
 
 void Tcrdfrm::SpeedButton2Click() {
     StringGrid* g = AdvStringGrid1;
-    const QString answer =
-        modal().input(this, QStringLiteral("Set long/lat of active point"), QString(), QStringLiteral("0.0 0.0"));
+    QString answer = QStringLiteral("0.0 0.0");
+    if (!modal().inputQuery(this, QStringLiteral("Set long/lat of active point"), QString(), answer)) return;
     const arofdoubleM v = ParseDoubleList(answer.toStdString());
     if (v.size() != 2) return;
     double northing = 0, easting = 0;

@@ -582,8 +582,14 @@ void TFormsurv::StationClick(int point, Qt::MouseButton button) {
     } else if (button == Qt::RightButton) {
         const double f = Chart1->leftAxis()->displayFactor;
         const QString def = numberText(st.x * f) + QLatin1Char(' ') + numberText(st.y * f) + QLatin1Char(' ') + numberText(st.z * f);
-        const QString answer = modal().input(this, QStringLiteral("Set XYZ coordinates for ") + QString::fromStdString(st.name),
-                                             QString(), def);
+        QString answer = def;
+        Chart1->cancelMouse = true;
+        // Cancel, or OK on the offered text, keeps the station where it is (the text shows its
+        // coordinates rounded).
+        if (!modal().inputQuery(this, QStringLiteral("Set XYZ coordinates for ") + QString::fromStdString(st.name),
+                                QString(), answer) ||
+            answer == def)
+            return;
         const arofdoubleM v = ParseDoubleList(answer.toStdString());
         if (v.size() >= 3) {
             st.x = v[0] / f;

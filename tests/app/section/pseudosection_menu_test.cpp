@@ -207,20 +207,26 @@ TEST_F(SectionMenu, SetActiveAsksUntilTheNumberFitsAndRefillsTheCurve) {
     EXPECT_EQ(dialogs.calls[0].extra, "1");
     EXPECT_EQ(view->subIndex, 2);
     EXPECT_EQ(refills, (std::vector<Refill>{{0, 2, 0}}));
-    // Cancel gives the default, the sub-index of the last choice: nothing changes.
+    // Cancel: nothing changes. The default offered is the sub-index of the last choice.
     dialogs.calls.clear();
     view->PopupMenuClick(view->setActiveItem);
     EXPECT_EQ(dialogs.calls[0].extra, "3");
     EXPECT_EQ(view->subIndex, 2);
     EXPECT_EQ(refills.size(), 1u);
-    // A line with fewer curves than the last choice: the default stays within them, so Cancel
-    // still leaves the box.
+    // A line with fewer curves than the last choice: the default offered stays within them, and
+    // Cancel leaves the box without a change of the curve shown or of the user's range.
     project.profile.secondSpacings = {1, 2};
+    view->userMax = 77;
     dialogs.calls.clear();
     view->PopupMenuClick(view->setActiveItem);
     ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls[0].extra, "2");
     EXPECT_EQ(dialogs.calls[0].text, "Enter value from 1 to 2");
+    EXPECT_EQ(view->subIndex, 2);
+    EXPECT_EQ(view->userMax, 77);
+    EXPECT_EQ(refills.size(), 1u);
+    dialogs.inputAnswers = {"2"};
+    view->PopupMenuClick(view->setActiveItem);
     EXPECT_EQ(view->subIndex, 1);
     // The real fill takes the stations' curve of the sub-index.
     FillPseudoSection(project, display, 0, 1, 0);

@@ -105,6 +105,62 @@ TEST(StationLocations, EqualStepsBelowTheClickedCell) {
     EXPECT_EQ(t.plan.stations[4].x, 130);
 }
 
+// The boxes of the table and of the plan whose answer moves stations: Cancel moves none, nor
+// does OK on the coordinates the plan offers (they are shown rounded).
+TEST(StationLocations, CancelledBoxesMoveNoStation) {
+    const ar3 stations = {Station("a", 500123.456, 6100456.789, 12.345), Station("b", 500223.456, 6100556.789, 13.5),
+                          Station("c", 500323.456, 6100656.789, 14.25)};
+    auto rightClick = [](StringGrid* g, int col, int row) {
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->viewport()->mapFrom(g, g->cellRect(col, row).center()));
+    };
+    struct Case {
+        const char* name;
+        bool okOnOffered;                     // else Cancel
+        std::function<void(Tcrdfrm&)> table;  // a command of the table; none: a right click on the plan
+    } cases[] = {
+        {"Set increment on X", false, [&](Tcrdfrm& f) { rightClick(f.AdvStringGrid1, 1, 1); }},
+        {"Set increment on Y", false, [&](Tcrdfrm& f) { rightClick(f.AdvStringGrid1, 2, 2); }},
+        {"UTM", false,
+         [](Tcrdfrm& f) {
+             f.AdvStringGrid1->setCurrentCell(1, 2);
+             QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);
+         }},
+        {"Set XYZ, Cancel", false, nullptr},
+        {"Set XYZ, OK on the offered text", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ar3 after;
+        if (c.table) {
+            TableFixture t;
+            t.plan.stations = stations;
+            t.script = c.table;
+            EditStationLocations(t.plan, true, 1.0);
+            EXPECT_EQ(t.scripted.dialogs.inputPrompts.size(), 1);
+            after = t.plan.stations;
+        } else {
+            test::PlanFixture t;
+            t.open(stations, {{{500000, 6100000}, {500400, 6100800}}});
+            if (c.okOnOffered) {
+                const double f = t.form->Chart1->leftAxis()->displayFactor;
+                QStringList offered;
+                for (double v : {stations[1].x, stations[1].y, stations[1].z})
+                    offered << QString::fromStdString(FloatToTextDigits(0, true, v * f));
+                t.scripted.dialogs.inputAnswers = {offered.join(' ')};
+            }
+            t.clickStation(1, Qt::RightButton);
+            EXPECT_EQ(t.scripted.dialogs.inputPrompts.size(), 1);
+            EXPECT_TRUE(t.scripted.dialogs.inputAnswers.empty());
+            after = t.plan.stations;
+        }
+        for (size_t i = 0; i < stations.size(); ++i) {
+            EXPECT_EQ(after[i].x, stations[i].x) << i;
+            EXPECT_EQ(after[i].y, stations[i].y) << i;
+            EXPECT_EQ(after[i].z, stations[i].z) << i;
+        }
+    }
+}
+
 TEST(StationLocations, ImportByName) {
     QTemporaryDir dir;
     const QString file = dir.filePath("coords.txt");

@@ -40,9 +40,9 @@ TEST_F(BufferTest, StoreFillsTheSlotOfEveryStationWithOneName) {
     lineStation(7).x = 70;
     StoreModelsInBuffer(2);
     ASSERT_EQ(h.offered, std::vector<std::string>{"model 3"});
-    // The box says what it asks for.
-    EXPECT_EQ(h.captions.back(), "Model 3");
-    EXPECT_FALSE(h.prompts.back().empty());
+    // The box has no caption and no prompt: it offers the name alone.
+    EXPECT_EQ(h.captions.back(), "");
+    EXPECT_EQ(h.prompts.back(), "");
     for (int i = 0; i < 10; ++i) {
         const modrec& m = lineStation(i).models[2];
         EXPECT_TRUE(BufferSlotFilled(lineStation(i), 2));
@@ -53,10 +53,25 @@ TEST_F(BufferTest, StoreFillsTheSlotOfEveryStationWithOneName) {
     }
     EXPECT_EQ(lineStation(7).models[2].x, 70);
     EXPECT_FALSE(BufferSlotFilled(lineStation(0), 1));
-    // The name is offered again next time; a cancelled box keeps the offered text.
+    // The name is offered again next time; OK on the offered text keeps it.
     StoreModelsInBuffer(2);
     EXPECT_EQ(h.offered.back(), "good fit");
     EXPECT_EQ(lineStation(0).models[2].name, "good fit");
+}
+
+TEST_F(BufferTest, CancelledNameStoresNothing) {
+    // Slot 1 holds the models of an earlier store; the line's models change since.
+    h.inputAnswers = {"earlier"};
+    StoreModelsInBuffer(1);
+    for (int i = 0; i < 10; ++i) lineStation(i).params[0] = {7, 7, 7};
+    h.cancelInputQuery = true;
+    StoreModelsInBuffer(1);  // a filled slot
+    StoreModelsInBuffer(0);  // an empty one
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(lineStation(i).models[1].name, "earlier") << i;
+        EXPECT_EQ(lineStation(i).models[1].params[0][0], 10.0 + i) << i;
+        EXPECT_FALSE(BufferSlotFilled(lineStation(i), 0)) << i;
+    }
 }
 
 TEST_F(BufferTest, EmptyNameShowsAsModelKAndIsOfferedInLowerCase) {

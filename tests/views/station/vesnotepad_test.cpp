@@ -295,10 +295,35 @@ TEST_F(LevellingTest, ToTheFirstAndToAChosenSegment) {
 }
 
 TEST_F(LevellingTest, ToTheUsersSegmentAndNothingOnABadAnswer) {
-    dialogs.inputAnswers = {QString(), "1.5", "0", "7"};  // cancel, not whole, outside, outside
-    for (int i = 0; i < 4; ++i) f->Shiftsegmentstouser1Click();
-    expectRho({100, 120, 150, 200, 220, 260, 300, 350});
-    EXPECT_EQ(dialogs.calls.front().caption, "Set segment index");
+    // A text that is no whole number is reported; Cancel and a segment that does not exist do
+    // nothing.
+    struct Case {
+        QString answer;  // null: Cancel
+        QString error;   // the message shown, if any
+    } cases[] = {{QString(), ""},
+                 {"1.5", "'1.5' is not a valid integer value"},
+                 {"two", "'two' is not a valid integer value"},
+                 {"", "'' is not a valid integer value"},
+                 {"0", ""},
+                 {"7", ""}};
+    for (const Case& c : cases) {
+        dialogs.calls.clear();
+        dialogs.inputAnswers = {c.answer};
+        f->Shiftsegmentstouser1Click();
+        ASSERT_FALSE(dialogs.calls.empty());
+        EXPECT_EQ(dialogs.calls.front().caption, "Set segment index");
+        EXPECT_EQ(dialogs.calls.front().extra, "1");
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(dialogs.calls.size(), 1u) << c.answer.toStdString();
+        } else {
+            ASSERT_EQ(dialogs.calls.size(), 2u) << c.answer.toStdString();
+            EXPECT_EQ(dialogs.calls[1].kind, "message");
+            EXPECT_EQ(dialogs.calls[1].caption, "Error");
+            EXPECT_EQ(dialogs.calls[1].text, c.error);
+            EXPECT_EQ(dialogs.calls[1].parent, f.get());
+        }
+        expectRho({100, 120, 150, 200, 220, 260, 300, 350});
+    }
     dialogs.inputAnswers = {"2"};
     f->Shiftsegmentstouser1Click();
     expectRho({100 * 200.0 / 150, 120 * 200.0 / 150, 200, 200, 220, 260, 260, 350 * 260.0 / 300});

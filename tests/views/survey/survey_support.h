@@ -22,7 +22,8 @@ class PlanDialogs : public ModalDialogs {
 public:
     QStringList messages;
     QStringList inputPrompts;
-    std::deque<QString> inputAnswers;  // empty answer queue: the default is returned
+    // Empty queue or a null answer: Cancel (input then returns the default, as the real box does).
+    std::deque<QString> inputAnswers;
     std::deque<QString> fileNames;     // empty queue: cancelled
     std::deque<bool> yesNoAnswers;
     void message(QWidget*, const QString&, const QString& text) override { messages << text; }
@@ -38,7 +39,17 @@ public:
         if (inputAnswers.empty()) return def;
         QString a = inputAnswers.front();
         inputAnswers.pop_front();
-        return a;
+        return a.isNull() ? def : a;
+    }
+    // The same queue; an empty queue or a null answer is Cancel.
+    bool inputQuery(QWidget*, const QString&, const QString& prompt, QString& answer) override {
+        inputPrompts << prompt + QStringLiteral(" [") + answer + QStringLiteral("]");
+        if (inputAnswers.empty()) return false;
+        const QString a = inputAnswers.front();
+        inputAnswers.pop_front();
+        if (a.isNull()) return false;
+        answer = a;
+        return true;
     }
     // Runs the script on a window of ours instead of exec(); without one: Rejected.
     std::function<int(QDialog*)> onExec;
