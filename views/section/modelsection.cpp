@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "ui/viewkit/boundarydrawing.h"
 #include "ui/viewkit/viewlinks.h"
@@ -562,7 +563,7 @@ void TModelSection::LoadSettings() {
         palette.UpdateColorTable();
         textureReady = false;
         // A single level would leave the level rounding without a neighbour.
-        levelCount = std::clamp(ini.readInteger(sec, "Numlevels", levelCount), 2, 1000);
+        levelCount = std::clamp(ini.readInteger(sec, "Numlevels", levelCount, 1, std::numeric_limits<int32_t>::max()), 2, 1000);
         drawLabels = ini.readBool(sec, "DrawLabels", drawLabels);
         // The widest margin (pixels) around the plot; a stored one beyond it is damaged.
         constexpr int LargestMargin = 1000;

@@ -651,7 +651,7 @@ void TPseudoSection::LoadSettings(const std::string& sectionName) {
     data.ipPalette.FromText(ini.readString(sec, "ipal", data.ipPalette.ToText()));
     data.ipPalette.UpdateColorTable();
     // Fewer than two levels leave the level rounding without a neighbour.
-    data.levelCount = std::clamp(ini.readInteger(sec, "Numlevels", data.levelCount), 2, 1000);
+    data.levelCount = std::clamp(ini.readInteger(sec, "Numlevels", data.levelCount, 1, std::numeric_limits<int32_t>::max()), 2, 1000);
     drawPoints = ini.readBool(sec, "drawgrid", drawPoints);
     // The widest margin (pixels) around the plot; a stored one beyond it is damaged.
     constexpr int LargestMargin = 1000;

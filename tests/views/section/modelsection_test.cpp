@@ -669,6 +669,11 @@ TEST_F(ModelSectionTest, SettingsReadBackAndLevelCountClamped) {
     view.parameter = 1;
     view.LoadSettings();
     EXPECT_EQ(view.levelCount, 1000);
+    // A count no section can have is a damaged key: the count stays.
+    IniFile(SettingsFilePath()).writeInteger("PS01", "Numlevels", -99999999);
+    view.levelCount = 7;
+    view.LoadSettings();
+    EXPECT_EQ(view.levelCount, 7);
     noLoadChartLooks = true;
     view.parameter = 0;
     view.levelCount = 7;
