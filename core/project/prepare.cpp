@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/numerics/arrayops.h"
 #include "core/project/engine.h"
@@ -253,12 +254,14 @@ void PrepareProject(ProfileData& p) {
     // were loaded (or were saved converted in the project file). A spacing whose layout has no
     // usable factor (M on N, A or B) has no apparent resistivity: its value becomes "no value".
     if (HoldsResistanceData(p)) {
+        std::vector<bool> usable(geomFactors.size());
+        for (size_t i = 0; i < usable.size(); ++i) usable[i] = UsableGeometricFactor(i);
         for (StationData& s : w) {
             if (!s.awaitingPreparation || s.observed[0].empty()) continue;
             arofdoubleM& c = s.observed[0][0];
-            for (size_t i = 0; i < c.size() && i < geomFactors.size(); ++i) {
+            for (size_t i = 0; i < c.size() && i < usable.size(); ++i) {
                 if (IsMissing(c[i])) continue;
-                c[i] = UsableGeometricFactor(i) ? c[i] * geomFactors[i] : NoValueMarker;
+                c[i] = usable[i] ? c[i] * geomFactors[i] : NoValueMarker;
             }
         }
     }
