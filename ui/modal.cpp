@@ -418,6 +418,7 @@ protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         fitText();
+        centreOverMaximisedParent();
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
         // A label that has laid its text out anew (a font change) draws it wrapped anywhere again.
@@ -463,6 +464,19 @@ private:
         const QPoint at(std::clamp(x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())),
                         std::clamp(y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
         if (at != pos()) move(at);
+    }
+    // A box over a maximised window stands in the middle of the screen's free area. The box is
+    // placed over its parent's present geometry; a window the window manager has not yet
+    // maximised (a message while the program starts) still has its first, small geometry, and a
+    // wide box went to the screen's left edge.
+    void centreOverMaximisedParent() {
+        const QWidget* parent = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!parent || !(parent->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+        QScreen* s = parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+        if (!s) return;
+        const QRect area = parent->isFullScreen() ? s->geometry() : s->availableGeometry();
+        const QSize outer = size() + frameExtent();
+        move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
     }
     QRect availableArea() const {
         QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
