@@ -360,12 +360,19 @@ void TMainForm::setSaveCommandsEnabled(bool enabled) {
 }
 
 void TMainForm::setBusy(bool busy) {
-    if (busy_ == busy) return;
-    busy_ = busy;
-    updateCommandStates();
+    if (busy_ != busy) {
+        busy_ = busy;
+        updateCommandStates();
+    }
+    // Also when the work ended before it ever served the event loop (a file that fails at once):
+    // the close asked for meanwhile is still due.
     if (!busy_ && closeAfterBusy_) {
         closeAfterBusy_ = false;
-        QTimer::singleShot(0, this, &QWidget::close);
+        // A close asked for by a signal ends the program as it would have without the work.
+        QTimer::singleShot(0, this, [this] {
+            if (unattendedClose_) closeUnattended();
+            else close();
+        });
     }
 }
 

@@ -143,24 +143,48 @@ void TMainForm::English1Click() {
 
 void TMainForm::Exit1Click() { close(); }
 
-void TMainForm::closeUnattended() {
-    unattendedClose_ = true;
-    // A file that opens or an inversion that runs is stopped first; the window closes when it
-    // has ended.
-    if (ProjectBusy()) {
-        close();
-        return;
-    }
-    // A window with a modal loop of its own (a dialog, the 3D viewer over a project of the
-    // command line) would keep the program running without its main window: each is closed,
-    // the topmost first, and goes even when it would refuse.
+namespace {
+
+// Every window with a modal loop of its own (a dialog, a message, the 3D viewer over a project of
+// the command line) is closed, the topmost first, and goes even when it would refuse.
+void closeModalWindows(const QWidget* mainWindow) {
     for (int guard = 0; guard < 64; ++guard) {
         QWidget* top = QApplication::activeModalWidget();
-        if (top == nullptr || top == this) break;
+        if (top == nullptr || top == mainWindow) break;
         if (auto* dialog = qobject_cast<QDialog*>(top)) dialog->reject();
         else top->close();
         if (top->isVisible()) top->hide();
     }
+}
+
+}  // namespace
+
+void TMainForm::closeUnattended() {
+    unattendedClose_ = true;
+    // A file that opens or an inversion that runs is stopped first; the window closes when it
+    // has ended. A message or a question of that work (a file that does not read) has nobody to
+    // answer it and would hold the work, and the program, for ever: it goes, and so does every
+    // one that comes up until the work has ended.
+    if (ProjectBusy()) {
+        close();
+        closeModalWindows(this);
+        auto* watch = new QTimer(this);
+        watch->setInterval(50);
+        connect(watch, &QTimer::timeout, this, [this, watch] {
+            if (ProjectBusy()) {
+                closeModalWindows(this);
+                return;
+            }
+            watch->deleteLater();
+            // Whichever way the work ended, the close it held back comes now.
+            setBusy(false);
+        });
+        watch->start();
+        return;
+    }
+    // A window with a modal loop of its own would keep the program running without its main
+    // window.
+    closeModalWindows(this);
     close();
     if (isVisible()) return;
     // Every event loop ends, the nested ones included, and the program with them (the closing

@@ -110,6 +110,30 @@ TEST(Program, ASigtermEndsTheProgramWhileTheViewerOfTheCommandLineIsOpen) {
     EXPECT_EQ(ini.readString("common", "alang", ""), "0");
 }
 
+// A file on the command line that does not read shows its error while it opens; SIGTERM with the
+// message up (nobody there to answer it) still ends the program, its settings written.
+TEST(Program, ASigtermEndsTheProgramWhileTheErrorOfItsFileIsShown) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(test::dataPath("open/malformed.qlf")), dir.filePath("bad.qlf")));
+    QProcess program;
+    ASSERT_NO_FATAL_FAILURE(startProgramCopy(dir, "bad.qlf", program));
+    // The main window comes to the front, then the message over it.
+    QString out;
+    for (int i = 0; i < 1200 && out.count("front: QuorIP1D\n") < 2 && program.state() == QProcess::Running; ++i) {
+        program.waitForReadyRead(50);
+        out += QString::fromUtf8(program.readAllStandardOutput());
+    }
+    ASSERT_GE(out.count("front: QuorIP1D\n"), 2) << out.toStdString() << program.readAllStandardError().toStdString();
+    endProgram(program);
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished(10000);
+    }
+    IniFile ini(dir.filePath("QuorIP1D.in").toStdString());
+    EXPECT_EQ(ini.readString("common", "alang", ""), "0");
+}
+
 // A folder named like the settings file: the program starts on its defaults, opens its file,
 // ends normally and leaves the folder as it was.
 TEST(Program, StartsAndEndsWithAFolderInPlaceOfItsSettingsFile) {
