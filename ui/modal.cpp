@@ -418,7 +418,7 @@ protected:
     void showEvent(QShowEvent* e) override {
         QMessageBox::showEvent(e);
         fitText();
-        centreOverMaximisedParent();
+        centreWhereItsParentIsNotSeen();
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
         // A label that has laid its text out anew (a font change) draws it wrapped anywhere again.
@@ -465,13 +465,16 @@ private:
                         std::clamp(y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
         if (at != pos()) move(at);
     }
-    // A box over a maximised window stands in the middle of the screen's free area. The box is
-    // placed over its parent's present geometry; a window the window manager has not yet
-    // maximised (a message while the program starts) still has its first, small geometry, and a
-    // wide box went to the screen's left edge.
-    void centreOverMaximisedParent() {
+    // A box over a maximised window, or over one not yet shown, stands in the middle of the
+    // screen's free area. The box is placed over its parent's present geometry: a window the
+    // window manager has not yet maximised (a message while the program starts) still has its
+    // first, small geometry, and a hidden window (an editor asking before it opens) has no
+    // place a user sees; a wide box went to the screen's left edge.
+    void centreWhereItsParentIsNotSeen() {
         const QWidget* parent = parentWidget() ? parentWidget()->window() : nullptr;
-        if (!parent || !(parent->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+        if (!parent) return;
+        const bool maximised = parent->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (!maximised && parent->isVisible()) return;
         QScreen* s = parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
         if (!s) return;
         const QRect area = parent->isFullScreen() ? s->geometry() : s->availableGeometry();

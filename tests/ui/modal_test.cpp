@@ -314,38 +314,43 @@ TEST(MessageBox, ATextTooLongForTheScreenFitsWithItsButtons) {
         }
 }
 
-// A message that comes while the program starts stands in the middle of the screen: its window is
-// maximised, but the window manager has not yet given it the screen's size, and the box used to be
-// placed over the window's first, small geometry (a wide box went to the screen's left edge).
-TEST(MessageBox, AMessageOverAWindowNotYetMaximisedStandsInTheMiddleOfTheScreen) {
-    QWidget main;
-    main.setWindowTitle(QStringLiteral("QuorIP1D"));
-    // Maximised, with the first geometry it has before the window manager answers.
-    main.setGeometry(0, 0, 320, 240);
-    main.setWindowState(Qt::WindowMaximized);
-    ASSERT_TRUE(main.isMaximized());
+// A message that comes while the program starts stands in the middle of the screen: asked by
+// the main window, maximised but not yet given the screen's size by the window manager, or by a
+// window not yet shown (an editor opening a file of the command line). It used to be placed over
+// the window's first, small geometry, and a wide box went to the screen's left edge.
+TEST(MessageBox, AMessageOverAWindowNotYetShownWholeStandsInTheMiddleOfTheScreen) {
     QString name;
     while (name.size() < 3000) name += QLatin1Char('a');
     const QString texts[] = {QStringLiteral("File not found ") + name + QStringLiteral(".q2d"),
                              QStringLiteral("Error in data file")};
-    for (const QString& text : texts) {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            seen = true;
-            const QRect screen = box->screen()->availableGeometry();
-            const QRect frame = box->frameGeometry();
-            EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2) << frame.x() << " " << frame.width();
-            // Vertically within the room kept for a title bar the screen here does not draw.
-            const int titleBar = 2 * box->fontMetrics().height() + 8;
-            EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), titleBar / 2 + 2) << frame.y() << " " << frame.height();
-            EXPECT_TRUE(screen.contains(frame));
-            box->reject();
-        });
-        ModalDialogs real;
-        real.message(&main, QStringLiteral("QuorIP1D"), text);
-        EXPECT_TRUE(seen);
+    for (const bool maximised : {true, false}) {
+        // Hidden, with the first geometry it has before the window manager answers.
+        QWidget asking;
+        asking.setWindowTitle(QStringLiteral("QuorIP1D"));
+        asking.setGeometry(0, 0, 320, 240);
+        if (maximised) asking.setWindowState(Qt::WindowMaximized);
+        ASSERT_EQ(asking.isMaximized(), maximised);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(std::string(maximised ? "maximised: " : "hidden: ") + text.left(20).toStdString());
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                seen = true;
+                const QRect screen = box->screen()->availableGeometry();
+                const QRect frame = box->frameGeometry();
+                EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2) << frame.x() << " " << frame.width();
+                // Vertically within the room kept for a title bar the screen here does not draw.
+                const int titleBar = 2 * box->fontMetrics().height() + 8;
+                EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), titleBar / 2 + 2)
+                    << frame.y() << " " << frame.height();
+                EXPECT_TRUE(screen.contains(frame));
+                box->reject();
+            });
+            ModalDialogs real;
+            real.message(&asking, QStringLiteral("QuorIP1D"), text);
+            EXPECT_TRUE(seen);
+        }
     }
 }
 
