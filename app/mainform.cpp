@@ -521,7 +521,14 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A signal that comes while the question below is up cannot close the window again (this
+    // close is under way): the question goes, and this close goes on as the signal's.
+    const bool signalledBefore = unattendedClose_;
     if (!closingDone_) {
+        if (!unattendedClose_ && !confirmDiscardChanges() && !unattendedClose_) {
+            event->ignore();
+            return;
+        }
         if (unattendedClose_) {
             // Nobody answers a question: changed work goes to the autosave file.
             if (projectChanged()) {
@@ -533,9 +540,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
                     std::fprintf(stderr, "%s: the changed project could not be written to %s: %s\n", programName.c_str(),
                                  qUtf8Printable(name), error.c_str());
             }
-        } else if (!confirmDiscardChanges()) {
-            event->ignore();
-            return;
         }
     }
     // A close that came while the question was open (a signal) has run the closing steps.
@@ -548,6 +552,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     for (QWidget* w : toolWindows_)
         if (w) w->hide();
     event->accept();
+    // The program ends as it does on every signal, whatever other windows are left.
+    if (unattendedClose_ && !signalledBefore)
+        QMetaObject::invokeMethod(this, [this] { endAtOnce(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::FormCloseQuery() {

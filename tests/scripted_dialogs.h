@@ -44,6 +44,9 @@ public:
     std::function<int(QDialog*)> onExec;
     // Called with every popup shown, before it is answered (tests inspect the menu).
     std::function<void(QMenu*)> onPopup;
+    // Called with every message, question and file dialog while it is up, before it is answered
+    // (what happens meanwhile, such as a termination signal).
+    std::function<void(const Call&)> whileAsked;
 
     std::vector<Call> calls;
 
@@ -55,17 +58,21 @@ public:
 
     void message(QWidget* parent, const QString& caption, const QString& text) override {
         calls.push_back({"message", caption, text, {}, parent});
+        asked();
     }
     bool yesNo(QWidget* parent, const QString& caption, const QString& text) override {
         calls.push_back({"yesNo", caption, text, {}, parent});
+        asked();
         return take(yesNoAnswers, false);
     }
     bool okCancel(QWidget* parent, const QString& caption, const QString& text) override {
         calls.push_back({"okCancel", caption, text, {}, parent});
+        asked();
         return take(yesNoAnswers, false);
     }
     YesNoCancel yesNoCancel(QWidget* parent, const QString& caption, const QString& text) override {
         calls.push_back({"yesNoCancel", caption, text, {}, parent});
+        asked();
         return take(yesNoCancelAnswers, YesNoCancel::Cancel);
     }
     int twoButtons(QWidget* parent, const QString& caption, const QString& text, const QString& first,
@@ -88,19 +95,23 @@ public:
     }
     QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override {
         calls.push_back({"open", caption, filter, dir, parent});
+        asked();
         return take(fileAnswers, FileChoice{}).fileName;
     }
     QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter) override {
         calls.push_back({"save", caption, filter, dir, parent});
+        asked();
         return take(fileAnswers, FileChoice{}).fileName;
     }
     FileChoice openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter, int) override {
         calls.push_back({"open", caption, filter, dir, parent});
+        asked();
         return take(fileAnswers, FileChoice{});
     }
     FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter, int,
                         const QString& initialName) override {
         calls.push_back({"save", caption, filter, initialName.isEmpty() ? dir : initialName, parent});
+        asked();
         return take(fileAnswers, FileChoice{});
     }
     QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override {
@@ -161,6 +172,9 @@ public:
     }
 
 private:
+    void asked() {
+        if (whileAsked) whileAsked(Call(calls.back()));
+    }
     template <class T>
     static T take(std::deque<T>& q, T fallback) {
         if (q.empty())

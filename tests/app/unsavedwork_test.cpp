@@ -263,6 +263,53 @@ TEST_F(UnsavedWork, ATerminationSignalWritesChangedWorkToTheAutosaveFile) {
     }
 }
 
+// A termination signal while a close asks "Save changes?" (or while the "Save data" dialog of
+// its Yes is up) leaves nobody to answer: the question goes, the changed work goes to the
+// autosave file and the window closes all the same.
+TEST_F(UnsavedWork, ATerminationSignalDuringTheQuestionOfACloseEndsWithTheAutosaveFile) {
+    struct Case {
+        const char* name;
+        Route route;
+        bool yes;  // "Save changes?" is answered Yes and the signal comes in "Save data"
+    };
+    const Case cases[] = {
+        {"Exit, the question", Route::Exit, false},
+        {"close box, the question", Route::CloseBox, false},
+        {"close box, Save data", Route::CloseBox, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path("lineTemp.qlp"));
+        TMainForm& f = openedForm();
+        editModel();
+        const double edited = firstValue();
+        const size_t index = static_cast<size_t>(project.profile.lineStations[0].lineIndex);
+        const QString askedIn = c.yes ? "save" : "yesNoCancel";
+        if (c.yes) dialogs.yesNoCancelAnswers = {YesNoCancel::Yes};
+        int signalled = 0;
+        // What the signal does, answered as a dismissed box answers (cancel).
+        dialogs.whileAsked = [&](const test::ScriptedDialogs::Call& call) {
+            if (call.kind != askedIn) return;
+            ++signalled;
+            f.closeUnattended();
+        };
+        runRoute(f, c.route, "");
+        dialogs.whileAsked = nullptr;
+        ASSERT_EQ(signalled, 1);
+        EXPECT_FALSE(f.isVisible());
+        po saved;
+        std::string error;
+        ASSERT_EQ(ReadProjectStream(path("lineTemp.qlp"), saved, error), StreamReadResult::Ok) << error;
+        ASSERT_LT(index, saved.profile.stations.size());
+        EXPECT_EQ(saved.profile.stations[index].params[0][0], edited);
+        EXPECT_TRUE(fs::exists(settingsPath()));
+        EXPECT_EQ(questions(), 1);
+        // The program ends as on every signal.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return quits > 0; }, 5000));
+        quits = 0;
+    }
+}
+
 // Data added to the loaded project make a project that is saved nowhere: Exit asks first, and a
 // termination signal writes it to the autosave file.
 TEST_F(UnsavedWork, AddedDataMakeAChangedProject) {
