@@ -297,7 +297,10 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     std::string candidate = c.next();
     if (contains(LowerAscii(candidate), "lines")) {
         const arofdoubleM count = ParseDoubleList(candidate);
-        const double L = count.empty() ? 0.0 : std::nearbyint(count[0]);
+        // A count that does not read (a damaged byte) is a damaged file: taken as no lines, the
+        // rows of the line blocks would be read as the header, spacing and MN rows.
+        if (count.empty()) return false;
+        const double L = std::nearbyint(count[0]);
         if (!(L >= 0.0)) return false;
         for (double g = 0; g < L; ++g) {
             if (c.eof()) return false;

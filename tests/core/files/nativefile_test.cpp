@@ -260,6 +260,9 @@ TEST_F(NativeFile, TextEdgeCases) {
 
 // Malformed files fail and leave the loaded project, its topography and water as they were.
 TEST_F(NativeFile, MalformedFilesLeaveTheProjectUnchanged) {
+    // One line of three stations, then the header, the spacings and the stations.
+    const char* linesBlockThenData = "0 0 20 0\n0 1 2\n0 10 20\n0 0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"
+                                     "{\nT\n10\nro_a 1 2 3\n}\n{\nU\n20\nro_a 1 2 3\n}\n";
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty file", ""},
         {"header of one number", "0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
@@ -280,6 +283,10 @@ TEST_F(NativeFile, MalformedFilesLeaveTheProjectUnchanged) {
         {"end before the name", "0 0\n1 2 3\n{"},
         {"no station with data", "0 0\n1 2 3\n{\nS\n0\nro_a 1 2\n}\n"},
         {"line count negative", "lines -1\n0 0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        // A damaged count: read as no lines, the line block's rows would pass for the header,
+        // spacing and MN rows of a project of nonsense.
+        {"count of lines damaged", std::string("lines 1\x01\n") + linesBlockThenData},
+        {"count of lines missing", std::string("lines\n") + linesBlockThenData},
         {"lines block cut short", "lines 3\n0 0 1 1\n0\n0\n"},
         {"line index out of range", "lines 1\n0 0 1 1\n0 1\n0 5\n0 0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
         {"line index negative", "lines 1\n0 0 1 1\n-1\n0\n0 0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
