@@ -3,7 +3,6 @@
 #include <dxflib/dl_dxf.h>
 #include <dxflib/dl_writer_ascii.h>
 
-#include <locale.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <sstream>
 
 #include "core/files/textfile.h"
+#include "core/numerics/clocalescope.h"
 
 namespace quor {
 
@@ -78,26 +78,6 @@ void AppendCodePoint(std::string& out, uint32_t cp) {
     std::snprintf(buf, sizeof buf, "\\U+%04X", static_cast<unsigned>(cp));
     out += buf;
 }
-
-// dxflib prints numbers with the C library: the C locale while it writes, whatever the process'.
-class CLocaleScope {
-public:
-    CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
-        if (c_ != static_cast<locale_t>(0)) previous_ = uselocale(c_);
-    }
-    ~CLocaleScope() {
-        if (c_ != static_cast<locale_t>(0)) {
-            uselocale(previous_);
-            freelocale(c_);
-        }
-    }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    locale_t c_;
-    locale_t previous_ = static_cast<locale_t>(0);
-};
 
 DL_Attributes Attributes(const DxfEntity& e) {
     return DL_Attributes(e.layer, NearestAciColor(e.color), DxfTrueColor(e.color), -1, "BYLAYER");
@@ -271,6 +251,7 @@ bool WriteDxfDrawing(const std::string& path, const DxfDrawing& drawing, std::st
     } unlinkTmp{tmp};
 
     {
+        // dxflib prints numbers with the C library: the C locale while it writes.
         CLocaleScope cLocale;
         DL_Dxf dxf;
         std::unique_ptr<DL_WriterA> dw(dxf.out(tmp.c_str(), DL_Codes::AC1015));

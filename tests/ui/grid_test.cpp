@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "ui/grid/gridfiles.h"
 #include "grid_fit.h"
 #include "xlsx_reader.h"
@@ -360,6 +363,32 @@ TEST(GridXlsxFile, EveryCellAStringFromA1) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.xlsx"});
     EXPECT_FALSE(SaveGridXlsx(t, "/nonexistent/folder/x.xlsx", 1, 1, error));
     EXPECT_EQ(error, "Cannot create file /nonexistent/folder/x.xlsx");
+}
+
+TEST(GridXlsxFile, NumbersKeepTheirPointUnderADecimalCommaLocale) {
+    GridTable t(3, 3);
+    t.setCell(1, 1, "21.6");
+    t.setCell(2, 1, "-0.7327");
+    t.setCell(1, 2, "Скв-1");
+    t.setCell(2, 2, "150");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Профиль 1.xlsx");
+    QString error;
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE locale";
+    const bool written = SaveGridXlsx(t, path, 1, 1, error, QStringLiteral("Sheet1"), XlsxCells::NumbersAsNumbers);
+    const std::string during = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, saved.c_str());
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(during, "de_DE.UTF-8");  // the process' locale is left as it was
+    const QJsonObject book = test::ReadXlsxCells(path, &error);
+    ASSERT_FALSE(book.isEmpty()) << error.toStdString();
+    const QJsonObject cells = book["cells"].toObject();
+    EXPECT_EQ(cells["A1"], QJsonArray({"n", 21.6}));
+    EXPECT_EQ(cells["B1"], QJsonArray({"n", -0.7327}));
+    EXPECT_EQ(cells["A2"], QJsonArray({"s", "Скв-1"}));
+    EXPECT_EQ(cells["B2"], QJsonArray({"n", 150}));
+    EXPECT_EQ(book["formats"].toObject()["B1"], "0.0000");
 }
 
 TEST(GridTable, GrowsForCellsBeyondItsSize) {

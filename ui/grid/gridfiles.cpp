@@ -14,6 +14,7 @@
 #include <xlsxwriter.h>
 
 #include "core/files/textfile.h"
+#include "core/numerics/clocalescope.h"
 
 namespace quor {
 
@@ -170,6 +171,10 @@ bool SaveGridXlsx(const GridTable& table, const QString& path, int fromCol, int 
     if (fd < 0) return false;
     ::close(fd);
     bool ok = false;
+    // libxlsxwriter prints numbers (cell values, margins, widths) with the C library: the C
+    // locale while the workbook is built and written, so a decimal comma locale cannot put
+    // "21,6" into the sheet, which spreadsheets do not read as a number.
+    const CLocaleScope cLocale;
     lxw_workbook* wb = workbook_new(tmpl.c_str());
     if (wb) {
         const QByteArray sheet = sheetName.left(31).toUtf8();
