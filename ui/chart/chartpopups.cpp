@@ -1,6 +1,7 @@
 #include "ui/chart/chartpopups.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSaveFile>
@@ -9,6 +10,7 @@
 #include "ui/chart/chartdialogs.h"
 #include "ui/modal.h"
 #include "core/numerics/numtext.h"
+#include "core/project/dataconfig.h"
 
 namespace quor {
 
@@ -131,8 +133,12 @@ void Chart::SeriesMenuClick(int item) {
             case 2: {
                 const FileChoice choice = modal().saveFile(this, QStringLiteral("Save"), QString(),
                                                            QStringLiteral("Text files|*.txt"));
-                // A file that cannot be written is left alone, without a message.
-                if (choice.accepted()) SaveSeriesText(*s, SeriesTextFileName(choice.fileName));
+                if (!choice.accepted()) break;
+                // A file that cannot be written is left as it was, and the user is told so.
+                const QString name = SeriesTextFileName(choice.fileName);
+                if (!SaveSeriesText(*s, name))
+                    modal().message(this, QString::fromStdString(programName),
+                                    caption("Cannot write ", "Не удалось записать ") + QDir::toNativeSeparators(name));
                 break;
             }
             default: break;

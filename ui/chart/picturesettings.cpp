@@ -194,14 +194,17 @@ double Tprntset::horizontalScale() const { return TextToFloatChecked(Edit2->text
 double Tprntset::resolution() const { return TextToFloatChecked(Edit3->text().toStdString(), true, 0, 0); }
 int Tprntset::fontIncrement() const { return SpinEdit1->value(); }
 
-bool Tprntset::fail(const QString& text, bool report) {
+bool Tprntset::fail(const QString& text, bool report, QWidget* asker) {
     lastError_ = text;
-    if (report) modal().message(QApplication::activeWindow(), QString::fromStdString(programName), text);
+    if (report)
+        modal().message(asker ? asker->window() : QApplication::activeWindow(), QString::fromStdString(programName), text);
     return false;
 }
 
 bool Tprntset::SaveScaledPicture(const std::string& fileName, Chart& chart) {
     lastError_.clear();
+    // Every refusal and failure of this save is told to the window of the chart.
+    const auto fail = [this, &chart](const QString& text) { return Tprntset::fail(text, true, &chart); };
     const QString name = withBmpExtension(fileName);
     QByteArray bytes;
 
