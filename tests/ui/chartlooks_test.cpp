@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_size_limit.h"
+
 #include "ui/chart/axiseditor.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/chartdialogs.h"
@@ -410,6 +412,26 @@ TEST_F(ChartLooksTest, SaveWritesDisplayedValuesLikeTheGoldenFile) {
     EXPECT_EQ(SeriesTextFileName("/a/b.x/c.TXT"), "/a/b.x/c.txt");
     // A folder that does not exist: nothing written.
     EXPECT_FALSE(SaveSeriesText(*s, dir.filePath("missing/x.txt")));
+}
+
+TEST_F(ChartLooksTest, SaveOnAFullDiskKeepsTheEarlierFile) {
+    Chart c;
+    ChartSeries* s = c.addSeries(ChartSeriesType::Line);
+    for (int i = 0; i < 20; ++i) s->addXY(i, i * i);
+    const QString name = dir.filePath("curve.txt");
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    {
+        test::ScopedFileSizeLimit full(16);
+        EXPECT_FALSE(SaveSeriesText(*s, name));
+    }
+    QFile back(name);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"curve.txt"});
 }
 
 TEST_F(ChartLooksTest, SaveThatCannotWriteSaysSoToTheChartsWindow) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "file_size_limit.h"
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
@@ -304,6 +306,21 @@ TEST_F(PictureSettingsTest, UnusableValuesAreRefusedBeforeAnythingChanges) {
         for (ChartFont* f : chart.fontList()) after.push_back(*f);
         EXPECT_EQ(after, before);
     }
+}
+
+TEST_F(PictureSettingsTest, APictureOnAFullDiskIsReportedAndKeepsTheEarlierFile) {
+    TestChart chart;
+    chart.resize(20, 10);  // a picture that fits a write buffer: written out only at the end
+    const QString name = path("full.bmp");
+    ASSERT_TRUE(writeAll(name, "earlier"));
+    {
+        test::ScopedFileSizeLimit full(16);
+        EXPECT_FALSE(form.SaveScaledPicture(name.toStdString(), chart));
+    }
+    EXPECT_EQ(dialogs.kinds(), QStringList{"message"});
+    EXPECT_EQ(readAll(name), QByteArray("earlier"));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("full.bmp."), std::string::npos) << e.path();
 }
 
 TEST_F(PictureSettingsTest, UnwritableFileIsReportedAndLeavesNothing) {

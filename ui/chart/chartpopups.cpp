@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 
 #include "ui/chart/chart.h"
 #include "ui/chart/chartdialogs.h"
 #include "ui/modal.h"
 #include "core/numerics/numtext.h"
 #include "core/project/dataconfig.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -158,8 +158,6 @@ QString SeriesTextFileName(const QString& chosen) {
 }
 
 bool SaveSeriesText(const ChartSeries& s, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     std::string text = "X\tY\r\n";
     const ChartAxis* h = s.horizAxis();
     const ChartAxis* v = s.vertAxis();
@@ -168,11 +166,7 @@ bool SaveSeriesText(const ChartSeries& s, const QString& fileName) {
         const double y = v ? (s.yValue(i) + v->displayOffset) * v->displayFactor : s.yValue(i);
         text += FloatToText23(x) + "\t" + FloatToText23(y) + "\r\n";
     }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveBytesAtomically(fileName, QByteArray::fromStdString(text));
 }
 
 }  // namespace quor

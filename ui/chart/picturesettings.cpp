@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -26,6 +25,7 @@
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
 #include "core/project/dataconfig.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -43,12 +43,7 @@ QString withBmpExtension(const std::string& fileName) {
 }
 
 bool writeAtomically(const QString& fileName, const QByteArray& bytes, QString& error) {
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("Cannot create file ") + fileName;
-        return false;
-    }
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!SaveBytesAtomically(fileName, bytes)) {
         error = QStringLiteral("Cannot write file ") + fileName;
         return false;
     }

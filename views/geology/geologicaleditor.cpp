@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -43,6 +42,7 @@
 #include "ui/palette/gradpalette.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "views/geology/polygonchart.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -147,15 +147,7 @@ QImage renderDrawing(const QByteArray& svg) {
     return image;
 }
 
-bool writeAtomically(const QString& fileName, const QByteArray& bytes) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
+bool writeAtomically(const QString& fileName, const QByteArray& bytes) { return SaveBytesAtomically(fileName, bytes); }
 
 QString withExtension(const QString& fileName, const char* ext) {
     return QString::fromStdString(ChangeFileExt(fileName.toStdString(), ext));
