@@ -84,10 +84,10 @@ bool ExportSectionBln(const std::string& fileName, const ProfileData& profile) {
     if (profile.lineStations.empty()) return false;
     double minZ = 0.0;
     const std::string table = SectionPointTable(profile, minZ);
-    if (!WriteFileAtomic(fileName, table)) return false;
     std::filesystem::path bln(fileName);
     bln.replace_extension(".bln");
-    return WriteFileAtomic(bln.string(), SectionBlankingText(profile, minZ));
+    // The table and its blanking file are one save: neither replaces its file unless both are written.
+    return WriteFilesAtomic({{fileName, table}, {bln.string(), SectionBlankingText(profile, minZ)}});
 }
 
 std::string ModelColumnsText(const ProfileData& profile) {

@@ -127,7 +127,11 @@ std::string LowerAscii(std::string_view text) {
     return s;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view data) {
+namespace {
+
+// Writes data to a new temporary file beside path (flushed, with the usual permissions of a
+// created file); its name goes to scratch. False, with nothing left behind, when anything fails.
+bool writeScratch(const std::string& path, std::string_view data, std::string& scratch) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     fs::path folder = target.parent_path();
@@ -154,9 +158,49 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
         ::fchmod(fd, 0666 & ~mask);
     }
     if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmpl.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    scratch = std::move(tmpl);
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view data) {
+    std::string scratch;
+    if (!writeScratch(path, data, scratch)) return false;
+    if (std::rename(scratch.c_str(), path.c_str()) != 0) {
+        ::unlink(scratch.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files, std::string* failedPath) {
+    std::vector<std::string> scratches;
+    const auto fail = [&](size_t i) {
+        for (const std::string& s : scratches)
+            if (!s.empty()) ::unlink(s.c_str());
+        if (failedPath) *failedPath = files[i].first;
+        return false;
+    };
+    // A name taken by a folder cannot be replaced: refused before any file changes.
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(files[i].first, ec)) return fail(i);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string scratch;
+        if (!writeScratch(files[i].first, files[i].second, scratch)) return fail(i);
+        scratches.push_back(std::move(scratch));
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (std::rename(scratches[i].c_str(), files[i].first.c_str()) != 0) return fail(i);
+        scratches[i].clear();
+    }
+    return true;
 }
 
 }  // namespace quor

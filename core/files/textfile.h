@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quor {
@@ -27,5 +28,11 @@ std::string LowerAscii(std::string_view text);
 // Writes data atomically: a temporary file beside path, flushed, then renamed over path.
 // False (and the previous file untouched) when anything fails.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
+// Writes the files (name, bytes) of one save together: each goes to a temporary file beside it,
+// and only when all of them are written are they renamed over their names, in order. A failure
+// while writing (or a name taken by a folder) leaves every previous file as it was. False, with
+// the name of the file that failed in failedPath, when anything fails.
+bool WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files,
+                      std::string* failedPath = nullptr);
 
 }  // namespace quor

@@ -147,6 +147,7 @@ bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<Stati
     const fs::path folder = listPath.parent_path();
     const std::string width = FloatToText23(PseudoBoreholeWidth(stations.size()));
     std::string list;
+    std::vector<std::pair<std::string, std::string>> files;
     for (const StationData& st : stations) {
         std::string name = FloatToTextDigits(0, true, st.linePos);
         for (char& c : name)
@@ -168,14 +169,13 @@ bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<Stati
             line(top, j);
             line(j + 1 < depth.size() ? depth[j + 1] - depth[0] : 1.2 * top, j);
         }
-        const fs::path layerPath = folder / name;
-        if (!WriteFileAtomic(layerPath.string(), layers)) {
-            error = "Cannot write " + layerPath.string();
-            return false;
-        }
+        files.emplace_back((folder / name).string(), std::move(layers));
     }
-    if (!WriteFileAtomic(listPath.string(), list)) {
-        error = "Cannot write " + listPath.string();
+    files.emplace_back(listPath.string(), std::move(list));
+    // The layer files and the list are one save: none replaces its file unless all are written.
+    std::string failed;
+    if (!WriteFilesAtomic(files, &failed)) {
+        error = "Cannot write " + failed;
         return false;
     }
     return true;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_size_limit.h"
+
 #include "ui/chart/axiseditor.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/chartdialogs.h"
@@ -408,8 +410,66 @@ TEST_F(ChartLooksTest, SaveWritesDisplayedValuesLikeTheGoldenFile) {
 
     EXPECT_EQ(SeriesTextFileName("/a/b/c"), "/a/b/c.txt");
     EXPECT_EQ(SeriesTextFileName("/a/b.x/c.TXT"), "/a/b.x/c.txt");
-    // A folder that does not exist: nothing written, no message.
+    // A folder that does not exist: nothing written.
     EXPECT_FALSE(SaveSeriesText(*s, dir.filePath("missing/x.txt")));
+}
+
+TEST_F(ChartLooksTest, SaveOnAFullDiskKeepsTheEarlierFile) {
+    Chart c;
+    ChartSeries* s = c.addSeries(ChartSeriesType::Line);
+    for (int i = 0; i < 20; ++i) s->addXY(i, i * i);
+    const QString name = dir.filePath("curve.txt");
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    {
+        test::ScopedFileSizeLimit full(16);
+        EXPECT_FALSE(SaveSeriesText(*s, name));
+    }
+    QFile back(name);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"curve.txt"});
+}
+
+TEST_F(ChartLooksTest, SaveThatCannotWriteSaysSoToTheChartsWindow) {
+    QWidget owner;
+    Chart* c = new Chart(&owner);
+    ChartSeries* s = c->addSeries(ChartSeriesType::Line);
+    s->addXY(1, 2);
+    c->clickedSeries = s;
+    struct Case {
+        QString chosen;   // the name given in the dialog
+        QString written;  // the name the menu writes
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
+    const Case cases[] = {
+        {dir.filePath("missing/curve.txt"), dir.filePath("missing/curve.txt")},  // no such folder
+        {dir.filePath("folder.dat"), dir.filePath("folder.txt")},                // a folder's name
+    };
+    for (const Case& k : cases) {
+        dialogs.calls.clear();
+        dialogs.fileAnswers = {FileChoice{k.chosen, 1}};
+        c->SeriesMenuClick(2);
+        ASSERT_EQ(dialogs.kinds(), (QStringList{"save", "message"})) << k.chosen.toStdString();
+        // Asked for the chart, like the save dialog: the seam puts it in front of the chart's window.
+        EXPECT_EQ(dialogs.calls[1].parent, c);
+        EXPECT_EQ(dialogs.calls[1].parent->window(), &owner);
+        EXPECT_TRUE(dialogs.calls[1].text.contains(QDir::toNativeSeparators(k.written))) << dialogs.calls[1].text.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.txt")).isDir());
+    EXPECT_TRUE(QDir(dir.filePath("folder.txt")).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"folder.txt"});
+
+    // A written file gives no message.
+    dialogs.calls.clear();
+    dialogs.fileAnswers = {FileChoice{dir.filePath("fine.txt"), 1}};
+    c->SeriesMenuClick(2);
+    EXPECT_EQ(dialogs.kinds(), QStringList{"save"});
+    EXPECT_TRUE(QFileInfo(dir.filePath("fine.txt")).isFile());
 }
 
 // ---- editors ----

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "file_size_limit.h"
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
@@ -306,13 +308,43 @@ TEST_F(PictureSettingsTest, UnusableValuesAreRefusedBeforeAnythingChanges) {
     }
 }
 
-TEST_F(PictureSettingsTest, UnwritableFileIsReportedAndLeavesNothing) {
+TEST_F(PictureSettingsTest, APictureOnAFullDiskIsReportedAndKeepsTheEarlierFile) {
     TestChart chart;
+    chart.resize(20, 10);  // a picture that fits a write buffer: written out only at the end
+    const QString name = path("full.bmp");
+    ASSERT_TRUE(writeAll(name, "earlier"));
+    {
+        test::ScopedFileSizeLimit full(16);
+        EXPECT_FALSE(form.SaveScaledPicture(name.toStdString(), chart));
+    }
+    EXPECT_EQ(dialogs.kinds(), QStringList{"message"});
+    EXPECT_EQ(readAll(name), QByteArray("earlier"));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("full.bmp."), std::string::npos) << e.path();
+}
+
+TEST_F(PictureSettingsTest, UnwritableFileIsReportedAndLeavesNothing) {
+    // The chart stands in a window of its own that is not the active one: the message goes to
+    // the window of the chart whose picture failed, whatever window is active.
+    QWidget owner;
+    TestChart* chart = new TestChart;
+    chart->setParent(&owner);
     const std::string name = (dir / "missing" / "x.bmp").string();
-    EXPECT_FALSE(form.SaveScaledPicture(name, chart));
+    EXPECT_FALSE(form.SaveScaledPicture(name, *chart));
     EXPECT_EQ(dialogs.kinds(), QStringList{"message"});
     scaled("20", "50", "100", 1);
-    EXPECT_FALSE(form.SaveScaledPicture(name, chart));
+    EXPECT_FALSE(form.SaveScaledPicture(name, *chart));
     EXPECT_EQ(dialogs.kinds(), (QStringList{"message", "message"}));
+    for (const auto& call : dialogs.calls) EXPECT_EQ(call.parent, &owner);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+    // A name that is a folder: the folder stays, no scratch file is left beside it.
+    std::filesystem::create_directory(dir / "taken.bmp");
+    EXPECT_FALSE(form.SaveScaledPicture((dir / "taken").string(), *chart));
+    EXPECT_EQ(dialogs.kinds().size(), 3);
+    EXPECT_EQ(dialogs.calls.back().parent, &owner);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.bmp"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "taken.bmp"));
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("taken.bmp."), std::string::npos) << e.path();
 }

@@ -1,14 +1,16 @@
 #include "ui/chart/chartpopups.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 
 #include "ui/chart/chart.h"
 #include "ui/chart/chartdialogs.h"
 #include "ui/modal.h"
 #include "core/numerics/numtext.h"
+#include "core/project/dataconfig.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -131,8 +133,12 @@ void Chart::SeriesMenuClick(int item) {
             case 2: {
                 const FileChoice choice = modal().saveFile(this, QStringLiteral("Save"), QString(),
                                                            QStringLiteral("Text files|*.txt"));
-                // A file that cannot be written is left alone, without a message.
-                if (choice.accepted()) SaveSeriesText(*s, SeriesTextFileName(choice.fileName));
+                if (!choice.accepted()) break;
+                // A file that cannot be written is left as it was, and the user is told so.
+                const QString name = SeriesTextFileName(choice.fileName);
+                if (!SaveSeriesText(*s, name))
+                    modal().message(this, QString::fromStdString(programName),
+                                    caption("Cannot write ", "Не удалось записать ") + QDir::toNativeSeparators(name));
                 break;
             }
             default: break;
@@ -152,8 +158,6 @@ QString SeriesTextFileName(const QString& chosen) {
 }
 
 bool SaveSeriesText(const ChartSeries& s, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     std::string text = "X\tY\r\n";
     const ChartAxis* h = s.horizAxis();
     const ChartAxis* v = s.vertAxis();
@@ -162,11 +166,7 @@ bool SaveSeriesText(const ChartSeries& s, const QString& fileName) {
         const double y = v ? (s.yValue(i) + v->displayOffset) * v->displayFactor : s.yValue(i);
         text += FloatToText23(x) + "\t" + FloatToText23(y) + "\r\n";
     }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveBytesAtomically(fileName, QByteArray::fromStdString(text));
 }
 
 }  // namespace quor

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSpinBox>
 
@@ -26,6 +25,7 @@
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
 #include "core/project/dataconfig.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -43,12 +43,7 @@ QString withBmpExtension(const std::string& fileName) {
 }
 
 bool writeAtomically(const QString& fileName, const QByteArray& bytes, QString& error) {
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("Cannot create file ") + fileName;
-        return false;
-    }
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!SaveBytesAtomically(fileName, bytes)) {
         error = QStringLiteral("Cannot write file ") + fileName;
         return false;
     }
@@ -194,14 +189,17 @@ double Tprntset::horizontalScale() const { return TextToFloatChecked(Edit2->text
 double Tprntset::resolution() const { return TextToFloatChecked(Edit3->text().toStdString(), true, 0, 0); }
 int Tprntset::fontIncrement() const { return SpinEdit1->value(); }
 
-bool Tprntset::fail(const QString& text, bool report) {
+bool Tprntset::fail(const QString& text, bool report, QWidget* asker) {
     lastError_ = text;
-    if (report) modal().message(QApplication::activeWindow(), QString::fromStdString(programName), text);
+    if (report)
+        modal().message(asker ? asker->window() : QApplication::activeWindow(), QString::fromStdString(programName), text);
     return false;
 }
 
 bool Tprntset::SaveScaledPicture(const std::string& fileName, Chart& chart) {
     lastError_.clear();
+    // Every refusal and failure of this save is told to the window of the chart.
+    const auto fail = [this, &chart](const QString& text) { return Tprntset::fail(text, true, &chart); };
     const QString name = withBmpExtension(fileName);
     QByteArray bytes;
 

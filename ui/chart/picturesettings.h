@@ -83,7 +83,9 @@ public:
     QString lastError() const { return lastError_; }
 
 private:
-    bool fail(const QString& text, bool report = true);
+    // Keeps text as lastError() and, when report is set, shows it in front of `asker` (the
+    // window of the chart whose picture failed; the active window without one).
+    bool fail(const QString& text, bool report = true, QWidget* asker = nullptr);
     QString lastError_;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/chart/printpreview.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
@@ -31,6 +31,7 @@
 #include "core/looks/fonttext.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -110,20 +111,27 @@ QRect PaperRect(const QSize& client, const QSizeF& page) {
     return QRect(left, (int(ch) - h) / 2, w, h);
 }
 
+namespace {
+
+// The PNG form of a bitmap: its pixels at 16 bits per channel, as the picture saving has made it.
+bool pngBytes(const QImage& bmp, QByteArray& bytes) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    return writer.write(bmp.convertToFormat(QImage::Format_RGBX64));
+}
+
+}  // namespace
+
 bool ConvertBmpFileToPng(const QString& fileName, QString* error) {
     QImage bmp;
     if (!bmp.load(fileName, "BMP")) {
         if (error) *error = QStringLiteral("Cannot read bitmap ") + fileName;
         return false;
     }
-    QImage png = bmp.convertToFormat(QImage::Format_RGBX64);
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("Cannot create file ") + fileName;
-        return false;
-    }
-    QImageWriter writer(&out, "PNG");
-    if (!writer.write(png) || !out.commit()) {
+    QByteArray bytes;
+    if (!pngBytes(bmp, bytes) || !SaveBytesAtomically(fileName, bytes)) {
         if (error) *error = QStringLiteral("Cannot write file ") + fileName;
         return false;
     }
@@ -636,11 +644,10 @@ bool TTeePreviewPanel::PrintToPdf(const QString& fileName, QString* error) {
         if (panel->usePicture && panel->placeKind <= 2 && panel->onDrawPicture && !panel->previewRect.isEmpty())
             panel->onDrawPicture(panel);
     }
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("Cannot create file ") + fileName;
-        return false;
-    }
+    // The document is made in memory and written in one go.
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&out);
         writer.setResolution(pdfResolution());
@@ -662,8 +669,8 @@ bool TTeePreviewPanel::PrintToPdf(const QString& fileName, QString* error) {
             return false;
         }
     }
-    if (!out.commit()) {
-        if (error) *error = QStringLiteral("Cannot write file ") + fileName;
+    if (!SaveBytesAtomically(fileName, bytes)) {
+        if (error) *error = QStringLiteral("Cannot create file ") + fileName;
         return false;
     }
     return true;
@@ -687,17 +694,30 @@ bool TTeePreviewPanel::SavePaper(const QString& fileName, bool png, QString* err
         if (error) *error = QStringLiteral("Nothing to save");
         return false;
     }
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // The bitmap (and for a PNG its 16-bit form made from that bitmap) is made in memory and
+    // written once: a failure leaves no bitmap under a PNG's name.
+    QByteArray bytes;
+    {
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        QImageWriter writer(&out, "BMP");
+        if (!writer.write(img)) {
+            if (error) *error = QStringLiteral("Cannot create file ") + fileName;
+            return false;
+        }
+    }
+    if (png) {
+        QImage bmp;
+        if (!bmp.loadFromData(bytes, "BMP") || !pngBytes(bmp, bytes)) {
+            if (error) *error = QStringLiteral("Cannot write file ") + fileName;
+            return false;
+        }
+    }
+    if (!SaveBytesAtomically(fileName, bytes)) {
         if (error) *error = QStringLiteral("Cannot create file ") + fileName;
         return false;
     }
-    QImageWriter writer(&out, "BMP");
-    if (!writer.write(img) || !out.commit()) {
-        if (error) *error = QStringLiteral("Cannot create file ") + fileName;
-        return false;
-    }
-    return png ? ConvertBmpFileToPng(fileName, error) : true;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

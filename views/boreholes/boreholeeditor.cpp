@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -40,6 +39,7 @@
 #include "views/boreholes/carotage.h"
 #include "views/boreholes/columntool.h"
 #include "views/boreholes/filleditor.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -780,9 +780,7 @@ int Tbhfrm1::SaveColumnBitmaps(const QString& chosenFile) {
                 if ((line[x] & 0xFFFFFF) == 0xFFFFFF) line[x] = qRgba(255, 255, 255, 0);
         }
         const QString name = folder + QLatin1Char('/') + QString::fromStdString(ColumnBitmapName(b.fileName));
-        QSaveFile file(name);
-        const QByteArray bytes = TransparentBmpBytes(picture);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (!SaveBytesAtomically(name, TransparentBmpBytes(picture))) {
             modal().message(this, windowTitle(), QStringLiteral("Cannot write ") + name);
             return written;
         }

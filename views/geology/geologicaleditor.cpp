@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
@@ -43,6 +42,7 @@
 #include "ui/palette/gradpalette.h"
 #include "ui/viewkit/viewinterfaces.h"
 #include "views/geology/polygonchart.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -147,15 +147,7 @@ QImage renderDrawing(const QByteArray& svg) {
     return image;
 }
 
-bool writeAtomically(const QString& fileName, const QByteArray& bytes) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
+bool writeAtomically(const QString& fileName, const QByteArray& bytes) { return SaveBytesAtomically(fileName, bytes); }
 
 QString withExtension(const QString& fileName, const char* ext) {
     return QString::fromStdString(ChangeFileExt(fileName.toStdString(), ext));
@@ -535,10 +527,10 @@ bool Teditboundfrm::SaveFile(const QString& chosen) {
     const QString fileName = withExtension(chosen, ".sec");
     // The picture beside the section file: a drawing as ".svg", any other picture as ".bmp".
     QString picture;
-    bool written = false;
+    QByteArray pictureBytes;
     if (!vectorPicture.isEmpty()) {
         picture = withExtension(fileName, ".svg");
-        written = writeAtomically(picture, vectorPicture);
+        pictureBytes = vectorPicture;
     } else {
         picture = withExtension(fileName, ".bmp");
         QImage image = ChartTool1->picture;
@@ -546,16 +538,13 @@ bool Teditboundfrm::SaveFile(const QString& chosen) {
             image = QImage(1, 1, QImage::Format_RGB32);
             image.fill(Qt::white);
         }
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
+        QBuffer buffer(&pictureBytes);
         buffer.open(QIODevice::WriteOnly);
-        written = image.save(&buffer, "BMP") && writeAtomically(picture, bytes);
+        if (!image.save(&buffer, "BMP")) {
+            modal().message(this, windowTitle(), QStringLiteral("Cannot write %1").arg(picture));
+            return false;
+        }
     }
-    if (!written) {
-        modal().message(this, windowTitle(), QStringLiteral("Cannot write %1").arg(picture));
-        return false;
-    }
-    pictureFile = picture;
     double a = x1, b = z1, c = x2, d = z2;
     if (Series1->count() == 2) {
         a = Series1->xValue(0);
@@ -563,25 +552,28 @@ bool Teditboundfrm::SaveFile(const QString& chosen) {
         c = Series1->xValue(1);
         d = Series1->yValue(1);
     }
-    // The two placement lines and the model block go to a scratch file beside the target, which
-    // then replaces it: a failure leaves any previous file as it was.
+    // The two placement lines and the model block go to a scratch file beside the target first;
+    // the picture replaces its file next, and the scratch file replaces the section file last.
+    // A failure before that leaves the previous section file and its picture as they were (a
+    // name taken by a folder is refused before the picture is touched).
     namespace fs = std::filesystem;
     const fs::path target = fs::path(fileName.toStdString());
     fs::path scratch = target;
     scratch += ".saving";
-    bool ok = WriteSecFile(scratch.string(), pictureFile.toStdString(), a, b, c, d) &&
-              PolygonChart1->model().SavePolygonModel(scratch.string(), 3);
-    if (ok) {
-        std::error_code ec;
-        fs::rename(scratch, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
+    const auto failed = [&](const QString& name) {
         std::error_code ec;
         fs::remove(scratch, ec);
-        modal().message(this, windowTitle(), QStringLiteral("Cannot write %1").arg(fileName));
+        modal().message(this, windowTitle(), QStringLiteral("Cannot write %1").arg(name));
         return false;
-    }
+    };
+    if (QFileInfo(fileName).isDir() || !WriteSecFile(scratch.string(), picture.toStdString(), a, b, c, d) ||
+        !PolygonChart1->model().SavePolygonModel(scratch.string(), 3))
+        return failed(fileName);
+    if (!writeAtomically(picture, pictureBytes)) return failed(picture);
+    pictureFile = picture;
+    std::error_code ec;
+    fs::rename(scratch, target, ec);
+    if (ec) return failed(fileName);
     return true;
 }
 

@@ -5,14 +5,15 @@
 // of the program place a picture by them); the "Set rectangle" dialog shows and takes values as
 // the depth axis labels them, (depth + offset) * factor. A ".sec" file of an earlier version,
 // written in the axis' labels, is read back through the section's own axis, as it always was.
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 
 #include <cmath>
 
 #include "core/files/secfile.h"
+#include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
 #include "core/project/dataconfig.h"
 #include "core/settings/messages.h"
@@ -41,17 +42,16 @@ QString pictureStem(const QString& name) {
 constexpr int kDotsPerMeter = 3780;
 
 // Writes a picture as a 24-bit Windows bitmap, atomically.
-bool saveBitmap(const QImage& picture, const QString& fileName) {
+// The picture as a BMP file's bytes, at the program's resolution; empty when it cannot be made.
+QByteArray bitmapBytes(const QImage& picture) {
     QImage image = picture.convertToFormat(QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&file, "BMP")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "BMP")) return {};
+    return bytes;
 }
 
 }  // namespace
@@ -69,9 +69,13 @@ bool TModelSection::SavePicture(const std::string& fileName) {
     if (!built || !imageTool || sectionImage().isNull()) return false;
     const QString stem = pictureStem(qs(fileName));
     const QString bitmap = stem + QStringLiteral(".bmp");
-    if (!saveBitmap(sectionImage(), bitmap)) return false;
-    return WriteSecFile((stem + QStringLiteral(".sec")).toStdString(), bitmap.toStdString(), xMin, zTop, xMax,
-                        zBottom);
+    const QByteArray bytes = bitmapBytes(sectionImage());
+    if (bytes.isEmpty()) return false;
+    // The picture and the section file naming it are one save: neither replaces its file unless
+    // both are written, so an earlier pair stays a pair.
+    return WriteFilesAtomic({{bitmap.toStdString(), bytes.toStdString()},
+                             {(stem + QStringLiteral(".sec")).toStdString(),
+                              SecFileText(bitmap.toStdString(), xMin, zTop, xMax, zBottom)}});
 }
 
 QImage TModelSection::InsertTopography(const QImage& picture, double bottom, double top, double right,

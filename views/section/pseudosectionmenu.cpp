@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "views/section/imagetoolmap.h"
 #include "views/section/pseudosection.h"
 #include "ui/viewkit/stationglobals.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -162,9 +162,8 @@ bool TPseudoSection::SavePicture(const QString& fileName, QString& error) {
         toPainter(&painter, width(), height());
         painter.end();
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit()) {
-        error = QStringLiteral("Cannot write ") + fileName + QStringLiteral(": ") + file.errorString();
+    if (!SaveBytesAtomically(fileName, buffer.data())) {
+        error = QStringLiteral("Cannot write ") + fileName;
         return false;
     }
     return true;

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTabBar>
@@ -36,6 +35,7 @@
 #include "core/settings/settings.h"
 #include "views/station/datatable.h"
 #include "views/station/tablecolorsdialog.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -352,9 +352,7 @@ void TableFormContent::Savetabletofile1Click() {
     const qsizetype dot = info.fileName().lastIndexOf(u'.');
     if (dot > 0) name.chop(info.fileName().size() - dot);
     name += ".mdl";
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ModelTableFileBytes(*DataTable1, ProgramIsMtVariant())) < 0 ||
-        !file.commit())
+    if (!SaveBytesAtomically(name, ModelTableFileBytes(*DataTable1, ProgramIsMtVariant())))
         modal().message(this, "Error", "Cannot create file " + name);
 }
 

@@ -2,7 +2,8 @@
 // and the station file for interpretation) and its toolbar buttons.
 //
 // Reads are transactional: a file is parsed into scratch sheets or rows first and replaces the
-// window's content only when the whole file was understood. Writes are atomic (QSaveFile).
+// window's content only when the whole file was understood. Writes are atomic (a temporary file
+// beside the file, renamed over it once it is whole).
 #include "views/station/vesnotepad.h"
 
 #include <QComboBox>
@@ -11,11 +12,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "ui/chart/chart.h"
 #include "ui/grid/stringgrid.h"
@@ -24,6 +26,7 @@
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
 #include "core/settings/messages.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -47,21 +50,9 @@ std::string cellToFileText(const std::string& cell) {
 
 // Writes text atomically; false with the reason when anything fails.
 bool writeAtomic(const QString& fileName, const std::string& text, QString& error) {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        error = f.errorString();
-        return false;
-    }
-    if (f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        error = f.errorString();
-        return false;
-    }
-    return true;
+    if (SaveBytesAtomically(fileName, QByteArray::fromStdString(text))) return true;
+    error = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 const char* interpretationHeader(int type) {

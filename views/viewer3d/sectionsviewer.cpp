@@ -1,5 +1,6 @@
 #include "views/viewer3d/sectionsviewer.h"
 
+#include <QBuffer>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QGuiApplication>
 #include <QTabWidget>
@@ -36,6 +36,7 @@
 #include "ui/modal.h"
 #include "views/viewer3d/chart3.h"
 #include "views/viewer3d/sections3dview.h"
+#include "ui/savebytes.h"
 
 namespace quor {
 
@@ -642,13 +643,10 @@ void Tsect3dfrm::onProjectOpened(const std::vector<SectionGridRow>& rows) {
 bool Tsect3dfrm::savePicture(const QString& fileName) {
     const QImage frame = chart3()->grabFramebuffer();
     if (frame.isNull()) return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!frame.save(&file, "BMP")) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return frame.save(&buffer, "BMP") && SaveBytesAtomically(fileName, bytes);
 }
 
 void Tsect3dfrm::SaveData() {

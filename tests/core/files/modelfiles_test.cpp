@@ -588,6 +588,18 @@ TEST(SectionExport, PointTableAndBlankingFile) {
     EXPECT_FALSE(fs::exists(dir.file("none.dat")));
 }
 
+TEST(SectionExport, ABlankingFileThatCannotBeWrittenLeavesTheTableAsItWas) {
+    // The table of an earlier export stays with its own blanking outline: a blanking file that
+    // cannot be written (its name taken by a folder) leaves the table unreplaced.
+    TempDir dir;
+    ASSERT_TRUE(WriteFileAtomic(dir.file("sec.dat"), "earlier table"));
+    fs::create_directory(dir.file("sec.bln"));
+    EXPECT_FALSE(ExportSectionBln(dir.file("sec.dat"), sectionProfile()));
+    EXPECT_EQ(fileText(dir.file("sec.dat")), "earlier table");
+    EXPECT_TRUE(fs::is_directory(dir.file("sec.bln")));
+    EXPECT_EQ(dir.count(), 2u);
+}
+
 TEST(SectionExport, FiveStationsGiveNineVertices) {
     ProfileData p;
     std::vector<StationData> st;

@@ -44,6 +44,34 @@ TEST(TextFile, AtomicWriteReplacesTheFile) {
     fs::remove_all(dir);
 }
 
+TEST(TextFile, FilesOfOneSaveReplaceTheirFilesOnlyWhenAllAreWritten) {
+    namespace fs = std::filesystem;
+    const fs::path dir = test::scratchDir("atomic_files_test");
+    fs::remove_all(dir);
+    fs::create_directories(dir / "taken.txt");
+    const std::string a = (dir / "a.txt").string(), b = (dir / "b.txt").string();
+    ASSERT_TRUE(WriteFileAtomic(a, "old a"));
+    ASSERT_TRUE(WriteFileAtomic(b, "old b"));
+    const auto text = [](const std::string& path) {
+        std::string bytes;
+        return ReadFileBytes(path, bytes) ? bytes : std::string("(none)");
+    };
+    // A third file that cannot be written: a name taken by a folder, a folder that is not there.
+    for (const fs::path& third : {dir / "taken.txt", dir / "missing" / "c.txt"}) {
+        std::string failed;
+        EXPECT_FALSE(WriteFilesAtomic({{a, "new a"}, {b, "new b"}, {third.string(), "c"}}, &failed)) << third;
+        EXPECT_EQ(failed, third.string());
+        EXPECT_EQ(text(a), "old a") << third;
+        EXPECT_EQ(text(b), "old b") << third;
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3) << third;  // no temporary left
+    }
+    EXPECT_TRUE(WriteFilesAtomic({{a, "new a"}, {b, "new b"}}));
+    EXPECT_EQ(text(a), "new a");
+    EXPECT_EQ(text(b), "new b");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+    fs::remove_all(dir);
+}
+
 TEST(TextFile, AFolderOrAMissingFileIsNoFileToRead) {
     namespace fs = std::filesystem;
     const fs::path dir = test::scratchDir("read_folder_test");

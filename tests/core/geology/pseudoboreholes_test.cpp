@@ -106,5 +106,20 @@ TEST_F(PseudoBoreholes, UnwritableFolderIsReported) {
     EXPECT_NE(error.find("Cannot write"), std::string::npos);
 }
 
+TEST_F(PseudoBoreholes, AListThatCannotBeWrittenLeavesTheLayerFilesAsTheyWere) {
+    // An earlier list's layer file stays as that list named it when the new list cannot be
+    // written (its name taken by a folder).
+    ASSERT_TRUE(WriteFileAtomic((dir / "1.txt").string(), "earlier layers"));
+    fs::create_directory(dir / "x.crt");
+    std::string error;
+    EXPECT_FALSE(WritePseudoBoreholes((dir / "x.crt").string(), {station(1, "a", {0, 5}, {10, 20})}, error));
+    EXPECT_NE(error.find((dir / "x.crt").string()), std::string::npos) << error;
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes((dir / "1.txt").string(), bytes));
+    EXPECT_EQ(bytes, "earlier layers");
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().rfind(".1.txt.", 0), std::string::npos) << e.path();  // no temporary left
+}
+
 }  // namespace
 }  // namespace quor

@@ -227,6 +227,28 @@ TEST_F(GeologicalEditor, ASaveThatCannotBeWrittenIsReported) {
     EXPECT_EQ(editor->pictureFile, path("pic.bmp"));
 }
 
+TEST_F(GeologicalEditor, ASectionFileThatCannotBeWrittenLeavesThePictureBesideItAsItWas) {
+    // The pair "b.sec" and "b.bmp" of an earlier save, whose section file cannot be replaced (its
+    // name is taken by a folder): the picture beside it must not be replaced either, or the
+    // earlier section file would show another picture in its rectangle.
+    writePicture("pic.bmp");
+    writeAll(path("a.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+    ASSERT_TRUE(editor->LoadSectionFile(path("a.sec")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("b.sec"));
+    const QByteArray earlier = "an earlier picture";
+    writeAll(path("b.bmp"), earlier);
+    EXPECT_FALSE(editor->SaveFile(path("b.sec")));
+    ASSERT_EQ(dialogs.kinds(), QStringList{"message"});
+    EXPECT_EQ(dialogs.calls[0].parent, editor.get());
+    EXPECT_TRUE(dialogs.calls[0].text.contains(path("b.sec")));
+    EXPECT_EQ(readAll(path("b.bmp")), earlier);
+    EXPECT_TRUE(QFileInfo(path("b.sec")).isDir());
+    EXPECT_EQ(editor->pictureFile, path("pic.bmp"));
+    // Nothing else is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"a.sec", "b.bmp", "b.sec", "pic.bmp"}));
+}
+
 TEST_F(GeologicalEditor, ADamagedBlockKeepsTheModelShown) {
     writePicture("pic.bmp");
     writeAll(path("a.sec"), "pic.bmp\r\n0 0 1000 100\r\n");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -178,6 +180,24 @@ TEST_F(SectionPictures, SavedBitmapHoldsThePaintedCellsAndNamesKeepTheirParts) {
     // Nothing written into a folder that is not there.
     EXPECT_FALSE(view->SavePicture(dir.filePath("none/x").toStdString()));
     EXPECT_FALSE(QFile::exists(dir.filePath("none")));
+}
+
+TEST_F(SectionPictures, ASectionFileThatCannotBeWrittenLeavesThePictureAsItWas) {
+    // An earlier pair "x.bmp" and "x.sec" must stay a pair: when the section file cannot be
+    // written (its name taken by a folder) the picture it names is not replaced either.
+    auto view = makeView();
+    const QByteArray earlier = "an earlier picture";
+    {
+        QFile f(dir.filePath("x.bmp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("x.sec"));
+    EXPECT_FALSE(view->SavePicture(dir.filePath("x").toStdString()));
+    EXPECT_EQ(fileBytes(dir.filePath("x.bmp")), earlier);
+    EXPECT_TRUE(QFileInfo(dir.filePath("x.sec")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"x.bmp", "x.sec"}));
 }
 
 // ---- saved and loaded back ----

@@ -15,6 +15,7 @@
 #include "core/project/project.h"
 #include "core/settings/headless_host.h"
 #include "core/settings/settings.h"
+#include "file_size_limit.h"
 #include "test_support.h"
 #include "vesnotepad_fixture.h"
 
@@ -263,6 +264,24 @@ TEST_F(NotepadFilesTest, AWriteThatFailsIsReported) {
     EXPECT_EQ(dialogs.calls.back().kind, "message");
     EXPECT_FALSE(f->SaveInterpretationFile(path("no/such/folder/tempd.ves")));
     EXPECT_EQ(dialogs.calls.back().kind, "message");
+}
+
+TEST_F(NotepadFilesTest, AWriteOnAFullDiskIsReportedAndKeepsTheEarlierFiles) {
+    // Each file is far smaller than a write buffer: written out only at the end of the save.
+    for (const char* name : {"base.txt", "tempd.ves", "table.txt"}) {
+        std::ofstream(path(name).toStdString()) << "earlier";
+    }
+    {
+        test::ScopedFileSizeLimit full(4);
+        EXPECT_FALSE(f->SaveDatabase(path("base.txt")));
+        EXPECT_EQ(dialogs.calls.back().kind, "message");
+        EXPECT_FALSE(f->SaveInterpretationFile(path("tempd.ves")));
+        EXPECT_EQ(dialogs.calls.back().kind, "message");
+        EXPECT_FALSE(f->SaveStationTable(path("table.txt")));
+        EXPECT_EQ(dialogs.calls.back().kind, "message");
+    }
+    for (const char* name : {"base.txt", "tempd.ves", "table.txt"}) EXPECT_EQ(fileBytes(path(name)), "earlier") << name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 // ---- one-station table ----
