@@ -151,11 +151,17 @@ bool writeScratch(const std::string& path, std::string_view data, std::string& s
         }
     }
     if (ok && ::fsync(fd) != 0) ok = false;
-    // The new file gets the usual permissions of a created file, not mkstemp's 0600.
+    // The new file gets the permissions of the file it replaces (a user's own choice stays), else
+    // the usual permissions of a created file, not mkstemp's 0600.
     if (ok) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        struct stat old {};
+        if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+            ::fchmod(fd, old.st_mode & 07777);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::fchmod(fd, 0666 & ~mask);
+        }
     }
     if (::close(fd) != 0) ok = false;
     if (!ok) {

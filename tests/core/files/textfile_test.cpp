@@ -44,6 +44,30 @@ TEST(TextFile, AtomicWriteReplacesTheFile) {
     fs::remove_all(dir);
 }
 
+// A file saved again keeps the permissions its owner gave it (read for the group only, or
+// executable); a new file gets those of a created file.
+TEST(TextFile, AReplacedFileKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    const fs::path dir = test::scratchDir("atomic_write_mode_test");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const fs::perms mode : {fs::perms(0640), fs::perms(0755), fs::perms(0604)}) {
+        const std::string path = (dir / "kept.txt").string();
+        fs::remove(path);
+        ASSERT_TRUE(WriteFileAtomic(path, "first"));
+        fs::permissions(path, mode);
+        ASSERT_TRUE(WriteFileAtomic(path, "second"));
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode) << static_cast<int>(mode);
+        ASSERT_TRUE(WriteFilesAtomic({{path, "third"}}, nullptr));
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode) << static_cast<int>(mode);
+    }
+    const std::string fresh = (dir / "new.txt").string();
+    ASSERT_TRUE(WriteFileAtomic(fresh, "x"));
+    EXPECT_NE(fs::status(fresh).permissions() & fs::perms::owner_read, fs::perms::none);
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::owner_exec, fs::perms::none);
+    fs::remove_all(dir);
+}
+
 TEST(TextFile, FilesOfOneSaveReplaceTheirFilesOnlyWhenAllAreWritten) {
     namespace fs = std::filesystem;
     const fs::path dir = test::scratchDir("atomic_files_test");
