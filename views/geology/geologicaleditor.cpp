@@ -147,8 +147,6 @@ QImage renderDrawing(const QByteArray& svg) {
     return image;
 }
 
-bool writeAtomically(const QString& fileName, const QByteArray& bytes) { return SaveBytesAtomically(fileName, bytes); }
-
 QString withExtension(const QString& fileName, const char* ext) {
     return QString::fromStdString(ChangeFileExt(fileName.toStdString(), ext));
 }
@@ -569,7 +567,7 @@ bool Teditboundfrm::SaveFile(const QString& chosen) {
     if (QFileInfo(fileName).isDir() || !WriteSecFile(scratch.string(), picture.toStdString(), a, b, c, d) ||
         !PolygonChart1->model().SavePolygonModel(scratch.string(), 3))
         return failed(fileName);
-    if (!writeAtomically(picture, pictureBytes)) return failed(picture);
+    if (!SaveBytesAtomically(picture, pictureBytes)) return failed(picture);
     pictureFile = picture;
     std::error_code ec;
     fs::rename(scratch, target, ec);
@@ -600,7 +598,7 @@ bool Teditboundfrm::SaveMFFile(const QString& fileName) {
         QPainter painter(&svg);
         PolygonChart1->renderTo(painter, QRect(QPoint(0, 0), PolygonChart1->size()));
     }
-    if (!writeAtomically(name, bytes)) {
+    if (!SaveBytesAtomically(name, bytes)) {
         modal().message(this, windowTitle(), QStringLiteral("Cannot write %1").arg(name));
         return false;
     }
