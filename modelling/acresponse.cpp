@@ -117,16 +117,27 @@ void prepareRecord(ABMNrecord& rec, arofdoubleM& table, arofdoubleM& endTable) {
     rec.abLength = distance(a, b);
     rec.mnLength = distance(m, n);
 
-    // No AB point may lie (in x) within the receiving dipole.
-    const double lo = std::min(m.real(), n.real());
-    const double hi = std::max(m.real(), n.real());
+    // No AB point may lie on the receiving wire. Where the wires overlap on one line (a
+    // symmetric array with a long MN, dipoles that run into each other) the induction kernel is
+    // singular at such a point, so the AB order is lowered until no point is left there. A
+    // point lies on MN where it falls strictly between M and N along MN and nearer to its line
+    // than a hundredth of the shorter wire (the nearness of the MN order below, so that a
+    // receiver a little off the line is taken as on it). The test is made in the plane, not
+    // along the profile: a layout measures the same however it is turned, a current wire beside
+    // the receiving wire keeps all its points however much of it runs alongside, and for wires
+    // on the profile line exactly the points whose x lies between Mx and Nx are left out.
+    const double nearness = std::min(rec.abLength, rec.mnLength) / 100.0;
+    const auto onReceiver = [&](Cx q) {
+        const Cx mn = n - m, fromM = q - m, fromN = q - n;
+        const double pastM = fromM.real() * mn.real() + fromM.imag() * mn.imag();
+        const double beforeN = -(fromN.real() * mn.real() + fromN.imag() * mn.imag());
+        if (!(pastM > 0.0 && beforeN > 0.0)) return false;
+        return std::abs(fromM.real() * mn.imag() - fromM.imag() * mn.real()) < nearness * rec.mnLength;
+    };
     int nab = 4;
     for (;;) {
         bool inside = false;
-        for (int i = 0; i < nab && !inside; ++i) {
-            const double x = (a + (b - a) * GaussLegendreNode(nab, i)).real();
-            inside = x > lo && x < hi;
-        }
+        for (int i = 0; i < nab && !inside; ++i) inside = onReceiver(a + (b - a) * GaussLegendreNode(nab, i));
         if (!inside || nab == 0) break;
         --nab;
     }

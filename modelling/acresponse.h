@@ -5,7 +5,9 @@
 // wire AB and the receiving wire MN. Every spacing has a record. The voltage is the difference
 // of the end-point potentials of the grounded ends (A and B seen from M and N, exact however
 // the wires lie, an electrode on the other wire included) plus the mutual induction of the two
-// wires, integrated by Gauss-Legendre points on both. The transforms of the layered-earth
+// wires, integrated by Gauss-Legendre points on both (at most 4 on AB, 5 on MN; points of AB
+// that lie on the receiving wire, judged in the plane, are left out by lowering the AB order,
+// so a layout measures the same however it is turned). The transforms of the layered-earth
 // kernels are Hankel transforms by 120-point designed filters; the distinct separations the
 // induction integral needs are collected once per profile (0.1 % tolerance), those of the
 // end-point potentials exactly, so each transform is evaluated once per separation.

@@ -133,8 +133,12 @@ TEST(AcResponse, GaussOrdersAvoidTheReceivingDipole) {
         {"receiver beyond B", {0, 0, 100, 0, 110, 0, 120, 0}, 4, 5},
         {"receiver across the first point of four", {0, 0, 100, 0, 5, 0, 8, 0}, 3, 5},
         {"receiver across points of four and of three", {0, 0, 100, 0, 30, 0, 70, 0}, 2, 5},
-        {"receiver across every point", {0, 0, 100, 0, 1, 5, 99, 5}, 0, 5},
-        {"receiver point on the wire", {0, 0, 100, 0, 6.94318, -0.5, 6.94318, 0.5}, 4, 4},
+        {"receiver over every point", {0, 0, 100, 0, 1, 0, 99, 0}, 0, 5},
+        {"receiver along the line at an angle", {0, 0, 86.6025403784, 50, 25.9807621135, 15, 60.6217782649, 35}, 2, 5},
+        {"receiver within a hundredth of the wire over it", {0, 0, 100, 0, 1, 0.9, 99, 0.9}, 0, 5},
+        {"receiver beside the wire, alongside every point", {0, 0, 100, 0, 1, 5, 99, 5}, 4, 5},
+        {"receiver beside the wire, alongside some points", {0, 0, 100, 0, 50, 100, 150, 100}, 4, 5},
+        {"receiver across the wire through a point", {0, 0, 100, 0, 6.94318, -0.5, 6.94318, 0.5}, 3, 5},
     };
     std::vector<Electrodes> all;
     for (const Case& c : cases) all.push_back(c.e);
@@ -253,6 +257,161 @@ TEST(AcResponse, RejectsMissingInput) {
     PrepareAcRecords(halfArrays({1, 2}, 0.2));
     arofdoubleM out;
     EXPECT_THROW(ComputeAcResponse({10, 100}, {}, out, 10.0), std::invalid_argument);
+}
+
+// Layouts on one line (symmetric arrays, also with an MN so long that it covers points of the
+// AB rule, dipole-dipole arrays and dipoles that run into each other) keep the Gauss orders and
+// the apparent resistivities they had when the points to leave out were found along x alone.
+TEST(AcResponse, LayoutsOnOneLineKeepTheirOrdersAndResults) {
+    std::vector<Electrodes> e;
+    const double symmetric[][2] = {{1.5, 0.3}, {5, 0.3}, {20, 2},  {100, 10}, {500, 20},
+                                   {10, 8},    {5, 9},   {50, 35}, {30, 12}};  // s, MN
+    for (const auto& v : symmetric) e.push_back({0, 0, NoValueMarker, 0, v[0] - v[1] / 2, 0, v[0] + v[1] / 2, 0});
+    for (double a : {10.0, 100.0})
+        for (int n = 1; n <= 6; ++n) e.push_back({0, 0, a, 0, (n + 1) * a, 0, (n + 2) * a, 0});
+    e.push_back({0, 0, 10, 0, 1.5, 0, 11.5, 0});
+    e.push_back({0, 0, 10, 0, 3, 0, 13, 0});
+    e.push_back({0, 0, 10, 0, 6, 0, 16, 0});
+    e.push_back({0, 0, 100, 0, 30, 0, 70, 0});
+    const std::pair<int, int> orders[] = {{4, 5}, {4, 5}, {4, 5}, {4, 5}, {4, 5}, {2, 5}, {0, 5}, {2, 5}, {4, 5},
+                                          {4, 5}, {4, 5}, {4, 5}, {4, 5}, {4, 5}, {4, 5}, {4, 5}, {4, 5}, {4, 5},
+                                          {4, 5}, {4, 5}, {4, 5}, {0, 5}, {0, 5}, {1, 5}, {2, 5}};
+    // Computed before the rule was expressed in the plane: half-space 100 ohm.m, then 100/10/1000
+    // ohm.m with 5 and 20 m, each at 1, 100 and 1000 Hz.
+    const arofdoubleM expected[6] = {
+        {99.999584511565331, 100.00089530835228, 99.999097097355801, 99.999740409197273, 100.08679363101308,
+         100.00008211320625, 99.999940986412469, 100.00012397506356, 100.00013327069634, 99.999914812264194,
+         99.999303111838643, 99.99983580610666, 100.00231594789439, 99.99529481711717, 100.00603349452381,
+         99.998333156955795, 99.993737771398798, 99.985063687732293, 99.974270775081294, 99.948922888748314,
+         99.928848162083, 99.999868667353738, 99.999966257807273, 100.00108273053515, 100.00013109135425},
+        {99.999586277407147, 100.00096292115907, 100.00386361123144, 100.85596955888778, 220.69069973510832,
+         100.00054189723541, 99.999940987447815, 100.06913640387734, 100.01721122902373, 99.998412055282401,
+         99.993429813136117, 99.985480605663199, 99.974239664029326, 99.947238631163998, 99.930818937197415,
+         98.957917991983464, 96.6229613579317, 93.060988864211041, 88.484753413858755, 83.145814947448287,
+         77.339628027375227, 99.999868670656824, 99.999966264629307, 100.00458363684369, 100.06733526345033},
+        {99.999641790284826, 100.00319436464105, 100.18758919455388, 136.0046674573675, 1044.4958542518393,
+         100.01600472254435, 99.999941089408367, 102.7701266114305, 100.7559956116756, 99.956445999290892,
+         99.837486659334132, 99.622388997399767, 99.29687933757728, 98.840194578934614, 98.27471444616782,
+         85.052245849751813, 65.585110392822898, 49.58392875902684, 42.315112650051368, 42.861243150943558,
+         46.133663456402886, 99.999868994023259, 99.99996693413101, 100.17726511355828, 102.7603551615225},
+        {99.517212633471175, 86.961303694663897, 19.030135739454302, 46.577879046009244, 200.16459893935649,
+         60.405171060299232, 97.916257584404534, 22.387230342522322, 16.715604613705999, 43.484212144663218,
+         16.070773549813843, 12.056955650073444, 12.822724619598251, 14.727668547619695, 16.998262002385292,
+         41.776206568721818, 67.786169694531182, 91.908605899997269, 114.98421012098271, 137.23611975113695,
+         158.75490157375305, 92.893929302198785, 84.57239747223062, 61.870989249642186, 21.921505607743807},
+        {99.517214624729505, 86.961380471347468, 19.038011717443588, 47.448739224289575, 264.51765850464068,
+         60.405706236151957, 97.916246225632577, 22.479977458198977, 16.748545515018737, 43.482602943605329,
+         16.064651658904729, 12.042515093235478, 12.795443055033672, 14.682365659151024, 16.929144271870655,
+         40.928164641553508, 65.064593433612487, 86.179947290045064, 105.0868489536697, 122.02177707654077,
+         137.12052229322225, 92.89388691997236, 84.572290386745323, 61.870069661851666, 22.015756823163137},
+        {99.517297508669799, 86.964706089778929, 19.517515642537852, 77.172505683578507, 674.8817700274534,
+         60.429809991059159, 97.91584876941765, 26.754075004279883, 18.824171492589905, 43.425422805561382,
+         15.861181949112204, 11.591207074675127, 11.992837976655688, 13.425881601580269, 15.117279935306545,
+         27.601642400760571, 33.663127723272005, 34.911953597206562, 34.087157098776515, 32.393567477882414,
+         30.331299001099101, 92.892403274783362, 84.568539385983598, 61.937642531754342, 26.517683954851009},
+    };
+    PrepareAcRecords(general(e));
+    ASSERT_EQ(AcRecords().size(), std::size(orders));
+    for (size_t i = 0; i < std::size(orders); ++i) {
+        EXPECT_EQ(AcRecords()[i].abOrder, orders[i].first) << "record " << i;
+        EXPECT_EQ(AcRecords()[i].mnOrder, orders[i].second) << "record " << i;
+    }
+    const arofdoubleM rhos[2] = {{100}, {100, 10, 1000}}, thicks[2] = {{}, {5, 20}};
+    const double frequencies[3] = {1, 100, 1000};
+    for (int earth = 0; earth < 2; ++earth)
+        for (int k = 0; k < 3; ++k) {
+            arofdoubleM rhoa;
+            ComputeAcResponse(rhos[earth], thicks[earth], rhoa, frequencies[k]);
+            const arofdoubleM& want = expected[3 * earth + k];
+            ASSERT_EQ(rhoa.size(), want.size());
+            for (size_t j = 0; j < want.size(); ++j)
+                EXPECT_NEAR(rhoa[j], want[j], 1e-6 * want[j])
+                    << "earth " << earth << ", " << frequencies[k] << " Hz, record " << j;
+        }
+}
+
+// Turned about any point or mirrored, a layout measures the same: which points of the current
+// wire are left out depends on where they lie against the receiving wire, not on x.
+TEST(AcResponse, TurnedOrMirroredLayoutsMeasureTheSame) {
+    std::vector<Electrodes> base = {
+        {0, 0, 100, 0, 0, 600, 100, 600},   // receiver beside AB, covering all its points
+        {0, 0, 100, 0, 50, 100, 150, 100},  // beside, covering some of them
+        {0, 0, 100, 0, 1, 5, 99, 5},        // close beside
+        {0, 0, 50, 0, 20, 30, 40, 35},      // off the line, at angles
+        {0, 0, 100, 0, 20, 30, 60, 50},     //
+        {0, 0, 100, 0, -3, -10, 17, 10},    // across the wire
+        {0, 0, 20, 0, 6, 0, 14, 0},         // symmetric array with a long MN
+        {0, 0, 10, 0, 3, 0, 13, 0},         // dipoles running into each other
+        {0, 0, 100, 0, 400, 0, 500, 0},     // dipole-dipole
+    };
+    for (double ab : {10.0, 100.0, 500.0})
+        for (double beside : {1.0, 3.0, 6.0}) base.push_back({0, 0, ab, 0, 0, beside * ab, ab, beside * ab});
+    const auto turned = [&](double degrees, bool mirror) {
+        const double c = std::cos(degrees * kPi / 180), s = std::sin(degrees * kPi / 180);
+        const auto move = [&](double& x, double& y) {
+            const double my = mirror ? -y : y;
+            const double tx = c * x - s * my + 37.5, ty = s * x + c * my - 12.25;
+            x = tx, y = ty;
+        };
+        std::vector<Electrodes> out = base;
+        for (Electrodes& e : out) move(e.ax, e.ay), move(e.bx, e.by), move(e.mx, e.my), move(e.nx, e.ny);
+        return general(out);
+    };
+    const arofdoubleM rhos[2] = {{100}, {100, 10, 1000}}, thicks[2] = {{}, {5, 20}};
+    const double frequencies[3] = {1, 100, 1000};
+    arofdoubleM reference[2][3];
+    PrepareAcRecords(general(base));
+    std::vector<std::pair<int, int>> orders;
+    for (const ABMNrecord& r : AcRecords()) orders.push_back({r.abOrder, r.mnOrder});
+    for (int earth = 0; earth < 2; ++earth)
+        for (int k = 0; k < 3; ++k) ComputeAcResponse(rhos[earth], thicks[earth], reference[earth][k], frequencies[k]);
+    struct Case {
+        const char* name;
+        double degrees;
+        bool mirror;
+    };
+    const Case cases[] = {{"turned by 30 degrees", 30, false},
+                          {"turned by 90 degrees", 90, false},
+                          {"mirrored", 0, true},
+                          {"mirrored and turned by 120 degrees", 120, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareAcRecords(turned(c.degrees, c.mirror));
+        for (size_t i = 0; i < orders.size(); ++i) {
+            EXPECT_EQ(AcRecords()[i].abOrder, orders[i].first) << "layout " << i;
+            EXPECT_EQ(AcRecords()[i].mnOrder, orders[i].second) << "layout " << i;
+        }
+        for (int earth = 0; earth < 2; ++earth)
+            for (int k = 0; k < 3; ++k) {
+                arofdoubleM rhoa;
+                ComputeAcResponse(rhos[earth], thicks[earth], rhoa, frequencies[k]);
+                const arofdoubleM& want = reference[earth][k];
+                ASSERT_EQ(rhoa.size(), want.size());
+                for (size_t j = 0; j < want.size(); ++j)
+                    EXPECT_NEAR(rhoa[j], want[j], 1e-3 * want[j])
+                        << "earth " << earth << ", " << frequencies[k] << " Hz, layout " << j;
+            }
+    }
+}
+
+// A receiving wire parallel to AB and beside it, over the whole length of AB: figures of an
+// independent layered-earth modeller of grounded wires.
+TEST(AcResponse, ReceiverBesideTheCurrentWireKeepsItsInduction) {
+    PrepareAcRecords(general({{0, 0, 100, 0, 0, 600, 100, 600}}));
+    EXPECT_EQ(AcRecords()[0].abOrder, 4);
+    EXPECT_EQ(AcRecords()[0].mnOrder, 5);
+    struct Case {
+        arofdoubleM rho, thick;
+        double f, expected;
+    };
+    const Case cases[] = {{{100}, {}, 1000, 215.507},
+                          {{100, 10, 1000}, {5, 20}, 1000, 112.03},
+                          {{100, 10, 1000}, {5, 20}, 100, 255.2}};
+    for (const Case& c : cases) {
+        arofdoubleM rhoa;
+        ComputeAcResponse(c.rho, c.thick, rhoa, c.f);
+        EXPECT_NEAR(rhoa[0], c.expected, 0.01 * c.expected) << c.rho.size() << " layers, " << c.f << " Hz";
+    }
 }
 
 }  // namespace
