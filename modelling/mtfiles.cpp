@@ -87,10 +87,11 @@ void computeForModel(const StationData& station, mtdata& samples) {
     MtForward1D(rho, station.thickness, samples);
 }
 
-// Values the MT computation can use: finite numbers within the open limits; a period is also
-// above 0. The no-value marker of an unreadable word is no data and passes.
+// Values the MT computation can use: finite numbers within the open limits. The no-value marker
+// of an unreadable resistivity or phase is no data and passes; a period is where a sample stands,
+// so it must be a number above 0 (the marker of an unreadable period is none).
 bool usableValue(double v) { return IsMissing(v) || (std::isfinite(v) && std::fabs(v) < OpenLimit); }
-bool usablePeriod(double v) { return usableValue(v) && v > 0.0; }
+bool usablePeriod(double v) { return !IsMissing(v) && std::isfinite(v) && v > 0.0 && v < OpenLimit; }
 
 // Why the samples of a block cannot be used, or "".
 std::string unusableSamples(const arofdoubleM& per, const arofdoubleM& rho, const arofdoubleM& pha) {
@@ -173,7 +174,9 @@ bool ParseMtDataText(std::string_view text, std::vector<typest>& records, std::s
         if (contains(line, "per")) per = ParseMtRow(line);
         if (contains(line, "frq") && !contains(line, "freq")) {
             per = ParseMtRow(line);
-            for (double& v : per) v = 1.0 / v;
+            // An unreadable frequency stays unreadable (and refuses the file), never a period.
+            for (double& v : per)
+                if (!IsMissing(v)) v = 1.0 / v;
         }
         if (contains(line, "app.res") || contains(line, "ro_a")) rho = ParseMtRow(line);
     }

@@ -60,6 +60,10 @@ std::array<const arofdoubleM*, 10> tableArrays(const ProfileData& p) {
     return {&p.sp, &p.mn, &p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny};
 }
 
+// The array codes of the header row the computation takes: the regular layouts 0 to 4, the
+// electrode rows 5 and the EM sounding 100.
+bool knownArrayCode(int code) { return (code >= 0 && code <= 5) || code == 100; }
+
 // Electrode positions of the regular layouts (array codes 0 to 4 and 100); false when the
 // header row lacks a layout parameter that the code needs.
 bool buildPositions(int code, const arofdoubleM& h, FileTable& t) {
@@ -326,6 +330,11 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     if (header.size() < 2) return false;
     const bool waterLine = header[1] < 0.0;
     const int code = RoundToInt(std::fabs(header[1]));
+    // Only the layouts the computation knows: any other code (say the chainages of a second line
+    // group read as the header row) would leave every electrode at infinity and nothing computed.
+    if (!knownArrayCode(code)) return false;
+    // A frequency the responses cannot compute (a project file with it is refused as well).
+    if (!ComputableFrequency(header[0])) return false;
     if (adding) {
         addRefusal = headerMismatch(profile.frequencies, header);
         if (!addRefusal.empty()) return false;

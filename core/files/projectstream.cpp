@@ -681,15 +681,18 @@ static void restoreGeometry(const ProfileData& profile, bool hadGeometry) {
 namespace {
 
 // The numbers of the head and the header row that the forward computation takes as they stand:
-// a header row of a frequency (0 for direct current, never negative), an array code the
-// computation knows (0 to 5, or 100 for EM soundings) and finite layout parameters; a positive
-// distance unit; a water layer of finite resistivity and thickness. A project
-// without spacings computes nothing and needs no header row. Returns what is wrong, or "".
+// a header row of a frequency the frequency-domain responses compute (0 for direct current, never
+// negative, at most 1e9 Hz), an array code the computation knows (0 to 5, or 100 for EM
+// soundings) and finite layout parameters; a positive distance unit; a water layer of finite
+// resistivity and thickness; a UTM zone the maps know. A project without spacings computes
+// nothing and needs no header row. Returns what is wrong, or "".
 std::string checkHeadNumbers(const StreamScratch& x) {
     const double unit = x.settings.distanceUnitFactor;
     if (!std::isfinite(unit) || unit <= 0.0) return "distance unit that is not a positive number";
     for (double v : {x.waterResistivity, x.waterThickness})
         if (!std::isfinite(v)) return "water layer with a value that is not finite";
+    // The maps place the survey by its UTM zone: 1 to 60, south negative, 0 none.
+    if (x.utmZone < -60 || x.utmZone > 60) return "UTM zone beyond 60";
     const ProfileData& p = x.profile;
     if (p.sp.empty()) return {};
     const arofdoubleM& h = p.frequencies;
@@ -697,6 +700,7 @@ std::string checkHeadNumbers(const StreamScratch& x) {
         if (!std::isfinite(v)) return "header row with a number that is not finite";
     if (h.size() < 2) return {};  // the electrode geometry refuses it
     if (h[0] < 0.0) return "header row with a negative frequency";
+    if (!ComputableFrequency(h[0])) return "header row with a frequency above 1e9 Hz";
     const double code = h[1];
     if (code != 100.0 && !(code >= 0.0 && code <= 5.0 && code == std::trunc(code)))
         return "header row with an unknown array code";

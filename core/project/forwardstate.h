@@ -42,6 +42,15 @@ extern bool geometryPrepared;
 // 2 pi at extended precision.
 inline constexpr long double TwoPi = 6.283185307179586477L;
 
+// The highest measuring frequency (Hz) of a header row that the frequency-domain responses
+// compute. Up to it the wavenumbers of the air (omega / c, 21 1/m at 1 GHz) and of the layers
+// stay well inside the wavenumbers of their Hankel filters (up to 5e4 1/m); far above it the
+// responses only follow the filters' edge, and from about 2e153 Hz on they overflow.
+inline constexpr double MaxHeaderFrequency = 1e9;
+// True for a header frequency the computation takes: 0 (direct current) or a positive number
+// up to MaxHeaderFrequency.
+inline bool ComputableFrequency(double f) { return f >= 0.0 && f <= MaxHeaderFrequency; }
+
 // Plane distance of two points.
 double PlaneDistance(double x1, double y1, double x2, double y2);
 // Separation of two electrodes; the marker when either is at infinity (its x is the marker).

@@ -270,12 +270,20 @@ TEST(LoadMtFiles, ValuesTheComputationCannotUseRefuseTheFile) {
         {"period -1", false, "per -1 2\nro_a 5 6\n"},
         {"frequency 0", false, "pos 0\nfrq 0 10\nro_a 5 6\n"},
         {"frequency 1e-308", false, "pos 0\nfrq 1e-308 10\nro_a 5 6\n"},
+        // A period or frequency that does not read is no place for a sample.
+        {"period nan", false, "pos 0\nper 1 nan\nro_a 1 2\n"},
+        {"period inf", false, "pos 0\nper inf 1\nro_a 1 2\n"},
+        {"period not a number", false, "per 1 x\nro_a 1 2\n"},
+        {"period the no-value marker", false, "pos 0\nper 1 123456789\nro_a 1 2\n"},
+        {"frequency nan", false, "pos 0\nfrq 1 nan\nro_a 1 2\n"},
+        {"period nan in the second block", false, "pos 0\nper 1 2\nro_a 5 6\npos 1\nper * 2\nro_a 5 6\n"},
         {"resistivity 1e308", false, "pos 0\nper 1 2\nro_a 5 1e308\n"},
         {"phase -1e300", false, "pos 0\nper 1 2\nro_a 5 6\nphi -1e300 40\n"},
         {"in the second block", false, "pos 0\nper 1 2\nro_a 5 6\npos 1\nper 1 2\nro_a 1e308 6\n"},
         {"MDF position 1e308", true, "1 2\n{\nheader\n1e308\nro_a 5 6\n}\n"},
         {"MDF period 1e308", true, "1 1e308\n{\nheader\n0\nro_a 5 6\n}\n"},
         {"MDF period 0", true, "0 1\n{\nheader\n0\nro_a 5 6\n}\n"},
+        {"MDF period the no-value marker", true, "1 123456789\n{\nheader\n0\nro_a 5 6\n}\n"},
         {"MDF resistivity 1e308", true, "1 2\n{\nheader\n0\nro_a 1e308 6\n}\n"},
         {"MDF phase 1e21", true, "1 2\n{\nheader\n0\nro_a 5 6\nphi 1e21 40\n}\n"},
     };
@@ -293,16 +301,19 @@ TEST(LoadMtFiles, ValuesTheComputationCannotUseRefuseTheFile) {
         EXPECT_TRUE(state.profile.lineStations[1].mtSamples.empty());
         EXPECT_TRUE(h->calls.empty());  // neither the positions form nor a refresh
     }
-    // Large but usable values, and words that are no numbers, are taken.
+    // Large but usable values are taken; resistivities and phases that are no numbers are
+    // samples without a value.
     ScopedHeadlessHost h;
     po state = makeProject({0, 1000});
     std::string error;
-    ASSERT_TRUE(LoadMTDataText(state, "pos 1\nper 1e5 x\nro_a 1e19 x\nphi -180 x\n", error)) << error;
+    ASSERT_TRUE(LoadMTDataText(state, "pos 1\nper 1e5 9e19\nro_a 1e19 x\nphi -180 nan\n", error)) << error;
     const mtdata& s = state.profile.lineStations[1].mtSamples;
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].period, 1e5);
     EXPECT_EQ(s[0].rhoObserved, 1e19);
+    EXPECT_EQ(s[1].period, 9e19);
     EXPECT_EQ(s[1].rhoObserved, NoValueMarker);
+    EXPECT_EQ(s[1].phaseObserved, NoValueMarker);
 }
 
 TEST(LoadMDFData, M2dHasNoHeaderLineAndShortRowsFail) {

@@ -366,84 +366,246 @@ TEST_F(ProjectOpen, ResistanceDataOfElectrodesOnOnePlaceHaveNoValue) {
     }
 }
 
-// A saved project whose head or header row is damaged either opens and computes, or fails with
-// "Error in data file" and the loaded project stays. Numbers the computation cannot take (an
-// unknown or infinite array code, a negative frequency, a distance unit that is no positive
-// number, a water layer that is not finite) fail. A damaged copy that the reader does not keep
-// changes nothing.
+// A saved project whose head or header row is damaged either opens and computes every station,
+// or fails with "Error in data file" and the loaded project stays. Numbers the computation
+// cannot take fail: an unknown or infinite array code, a frequency that is negative or above
+// what the frequency-domain responses compute (1e9 Hz), layout parameters of the regular codes
+// that put the electrodes beyond any computable distance, a distance unit that is no positive
+// number, a water layer that is not finite, a UTM zone beyond 60. A damaged copy that the reader
+// does not keep changes nothing.
 TEST_F(ProjectOpen, DamagedHeadNumbersEitherComputeOrFail) {
     loadProject();
-    const std::string good = ProjectStreamBytes(project, true);
-    const arofdoubleM header = project.profile.frequencies;
-    ASSERT_EQ(header.size(), 2u);
-    ASSERT_EQ(header[1], 5.0);
+    ASSERT_EQ(project.profile.frequencies, (arofdoubleM{0, 5}));
     ASSERT_TRUE(boreholes.empty());
+    const State before = state();
+    const std::string loadedBytes = before.stream;
+    const int32_t zoneBefore = utmZone;
+    const double waterBefore[2] = {waterResistivity, waterThickness};
+
+    // The saved projects the cases damage: the loaded one (direct current, array code 5); the
+    // same with a header row that holds the layout parameters of every regular code (code 0: MN
+    // at y 0.5; code 1: dipole 0.5; code 3: MN centre at y 0.5, direction (0.6, 0.8); code 4: B at
+    // (0.5, 0.6), MN centre at y 0.8, direction (1, 0)); and an EM sounding at 1000 Hz and height 0
+    // (array code 100).
+    enum Base { Dc, Layout, Em };
+    struct Saved {
+        std::string bytes;
+        size_t keptRow;  // the kept copy of the header row follows the eight electrode arrays
+    };
+    std::map<Base, Saved> bases;
+    auto save = [&](Base base) {
+        auto arrayBytes = [](const arofdoubleM& a) {
+            std::string out(4 + 8 * a.size(), '\0');
+            const int32_t count = static_cast<int32_t>(a.size());
+            std::memcpy(out.data(), &count, 4);
+            std::memcpy(out.data() + 4, a.data(), 8 * a.size());
+            return out;
+        };
+        const ProfileData& p = project.profile;
+        std::string electrodes;
+        for (const arofdoubleM* a : {&p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny}) electrodes += arrayBytes(*a);
+        const std::string tail = electrodes + arrayBytes(p.frequencies);
+        const std::string bytes = ProjectStreamBytes(project, true);
+        ASSERT_NE(bytes.find(tail), std::string::npos);
+        ASSERT_EQ(bytes.find(tail), bytes.rfind(tail));
+        bases[base] = {bytes, bytes.find(tail) + electrodes.size()};
+    };
+    save(Dc);
+    project.profile.frequencies = {0, 5, 0.5, 0.6, 0.8, 1, 0};
+    save(Layout);
+    ASSERT_TRUE(OpenDataFile(0, test::dataPath("readers/em.vmd")));
+    ASSERT_EQ(project.profile.frequencies, (arofdoubleM{1000, 100, 0}));
+    save(Em);
+    loadProject();
+    ASSERT_TRUE(state().stream == loadedBytes);
+
     // Where the numbers stand: the head's header row copy at 8, the distance unit after it, the
-    // water block, the borehole count and the settings block whose distance unit the reader keeps;
-    // the kept copy of the header row follows the eight electrode arrays.
-    auto arrayBytes = [](const arofdoubleM& a) {
-        std::string out(4 + 8 * a.size(), '\0');
-        const int32_t count = static_cast<int32_t>(a.size());
-        std::memcpy(out.data(), &count, 4);
-        std::memcpy(out.data() + 4, a.data(), 8 * a.size());
-        return out;
+    // flags, the reference model mode, the UTM block, the water block, then the borehole count
+    // and the settings block whose distance unit the reader keeps; the kept copy of the header
+    // row follows the eight electrode arrays.
+    enum Field { KeptRow, HeadRow, HeadUnit, KeptUnit, Running, Joint, BiLog, ReferenceMode, Zone, WaterRho, WaterDepth };
+    auto offsetOf = [&](Base base, Field field) -> size_t {
+        const std::string& bytes = bases.at(base).bytes;
+        int32_t headCount;
+        std::memcpy(&headCount, bytes.data() + 8, 4);
+        const size_t headUnit = 12 + 8 * static_cast<size_t>(headCount);
+        switch (field) {
+            case HeadRow: return 8;
+            case HeadUnit: return headUnit;
+            case Running: return headUnit + 8;
+            case Joint: return headUnit + 12;
+            case BiLog: return headUnit + 16;
+            case ReferenceMode: return headUnit + 20;
+            case Zone: return headUnit + 52;
+            case WaterRho: return headUnit + 68;
+            case WaterDepth: return headUnit + 76;
+            case KeptUnit: return headUnit + 112;
+            case KeptRow: return bases.at(base).keptRow;
+        }
+        return 0;
     };
-    const std::string rowBytes = arrayBytes(header);
-    std::string electrodes;
-    const ProfileData& p = project.profile;
-    for (const arofdoubleM* a : {&p.ax, &p.bx, &p.mx, &p.nx, &p.ay, &p.by, &p.my, &p.ny}) electrodes += arrayBytes(*a);
-    const size_t headRow = 8, headUnit = 12 + 8 * header.size();
-    const size_t waterRho = headUnit + 68, waterDepth = headUnit + 76, keptUnit = headUnit + 112;
-    ASSERT_EQ(good.substr(headRow, rowBytes.size()), rowBytes);
-    ASSERT_EQ(good.find(electrodes + rowBytes), good.rfind(electrodes + rowBytes));
-    ASSERT_NE(good.find(electrodes + rowBytes), std::string::npos);
-    const size_t keptRow = good.find(electrodes + rowBytes) + electrodes.size();
-    auto doubleAt = [&](size_t at) {
+    for (const auto& [base, saved] : bases) {
+        const std::string& bytes = saved.bytes;
         double v;
-        std::memcpy(&v, good.data() + at, 8);
-        return v;
-    };
-    ASSERT_EQ(doubleAt(headUnit), 1.0);
-    ASSERT_EQ(doubleAt(keptUnit), 1.0);
-    ASSERT_EQ(doubleAt(waterRho), waterResistivity);
-    ASSERT_EQ(doubleAt(waterDepth), waterThickness);
+        std::memcpy(&v, bytes.data() + offsetOf(base, HeadUnit), 8);
+        ASSERT_EQ(v, 1.0);
+        std::memcpy(&v, bytes.data() + offsetOf(base, KeptUnit), 8);
+        ASSERT_EQ(v, 1.0);
+        std::memcpy(&v, bytes.data() + offsetOf(base, WaterRho), 8);
+        ASSERT_EQ(v, waterResistivity);
+        std::memcpy(&v, bytes.data() + offsetOf(base, WaterDepth), 8);
+        ASSERT_EQ(v, waterThickness);
+        int32_t zone;
+        std::memcpy(&zone, bytes.data() + offsetOf(base, Zone), 4);
+        ASSERT_EQ(zone, utmZone);
+        // Both copies of the header row hold the same numbers.
+        ASSERT_EQ(bytes.substr(offsetOf(base, KeptRow), offsetOf(base, HeadUnit) - 8), bytes.substr(8, offsetOf(base, HeadUnit) - 8));
+    }
 
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
-    const size_t code = keptRow + 4 + 8, frequency = keptRow + 4;
+    const double huge = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+    // One number written: into element `element` of a header row (for the other fields 0), `shift`
+    // bytes later; an int32 where `asInt`.
+    struct Write {
+        Field field;
+        size_t element;
+        double value;
+        size_t shift = 0;
+        bool asInt = false;
+    };
+    auto code = [](double v) { return Write{KeptRow, 1, v}; };
+    auto frequency = [](double v) { return Write{KeptRow, 0, v}; };
+    auto param = [](size_t element, double v) { return Write{KeptRow, element, v}; };
+    auto number = [](Field field, double v) { return Write{field, 0, v}; };
+    auto integer = [](Field field, double v) { return Write{field, 0, v, 0, true}; };
     struct Case {
         const char* what;
-        size_t at;
-        double value;
+        Base base;
+        std::vector<Write> writes;
         bool opens;
     };
     const Case cases[] = {
-        {"array code 0", code, 0, true},  // the regular layout of the same positions
-        {"array code inf", code, inf, false},
-        {"array code -1e9", code, -1e9, false},
-        {"array code NaN", code, nan, false},
-        {"array code 7", code, 7, false},
-        {"array code 4.5", code, 4.5, false},
-        {"array code 5", code, 5, true},
-        {"frequency -1", frequency, -1, false},
-        {"frequency inf", frequency, inf, false},
-        {"frequency NaN", frequency, nan, false},
-        {"distance unit 0", keptUnit, 0, false},
-        {"distance unit -1", keptUnit, -1, false},
-        {"distance unit inf", keptUnit, inf, false},
-        {"distance unit 1.0000005", keptUnit, 1.0000005, true},
-        {"water resistivity NaN", waterRho, nan, false},
-        {"water thickness inf", waterDepth, inf, false},
-        {"ignored copy: array code inf", headRow + 4 + 8, inf, true},
-        {"ignored copy: distance unit inf", headUnit, inf, true},
+        // The array code.
+        {"array code 0", Dc, {code(0)}, true},  // the regular layout of the same positions
+        {"array code inf", Dc, {code(inf)}, false},
+        {"array code -1e9", Dc, {code(-1e9)}, false},
+        {"array code NaN", Dc, {code(nan)}, false},
+        {"array code 7", Dc, {code(7)}, false},
+        {"array code 200", Dc, {code(200)}, false},
+        {"array code 4.5", Dc, {code(4.5)}, false},
+        {"array code 5", Dc, {code(5)}, true},
+        // The frequency: 0 is direct current; above 0 the frequency-domain response of the
+        // electrode arrays, and for array code 100 the EM response.
+        {"frequency -1", Dc, {frequency(-1)}, false},
+        {"frequency inf", Dc, {frequency(inf)}, false},
+        {"frequency NaN", Dc, {frequency(nan)}, false},
+        {"frequency 1e300", Dc, {frequency(1e300)}, false},
+        {"frequency largest", Dc, {frequency(huge)}, false},
+        {"frequency above 1e9", Dc, {frequency(std::nextafter(1e9, inf))}, false},
+        {"frequency 1e9", Dc, {frequency(1e9)}, true},
+        {"frequency 1000", Dc, {frequency(1000)}, true},
+        {"frequency smallest", Dc, {frequency(tiny)}, true},
+        {"frequency -0", Dc, {frequency(-0.0)}, true},
+        {"EM frequency 1e300", Em, {frequency(1e300)}, false},
+        {"EM frequency above 1e9", Em, {frequency(std::nextafter(1e9, inf))}, false},
+        {"EM frequency 1e9", Em, {frequency(1e9)}, true},
+        {"EM frequency smallest", Em, {frequency(tiny)}, true},
+        {"EM frequency 0", Em, {frequency(0)}, true},  // direct current over the electrode arrays
+        {"EM height 1e300", Em, {param(2, 1e300)}, true},
+        {"EM height -1e300", Em, {param(2, -1e300)}, true},
+        {"EM height inf", Em, {param(2, inf)}, false},
+        // The layout parameters of the regular codes.
+        {"code 0 offset 0.5", Layout, {code(0)}, true},
+        {"code 0 offset 1e300", Layout, {code(0), param(2, 1e300)}, false},
+        {"code 0 offset -1e300", Layout, {code(0), param(2, -1e300)}, false},
+        {"code 0 offset smallest", Layout, {code(0), param(2, tiny)}, true},
+        {"code 1 dipole 0.5", Layout, {code(1)}, true},
+        {"code 1 dipole 1e300", Layout, {code(1), param(2, 1e300)}, false},
+        {"code 1 dipole -1e300", Layout, {code(1), param(2, -1e300)}, false},
+        {"code 1 dipole largest", Layout, {code(1), param(2, huge)}, false},
+        {"code 1 dipole smallest", Layout, {code(1), param(2, tiny)}, false},  // B on A
+        {"code 1 dipole inf", Layout, {code(1), param(2, inf)}, false},
+        {"code 1 dipole 1e150", Layout, {code(1), param(2, 1e150)}, false},
+        {"code 1 dipole 1e20", Layout, {code(1), param(2, 1e20)}, false},
+        {"code 1 dipole 1e-150", Layout, {code(1), param(2, 1e-150)}, false},
+        {"code 0 offset 1e150", Layout, {code(0), param(2, 1e150)}, false},
+        {"code 0 offset 1e20", Layout, {code(0), param(2, 1e20)}, false},
+        {"code 3 direction 1e150", Layout, {code(3), param(3, 1e150)}, false},
+        {"code 3 direction 1e20", Layout, {code(3), param(3, 1e20)}, false},
+        {"code 4 B at 1e150", Layout, {code(4), param(2, 1e150)}, false},
+        {"code 4 B at 1e20", Layout, {code(4), param(2, 1e20)}, false},
+        {"code 0 offset 1e150 at 1000 Hz", Layout, {code(0), param(2, 1e150), frequency(1000)}, false},
+        {"code 1 dipole 1e150 at 1000 Hz", Layout, {code(1), param(2, 1e150), frequency(1000)}, false},
+        {"code 2", Layout, {code(2)}, true},
+        {"code 2 at 1000 Hz", Layout, {code(2), frequency(1000)}, true},
+        {"code 3", Layout, {code(3)}, true},
+        {"code 3 centre 1e300", Layout, {code(3), param(2, 1e300)}, false},
+        {"code 3 direction 1e300", Layout, {code(3), param(3, 1e300)}, false},
+        {"code 3 direction -1e300", Layout, {code(3), param(4, -1e300)}, false},
+        {"code 3 direction 0", Layout, {code(3), param(3, 0), param(4, 0)}, false},
+        {"code 4", Layout, {code(4)}, true},
+        {"code 4 B at 1e300", Layout, {code(4), param(2, 1e300)}, false},
+        {"code 4 B at -1e300", Layout, {code(4), param(3, -1e300)}, false},
+        {"code 4 centre 1e300", Layout, {code(4), param(4, 1e300)}, false},
+        {"code 4 direction 1e300", Layout, {code(4), param(5, 1e300)}, false},
+        {"code 4 direction -1e300", Layout, {code(4), param(6, -1e300)}, false},
+        {"code 5 ignores the parameters", Layout, {param(2, 1e300), param(6, -1e300)}, true},
+        {"code 1 at 1000 Hz", Layout, {code(1), frequency(1000)}, true},
+        // The distance unit (the computation does not use it).
+        {"distance unit 0", Dc, {number(KeptUnit, 0)}, false},
+        {"distance unit -1", Dc, {number(KeptUnit, -1)}, false},
+        {"distance unit inf", Dc, {number(KeptUnit, inf)}, false},
+        {"distance unit NaN", Dc, {number(KeptUnit, nan)}, false},
+        {"distance unit 1.0000005", Dc, {number(KeptUnit, 1.0000005)}, true},
+        {"distance unit largest", Dc, {number(KeptUnit, huge)}, true},
+        {"distance unit smallest", Dc, {number(KeptUnit, tiny)}, true},
+        // The water layer above the electrodes (of the direct-current response).
+        {"water resistivity NaN", Dc, {number(WaterRho, nan)}, false},
+        {"water thickness inf", Dc, {number(WaterDepth, inf)}, false},
+        {"water 0.3 over 2.5", Dc, {number(WaterRho, 0.3), number(WaterDepth, 2.5)}, true},
+        {"water resistivity 1e300", Dc, {number(WaterRho, 1e300), number(WaterDepth, 2.5)}, true},
+        {"water resistivity smallest", Dc, {number(WaterRho, tiny), number(WaterDepth, 2.5)}, true},
+        {"water resistivity -0.3", Dc, {number(WaterRho, -0.3), number(WaterDepth, 2.5)}, true},
+        {"water resistivity -1e300", Dc, {number(WaterRho, -1e300), number(WaterDepth, 2.5)}, true},
+        {"water thickness 1e300", Dc, {number(WaterRho, 0.3), number(WaterDepth, 1e300)}, true},
+        {"water thickness smallest", Dc, {number(WaterRho, 0.3), number(WaterDepth, tiny)}, true},
+        {"water thickness -2.5", Dc, {number(WaterRho, 0.3), number(WaterDepth, -2.5)}, true},
+        {"water thickness -1e300", Dc, {number(WaterRho, 0.3), number(WaterDepth, -1e300)}, true},
+        {"water without thickness", Dc, {number(WaterRho, -1e300)}, true},
+        // Flags and modes (the reader takes the lowest byte of a flag).
+        {"inversion running 2", Dc, {integer(Running, 2)}, true},
+        {"joint inversion -1", Dc, {integer(Joint, -1)}, true},
+        {"bi-log scale 256", Dc, {integer(BiLog, 256)}, true},
+        {"reference model mode -2147483648", Dc, {integer(ReferenceMode, -2147483648.0)}, true},
+        {"reference model mode 2147483647", Dc, {integer(ReferenceMode, 2147483647)}, true},
+        // The UTM zone: -60 to 60 (south negative).
+        {"UTM zone -60", Dc, {integer(Zone, -60)}, true},
+        {"UTM zone 60", Dc, {integer(Zone, 60)}, true},
+        {"UTM zone 61", Dc, {integer(Zone, 61)}, false},
+        {"UTM zone -2147483648", Dc, {integer(Zone, -2147483648.0)}, false},
+        {"UTM zone 2147483647", Dc, {integer(Zone, 2147483647)}, false},
+        // Copies the reader does not keep.
+        {"ignored copy: array code inf", Dc, {Write{HeadRow, 1, inf}}, true},
+        {"ignored copy: frequency 1e300", Dc, {Write{HeadRow, 0, 1e300}}, true},
+        {"ignored copy: distance unit inf", Dc, {number(HeadUnit, inf)}, true},
         // A double written four bytes late over the head: the array code there becomes 0 and
         // the distance unit after it 1.0000005; neither is kept.
-        {"ignored copy: code and unit", headRow + 4 + 8 + 4, inf, true},
+        {"ignored copy: code and unit", Dc, {Write{HeadRow, 1, inf, 4}}, true},
     };
-    const State before = state();
+    auto finite = [](double v) { return std::isfinite(v) && !IsMissing(v); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string bytes = good;
-        std::memcpy(bytes.data() + c.at, &c.value, 8);
+        std::string bytes = bases.at(c.base).bytes;
+        for (const Write& w : c.writes) {
+            size_t at = offsetOf(c.base, w.field) + w.shift;
+            if (w.field == KeptRow || w.field == HeadRow) at += 4 + 8 * w.element;
+            if (w.asInt) {
+                const int32_t v = static_cast<int32_t>(w.value);
+                std::memcpy(bytes.data() + at, &v, 4);
+            } else {
+                std::memcpy(bytes.data() + at, &w.value, 8);
+            }
+        }
         const std::string file = write("damaged.qlp", bytes);
         host.messages.clear();
         const bool opened = OpenDataFile(0, file);
@@ -454,14 +616,20 @@ TEST_F(ProjectOpen, DamagedHeadNumbersEitherComputeOrFail) {
             continue;
         }
         EXPECT_TRUE(host.messages.empty());
-        // Every station computes.
+        // Every station computes: finite values where it computes at all (the marker where a
+        // spacing has no usable layout), and some.
+        ASSERT_FALSE(project.profile.stations.empty());
         for (const StationData& s : project.profile.stations) {
             const arofdoubleM& rho = s.computed[0].at(0);
-            EXPECT_TRUE(std::any_of(rho.begin(), rho.end(), [](double v) { return std::isfinite(v) && !IsMissing(v); }))
+            EXPECT_TRUE(std::any_of(rho.begin(), rho.end(), finite)) << s.name;
+            EXPECT_TRUE(std::all_of(rho.begin(), rho.end(), [&](double v) { return finite(v) || v == NoValueMarker; }))
                 << s.name;
+            EXPECT_TRUE(std::isfinite(s.misfit)) << s.name << " " << s.misfit;
         }
         // The loaded project again, for the next case.
         ApplySettings(before.settings);
+        utmZone = zoneBefore;
+        waterResistivity = waterBefore[0], waterThickness = waterBefore[1];
         loadProject();
         ASSERT_TRUE(state().stream == before.stream);
     }

@@ -147,9 +147,6 @@ TEST_F(NativeFile, ElectrodePositionsOfEveryArrayCode) {
         // Code 100 (EM sounding) keeps its code; like code 0 without an MN row.
         {"code 100", "1000 100\n10 20 40\n", 100, {0, 0, 0}, {X, X, X}, {9, 19, 39}, {11, 21, 41},
          {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
-        // An unknown code: every electrode at infinity.
-        {"code 7", "0 7\n1 2 3\n", 5, {X, X, X}, {X, X, X}, {X, X, X}, {X, X, X},
-         {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
         // Code 5: electrode rows, "*" = at infinity, rows in any order, absent rows default.
         {"code 5", "0 5\n1 2 3\nNX 2 3 4\nax 0 0 0\nbx * * *\nmx 1 2 3\nmn 1 1 1\nMY 0.5 0.5 0.5\n", 5,
          {0, 0, 0}, {X, X, X}, {1, 2, 3}, {2, 3, 4}, {0, 0, 0}, {0, 0, 0}, {0.5, 0.5, 0.5}, {0, 0, 0}, {1, 1, 1}},
@@ -233,6 +230,7 @@ TEST_F(NativeFile, TextEdgeCases) {
     };
     const std::vector<Case> cases = {
         {"lines 0: the second line is the header", "lines 0\n0 0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n", 1, {1, 2, 3}},
+        {"frequency 1e9", "1e9 0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n", 1, {1, 2, 3}},
         {"star is no value", "0 0\n1 2 3 4\n{\nS\n0\nro_a 12 * 15 16\n}\n", 1, {12, X, 15, 16}},
         {"comma decimals, tabs, extra items", "0 0\n1 2 3\n{\nS\n0\nRO_A\t1,5 2 3 4 5\n}\n", 1, {1.5, 2, 3}},
         {"missing items stay empty", "0 0\n1 2 3 4\n{\nS\n0\nro_a 1 2 3\n}\n", 1, {1, 2, 3, X}},
@@ -291,6 +289,22 @@ TEST_F(NativeFile, MalformedFilesLeaveTheProjectUnchanged) {
         {"line index out of range", "lines 1\n0 0 1 1\n0 1\n0 5\n0 0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
         {"line index negative", "lines 1\n0 0 1 1\n-1\n0\n0 0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
         {"chainage count differs", "lines 1\n0 0 1 1\n0\n0 5\n0 0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        // Array codes the computation does not know: every electrode would stand at infinity.
+        {"array code 7", "0 7\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        {"array code 6", "0 6\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        {"array code -7 with a water line", "0 -7\nwater 5\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        {"array code 99", "1000 99\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        {"array code 1e9", "0 1e9\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        {"array code -1e300", "0 -1e300\nwater 5\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        // Frequencies the computation does not take.
+        {"frequency 1e300", "1e300 0\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        {"frequency above 1e9", "1000000001 5\n1 2 3\nax 0 0 0\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        {"frequency -1", "-1 100\n1 2 3\n{\nS\n0\nro_a 1 2 3\n}\n"},
+        // A count of one line over two line groups: the second group's vertices pass for the
+        // header row (array code 200), its indices for the spacings.
+        {"array code 200 of a second line group",
+         "lines 1\n0 0 100 0\n0 1 2\n30 10 20\n0 200 100 50\n2 3 4\n5 0 9\n0 0\n1 2 3\n"
+         "{\nS\n0\nro_a 1 2 3\n}\n{\nT\n10\nro_a 1 2 3\n}\n{\nU\n20\nro_a 1 2 3\n}\n"},
     };
     ProfileData p;
     ASSERT_TRUE(ReadNativeDataFile(test::dataPath("qlf/water_topo.qlf"), p));
