@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "core/settings/headless_host.h"
 #include "core/settings/inifile.h"
@@ -148,9 +149,9 @@ TEST_F(SettingsTest, TheExtremesTheSetupWindowAcceptsSurviveARestart) {
         LegendFontsize = 1;
         LinearAxisDivideStep = 0.01;
         eps_Alarm = 0.1;
-        parametersInitialValues = {0.001, -1e300};
+        parametersInitialValues = {0.001, std::numeric_limits<double>::lowest()};
         thicknessinitialValue = 0.01;
-        parametersDefaultMin = {0.001, -1e300};
+        parametersDefaultMin = {0.001, std::numeric_limits<double>::lowest()};
         ParametersDefaultMax = {0.002, -1e299};
         MinThicknessDefault = 0.01;
         MaxThicknessDefault = 0.02;
@@ -159,7 +160,7 @@ TEST_F(SettingsTest, TheExtremesTheSetupWindowAcceptsSurviveARestart) {
         ForwardModelDefaultParamKoeff = 1;
         ForwardModelDefaultThicknessKoeff = 0.0001;
         profinversionstyle = 0;
-        alpha = -1e300;
+        alpha = std::numeric_limits<double>::lowest();
         depthresolution = 0;
         inversionstyle = 0;
         maxiter = 3;
