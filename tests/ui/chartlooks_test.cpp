@@ -524,6 +524,39 @@ TEST_F(ChartLooksTest, AxisEditorShowsLimitsInSignificantDigitsAndKeepsAnUntouch
     EXPECT_DOUBLE_EQ(left->minimum(), 83.25);
 }
 
+// The axis editor takes limits, a base and an increment up to what a chart scales, and a look
+// text written with them reads back the same; beyond, the editor keeps the value it had.
+TEST_F(ChartLooksTest, TheAxisEditorsExtremesReadBackFromTheLookText) {
+    TestChart t;
+    ChartAxis* bottom = t.chart.bottomAxis();
+    AxisEditor editor(bottom);
+    const auto type = [](QLineEdit* e, const QString& text) {
+        e->setText(text);
+        emit e->editingFinished();
+    };
+    type(editor.minimumEdit(), "-1E30");
+    type(editor.maximumEdit(), "1E30");
+    type(editor.baseEdit(), "1E30");
+    type(editor.incrementEdit(), "1E30");
+    EXPECT_EQ(bottom->look().minimum, -1e30);
+    EXPECT_EQ(bottom->look().maximum, 1e30);
+    EXPECT_EQ(bottom->look().logarithmicBase, 1e30);
+    EXPECT_EQ(bottom->look().increment, 1e30);
+    AxisLookRecord back;
+    ASSERT_TRUE(AxisFromText(back, AxisToText(bottom->look()), false));
+    EXPECT_EQ(back.look.minimum, -1e30);
+    EXPECT_EQ(back.look.maximum, 1e30);
+    EXPECT_EQ(back.look.logarithmicBase, 1e30);
+    EXPECT_EQ(back.look.increment, 1e30);
+
+    type(editor.maximumEdit(), "2E30");
+    type(editor.baseEdit(), "1E31");
+    type(editor.incrementEdit(), "1E300");
+    EXPECT_EQ(bottom->look().maximum, 1e30);
+    EXPECT_EQ(bottom->look().logarithmicBase, 1e30);
+    EXPECT_EQ(bottom->look().increment, 1e30);
+}
+
 TEST_F(ChartLooksTest, AxisEditorShowsAndSetsDisplayedLimits) {
     TestChart t;
     ChartAxis* bottom = t.chart.bottomAxis();
