@@ -123,8 +123,6 @@ constexpr int32_t LargestLength = 10000;
 constexpr int32_t LargestPenWidth = 100;
 constexpr int32_t LargestPixelsPerInch = 10000;
 bool within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
-// Axis values (limits, increments, bases) the charts can scale.
-constexpr double LargestAxisValue = 1e30;
 constexpr int32_t LargestDecadeShift = 300;
 
 }  // namespace

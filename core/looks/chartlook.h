@@ -33,6 +33,10 @@ inline constexpr ChartColor SystemColor(int index) { return static_cast<ChartCol
 // Red, green and blue (0..255) as a colour value.
 inline constexpr ChartColor RgbColor(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
+// Axis values (limits, increments, bases) the charts can scale: the axis editor takes none
+// beyond it and a look text holding one keeps that field.
+inline constexpr double LargestAxisValue = 1e30;
+
 enum BrushStyleOrd { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 enum PenStyleOrd { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum PenModeOrd { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, pmMergeNotPen,

@@ -132,6 +132,10 @@ std::string IniFile::formatFloat(double value) {
     if (value == 0.0) return "0";
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    // The largest doubles round up past the double range at 15 digits ("1.79769313486232E308"
+    // reads as no number): they are written with the 17 that read back.
+    if (std::fabs(value) > 1.79769313486231e308)
+        res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
     std::string s(buf, res.ptr);
     const size_t e = s.find('e');
     if (e == std::string::npos) return s;

@@ -246,27 +246,34 @@ void LoadProgramSettings() {
     if (thicknessKoeff != NoValueMarker) ForwardModelDefaultThicknessKoeff = thicknessKoeff;
     if (paramKoeff != NoValueMarker) ForwardModelDefaultParamKoeff = paramKoeff;
 
-    // Parameter values: resistivity above 0, polarizability 0 and up; thicknesses above 0.
-    const double paramLow[2] = {Positive, 0.0};
+    // Parameter values: resistivity above 0; polarizability any value up to the largest (the
+    // setup window puts no lower bound on it, so a negative value, limits included, is the
+    // user's); thicknesses above 0.
+    constexpr double AnyValue = std::numeric_limits<double>::lowest();
+    const double paramLow[2] = {Positive, AnyValue};
+    const double paramMinLow[2] = {0.0, AnyValue};
     constexpr double LargestParam = 1e12, LargestThickness = 1e6;
     for (int i = 0; i < 2; ++i)
         readDouble(digitKey("parametersInitialValues", i), parametersInitialValues[i], paramLow[i], LargestParam);
     readDouble("thicknessinitialValue", thicknessinitialValue, Positive, LargestThickness);
     for (int i = 0; i < 2; ++i)
-        readDouble(digitKey("parametersDefaultMin", i), parametersDefaultMin[i], 0.0, LargestParam);
+        readDouble(digitKey("parametersDefaultMin", i), parametersDefaultMin[i], paramMinLow[i], LargestParam);
     for (int i = 0; i < 2; ++i)
         readDouble(digitKey("ParametersDefaultMax", i), ParametersDefaultMax[i], paramLow[i], LargestParam);
     readInt("ProgramStyle", ProgramStyle, 0, 3);
     readInt("InversionMode", InversionMode, 0, 1);
     readInt("time_autosaving", time_autosaving, 1, 100);
     readBool("isautosaving", isautosaving);
-    readDouble("alpha", alpha, 0.0, 1e6);
+    // The smoothing factor has no lower bound in the setup window.
+    readDouble("alpha", alpha, AnyValue, 1e6);
     readDouble("MinRelerr", MinRelerr, 0.0, 100.0);
     readInt("maxiter", maxiter, 3, 300);
     readInt("WindowTileMode", WindowTileMode, 0, 1);
     readDouble("MinThicknessDefault", MinThicknessDefault, 0.0, LargestThickness);
     readDouble("MaxThicknessDefault", MaxThicknessDefault, Positive, LargestThickness);
-    readDouble("LinearAxisDivideStep", LinearAxisDivideStep, Positive, 1e12);
+    // The step the setup window allows: a larger one rounds every linear model axis out to
+    // a single step (a value axis of 0 to 99999999).
+    readDouble("LinearAxisDivideStep", LinearAxisDivideStep, 0.01, 1000.0);
     DefaultFontName = ini.readString(S, "DefaultFontName", DefaultFontName);
     readInt("LegendFontsize", LegendFontsize, 1, 15);
     readInt("DefaultFontSize", DefaultFontSize, 1, 15);

@@ -59,6 +59,75 @@ TEST_F(SetupTest, TypedNumbersAreReadWithTheirBoundsOnClosing) {
     EXPECT_EQ(form->timer()->interval(), 3 * 60000);
 }
 
+// The ends of every box of the window, typed in, taken on closing, written at the end of the
+// session and read at the next start: each comes back as it was taken. The smoothing factor and
+// the polarizability have no lower bound in the window.
+TEST_F(SetupTest, TheExtremesTypedIntoTheWindowSurviveARestart) {
+    struct Ends {
+        bool largest;
+        const char *step, *alarm, *alpha, *rms, *reduction, *threshold, *paramFactor, *thicknessFactor, *depth;
+        const char* grid[3][3];  // value, minimum, maximum of resistivity, polarizability, thickness
+    };
+    const Ends ends[] = {
+        {false, "0.01", "0.1", "-1E300", "0.00001", "0.00001", "0.001", "1", "0.0001", "1",
+         {{"0.001", "0.001", "0.002"}, {"-1E300", "-1E300", "-1E299"}, {"0.01", "0.01", "0.02"}}},
+        {true, "1000", "100", "100", "5", "10", "1", "5", "4", "10",
+         {{"10000000", "9999999", "10000000"}, {"99", "98", "99"}, {"100000", "99999", "100000"}}},
+        {false, "1", "90", "-1", "0.1", "0.1", "0.01", "1.4", "0.5", "2",
+         {{"100", "0.1", "100000"}, {"-5", "-10", "-2"}, {"1", "0.1", "1000"}}},
+    };
+    for (const Ends& e : ends) {
+        SCOPED_TRACE(e.alpha);
+        RestoreDefaultSettings();
+        SetupWindow* w = open();
+        for (QSpinBox* box : {w->SpinEdit2, w->SpinEdit4, w->SpinEdit6, w->SpinEdit3, w->SpinEdit1})
+            box->setValue(e.largest ? box->maximum() : box->minimum());
+        for (QComboBox* box : {w->ComboBox2, w->ComboBox5, w->ComboBox1})
+            box->setCurrentIndex(e.largest ? box->count() - 1 : 0);
+        w->Edit2->setText(e.step);
+        w->Edit4->setText(e.alarm);
+        w->Edit1->setText(e.alpha);
+        w->Edit3->setText(e.rms);
+        w->Edit7->setText(e.reduction);
+        w->Edit8->setText(e.threshold);
+        w->Edit6->setText(e.paramFactor);
+        w->Edit5->setText(e.thicknessFactor);
+        w->CheckBox7->setChecked(true);
+        w->Edit9->setText(e.depth);
+        for (int row = 1; row <= 3; ++row)
+            for (int col = 1; col <= 3; ++col) w->StringGrid1->setCell(col, row, e.grid[row - 1][col - 1]);
+        closeWindow();
+        // Every typed value was taken.
+        EXPECT_EQ(alpha, TextToFloatChecked(e.alpha, true, 0, 0));
+        EXPECT_EQ(LinearAxisDivideStep, TextToFloatChecked(e.step, true, 0, 0));
+        for (int row = 0; row < 3; ++row) {
+            const double v = TextToFloatChecked(e.grid[row][0], true, 0, 0);
+            const double lo = TextToFloatChecked(e.grid[row][1], true, 0, 0);
+            const double hi = TextToFloatChecked(e.grid[row][2], true, 0, 0);
+            EXPECT_EQ(row < 2 ? parametersInitialValues[size_t(row)] : thicknessinitialValue, v) << row;
+            EXPECT_EQ(row < 2 ? parametersDefaultMin[size_t(row)] : MinThicknessDefault, lo) << row;
+            EXPECT_EQ(row < 2 ? ParametersDefaultMax[size_t(row)] : MaxThicknessDefault, hi) << row;
+        }
+        const SettingsSnapshot taken = CaptureSettings();
+        ASSERT_TRUE(SaveProgramSettings());
+        RestoreDefaultSettings();
+        LoadProgramSettings();
+        SettingsSnapshot read = CaptureSettings();
+        // What the project file keeps instead is not read here.
+        read.focusParameter = taken.focusParameter;
+        read.thicknessMode = taken.thicknessMode;
+        read.referenceModelMode = taken.referenceModelMode;
+        EXPECT_TRUE(read == taken);
+        EXPECT_EQ(alpha, taken.alpha);
+        EXPECT_EQ(LinearAxisDivideStep, taken.LinearAxisDivideStep);
+        EXPECT_EQ(parametersInitialValues, taken.parametersInitialValues);
+        EXPECT_EQ(parametersDefaultMin, taken.parametersDefaultMin);
+        EXPECT_EQ(ParametersDefaultMax, taken.ParametersDefaultMax);
+        EXPECT_EQ(maxiter, taken.maxiter);
+        EXPECT_EQ(depthresolution, taken.depthresolution);
+    }
+}
+
 TEST_F(SetupTest, DefaultsGridTakesLimitsOnlyAsAPair) {
     SetupWindow* w = open();
     EXPECT_EQ(w->StringGrid1->cell(1, 0), "Value");

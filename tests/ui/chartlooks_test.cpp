@@ -214,6 +214,39 @@ TEST_F(ChartLooksTest, ChartsUnderOneNameShareLooksByPositionAndNothingLoadsWhil
     EXPECT_FALSE(c.chart.leftAxis()->automatic());
 }
 
+// A stored axis text that has its range follow stored limits (with its limits in either order)
+// on an axis that keeps none: the axis reads as automatic and spans its data, not 0..0 widened
+// to -1..1. An axis that keeps stored limits keeps following them.
+TEST_F(ChartLooksTest, AStoredLimitsFlagInTheFileLeavesAnAxisWithoutStoredLimitsOnItsData) {
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted);
+        AxisLook damaged = TestChart().chart.bottomAxis()->look();
+        damaged.automatic = damaged.automaticMinimum = damaged.automaticMaximum = false;
+        damaged.useStoredLimits = true;
+        damaged.minimum = inverted ? 50 : 10;
+        damaged.maximum = inverted ? 10 : 50;
+        IniFile(SettingsFilePath()).writeString("stored_axes", "bottom", AxisToText(damaged));
+
+        TestChart t;
+        t.chart.LoadAxes("stored");
+        t.chart.bottomAxis()->ComputeRange();
+        EXPECT_TRUE(t.chart.bottomAxis()->automatic());
+        EXPECT_FALSE(t.chart.bottomAxis()->look().useStoredLimits);
+        EXPECT_EQ(t.chart.bottomAxis()->look().minimum, 0);
+        EXPECT_EQ(t.chart.bottomAxis()->look().maximum, 4.5);
+
+        TestChart keeps;
+        keeps.chart.bottomAxis()->axisLook().useStoredLimits = true;
+        keeps.chart.bottomAxis()->axisLook().storedMinimum = -2;
+        keeps.chart.bottomAxis()->axisLook().storedMaximum = 8;
+        keeps.chart.LoadAxes("stored");
+        keeps.chart.bottomAxis()->ComputeRange();
+        EXPECT_TRUE(keeps.chart.bottomAxis()->look().useStoredLimits);
+        EXPECT_EQ(keeps.chart.bottomAxis()->look().minimum, -2);
+        EXPECT_EQ(keeps.chart.bottomAxis()->look().maximum, 8);
+    }
+}
+
 TEST_F(ChartLooksTest, ABrokenLookTextInTheFileDoesNotStopTheChart) {
     IniFile ini(SettingsFilePath());
     ini.writeString("bad_axes", "left", "1 x y z");
@@ -489,6 +522,39 @@ TEST_F(ChartLooksTest, AxisEditorShowsLimitsInSignificantDigitsAndKeepsAnUntouch
     editor.minimumEdit()->setText("83.25");
     emit editor.minimumEdit()->editingFinished();
     EXPECT_DOUBLE_EQ(left->minimum(), 83.25);
+}
+
+// The axis editor takes limits, a base and an increment up to what a chart scales, and a look
+// text written with them reads back the same; beyond, the editor keeps the value it had.
+TEST_F(ChartLooksTest, TheAxisEditorsExtremesReadBackFromTheLookText) {
+    TestChart t;
+    ChartAxis* bottom = t.chart.bottomAxis();
+    AxisEditor editor(bottom);
+    const auto type = [](QLineEdit* e, const QString& text) {
+        e->setText(text);
+        emit e->editingFinished();
+    };
+    type(editor.minimumEdit(), "-1E30");
+    type(editor.maximumEdit(), "1E30");
+    type(editor.baseEdit(), "1E30");
+    type(editor.incrementEdit(), "1E30");
+    EXPECT_EQ(bottom->look().minimum, -1e30);
+    EXPECT_EQ(bottom->look().maximum, 1e30);
+    EXPECT_EQ(bottom->look().logarithmicBase, 1e30);
+    EXPECT_EQ(bottom->look().increment, 1e30);
+    AxisLookRecord back;
+    ASSERT_TRUE(AxisFromText(back, AxisToText(bottom->look()), false));
+    EXPECT_EQ(back.look.minimum, -1e30);
+    EXPECT_EQ(back.look.maximum, 1e30);
+    EXPECT_EQ(back.look.logarithmicBase, 1e30);
+    EXPECT_EQ(back.look.increment, 1e30);
+
+    type(editor.maximumEdit(), "2E30");
+    type(editor.baseEdit(), "1E31");
+    type(editor.incrementEdit(), "1E300");
+    EXPECT_EQ(bottom->look().maximum, 1e30);
+    EXPECT_EQ(bottom->look().logarithmicBase, 1e30);
+    EXPECT_EQ(bottom->look().increment, 1e30);
 }
 
 TEST_F(ChartLooksTest, AxisEditorShowsAndSetsDisplayedLimits) {

@@ -49,13 +49,9 @@ TEST(GradPalette, FourNumberFormSpreadsStops) {
 
 TEST(GradPalette, ADamagedTextLeavesThePalette) {
     const char* const damaged[] = {
-        "6 5249280 -99999999 47360 65535 4737279 16711935 0 20 40 60 80 100",  // no colour
-        "6 5249280 16733989 47360 65535 4737279 16711935 0 -99999999 40 60 80 100",  // a stop below 0
-        "6 5249280 16733989 47360 65535 4737279 16711935 0 20 40 60 80 1E308",  // a stop beyond 100
         "-99999999 5249280 16733989 47360 65535 4737279 16711935 0 20 40 60 80 100",  // the count
-        "6 5249280 16733989 47360 1E308 4737279 16711935 0 20 40 60 80 100",
-        "6 5249280 16733989 47360 nan 4737279 16711935 0 20 40 60 80 100",
-        "255 -99999999 32768 16711680",  // the four-colour form
+        "6 5249280 16733989 47360 nan 4737279 16711935 0 20 40 60 80 100",           // a word
+        "5 5249280 16733989 47360 65535 4737279 16711935 0 20 40 60 80 100",
         "",
     };
     for (const char* text : damaged) {
@@ -68,6 +64,41 @@ TEST(GradPalette, ADamagedTextLeavesThePalette) {
     EXPECT_TRUE(p.FromText("3 255 -2147483633 16711680 0 12.5 100"));  // a system colour is one
     EXPECT_EQ(p.colors, (arofintM{255, -2147483633, 16711680}));
     EXPECT_EQ(p.stops, (arofdoubleM{0, 12.5, 100}));
+}
+
+// Stops beyond the scale and numbers that are no colour values, as a ".csf" file may hold them:
+// the file and the settings text read them alike (stops at the scale's ends, the plain RGB the
+// scale draws), so the palette loaded from the file is the one the next start reads back.
+TEST(GradPalette, AFileAndTheSettingsTextReadAPaletteAlike) {
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/wide.csf";
+    ASSERT_TRUE(WriteFileAtomic(path, "4\r\n"
+                                      "5249280 -20\r\n"
+                                      "16777216 30.5\r\n"      // a bit above blue
+                                      "1E12 150\r\n"           // beyond any integer colour
+                                      "2147483647 1E300\r\n"));
+    TGradPalette fromFile;
+    fromFile.SetDefault();
+    std::string error;
+    ASSERT_TRUE(ReadCsfFile(path, fromFile, error)) << error;
+    EXPECT_EQ(fromFile.colors, (arofintM{5249280, 0, 0xFFFFFF, 0xFFFFFF}));
+    EXPECT_EQ(fromFile.stops, (arofdoubleM{0, 30.5, 100, 100}));
+
+    // Saved at the end, read at the next start.
+    TGradPalette atStart;
+    atStart.SetDefault();
+    ASSERT_TRUE(atStart.FromText(fromFile.ToText()));
+    EXPECT_EQ(atStart.colors, fromFile.colors);
+    EXPECT_EQ(atStart.stops, fromFile.stops);
+
+    // A settings text holding such values reads as the file does.
+    TGradPalette fromText;
+    ASSERT_TRUE(fromText.FromText("4 5249280 16777216 1E12 2147483647 -20 30.5 150 1E300"));
+    EXPECT_EQ(fromText.colors, fromFile.colors);
+    EXPECT_EQ(fromText.stops, fromFile.stops);
+    TGradPalette four;
+    ASSERT_TRUE(four.FromText("255 16777216 32768 16711680"));
+    EXPECT_EQ(four.colors, (arofintM{255, 0, 32768, 16711680}));
 }
 
 TEST(GradPalette, GetColorsTables) {

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "ui/chart/chart.h"
 #include "ui/chart/chartdialogs.h"
 #include "ui/chart/editorparts.h"
@@ -171,7 +173,7 @@ AxisEditor::AxisEditor(ChartAxis* axis, QWidget* parent) : QDialog(parent), axis
     });
     connect(base_, &QLineEdit::editingFinished, this, [this]() {
         double v = 0;
-        if (!readNumber(this, base_->text(), v) || !(v > 1)) {
+        if (!readNumber(this, base_->text(), v) || !(v > 1) || v > LargestAxisValue) {
             base_->setText(numberText(axis_->look().logarithmicBase));
             return;
         }
@@ -185,7 +187,7 @@ AxisEditor::AxisEditor(ChartAxis* axis, QWidget* parent) : QDialog(parent), axis
     });
     connect(increment_, &QLineEdit::editingFinished, this, [this]() {
         double v = 0;
-        if (!readNumber(this, increment_->text(), v) || v < 0) {
+        if (!readNumber(this, increment_->text(), v) || v < 0 || v > LargestAxisValue) {
             increment_->setText(numberText(axis_->look().increment));
             return;
         }
@@ -240,6 +242,10 @@ void AxisEditor::limitEdited(bool isMaximum) {
     }
     AxisLook& l = axis_->axisLook();
     const double limit = LimitFromDisplayed(axis_, shown);
+    if (!(std::fabs(limit) <= LargestAxisValue)) {  // beyond what a chart scales
+        showLimits();
+        return;
+    }
     if ((isMaximum ? l.maximum : l.minimum) == limit) return;
     // A limit typed in holds: that end no longer follows the data.
     l.automatic = false;

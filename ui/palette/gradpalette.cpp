@@ -34,6 +34,18 @@ int32_t channelBlend(int64_t step, int64_t span, int32_t c1, int32_t c2) {
     return color;
 }
 
+// A key colour read from a file or a settings text: a colour value stays as it is; any other
+// number becomes the plain RGB that the colour scale draws for it (a system colour resolved,
+// the bytes above blue dropped), so that the palette reads back the same from the settings.
+int32_t readKeyColor(double v) {
+    const int32_t c = RoundToInt(v);
+    return IsValidColor(c) ? c : (ColorToRgb(c) & 0xFFFFFF);
+}
+
+// A stop read from a file or a settings text: within the scale, 0 to 100 percent (the colour
+// list takes a stop beyond an end at that end).
+double readStop(double v) { return std::clamp(v, 0.0, 100.0); }
+
 }  // namespace
 
 void TGradPalette::SetDefault() {
@@ -126,26 +138,21 @@ std::string TGradPalette::ToText() const {
 
 bool TGradPalette::FromText(std::string_view text) {
     const arofdoubleM values = ParseDoubleList(text);
-    const auto isColor = [](double v) { return v == std::nearbyint(v) && v >= INT32_MIN && v <= INT32_MAX && IsValidColor(static_cast<int32_t>(v)); };
     if (values.size() == 4) {
-        if (!std::all_of(values.begin(), values.end(), isColor)) return false;
-        colors = ParseIntList(text);
+        colors.clear();
+        for (double v : values) colors.push_back(readKeyColor(v));
         RepairStops();
         return true;
     }
-    // "n c1 .. cn s1 .. sn": a text whose count, colours or stops (0 to 100 percent) do not
-    // hold (a damaged file) leaves the palette as it is.
+    // "n c1 .. cn s1 .. sn": a text whose count does not hold (a damaged file) leaves the
+    // palette as it is. Colours and stops are taken as a ".csf" file gives them.
     const size_t n = values.empty() ? 0 : (values.size() - 1) / 2;
     if (n == 0 || values.size() != 1 + 2 * n || values[0] != static_cast<double>(n)) return false;
-    for (size_t i = 0; i < n; ++i) {
-        const double stop = values[1 + n + i];
-        if (!isColor(values[1 + i]) || !(stop >= 0.0 && stop <= 100.0)) return false;
-    }
     colors.assign(n, 0);
     stops.assign(n, 0.0);
     for (size_t i = 0; i < n; ++i) {
-        colors[i] = RoundToInt(values[1 + i]);
-        stops[i] = values[1 + n + i];
+        colors[i] = readKeyColor(values[1 + i]);
+        stops[i] = readStop(values[1 + n + i]);
     }
     return true;
 }
@@ -240,8 +247,8 @@ bool ReadCsfFile(const std::string& fileName, TGradPalette& palette, std::string
                     " needs a colour and a stop";
             return false;
         }
-        scratch.colors[i] = RoundToInt(v[0]);
-        scratch.stops[i] = v[1];
+        scratch.colors[i] = readKeyColor(v[0]);
+        scratch.stops[i] = readStop(v[1]);
     }
     palette.colors = std::move(scratch.colors);
     palette.stops = std::move(scratch.stops);

@@ -45,8 +45,9 @@ public:
     // dest's key colours and stops become copies of these; dest's table is kept.
     void AssignTo(TGradPalette& dest) const;
     // "n c1 .. cn s1 .. sn"; FromText also takes the older form of four key colours alone. A
-    // text that is neither (a wrong count, a value that is no colour, a stop beyond 0..100)
-    // leaves the palette as it is and answers false.
+    // text that is neither (a wrong count) leaves the palette as it is and answers false.
+    // Colours and stops are read as ReadCsfFile reads them: a stop beyond 0..100 is taken at
+    // its end, a number that is no colour value as the plain RGB the scale draws for it.
     std::string ToText() const;
     bool FromText(std::string_view text);
 };
@@ -80,7 +81,8 @@ std::string ChangeFileExt(const std::string& fileName, const std::string& ext);
 bool WriteCsfFile(const TGradPalette& palette, const std::string& fileName, std::string& written, std::string& error);
 // Reads a ".csf" file into palette only when the whole file is sound: a positive integer count
 // first, then that many lines with at least two numbers. Otherwise the palette stays as it was
-// and error holds the message.
+// and error holds the message. Colours and stops are read as FromText reads them, so that the
+// palette comes back the same from the settings.
 bool ReadCsfFile(const std::string& fileName, TGradPalette& palette, std::string& error);
 
 }  // namespace quor

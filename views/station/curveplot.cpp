@@ -298,7 +298,8 @@ void TMultiCurvePlot::createSlotSeries(int slot, int kind, int n) {
 
 double TMultiCurvePlot::ShiftedSpacing(int curve, double x) const {
     if (curveShift == 0 || curve == 0) return x;
-    return std::pow(10.0, std::log10(x) + curve * curveShift / 100.0);
+    // In doubles: curve times shift can pass the integer range.
+    return std::pow(10.0, std::log10(x) + curve * (curveShift / 100.0));
 }
 
 // ---- fills ----
@@ -460,9 +461,9 @@ void TMultiCurvePlot::LoadOptions() {
     if (noLoadViewOptions) return;
     IniFile ini(SettingsFilePath());
     const std::string section = OptionsSection();
-    // Four marks styles; a shift of at most ten decades between curves.
+    // Four marks styles; the curve shift is any whole percent the plot settings take.
     labelStyle = ini.readInteger(section, "labelstyle", labelStyle, 0, 3);
-    curveShift = ini.readInteger(section, "percentdivision", curveShift, -1000, 1000);
+    curveShift = ini.readInteger(section, "percentdivision", curveShift);
     labelStyle = ini.readInteger(section, "LabelStyle" + styleText(), labelStyle, 0, 3);
     showWeights = ini.readBool(section, "ShowWeights", showWeights);
 }

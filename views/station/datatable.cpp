@@ -113,8 +113,10 @@ TDataTable::TDataTable(QWidget* parent) : StringGrid(parent) {
     if (!noLoadViewOptions) {
         IniFile ini(SettingsFilePath());
         setColCount(5);
+        // A column may be dragged as wide as a header section can be (far beyond a screen).
+        constexpr int32_t LargestColumnWidth = 1048575;
         for (int i = 1; i <= 4; ++i)
-            setColWidths(i, ini.readInteger(kTableSection, "Cwidth" + std::to_string(i), colWidths(i), 0, 2000));
+            setColWidths(i, ini.readInteger(kTableSection, "Cwidth" + std::to_string(i), colWidths(i), 0, LargestColumnWidth));
         precision = ini.readInteger(kTableSection, "precis", 1, 0, 15);
         colors.FromText(ini.readString(kTableSection, "colors", colors.ToText()));
     }

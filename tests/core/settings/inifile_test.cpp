@@ -109,6 +109,12 @@ TEST(IniFile, FloatText) {
         {-std::numeric_limits<double>::infinity(), "-INF"},
     };
     for (const auto& [v, text] : cases) EXPECT_EQ(IniFile::formatFloat(v), text);
+    // The ends of the double range read back as themselves, not as no number.
+    for (const double v : {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(), 1.7976931348623e308}) {
+        double read = 0;
+        EXPECT_TRUE(IniFile::parseFloat(IniFile::formatFloat(v), read)) << v;
+        EXPECT_EQ(read, v);
+    }
     // Written text reads back (to 15 digits) with '.' and with ','.
     double back = 0;
     ASSERT_TRUE(IniFile::parseFloat("0,333333333333333", back));

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "core/settings/headless_host.h"
 #include "core/settings/inifile.h"
@@ -137,6 +139,96 @@ TEST_F(SettingsTest, SaveAndLoadGiveTheSameGlobals) {
     EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
 }
 
+// The ends of every range the setup window accepts, written at the end of a session and read
+// at the next start. Negative polarizabilities and smoothing factors are the user's: the window
+// puts no lower bound on them.
+TEST_F(SettingsTest, TheExtremesTheSetupWindowAcceptsSurviveARestart) {
+    const auto setLowest = [] {
+        time_autosaving = 1;
+        DefaultFontSize = 1;
+        LegendFontsize = 1;
+        LinearAxisDivideStep = 0.01;
+        eps_Alarm = 0.1;
+        parametersInitialValues = {0.001, std::numeric_limits<double>::lowest()};
+        thicknessinitialValue = 0.01;
+        parametersDefaultMin = {0.001, std::numeric_limits<double>::lowest()};
+        ParametersDefaultMax = {0.002, -1e299};
+        MinThicknessDefault = 0.01;
+        MaxThicknessDefault = 0.02;
+        ForwardModelDefaultDivideType = 0;
+        ForwardModelDefaultLayer_numb = 2;
+        ForwardModelDefaultParamKoeff = 1;
+        ForwardModelDefaultThicknessKoeff = 0.0001;
+        profinversionstyle = 0;
+        alpha = std::numeric_limits<double>::lowest();
+        depthresolution = 0;
+        inversionstyle = 0;
+        maxiter = 3;
+        MinRelerr = 0.00001;
+        redlevel = 0.00001;
+        es = 0.001;
+    };
+    const auto setLargest = [] {
+        time_autosaving = 100;
+        DefaultFontSize = 15;
+        LegendFontsize = 15;
+        LinearAxisDivideStep = 1000;
+        eps_Alarm = 100;
+        parametersInitialValues = {1e7, 99};
+        thicknessinitialValue = 100000;
+        parametersDefaultMin = {9999999, 98.5};
+        ParametersDefaultMax = {1e7, 99};
+        MinThicknessDefault = 99999;
+        MaxThicknessDefault = 100000;
+        ForwardModelDefaultDivideType = 1;
+        ForwardModelDefaultLayer_numb = 60;
+        ForwardModelDefaultParamKoeff = 5;
+        ForwardModelDefaultThicknessKoeff = 4;
+        profinversionstyle = 2;
+        alpha = 100;
+        depthresolution = 10;
+        inversionstyle = 2;
+        maxiter = 300;
+        MinRelerr = 5;
+        redlevel = 10;
+        es = 1;
+    };
+    const auto setSmallNegatives = [] {
+        alpha = -1;
+        parametersInitialValues[1] = -5;
+        parametersDefaultMin[1] = -10;
+        ParametersDefaultMax[1] = -2;
+    };
+    for (const auto& set : {std::function<void()>(setLowest), std::function<void()>(setLargest),
+                            std::function<void()>(setSmallNegatives)}) {
+        RestoreDefaultSettings();
+        set();
+        const SettingsSnapshot saved = CaptureSettings();
+        ASSERT_TRUE(SaveProgramSettings());
+        RestoreDefaultSettings();
+        LoadProgramSettings();
+        EXPECT_TRUE(CaptureSettings() == saved);
+        EXPECT_EQ(alpha, saved.alpha);
+        EXPECT_EQ(parametersInitialValues, saved.parametersInitialValues);
+        EXPECT_EQ(parametersDefaultMin, saved.parametersDefaultMin);
+        EXPECT_EQ(ParametersDefaultMax, saved.ParametersDefaultMax);
+        EXPECT_EQ(LinearAxisDivideStep, saved.LinearAxisDivideStep);
+    }
+}
+
+// A linear axis step beyond what the setup window allows rounds every linear model axis out to
+// one step: it reads as the default.
+TEST_F(SettingsTest, ALinearAxisStepTheSetupWindowRefusesReadsAsTheDefault) {
+    for (const char* step : {"99999999", "1000.5", "0.009", "1E-300"}) {
+        SCOPED_TRACE(step);
+        RestoreDefaultSettings();
+        writeBytes(path, std::string("[QuorIP1Dparam]\nLinearAxisDivideStep=") + step + "\nmaxiter=20\n");
+        LoadProgramSettings();
+        EXPECT_EQ(LinearAxisDivideStep, 1.0);
+        EXPECT_EQ(maxiter, 20);
+    }
+}
+
 TEST_F(SettingsTest, SaveKeepsOtherKeysAndSections) {
     writeBytes(path, "[QuorIP1D]\nMainLeft=10\n[QuorIP1Dparam]\nmaxiter=7\nSomethingElse=x\n[FileOpen]\n1=/a.qlf\n");
     ASSERT_TRUE(SaveProgramSettings());
@@ -203,8 +295,8 @@ TEST_F(SettingsTest, ANumberOutsideWhatItsUseAllowsReadsAsTheDefault) {
                          "parametersInitialValues0=" + b + "\n"
                          "parametersInitialValues1=3.5\n"
                          "thicknessinitialValue=" + b + "\n"
-                         "ParametersDefaultMax0=50000\n"
-                         "ParametersDefaultMax1=" + b + "\n"
+                         "ParametersDefaultMax0=" + b + "\n"
+                         "ParametersDefaultMax1=50\n"
                          "ProgramStyle=2\n"
                          "time_autosaving=" + b + "\n"
                          "maxiter=20\n"
@@ -226,7 +318,7 @@ TEST_F(SettingsTest, ANumberOutsideWhatItsUseAllowsReadsAsTheDefault) {
         EXPECT_EQ(ForwardModelDefaultParamKoeff, 2.0);
         EXPECT_EQ(parametersInitialValues, (SettingsDouble2{1.0, 3.5}));
         EXPECT_EQ(thicknessinitialValue, 1.0);
-        EXPECT_EQ(ParametersDefaultMax, (SettingsDouble2{50000.0, 90.0}));
+        EXPECT_EQ(ParametersDefaultMax, (SettingsDouble2{100000.0, 50.0}));
         EXPECT_EQ(ProgramStyle, 2);
         EXPECT_EQ(time_autosaving, 10);
         EXPECT_EQ(maxiter, 20);

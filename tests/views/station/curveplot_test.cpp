@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "ui/chart/charttools.h"
@@ -144,6 +145,22 @@ TEST_F(CurvePlotTest, LaterCurvesAreShiftedByTheCurveShift) {
     plot->curveShift = 0;
     plot->FillObserved(0);
     EXPECT_DOUBLE_EQ(plot->curveSeries[0][1]->xValue(3), 10);
+}
+
+// "Curves shift (%)" takes any whole number: the shift the user set comes back with the next
+// start, and a shift far beyond what the axis can show draws without failing.
+TEST_F(CurvePlotTest, AnyCurveShiftTheSettingsTakeSurvivesARestart) {
+    for (const int shift : {1500, -1500, 100000, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(shift);
+        {
+            auto plot0 = makePlot(0);
+            plot0->curveShift = shift;
+        }
+        auto again = makePlot(1);
+        EXPECT_EQ(again->curveShift, shift);
+        EXPECT_FALSE(again->grab().isNull());
+        EXPECT_EQ(again->curveSeries[0][0]->xValue(3), 10);  // the first curve stays in place
+    }
 }
 
 TEST_F(CurvePlotTest, MisfitMarkOnComputedCurves) {

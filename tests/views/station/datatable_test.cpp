@@ -515,5 +515,17 @@ TEST_F(DataTableTest, SettingsWrittenAtDestructionAndReadBack) {
     EXPECT_EQ(again.defaultRowHeight(), 30);
 }
 
+// A column dragged wider than a screen (its header allows it) comes back as wide.
+TEST_F(DataTableTest, AColumnDraggedWideComesBackAsWide) {
+    QHeaderView* header = grid->horizontalHeader();
+    const int widest = header->maximumSectionSize();
+    ASSERT_GE(widest, 5000);
+    header->resizeSection(1, 5000);
+    ASSERT_EQ(grid->colWidths(2), 5000);
+    grid.reset();
+    TDataTable again;
+    EXPECT_EQ(again.colWidths(2), 5000);
+}
+
 }  // namespace
 }  // namespace quor
