@@ -467,8 +467,9 @@ void TFormsurv::ResetPlanView(bool newLine) {
     viewReset = true;
     // The rubber band of an earlier drawing (perhaps over another project's stations) is no
     // part of this plan: it would widen the ranges to that plan's extent and stay drawn until
-    // the mouse moves.
+    // the mouse moves. The mouse position shown with it goes too.
     Series4->clear();
+    StatusPanels[0]->clear();
     AxesAutomatic();
     RefreshActiveLine();
     RedrawPlan();

@@ -436,6 +436,7 @@ TEST(StationPlan, AnEarlierPlansRubberBandIsGoneFromTheNextPlan) {
     t.click(t.pixel(120, 60));
     t.form->PlanMouseMove(t.pixel(280, 150));
     ASSERT_EQ(t.form->Series4->count(), 2);
+    ASSERT_FALSE(t.form->StatusPanels[0]->text().isEmpty());
     t.click(t.pixel(220, 70), Qt::RightButton);
     ASSERT_FALSE(t.form->drawing());
     // The next project's stations in the same dialog, reset as its preparation does.
@@ -448,6 +449,7 @@ TEST(StationPlan, AnEarlierPlansRubberBandIsGoneFromTheNextPlan) {
     t.form->FormShow();
     t.layout();
     EXPECT_EQ(t.form->Series4->count(), 0);
+    EXPECT_TRUE(t.form->StatusPanels[0]->text().isEmpty());  // no mouse position of the earlier plan
     for (ChartAxis* a : {c.bottomAxis(), c.leftAxis()}) expectFittedToTheUtmSurvey(a);
 }
 
