@@ -1,5 +1,6 @@
 #include "app/optionscommands.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
@@ -239,11 +240,12 @@ void Createeditboreholedata1Click(TMainForm& form) {
     const QString inUse = qs(boreholeFilePath);
     const bool inUseExists = !inUse.isEmpty() && QFileInfo(inUse).isFile();
     QString target;
+    bool nameDeclined = false;
     if (inUseExists && !isBinaryCrtFile(inUse)) {
         // The boreholes came from a borehole list of text (naming its layer files): that
         // list is never replaced by the binary form. The edited list goes where the user
         // says, offered as a new ".crt" beside the list, or, without an answer, into the
-        // project's own file.
+        // project's own file (and the user is told which, having named none).
         const FileChoice choice =
             modal().saveFile(&form, QStringLiteral("Save borehole data"), QFileInfo(inUse).absolutePath(),
                              QStringLiteral("BoreHole data [*.crt]|*.crt"), 1, newCrtNameBeside(inUse));
@@ -252,6 +254,7 @@ void Createeditboreholedata1Click(TMainForm& form) {
             target = chosen.suffix().isEmpty() ? choice.fileName + QStringLiteral(".crt") : choice.fileName;
         } else {
             target = ProjectCrtFile(form);
+            nameDeclined = true;
         }
     } else {
         target = inUseExists ? inUse : ProjectCrtFile(form);
@@ -266,6 +269,10 @@ void Createeditboreholedata1Click(TMainForm& form) {
     first->AttachBoreholes();
     boreholesChanged(first);
     if (!written) unwritten = boreholes;
+    // Having named no file, the user learns where the list went.
+    if (written && nameDeclined)
+        modal().message(&form, qs(programName),
+                        QStringLiteral("Borehole data saved to %1").arg(QDir::toNativeSeparators(target)));
 }
 
 void Removeboreholedata1Click(TMainForm& form) {

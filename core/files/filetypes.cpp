@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include "core/files/textfile.h"
 #include "core/project/dataconfig.h"
 #include "core/settings/settings.h"
 
@@ -40,21 +40,8 @@ std::string xmlEscape(const std::string& s) {
 bool writeAtomically(const std::filesystem::path& target, const std::string& text, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
-    const std::filesystem::path tmp = target.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "cannot write " + tmp.string();
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(tmp, target, ec);
-    if (ec) {
-        error = "cannot write " + target.string() + ": " + ec.message();
-        std::filesystem::remove(tmp, ec);
+    if (!WriteFileAtomic(target.string(), text)) {
+        error = "cannot write " + target.string();
         return false;
     }
     return true;

@@ -129,6 +129,16 @@ std::string LowerAscii(std::string_view text) {
 
 namespace {
 
+// The permissions a file written in place of path gets: those of the file it replaces (a user's
+// own choice stays), else the usual permissions of a created file (not mkstemp's 0600).
+mode_t modeForReplacing(const std::string& path) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // Writes data to a new temporary file beside path (flushed, with the usual permissions of a
 // created file); its name goes to scratch. False, with nothing left behind, when anything fails.
 bool writeScratch(const std::string& path, std::string_view data, std::string& scratch) {
@@ -151,18 +161,7 @@ bool writeScratch(const std::string& path, std::string_view data, std::string& s
         }
     }
     if (ok && ::fsync(fd) != 0) ok = false;
-    // The new file gets the permissions of the file it replaces (a user's own choice stays), else
-    // the usual permissions of a created file, not mkstemp's 0600.
-    if (ok) {
-        struct stat old {};
-        if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-            ::fchmod(fd, old.st_mode & 07777);
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(fd, 0666 & ~mask);
-        }
-    }
+    if (ok) ::fchmod(fd, modeForReplacing(path));
     if (::close(fd) != 0) ok = false;
     if (!ok) {
         ::unlink(tmpl.c_str());
@@ -182,6 +181,14 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
         return false;
     }
     return true;
+}
+
+bool ReplaceFileAtomic(const std::string& scratch, const std::string& path) {
+    std::error_code ec;
+    const bool ok = !std::filesystem::is_directory(path, ec) && ::chmod(scratch.c_str(), modeForReplacing(path)) == 0 &&
+                    std::rename(scratch.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(scratch.c_str());
+    return ok;
 }
 
 bool WriteFilesAtomic(const std::vector<std::pair<std::string, std::string>>& files, std::string* failedPath) {

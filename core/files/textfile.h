@@ -28,6 +28,11 @@ std::string LowerAscii(std::string_view text);
 // Writes data atomically: a temporary file beside path, flushed, then renamed over path.
 // False (and the previous file untouched) when anything fails.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
+// Puts a file that another writer has finished under the name scratch (a temporary name in
+// path's folder) in place of path, renamed over it with the permissions of the file it
+// replaces (those of a created file when path is new), as WriteFileAtomic does. False when it
+// cannot (a name taken by a folder, a failed rename): scratch is removed and path untouched.
+bool ReplaceFileAtomic(const std::string& scratch, const std::string& path);
 // Writes the files (name, bytes) of one save together: each goes to a temporary file beside it,
 // and only when all of them are written are they renamed over their names, in order. A failure
 // while writing (or a name taken by a folder) leaves every previous file as it was. False, with

@@ -20,6 +20,18 @@ constexpr double kBoxTolerance = 1e-7;
 double length(complex a) { return std::hypot(a.re, a.im); }
 complex minus(complex a, complex b) { return {a.re - b.re, a.im - b.im}; }
 
+// The signed distance from segment start A, along the segment towards B, of the foot of P:
+// negative before A. It is taken from P's offset from A, not from the foot's coordinates, which
+// come out of products of the plan's (possibly UTM-sized) coordinates: a station standing on A
+// is at exactly 0, not at the rounding of those products (about 1e-9 at 6e6 m).
+double alongSegment(complex A, complex B, complex P) {
+    const complex d = minus(B, A);
+    const double len = length(d);
+    if (len == 0.0) return 0.0;
+    const complex p = minus(P, A);
+    return (p.re * d.re + p.im * d.im) / len;
+}
+
 // Projects plan station i onto polyline V (project line N): Algorithm of the foot point with
 // the nearest-vertex fallback. Returns false when there is nothing to project on.
 void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
@@ -35,7 +47,7 @@ void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
             st.projY = r.foot.im;
             st.lineIndex = N;
             st.stationIndex = i;
-            st.chainage = length(minus(r.foot, V[m])) * r.sign + chain;
+            st.chainage = alongSegment(V[m], V[m + 1], {st.x, st.y}) + chain;
         }
         chain += length(minus(V[m + 1], V[m]));
     }

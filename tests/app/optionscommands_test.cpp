@@ -538,7 +538,7 @@ TEST_F(BoreholeCommands, ATextListIsNeverRewrittenWhenTheEditorCloses) {
     EXPECT_EQ(fileBytes(path("wells.crt")), list);
     EXPECT_EQ(fileBytes(path("w1.txt")), layers);
     ASSERT_FALSE(dialogs.calls.empty());
-    EXPECT_EQ(dialogs.calls.back().kind, "save");
+    EXPECT_EQ(dialogs.calls.back().kind, "save");  // a file the user named: nothing more is said
     EXPECT_EQ(dialogs.calls.back().extra.toStdString(), path("wells_edited.crt"));
     EXPECT_EQ(boreholeFilePath, path("edited.crt"));
     arcar back;
@@ -557,11 +557,17 @@ TEST_F(BoreholeCommands, ATextListIsNeverRewrittenWhenTheEditorCloses) {
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].title, "W1 again");
 
-    // The list loaded again, edited, and the save dialog cancelled: the project's own file.
+    // The list loaded again, edited, and the save dialog cancelled: the project's own file, and
+    // the user is told so.
     dialogs.fileAnswers.push_back({QString::fromStdString(path("wells.crt")), 1});
     form->runCommand("Loadboreholedata1");
     ASSERT_EQ(boreholeFilePath, path("wells.crt"));
+    dialogs.calls.clear();
     form->runCommand("Createeditboreholedata1");
+    EXPECT_EQ(dialogs.kinds(), (QStringList{"exec", "save", "message"}));
+    ASSERT_FALSE(dialogs.calls.empty());
+    EXPECT_EQ(dialogs.calls.back().parent, form.get());
+    EXPECT_EQ(dialogs.calls.back().text.toStdString(), "Borehole data saved to " + path("survey/day.crt"));
     EXPECT_EQ(fileBytes(path("wells.crt")), list);
     EXPECT_EQ(fileBytes(path("w1.txt")), layers);
     EXPECT_EQ(boreholeFilePath, path("survey/day.crt"));

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "ui/grid/gridfiles.h"
@@ -363,6 +365,39 @@ TEST(GridXlsxFile, EveryCellAStringFromA1) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.xlsx"});
     EXPECT_FALSE(SaveGridXlsx(t, "/nonexistent/folder/x.xlsx", 1, 1, error));
     EXPECT_EQ(error, "Cannot create file /nonexistent/folder/x.xlsx");
+}
+
+// A table saved again over a file its owner keeps private (or shares) keeps those permissions,
+// whichever of the grid's file kinds it is written as; the workbook, which the spreadsheet
+// library writes under a scratch name first, too.
+TEST(GridFiles, ATableSavedAgainKeepsTheFilesPermissions) {
+    GridTable t(3, 3);
+    t.setCell(1, 1, "x");
+    t.setCell(2, 2, "1.5");
+    QTemporaryDir dir;
+    struct Writer {
+        const char* name;
+        std::function<bool(const QString&, QString&)> save;
+    };
+    const std::vector<Writer> writers = {
+        {"report.xlsx", [&](const QString& p, QString& e) { return SaveGridXlsx(t, p, 1, 1, e); }},
+        {"table.tbl", [&](const QString& p, QString& e) { return SaveGridTbl(t, p, e); }},
+        {"table.txt", [&](const QString& p, QString& e) { return SaveGridText(t, p, 1, 1, e); }},
+    };
+    for (const Writer& w : writers)
+        for (const std::filesystem::perms mode : {std::filesystem::perms(0600), std::filesystem::perms(0640)}) {
+            SCOPED_TRACE(std::string(w.name) + " " + std::to_string(static_cast<int>(mode)));
+            const QString path = dir.filePath(QString::fromLatin1(w.name));
+            const std::filesystem::path file(QFile::encodeName(path).toStdString());
+            QString error;
+            ASSERT_TRUE(w.save(path, error)) << error.toStdString();
+            std::filesystem::permissions(file, mode);
+            ASSERT_TRUE(w.save(path, error)) << error.toStdString();
+            EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, mode);
+        }
+    // Nothing is left beside them.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"report.xlsx", "table.tbl", "table.txt"}));
 }
 
 TEST(GridXlsxFile, NumbersKeepTheirPointUnderADecimalCommaLocale) {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <xlsxwriter.h>
@@ -164,7 +164,7 @@ bool SaveGridXlsx(const GridTable& table, const QString& path, int fromCol, int 
                   const QString& sheetName, XlsxCells cells) {
     error = QStringLiteral("Cannot create file ") + path;
     const std::string target = localPath(path);
-    // The workbook is written under a temporary name beside the target and renamed over it.
+    // The workbook is written under a temporary name beside the target and then replaces it.
     const QFileInfo info(path);
     std::string tmpl = localPath(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(tmpl.data());
@@ -217,16 +217,12 @@ bool SaveGridXlsx(const GridTable& table, const QString& path, int fromCol, int 
             }
         if (workbook_close(wb) != LXW_NO_ERROR) ok = false;
     }
-    if (ok) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(tmpl.c_str(), 0666 & ~mask);
-        ok = std::rename(tmpl.c_str(), target.c_str()) == 0;
-    }
+    // The finished workbook replaces the target with the permissions of the file it replaces.
     if (!ok) {
         ::unlink(tmpl.c_str());
         return false;
     }
+    if (!ReplaceFileAtomic(tmpl, target)) return false;
     error.clear();
     return true;
 }

@@ -29,6 +29,7 @@
 #include <limits>
 
 #include "core/files/secfile.h"
+#include "core/files/textfile.h"
 #include "core/geology/polygongeometry.h"
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
@@ -551,9 +552,10 @@ bool Teditboundfrm::SaveFile(const QString& chosen) {
         d = Series1->yValue(1);
     }
     // The two placement lines and the model block go to a scratch file beside the target first;
-    // the picture replaces its file next, and the scratch file replaces the section file last.
-    // A failure before that leaves the previous section file and its picture as they were (a
-    // name taken by a folder is refused before the picture is touched).
+    // the picture replaces its file next, and the scratch file replaces the section file last
+    // (with the permissions of the section file it replaces). A failure before that leaves the
+    // previous section file and its picture as they were (a name taken by a folder is refused
+    // before the picture is touched).
     namespace fs = std::filesystem;
     const fs::path target = fs::path(fileName.toStdString());
     fs::path scratch = target;
@@ -569,9 +571,7 @@ bool Teditboundfrm::SaveFile(const QString& chosen) {
         return failed(fileName);
     if (!SaveBytesAtomically(picture, pictureBytes)) return failed(picture);
     pictureFile = picture;
-    std::error_code ec;
-    fs::rename(scratch, target, ec);
-    if (ec) return failed(fileName);
+    if (!ReplaceFileAtomic(scratch.string(), target.string())) return failed(fileName);
     return true;
 }
 

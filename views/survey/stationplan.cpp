@@ -465,6 +465,11 @@ void TFormsurv::AxesAutomatic() {
 
 void TFormsurv::ResetPlanView(bool newLine) {
     viewReset = true;
+    // The rubber band of an earlier drawing (perhaps over another project's stations) is no
+    // part of this plan: it would widen the ranges to that plan's extent and stay drawn until
+    // the mouse moves. The mouse position shown with it goes too.
+    Series4->clear();
+    StatusPanels[0]->clear();
     AxesAutomatic();
     RefreshActiveLine();
     RedrawPlan();
@@ -871,6 +876,7 @@ void TFormsurv::showEvent(QShowEvent* event) { QDialog::showEvent(event); }
 
 void TFormsurv::FormClose() {
     setDrawing(false);
+    Series4->clear();  // the rubber band ends with the drawing
     saveLooks();
 }
 

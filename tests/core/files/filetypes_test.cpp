@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "settings_fixture.h"
 #include "test_support.h"
@@ -59,6 +60,19 @@ TEST(FileTypes, RegistrationForOneUserWritesOnlyIntoTheGivenFolder) {
     EXPECT_EQ(test::folderListing(dir.path()), "applications mime");
     EXPECT_FALSE(RegisterFileTypesForUser("/opt/q\nExec=evil", dir.path(), error));
     EXPECT_FALSE(error.empty());
+}
+
+// Registered again, the files keep the permissions their owner gave them.
+TEST(FileTypes, RegisteredAgainTheFilesKeepTheirPermissions) {
+    namespace fs = std::filesystem;
+    test::TempFolder dir;
+    std::string error;
+    ASSERT_TRUE(RegisterFileTypesForUser("/opt/q/QuorIP1D", dir.path(), error)) << error;
+    const std::string files[] = {dir.file("mime/packages/quorip1d.xml"), dir.file("applications/quorip1d.desktop")};
+    for (const std::string& f : files) fs::permissions(f, fs::perms(0600));
+    ASSERT_TRUE(RegisterFileTypesForUser("/opt/q/QuorIP1D", dir.path(), error)) << error;
+    for (const std::string& f : files) EXPECT_EQ(fs::status(f).permissions() & fs::perms::all, fs::perms(0600)) << f;
+    EXPECT_EQ(test::folderListing(dir.file("applications")), "quorip1d.desktop");  // nothing left beside it
 }
 
 TEST(FileTypes, UserDataHome) {

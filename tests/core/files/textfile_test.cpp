@@ -1,6 +1,7 @@
 #include "core/files/textfile.h"
 #include "test_support.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,17 @@ TEST(TextFile, AReplacedFileKeepsItsPermissions) {
     const fs::path dir = test::scratchDir("atomic_write_mode_test");
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const fs::perms mode : {fs::perms(0640), fs::perms(0755), fs::perms(0604)}) {
+    // A finished file that another writer left under a scratch name replaces the file the same way.
+    const auto replaceFrom = [&](const std::string& path, const std::string& text) {
+        const std::string scratch = (dir / ".kept.txt.scratch").string();
+        std::FILE* f = std::fopen(scratch.c_str(), "wb");
+        if (f == nullptr) return false;
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        fs::permissions(scratch, fs::perms(0600));  // as mkstemp makes it
+        return ReplaceFileAtomic(scratch, path);
+    };
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755), fs::perms(0604)}) {
         const std::string path = (dir / "kept.txt").string();
         fs::remove(path);
         ASSERT_TRUE(WriteFileAtomic(path, "first"));
@@ -60,11 +71,28 @@ TEST(TextFile, AReplacedFileKeepsItsPermissions) {
         EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode) << static_cast<int>(mode);
         ASSERT_TRUE(WriteFilesAtomic({{path, "third"}}, nullptr));
         EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode) << static_cast<int>(mode);
+        ASSERT_TRUE(replaceFrom(path, "fourth"));
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode) << static_cast<int>(mode);
+        std::string bytes;
+        ASSERT_TRUE(ReadFileBytes(path, bytes));
+        EXPECT_EQ(bytes, "fourth");
     }
     const std::string fresh = (dir / "new.txt").string();
     ASSERT_TRUE(WriteFileAtomic(fresh, "x"));
     EXPECT_NE(fs::status(fresh).permissions() & fs::perms::owner_read, fs::perms::none);
     EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::owner_exec, fs::perms::none);
+    // A new file put in place from a scratch file has the permissions of a created file too, not
+    // the scratch file's 0600.
+    const std::string freshFromScratch = (dir / "kept.txt").string();
+    fs::remove(freshFromScratch);
+    ASSERT_TRUE(replaceFrom(freshFromScratch, "new"));
+    EXPECT_EQ(fs::status(freshFromScratch).permissions() & fs::perms::all, fs::status(fresh).permissions() & fs::perms::all);
+    // A name taken by a folder is refused, and the scratch file goes.
+    fs::remove(freshFromScratch);
+    fs::create_directories(dir / "kept.txt");
+    EXPECT_FALSE(replaceFrom(freshFromScratch, "x"));
+    EXPECT_TRUE(fs::is_directory(freshFromScratch));
+    EXPECT_FALSE(fs::exists(dir / ".kept.txt.scratch"));
     fs::remove_all(dir);
 }
 

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "core/files/nativefile.h"
+#include "core/files/textfile.h"
+#include "core/geology/boreholelist.h"
+#include "core/project/lines.h"
+#include "core/project/project.h"
+#include "test_support.h"
 
 namespace quor {
 namespace {
@@ -135,6 +143,68 @@ TEST(LineGeometry, SetActiveLineFlagsTheLinesStations) {
     EXPECT_TRUE(plan.stations[2].onLine);
     SetActiveLine(plan, p, 5);
     EXPECT_EQ(plan.activeLine, 2);
+}
+
+// A survey in UTM coordinates (eastings near 500 000 m, northings near 6 000 000 m) of four
+// oblique lines of about 1 km, each drawn from its first station to its last. The first station
+// of every line is at exactly 0 along it (not at the rounding of the plan coordinates), as
+// chainage, as the station's position once its line is selected, and in the name of its
+// pseudo-borehole layer file.
+TEST(LineGeometry, TheFirstStationOfALineInUtmCoordinatesIsAtExactlyZero) {
+    namespace fs = std::filesystem;
+    SurveyPlan plan;
+    ProfileData p;
+    const double angles[] = {0.6435, 0.6435, 1.1, 2.3};  // directions from east, in radians
+    for (int k = 0; k < 4; ++k) {
+        const complex start{500123.37 + 210.0 * k, 6012345.81 - 97.3 * k};
+        for (int j = 0; j <= 20; ++j) {
+            const double d = 50.0 * j;
+            p3 s = station(start.re + d * std::cos(angles[k]), start.im + d * std::sin(angles[k]));
+            s.name = "L" + std::to_string(k + 1) + "-" + std::to_string(j);
+            plan.stations.push_back(s);
+            StationData st;
+            st.name = s.name;
+            st.x = s.x;
+            st.y = s.y;
+            p.stations.push_back(st);
+        }
+        const p3& first = plan.stations[plan.stations.size() - 21];
+        const p3& last = plan.stations.back();
+        plan.lines.push_back({{first.x, first.y}, {last.x, last.y}});
+    }
+    p.lines.resize(4);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        for (size_t i = 0; i < plan.stations.size(); ++i) plan.stations[i].onLine = static_cast<int>(i / 21) == k;
+        plan.activeLine = k + 1;
+        AssignStationsToLine(plan, p, false);
+        const linedata& line = p.lines[static_cast<size_t>(k)];
+        ASSERT_EQ(line.stations.size(), 21u);
+        EXPECT_EQ(line.stations[0], 21 * k);
+        EXPECT_EQ(line.values[0], 0.0);
+        EXPECT_NEAR(line.values[20], 1000.0, 1e-6);
+    }
+    surveyPlan = plan;
+    po state;
+    state.profile = p;
+    SelectLine(state, 0, false);
+    const StationArray& w = state.profile.lineStations;
+    ASSERT_EQ(w.size(), 21u);
+    EXPECT_EQ(w[0].name, "L1-0");
+    EXPECT_EQ(w[0].linePos, 0.0);
+    EXPECT_FALSE(std::signbit(w[0].linePos));
+
+    const fs::path dir = test::scratchDir("utm_first_station");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(WritePseudoBoreholes((dir / "line1.crt").string(), w.items(), error)) << error;
+    EXPECT_TRUE(fs::exists(dir / "0.txt"));
+    std::string list;
+    ASSERT_TRUE(ReadFileBytes((dir / "line1.crt").string(), list));
+    EXPECT_EQ(list.substr(0, list.find("\r\n")), "0.txt");
+    fs::remove_all(dir);
+    surveyPlan = SurveyPlan{};
 }
 
 }  // namespace

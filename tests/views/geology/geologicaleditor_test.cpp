@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "core/files/secfile.h"
@@ -245,6 +246,28 @@ TEST_F(GeologicalEditor, ASectionFileThatCannotBeWrittenLeavesThePictureBesideIt
     EXPECT_TRUE(QFileInfo(path("b.sec")).isDir());
     EXPECT_EQ(editor->pictureFile, path("pic.bmp"));
     // Nothing else is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"a.sec", "b.bmp", "b.sec", "pic.bmp"}));
+}
+
+// A section file and its picture saved again keep the permissions their owner gave them.
+TEST_F(GeologicalEditor, ASectionSavedAgainKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    writePicture("pic.bmp");
+    writeAll(path("a.sec"), "pic.bmp\r\n0 0 1000 100\r\n");
+    ASSERT_TRUE(editor->LoadSectionFile(path("a.sec")));
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ASSERT_TRUE(editor->SaveFile(path("b.sec")));
+        const fs::path sec = QFile::encodeName(path("b.sec")).toStdString();
+        const fs::path bmp = QFile::encodeName(path("b.bmp")).toStdString();
+        fs::permissions(sec, mode);
+        fs::permissions(bmp, mode);
+        ASSERT_TRUE(editor->SaveFile(path("b.sec")));
+        EXPECT_EQ(fs::status(sec).permissions() & fs::perms::all, mode);
+        EXPECT_EQ(fs::status(bmp).permissions() & fs::perms::all, mode);
+    }
+    EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{"a.sec", "b.bmp", "b.sec", "pic.bmp"}));
 }

@@ -423,6 +423,36 @@ TEST(StationPlan, AnUndoneZoomReturnsToTheSurveyShownNow) {
     for (ChartAxis* a : {c.bottomAxis(), c.leftAxis()}) expectFittedToTheUtmSurvey(a);
 }
 
+// The rubber band of a line drawn over one project's plan is no part of the next project's
+// plan in the same dialog: it neither holds the ranges open to the earlier plan's extent nor
+// stays drawn until the mouse moves.
+TEST(StationPlan, AnEarlierPlansRubberBandIsGoneFromTheNextPlan) {
+    PlanFixture t;
+    t.open(sevenStations());
+    Chart& c = *t.form->Chart1;
+    QTest::mouseClick(t.form->SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(t.form->drawing());
+    t.click(t.pixel(20, 50));
+    t.click(t.pixel(120, 60));
+    t.form->PlanMouseMove(t.pixel(280, 150));
+    ASSERT_EQ(t.form->Series4->count(), 2);
+    ASSERT_FALSE(t.form->StatusPanels[0]->text().isEmpty());
+    t.click(t.pixel(220, 70), Qt::RightButton);
+    ASSERT_FALSE(t.form->drawing());
+    // The next project's stations in the same dialog, reset as its preparation does.
+    t.plan.stations = utmSurvey(false);
+    t.plan.lines = {{{500000, 6000000}, {500450, 6000576}}};
+    t.plan.activeLine = 1;
+    t.profile.lines.assign(1, linedata{});
+    t.profile.lines[0].points = t.plan.lines[0];
+    t.form->ResetPlanView(false);
+    t.form->FormShow();
+    t.layout();
+    EXPECT_EQ(t.form->Series4->count(), 0);
+    EXPECT_TRUE(t.form->StatusPanels[0]->text().isEmpty());  // no mouse position of the earlier plan
+    for (ChartAxis* a : {c.bottomAxis(), c.leftAxis()}) expectFittedToTheUtmSurvey(a);
+}
+
 // "Default" of a plan axis after a zoom: the plan's look (linear, upright) and a range fitted
 // to the stations, whichever axis it is.
 TEST(StationPlan, DefaultOfAnAxisAfterAZoomFitsItToTheStations) {
