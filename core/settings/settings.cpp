@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 
+#include "core/files/textfile.h"
 #include "core/numerics/arrays.h"
 #include "core/project/dataconfig.h"
 #include "core/settings/host.h"
@@ -183,22 +184,8 @@ std::string fileBytes(const std::string& path) {
 // Leaves a copy of the settings file as it was found at <file>.bak (atomically), so that a
 // damaged file can be looked at.
 void keepBackup(const std::string& path, const std::string& bytes) {
-    const std::string bak = path + ".bak";
-    const std::string tmp = bak + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, bak, ec);
-    if (ec) std::filesystem::remove(tmp, ec);
+    // Through the shared writer, so a backup written again keeps the mode its owner gave it.
+    WriteFileAtomic(path + ".bak", bytes);
 }
 
 std::string folderOf(const std::string& fileName) {

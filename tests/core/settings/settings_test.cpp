@@ -59,6 +59,19 @@ TEST_F(SettingsTest, SavingTheDefaultsWritesEveryKey) {
     EXPECT_EQ(readBytes(path), readBytes(test::dataPath("settings/defaults.in")));
 }
 
+TEST_F(SettingsTest, ABackupWrittenAgainKeepsItsOwnersPermissions) {
+    const std::string original = readBytes(test::dataPath("settings/handwritten.in"));
+    writeBytes(path, original);
+    writeBytes(path + ".bak", "an older copy");
+    ASSERT_EQ(::chmod((path + ".bak").c_str(), 0600), 0);
+    LoadProgramSettings();
+
+    EXPECT_EQ(readBytes(path + ".bak"), original);
+    struct stat st {};
+    ASSERT_EQ(::stat((path + ".bak").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(SettingsTest, LoadingAHandWrittenFile) {
     const std::string original = readBytes(test::dataPath("settings/handwritten.in"));
     writeBytes(path, original);
