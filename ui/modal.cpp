@@ -459,14 +459,15 @@ private:
         // 100 x 30 a window is made with: fixed, that size stayed, without text or buttons.
         const int width = minimumWidth() > 0 ? minimumWidth() : layout()->totalMinimumSize().width();
         if (!scroll_ && breakAnywhere()) label_->updateGeometry();
-        int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
-                                                   : layout()->totalMinimumSize().height();
+        int height =
+            layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalMinimumSize().height();
         const QRect available = availableArea();
         const QSize room = available.size() - frameExtent();
         if (!scroll_ && height > room.height()) scrollText();
         if (scroll_) height = room.height();
         setFixedSize(std::min(width, room.width()), height);
-        // A fixed size that has not changed leaves the present size alone: asked for again.
+        // Setting a fixed size that has not changed leaves the present size alone (QMessageBox's
+        // own sizing too): the box asks for its size again.
         if (size() != minimumSize()) resize(minimumSize());
         // The new size asks for no new layout of the box (its own sizing would start again).
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
@@ -664,11 +665,11 @@ FileChoice runFileDialog(QWidget* parent, const QString& caption, const QString&
         dlg.selectNameFilter(filters.value(qBound(1, filterIndex, int(filters.size())) - 1));
     }
     const int startIndex = filters.isEmpty() ? 1 : qBound(1, filterIndex, int(filters.size()));
+    // A name taken as typed gets no default suffix from the dialog either.
     const bool withExtension = save && naming == SaveNaming::FilterExtension;
     if (withExtension) {
         // The name offered and the name typed carry the extension of the chosen filter: a name
-        // typed without one gets it, and choosing another filter changes the name's. A name
-        // taken as typed gets no default suffix from the dialog either.
+        // typed without one gets it, and choosing another filter changes the name's.
         dlg.setDefaultSuffix(FilterExtension(pipeFilter, startIndex).mid(1));
         QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, filters, pipeFilter](const QString& f) {
             const int index = int(filters.indexOf(f)) + 1;
