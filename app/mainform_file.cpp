@@ -93,7 +93,11 @@ void TMainForm::rememberDialogFolder(const QString& fileName) {
 
 void TMainForm::reportWriteFailure(const QString& fileName, const std::string& error) {
     QString text = "Could not write " + QDir::toNativeSeparators(fileName);
-    if (!error.empty()) text += "\n" + qs(error);
+    // A writer's own "Cannot write <the file>" says it again: only a reason beyond it is added.
+    const QString detail = qs(error).trimmed();
+    const bool restated = detail.compare("Cannot write " + fileName) == 0 ||
+                          detail.compare("Cannot write " + QDir::toNativeSeparators(fileName)) == 0;
+    if (!detail.isEmpty() && !restated) text += "\n" + detail;
     modal().message(this, qs(programName), text);
 }
 
@@ -192,8 +196,9 @@ int TMainForm::saveData(const QString& chosen, int filterIndex) {
             if (!section) continue;
             const int parameter = display_.modelSectionKinds[static_cast<size_t>(i)];
             const QString caption = parameter >= 0 && parameter < 2 ? qs(parameterCaptions[static_cast<size_t>(parameter)]) : QString();
-            if (section->SavePicture((stem + caption).toStdString())) ++written;
-            else reportWriteFailure(stem + caption, {});
+            std::string failed;
+            if (section->SavePicture((stem + caption).toStdString(), failed)) ++written;
+            else reportWriteFailure(failed.empty() ? stem + caption : qs(failed), {});
         }
         return written;
     }
@@ -255,11 +260,12 @@ void TMainForm::MOD1Dfile1Click() {
 void TMainForm::Jointinvfile1Click() {
     if (ProjectBusy() || project.profile.lineStations.empty()) return;
     const QString filter = "Joint_inv file|*.txt";
-    const FileChoice choice = modal().saveFile(this, "Joint_inv file", dialogFolder(), filter, 1, OfferedSaveName(filter));
+    // The joint inversion program reads the file under whatever name its user gave it: the name
+    // is taken as typed, without an extension added or replaced, by the dialog or here.
+    const FileChoice choice = modal().saveFile(this, "Joint_inv file", dialogFolder(), filter, 1, OfferedSaveName(filter),
+                                               SaveNaming::AsTyped);
     if (!choice.accepted()) return;
     rememberDialogFolder(choice.fileName);
-    // The joint inversion program reads the file under whatever name its user gave it: the name
-    // is taken as chosen, without an extension added or replaced.
     if (!WriteJointInvFile(choice.fileName.toStdString(), project.profile)) reportWriteFailure(choice.fileName, {});
 }
 

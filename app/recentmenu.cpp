@@ -21,6 +21,10 @@ QString RecentItemText(const QString& path, const QFontMetrics& metrics, int wid
     return metrics.elidedText(path, Qt::ElideMiddle, width);
 }
 
+QtRecentFilesMenu::QtRecentFilesMenu(QMenu* menu, const TFileMenuOpens* list) : menu_(menu), list_(list) {
+    if (menu_) menu_->setToolTipsVisible(true);
+}
+
 int QtRecentFilesMenu::count() const { return menu_ ? static_cast<int>(menu_->actions().size()) : 0; }
 
 void QtRecentFilesMenu::insertItem(int index, const std::string& name, const std::string& caption) {

@@ -21,8 +21,9 @@ QString RecentItemText(const QString& path, const QFontMetrics& metrics, int wid
 
 class QtRecentFilesMenu : public RecentFilesMenu {
 public:
-    // list receives the clicks of the items; both must outlive the items' use.
-    QtRecentFilesMenu(QMenu* menu, const TFileMenuOpens* list) : menu_(menu), list_(list) {}
+    // list receives the clicks of the items; both must outlive the items' use. The menu shows
+    // the tooltips of its items: a shortened item's tooltip is its whole path.
+    QtRecentFilesMenu(QMenu* menu, const TFileMenuOpens* list);
 
     int count() const override;
     void insertItem(int index, const std::string& name, const std::string& caption) override;

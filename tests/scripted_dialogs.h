@@ -26,6 +26,8 @@ public:
         // The window the question was asked for (the parent handed to the seam; for a window
         // run modally, the window's parent).
         QWidget* parent = nullptr;
+        // How a save dialog was asked to give the chosen name back.
+        SaveNaming naming = SaveNaming::FilterExtension;
     };
 
     std::deque<bool> yesNoAnswers;          // also okCancel
@@ -109,8 +111,8 @@ public:
         return take(fileAnswers, FileChoice{});
     }
     FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filter, int,
-                        const QString& initialName) override {
-        calls.push_back({"save", caption, filter, initialName.isEmpty() ? dir : initialName, parent});
+                        const QString& initialName, SaveNaming naming) override {
+        calls.push_back({"save", caption, filter, initialName.isEmpty() ? dir : initialName, parent, naming});
         asked();
         return take(fileAnswers, FileChoice{});
     }

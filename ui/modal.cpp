@@ -344,6 +344,10 @@ QString WithFilterExtension(const QString& fileName, const QString& filter, int 
     return fileName + ext;
 }
 
+QString SavedFileName(const QString& chosen, const QString& filter, int filterIndex, SaveNaming naming) {
+    return naming == SaveNaming::AsTyped ? chosen : WithFilterExtension(chosen, filter, filterIndex);
+}
+
 namespace {
 
 // A message box wide enough to show its whole caption in the title bar: Qt leaves room beside the
@@ -365,7 +369,8 @@ void fitCaption(QMessageBox& box) {
         const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
         width = std::min(width, widest - margins.left() - margins.right());
     }
-    buttons->setMinimumWidth(std::max(0, width));
+    // Never below what the buttons need: a minimum set on the row takes the place of its own.
+    buttons->setMinimumWidth(std::max(width, buttons->minimumSizeHint().width()));
 }
 
 // The text with the middle of every word longer than a screen of lines (a path of many thousand
@@ -413,9 +418,11 @@ protected:
         // measure the scrolled view, not the text.
         const bool done = scroll_ && e->type() == QEvent::LayoutRequest ? QDialog::event(e) : QMessageBox::event(e);
         if (e->type() == QEvent::LayoutRequest) fitText();  // after the box has sized itself
+        if (e->type() == QEvent::Resize) keepFixedSize();
         return done;
     }
     void showEvent(QShowEvent* e) override {
+        corrections_ = 0;
         QMessageBox::showEvent(e);
         fitText();
         centreWhereItsParentIsNotSeen();
@@ -446,17 +453,22 @@ private:
     void fitText() {
         if (!isVisible() || !layout()) return;
         layout()->activate();
-        int height = this->height();
-        if (!scroll_ && breakAnywhere()) {
-            label_->updateGeometry();
-            height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
-                                                   : layout()->totalMinimumSize().height();
-        }
+        // The width the box gave itself (QMessageBox's sizing, or this one's for a text that
+        // scrolls), which it holds fixed; never its present width. Until the window system has
+        // caught up with the box, the present size is whatever it reported last, such as the
+        // 100 x 30 a window is made with: fixed, that size stayed, without text or buttons.
+        const int width = minimumWidth() > 0 ? minimumWidth() : layout()->totalMinimumSize().width();
+        if (!scroll_ && breakAnywhere()) label_->updateGeometry();
+        int height =
+            layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalMinimumSize().height();
         const QRect available = availableArea();
         const QSize room = available.size() - frameExtent();
         if (!scroll_ && height > room.height()) scrollText();
         if (scroll_) height = room.height();
-        setFixedSize(std::min(width(), room.width()), height);
+        setFixedSize(std::min(width, room.width()), height);
+        // Setting a fixed size that has not changed leaves the present size alone (QMessageBox's
+        // own sizing too): the box asks for its size again.
+        if (size() != minimumSize()) resize(minimumSize());
         // The new size asks for no new layout of the box (its own sizing would start again).
         QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
         // Within the available area, frame and all.
@@ -464,6 +476,17 @@ private:
         const QPoint at(std::clamp(x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width())),
                         std::clamp(y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height())));
         if (at != pos()) move(at);
+    }
+    // A size the window system gives the shown box other than the one it holds fixed (a report
+    // that comes late, of the size the window was made with) is put right: the box asks for its
+    // own size again, once the present event is done. A few times per showing at most, so that a
+    // window manager that insists on its own size is not asked without end.
+    void keepFixedSize() {
+        if (!isVisible() || minimumSize() != maximumSize() || size() == minimumSize() || corrections_ >= 3) return;
+        ++corrections_;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && minimumSize() == maximumSize() && size() != minimumSize()) resize(minimumSize());
+        });
     }
     // A box over a maximised window, or over one not yet shown, stands in the middle of the
     // screen's free area. The box is placed over its parent's present geometry: a window the
@@ -512,6 +535,7 @@ private:
 
     QLabel* label_ = nullptr;
     QScrollArea* scroll_ = nullptr;
+    int corrections_ = 0;  // sizes of the window system put right in this showing
 };
 
 // A message box as QMessageBox's own static functions run it, in front of a window that stays on
@@ -630,7 +654,8 @@ QString ModalDialogs::saveFileName(QWidget* parent, const QString& caption, cons
 namespace {
 
 FileChoice runFileDialog(QWidget* parent, const QString& caption, const QString& dir, const QString& pipeFilter,
-                         int filterIndex, const QString& initialName, bool save) {
+                         int filterIndex, const QString& initialName, bool save,
+                         SaveNaming naming = SaveNaming::FilterExtension) {
     QFileDialog dlg(DialogParent(parent), caption, dir);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -640,7 +665,9 @@ FileChoice runFileDialog(QWidget* parent, const QString& caption, const QString&
         dlg.selectNameFilter(filters.value(qBound(1, filterIndex, int(filters.size())) - 1));
     }
     const int startIndex = filters.isEmpty() ? 1 : qBound(1, filterIndex, int(filters.size()));
-    if (save) {
+    // A name taken as typed gets no default suffix from the dialog either.
+    const bool withExtension = save && naming == SaveNaming::FilterExtension;
+    if (withExtension) {
         // The name offered and the name typed carry the extension of the chosen filter: a name
         // typed without one gets it, and choosing another filter changes the name's.
         dlg.setDefaultSuffix(FilterExtension(pipeFilter, startIndex).mid(1));
@@ -652,7 +679,7 @@ FileChoice runFileDialog(QWidget* parent, const QString& caption, const QString&
         });
     }
     if (!initialName.isEmpty())
-        dlg.selectFile(save ? WithFilterExtension(initialName, pipeFilter, startIndex) : initialName);
+        dlg.selectFile(withExtension ? WithFilterExtension(initialName, pipeFilter, startIndex) : initialName);
     KeepInFrontOfCover(&dlg);
     FileChoice choice;
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
@@ -661,7 +688,7 @@ FileChoice runFileDialog(QWidget* parent, const QString& caption, const QString&
     choice.filterIndex = idx >= 0 ? idx + 1 : 1;
     choice.fileName = dlg.selectedFiles().first();
     if (save)
-        choice.fileName = WithFilterExtension(choice.fileName, pipeFilter, choice.filterIndex);
+        choice.fileName = SavedFileName(choice.fileName, pipeFilter, choice.filterIndex, naming);
     return choice;
 }
 
@@ -673,8 +700,8 @@ FileChoice ModalDialogs::openFile(QWidget* parent, const QString& caption, const
 }
 
 FileChoice ModalDialogs::saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& pipeFilter,
-                                  int filterIndex, const QString& initialName) {
-    return runFileDialog(parent, caption, dir, pipeFilter, filterIndex, initialName, true);
+                                  int filterIndex, const QString& initialName, SaveNaming naming) {
+    return runFileDialog(parent, caption, dir, pipeFilter, filterIndex, initialName, true, naming);
 }
 
 QString ModalDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& dir) {

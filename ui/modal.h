@@ -41,6 +41,14 @@ QString FilterExtension(const QString& filter, int filterIndex);
 // without one ("joint", "line1.2") gets the extension added.
 QString WithFilterExtension(const QString& fileName, const QString& filter, int filterIndex);
 
+// How a save dialog gives back the name the user typed: with the extension of the chosen filter
+// (WithFilterExtension: added to a name without one, put in place of a typed file type), or
+// exactly as typed, for a file another program reads under whatever name its user gave it.
+enum class SaveNaming { FilterExtension, AsTyped };
+
+// The name a save dialog gives back for the name chosen in it under filter `filterIndex`.
+QString SavedFileName(const QString& chosen, const QString& filter, int filterIndex, SaveNaming naming);
+
 // The width an input box takes so that its title bar shows the whole caption.
 int InputBoxMinimumWidth(const QFontMetrics& metrics, const QString& caption);
 
@@ -66,11 +74,13 @@ public:
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     // File dialogs that also tell the chosen filter. `initialName` may hold a file name to offer;
-    // `filterIndex` is the 1-based filter selected at start.
+    // `filterIndex` is the 1-based filter selected at start. A save gives the chosen name as
+    // `naming` says (SavedFileName); the name offered is shown as given under SaveNaming::AsTyped.
     virtual FileChoice openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& pipeFilter,
                                 int filterIndex = 1);
     virtual FileChoice saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& pipeFilter,
-                                int filterIndex = 1, const QString& initialName = QString());
+                                int filterIndex = 1, const QString& initialName = QString(),
+                                SaveNaming naming = SaveNaming::FilterExtension);
     virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir);
     // Font and colour dialogs change their argument only when accepted.
     virtual bool chooseFont(QWidget* parent, QFont& font);

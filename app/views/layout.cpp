@@ -44,22 +44,31 @@ bool isNormal(const QMdiSubWindow* w) { return !w->isMinimized() && !w->isMaximi
 // normal while another is maximised is maximised in its place.
 constexpr char normalBoundsProperty[] = "normalBounds";
 
+// The state that counts is the one the window last announced (its state change events): a
+// maximised window that the MDI area moves or resizes (its scroll bars coming or going, the area
+// scrolling) loses its maximised state for the time of the move or resize, and gets it back only
+// once the window has handled the event: read during the event, the area it fills became its
+// normal bounds.
 class NormalBoundsKeeper : public QObject {
 public:
-    explicit NormalBoundsKeeper(QMdiSubWindow* w) : QObject(w), window_(w) {
+    explicit NormalBoundsKeeper(QMdiSubWindow* w) : QObject(w), window_(w), state_(w->windowState()) {
         w->setProperty(normalBoundsProperty, w->geometry());
         w->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_) return QObject::eventFilter(watched, event);
         // A change of state sets the new state before the window takes its new geometry.
         const QEvent::Type t = event->type();
-        if (watched == window_ && (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) && isNormal(window_))
+        if (t == QEvent::WindowStateChange) state_ = window_->windowState();
+        const bool normal = !(state_ & (Qt::WindowMinimized | Qt::WindowMaximized));
+        if ((t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show) && normal && isNormal(window_))
             window_->setProperty(normalBoundsProperty, window_->geometry());
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QMdiSubWindow* window_;
+    Qt::WindowStates state_;
 };
 
 QRect normalBounds(const QMdiSubWindow* w) {

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTest>
@@ -225,8 +227,14 @@ TEST_F(SaveTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     const std::string before = fileText(path("keep.qlp"));
     EXPECT_EQ(f.saveData(QString::fromStdString(path("no/such/folder/x.qlp")), 1), 0);
     EXPECT_EQ(dialogs.calls.back().kind, "message");
-    EXPECT_TRUE(dialogs.calls.back().text.startsWith("Could not write"));
     EXPECT_EQ(fileText(path("keep.qlp")), before);
+    // Each kind of project names the file it could not write, once.
+    for (int filter : {1, 5}) {
+        SCOPED_TRACE(filter);
+        EXPECT_EQ(f.saveData(QString::fromStdString(path("no/such/folder/x.txt")), filter), 0);
+        EXPECT_EQ(dialogs.calls.back().kind, "message");
+        EXPECT_EQ(dialogs.calls.back().text, "Could not write " + QString::fromStdString(path("no/such/folder/x.qlp")));
+    }
 }
 
 class FakeSection : public ModelSectionView {
@@ -238,8 +246,9 @@ public:
     void RefreshEditedLayer(int, int, int) override {}
     int FindJoinedPseudoSection() override { return -1; }
     void LoadSettings() override {}
-    bool SavePicture(const std::string& name) override {
+    bool SavePicture(const std::string& name, std::string& failedFile) override {
         saved.push_back(name);
+        failedFile.clear();
         return true;
     }
     std::vector<std::string> saved;
@@ -288,6 +297,34 @@ TEST_F(SaveTest, SectionPictureOfTheOpenSectionWithItsPlacement) {
     EXPECT_EQ(placement.picture, bmp);
     EXPECT_FLOAT_EQ(placement.x1, section.xMin);
     EXPECT_FLOAT_EQ(placement.x2, section.xMax);
+}
+
+// A section picture that cannot be written is named as the file it would have been, with its
+// extension: the picture in a folder that is not there, the section file when its name is taken
+// by a folder.
+TEST_F(SaveTest, AFailedSectionPictureNamesTheFileAsWritten) {
+    TMainForm& f = *form;
+    DisplayState& display = f.displayState();
+    const auto kinds = display.modelSectionKinds;
+    TModelSection section(display);
+    section.resize(500, 300);
+    section.SetProfile(project);
+    ASSERT_TRUE(section.built);
+    display.modelSectionKinds = {0, -1};
+    viewRegistry().modelSections = {&section, nullptr};
+    const std::pair<std::string, std::string> cases[] = {
+        {"none/sect.sec", "none/sectResistivity.bmp"},
+        {"none/sect", "none/sectResistivity.bmp"},
+    };
+    for (const auto& [chosen, named] : cases) {
+        EXPECT_EQ(f.saveData(QString::fromStdString(path(chosen)), 4), 0) << chosen;
+        EXPECT_EQ(dialogs.calls.back().text, "Could not write " + QString::fromStdString(path(named))) << chosen;
+    }
+    ASSERT_TRUE(std::filesystem::create_directory(path("takenResistivity.sec")));
+    EXPECT_EQ(f.saveData(QString::fromStdString(path("taken")), 4), 0);
+    EXPECT_EQ(dialogs.calls.back().text, "Could not write " + QString::fromStdString(path("takenResistivity.sec")));
+    viewRegistry().modelSections = {nullptr, nullptr};
+    display.modelSectionKinds = kinds;
 }
 
 // ---- model files, boundaries, smoothing ----
@@ -346,6 +383,32 @@ TEST_F(SaveTest, ModelFilesGoToTheirReadersAndWriters) {
     dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("joint.txt")), 1});
     f.runCommand("Jointinvfile1");
     EXPECT_EQ(fileText(path("joint.txt")), JointInvFileText(project.profile));
+    EXPECT_EQ(dialogs.calls.back().naming, SaveNaming::AsTyped);
+}
+
+// "Joint_inv file" through the real save dialog: the name typed is the name written, with no
+// extension added or put in place of the typed one.
+TEST_F(SaveTest, JointInvFileTakesTheTypedNameThroughTheRealDialog) {
+    TMainForm& f = *form;
+    ModalDialogs real;
+    setModal(&real);
+    for (const char* typed : {"jointA", "jointB.dat"}) {
+        SCOPED_TRACE(typed);
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->setDirectory(QString::fromStdString(path("")));
+            auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QString::fromLatin1(typed));
+            QMetaObject::invokeMethod(dlg, "accept");
+        });
+        f.runCommand("Jointinvfile1");
+        EXPECT_EQ(fileText(path(typed)), JointInvFileText(project.profile));
+    }
+    setModal(&dialogs);
+    EXPECT_FALSE(std::filesystem::exists(path("jointA.txt")));
+    EXPECT_FALSE(std::filesystem::exists(path("jointB.txt")));
 }
 
 // ---- resistance data ----

@@ -1,9 +1,13 @@
 #include "app/recentmenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,17 @@ TEST(RecentMenu, ALongNameIsShortenedInTheMiddle) {
     EXPECT_EQ(item->data().toString(), path);
     recent.actions()[0]->trigger();
     EXPECT_EQ(opened, (std::vector<std::string>{path.toStdString()}));
+
+    // Hovering the shortened item shows its whole path.
+    recent.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&recent));
+    const QRect itemRect = recent.actionGeometry(recent.actions()[0]);
+    QHelpEvent hover(QEvent::ToolTip, itemRect.center(), recent.mapToGlobal(itemRect.center()));
+    QApplication::sendEvent(&recent, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), path);
+    QToolTip::hideText();
+    recent.close();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -102,6 +103,45 @@ TEST(FileFilter, TheSaveDialogOffersAndReturnsNamesWithTheFiltersExtension) {
     EXPECT_EQ(afterFilter, "page.png");
     EXPECT_EQ(c.filterIndex, 2);
     EXPECT_EQ(c.fileName, dir.filePath("typed.png"));
+}
+
+// The name typed in the real save dialog, as it comes back: with the filter's extension, or, for
+// a save that takes the name as typed, exactly as typed (no default suffix from the dialog, no
+// extension put in place of a typed one).
+TEST(FileFilter, TheSaveDialogGivesTheTypedNameAsTheSaveAsks) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString filter = QStringLiteral("Joint_inv file|*.txt");
+    struct Case {
+        const char* typed;
+        SaveNaming naming;
+        const char* written;
+    } cases[] = {
+        {"jointA", SaveNaming::AsTyped, "jointA"},
+        {"jointB.dat", SaveNaming::AsTyped, "jointB.dat"},
+        {"jointC.txt", SaveNaming::AsTyped, "jointC.txt"},
+        {"line1.2", SaveNaming::AsTyped, "line1.2"},
+        {"jointA", SaveNaming::FilterExtension, "jointA.txt"},
+        {"jointB.dat", SaveNaming::FilterExtension, "jointB.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString offered;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            offered = edit->text();
+            edit->setText(QString::fromLatin1(c.typed));
+            QMetaObject::invokeMethod(dlg, "accept");
+        });
+        const FileChoice choice = ModalDialogs().saveFile(nullptr, "Joint_inv file", dir.path(), filter, 1,
+                                                          dir.filePath("survey.txt"), c.naming);
+        EXPECT_EQ(offered, "survey.txt");
+        EXPECT_EQ(choice.fileName, dir.filePath(QString::fromLatin1(c.written)));
+        EXPECT_EQ(SavedFileName(dir.filePath(QString::fromLatin1(c.typed)), filter, 1, c.naming), choice.fileName);
+    }
 }
 
 // A long caption of an input box is not cut off: the box is wider than its caption.
@@ -312,6 +352,70 @@ TEST(MessageBox, ATextTooLongForTheScreenFitsWithItsButtons) {
             ask(real, QStringLiteral("QuorIP1D"), c.text);
             EXPECT_TRUE(seen);
         }
+}
+
+// Every showing of a box or question shows it whole, with its text and its buttons, at the size
+// it gave itself: also when the window system reports another size for it after it sized itself
+// (the 100 x 30 a window is made with, which a window manager under load has reported late), with
+// or without a new layout of the box after that, and when questions follow each other at once
+// ("Save changes?" answered No, then "Add data in existing project").
+TEST(MessageBox, ShowsWholeOnEveryShowing) {
+    enum Report { None, FirstSize, FirstSizeThenLayout, LayoutThenFirstSize };
+    const std::pair<const char*, Ask> asks[] = {
+        {"Save changes?", [](ModalDialogs& d, const QString& c, const QString& t) { d.yesNoCancel(nullptr, c, t); }},
+        {"Add data in existing project", [](ModalDialogs& d, const QString& c, const QString& t) { d.yesNo(nullptr, c, t); }},
+        {"Cannot create file /media/full/line 4 section.png",
+         [](ModalDialogs& d, const QString& c, const QString& t) { d.message(nullptr, c, t); }},
+    };
+    int showings = 0;
+    for (int round = 0; round < 4; ++round)
+        for (const Report report : {None, FirstSize, FirstSizeThenLayout, LayoutThenFirstSize})
+            for (const auto& [text, ask] : asks) {
+                SCOPED_TRACE(std::string(text) + " report " + std::to_string(int(report)) + " round " +
+                             std::to_string(round));
+                bool seen = false;
+                QTimer::singleShot(0, [&, text = QString::fromLatin1(text)] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    ASSERT_NE(box, nullptr);
+                    seen = true;
+                    const QSize decided = box->size();
+                    QWindow* window = box->windowHandle();
+                    ASSERT_NE(window, nullptr);
+                    if (report == LayoutThenFirstSize) QCoreApplication::postEvent(box, new QEvent(QEvent::LayoutRequest));
+                    if (report != None) window->resize(100, 30);  // as the window system reports it
+                    if (report == FirstSizeThenLayout) QCoreApplication::postEvent(box, new QEvent(QEvent::LayoutRequest));
+                    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+                    EXPECT_EQ(box->size(), decided);
+                    EXPECT_EQ(box->minimumSize(), decided);
+                    EXPECT_EQ(box->maximumSize(), decided);
+                    EXPECT_EQ(window->size(), decided);
+                    EXPECT_GE(box->width(), box->minimumSizeHint().width());
+                    EXPECT_GE(box->height(), box->minimumSizeHint().height());
+                    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                    ASSERT_NE(label, nullptr);
+                    EXPECT_EQ(label->text(), text);
+                    EXPECT_TRUE(box->rect().contains(label->geometry()));
+                    EXPECT_TRUE(ShowsWholeText(label));
+                    auto* buttonBox = box->findChild<QWidget*>(QStringLiteral("qt_msgbox_buttonbox"));
+                    ASSERT_NE(buttonBox, nullptr);
+                    EXPECT_GE(buttonBox->width(), buttonBox->minimumSizeHint().width());
+                    int buttons = 0;
+                    for (QPushButton* b : box->findChildren<QPushButton*>()) {
+                        if (!b->isVisible()) continue;
+                        ++buttons;
+                        EXPECT_TRUE(box->rect().contains(QRect(b->mapTo(box, QPoint(0, 0)), b->size())))
+                            << b->text().toStdString();
+                        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+                    }
+                    EXPECT_GE(buttons, 1);
+                    box->reject();
+                });
+                ModalDialogs real;
+                ask(real, QStringLiteral("QuorIP1D"), QString::fromLatin1(text));
+                EXPECT_TRUE(seen);
+                ++showings;
+            }
+    EXPECT_EQ(showings, 48);
 }
 
 // A message that comes while the program starts stands in the middle of the screen: asked by

@@ -171,8 +171,12 @@ public:
     // Rebuilds the section from the models and redraws it (after a boundaries import).
     virtual void RebuildSection() {}
     // Saves the section's picture and its placement file under fileName (an extension of its
-    // own is added); false when nothing could be written.
-    virtual bool SavePicture(const std::string& fileName) { return false; }
+    // own is added); false when nothing could be written, with the name of the file that was
+    // not (the picture when there was none to write) in failedFile.
+    virtual bool SavePicture(const std::string& fileName, std::string& failedFile) {
+        failedFile = fileName;
+        return false;
+    }
 
     // What a joined pseudo-section needs when its own levels change: the section's palette
     // (null when it has none), then the level and repaint steps.

@@ -122,8 +122,9 @@ public:
     // The section picture (cells or rendered image only) as "<name>.bmp" and its placement as
     // "<name>.sec": the picture's path, then xMin, zTop, xMax and zBottom (the section's own
     // depths, which the geological editor and the other readers place pictures by). The name's extension is replaced when it is ".bmp" or ".sec",
-    // otherwise the extensions are added. False when a file could not be written.
-    bool SavePicture(const std::string& fileName) override;
+    // otherwise the extensions are added. False when a file could not be written, with its name
+    // (the picture's when the section has none) in failedFile.
+    bool SavePicture(const std::string& fileName, std::string& failedFile) override;
     const Chart* sectionChart() const override { return this; }
     const QImage* sectionPicture() const override { return imageTool ? &imageTool->picture : nullptr; }
     // "Add background": a picture chosen through the dialog seam, placed with the "Set

@@ -65,17 +65,22 @@ double TModelSection::AxisLabelOfDepth(double depth) const {
     return (depth + leftAxis()->displayOffset) * leftAxis()->displayFactor;
 }
 
-bool TModelSection::SavePicture(const std::string& fileName) {
-    if (!built || !imageTool || sectionImage().isNull()) return false;
+bool TModelSection::SavePicture(const std::string& fileName, std::string& failedFile) {
     const QString stem = pictureStem(qs(fileName));
     const QString bitmap = stem + QStringLiteral(".bmp");
+    failedFile = bitmap.toStdString();
+    if (!built || !imageTool || sectionImage().isNull()) return false;
     const QByteArray bytes = bitmapBytes(sectionImage());
     if (bytes.isEmpty()) return false;
     // The picture and the section file naming it are one save: neither replaces its file unless
     // both are written, so an earlier pair stays a pair.
-    return WriteFilesAtomic({{bitmap.toStdString(), bytes.toStdString()},
-                             {(stem + QStringLiteral(".sec")).toStdString(),
-                              SecFileText(bitmap.toStdString(), xMin, zTop, xMax, zBottom)}});
+    if (!WriteFilesAtomic({{bitmap.toStdString(), bytes.toStdString()},
+                           {(stem + QStringLiteral(".sec")).toStdString(),
+                            SecFileText(bitmap.toStdString(), xMin, zTop, xMax, zBottom)}},
+                          &failedFile))
+        return false;
+    failedFile.clear();
+    return true;
 }
 
 QImage TModelSection::InsertTopography(const QImage& picture, double bottom, double top, double right,

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -484,6 +485,75 @@ TEST_F(Layouts, EveryWindowKeepsItsOwnStateAndNormalBoundsOverASwitchAndAnExit) 
         for (QMdiSubWindow* w : windows)
             if (w->isMinimized()) w->showNormal();
         for (size_t i = 0; i < windows.size(); ++i) EXPECT_EQ(windows[i]->geometry(), normal[i]) << i;
+    }
+}
+
+// With a window dragged partly out of the area (the area shows scroll bars), another window
+// maximised keeps its own normal bounds: Exit stores them, not the area it fills, and after a
+// restart the window made normal again takes them.
+TEST_F(Layouts, AWindowMaximisedOverAScrolledAreaKeepsItsOwnNormalBounds) {
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    const auto start = [&] {
+        plotWindowsCleanup();
+        form.reset();
+        form = std::make_unique<TMainForm>();
+        form->resize(1280, 900);
+        form->show();
+        profile(5, true, true);
+    };
+    for (const int style : {0, 3}) {
+        for (const bool scrolled : {false, true}) {
+            SCOPED_TRACE("style " + std::to_string(style) + (scrolled ? ", scrolled" : ""));
+            std::filesystem::remove(SettingsFilePath());
+            start();
+            CreateLayout(formDisplay(), style);
+            QCoreApplication::processEvents();
+            QMdiArea* area = form->mdiArea();
+            const QSize viewport = area->viewport()->size();
+            std::vector<QMdiSubWindow*> windows = tableThenWindows();
+            const size_t last = windows.size() - 1;
+            for (size_t i = 0; i < windows.size(); ++i) {
+                const int k = static_cast<int>(i);
+                windows[i]->setGeometry(20 + 40 * k, 30 + 35 * k, 300 + 10 * k, 200 + 10 * k);
+            }
+            // The first profile window dragged partly out of the area, to the right and below.
+            windows[1]->move(viewport.width() - 120, viewport.height() - 90);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(area->horizontalScrollBar()->isVisible());
+            ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+            if (scrolled) {
+                area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                QCoreApplication::processEvents();
+            }
+            std::vector<QRect> normal;
+            for (QMdiSubWindow* w : windows) normal.push_back(w->geometry());
+            windows[last]->showMaximized();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(windows[last]->isMaximized());
+            dialogs.yesNoCancelAnswers = {YesNoCancel::No};
+            ASSERT_TRUE(form->close());
+            const std::string key = "Style" + std::to_string(style) + "Window" + std::to_string(last - 1);
+            {
+                IniFile f = ini();
+                EXPECT_EQ(f.readInteger("QuorIP1D", key + "WindowState", -5), 2);
+                const QRect stored(f.readInteger("QuorIP1D", key + "left", -5), f.readInteger("QuorIP1D", key + "top", -5),
+                                   f.readInteger("QuorIP1D", key + "width", -5),
+                                   f.readInteger("QuorIP1D", key + "height", -5));
+                EXPECT_EQ(stored.size(), normal[last].size());
+                if (!scrolled) EXPECT_EQ(stored, normal[last]);
+            }
+            start();
+            CreateLayout(formDisplay(), style);
+            QCoreApplication::processEvents();
+            windows = tableThenWindows();
+            ASSERT_TRUE(windows[last]->isMaximized());
+            windows[last]->showNormal();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(windows[last]->size(), normal[last].size());
+            if (!scrolled) EXPECT_EQ(windows[last]->geometry(), normal[last]);
+        }
     }
 }
 

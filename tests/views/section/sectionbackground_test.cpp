@@ -127,6 +127,7 @@ protected:
 TEST_F(SectionPictures, SavedPictureAndPlacementMatchTheHandWrittenFiles) {
     lineTopElevation = 100;  // the depth axis labels (z - 100) * -1
     auto view = makeView();
+    std::string failed;  // the file a failed save names
     ASSERT_FLOAT_EQ(view->xMin, 0);
     ASSERT_FLOAT_EQ(view->xMax, 500);
     ASSERT_FLOAT_EQ(view->zTop, 0);
@@ -141,7 +142,7 @@ TEST_F(SectionPictures, SavedPictureAndPlacementMatchTheHandWrittenFiles) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) picture.setPixel(x, y, pixels[y][x]);
     const QString stem = dir.filePath("lineResistivity");
-    ASSERT_TRUE(view->SavePicture(stem.toStdString()));
+    ASSERT_TRUE(view->SavePicture(stem.toStdString(), failed));
     EXPECT_EQ(fileBytes(stem + ".bmp"), fileBytes(dataFile("sec/section_3x2.bmp")));
     // Line 1 is the picture's own path; line 2 as in the hand-written file: the section's own
     // depths (the top and bottom the geological editor draws in), not the axis' labels.
@@ -154,6 +155,7 @@ TEST_F(SectionPictures, SavedPictureAndPlacementMatchTheHandWrittenFiles) {
 
 TEST_F(SectionPictures, SavedBitmapHoldsThePaintedCellsAndNamesKeepTheirParts) {
     auto view = makeView();
+    std::string failed;  // the file a failed save names
     struct Case {
         const char* given;
         const char* bmp;
@@ -167,7 +169,7 @@ TEST_F(SectionPictures, SavedBitmapHoldsThePaintedCellsAndNamesKeepTheirParts) {
         {"line.v2Resistivity", "line.v2Resistivity.bmp", "line.v2Resistivity.sec"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(view->SavePicture(dir.filePath(c.given).toStdString())) << c.given;
+        ASSERT_TRUE(view->SavePicture(dir.filePath(c.given).toStdString(), failed)) << c.given;
         const QImage back(dir.filePath(c.bmp), "BMP");
         ASSERT_FALSE(back.isNull()) << c.given;
         EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), view->sectionImage().convertToFormat(QImage::Format_RGB32))
@@ -178,7 +180,8 @@ TEST_F(SectionPictures, SavedBitmapHoldsThePaintedCellsAndNamesKeepTheirParts) {
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("line.bmp")));
     // Nothing written into a folder that is not there.
-    EXPECT_FALSE(view->SavePicture(dir.filePath("none/x").toStdString()));
+    EXPECT_FALSE(view->SavePicture(dir.filePath("none/x").toStdString(), failed));
+    EXPECT_EQ(QString::fromStdString(failed), dir.filePath("none/x.bmp"));
     EXPECT_FALSE(QFile::exists(dir.filePath("none")));
 }
 
@@ -186,6 +189,7 @@ TEST_F(SectionPictures, ASectionFileThatCannotBeWrittenLeavesThePictureAsItWas) 
     // An earlier pair "x.bmp" and "x.sec" must stay a pair: when the section file cannot be
     // written (its name taken by a folder) the picture it names is not replaced either.
     auto view = makeView();
+    std::string failed;  // the file a failed save names
     const QByteArray earlier = "an earlier picture";
     {
         QFile f(dir.filePath("x.bmp"));
@@ -193,7 +197,8 @@ TEST_F(SectionPictures, ASectionFileThatCannotBeWrittenLeavesThePictureAsItWas) 
         f.write(earlier);
     }
     ASSERT_TRUE(QDir(dir.path()).mkdir("x.sec"));
-    EXPECT_FALSE(view->SavePicture(dir.filePath("x").toStdString()));
+    EXPECT_FALSE(view->SavePicture(dir.filePath("x").toStdString(), failed));
+    EXPECT_EQ(QString::fromStdString(failed), dir.filePath("x.sec"));  // the file that failed, as named
     EXPECT_EQ(fileBytes(dir.filePath("x.bmp")), earlier);
     EXPECT_TRUE(QFileInfo(dir.filePath("x.sec")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -205,6 +210,7 @@ TEST_F(SectionPictures, ASectionFileThatCannotBeWrittenLeavesThePictureAsItWas) 
 TEST_F(SectionPictures, APictureSavedOnALineWithADatumComesBackWhereItWasPainted) {
     lineTopElevation = 100;
     auto view = makeView();
+    std::string failed;  // the file a failed save names
     project.profile.fileName = dir.filePath("line.qlf").toStdString();
     view->SetProfile(project);
     // Distinct corners: red top left, blue bottom right.
@@ -218,7 +224,7 @@ TEST_F(SectionPictures, APictureSavedOnALineWithADatumComesBackWhereItWasPainted
             picture.setPixel(w - 1 - x, h - 1 - y, qRgb(0, 0, 255));
         }
     const QString stem = dir.filePath("line");
-    ASSERT_TRUE(view->SavePicture(stem.toStdString()));
+    ASSERT_TRUE(view->SavePicture(stem.toStdString(), failed));
 
     addBackground(*view, stem + ".sec");
     ASSERT_NE(view->backgroundTool, nullptr);
