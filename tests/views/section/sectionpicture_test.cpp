@@ -157,37 +157,46 @@ TEST_F(SectionPicture, ANarrowedAxisPannedAlongTheSectionFollowsIt) {
 }
 
 // The model section's axes in the settings file with every second number of their texts
-// replaced by -99999999: whatever the axes make of them, the picture stays within the plot.
+// replaced by -99999999 (counted from the first number, and from the second): whatever the axes
+// make of them, the picture stays within the plot.
 TEST_F(SectionPicture, DamagedAxisSettingsKeepThePictureWithinThePlot) {
     {
         TModelSection view(display);
         show(view, 0);
     }  // writes its settings
-    const std::string file = SettingsFilePath();
+    std::string saved[2];
     {
-        IniFile ini(file);
+        IniFile ini(SettingsFilePath());
         ASSERT_TRUE(ini.sectionExists("0_ms_axes"));
-        for (const char* key : {"left", "bottom"}) {
-            const QString text = QString::fromStdString(ini.readString("0_ms_axes", key, ""));
-            ASSERT_FALSE(text.isEmpty()) << key;
-            QString damaged;
-            int last = 0, count = 0;
-            static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?([eE][-+]?\\d+)?"));
-            for (auto it = number.globalMatch(text); it.hasNext();) {
-                const QRegularExpressionMatch m = it.next();
-                damaged += text.mid(last, m.capturedStart() - last);
-                damaged += (count++ % 2 == 1) ? QStringLiteral("-99999999") : m.captured();
-                last = m.capturedEnd();
-            }
-            damaged += text.mid(last);
-            ini.writeString("0_ms_axes", key, damaged.toStdString());
-        }
+        saved[0] = ini.readString("0_ms_axes", "left", "");
+        saved[1] = ini.readString("0_ms_axes", "bottom", "");
     }
-    for (int mode : {0, 1, 2, 3}) {
-        TModelSection view(display);
-        show(view, mode);
-        view.replot();
-        ExpectPictureWithinPlot(view, "mode " + std::to_string(mode));
+    for (int first : {0, 1}) {
+        {
+            IniFile ini(SettingsFilePath());
+            for (int k = 0; k < 2; ++k) {
+                const QString text = QString::fromStdString(saved[k]);
+                ASSERT_FALSE(text.isEmpty()) << k;
+                QString damaged;
+                qsizetype last = 0;
+                int count = 0;
+                static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?([eE][-+]?\\d+)?"));
+                for (auto it = number.globalMatch(text); it.hasNext();) {
+                    const QRegularExpressionMatch m = it.next();
+                    damaged += text.mid(last, m.capturedStart() - last);
+                    damaged += (count++ % 2 == first) ? QStringLiteral("-99999999") : m.captured();
+                    last = m.capturedEnd();
+                }
+                damaged += text.mid(last);
+                ini.writeString("0_ms_axes", k == 0 ? "left" : "bottom", damaged.toStdString());
+            }
+        }
+        for (int mode : {0, 1, 2, 3}) {
+            TModelSection view(display);
+            show(view, mode);
+            view.replot();
+            ExpectPictureWithinPlot(view, "mode " + std::to_string(mode) + " from number " + std::to_string(first));
+        }
     }
 }
 
