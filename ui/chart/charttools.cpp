@@ -143,21 +143,7 @@ void ImageTool::draw(QPainter& painter) {
         }
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        const QImage shown = (flipH || flipV) ? picture.mirrored(flipH, flipV) : picture;
-        QRectF drawn = target;
-        QRectF source = shown.rect();
-        if (rotation == 0 && chart_) {
-            // Only the part over the plot area: the painter is never asked to scale the picture
-            // up as a whole to the size of a zoomed-in rectangle.
-            const QRectF area = QRectF(chart_->plotRect()).adjusted(-1, -1, 1, 1);
-            if (!area.contains(target)) {
-                drawn = target & area;
-                const double sx = shown.width() / target.width(), sy = shown.height() / target.height();
-                source = QRectF((drawn.left() - target.left()) * sx, (drawn.top() - target.top()) * sy,
-                                drawn.width() * sx, drawn.height() * sy);
-            }
-        }
-        if (!drawn.isEmpty()) painter.drawImage(drawn, shown, source);
+        painter.drawImage(target, (flipH || flipV) ? picture.mirrored(flipH, flipV) : picture);
     }
     painter.restore();
     if (onAfterDraw) onAfterDraw(this, painter);

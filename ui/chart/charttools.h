@@ -76,8 +76,7 @@ struct ImagePictureWindow {
 // A picture stretched over the rectangle spanned by the extremes of its point series:
 // left and right at the smallest and largest X, top at the largest Y, bottom at the smallest
 // (with flipVertical: top at the smallest Y). A vector drawing, when set, is drawn instead of the
-// picture, placed by the same rule and drawn anew at every repaint. A stretched picture is
-// drawn only where it lies over the plot area, so a zoomed axis never scales it up as a whole.
+// picture, placed by the same rule and drawn anew at every repaint.
 class ImageTool : public ChartTool {
 public:
     QImage picture;
