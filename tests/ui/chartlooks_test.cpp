@@ -603,6 +603,55 @@ TEST_F(ChartLooksTest, AxisEditorShowsAndSetsDisplayedLimits) {
     EXPECT_EQ(AxisEditorCaption(t.chart.topAxis()), "Top axis edit");
 }
 
+// Limits the chart's axis cannot take (beyond about 1e250, or a span beyond it) are refused with
+// a message instead of being shown while the chart keeps its old range; large ones it can draw
+// are taken.
+TEST_F(ChartLooksTest, AxisEditorRefusesLimitsTheChartCannotDraw) {
+    TestChart t;
+    ChartAxis* bottom = t.chart.bottomAxis();
+    bottom->setMinMax(0, 10);
+    bottom->ComputeRange();
+    t.chart.replot();
+    AxisEditor editor(bottom);
+    const QCPRange shown = bottom->qcpAxis()->range();
+    struct Typed {
+        bool maximum;
+        const char* text;
+    };
+    for (const Typed& typed : {Typed{true, "1e251"}, Typed{false, "-1e260"}, Typed{true, "1e300"}}) {
+        dialogs.calls.clear();
+        QLineEdit* box = typed.maximum ? editor.maximumEdit() : editor.minimumEdit();
+        box->setText(typed.text);
+        emit box->editingFinished();
+        EXPECT_EQ(dialogs.kinds(), QStringList({"message"})) << typed.text;
+        EXPECT_DOUBLE_EQ(bottom->minimum(), 0) << typed.text;
+        EXPECT_DOUBLE_EQ(bottom->maximum(), 10) << typed.text;
+        EXPECT_EQ(editor.minimumEdit()->text(), "0") << typed.text;
+        EXPECT_EQ(editor.maximumEdit()->text(), "10") << typed.text;
+        EXPECT_EQ(bottom->qcpAxis()->range(), shown) << typed.text;
+        EXPECT_TRUE(bottom->rangeTaken()) << typed.text;
+    }
+    // Each limit on its own can be drawn, their distance cannot.
+    dialogs.calls.clear();
+    editor.minimumEdit()->setText("-4e249");
+    emit editor.minimumEdit()->editingFinished();
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_DOUBLE_EQ(bottom->minimum(), -4e249);
+    editor.maximumEdit()->setText("8e249");
+    emit editor.maximumEdit()->editingFinished();
+    EXPECT_EQ(dialogs.kinds(), QStringList({"message"}));
+    EXPECT_DOUBLE_EQ(bottom->maximum(), 10);
+    EXPECT_EQ(editor.maximumEdit()->text(), "10");
+    // A range the chart can draw is taken and shown by it.
+    dialogs.calls.clear();
+    editor.maximumEdit()->setText("1e200");
+    emit editor.maximumEdit()->editingFinished();
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_DOUBLE_EQ(bottom->maximum(), 1e200);
+    EXPECT_GE(bottom->qcpAxis()->range().upper, 1e200);
+    EXPECT_LE(bottom->qcpAxis()->range().lower, -4e249);
+}
+
 TEST_F(ChartLooksTest, AxisOptionsFromThePopupOpenTheEditorOfThatAxis) {
     TestChart t;
     QString title;

@@ -247,6 +247,7 @@ void AxisEditor::limitEdited(bool isMaximum) {
         return;
     }
     if ((isMaximum ? l.maximum : l.minimum) == limit) return;
+    const AxisLook before = l;
     // A limit typed in holds: that end no longer follows the data.
     l.automatic = false;
     if (isMaximum) {
@@ -261,6 +262,23 @@ void AxisEditor::limitEdited(bool isMaximum) {
         automatic_->setChecked(false);
     }
     axis_->ComputeRange();
+    if (!axis_->rangeTaken()) {
+        // The chart cannot draw that range and would keep its old one while the box showed the
+        // new limit: the limit is refused and the axis stays as it was.
+        axis_->axisLook() = before;
+        axis_->ComputeRange();
+        {
+            const QSignalBlocker b(automatic_);
+            automatic_->setChecked(before.automatic);
+        }
+        modal().message(this, QStringLiteral("Error"),
+                        QStringLiteral("'%1' gives the axis a range the chart cannot draw: the limits and the "
+                                       "distance between them must stay below 1e250.")
+                            .arg(box->text()));
+        showLimits();
+        changed();
+        return;
+    }
     changed();
 }
 

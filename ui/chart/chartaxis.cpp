@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -237,6 +238,8 @@ void ChartAxis::applyMapping() {
         t1 += highGap * perPixel;
     }
     axis_->setRange(t0, t1);
+    const QCPRange taken = axis_->range();
+    rangeTaken_ = taken.lower == std::min(t0, t1) && taken.upper == std::max(t0, t1);
 }
 
 void ChartAxis::applyLook() {

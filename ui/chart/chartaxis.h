@@ -114,9 +114,13 @@ public:
     // The transformed limits of the last mapping (the axis' range without its positions).
     double limitT0() const { return limitT0_; }
     double limitT1() const { return limitT1_; }
+    // Whether the chart's axis took the range of the last mapping: it refuses one beyond about
+    // 1e250 (or narrower than about 1e-280) and keeps its old range.
+    bool rangeTaken() const { return rangeTaken_; }
 
 private:
     double limitT0_ = 0, limitT1_ = 1;
+    bool rangeTaken_ = true;
     Chart* chart_;
     QCPAxis* axis_;
     AxisSide side_;

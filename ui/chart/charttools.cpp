@@ -1,7 +1,9 @@
 #include "ui/chart/charttools.h"
 
 #include <QPainter>
+#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/chart/chart.h"
@@ -57,6 +59,54 @@ void ImageTool::rectPixelToValue(QPointF p, double& x, double& y) const {
     y = series->vertAxis()->pixelToValue(p.y() + r.top());
 }
 
+ImagePictureWindow ImageTool::pictureWindow() const {
+    ImagePictureWindow w;
+    const QRectF r = plotRect().normalized();
+    const double cx = std::round(r.left()), cy = std::round(r.top());
+    const double fw = std::round(r.width()), fh = std::round(r.height());
+    w.origin = r.topLeft();
+    if (!(fw > 0) || !(fh > 0)) {
+        w.whole = false;
+        return w;
+    }
+    // The area the picture can be seen in, in the chart's pixels (right and bottom exclusive).
+    double al, at, ar, ab;
+    if (chart_) {
+        const QRect plot = chart_->plotRect();
+        al = plot.left(), at = plot.top();
+        ar = al + plot.width(), ab = at + plot.height();
+        if (rotation != 0) {
+            // The plot area as the unrotated picture sees it.
+            const QPointF pivot(r.center().x(), r.top());
+            QTransform back;
+            back.translate(pivot.x(), pivot.y());
+            back.rotate(-rotation);
+            back.translate(-pivot.x(), -pivot.y());
+            const QRectF seen = back.mapRect(QRectF(al, at, ar - al, ab - at));
+            al = std::floor(seen.left()), at = std::floor(seen.top());
+            ar = std::ceil(seen.right()), ab = std::ceil(seen.bottom());
+        }
+    } else {
+        // No chart to clip to: the full picture, when it is one a picture can be.
+        constexpr double kLargest = 1 << 15;
+        al = cx, at = cy, ar = cx + std::min(fw, kLargest), ab = cy + std::min(fh, kLargest);
+    }
+    const double wl = std::max(cx, al), wr = std::min(cx + fw, ar);
+    const double wt = std::max(cy, at), wb = std::min(cy + fh, ab);
+    if (!(wr > wl) || !(wb > wt)) {
+        w.whole = false;
+        return w;
+    }
+    w.corner = QPoint(static_cast<int>(wl), static_cast<int>(wt));
+    w.size = QSize(static_cast<int>(wr - wl), static_cast<int>(wb - wt));
+    w.offset = QPointF(wl - cx, wt - cy);
+    w.whole = wl == cx && wt == cy && wr == cx + fw && wb == cy + fh;
+    // The fraction of the rectangle's corner is kept, so that the window's pixels are exactly
+    // those of the full picture.
+    w.origin = QPointF(wl == cx ? r.left() : wl + (r.left() - cx), wt == cy ? r.top() : wt + (r.top() - cy));
+    return w;
+}
+
 void ImageTool::draw(QPainter& painter) {
     const QRectF r = plotRect();
     if (r != lastRect_) {
@@ -66,6 +116,7 @@ void ImageTool::draw(QPainter& painter) {
     const bool vector = drawing != nullptr && !drawing->empty();
     if ((picture.isNull() && !vector) || r.isNull()) return;
     if (onBeforeDraw) onBeforeDraw(this, painter);
+    if (picture.isNull() && !vector) return;
     painter.save();
     painter.setOpacity(std::clamp(100 - transparency, 0, 100) / 100.0);
     const QRectF target = r.normalized();
@@ -77,12 +128,19 @@ void ImageTool::draw(QPainter& painter) {
     }
     const bool flipH = r.width() < 0;
     const bool flipV = (r.height() < 0) != flipVertical;
-    const QSize pixels(static_cast<int>(std::lround(target.width())), static_cast<int>(std::lround(target.height())));
     if (vector) {
         PaintVectorPicture(painter, *drawing, target, flipH, flipV);
-    } else if (unscaled && rotation == 0 && picture.size() == pixels) {
-        const QPoint corner(static_cast<int>(std::lround(target.left())), static_cast<int>(std::lround(target.top())));
-        painter.drawImage(corner, (flipH || flipV) ? picture.mirrored(flipH, flipV) : picture);
+    } else if (unscaled) {
+        // The picture is the window in screen orientation: drawn as it is.
+        const ImagePictureWindow w = pictureWindow();
+        if (picture.size() == w.size) {
+            if (rotation != 0) painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(w.corner, picture);
+        } else if (!w.size.isEmpty()) {
+            // Not yet painted for this window: stretched over it until it is.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(QRect(w.corner, w.size), picture);
+        }
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.drawImage(target, (flipH || flipV) ? picture.mirrored(flipH, flipV) : picture);

@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPen>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QVariant>
 
 #include <functional>
@@ -59,6 +61,18 @@ public:
     void mouseMove(QMouseEvent* event) override;
 };
 
+// The part of an image tool's rectangle that its unscaled picture covers. The rectangle's full
+// picture has the rectangle's rounded size, its pixel (0, 0) at the rectangle's rounded top-left
+// corner; the window is the piece of it over the chart's plot area (the rest is never seen).
+struct ImagePictureWindow {
+    QPoint corner;            // chart pixel where the window's pixel (0, 0) is drawn (before rotation)
+    QSize size;               // empty when nothing of the rectangle is over the plot area
+    QPointF offset;           // the window's place in the full picture (whole pixels)
+    QPointF origin;           // chart position (unrounded) that the window's pixel (0, 0) stands for:
+                              // a value's picture pixel is its chart pixel minus this point
+    bool whole = true;        // the window is the full picture
+};
+
 // A picture stretched over the rectangle spanned by the extremes of its point series:
 // left and right at the smallest and largest X, top at the largest Y, bottom at the smallest
 // (with flipVertical: top at the smallest Y). A vector drawing, when set, is drawn instead of the
@@ -71,8 +85,10 @@ public:
     bool flipVertical = false;
     int transparency = 0;   // percent, 0 opaque
     double rotation = 0;    // degrees, about the picture's top centre
-    // A picture of exactly the rectangle's pixel size (rounded) is drawn at the rectangle's
-    // rounded corner without scaling, one picture pixel per screen pixel.
+    // The picture is the rectangle's picture window (pictureWindow) at screen resolution, in
+    // screen orientation (row 0 at the top of the screen, column 0 at the left, whichever way
+    // the axes run), drawn at the window's corner one picture pixel per screen pixel. Its size
+    // stays within the plot area at any zoom.
     bool unscaled = false;
     QVariant tag;
     std::function<void(ImageTool*, QPainter&)> onBeforeDraw;
@@ -90,6 +106,9 @@ public:
     // Axis values to pixels relative to the rectangle's top-left corner, and back.
     QPointF valueToRectPixel(double x, double y) const;
     void rectPixelToValue(QPointF p, double& x, double& y) const;
+    // The part of the rectangle's full picture over the chart's plot area (for a rotated picture,
+    // the part the rotated plot area can reach). Without a chart, the full picture.
+    ImagePictureWindow pictureWindow() const;
 
     void draw(QPainter& painter) override;
     bool drawsBehindSeries() const override { return true; }

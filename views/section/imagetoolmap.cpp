@@ -8,18 +8,15 @@
 namespace quor {
 
 SmoothSectionImage::PixelMap ImageToolPixelMap(const ImageTool& tool) {
-    const QRectF r = tool.plotRect().normalized();
+    const QPointF origin = tool.pictureWindow().origin;
     const ChartAxis* h = tool.series ? tool.series->horizAxis() : nullptr;
     const ChartAxis* v = tool.series ? tool.series->vertAxis() : nullptr;
-    return [r, h, v](double x, double y) {
+    return [origin, h, v](double x, double y) {
         if (!h || !v) return QPointF(NAN, NAN);
-        return QPointF(h->valueToPixel(x) - r.left(), v->valueToPixel(y) - r.top());
+        return QPointF(h->valueToPixel(x) - origin.x(), v->valueToPixel(y) - origin.y());
     };
 }
 
-QSize ImageToolPixelSize(const ImageTool& tool) {
-    const QRectF r = tool.plotRect().normalized();
-    return QSize(static_cast<int>(std::lround(r.width())), static_cast<int>(std::lround(r.height())));
-}
+QSize ImageToolPixelSize(const ImageTool& tool) { return tool.pictureWindow().size; }
 
 }  // namespace quor

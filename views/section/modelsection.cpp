@@ -110,8 +110,8 @@ TModelSection::TModelSection(DisplayState& display, QWidget* parent) : Chart(par
     imageTool = new ImageTool;
     imageTool->series = imageSeries;
     addTool(imageTool);
-    // One picture pixel per screen pixel; the picture also follows a new rectangle while it has
-    // none yet (the first drawing).
+    // One picture pixel per screen pixel, over the part of the section the plot area shows; the
+    // picture also follows a new rectangle while it has none yet (the first drawing).
     imageTool->unscaled = true;
     imageTool->onResize = [this](ImageTool*, void*) { ResizeImage(); };
 
@@ -208,11 +208,7 @@ TModelSection::TModelSection(DisplayState& display, QWidget* parent) : Chart(par
     // 6. Popup, defaults, events, first drawing.
     buildPopupMenu();
     SetDefaults();
-    imageTool->onBeforeDraw = [this](ImageTool* tool, QPainter&) {
-        // Row 0 of the picture is the top of the section whichever way the depth axis runs.
-        tool->flipVertical = tool->plotRect().height() < 0;
-        ResizeImage();
-    };
+    imageTool->onBeforeDraw = [this](ImageTool*, QPainter&) { ResizeImage(); };
     imageTool->onAfterDraw = [this](ImageTool*, QPainter&) { ImageDrawn(); };
     addTool(new PaintAfterDrawTool([this](QPainter& p) { SectionAfterDraw(p); }));  // the colour bar beside the plot
     onAfterMenu = [this](QObject*) { DrawSection(); };

@@ -126,7 +126,8 @@ public:
     // (the picture's when the section has none) in failedFile.
     bool SavePicture(const std::string& fileName, std::string& failedFile) override;
     const Chart* sectionChart() const override { return this; }
-    const QImage* sectionPicture() const override { return imageTool ? &imageTool->picture : nullptr; }
+    // The whole section's picture (xMin at the left, zTop at the top).
+    const QImage* sectionPicture() const override;
     // "Add background": a picture chosen through the dialog seam, placed with the "Set
     // rectangle" dialog (in the depth axis' units) or by its ".sec" file (depths; an earlier
     // file in the axis' labels through this section's axis), drawn under the
@@ -264,6 +265,11 @@ public:
 
 private:
     QRectF boreholeRect_;                 // the section's rectangle the items were drawn for
+    QPointF pictureOffset_;               // where the picture lies in the whole section's picture
+    int pictureTurns_ = 0;                // the axes' directions it was painted for (pictureTurns)
+    // Which of the image rectangle's sides run backwards on the screen: 1 its width, 2 its height.
+    int pictureTurns() const;
+    mutable QImage wholePicture_;         // sectionPicture while the axes are zoomed or turned
     bool boreholeRedrawQueued_ = false;
 public:
 

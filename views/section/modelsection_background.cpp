@@ -69,8 +69,12 @@ bool TModelSection::SavePicture(const std::string& fileName, std::string& failed
     const QString stem = pictureStem(qs(fileName));
     const QString bitmap = stem + QStringLiteral(".bmp");
     failedFile = bitmap.toStdString();
-    if (!built || !imageTool || sectionImage().isNull()) return false;
-    const QByteArray bytes = bitmapBytes(sectionImage());
+    if (!built || !imageTool) return false;
+    // The whole section, upright, as the placement file places it (not only the part that
+    // zoomed axes show).
+    const QImage* whole = sectionPicture();
+    if (!whole || whole->isNull()) return false;
+    const QByteArray bytes = bitmapBytes(*whole);
     if (bytes.isEmpty()) return false;
     // The picture and the section file naming it are one save: neither replaces its file unless
     // both are written, so an earlier pair stays a pair.

@@ -150,25 +150,27 @@ void TModelSection::DrawBoreholes(arcar& list, double xMax, double xMin) {
 
 void TModelSection::PaintBoreholeColumn(const carotagedata& b, BoreholeItems& items) {
     ImageTool& tool = *items.tool;
-    const QRectF rect = tool.plotRect();
-    // Row 0 of the picture is the top of the column on the screen.
-    tool.flipVertical = rect.height() < 0;
-    const QSize size = ImageToolPixelSize(tool);
+    // The part of the column over the plot area, in screen orientation.
+    const ImagePictureWindow window = tool.pictureWindow();
+    const QSize size = window.size;
     if (size.isEmpty()) {
         tool.picture = QImage();
         return;
     }
-    const QRectF shown = rect.normalized();
+    const QRectF shown = tool.plotRect().normalized();
     const ChartAxis* depthAxis = items.series->vertAxis();
     QImage picture(size, QImage::Format_ARGB32);
     picture.fill(Qt::white);
     {
         QPainter p(&picture);
         const int w = size.width();
+        // The whole column's frame and title, placed as on the whole column's picture.
+        const double dx = -window.offset.x(), dy = -window.offset.y();
+        const double fullW = std::round(shown.width()), fullH = std::round(shown.height());
         int lastPattern = 0;
         for (int row = 0; row < size.height(); ++row) {
             // Depths below the borehole's top, as the curve counts them.
-            const double z = depthAxis->pixelToValue(shown.top() + row + 0.5) - items.top;
+            const double z = depthAxis->pixelToValue(shown.top() + window.offset.y() + row + 0.5) - items.top;
             const BoreholeRowFill f = BoreholeColumnRow(b, z);
             if (!f.inside) continue;
             const QRectF line(0, row, w, 1);
@@ -183,14 +185,15 @@ void TModelSection::PaintBoreholeColumn(const carotagedata& b, BoreholeItems& it
         }
         p.setPen(Qt::black);
         p.setBrush(Qt::NoBrush);
-        p.drawRect(0, 0, w - 1, size.height() - 1);
+        if (window.whole) p.drawRect(0, 0, w - 1, size.height() - 1);
+        else p.drawRect(QRectF(dx, dy, fullW - 1, fullH - 1));
         QFont font(QStringLiteral("Small Fonts"));
         font.setPointSize(7);
         p.setFont(font);
         p.setPen(QColor(0, 0, 255));
         p.setBackground(QColor(255, 255, 0));
         p.setBackgroundMode(Qt::OpaqueMode);
-        p.drawText(QPointF(1, 1 + p.fontMetrics().ascent()), QString::fromStdString(b.title));
+        p.drawText(QPointF(dx + 1, dy + 1 + p.fontMetrics().ascent()), QString::fromStdString(b.title));
     }
     // White is the picture's transparent colour: the section shows through.
     const QRgb white = qRgb(255, 255, 255);

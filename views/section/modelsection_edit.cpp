@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "core/numerics/numtext.h"
 #include "core/project/model_globals.h"
@@ -78,8 +80,11 @@ int TModelSection::HitBoundary(int station, int layer, double z) const {
     const arofdoubleM& depth = st.depth;
     const int layers = static_cast<int>(st.params[static_cast<size_t>(parameter)].size());
     if (layers <= 1 || depth.size() < 2 || layer >= static_cast<int>(depth.size())) return -1;
-    const int zp = DepthToPixel(z);
-    auto near = [&](int k) { return std::abs(zp - DepthToPixel(depth[static_cast<size_t>(k)])) < BoundaryPickPixels; };
+    // In 64 bits: on a zoomed-in axis the pixels of far boundaries reach the ends of the int range.
+    const int64_t zp = DepthToPixel(z);
+    auto near = [&](int k) {
+        return std::abs(zp - static_cast<int64_t>(DepthToPixel(depth[static_cast<size_t>(k)]))) < BoundaryPickPixels;
+    };
     if (layer == 0) {
         // The surface is never picked: only the bottom of the first layer, from its lower half.
         if (!(std::abs(z - depth[1]) < std::abs(z - depth[0]))) return -1;
@@ -89,9 +94,9 @@ int TModelSection::HitBoundary(int station, int layer, double z) const {
         const int last = static_cast<int>(depth.size()) - 1;
         return near(last) ? last : -1;
     }
-    const int top = DepthToPixel(depth[static_cast<size_t>(layer)]);
-    const int bottom = DepthToPixel(depth[static_cast<size_t>(layer) + 1]);
-    const int dTop = std::abs(zp - top), dBottom = std::abs(zp - bottom);
+    const int64_t top = DepthToPixel(depth[static_cast<size_t>(layer)]);
+    const int64_t bottom = DepthToPixel(depth[static_cast<size_t>(layer) + 1]);
+    const int64_t dTop = std::abs(zp - top), dBottom = std::abs(zp - bottom);
     if (dBottom <= dTop) return dBottom < BoundaryPickPixels ? layer + 1 : -1;
     return dTop < BoundaryPickPixels ? layer : -1;
 }

@@ -22,11 +22,6 @@ ModelSectionPixelMap pixelMapOf(const TModelSection& view) {
     return view.imageTool ? ModelSectionPixelMap::FromImageTool(*view.imageTool) : ModelSectionPixelMap();
 }
 
-// The picture's size for the image rectangle as it is laid out now.
-QSize pictureSizeOf(const TModelSection& view) {
-    return view.imageTool ? ImageToolPixelSize(*view.imageTool) : QSize();
-}
-
 }  // namespace
 
 int TModelSection::XToPixel(double x) const { return pixelMapOf(*this).XToPixel(x); }
@@ -89,14 +84,22 @@ void TModelSection::ClearImage() {
     if (built && imageTool && !sectionImage().isNull()) sectionImage().fill(Qt::white);
 }
 
+int TModelSection::pictureTurns() const {
+    const QRectF r = imageTool ? imageTool->plotRect() : QRectF();
+    return (r.width() < 0 ? 1 : 0) | (r.height() < 0 ? 2 : 0);
+}
+
 void TModelSection::ResizeImage() {
     if (leftAxis()->axisLook().titleAngle != 0) leftAxis()->axisLook().titleAngle = 0;
     if (!imageTool) return;
-    // Row 0 of the picture is the top of the section whichever way the depth axis runs.
-    imageTool->flipVertical = imageTool->plotRect().height() < 0;
     if (!built) return;
-    const QSize size = pictureSizeOf(*this);
-    if (size == sectionImage().size()) {
+    // The picture covers the part of the section over the plot area, in screen orientation; a
+    // new size or a new place of that part in the whole section (the axes zoomed or panned)
+    // needs a new painting.
+    const ImagePictureWindow window = imageTool->pictureWindow();
+    const QSize size = window.size;
+    const int turns = pictureTurns();
+    if (size == sectionImage().size() && window.offset == pictureOffset_ && turns == pictureTurns_) {
         // Levels or a palette changed since the contour or smooth picture was rendered (the
         // palette dialog edits the palette in place): the picture and the bar take them before
         // they are shown.
@@ -107,9 +110,11 @@ void TModelSection::ResizeImage() {
         }
         return;
     }
-    // A new size: a new picture, repainted as a whole (the contour and smooth modes render once,
-    // with a fresh texture).
-    sectionImage() = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
+    pictureOffset_ = window.offset;
+    pictureTurns_ = turns;
+    // A new size: a new picture; either way repainted as a whole (the contour and smooth modes
+    // render once, with a fresh texture).
+    if (size != sectionImage().size()) sectionImage() = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
     if (displayMode >= 2) FreeTextureBytes();
     ClearImage();
     RepaintSection();
@@ -121,7 +126,10 @@ void TModelSection::DrawSection() {
     if (!built || !imageTool) return;
     // The axes take the section's extents first, so that the picture maps onto them.
     prepare();
-    const QSize size = pictureSizeOf(*this);
+    const ImagePictureWindow window = imageTool->pictureWindow();
+    const QSize size = window.size;
+    pictureOffset_ = window.offset;
+    pictureTurns_ = pictureTurns();
     if (size != sectionImage().size()) sectionImage() = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
     ClearImage();
     RepaintSection();
@@ -129,6 +137,27 @@ void TModelSection::DrawSection() {
     boreholesDirty = true;
     RedrawBoreholes();
     RequestRepaint();
+}
+
+const QImage* TModelSection::sectionPicture() const {
+    if (!imageTool) return nullptr;
+    // The picture shown is the whole section as it stands (xMin on the left, zTop at the top)
+    // unless the axes are zoomed in or run backwards: then the whole section is painted apart,
+    // at the plot area's size.
+    const ImagePictureWindow window = imageTool->pictureWindow();
+    const ModelSectionPixelMap shown = pixelMapOf(*this);
+    const bool upright = shown.XToImage(xMax) >= shown.XToImage(xMin) && shown.DepthToImage(zBottom) >= shown.DepthToImage(zTop);
+    if (!built || plotRect().isEmpty() || (window.whole && upright)) return &imageTool->picture;
+    const QSize size = window.whole ? window.size : plotRect().size();
+    wholePicture_ = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
+    if (wholePicture_.isNull()) return &wholePicture_;
+    wholePicture_.fill(Qt::white);
+    const ModelSectionPixelMap map =
+        ModelSectionPixelMap::Linear(xMin, xMax, zTop, zBottom, size.width(), size.height());
+    ModelSectionPainter painter(*this, map, wholePicture_, const_cast<TGradPalette*>(&palette), &topographyPoints);
+    painter.RepaintSection();
+    painter.finish();
+    return &wholePicture_;
 }
 
 void TModelSection::DrawCellLabel(int x1, int y1, double value, int y2, int x2) {

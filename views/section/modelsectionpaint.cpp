@@ -48,6 +48,78 @@ size_t layerCountOf(const StationData& s, int parameter) {
     return std::min(s.depth.size(), s.params[static_cast<size_t>(parameter)].size());
 }
 
+// How far beyond the picture coordinates are kept, in pixels.
+constexpr double kGuard = 1 << 20;
+
+// Sutherland-Hodgman: the part of a polygon inside a rectangle.
+QPolygonF clipPolygonTo(const QPolygonF& polygon, const QRectF& box) {
+    QPolygonF out = polygon;
+    for (int side = 0; side < 4 && !out.isEmpty(); ++side) {
+        const auto inside = [&](const QPointF& q) {
+            switch (side) {
+                case 0: return q.x() >= box.left();
+                case 1: return q.x() <= box.right();
+                case 2: return q.y() >= box.top();
+                default: return q.y() <= box.bottom();
+            }
+        };
+        const auto cross = [&](const QPointF& a, const QPointF& b) {
+            double t;
+            switch (side) {
+                case 0: t = (box.left() - a.x()) / (b.x() - a.x()); break;
+                case 1: t = (box.right() - a.x()) / (b.x() - a.x()); break;
+                case 2: t = (box.top() - a.y()) / (b.y() - a.y()); break;
+                default: t = (box.bottom() - a.y()) / (b.y() - a.y()); break;
+            }
+            return QPointF(a.x() + t * (b.x() - a.x()), a.y() + t * (b.y() - a.y()));
+        };
+        const QPolygonF in = out;
+        out.clear();
+        for (int i = 0; i < in.size(); ++i) {
+            const QPointF& a = in[i];
+            const QPointF& b = in[(i + 1) % in.size()];
+            const bool ia = inside(a), ib = inside(b);
+            if (ia) out << a;
+            if (ia != ib) out << cross(a, b);
+        }
+    }
+    return out;
+}
+
+// Liang-Barsky: the part of segment a-b inside a rectangle; false when none.
+bool clipSegmentTo(QPointF& a, QPointF& b, const QRectF& box) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF a0 = a;
+    if (t1 < 1) b = QPointF(a0.x() + t1 * dx, a0.y() + t1 * dy);
+    if (t0 > 0) a = QPointF(a0.x() + t0 * dx, a0.y() + t0 * dy);
+    return true;
+}
+
+// A whole pixel coordinate (NaN as 0), within a range a double holds exactly.
+double wholePixel(double v) {
+    if (std::isnan(v)) return 0;
+    return std::clamp(std::nearbyint(v), -1e15, 1e15);
+}
+
+// A whole pixel coordinate (NaN as 0) kept within [lo, hi].
+int guardedPixel(double v, double lo, double hi) {
+    if (std::isnan(v)) return 0;
+    return static_cast<int>(std::clamp(std::nearbyint(v), lo, hi));
+}
+
 bool hasParameter(const StationData& s, int parameter) {
     return parameter >= 0 && parameter <= 1 && s.hasParamKind[static_cast<size_t>(parameter)] &&
            layerCountOf(s, parameter) > 0;
@@ -71,9 +143,9 @@ ModelSectionPixelMap ModelSectionPixelMap::Linear(double xLeft, double xRight, d
 
 ModelSectionPixelMap ModelSectionPixelMap::FromImageTool(const ImageTool& tool) {
     ModelSectionPixelMap m;
-    const QRectF r = tool.plotRect().normalized();
-    m.left_ = r.left();
-    m.top_ = r.top();
+    const QPointF origin = tool.pictureWindow().origin;
+    m.left_ = origin.x();
+    m.top_ = origin.y();
     const ChartAxis* h = tool.series ? tool.series->horizAxis() : nullptr;
     const ChartAxis* v = tool.series ? tool.series->vertAxis() : nullptr;
     if (!h || !v) {
@@ -136,6 +208,54 @@ QPainter& ModelSectionPainter::canvas() {
     return *painter_;
 }
 
+int ModelSectionPainter::guardedX(double x) const { return guardedPixel(x, -kGuard, image_.width() + kGuard); }
+
+int ModelSectionPainter::guardedY(double y) const { return guardedPixel(y, -kGuard, image_.height() + kGuard); }
+
+int ModelSectionPainter::bottomRow() const {
+    return map_.DepthToImage(state_.zBottom) < map_.DepthToImage(state_.zTop) ? 0 : image_.height();
+}
+
+namespace {
+
+QRectF guardBox(const QImage& image) {
+    return QRectF(-kGuard, -kGuard, image.width() + 2 * kGuard, image.height() + 2 * kGuard);
+}
+
+bool allInside(const QPointF* corners, int count, const QRectF& box) {
+    for (int i = 0; i < count; ++i)
+        if (!(corners[i].x() >= box.left() && corners[i].x() <= box.right() && corners[i].y() >= box.top() &&
+              corners[i].y() <= box.bottom()))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void ModelSectionPainter::drawGuardedPolygon(QPainter& p, const QPolygonF& corners) {
+    const QRectF box = guardBox(image_);
+    if (allInside(corners.constData(), static_cast<int>(corners.size()), box)) {
+        p.drawPolygon(corners.toPolygon());
+        return;
+    }
+    const QPolygonF clipped = clipPolygonTo(corners, box);
+    if (clipped.size() >= 3) p.drawPolygon(clipped);
+}
+
+void ModelSectionPainter::drawGuardedPolyline(QPainter& p, const QPointF* corners, int count) {
+    const QRectF box = guardBox(image_);
+    if (allInside(corners, count, box)) {
+        QPolygon line;
+        for (int i = 0; i < count; ++i) line << corners[i].toPoint();
+        p.drawPolyline(line);
+        return;
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        QPointF a = corners[i], b = corners[i + 1];
+        if (clipSegmentTo(a, b, box)) p.drawLine(a, b);
+    }
+}
+
 bool ModelSectionPainter::reliefMode() const { return relief_ && relief_->size() >= 2; }
 
 const StationData* ModelSectionPainter::paintable(int a) const {
@@ -193,9 +313,12 @@ void ModelSectionPainter::paintRectangleCell(int a, int b, bool highlight) {
     const int32_t c = k.color;
     const bool topChange = k.topChange, bottomChange = k.bottomChange;
     const complex col = state_.columnRanges[static_cast<size_t>(a)];
-    const int x1 = map_.XToPixel(col.re), x2 = map_.XToPixel(col.im);
-    const int y1 = map_.DepthToPixel(s.depth[ub]);
-    const int y2 = last ? image_.height() : map_.DepthToPixel(s.depth[ub + 1]);
+    const int xe1 = guardedX(map_.XToImage(col.re)), xe2 = guardedX(map_.XToImage(col.im));
+    const int ye1 = guardedY(map_.DepthToImage(s.depth[ub]));
+    const int ye2 = last ? bottomRow() : guardedY(map_.DepthToImage(s.depth[ub + 1]));
+    // Either axis may run backwards (inverted): the cell spans its edges whichever way they lie.
+    const int x1 = std::min(xe1, xe2), x2 = std::max(xe1, xe2);
+    const int y1 = std::min(ye1, ye2), y2 = std::max(ye1, ye2);
     QPainter& p = canvas();
     if (highlight) {
         // The outline alone, inverted; the border lines lie on it and are left out, since
@@ -212,13 +335,13 @@ void ModelSectionPainter::paintRectangleCell(int a, int b, bool highlight) {
     if (x2 > x1 && y2 > y1) p.fillRect(x1, y1, x2 - x1, y2 - y1, colorOf(c));
     p.setPen(QPen(Qt::black, 0));
     if (state_.drawBorder) {
-        if (topChange) hLine(p, x1, x2, y1);
-        if (bottomChange) hLine(p, x1, x2, y2);
+        if (topChange) hLine(p, x1, x2, ye1);
+        if (bottomChange) hLine(p, x1, x2, ye2);
     }
     DrawCellLabel(x1, y1, v[ub], y2, x2);
     if (b == 0 || last) {
         p.setPen(QPen(Qt::black, 0));
-        hLine(p, x1, x2, map_.DepthToPixel(s.depth[0]));
+        hLine(p, x1, x2, guardedY(map_.DepthToImage(s.depth[0])));
     }
 }
 
@@ -232,59 +355,62 @@ void ModelSectionPainter::paintSurfaceCell(int a, int b, bool highlight) {
     const int32_t c = k.color;
     const bool topChange = k.topChange, bottomChange = k.bottomChange;
     const complex col = state_.columnRanges[static_cast<size_t>(a)];
-    const int xl = map_.XToPixel(col.re), xc = map_.XToPixel(s.linePos), xr = map_.XToPixel(col.im);
+    // Whole pixels, not yet kept to the guard band (the slanted edges are clipped instead).
+    const double xl = wholePixel(map_.XToImage(col.re)), xc = wholePixel(map_.XToImage(s.linePos)),
+                 xr = wholePixel(map_.XToImage(col.im));
+    const auto row = [&](double depth) { return wholePixel(map_.DepthToImage(depth)); };
     // The surface half-way to the neighbours (the station's own where there is none).
     const double S = s.depth[0];
     const bool first = a == 0, lastStation = static_cast<size_t>(a) + 1 >= stations.size();
     double Sp = surfaceOf(a - 1), Sn = surfaceOf(a + 1);
     if (!std::isfinite(Sp)) Sp = S;
     if (!std::isfinite(Sn)) Sn = S;
-    const auto edge = [&](double depth, int& yl, int& yc, int& yr) {
-        yc = map_.DepthToPixel(depth);
-        yl = first ? yc : map_.DepthToPixel(depth - S + (S + Sp) / 2);
-        yr = lastStation ? yc : map_.DepthToPixel(depth - S + (S + Sn) / 2);
+    const auto edge = [&](double depth, double& yl, double& yc, double& yr) {
+        yc = row(depth);
+        yl = first ? yc : row(depth - S + (S + Sp) / 2);
+        yr = lastStation ? yc : row(depth - S + (S + Sn) / 2);
     };
-    int yl, yc, yr, yl2, yc2, yr2;
+    double yl, yc, yr, yl2, yc2, yr2;
     edge(s.depth[ub], yl, yc, yr);
     if (last)
-        yl2 = yc2 = yr2 = image_.height();
+        yl2 = yc2 = yr2 = bottomRow();
     else
         edge(s.depth[ub + 1], yl2, yc2, yr2);
-    const QPoint poly[6] = {{xl, yl}, {xc, yc}, {xr, yr}, {xr, yr2}, {xc, yc2}, {xl, yl2}};
+    const QPolygonF poly({{xl, yl}, {xc, yc}, {xr, yr}, {xr, yr2}, {xc, yc2}, {xl, yl2}});
     QPainter& p = canvas();
     if (highlight) {
         p.setCompositionMode(QPainter::RasterOp_NotDestination);
         p.setPen(QPen(Qt::black, 0));
         p.setBrush(Qt::NoBrush);
-        p.drawPolygon(poly, 6);
+        drawGuardedPolygon(p, poly);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
     }
     // The fill alone, and the lines kept inside the column: neighbouring cells share their
     // edges pixel for pixel, so a repainted cell never spills into the next column.
-    if (xr > xl) p.setClipRect(QRect(xl, 0, xr - xl, image_.height()));
+    const int cl = std::min(guardedX(xl), guardedX(xr)), cr = std::max(guardedX(xl), guardedX(xr));
+    if (cr > cl) p.setClipRect(QRect(cl, 0, cr - cl, image_.height()));
     const QColor qc = colorOf(c);
     p.setPen(Qt::NoPen);
     p.setBrush(qc);
-    p.drawPolygon(poly, 6);
+    drawGuardedPolygon(p, poly);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::black, 0));
     if (state_.drawBorder) {
         if (topChange) {
-            const QPoint top[3] = {{xl, yl}, {xc, yc}, {xr, yr}};
-            p.drawPolyline(top, 3);
+            const QPointF top[3] = {{xl, yl}, {xc, yc}, {xr, yr}};
+            drawGuardedPolyline(p, top, 3);
         }
         if (bottomChange) {
-            const QPoint bottom[3] = {{xl, yl2}, {xc, yc2}, {xr, yr2}};
-            p.drawPolyline(bottom, 3);
+            const QPointF bottom[3] = {{xl, yl2}, {xc, yc2}, {xr, yr2}};
+            drawGuardedPolyline(p, bottom, 3);
         }
     }
-    DrawCellLabel(xl, yl, v[ub], yr2, xr);
+    DrawCellLabel(cl, std::min(guardedY(yl), guardedY(yr2)), v[ub], std::max(guardedY(yl), guardedY(yr2)), cr);
     if (b == 0 || last) {
         p.setPen(QPen(Qt::black, 0));
-        const QPoint surface[3] = {{xl, map_.DepthToPixel((S + Sp) / 2)}, {xc, map_.DepthToPixel(S)},
-                                   {xr, map_.DepthToPixel((S + Sn) / 2)}};
-        p.drawPolyline(surface, 3);
+        const QPointF surface[3] = {{xl, row((S + Sp) / 2)}, {xc, row(S)}, {xr, row((S + Sn) / 2)}};
+        drawGuardedPolyline(p, surface, 3);
     }
     p.setClipping(false);
 }
@@ -298,34 +424,36 @@ void ModelSectionPainter::paintReliefCell(int a, int b, bool highlight) {
     const bool topChange = k.topChange, bottomChange = k.bottomChange;
     const arofcomplexM& tops = state_.columnTops[static_cast<size_t>(a)];
     const double S = s.depth[0];
-    QPolygon poly;
+    QPolygonF poly;
     poly.reserve(static_cast<int>(tops.size() * 2));
-    for (const complex& t : tops) poly << QPoint(map_.XToPixel(t.re), map_.DepthToPixel(t.im + s.depth[ub] - S));
+    for (const complex& t : tops)
+        poly << QPointF(wholePixel(map_.XToImage(t.re)), wholePixel(map_.DepthToImage(t.im + s.depth[ub] - S)));
     for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
         const double z = last ? static_cast<double>(state_.zBottom) : it->im + s.depth[ub + 1] - S;
-        poly << QPoint(map_.XToPixel(it->re), map_.DepthToPixel(z));
+        poly << QPointF(wholePixel(map_.XToImage(it->re)), wholePixel(map_.DepthToImage(z)));
     }
     QPainter& p = canvas();
     if (highlight) {
         p.setCompositionMode(QPainter::RasterOp_NotDestination);
         p.setPen(QPen(Qt::black, 0));
         p.setBrush(Qt::NoBrush);
-        p.drawPolygon(poly);
+        drawGuardedPolygon(p, poly);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
     }
-    const int xl = poly.first().x(), xr = poly[static_cast<int>(tops.size()) - 1].x();
+    const int ex1 = guardedX(poly.first().x()), ex2 = guardedX(poly[static_cast<int>(tops.size()) - 1].x());
+    const int xl = std::min(ex1, ex2), xr = std::max(ex1, ex2);
     if (xr > xl) p.setClipRect(QRect(xl, 0, xr - xl, image_.height()));
     const QColor qc = colorOf(c);
     p.setPen(Qt::NoPen);
     p.setBrush(qc);
-    p.drawPolygon(poly);
+    drawGuardedPolygon(p, poly);
     p.setBrush(Qt::NoBrush);
     if (state_.drawBorder) {
         p.setPen(QPen(Qt::black, 0));
         const int half = static_cast<int>(tops.size());
-        if (topChange) p.drawPolyline(poly.constData(), half);
-        if (bottomChange) p.drawPolyline(poly.constData() + half, half);
+        if (topChange) drawGuardedPolyline(p, poly.constData(), half);
+        if (bottomChange) drawGuardedPolyline(p, poly.constData() + half, half);
     }
     p.setClipping(false);
 }
@@ -538,7 +666,11 @@ void ModelSectionPainter::RenderSmooth() {
     if (!borders.empty()) {
         QPainter& p = canvas();
         p.setPen(QPen(Qt::black, 0));
-        for (const Edge& e : borders) p.drawLine(e.a, e.b);
+        const QRectF box = guardBox(image_);
+        for (const Edge& e : borders) {
+            QPointF a = e.a, b = e.b;
+            if (clipSegmentTo(a, b, box)) p.drawLine(a, b);
+        }
     }
 }
 
@@ -648,23 +780,24 @@ void ModelSectionPainter::DrawSmoothCellLabel(int station, int layer) {
     if (ub >= n) return;
     const auto& stations = state_.profile.lineStations;
     const complex col = state_.columnRanges[static_cast<size_t>(station)];
-    const int x1 = map_.XToPixel(col.re), x2 = map_.XToPixel(col.im);
+    const int xe1 = guardedX(map_.XToImage(col.re)), xe2 = guardedX(map_.XToImage(col.im));
     const double S = s->depth[0];
     const double Sp = surfaceOf(station - 1), Sn = surfaceOf(station + 1);
     const double top = station > 0 && std::isfinite(Sp) ? s->depth[ub] - S + (S + Sp) / 2 : s->depth[ub];
-    const int y1 = map_.DepthToPixel(top);
-    int y2;
+    const int ye1 = guardedY(map_.DepthToImage(top));
+    int ye2;
     if (ub + 1 >= n)
-        y2 = image_.height();
+        ye2 = bottomRow();
     else {
         const bool lastStation = static_cast<size_t>(station) + 1 >= stations.size();
         const double bottom =
             !lastStation && std::isfinite(Sn) ? s->depth[ub + 1] - S + (S + Sn) / 2 : s->depth[ub + 1];
-        y2 = map_.DepthToPixel(bottom);
+        ye2 = guardedY(map_.DepthToImage(bottom));
     }
     QPainter& p = canvas();
     p.setPen(QPen(Qt::black, 0));
-    DrawCellLabel(x1, y1, s->params[static_cast<size_t>(state_.parameter)][ub], y2, x2);
+    DrawCellLabel(std::min(xe1, xe2), std::min(ye1, ye2), s->params[static_cast<size_t>(state_.parameter)][ub],
+                  std::max(ye1, ye2), std::max(xe1, xe2));
 }
 
 // ---------------------------------------------------------------- colour bar

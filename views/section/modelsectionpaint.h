@@ -36,7 +36,8 @@ public:
     static ModelSectionPixelMap Linear(double xLeft, double xRight, double zTop, double zBottom, double width,
                                        double height, double left = 0.0, double top = 0.0);
     // Through the axes of the image tool's series (logarithmic and inverted axes honoured),
-    // relative to the tool's rectangle as it is now.
+    // relative to the tool's picture window as it is now (the part of the image rectangle over
+    // the plot area), in screen orientation.
     static ModelSectionPixelMap FromImageTool(const ImageTool& tool);
 
     // Unrounded picture pixels (the smooth modes place their vertices with them).
@@ -152,6 +153,18 @@ private:
     std::unique_ptr<LabelFont> labelFont_;
 
     QPainter& canvas();
+    // Picture pixels of unrounded picture coordinates, rounded and kept within a wide guard
+    // band around the picture (a zoomed-in axis puts far edges millions of pixels away; a
+    // rectangle clamped to the band covers the same pixels of the picture).
+    int guardedX(double x) const;
+    int guardedY(double y) const;
+    // The row the section's bottom edge lies on or beyond: the picture's bottom when depth runs
+    // down the screen, its top when the depth axis runs upwards.
+    int bottomRow() const;
+    // A polygon or polyline of whole-pixel corners: drawn as integer points when they all lie
+    // inside the guard band, else clipped to it first.
+    void drawGuardedPolygon(QPainter& p, const QPolygonF& corners);
+    void drawGuardedPolyline(QPainter& p, const QPointF* corners, int count);
     bool reliefMode() const;
     // The station at index a when it can be painted: it has the parameter and a column.
     const StationData* paintable(int a) const;

@@ -100,6 +100,9 @@ TPseudoSection::TPseudoSection(DisplayState& display, QWidget* parent) : Chart(p
     extentSeries->noEditor = true;
     imageTool = new ImageTool;
     imageTool->series = extentSeries;
+    // The smooth image is rendered at screen resolution over the part of the extent rectangle
+    // that the plot area shows.
+    imageTool->unscaled = true;
     imageTool->onResize = [this](ImageTool*, void*) { ImageToolResized(); };
     addTool(imageTool);
 
@@ -310,21 +313,11 @@ QRectF TPseudoSection::ExtentRect() const {
     return QRectF(a, b);
 }
 
-namespace {
-
-// The smooth image as the image tool shows it: rows from the top of the rectangle, whatever
-// the axes' directions (the tool mirrors a rectangle that runs backwards).
-QImage toolPicture(const QImage& image, const QRectF& rect) {
-    return image.mirrored(rect.width() < 0, rect.height() < 0);
-}
-
-}  // namespace
-
 void TPseudoSection::ImageToolResized() {
     if (!data.imageMode || pointCount <= 2 || !sectionDrawn_) return;
     smoothImage.ResizeGL(ImageToolPixelSize(*imageTool));
     smoothImage.RenderImage(data, ImageToolPixelMap(*imageTool), imageTool->transparency);
-    imageTool->picture = toolPicture(smoothImage.image, imageTool->plotRect());
+    imageTool->picture = smoothImage.image;
 }
 
 bool TPseudoSection::placePoints() {
@@ -368,7 +361,7 @@ void TPseudoSection::DrawSection() {
     if (data.imageMode) {
         smoothImage.ResizeGL(ImageToolPixelSize(*imageTool));
         smoothImage.RenderImage(data, ImageToolPixelMap(*imageTool), imageTool->transparency);
-        imageTool->picture = toolPicture(smoothImage.image, imageTool->plotRect());
+        imageTool->picture = smoothImage.image;
     } else {
         imageTool->picture = QImage();
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quor {
 
@@ -17,6 +18,46 @@ int64_t toFixed(double v) {
     constexpr double kLimit = 536870912.0;  // 2^29
     const double f = std::nearbyint(v * kSub);
     return static_cast<int64_t>(std::clamp(f, -kLimit, kLimit));
+}
+
+// How far beyond the picture a corner may lie before the triangle is clipped, in pixels: well
+// inside the fixed-point range, far enough that no triangle of an unzoomed section is touched.
+constexpr double kGuard = 1 << 20;
+
+struct Corner {
+    QPointF p;
+    double s;
+};
+
+// Sutherland-Hodgman: the part of a convex polygon inside a rectangle, the texture coordinate
+// carried along linearly (it is linear over the screen inside a triangle).
+std::vector<Corner> clipToBox(std::vector<Corner> polygon, const QRectF& box) {
+    for (int side = 0; side < 4 && !polygon.empty(); ++side) {
+        const auto distance = [&](const QPointF& q) {
+            switch (side) {
+                case 0: return q.x() - box.left();
+                case 1: return box.right() - q.x();
+                case 2: return q.y() - box.top();
+                default: return box.bottom() - q.y();
+            }
+        };
+        std::vector<Corner> out;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Corner& a = polygon[i];
+            const Corner& b = polygon[(i + 1) % polygon.size()];
+            const double da = distance(a.p), db = distance(b.p);
+            if (da >= 0) out.push_back(a);
+            if ((da >= 0) != (db >= 0)) {
+                const double t = da / (da - db);
+                out.push_back({a.p + t * (b.p - a.p), a.s + t * (b.s - a.s)});
+            }
+        }
+        polygon = std::move(out);
+    }
+    // A crossing may miss its edge by a rounding error.
+    for (Corner& c : polygon)
+        c.p = QPointF(std::clamp(c.p.x(), box.left(), box.right()), std::clamp(c.p.y(), box.top(), box.bottom()));
+    return polygon;
 }
 
 }  // namespace
@@ -65,6 +106,19 @@ void SmoothSectionImage::drawTriangle(const QPointF p[3], const double s[3]) {
         if (!std::isfinite(p[k].x()) || !std::isfinite(p[k].y())) return;
     const double r0 = std::nearbyint(p[0].y()), r1 = std::nearbyint(p[1].y()), r2 = std::nearbyint(p[2].y());
     if (r0 == r1 && r1 == r2) return;
+    // A corner far outside the picture (a zoomed-in axis): the visible part of the triangle, as a
+    // fan of triangles that all lie near the picture.
+    const QRectF box(-kGuard, -kGuard, image.width() + 2 * kGuard, image.height() + 2 * kGuard);
+    if (!box.contains(p[0]) || !box.contains(p[1]) || !box.contains(p[2])) {
+        const auto corner = [&](int k) { return Corner{p[k], std::isfinite(s[k]) ? s[k] : 1.0}; };
+        const std::vector<Corner> part = clipToBox({corner(0), corner(1), corner(2)}, box);
+        for (size_t k = 1; k + 1 < part.size(); ++k) {
+            const QPointF q[3] = {part[0].p, part[k].p, part[k + 1].p};
+            const double t[3] = {part[0].s, part[k].s, part[k + 1].s};
+            if (box.contains(q[0]) && box.contains(q[1]) && box.contains(q[2])) drawTriangle(q, t);
+        }
+        return;
+    }
     int64_t x[3], y[3];
     double t[3];
     for (int k = 0; k < 3; ++k) {

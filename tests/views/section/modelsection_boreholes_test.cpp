@@ -423,8 +423,10 @@ TEST_F(SectionBoreholes, ResizingPaintsTheColumnsForTheNewRectangle) {
     view->renderToImage(view->size());
     QCoreApplication::processEvents();
     EXPECT_GT(tool(0).picture.width(), after.width());
-    EXPECT_EQ(tool(0).picture.size(), QSize(std::lround(tool(0).plotRect().normalized().width()),
-                                            std::lround(tool(0).plotRect().normalized().height())));
+    // Of the column only the part over the plot area is painted, the lower half now below it.
+    EXPECT_EQ(tool(0).picture.size(), tool(0).pictureWindow().size);
+    EXPECT_LE(tool(0).picture.height(), view->plotRect().height());
+    EXPECT_LT(tool(0).picture.height(), std::lround(tool(0).plotRect().normalized().height()));
 }
 
 }  // namespace
