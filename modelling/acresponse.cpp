@@ -86,9 +86,8 @@ void prepareRecord(ABMNrecord& rec, arofdoubleM& table, arofdoubleM& endTable) {
     const complex* current[2] = {&rec.pointA, &rec.pointB};
     const complex* receiving[2] = {&rec.pointM, &rec.pointN};
     // End-point pairs AM, AN, BM, BN: their separations and the geometric factor over the pairs
-    // whose electrodes both lie at a finite place.
-    // Electrodes that only the rounding of their positions parts (closer than a tiny part of the
-    // largest separation) stand on one place as well: the layout has no response.
+    // whose electrodes both lie at a finite place. Two electrodes on one place (also when only the
+    // rounding of their positions parts them) leave the record without a response.
     double separations[4] = {-1.0, -1.0, -1.0, -1.0};
     double largest = 0.0;
     for (int k = 0; k < 4; ++k) {
