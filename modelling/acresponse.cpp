@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "core/project/forwardstate.h"
 #include "modelling/hankelfilter.h"
 
 namespace quor {
@@ -85,7 +86,19 @@ void prepareRecord(ABMNrecord& rec, arofdoubleM& table, arofdoubleM& endTable) {
     const complex* current[2] = {&rec.pointA, &rec.pointB};
     const complex* receiving[2] = {&rec.pointM, &rec.pointN};
     // End-point pairs AM, AN, BM, BN: their separations and the geometric factor over the pairs
-    // whose electrodes both lie at a finite place.
+    // whose electrodes both lie at a finite place. Two electrodes on one place (also when only the
+    // rounding of their positions parts them) leave the record without a response.
+    double separations[4] = {-1.0, -1.0, -1.0, -1.0};
+    double largest = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        const complex& c = *current[k / 2];
+        const complex& r = *receiving[k % 2];
+        if (atInfinity(c) || atInfinity(r)) continue;
+        separations[k] = distance(toCx(c), toCx(r));
+        largest = std::max(largest, separations[k]);
+    }
+    const bool receiverOnOnePlace = !atInfinity(rec.pointM) && !atInfinity(rec.pointN) &&
+                                    distance(toCx(rec.pointM), toCx(rec.pointN)) <= largest * ElectrodeCoincidenceRatio;
     double sum = 0.0;
     bool anyCurrent = false, anyReceiving = false, coincide = false;
     for (int k = 0; k < 4; ++k) {
@@ -95,8 +108,8 @@ void prepareRecord(ABMNrecord& rec, arofdoubleM& table, arofdoubleM& endTable) {
         anyReceiving = anyReceiving || !atInfinity(r);
         rec.endIndex[k] = -1;
         if (atInfinity(c) || atInfinity(r)) continue;
-        const double d = distance(toCx(c), toCx(r));
-        if (d == 0.0) {
+        const double d = separations[k];
+        if (d <= largest * ElectrodeCoincidenceRatio) {
             coincide = true;
             continue;
         }
@@ -104,7 +117,7 @@ void prepareRecord(ABMNrecord& rec, arofdoubleM& table, arofdoubleM& endTable) {
         sum += (k == 0 || k == 3 ? 1.0 : -1.0) / d;
     }
     rec.geometricFactor = kTwoPi / sum;
-    rec.usable = anyCurrent && anyReceiving && !coincide;
+    rec.usable = anyCurrent && anyReceiving && !coincide && !receiverOnOnePlace;
     const bool wires = !atInfinity(rec.pointA) && !atInfinity(rec.pointB) && !atInfinity(rec.pointM) &&
                        !atInfinity(rec.pointN) && !(rec.pointA == rec.pointB) && !(rec.pointM == rec.pointN);
     rec.abOrder = rec.mnOrder = 0;

@@ -12,6 +12,7 @@
 #include "core/project/startmodel.h"
 #include "modelling/mt1d.h"
 #include "modelling/stationcompute.h"
+#include "modelling/vesforward.h"
 
 namespace quor {
 
@@ -207,7 +208,8 @@ void BuildInversionVectors(InversionRun& run) {
             double shiftMn = 0.0;
             for (size_t c = 0; c < ws.observed[t].size(); ++c)
                 for (size_t p = 0; p < ws.observed[t][c].size(); ++p) {
-                    if (!IsFittedPoint(ws, t, c, p)) continue;
+                    // A spacing whose layout gives no response has nothing to fit.
+                    if (!IsFittedPoint(ws, t, c, p) || !SpacingHasResponse(p)) continue;
                     InversionDataItem item;
                     item.obs = TransformDataValue(t, a, ws.observed[t][c][p]);
                     item.weight = item.workWeight = ws.weights[t][c][p] / q;

@@ -71,7 +71,11 @@ void AddQuotients(double* v, double a, const double* r, size_t count);
 // The potential of every separation from its filter sum of the kernel T - rho0:
 // (sum + rho0 / r) / 2 pi at extended precision, in place.
 void PotentialsFromSums(double* sums, size_t m, double rho0);
-// |K * (V(AM) - V(AN) - V(BM) + V(BN))| per spacing with the pairs the geometry kind uses.
+// False for a spacing of the prepared direct-current geometry whose layout gives no response
+// (UsableGeometricFactor false); true beyond the prepared spacings.
+bool SpacingLayoutUsable(size_t j);
+// |K * (V(AM) - V(AN) - V(BM) + V(BN))| per spacing with the pairs the geometry kind uses; the
+// no-value marker where the layout gives no response.
 void CombinePotentials(const double* v, arofdoubleM& apparent);
 
 }  // namespace quor::detail

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 #include "core/project/project.h"
+#include "modelling/acresponse.h"
 #include "modelling/frequencydispatch.h"
 #include "modelling/hankelfilter.h"
 #include "modelling/layerkernel.h"
@@ -31,6 +33,10 @@ arofdoubleM weightsByAbscissa;
 
 // Counts the geometries prepared: responses kept for one geometry are not used for another.
 uint64_t geometryGeneration = 0;
+
+// Per spacing of the prepared geometry: 1 when its layout gives a response (its geometric factor
+// is usable), 0 when two of its electrodes stand on one place or the factor is 0 or not finite.
+std::vector<char> spacingUsable;
 
 // Responses of the latest models while a ScopedResponseMemo lives: the station inversion
 // evaluates some models twice (the best damping again, the full step again).
@@ -336,6 +342,8 @@ void PrepareElectrodeGeometry(const arofdoubleM& spacings, const arofdoubleM& mn
     fixedAbscissae = std::move(g.fixedAbscissae);
     weightsByAbscissa.clear();
     DesignedWeightsByAbscissa();
+    spacingUsable.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) spacingUsable[i] = UsableGeometricFactor(i) ? 1 : 0;
     if (acArrays) PrepareAcArrays(header);
     geometryPrepared = true;
 }
@@ -417,12 +425,19 @@ void PotentialsFromSums(double* v, size_t m, double rho0) {
     DivideByTwoPi(v, m);
 }
 
-// A pair not in the table (index -1) counts as 0.
+bool SpacingLayoutUsable(size_t j) { return j >= spacingUsable.size() || spacingUsable[j] != 0; }
+
+// A pair not in the table (index -1) counts as 0. A spacing whose layout gives no response (an
+// electrode on another: a separation of 0 and a factor of 0 or infinity) has no value.
 void CombinePotentials(const double* v, arofdoubleM& apparent) {
     const size_t n = geomFactors.size();
     apparent.resize(n);
     auto at = [&](int32_t index) { return index < 0 ? 0.0 : v[static_cast<size_t>(index)]; };
     for (size_t j = 0; j < n; ++j) {
+        if (!SpacingLayoutUsable(j)) {
+            apparent[j] = NoValueMarker;
+            continue;
+        }
         const double k = geomFactors[j];
         switch (geomKind) {
             case GeomPolePole: apparent[j] = std::fabs(k * at(amIndex[j])); break;
@@ -592,6 +607,17 @@ void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& cha
     }
     ComputeResponses(resistivities, chargeabilities, thicknesses, responses, withChargeability, path);
     if (remember) KeepInMemo(responses);
+}
+
+bool SpacingHasResponse(size_t j) {
+    const arofdoubleM& header = project.profile.frequencies;
+    if (UsesAcArrays(header)) {
+        const std::vector<ABMNrecord>& records = AcRecords();
+        if (!geometryPrepared || j >= records.size()) return true;
+        return records[j].usable && std::isfinite(records[j].geometricFactor);
+    }
+    if (UsesFrequencyDomainResponse(header)) return true;  // EM sounding: no electrode layout
+    return !geometryPrepared || SpacingLayoutUsable(j);
 }
 
 ScopedResponseMemo::ScopedResponseMemo() {

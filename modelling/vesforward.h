@@ -91,6 +91,11 @@ void ApparentResistivityFixedFilter(const arofdoubleM& resistivities, const arof
 void ComputeVesResponse(const arofdoubleM& resistivities, const arofdoubleM& chargeabilities,
                         const arofdoubleM& thicknesses, ararofdoubleM& responses, bool withChargeability);
 
+// False for a spacing of the current profile whose electrode layout gives no response for any
+// model (two electrodes on one place, a geometric factor of 0 or not finite): its computed values
+// are the no-value marker and the inversion leaves it out. True when no layout is prepared.
+bool SpacingHasResponse(size_t j);
+
 // While one of these lives, ComputeVesResponse keeps the responses of the latest direct-current
 // models and gives a model met again (same bits) its kept responses instead of computing them
 // anew: the station inversion evaluates some trial models twice. Preparing a geometry or

@@ -117,7 +117,8 @@ void TransformDerivatives(const arofdoubleM& resistivities, const arofdoubleM& t
 
 namespace {
 
-// Separation values of every row (sepValues) into spacing values: K * (V(AM) - V(AN) - ...).
+// Separation values of every row (sepValues) into spacing values: K * (V(AM) - V(AN) - ...); 0
+// where the layout gives no response (the response has no value there and does not change).
 void CombineDerivativeRows(size_t nRows, size_t spacings, ararofdoubleM& derivatives) {
     const size_t m = distanceTable.size();
     for (size_t p = 0; p < nRows; ++p) {
@@ -125,6 +126,10 @@ void CombineDerivativeRows(size_t nRows, size_t spacings, ararofdoubleM& derivat
         auto at = [&](int32_t index) { return index < 0 ? 0.0 : d[static_cast<size_t>(index)]; };
         double* out = derivatives[p].data();
         for (size_t j = 0; j < spacings; ++j) {
+            if (!SpacingLayoutUsable(j)) {
+                out[j] = 0.0;
+                continue;
+            }
             const double k = geomFactors[j];
             switch (geomKind) {
                 case GeomPolePole: out[j] = k * at(amIndex[j]); break;

@@ -41,14 +41,6 @@ double LineLayoutFactor(double ax, double bx, double mx, double nx) {
                            Separation(bx, 0.0, nx, 0.0));
 }
 
-namespace {
-
-// Electrodes closer than this part of the layout's largest separation stand on one place: only
-// the rounding of their positions parts them.
-constexpr double CoincidenceRatio = 1e-9;
-
-}  // namespace
-
 bool UsableGeometricFactor(size_t i) {
     if (i >= geomFactors.size()) return false;
     const double k = geomFactors[i];
@@ -78,7 +70,7 @@ bool UsableGeometricFactor(size_t i) {
         largest = std::max(largest, d);
     }
     for (double d : separations)
-        if (d <= largest * CoincidenceRatio) return false;
+        if (d <= largest * ElectrodeCoincidenceRatio) return false;
     return true;
 }
 

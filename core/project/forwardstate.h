@@ -51,6 +51,10 @@ inline constexpr double MaxHeaderFrequency = 1e9;
 // up to MaxHeaderFrequency.
 inline bool ComputableFrequency(double f) { return f >= 0.0 && f <= MaxHeaderFrequency; }
 
+// Electrodes closer than this part of the layout's largest separation stand on one place: only
+// the rounding of their positions parts them.
+inline constexpr double ElectrodeCoincidenceRatio = 1e-9;
+
 // Plane distance of two points.
 double PlaneDistance(double x1, double y1, double x2, double y2);
 // Separation of two electrodes; the marker when either is at infinity (its x is the marker).

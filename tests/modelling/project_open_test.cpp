@@ -23,6 +23,8 @@
 #include "core/settings/headless_host.h"
 #include "core/settings/settings.h"
 #include "modelling/engine_registration.h"
+#include "modelling/inversionvectors.h"
+#include "modelling/stationinversion.h"
 #include "test_support.h"
 
 namespace quor {
@@ -363,6 +365,78 @@ TEST_F(ProjectOpen, ResistanceDataOfElectrodesOnOnePlaceHaveNoValue) {
                 }
             }
         }
+    }
+}
+
+// A regular layout whose spacing puts an electrode on another (M on A or B, also when only the
+// rounding of the positions parts them) has no response at that spacing: the station opens, the other spacings compute, the bad one shows as no value, the
+// misfit is taken over the others and the station inverts to a finite model with a finite misfit.
+TEST_F(ProjectOpen, SpacingWithAnElectrodeOnAnotherComputesNoValue) {
+    struct Case {
+        const char* what;
+        const char* layout;  // header row, spacings and MN lengths
+        size_t bad;          // the spacing whose layout cannot be computed
+    };
+    const Case cases[] = {
+        {"code 0, M on A", "0 0\n1 2 4 8\n0.4 0.8 8 2\n", 2},
+        // Dipole 2: the spacing 2 puts M on B.
+        {"code 1, M on B", "0 1 2\n1 2 4 8\n", 1},
+        {"code 2, M on A", "0 2\n0 1 4 8\n", 0},
+        {"code 3, M on A", "0 3 0 1 0\n1 2 4 8\n0.4 4 1 2\n", 1},
+        {"code 4, M on B", "0 4 3 0 0 1 0\n1 4 6 8\n0.4 2 1 2\n", 1},
+        // M 0.35 + 0.15 - 0.2 only a rounding away from B (0.3).
+        {"code 1, M by B", "0 1 0.3\n0.35 0.7 1 2\n0.4 0.4 0.4 0.4\n", 0},
+        // The same dipole-dipoles measured at 10 Hz.
+        {"code 1 at 10 Hz, M on B", "10 1 2\n1 2 4 8\n", 1},
+        {"code 1 at 10 Hz, M by B", "10 1 0.3\n0.35 0.7 1 2\n0.4 0.4 0.4 0.4\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.messages.clear();
+        const std::string file = write("touching.qlf", std::string(c.layout) +
+                                                           "{\nS1\n10\nro_a 50 40 30 25\neta_a 2 3 4 5\n}\n"
+                                                           "{\nS2\n20\nro_a 60 45 35 30\neta_a 3 3 4 4\n}\n");
+        ASSERT_TRUE(OpenDataFile(0, file)) << (host.messages.empty() ? "" : host.messages[0]);
+        ASSERT_EQ(project.profile.lineStations.size(), 2u);
+        auto expectNoValueOnlyAtTheBadSpacing = [&](const StationData& s) {
+            for (int k = 0; k < 2; ++k) {
+                const arofdoubleM& v = s.computed[k].at(0);
+                ASSERT_EQ(v.size(), 4u);
+                for (size_t j = 0; j < v.size(); ++j) {
+                    SCOPED_TRACE(s.name + " kind " + std::to_string(k) + " spacing " + std::to_string(j));
+                    if (j == c.bad)
+                        EXPECT_EQ(v[j], NoValueMarker);
+                    else
+                        EXPECT_TRUE(std::isfinite(v[j]) && v[j] != NoValueMarker && (k == 1 || v[j] > 0.0)) << v[j];
+                }
+            }
+            EXPECT_TRUE(std::isfinite(s.misfit) && s.misfit != NoValueMarker) << s.name << " " << s.misfit;
+        };
+        for (const StationData& s : project.profile.lineStations) expectNoValueOnlyAtTheBadSpacing(s);
+
+        StationData& st = project.profile.lineStations[0];
+        const double before = st.misfit;
+        // The inversion fits the other spacings of both kinds and leaves the bad one out.
+        InversionRun run;
+        run.station = &st;
+        run.line = &project.profile.lineStations;
+        BuildInversionVectors(run);
+        EXPECT_EQ(run.items.size(), 6u);
+        EvaluateWindowResponses(run, false);
+        for (const InversionDataItem& item : run.items) {
+            EXPECT_NE(item.point, static_cast<int32_t>(c.bad));
+            EXPECT_TRUE(std::isfinite(item.calc) && std::fabs(item.calc) < 20.0) << item.calc;
+        }
+        EXPECT_TRUE(std::isfinite(InversionObjective(run)));
+
+        const InversionSummary r = InvertStation(st);
+        EXPECT_TRUE(r.ran);
+        EXPECT_TRUE(std::isfinite(r.bestObjective)) << r.bestObjective;
+        for (int k = 0; k < 2; ++k)
+            for (double v : st.params[k]) EXPECT_TRUE(std::isfinite(v) && v != NoValueMarker) << v;
+        for (double v : st.thickness) EXPECT_TRUE(std::isfinite(v) && v > 0.0) << v;
+        expectNoValueOnlyAtTheBadSpacing(st);
+        EXPECT_LT(st.misfit, before);
     }
 }
 
