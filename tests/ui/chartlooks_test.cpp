@@ -603,9 +603,8 @@ TEST_F(ChartLooksTest, AxisEditorShowsAndSetsDisplayedLimits) {
     EXPECT_EQ(AxisEditorCaption(t.chart.topAxis()), "Top axis edit");
 }
 
-// Limits the chart's axis cannot take (beyond about 1e250, or a span beyond it) are refused with
-// a message instead of being shown while the chart keeps its old range; large ones it can draw
-// are taken.
+// Limits beyond those an axis keeps (+-1e30) are refused with a message instead of being shown
+// while the chart keeps its old range; the largest it keeps are taken and drawn.
 TEST_F(ChartLooksTest, AxisEditorRefusesLimitsTheChartCannotDraw) {
     TestChart t;
     ChartAxis* bottom = t.chart.bottomAxis();
@@ -618,7 +617,8 @@ TEST_F(ChartLooksTest, AxisEditorRefusesLimitsTheChartCannotDraw) {
         bool maximum;
         const char* text;
     };
-    for (const Typed& typed : {Typed{true, "1e251"}, Typed{false, "-1e260"}, Typed{true, "1e300"}}) {
+    for (const Typed& typed :
+         {Typed{true, "1e251"}, Typed{false, "-1e260"}, Typed{true, "1e300"}, Typed{true, "2e30"}, Typed{false, "-1.5e30"}}) {
         dialogs.calls.clear();
         QLineEdit* box = typed.maximum ? editor.maximumEdit() : editor.minimumEdit();
         box->setText(typed.text);
@@ -631,25 +631,18 @@ TEST_F(ChartLooksTest, AxisEditorRefusesLimitsTheChartCannotDraw) {
         EXPECT_EQ(bottom->qcpAxis()->range(), shown) << typed.text;
         EXPECT_TRUE(bottom->rangeTaken()) << typed.text;
     }
-    // Each limit on its own can be drawn, their distance cannot.
+    // The widest range an axis keeps is taken and shown by the chart.
     dialogs.calls.clear();
-    editor.minimumEdit()->setText("-4e249");
+    editor.minimumEdit()->setText("-1e30");
     emit editor.minimumEdit()->editingFinished();
-    EXPECT_TRUE(dialogs.calls.empty());
-    EXPECT_DOUBLE_EQ(bottom->minimum(), -4e249);
-    editor.maximumEdit()->setText("8e249");
-    emit editor.maximumEdit()->editingFinished();
-    EXPECT_EQ(dialogs.kinds(), QStringList({"message"}));
-    EXPECT_DOUBLE_EQ(bottom->maximum(), 10);
-    EXPECT_EQ(editor.maximumEdit()->text(), "10");
-    // A range the chart can draw is taken and shown by it.
-    dialogs.calls.clear();
-    editor.maximumEdit()->setText("1e200");
+    editor.maximumEdit()->setText("1e30");
     emit editor.maximumEdit()->editingFinished();
     EXPECT_TRUE(dialogs.calls.empty());
-    EXPECT_DOUBLE_EQ(bottom->maximum(), 1e200);
-    EXPECT_GE(bottom->qcpAxis()->range().upper, 1e200);
-    EXPECT_LE(bottom->qcpAxis()->range().lower, -4e249);
+    EXPECT_DOUBLE_EQ(bottom->minimum(), -1e30);
+    EXPECT_DOUBLE_EQ(bottom->maximum(), 1e30);
+    EXPECT_TRUE(bottom->rangeTaken());
+    EXPECT_GE(bottom->qcpAxis()->range().upper, 1e30);
+    EXPECT_LE(bottom->qcpAxis()->range().lower, -1e30);
 }
 
 TEST_F(ChartLooksTest, AxisOptionsFromThePopupOpenTheEditorOfThatAxis) {

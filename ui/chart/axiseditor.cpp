@@ -242,7 +242,13 @@ void AxisEditor::limitEdited(bool isMaximum) {
     }
     AxisLook& l = axis_->axisLook();
     const double limit = LimitFromDisplayed(axis_, shown);
-    if (!(std::fabs(limit) <= LargestAxisValue)) {  // beyond what a chart scales
+    if (!(std::fabs(limit) <= LargestAxisValue)) {
+        // Beyond what an axis keeps in the settings (and far beyond what a survey needs): refused
+        // with a word, the box showing the limit the axis has.
+        modal().message(this, QStringLiteral("Error"),
+                        QStringLiteral("'%1' is beyond what an axis can take: its limits must stay within "
+                                       "-1e30 and 1e30.")
+                            .arg(box->text()));
         showLimits();
         return;
     }
