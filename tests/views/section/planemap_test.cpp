@@ -384,6 +384,33 @@ TEST(PlaneMap, TheColourBarShowsTheMapsLevelsAndColours) {
     EXPECT_FALSE(d.contourPicture.empty());
 }
 
+// The smooth image and the contour fill put each value at the same place on the plan: the
+// low values of the southern line at the bottom, the high values of the northern one at the top.
+TEST(PlaneMap, TheSmoothImageLiesOnThePlanAsTheContourFillDoes) {
+    MapFixture t;
+    t.repaint();
+    TPseudoSection& map = *t.form->PseudoSection1;
+    ASSERT_FALSE(map.data.imageMode);
+    const ChartAxis* h = map.bottomAxis();
+    const ChartAxis* v = map.leftAxis();
+    const auto colourAt = [&](const QImage& shot, double x, double y) {
+        const QPoint p = map.mapTo(t.form->Chart1, QPoint(static_cast<int>(std::lround(h->valueToPixel(x))),
+                                                          static_cast<int>(std::lround(v->valueToPixel(y)))));
+        return shot.pixel(p);
+    };
+    const QImage contour = MapShot(*t.form);
+    map.data.imageMode = true;
+    map.DrawSection();
+    const QImage smooth = MapShot(*t.form);
+    ASSERT_FALSE(map.imageTool->picture.isNull());
+    // Points inside the stations' area near the southern and the northern line.
+    for (const auto& [x, y] : {std::pair{100.0, 10.0}, std::pair{100.0, 90.0}}) {
+        const QColor c(colourAt(contour, x, y)), s(colourAt(smooth, x, y));
+        EXPECT_LE(std::abs(c.hue() - s.hue()), 40) << x << " " << y << " contour " << c.name().toStdString()
+                                                   << " smooth " << s.name().toStdString();
+    }
+}
+
 TEST(PlaneMap, ThePopupHoldsTheSectionsOwnCommandsAndItsSettingsRepaintTheMap) {
     MapFixture t;
     t.repaint();
