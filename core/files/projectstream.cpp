@@ -724,7 +724,8 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
     std::memcpy(&first, bytes.data(), 8);
     if (first != StreamMarker) return StreamReadResult::NotAStream;
     StreamScratch x;
-    x.settings = CaptureSettings();
+    const SettingsSnapshot current = CaptureSettings();
+    x.settings = current;
     x.utmZone = utmZone;
     x.utmKmUnits = utmKmUnits;
     x.waterResistivity = waterResistivity;
@@ -746,6 +747,10 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
         error = "Error in project file: " + bad;
         return StreamReadResult::Failed;
     }
+    // The project's copy of the settings holds the values of the settings file: one out of the
+    // range the program lets a user set (or the computation and the views take) keeps the
+    // program's current value, and the rest of the project is read.
+    KeepSettingsInRange(x.settings, current);
     // The ranges the file does not hold are derived from the data of every station before a
     // line takes its copies.
     x.profile.lineStations.shareWith(x.profile.stations);

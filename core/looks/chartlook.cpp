@@ -450,6 +450,15 @@ bool AxisFromText(AxisLookTarget& axis, std::string_view text, bool withPlacemen
     return true;
 }
 
+void AxisFromStoredText(AxisLookTarget& axis, std::string_view text) {
+    const bool storedLimits = axis.axisLook().useStoredLimits;
+    try {
+        AxisFromText(axis, text, false);
+    } catch (const LookTextError&) {
+    }
+    if (!storedLimits) axis.setUseStoredLimits(false);
+}
+
 void CopyAxisLook(const AxisLook& source, AxisLookTarget& target) { AxisFromText(target, AxisToText(source), false); }
 
 // ---- series look ----

@@ -448,6 +448,12 @@ std::string AxisToText(const AxisLook& axis);
 // Applies an axis-look text. Returns false (nothing applied) for a text without words or
 // with fewer than 53 fields; throws LookTextError on a bad field, the earlier fields applied.
 bool AxisFromText(AxisLookTarget& axis, std::string_view text, bool withPlacement);
+// Applies an axis-look text kept in the settings file to an axis of a view (without
+// placement). A bad field ends the reading, the earlier fields applied. Whether the range
+// follows stored limits is the view's own design (the views that keep such limits set it
+// before their looks are read): the text cannot switch it on for an axis without them, whose
+// range would then shrink to 0..0.
+void AxisFromStoredText(AxisLookTarget& axis, std::string_view text);
 void CopyAxisLook(const AxisLook& source, AxisLookTarget& target);
 
 std::string SeriesLookToText(const SeriesLook& look, ChartSeriesType type);

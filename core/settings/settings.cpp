@@ -195,6 +195,90 @@ std::string folderOf(const std::string& fileName) {
 
 }  // namespace
 
+std::vector<std::string> KeepSettingsInRange(SettingsSnapshot& s, const SettingsSnapshot& kept) {
+    constexpr double Positive = std::numeric_limits<double>::min();
+    constexpr double AnyValue = std::numeric_limits<double>::lowest();
+    constexpr double AnyIndex = std::numeric_limits<int32_t>::max();
+    constexpr double LargestParam = 1e12, LargestThickness = 1e6, LargestKoeff = 1000;
+    std::vector<std::string> putBack;
+    auto keep = [&](const std::string& name, auto& v, const auto& keptValue, double lo, double hi) {
+        if (v >= lo && v <= hi) return;  // false for a NaN
+        v = keptValue;
+        putBack.push_back(name);
+    };
+    auto value = [&](const char* name, auto SettingsSnapshot::*field, double lo, double hi) {
+        keep(name, s.*field, kept.*field, lo, hi);
+    };
+    auto element = [&](const char* stem, SettingsDouble2 SettingsSnapshot::*field, int i, double lo, double hi) {
+        keep(digitKey(stem, i), (s.*field)[size_t(i)], (kept.*field)[size_t(i)], lo, hi);
+    };
+    using S = SettingsSnapshot;
+
+    // Start models.
+    value("ForwardModelDefaultFieldCurveIndex", &S::ForwardModelDefaultFieldCurveIndex, 0, AnyIndex);
+    value("ForwardModelDefaultDivideType", &S::ForwardModelDefaultDivideType, 0, 1);
+    value("ForwardModelDefaultParamType", &S::ForwardModelDefaultParamType, 0, 2);
+    value("ForwardModelDefaultDimensionType", &S::ForwardModelDefaultDimensionType, 0, AnyIndex);
+    value("ForwardModelDefaultDimensionIndex", &S::ForwardModelDefaultDimensionIndex, 0, AnyIndex);
+    value("ForwardModelDefaultLayer_numb", &S::ForwardModelDefaultLayer_numb, 2, 60);
+    value("ForwardModelDefaultThicknessKoeff", &S::ForwardModelDefaultThicknessKoeff, Positive, LargestKoeff);
+    value("ForwardModelDefaultParamKoeff", &S::ForwardModelDefaultParamKoeff, Positive, LargestKoeff);
+
+    // Parameter values: resistivity above 0; polarizability any value up to the largest (the
+    // setup window puts no lower bound on it, so a negative value, limits included, is the
+    // user's); thicknesses above 0.
+    const double paramLow[2] = {Positive, AnyValue};
+    const double paramMinLow[2] = {0.0, AnyValue};
+    for (int i = 0; i < 2; ++i) element("parametersInitialValues", &S::parametersInitialValues, i, paramLow[i], LargestParam);
+    value("thicknessinitialValue", &S::thicknessinitialValue, Positive, LargestThickness);
+    for (int i = 0; i < 2; ++i) element("parametersDefaultMin", &S::parametersDefaultMin, i, paramMinLow[i], LargestParam);
+    for (int i = 0; i < 2; ++i) element("ParametersDefaultMax", &S::ParametersDefaultMax, i, paramLow[i], LargestParam);
+    value("MinThicknessDefault", &S::MinThicknessDefault, 0.0, LargestThickness);
+    value("MaxThicknessDefault", &S::MaxThicknessDefault, Positive, LargestThickness);
+
+    // Windows and labels.
+    value("ProgramStyle", &S::ProgramStyle, 0, 3);
+    value("WindowTileMode", &S::WindowTileMode, 0, 1);
+    // The step the setup window allows: a larger one rounds every linear model axis out to
+    // a single step (a value axis of 0 to 99999999).
+    value("LinearAxisDivideStep", &S::LinearAxisDivideStep, 0.01, 1000.0);
+    value("LegendFontsize", &S::LegendFontsize, 1, 15);
+    value("DefaultFontSize", &S::DefaultFontSize, 1, 15);
+    value("time_autosaving", &S::time_autosaving, 1, 100);
+
+    // Inversion.
+    value("InversionMode", &S::InversionMode, 0, 1);
+    // The smoothing factor has no lower bound in the setup window.
+    value("alpha", &S::alpha, AnyValue, 1e6);
+    value("MinRelerr", &S::MinRelerr, 0.0, 100.0);
+    value("maxiter", &S::maxiter, 3, 300);
+    value("eps_Alarm", &S::eps_Alarm, 0.0, 1e12);  // a large value: never ask
+    value("profinversionstyle", &S::profinversionstyle, 0, 2);
+    value("depthresolution", &S::depthresolution, 0.0, 1e6);
+    value("redlevel", &S::redlevel, 0.0, 100.0);
+    value("inversionstyle", &S::inversionstyle, 0, 2);
+    value("es", &S::es, Positive, 1e6);
+
+    // Kept only in a project: the choices of the setup window and its 1.5D options (a window
+    // of 20 neighbours each side, 1 to 5 layers, any weigh power), and the thickness range
+    // every thickness of a model and of the inversion keeps to.
+    value("referenceModelMode", &S::referenceModelMode, 0, 2);
+    value("focusParameter", &S::focusParameter, -1, 1);  // -1: any parameter kind
+    value("lateralWindow", &S::lateralWindow, 0, 20);
+    value("lateralLayerCount", &S::lateralLayerCount, 1, 5);
+    value("lateralWeighPower", &S::lateralWeighPower, AnyValue, std::numeric_limits<double>::max());
+    value("thicknessMinAllowed", &S::thicknessMinAllowed, Positive, LargestThickness);
+    value("thicknessMaxAllowed", &S::thicknessMaxAllowed, Positive, LargestThickness);
+    if (!(s.thicknessMinAllowed < s.thicknessMaxAllowed)) {
+        for (auto field : {&S::thicknessMinAllowed, &S::thicknessMaxAllowed}) {
+            if (s.*field == kept.*field) continue;
+            s.*field = kept.*field;
+            putBack.push_back(field == &S::thicknessMinAllowed ? "thicknessMinAllowed" : "thicknessMaxAllowed");
+        }
+    }
+    return putBack;
+}
+
 void LoadProgramSettings() {
     const std::string path = SettingsFilePath();
     const std::string asFound = fileBytes(path);
@@ -206,64 +290,48 @@ void LoadProgramSettings() {
 
     MonthlyUpdateCheck(ini, TodayDayOfMonth());
 
-    // Every number has the range its use allows; a value outside it (a damaged file) reads as
-    // the current value, as a missing key does.
-    constexpr double Positive = std::numeric_limits<double>::min();
-    auto readInt = [&](const char* key, int32_t& v, int32_t lo, int32_t hi) { v = ini.readInteger(S, key, v, lo, hi); };
-    auto readDouble = [&](const std::string& key, double& v, double lo, double hi) { v = ini.readFloat(S, key, v, lo, hi); };
+    // Every number has the range its use allows (KeepSettingsInRange); a value outside it (a
+    // damaged file) reads as the current value, as a missing key does.
+    const SettingsSnapshot before = CaptureSettings();
+    auto readInt = [&](const char* key, int32_t& v) { v = ini.readInteger(S, key, v); };
+    auto readDouble = [&](const std::string& key, double& v) { v = ini.readFloat(S, key, v); };
     auto readBool = [&](const std::string& key, bool& v) { v = ini.readBool(S, key, v); };
 
-    constexpr int32_t AnyIndex = std::numeric_limits<int32_t>::max();
-    readInt("ForwardModelDefaultFieldCurveIndex", ForwardModelDefaultFieldCurveIndex, 0, AnyIndex);
-    readInt("ForwardModelDefaultDivideType", ForwardModelDefaultDivideType, 0, 1);
-    readInt("ForwardModelDefaultParamType", ForwardModelDefaultParamType, 0, 2);
-    readInt("ForwardModelDefaultDimensionType", ForwardModelDefaultDimensionType, 0, AnyIndex);
-    readInt("ForwardModelDefaultDimensionIndex", ForwardModelDefaultDimensionIndex, 0, AnyIndex);
-    readInt("ForwardModelDefaultLayer_numb", ForwardModelDefaultLayer_numb, 2, 60);
+    readInt("ForwardModelDefaultFieldCurveIndex", ForwardModelDefaultFieldCurveIndex);
+    readInt("ForwardModelDefaultDivideType", ForwardModelDefaultDivideType);
+    readInt("ForwardModelDefaultParamType", ForwardModelDefaultParamType);
+    readInt("ForwardModelDefaultDimensionType", ForwardModelDefaultDimensionType);
+    readInt("ForwardModelDefaultDimensionIndex", ForwardModelDefaultDimensionIndex);
+    readInt("ForwardModelDefaultLayer_numb", ForwardModelDefaultLayer_numb);
 
     // The two coefficients are the file's sign of health: a file that has the parameter
     // section but lacks one of them (or holds one no start model can use) is damaged or
     // foreign. It is kept (with a copy for inspection) and the coefficient keeps its compiled
     // value.
-    constexpr double LargestKoeff = 1000;
-    const double thicknessKoeff =
-        ini.readFloat(S, "ForwardModelDefaultThicknessKoeff", NoValueMarker, Positive, LargestKoeff);
-    const double paramKoeff = ini.readFloat(S, "ForwardModelDefaultParamKoeff", NoValueMarker, Positive, LargestKoeff);
-    if ((thicknessKoeff == NoValueMarker || paramKoeff == NoValueMarker) && ini.sectionExists(S)) keepBackup(path, asFound);
+    const double thicknessKoeff = ini.readFloat(S, "ForwardModelDefaultThicknessKoeff", NoValueMarker);
+    const double paramKoeff = ini.readFloat(S, "ForwardModelDefaultParamKoeff", NoValueMarker);
+    bool koeffDamaged = thicknessKoeff == NoValueMarker || paramKoeff == NoValueMarker;
     if (thicknessKoeff != NoValueMarker) ForwardModelDefaultThicknessKoeff = thicknessKoeff;
     if (paramKoeff != NoValueMarker) ForwardModelDefaultParamKoeff = paramKoeff;
 
-    // Parameter values: resistivity above 0; polarizability any value up to the largest (the
-    // setup window puts no lower bound on it, so a negative value, limits included, is the
-    // user's); thicknesses above 0.
-    constexpr double AnyValue = std::numeric_limits<double>::lowest();
-    const double paramLow[2] = {Positive, AnyValue};
-    const double paramMinLow[2] = {0.0, AnyValue};
-    constexpr double LargestParam = 1e12, LargestThickness = 1e6;
-    for (int i = 0; i < 2; ++i)
-        readDouble(digitKey("parametersInitialValues", i), parametersInitialValues[i], paramLow[i], LargestParam);
-    readDouble("thicknessinitialValue", thicknessinitialValue, Positive, LargestThickness);
-    for (int i = 0; i < 2; ++i)
-        readDouble(digitKey("parametersDefaultMin", i), parametersDefaultMin[i], paramMinLow[i], LargestParam);
-    for (int i = 0; i < 2; ++i)
-        readDouble(digitKey("ParametersDefaultMax", i), ParametersDefaultMax[i], paramLow[i], LargestParam);
-    readInt("ProgramStyle", ProgramStyle, 0, 3);
-    readInt("InversionMode", InversionMode, 0, 1);
-    readInt("time_autosaving", time_autosaving, 1, 100);
+    for (int i = 0; i < 2; ++i) readDouble(digitKey("parametersInitialValues", i), parametersInitialValues[i]);
+    readDouble("thicknessinitialValue", thicknessinitialValue);
+    for (int i = 0; i < 2; ++i) readDouble(digitKey("parametersDefaultMin", i), parametersDefaultMin[i]);
+    for (int i = 0; i < 2; ++i) readDouble(digitKey("ParametersDefaultMax", i), ParametersDefaultMax[i]);
+    readInt("ProgramStyle", ProgramStyle);
+    readInt("InversionMode", InversionMode);
+    readInt("time_autosaving", time_autosaving);
     readBool("isautosaving", isautosaving);
-    // The smoothing factor has no lower bound in the setup window.
-    readDouble("alpha", alpha, AnyValue, 1e6);
-    readDouble("MinRelerr", MinRelerr, 0.0, 100.0);
-    readInt("maxiter", maxiter, 3, 300);
-    readInt("WindowTileMode", WindowTileMode, 0, 1);
-    readDouble("MinThicknessDefault", MinThicknessDefault, 0.0, LargestThickness);
-    readDouble("MaxThicknessDefault", MaxThicknessDefault, Positive, LargestThickness);
-    // The step the setup window allows: a larger one rounds every linear model axis out to
-    // a single step (a value axis of 0 to 99999999).
-    readDouble("LinearAxisDivideStep", LinearAxisDivideStep, 0.01, 1000.0);
+    readDouble("alpha", alpha);
+    readDouble("MinRelerr", MinRelerr);
+    readInt("maxiter", maxiter);
+    readInt("WindowTileMode", WindowTileMode);
+    readDouble("MinThicknessDefault", MinThicknessDefault);
+    readDouble("MaxThicknessDefault", MaxThicknessDefault);
+    readDouble("LinearAxisDivideStep", LinearAxisDivideStep);
     DefaultFontName = ini.readString(S, "DefaultFontName", DefaultFontName);
-    readInt("LegendFontsize", LegendFontsize, 1, 15);
-    readInt("DefaultFontSize", DefaultFontSize, 1, 15);
+    readInt("LegendFontsize", LegendFontsize);
+    readInt("DefaultFontSize", DefaultFontSize);
     for (int i = 0; i < 3; ++i) {
         bool v = defaultFixed[static_cast<size_t>(i)];
         readBool(digitKey("DefaultFixed", i), v);
@@ -279,14 +347,20 @@ void LoadProgramSettings() {
         else readBool(digitKey(otherInvertStem, i), v);
         invertFlags[static_cast<size_t>(i)] = v;
     }
-    readDouble("eps_Alarm", eps_Alarm, 0.0, 1e12);  // a large value: never ask
-    readInt("profinversionstyle", profinversionstyle, 0, 2);
-    readDouble("depthresolution", depthresolution, 0.0, 1e6);
-    readDouble("redlevel", redlevel, 0.0, 100.0);
-    readInt("inversionstyle", inversionstyle, 0, 2);
-    readDouble("es", es, Positive, 1e6);
+    readDouble("eps_Alarm", eps_Alarm);
+    readInt("profinversionstyle", profinversionstyle);
+    readDouble("depthresolution", depthresolution);
+    readDouble("redlevel", redlevel);
+    readInt("inversionstyle", inversionstyle);
+    readDouble("es", es);
     readBool("L2eps", L2eps);
     readBool("RobustWeights", RobustWeights);
+
+    SettingsSnapshot read = CaptureSettings();
+    for (const std::string& name : KeepSettingsInRange(read, before))
+        if (name == "ForwardModelDefaultThicknessKoeff" || name == "ForwardModelDefaultParamKoeff") koeffDamaged = true;
+    ApplySettings(read);
+    if (koeffDamaged && ini.sectionExists(S)) keepBackup(path, asFound);
 }
 
 bool SaveProgramSettings() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quor {
 
@@ -106,6 +107,15 @@ struct SettingsSnapshot {
 SettingsSnapshot CaptureSettings();  // the globals as they are
 void ApplySettings(const SettingsSnapshot& s);
 void RestoreDefaultSettings();  // the compiled defaults
+
+// The one place that says which range each number of the settings may hold: everything the
+// setup windows let a user set, and no value the computation or the drawing cannot take (a
+// NaN or an infinity never). Every value of s outside its range is put back to its value in
+// kept, as is the allowed thickness range when its lower end is not below its upper one. Both
+// the settings file and a project's copy of the settings pass through it. Returns the names
+// (as the settings file's keys, with the index of an array element appended) of the values put
+// back. The distance unit is not among them: a project that has none fails to read.
+std::vector<std::string> KeepSettingsInRange(SettingsSnapshot& s, const SettingsSnapshot& kept);
 
 // ---- the settings file ----
 // The rule: exePath with the extension ".in" when exeFolderWritable, else the same file name

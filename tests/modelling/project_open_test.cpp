@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <type_traits>
 
 #include "core/files/dataexport.h"
 #include "core/files/opendata.h"
@@ -706,6 +708,290 @@ TEST_F(ProjectOpen, DamagedHeadNumbersEitherComputeOrFail) {
         waterResistivity = waterBefore[0], waterThickness = waterBefore[1];
         loadProject();
         ASSERT_TRUE(state().stream == before.stream);
+    }
+}
+
+// Where each ranged settings value of a saved project stands in its bytes (the project has no
+// boreholes): the settings block follows the head, the values of the two parameter kinds follow
+// the profile block; the reference model mode is part of the head. The offsets are checked
+// against the values saved.
+struct SettingsField {
+    std::string name;
+    size_t at = 0;
+    bool isInt = false;
+    std::function<double(const SettingsSnapshot&)> get;
+    std::function<void(SettingsSnapshot&, double)> set;
+};
+
+std::map<std::string, SettingsField> settingsFields(const std::string& bytes) {
+    auto intAt = [&](size_t at) {
+        int32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return static_cast<size_t>(v);
+    };
+    int32_t headCount;
+    std::memcpy(&headCount, bytes.data() + 8, 4);
+    const size_t headUnit = 12 + 8 * static_cast<size_t>(headCount);
+    const size_t block = headUnit + 112;  // the kept distance unit opens the settings block
+    std::map<std::string, SettingsField> fields;
+    auto member = [&](const char* name, size_t at, auto SettingsSnapshot::*m) {
+        using T = std::remove_reference_t<decltype(SettingsSnapshot{}.*m)>;
+        fields[name] = {name, at, std::is_same_v<T, int32_t>, [m](const SettingsSnapshot& s) { return double(s.*m); },
+                        [m](SettingsSnapshot& s, double v) { s.*m = static_cast<T>(v); }};
+    };
+    auto element = [&](const std::string& name, size_t at, SettingsDouble2 SettingsSnapshot::*m, size_t k) {
+        fields[name] = {name, at, false, [m, k](const SettingsSnapshot& s) { return (s.*m)[k]; },
+                        [m, k](SettingsSnapshot& s, double v) { (s.*m)[k] = v; }};
+    };
+    using S = SettingsSnapshot;
+    member("referenceModelMode", headUnit + 20, &S::referenceModelMode);
+    member("lateralLayerCount", block + 8, &S::lateralLayerCount);
+    member("lateralWindow", block + 12, &S::lateralWindow);
+    member("lateralWeighPower", block + 24, &S::lateralWeighPower);
+    member("focusParameter", block + 36, &S::focusParameter);
+    member("ProgramStyle", block + 40, &S::ProgramStyle);
+    member("InversionMode", block + 44, &S::InversionMode);
+    member("time_autosaving", block + 48, &S::time_autosaving);
+    member("alpha", block + 56, &S::alpha);
+    member("MinRelerr", block + 64, &S::MinRelerr);
+    member("maxiter", block + 72, &S::maxiter);
+    member("eps_Alarm", block + 76, &S::eps_Alarm);
+    member("profinversionstyle", block + 84, &S::profinversionstyle);
+    member("depthresolution", block + 88, &S::depthresolution);
+    member("redlevel", block + 104, &S::redlevel);
+    member("inversionstyle", block + 112, &S::inversionstyle);
+    member("es", block + 116, &S::es);
+    member("ForwardModelDefaultFieldCurveIndex", block + 124, &S::ForwardModelDefaultFieldCurveIndex);
+    member("ForwardModelDefaultDivideType", block + 128, &S::ForwardModelDefaultDivideType);
+    member("ForwardModelDefaultParamType", block + 132, &S::ForwardModelDefaultParamType);
+    member("ForwardModelDefaultDimensionType", block + 136, &S::ForwardModelDefaultDimensionType);
+    member("ForwardModelDefaultDimensionIndex", block + 140, &S::ForwardModelDefaultDimensionIndex);
+    member("ForwardModelDefaultLayer_numb", block + 144, &S::ForwardModelDefaultLayer_numb);
+    member("ForwardModelDefaultThicknessKoeff", block + 148, &S::ForwardModelDefaultThicknessKoeff);
+    member("ForwardModelDefaultParamKoeff", block + 156, &S::ForwardModelDefaultParamKoeff);
+    member("thicknessMinAllowed", block + 164, &S::thicknessMinAllowed);
+    member("thicknessMaxAllowed", block + 172, &S::thicknessMaxAllowed);
+    member("MinThicknessDefault", block + 180, &S::MinThicknessDefault);
+    member("MaxThicknessDefault", block + 188, &S::MaxThicknessDefault);
+    size_t at = block + 200;
+    at += 4 + 16 * intAt(at);  // the topography
+    at += 4 + 16 * intAt(at);  // its copy
+    member("LinearAxisDivideStep", at, &S::LinearAxisDivideStep);
+    at += 8;
+    at += 4 + intAt(at);  // the font name
+    member("LegendFontsize", at, &S::LegendFontsize);
+    member("DefaultFontSize", at + 4, &S::DefaultFontSize);
+    member("thicknessinitialValue", at + 8, &S::thicknessinitialValue);
+    at += 16;
+    // The profile block.
+    for (int a = 0; a < 9; ++a) at += 4 + 8 * intAt(at);  // eight electrode arrays, the header row
+    for (int t = 0; t < 2; ++t) at += 4 + intAt(at);     // file name, extra text
+    for (int a = 0; a < 3; ++a) at += 4 + 8 * intAt(at);  // spacings, second spacings, MN
+    at += 4 + 16 + 16 + 4 + 40;                          // MN flag, extra values, elevations, line
+    for (size_t k = 0; k < 2; ++k) {
+        element("parametersInitialValues" + std::to_string(k), at, &S::parametersInitialValues, k);
+        element("parametersDefaultMin" + std::to_string(k), at + 16, &S::parametersDefaultMin, k);
+        element("ParametersDefaultMax" + std::to_string(k), at + 24, &S::ParametersDefaultMax, k);
+        at += 8 + 4 + 4 + 8 + 8 + 4 + 40;
+    }
+    return fields;
+}
+
+// A project's copy of the settings has the ranges of the settings file: a value beyond what the
+// program lets a user set (or what the computation and the views take) keeps the program's
+// value, and the rest of the project opens with its own settings; a value at the end of its
+// range opens as it stands. A linear axis step of 99999999 would flatten the chargeability axis
+// of every model chart; a thickness range past the settings' or turned over, a NaN smoothing
+// factor or a window of 2147483647 neighbours would break the inversion.
+TEST_F(ProjectOpen, DamagedSettingsOfAProjectKeepTheProgramsValues) {
+    loadProject();
+    const size_t stationCount = project.profile.stations.size();
+    ASSERT_GT(stationCount, 0u);
+    // The project's settings, each of them other than the program's (the compiled defaults, and
+    // maxiter 33) when the project is opened.
+    RestoreDefaultSettings();
+    maxiter = 33;
+    const SettingsSnapshot programs = CaptureSettings();
+    lateralLayerCount = 2, lateralWindow = 4, lateralWeighPower = 1.5, focusParameter = -1;
+    ProgramStyle = 2, InversionMode = 0, time_autosaving = 7, alpha = 0.07, MinRelerr = 0.3, maxiter = 12;
+    eps_Alarm = 80, profinversionstyle = 1, depthresolution = 3, redlevel = 0.2, inversionstyle = 1, es = 0.02;
+    ForwardModelDefaultFieldCurveIndex = 1, ForwardModelDefaultDivideType = 1, ForwardModelDefaultParamType = 1;
+    ForwardModelDefaultDimensionType = 1, ForwardModelDefaultDimensionIndex = 1, ForwardModelDefaultLayer_numb = 6;
+    ForwardModelDefaultThicknessKoeff = 0.6, ForwardModelDefaultParamKoeff = 1.6;
+    thicknessMinAllowed = 0.05, thicknessMaxAllowed = 90000, MinThicknessDefault = 0.2, MaxThicknessDefault = 900;
+    LinearAxisDivideStep = 2, LegendFontsize = 9, DefaultFontSize = 8, thicknessinitialValue = 1.5;
+    parametersInitialValues = {50, 2}, parametersDefaultMin = {0.5, 1}, ParametersDefaultMax = {5000, 80};
+    referenceModelMode = 1;
+    const SettingsSnapshot inFile = CaptureSettings();
+    const std::string bytes = ProjectStreamBytes(project, true);
+    const std::map<std::string, SettingsField> fields = settingsFields(bytes);
+    for (const auto& [name, f] : fields) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(f.get(inFile), f.get(programs));
+        if (f.isInt) {
+            int32_t v;
+            std::memcpy(&v, bytes.data() + f.at, 4);
+            EXPECT_EQ(v, f.get(inFile));
+        } else {
+            double v;
+            std::memcpy(&v, bytes.data() + f.at, 8);
+            EXPECT_EQ(v, f.get(inFile));
+        }
+    }
+
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double huge = std::numeric_limits<double>::max(), lowest = std::numeric_limits<double>::lowest();
+    const double smallest = std::numeric_limits<double>::min();
+    constexpr double IntMin = std::numeric_limits<int32_t>::min(), IntMax = std::numeric_limits<int32_t>::max();
+    struct Case {
+        std::vector<std::pair<std::string, double>> writes;
+        std::vector<std::string> kept;  // the values that keep the program's
+    };
+    const Case cases[] = {
+        // The linear axis step: 0.01 to 1000, as the setup window allows.
+        {{{"LinearAxisDivideStep", 99999999}}, {"LinearAxisDivideStep"}},
+        {{{"LinearAxisDivideStep", nan}}, {"LinearAxisDivideStep"}},
+        {{{"LinearAxisDivideStep", -1}}, {"LinearAxisDivideStep"}},
+        {{{"LinearAxisDivideStep", 0}}, {"LinearAxisDivideStep"}},
+        {{{"LinearAxisDivideStep", inf}}, {"LinearAxisDivideStep"}},
+        {{{"LinearAxisDivideStep", 0.009}}, {"LinearAxisDivideStep"}},
+        {{{"LinearAxisDivideStep", 0.01}}, {}},
+        {{{"LinearAxisDivideStep", 1000}}, {}},
+        // The smoothing factor: no lower bound.
+        {{{"alpha", nan}}, {"alpha"}},
+        {{{"alpha", inf}}, {"alpha"}},
+        {{{"alpha", -inf}}, {"alpha"}},
+        {{{"alpha", 1e300}}, {"alpha"}},
+        {{{"alpha", lowest}}, {}},
+        {{{"alpha", 100}}, {}},
+        // The allowed thickness range: above 0, up to the largest thickness of the settings,
+        // its lower end below its upper one.
+        {{{"thicknessMinAllowed", 0}}, {"thicknessMinAllowed"}},
+        {{{"thicknessMinAllowed", -1}}, {"thicknessMinAllowed"}},
+        {{{"thicknessMinAllowed", nan}}, {"thicknessMinAllowed"}},
+        {{{"thicknessMaxAllowed", 1e300}}, {"thicknessMaxAllowed"}},
+        {{{"thicknessMaxAllowed", inf}}, {"thicknessMaxAllowed"}},
+        {{{"thicknessMinAllowed", 200000}}, {"thicknessMinAllowed", "thicknessMaxAllowed"}},
+        {{{"thicknessMinAllowed", 5}, {"thicknessMaxAllowed", 5}}, {"thicknessMinAllowed", "thicknessMaxAllowed"}},
+        {{{"thicknessMinAllowed", smallest}, {"thicknessMaxAllowed", 1e6}}, {}},
+        {{{"thicknessMinAllowed", std::numeric_limits<double>::denorm_min()}}, {"thicknessMinAllowed"}},
+        {{{"MinThicknessDefault", -1}, {"MaxThicknessDefault", 0}}, {"MinThicknessDefault", "MaxThicknessDefault"}},
+        {{{"thicknessinitialValue", 0}}, {"thicknessinitialValue"}},
+        {{{"thicknessinitialValue", 2e6}}, {"thicknessinitialValue"}},
+        // Parameter values: resistivities above 0, polarizabilities of any sign.
+        {{{"parametersInitialValues0", 0}, {"parametersInitialValues1", -1e300}}, {"parametersInitialValues0"}},
+        {{{"parametersDefaultMin0", -1}, {"ParametersDefaultMax1", nan}}, {"parametersDefaultMin0", "ParametersDefaultMax1"}},
+        {{{"parametersDefaultMin1", lowest}, {"ParametersDefaultMax0", 1e12}}, {}},
+        {{{"ParametersDefaultMax0", 1e13}}, {"ParametersDefaultMax0"}},
+        // Start models.
+        {{{"ForwardModelDefaultLayer_numb", 1}, {"ForwardModelDefaultDivideType", 2}},
+         {"ForwardModelDefaultLayer_numb", "ForwardModelDefaultDivideType"}},
+        {{{"ForwardModelDefaultLayer_numb", IntMax}, {"ForwardModelDefaultParamType", -1}},
+         {"ForwardModelDefaultLayer_numb", "ForwardModelDefaultParamType"}},
+        {{{"ForwardModelDefaultThicknessKoeff", 0}, {"ForwardModelDefaultParamKoeff", nan}},
+         {"ForwardModelDefaultThicknessKoeff", "ForwardModelDefaultParamKoeff"}},
+        {{{"ForwardModelDefaultFieldCurveIndex", -1}, {"ForwardModelDefaultDimensionIndex", IntMin}},
+         {"ForwardModelDefaultFieldCurveIndex", "ForwardModelDefaultDimensionIndex"}},
+        {{{"ForwardModelDefaultLayer_numb", 60}, {"ForwardModelDefaultDimensionType", IntMax}}, {}},
+        // Inversion.
+        {{{"maxiter", 0}, {"MinRelerr", -0.1}, {"es", 0}}, {"maxiter", "MinRelerr", "es"}},
+        {{{"maxiter", IntMax}, {"redlevel", nan}, {"depthresolution", -1}}, {"maxiter", "redlevel", "depthresolution"}},
+        {{{"inversionstyle", 3}, {"profinversionstyle", -1}, {"InversionMode", 2}},
+         {"inversionstyle", "profinversionstyle", "InversionMode"}},
+        {{{"eps_Alarm", inf}, {"time_autosaving", 0}}, {"eps_Alarm", "time_autosaving"}},
+        {{{"maxiter", 300}, {"inversionstyle", 2}, {"depthresolution", 0}}, {}},
+        // The 1.5D options and the choices kept only in a project.
+        {{{"lateralWindow", IntMax}}, {"lateralWindow"}},
+        {{{"lateralWindow", -1}, {"lateralLayerCount", 0}}, {"lateralWindow", "lateralLayerCount"}},
+        {{{"lateralLayerCount", 6}, {"lateralWeighPower", nan}}, {"lateralLayerCount", "lateralWeighPower"}},
+        {{{"lateralWindow", 20}, {"lateralLayerCount", 5}, {"lateralWeighPower", lowest}}, {}},
+        {{{"lateralWeighPower", huge}}, {}},
+        {{{"focusParameter", 2}, {"referenceModelMode", -1}}, {"focusParameter", "referenceModelMode"}},
+        {{{"focusParameter", IntMin}, {"referenceModelMode", IntMax}}, {"focusParameter", "referenceModelMode"}},
+        // Windows and labels.
+        {{{"ProgramStyle", 4}, {"LegendFontsize", 0}, {"DefaultFontSize", 16}},
+         {"ProgramStyle", "LegendFontsize", "DefaultFontSize"}},
+        {{{"ProgramStyle", 3}, {"LegendFontsize", 15}, {"DefaultFontSize", 1}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::string what;
+        for (const auto& [name, v] : c.writes) what += name + " " + std::to_string(v) + "; ";
+        SCOPED_TRACE(what);
+        std::string damaged = bytes;
+        SettingsSnapshot expected = inFile;
+        for (const auto& [name, v] : c.writes) {
+            const SettingsField& f = fields.at(name);
+            if (f.isInt) {
+                const int32_t i = static_cast<int32_t>(v);
+                std::memcpy(damaged.data() + f.at, &i, 4);
+            } else {
+                std::memcpy(damaged.data() + f.at, &v, 8);
+            }
+            f.set(expected, v);
+        }
+        for (const std::string& name : c.kept) fields.at(name).set(expected, fields.at(name).get(programs));
+        const std::string file = write("damaged_settings.qlp", damaged);
+        ApplySettings(programs);
+        host.messages.clear();
+        EXPECT_TRUE(OpenDataFile(0, file)) << (host.messages.empty() ? "" : host.messages[0]);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(project.profile.stations.size(), stationCount);
+        const SettingsSnapshot opened = CaptureSettings();
+        EXPECT_TRUE(opened == expected);
+        for (const auto& [name, f] : fields) EXPECT_EQ(f.get(opened), f.get(expected)) << name;
+    }
+}
+
+// Every value the setup window and its 1.5D options accept, at either end of its range, comes
+// back from a inFile project.
+TEST_F(ProjectOpen, TheEndsOfTheSetupRangesComeBackFromAProject) {
+    loadProject();
+    auto lowEnds = [] {
+        RestoreDefaultSettings();
+        time_autosaving = 1, DefaultFontSize = 1, LegendFontsize = 1, ProgramStyle = 0, InversionMode = 0;
+        LinearAxisDivideStep = 0.01, eps_Alarm = 0.1;
+        parametersInitialValues = {0.001, std::numeric_limits<double>::lowest()};
+        parametersDefaultMin = {0.001, std::numeric_limits<double>::lowest()};
+        ParametersDefaultMax = {0.002, -1e299};
+        thicknessinitialValue = 0.01, MinThicknessDefault = 0.01, MaxThicknessDefault = 0.02;
+        ForwardModelDefaultDivideType = 0, ForwardModelDefaultLayer_numb = 2;
+        ForwardModelDefaultParamKoeff = 1, ForwardModelDefaultThicknessKoeff = 0.0001;
+        profinversionstyle = 0, alpha = std::numeric_limits<double>::lowest(), depthresolution = 0;
+        inversionstyle = 0, focusParameter = -1, maxiter = 3, MinRelerr = 0.00001, redlevel = 0.00001, es = 0.001;
+        referenceModelMode = 0, thicknessMode = false;
+        lateralEnabled = false, lateralWindow = 0, lateralLayerCount = 1, lateralInvertThickness = false;
+        lateralWeighPower = std::numeric_limits<double>::lowest(), lateralShiftReduce = false;
+    };
+    auto highEnds = [] {
+        RestoreDefaultSettings();
+        time_autosaving = 100, DefaultFontSize = 15, LegendFontsize = 15, ProgramStyle = 3, InversionMode = 1;
+        LinearAxisDivideStep = 1000, eps_Alarm = 100;
+        parametersInitialValues = {1e7, 99}, parametersDefaultMin = {9999999, 98}, ParametersDefaultMax = {1e7, 99};
+        thicknessinitialValue = 100000, MinThicknessDefault = 99999, MaxThicknessDefault = 100000;
+        ForwardModelDefaultDivideType = 1, ForwardModelDefaultLayer_numb = 60;
+        ForwardModelDefaultParamKoeff = 5, ForwardModelDefaultThicknessKoeff = 4;
+        profinversionstyle = 2, alpha = 100, depthresolution = 10;
+        inversionstyle = 2, focusParameter = 1, maxiter = 300, MinRelerr = 5, redlevel = 10, es = 1;
+        referenceModelMode = 2, thicknessMode = true;
+        lateralEnabled = true, lateralWindow = 20, lateralLayerCount = 5, lateralInvertThickness = true;
+        lateralWeighPower = std::numeric_limits<double>::max(), lateralShiftReduce = true;
+    };
+    for (const auto& ends : {std::function<void()>(lowEnds), std::function<void()>(highEnds)}) {
+        ends();
+        const SettingsSnapshot taken = CaptureSettings();
+        const std::string file = (dir / "ends.qlp").string();
+        std::string error;
+        ASSERT_TRUE(SaveProject(file, error)) << error;
+        RestoreDefaultSettings();
+        host.messages.clear();
+        EXPECT_TRUE(OpenDataFile(0, file)) << (host.messages.empty() ? "" : host.messages[0]);
+        const SettingsSnapshot opened = CaptureSettings();
+        EXPECT_TRUE(opened == taken);
+        EXPECT_EQ(opened.alpha, taken.alpha);
+        EXPECT_EQ(opened.LinearAxisDivideStep, taken.LinearAxisDivideStep);
+        EXPECT_EQ(opened.lateralWeighPower, taken.lateralWeighPower);
+        EXPECT_EQ(opened.parametersDefaultMin, taken.parametersDefaultMin);
+        EXPECT_EQ(opened.focusParameter, taken.focusParameter);
     }
 }
 

@@ -39,16 +39,7 @@ void Chart::LoadAxes(const std::string& name) {
     IniFile ini(SettingsFilePath());
     const std::vector<ChartAxis*> axes = chartAxes();
     for (int i = 0; i < 4; ++i) {
-        const std::string text = ini.readString(AxesSection(name), kAxisKeys[i], std::string());
-        // Whether the range follows stored limits is the view's own design (the views that
-        // keep such limits set it before their looks are read): a damaged key cannot switch it
-        // on for an axis without them, whose range would then shrink to 0..0.
-        const bool storedLimits = axes[i]->look().useStoredLimits;
-        try {
-            AxisFromText(*axes[i], text, false);
-        } catch (const LookTextError&) {
-        }
-        if (!storedLimits) axes[i]->setUseStoredLimits(false);
+        AxisFromStoredText(*axes[i], ini.readString(AxesSection(name), kAxisKeys[i], std::string()));
         axes[i]->setAutomatic(true);
     }
     replot(rpQueuedReplot);

@@ -886,7 +886,7 @@ void TFormsurv::loadLooks() {
         const auto axes = Chart1->chartAxes();
         for (size_t i = 0; i < axes.size(); ++i) {
             const std::string text = ini.readString(kLooksSection, "axis" + std::to_string(i), "");
-            if (!text.empty()) AxisFromText(*axes[i], text, false);
+            if (!text.empty()) AxisFromStoredText(*axes[i], text);
         }
         for (int i = 0; i < Chart1->seriesCount(); ++i) {
             const std::string text = ini.readString(kLooksSection, "series" + std::to_string(i), "");

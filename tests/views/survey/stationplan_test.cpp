@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "ui/chart/chart.h"
+#include "core/settings/inifile.h"
 #include "plan_fixture.h"
 
 namespace quor {
@@ -306,6 +307,40 @@ TEST(StationPlan, LooksKeptInTheSettings) {
     TFormsurv again(t.display);
     EXPECT_EQ(again.Series1->look().pointer.horizSize, 7);
     EXPECT_EQ(again.Chart1->leftAxis()->look().grid.color, RgbColor(10, 20, 30));
+}
+
+// An axis text in the settings that has the range follow stored limits (0..0 in the damaged
+// text) on the plan's axes, which keep none: the plan still spans its stations, also when it
+// is fitted to them anew (stations given in latitude and longitude, turned into UTM).
+TEST(StationPlan, AStoredLimitsFlagInTheLooksLeavesThePlanOnItsStations) {
+    const ar3 stations = {Station("a", 55.75, 37.60), Station("b", 55.76, 37.62), Station("c", 55.77, 37.61)};
+    PlanFixture t;
+    t.open(stations);
+    const auto axes = t.form->Chart1->chartAxes();
+    {
+        IniFile ini(SettingsFilePath());
+        for (size_t i = 0; i < axes.size(); ++i) {
+            AxisLook damaged = axes[i]->look();
+            ASSERT_FALSE(damaged.useStoredLimits);
+            damaged.useStoredLimits = true;
+            damaged.storedMinimum = damaged.storedMaximum = 0;
+            ini.writeString("lineselector", "axis" + std::to_string(i), AxisToText(damaged));
+        }
+    }
+    t.open(stations);
+    for (ChartAxis* a : t.form->Chart1->chartAxes()) EXPECT_FALSE(a->look().useStoredLimits);
+    auto expectStationsShown = [&] {
+        // A station at the end of a range fitted without a margin stands on the plot's edge.
+        const QRect plot = t.form->Chart1->plotRect().adjusted(-1, -1, 1, 1);
+        for (const p3& s : t.plan.stations)
+            EXPECT_TRUE(plot.contains(t.pixel(s.x, s.y))) << s.name << " at " << t.pixel(s.x, s.y).x() << ", "
+                                                          << t.pixel(s.x, s.y).y();
+    };
+    expectStationsShown();
+    QTest::mouseClick(t.form->SpeedButton5, Qt::LeftButton);
+    t.layout();
+    ASSERT_GT(t.plan.stations[0].y, 1e6);  // the northing
+    expectStationsShown();
 }
 
 // 24 stations over 450 x 576 m in UTM coordinates; with `farStation` the first one stands at
