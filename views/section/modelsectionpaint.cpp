@@ -20,6 +20,7 @@
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
 #include "ui/section/levelset.h"
+#include "views/section/pictureclip.h"
 #include "views/section/smoothimage.h"
 
 namespace quor {
@@ -46,44 +47,6 @@ double roundToDigit(double v, int digit) {
 size_t layerCountOf(const StationData& s, int parameter) {
     if (parameter < 0 || parameter > 1) return 0;
     return std::min(s.depth.size(), s.params[static_cast<size_t>(parameter)].size());
-}
-
-// How far beyond the picture coordinates are kept, in pixels.
-constexpr double kGuard = 1 << 20;
-
-// Sutherland-Hodgman: the part of a polygon inside a rectangle.
-QPolygonF clipPolygonTo(const QPolygonF& polygon, const QRectF& box) {
-    QPolygonF out = polygon;
-    for (int side = 0; side < 4 && !out.isEmpty(); ++side) {
-        const auto inside = [&](const QPointF& q) {
-            switch (side) {
-                case 0: return q.x() >= box.left();
-                case 1: return q.x() <= box.right();
-                case 2: return q.y() >= box.top();
-                default: return q.y() <= box.bottom();
-            }
-        };
-        const auto cross = [&](const QPointF& a, const QPointF& b) {
-            double t;
-            switch (side) {
-                case 0: t = (box.left() - a.x()) / (b.x() - a.x()); break;
-                case 1: t = (box.right() - a.x()) / (b.x() - a.x()); break;
-                case 2: t = (box.top() - a.y()) / (b.y() - a.y()); break;
-                default: t = (box.bottom() - a.y()) / (b.y() - a.y()); break;
-            }
-            return QPointF(a.x() + t * (b.x() - a.x()), a.y() + t * (b.y() - a.y()));
-        };
-        const QPolygonF in = out;
-        out.clear();
-        for (int i = 0; i < in.size(); ++i) {
-            const QPointF& a = in[i];
-            const QPointF& b = in[(i + 1) % in.size()];
-            const bool ia = inside(a), ib = inside(b);
-            if (ia) out << a;
-            if (ia != ib) out << cross(a, b);
-        }
-    }
-    return out;
 }
 
 // Liang-Barsky: the part of segment a-b inside a rectangle; false when none.
@@ -208,9 +171,9 @@ QPainter& ModelSectionPainter::canvas() {
     return *painter_;
 }
 
-int ModelSectionPainter::guardedX(double x) const { return guardedPixel(x, -kGuard, image_.width() + kGuard); }
+int ModelSectionPainter::guardedX(double x) const { return guardedPixel(x, -PictureGuard, image_.width() + PictureGuard); }
 
-int ModelSectionPainter::guardedY(double y) const { return guardedPixel(y, -kGuard, image_.height() + kGuard); }
+int ModelSectionPainter::guardedY(double y) const { return guardedPixel(y, -PictureGuard, image_.height() + PictureGuard); }
 
 int ModelSectionPainter::bottomRow() const {
     return map_.DepthToImage(state_.zBottom) < map_.DepthToImage(state_.zTop) ? 0 : image_.height();
@@ -218,9 +181,7 @@ int ModelSectionPainter::bottomRow() const {
 
 namespace {
 
-QRectF guardBox(const QImage& image) {
-    return QRectF(-kGuard, -kGuard, image.width() + 2 * kGuard, image.height() + 2 * kGuard);
-}
+QRectF guardBox(const QImage& image) { return PictureGuardBox(image.width(), image.height()); }
 
 bool allInside(const QPointF* corners, int count, const QRectF& box) {
     for (int i = 0; i < count; ++i)
@@ -238,8 +199,10 @@ void ModelSectionPainter::drawGuardedPolygon(QPainter& p, const QPolygonF& corne
         p.drawPolygon(corners.toPolygon());
         return;
     }
-    const QPolygonF clipped = clipPolygonTo(corners, box);
-    if (clipped.size() >= 3) p.drawPolygon(clipped);
+    const std::vector<QPointF> part = ClipPolygonToBox(
+        std::vector<QPointF>(corners.begin(), corners.end()), box, [](QPointF& q) -> QPointF& { return q; },
+        [](const QPointF& a, const QPointF& b, double t) { return a + t * (b - a); });
+    if (part.size() >= 3) p.drawPolygon(part.data(), static_cast<int>(part.size()));
 }
 
 void ModelSectionPainter::drawGuardedPolyline(QPainter& p, const QPointF* corners, int count) {

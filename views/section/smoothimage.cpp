@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "views/section/pictureclip.h"
+
 namespace quor {
 
 namespace {
@@ -20,44 +22,17 @@ int64_t toFixed(double v) {
     return static_cast<int64_t>(std::clamp(f, -kLimit, kLimit));
 }
 
-// How far beyond the picture a corner may lie before the triangle is clipped, in pixels: well
-// inside the fixed-point range, far enough that no triangle of an unzoomed section is touched.
-constexpr double kGuard = 1 << 20;
-
 struct Corner {
     QPointF p;
     double s;
 };
 
-// Sutherland-Hodgman: the part of a convex polygon inside a rectangle, the texture coordinate
-// carried along linearly (it is linear over the screen inside a triangle).
+// The part of a triangle inside box, its texture coordinate carried along linearly (it is linear
+// over the screen inside a triangle).
 std::vector<Corner> clipToBox(std::vector<Corner> polygon, const QRectF& box) {
-    for (int side = 0; side < 4 && !polygon.empty(); ++side) {
-        const auto distance = [&](const QPointF& q) {
-            switch (side) {
-                case 0: return q.x() - box.left();
-                case 1: return box.right() - q.x();
-                case 2: return q.y() - box.top();
-                default: return box.bottom() - q.y();
-            }
-        };
-        std::vector<Corner> out;
-        for (size_t i = 0; i < polygon.size(); ++i) {
-            const Corner& a = polygon[i];
-            const Corner& b = polygon[(i + 1) % polygon.size()];
-            const double da = distance(a.p), db = distance(b.p);
-            if (da >= 0) out.push_back(a);
-            if ((da >= 0) != (db >= 0)) {
-                const double t = da / (da - db);
-                out.push_back({a.p + t * (b.p - a.p), a.s + t * (b.s - a.s)});
-            }
-        }
-        polygon = std::move(out);
-    }
-    // A crossing may miss its edge by a rounding error.
-    for (Corner& c : polygon)
-        c.p = QPointF(std::clamp(c.p.x(), box.left(), box.right()), std::clamp(c.p.y(), box.top(), box.bottom()));
-    return polygon;
+    return ClipPolygonToBox(
+        std::move(polygon), box, [](Corner& c) -> QPointF& { return c.p; },
+        [](const Corner& a, const Corner& b, double t) { return Corner{a.p + t * (b.p - a.p), a.s + t * (b.s - a.s)}; });
 }
 
 }  // namespace
@@ -108,7 +83,7 @@ void SmoothSectionImage::drawTriangle(const QPointF p[3], const double s[3]) {
     if (r0 == r1 && r1 == r2) return;
     // A corner far outside the picture (a zoomed-in axis): the visible part of the triangle, as a
     // fan of triangles that all lie near the picture.
-    const QRectF box(-kGuard, -kGuard, image.width() + 2 * kGuard, image.height() + 2 * kGuard);
+    const QRectF box = PictureGuardBox(image.width(), image.height());
     if (!box.contains(p[0]) || !box.contains(p[1]) || !box.contains(p[2])) {
         const auto corner = [&](int k) { return Corner{p[k], std::isfinite(s[k]) ? s[k] : 1.0}; };
         const std::vector<Corner> part = clipToBox({corner(0), corner(1), corner(2)}, box);
