@@ -298,8 +298,9 @@ void TMultiCurvePlot::createSlotSeries(int slot, int kind, int n) {
 
 double TMultiCurvePlot::ShiftedSpacing(int curve, double x) const {
     if (curveShift == 0 || curve == 0) return x;
-    // In doubles: curve times shift can pass the integer range.
-    return std::pow(10.0, std::log10(x) + curve * (curveShift / 100.0));
+    // In doubles (curve times shift can pass the integer range), in the same order as ever, so an
+    // ordinary shift gives the same spacings.
+    return std::pow(10.0, std::log10(x) + static_cast<double>(curve) * curveShift / 100.0);
 }
 
 // ---- fills ----
