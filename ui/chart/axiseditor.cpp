@@ -278,8 +278,7 @@ void AxisEditor::limitEdited(bool isMaximum) {
             automatic_->setChecked(before.automatic);
         }
         modal().message(this, QStringLiteral("Error"),
-                        QStringLiteral("'%1' gives the axis a range the chart cannot draw: the limits and the "
-                                       "distance between them must stay below 1e250.")
+                        QStringLiteral("'%1' gives the axis a range the chart cannot draw.")
                             .arg(box->text()));
         showLimits();
         changed();
