@@ -310,6 +310,33 @@ TEST_F(HelpContext, ALineDrawnAsTheGuideSaysGetsItsStationsWithSelect) {
     EXPECT_TRUE(namesCaption(guideParagraph("The current station is the one"), f.lineSelector()->itemText(0)));
 }
 
+// "Open a file": the kinds the guide says the program opens from the command line are exactly
+// those its first tick opens, out of every kind "Open data" reads and the viewer's and editors'.
+TEST_F(HelpContext, TheGuideNamesTheKindsTheCommandLineOpens) {
+    const QString paragraph = guideParagraph("A file can also be given on the command line");
+    const qsizetype end = paragraph.indexOf("as soon as it has started");
+    ASSERT_GT(end, 0) << paragraph.toStdString();
+    const QRegularExpression quotedKind(QStringLiteral("\"\\.(\\w+)\""));
+    QStringList said;
+    for (auto it = quotedKind.globalMatch(paragraph.left(end)); it.hasNext();) said << it.next().captured(1);
+    EXPECT_TRUE(said.contains("qlf") && said.contains("qlp")) << said.join('|').toStdString();
+    QStringList kinds;
+    const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    for (auto it = pattern.globalMatch(TMainForm::OpenDataFilter()); it.hasNext();) kinds << it.next().captured(1);
+    kinds << "prj" << "q2d" << "sec" << "crt" << "txt";
+    kinds.removeDuplicates();
+    for (const QString& kind : said) EXPECT_TRUE(kinds.contains(kind)) << kind.toStdString();
+    for (const QString& kind : kinds) {
+        form.reset();
+        TMainForm& f = makeForm();
+        bool opened = false;
+        f.setOpenRoutine([&](int, const std::string&) { return opened = true; });
+        f.setCommandLineFile("/data/a." + kind);
+        f.Timer1Timer();
+        EXPECT_EQ(opened, said.contains(kind)) << kind.toStdString();
+    }
+}
+
 TEST_F(HelpContext, ContextOpensTheBuiltGuide) {
     ASSERT_TRUE(QFileInfo::exists(helpPdfPath()));
     TMainForm& f = makeForm();
