@@ -240,7 +240,12 @@ bool LoadMDFDataText(po& state, std::string_view text, std::string_view fileName
         return false;
     }
     const bool m2d = lowerAscii(std::string(fileName)).find(".m2d") != std::string::npos;
-    const arofdoubleM per = ParseDoubleList(lines[0]);
+    // Every word of the period line stands for a period, as every word of a row stands for its
+    // value: a word that does not read keeps its place (and refuses the file with the first
+    // block, as a period that is not above 0 does) instead of moving every later value onto
+    // the period before it.
+    arofdoubleM per;
+    for (const std::string& w : ParseStringList(lines[0])) per.push_back(TextToFloatChecked(w, true, 0, 0));
     const size_t nper = per.size();
     struct Block {
         double pos;
