@@ -355,6 +355,38 @@ TEST(LoadMDFData, PeriodLineWithAWordThatIsNoPeriodRefusesTheFile) {
     EXPECT_EQ(s[2].phaseObserved, 35);
 }
 
+// An apparent resistivity of 0 or below is no value, as an unreadable one is, in the keyword
+// and both MDF forms; the phases of those periods stay.
+TEST(LoadMtFiles, ResistivitiesOfZeroOrBelowAreNoValue) {
+    struct Case {
+        const char* name;
+        const char* fileName;  // nullptr: the keyword form
+        const char* text;
+    };
+    const Case cases[] = {
+        {"keyword", nullptr, "pos 0.075\nper 0.1 1 10 100\napp.res 100 0 -5 abc\npha 45 abc 43 42\n"},
+        {"MDF", "s.mdf", "0.1 1 10 100\n{\nskip\n0.075\n100 0 -5 abc ro_a\n45 abc 43 42 phi\n}\n"},
+        {"M2D", "s.m2d", "0.1 1 10 100\n{\n0.075\n100 -0 -5e-3 abc ro_a\n45 abc 43 42 phi\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedHeadlessHost h;
+        po state = makeProject({0, 1000});
+        std::string error;
+        ASSERT_TRUE(c.fileName ? LoadMDFDataText(state, c.text, c.fileName, error) : LoadMTDataText(state, c.text, error))
+            << error;
+        const mtdata& s = state.profile.lineStations[0].mtSamples;
+        ASSERT_EQ(s.size(), 4u);
+        const double rho[] = {100, NoValueMarker, NoValueMarker, NoValueMarker};
+        const double pha[] = {45, NoValueMarker, 43, 42};
+        for (size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(s[k].rhoObserved, rho[k]);
+            EXPECT_EQ(s[k].phaseObserved, pha[k]);
+        }
+    }
+}
+
 TEST(LoadMDFData, M2dHasNoHeaderLineAndShortRowsFail) {
     ScopedHeadlessHost h;
     po state = makeProject({0, 1000});
