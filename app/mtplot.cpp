@@ -17,6 +17,7 @@
 #include "core/project/project.h"
 #include "core/settings/host.h"
 #include "core/settings/settings.h"
+#include "modelling/mt1d.h"
 #include "modelling/mtfiles.h"
 
 namespace quor {
@@ -95,15 +96,17 @@ void TMtPlot::DrawMtPlot(StationData& station) {
     if (window_ && window_->isVisible()) {
         for (ChartSeries* s : all) s->clear();
         Chart2->title()->lines.clear();
+        // A value the curve cannot hold (no value, or a resistivity not above 0 on the
+        // logarithmic axis) is neither drawn nor counted in the misfit.
         auto pass = [&](ChartSeries* obs, ChartSeries* comp, double MtSample::*o, double MtSample::*c,
-                        const QString& prefix) {
+                        const QString& prefix, bool (*isValue)(double)) {
             double sum = 0;
             int n = 0;
             for (const MtSample& m : station.mtSamples) {
-                if (m.*o == NoValueMarker)
+                if (!isValue(m.*o))
                     continue;
                 obs->addXY(m.period, m.*o);
-                if (m.*c == NoValueMarker)
+                if (!isValue(m.*c))
                     continue;
                 comp->addXY(m.period, m.*c);
                 sum += std::abs(m.*c - m.*o) / std::max({1e-10, std::abs(m.*o), std::abs(m.*c)});
@@ -112,8 +115,10 @@ void TMtPlot::DrawMtPlot(StationData& station) {
             if (n > 0)
                 Chart2->title()->lines << prefix + QString::fromStdString(FloatToTextDigits(0, true, 100.0 * sum / n));
         };
-        pass(LineSeries1, LineSeries2, &MtSample::rhoObserved, &MtSample::rhoComputed, QStringLiteral("Err%= "));
-        pass(Series3, Series4, &MtSample::phaseObserved, &MtSample::phaseComputed, QStringLiteral("/"));
+        pass(LineSeries1, LineSeries2, &MtSample::rhoObserved, &MtSample::rhoComputed, QStringLiteral("Err%= "),
+             IsMtResistivityValue);
+        pass(Series3, Series4, &MtSample::phaseObserved, &MtSample::phaseComputed, QStringLiteral("/"),
+             IsMtPhaseValue);
     }
     for (ChartSeries* s : all) s->showInLegend = s->count() > 0;
     Chart2->replot();

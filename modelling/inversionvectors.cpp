@@ -233,7 +233,7 @@ void BuildInversionVectors(InversionRun& run) {
             int32_t shiftIndex = -1;
             for (size_t j = 0; j < ws.mtSamples.size(); ++j) {
                 const MtSample& sample = ws.mtSamples[j];
-                if (sample.rhoObserved == NoValueMarker) continue;
+                if (!IsMtResistivityValue(sample.rhoObserved)) continue;  // no value, or none a logarithm takes
                 InversionDataItem item;
                 item.kind = ItemMtResistivity;
                 item.a = MtResistivityConstant;
@@ -252,7 +252,7 @@ void BuildInversionVectors(InversionRun& run) {
             }
             for (size_t j = 0; j < ws.mtSamples.size(); ++j) {
                 const MtSample& sample = ws.mtSamples[j];
-                if (sample.phaseObserved == NoValueMarker) continue;
+                if (!IsMtPhaseValue(sample.phaseObserved)) continue;
                 InversionDataItem item;
                 item.kind = ItemMtPhase;
                 item.a = MtPhaseConstant;

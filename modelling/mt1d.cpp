@@ -118,4 +118,8 @@ void SortMtSamples(mtdata& samples) {
     }
 }
 
+bool IsMtResistivityValue(double rho) { return !IsMissing(rho) && rho > 0.0 && rho < OpenLimit; }
+
+bool IsMtPhaseValue(double phase) { return !IsMissing(phase) && std::isfinite(phase); }
+
 }  // namespace quor

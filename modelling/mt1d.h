@@ -19,4 +19,10 @@ void MtDerivatives(const arofdoubleM& resistivities, const arofdoubleM& thicknes
 // Ascending by period; equal periods keep their order.
 void SortMtSamples(mtdata& samples);
 
+// Whether an MT value is data to draw and fit: an apparent resistivity must be a number above 0
+// and below 1e20 (0, negatives and the no-value marker are no value: they have no logarithm); a
+// phase any finite number that is not the no-value marker.
+bool IsMtResistivityValue(double rho);
+bool IsMtPhaseValue(double phase);
+
 }  // namespace quor

@@ -104,6 +104,10 @@ std::string unusableSamples(const arofdoubleM& per, const arofdoubleM& rho, cons
     return {};
 }
 
+// An apparent resistivity of 0 or below has no logarithm: like an unreadable one it is no value,
+// which neither the MT plot nor the inversion takes.
+double observedResistivity(double v) { return IsMtResistivityValue(v) ? v : NoValueMarker; }
+
 // The position of a block in metres from its number in kilometres, or the marker when the
 // computation cannot place it.
 double blockPosition(double km) {
@@ -218,7 +222,7 @@ bool LoadMTDataText(po& state, std::string_view text, std::string& error) {
         for (size_t j = 0; j < r.per.size(); ++j) {
             MtSample s;
             s.period = r.per[j];
-            s.rhoObserved = j < r.rho.size() ? r.rho[j] : NoValueMarker;
+            s.rhoObserved = j < r.rho.size() ? observedResistivity(r.rho[j]) : NoValueMarker;
             s.phaseObserved = j < r.pha.size() ? r.pha[j] : NoValueMarker;
             s.rhoComputed = NoValueMarker;
             s.phaseComputed = NoValueMarker;
@@ -240,7 +244,12 @@ bool LoadMDFDataText(po& state, std::string_view text, std::string_view fileName
         return false;
     }
     const bool m2d = lowerAscii(std::string(fileName)).find(".m2d") != std::string::npos;
-    const arofdoubleM per = ParseDoubleList(lines[0]);
+    // Every word of the period line stands for a period, as every word of a row stands for its
+    // value: a word that does not read keeps its place (and refuses the file with the first
+    // block, as a period that is not above 0 does) instead of moving every later value onto
+    // the period before it.
+    arofdoubleM per;
+    for (const std::string& w : ParseStringList(lines[0])) per.push_back(TextToFloatChecked(w, true, 0, 0));
     const size_t nper = per.size();
     struct Block {
         double pos;
@@ -303,7 +312,7 @@ bool LoadMDFDataText(po& state, std::string_view text, std::string_view fileName
         mtdata samples(nper);
         for (size_t k = 0; k < nper; ++k) {
             samples[k].period = per[k];
-            samples[k].rhoObserved = b.rho[k];
+            samples[k].rhoObserved = observedResistivity(b.rho[k]);
             samples[k].phaseObserved = k < b.pha.size() ? b.pha[k] : NoValueMarker;
             samples[k].weight = 1.0;
         }

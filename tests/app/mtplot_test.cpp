@@ -100,6 +100,39 @@ TEST_F(MtPlotTest, DrawsPointsAndMisfitLines) {
     EXPECT_FALSE(plot->LineSeries1->showInLegend);
 }
 
+// A resistivity of 0 or below has no place on the logarithmic axis: neither drawn nor counted
+// in the misfit, whether the station holds it or a file (keyword or MDF) brought it.
+TEST_F(MtPlotTest, ResistivitiesOfZeroOrBelowAreNeitherDrawnNorCounted) {
+    form->toolWindow(4)->show();
+    current().mtSamples = {sample(0.01, 100, 110, 40, 41), sample(0.1, 0, 90, 45, 44), sample(1, -5, 80, 43, 42),
+                           sample(10, 120, -1, 42, 42)};
+    plot->DrawMtPlot(current());
+    ASSERT_EQ(plot->LineSeries1->count(), 2);
+    EXPECT_EQ(plot->LineSeries1->xValue(1), 10);
+    EXPECT_EQ(plot->LineSeries2->count(), 1);  // nor a computed value below 0
+    EXPECT_EQ(plot->Series3->count(), 4);  // the phases stay
+    ASSERT_EQ(plot->Chart2->title()->lines.size(), 2);
+    EXPECT_EQ(plot->Chart2->title()->lines[0].toStdString(), "Err%= " + FloatToTextDigits(0, true, 100.0 * 10 / 110));
+
+    const std::string mt = path("zero.txt");
+    std::ofstream(mt) << "pos 1\nper 0.1 1 10 100\napp.res 100 0 -5 abc\npha 45 abc 43 42\n";
+    const std::string mdf = path("zero.mdf");
+    std::ofstream(mdf) << "0.1 1 10 100\n{\nskip\n1\n100 0 -5 abc ro_a\n45 abc 43 42 phi\n}\n";
+    struct Case {
+        const char* command;
+        std::string file;
+    };
+    for (const Case& c : {Case{"LoadMTdata1", mt}, Case{"LoadMDF1", mdf}}) {
+        SCOPED_TRACE(c.command);
+        current().mtSamples.clear();
+        dialogs.fileAnswers.push_back({QString::fromStdString(c.file)});
+        form->runCommand(c.command);
+        ASSERT_EQ(current().mtSamples.size(), 4u);
+        ASSERT_EQ(plot->LineSeries1->count(), 1);
+        EXPECT_EQ(plot->LineSeries1->yValue(0), 100);
+    }
+}
+
 TEST_F(MtPlotTest, WithoutDataTheLogarithmicAxesShowPositiveLabelsOnly) {
     form->toolWindow(4)->show();
     current().mtSamples = {};

@@ -278,6 +278,28 @@ TEST_F(InversionVectors, UnusableDataAreSkipped) {
     EXPECT_EQ(run.items.size(), 2u);
 }
 
+// MT resistivities enter as logarithms: 0, negatives and unreadable values are no data; phases
+// are data unless missing. Every MT item is a finite number.
+TEST_F(InversionVectors, MtValuesWithoutDataAreSkipped) {
+    UseLine(1);
+    const double nan = std::nan("");
+    project.profile.lineStations[0].mtSamples = {
+        MtSample{0.01, 100, 0, 1, 45, 0},           MtSample{0.1, 0, 0, 1, 40, 0},
+        MtSample{1, -5, 0, 1, nan, 0},              MtSample{10, nan, 0, 1, NoValueMarker, 0},
+        MtSample{100, NoValueMarker, 0, 1, 42, 0},
+    };
+    InversionRun run = MakeRun(0);
+    BuildInversionVectors(run);
+    std::vector<int32_t> rho, phase;
+    for (const InversionDataItem& item : run.items) {
+        if (item.kind == ItemMtResistivity) rho.push_back(item.point);
+        if (item.kind == ItemMtPhase) phase.push_back(item.point);
+        EXPECT_TRUE(std::isfinite(item.obs)) << item.kind << " " << item.point;
+    }
+    EXPECT_EQ(rho, (std::vector<int32_t>{0}));
+    EXPECT_EQ(phase, (std::vector<int32_t>{0, 1, 4}));
+}
+
 TEST_F(InversionVectors, ObjectiveAndReferenceModel) {
     UseLine(1);
     StationData& st = project.profile.lineStations[0];

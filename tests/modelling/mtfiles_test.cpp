@@ -316,6 +316,77 @@ TEST(LoadMtFiles, ValuesTheComputationCannotUseRefuseTheFile) {
     EXPECT_EQ(s[1].phaseObserved, NoValueMarker);
 }
 
+// Every word of the MDF period line is a period: a word that is not a positive number below
+// 1e20 refuses the file (in both MDF forms) instead of letting the later resistivities and
+// phases slide onto the periods before them; nothing changes.
+TEST(LoadMDFData, PeriodLineWithAWordThatIsNoPeriodRefusesTheFile) {
+    for (const char* word : {"nan", "inf", "*", "0", "-1", "1e20"}) {
+        for (const char* name : {"s.mdf", "s.m2d"}) {
+            SCOPED_TRACE(std::string(word) + " in " + name);
+            ScopedHeadlessHost h;
+            po state = makeProject({0, 1000});
+            state.profile.lineStations[0].mtSamples = {MtSample{2, 7, 8, 1, 30, 31}, MtSample{5, 9, 10, 1, 32, 33}};
+            const std::string header = std::string(name) == "s.mdf" ? "skip\n" : "";
+            const std::string text = "0.01 " + std::string(word) + " 1 10 100\n{\n" + header +
+                                     "0.05\n100 120 140 150 160 ro_a\n45 40 35 30 25 phi\n}\n";
+            std::string error;
+            EXPECT_FALSE(LoadMDFDataText(state, text, name, error));
+            EXPECT_EQ(error.rfind("Error in data file", 0), 0u) << error;
+            const mtdata& s = state.profile.lineStations[0].mtSamples;
+            ASSERT_EQ(s.size(), 2u);
+            EXPECT_EQ(s[1].period, 5);
+            EXPECT_EQ(s[1].rhoObserved, 9);
+            EXPECT_EQ(s[1].phaseObserved, 32);
+            EXPECT_TRUE(state.profile.lineStations[1].mtSamples.empty());
+            EXPECT_TRUE(h->calls.empty());
+        }
+    }
+    // The same file with a readable period keeps every value on its own period.
+    ScopedHeadlessHost h;
+    po state = makeProject({0, 1000});
+    std::string error;
+    ASSERT_TRUE(LoadMDFDataText(state, "0.01 0.1 1 10 100\n{\nskip\n0.05\n100 120 140 150 160 ro_a\n45 40 35 30 25 phi\n}\n",
+                                "s.mdf", error))
+        << error;
+    const mtdata& s = state.profile.lineStations[0].mtSamples;
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[2].period, 1);
+    EXPECT_EQ(s[2].rhoObserved, 140);
+    EXPECT_EQ(s[2].phaseObserved, 35);
+}
+
+// An apparent resistivity of 0 or below is no value, as an unreadable one is, in the keyword
+// and both MDF forms; the phases of those periods stay.
+TEST(LoadMtFiles, ResistivitiesOfZeroOrBelowAreNoValue) {
+    struct Case {
+        const char* name;
+        const char* fileName;  // nullptr: the keyword form
+        const char* text;
+    };
+    const Case cases[] = {
+        {"keyword", nullptr, "pos 0.075\nper 0.1 1 10 100\napp.res 100 0 -5 abc\npha 45 abc 43 42\n"},
+        {"MDF", "s.mdf", "0.1 1 10 100\n{\nskip\n0.075\n100 0 -5 abc ro_a\n45 abc 43 42 phi\n}\n"},
+        {"M2D", "s.m2d", "0.1 1 10 100\n{\n0.075\n100 -0 -5e-3 abc ro_a\n45 abc 43 42 phi\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedHeadlessHost h;
+        po state = makeProject({0, 1000});
+        std::string error;
+        ASSERT_TRUE(c.fileName ? LoadMDFDataText(state, c.text, c.fileName, error) : LoadMTDataText(state, c.text, error))
+            << error;
+        const mtdata& s = state.profile.lineStations[0].mtSamples;
+        ASSERT_EQ(s.size(), 4u);
+        const double rho[] = {100, NoValueMarker, NoValueMarker, NoValueMarker};
+        const double pha[] = {45, NoValueMarker, 43, 42};
+        for (size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(s[k].rhoObserved, rho[k]);
+            EXPECT_EQ(s[k].phaseObserved, pha[k]);
+        }
+    }
+}
+
 TEST(LoadMDFData, M2dHasNoHeaderLineAndShortRowsFail) {
     ScopedHeadlessHost h;
     po state = makeProject({0, 1000});
