@@ -442,6 +442,54 @@ TEST_F(ProjectOpen, SpacingWithAnElectrodeOnAnotherComputesNoValue) {
     }
 }
 
+// A data file whose electrode layout computes no spacing is refused at open, with the reason, as
+// the project reader refuses a project of that layout (also as the data file of the older text
+// project form): what opens can be saved and opened again. The loaded project stays.
+TEST_F(ProjectOpen, DataFileWhoseLayoutComputesNothingIsRefusedAtOpen) {
+    struct Case {
+        const char* what;
+        const char* layout;  // header row, spacings and the MN or electrode rows
+    };
+    const Case cases[] = {
+        {"code 0, MN 0", "0 0\n1 2 3\n0 0 0\n"},
+        {"code 1, dipole length 0", "0 1 0\n1 2 3\n"},
+        {"code 3, both direction cosines 0", "0 3 10 0 0\n1 2 3\n"},
+        {"code 5 without electrode rows", "0 5\n1 2 3\n"},
+        {"code 5, M on N", "0 5\n1 2 3\nax 0 0 0\nbx 10 10 10\nmx 4 5 6\nnx 4 5 6\n"},
+    };
+    loadProject();
+    const State before = state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = write("nothing.qlf", std::string(c.layout) + "{\nS1\n10\nro_a 50 40 30\n}\n");
+        host.messages.clear();
+        EXPECT_FALSE(OpenDataFile(0, file));
+        EXPECT_EQ(host.messages, (std::vector<std::string>{"Error in data file: no spacing with a usable electrode layout"}));
+        expectUnchanged(before);
+
+        // The same file as the data of an older text project.
+        const std::string textProject = write("nothing.qlp", file + "\n1\n");
+        std::string error;
+        po scratch = project;
+        EXPECT_FALSE(OpenProject(textProject, scratch, false, error));
+        EXPECT_EQ(error, "Error in data file: no spacing with a usable electrode layout");
+        expectUnchanged(before);
+    }
+
+    // A layout that computes opens, is saved as a project and that project opens again.
+    host.messages.clear();
+    ASSERT_TRUE(OpenDataFile(0, test::dataPath("walkthrough/day.qlf")));
+    const std::string saved = ProjectStreamBytes(project, true);
+    const std::string file = (dir / "day.qlp").string();
+    std::string error;
+    ASSERT_TRUE(SaveProject(file, error)) << error;
+    project = po{};
+    EXPECT_TRUE(OpenDataFile(0, file)) << (host.messages.empty() ? "" : host.messages[0]);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(project.profile.stations.size(), 22u);
+    EXPECT_EQ(ProjectStreamBytes(project, true), saved);
+}
+
 // A saved project whose head or header row is damaged either opens and computes every station,
 // or fails with "Error in data file" and the loaded project stays. Numbers the computation
 // cannot take fail: an unknown or infinite array code, a frequency that is negative or above
