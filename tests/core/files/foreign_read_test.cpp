@@ -89,6 +89,49 @@ TEST(ForeignReaders, FailedReadsLeaveTheProjectUnchanged) {
     EXPECT_EQ(p.lineStations[1].params[0], (arofdoubleM{100, 10, 1000}));
 }
 
+// A spacing list with an item that is not a number fails the read in every format: the values
+// of the spacings after it would otherwise move to the spacing before their own, and the value
+// of the last spacing would be lost. The loaded project stays, and nothing is added to it.
+TEST(ForeignReaders, SpacingThatIsNotANumberNeverMovesAValue) {
+    struct Case {
+        const char* file;
+        bool (*read)(const std::string&, ProfileData&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"star.dat", ReadDatFile,
+         "title\ncomment\n3 0 4 s\n1 2 * 8\nA\n4\n100 110 120 130\nB\n4\n100 110 120 130\n"
+         "C\n4\n100 110 120 130\n"},
+        {"star.qlf", ReadNativeDataFile, "0 0\n1 2 * 8\n{\nA\n10\nro_a 100 110 120 130\n}\n"},
+        {"word.qlf", ReadNativeDataFile, "0 5\n1 2 x 8\nax 0 0 0 0\nmx 1 2 3 8\n{\nA\n10\nro_a 100 110 120 130\n}\n"},
+        {"star.dtg", ReadDtgFile, "IPI2WIN data\ncomment\n1 0 4 0 0 s\n\n1\n1 2 * 8\nA\n0 4\n100 110 120 130\n"},
+        {"star.vmd", ReadVmdFile, "0\n50 * 150\n1000\n{\nE1\n0\nhz/hr 1 1 1\n}\n"},
+    };
+    const std::filesystem::path dir = test::scratchDir("quor_spacing_star");
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = (dir / c.file).string();
+        std::ofstream(file, std::ios::binary) << c.text;
+        for (bool adding : {false, true}) {
+            ScopedHeadlessHost host;
+            ProfileData p;
+            ASSERT_TRUE(readAndShare(ReadDatFile, reader("SURVEY.DAT"), p));
+            const std::string before = DataTextExport(p, true);
+            host->defaultYesNo = adding;
+            EXPECT_FALSE(c.read(file, p));
+            EXPECT_EQ(DataTextExport(p, true), before);
+            newProjectFlag = true;
+        }
+        // Read on its own, too.
+        ScopedHeadlessHost host;
+        ProfileData fresh;
+        EXPECT_FALSE(c.read(file, fresh));
+        EXPECT_TRUE(fresh.lineStations.empty());
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ForeignReaders, DtgWithModelsAndChargeability) {
     ScopedHeadlessHost host;
     ProfileData p;
