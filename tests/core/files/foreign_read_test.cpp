@@ -1,6 +1,7 @@
 // The readers of the foreign formats end to end: file, companions, native read, models.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "core/files/foreign_readers.h"
 #include "core/settings/headless_host.h"
 #include "core/files/nativefile.h"
+#include "core/numerics/numtext.h"
 #include "test_support.h"
 
 namespace quor {
@@ -180,6 +182,46 @@ TEST(ForeignReaders, EsModelsFollowTheirPointsPastDroppedOnes) {
     EXPECT_EQ(p.lineStations[4].thickness, (arofdoubleM{4, 8}));
     EXPECT_EQ(p.lineStations[0].params[0], (arofdoubleM{50, 500}));  // old models untouched
     EXPECT_TRUE(p.hasDataKind[1] || p.lineStations[3].hasDataKind[1]);
+}
+
+// The measured values of an ".es" point reach the stations with the precision of the ".ves"
+// step that every table reader ends in (one digit in significant mode: two decimals from 1 on,
+// one more than the first significant digit below), not rounded to fewer digits on the way.
+TEST(ForeignReaders, EsValuesKeepTheDigitsOfTheVesStep) {
+    struct Case {
+        double rho, eta;  // as the file gives them
+        double rhoRead, etaRead;
+    };
+    const Case cases[] = {
+        {154.6351, 1.44660, 154.64, 1.45},
+        {98.76543, 8.23200, 98.77, 8.23},
+        {45.6789, 0.012345, 45.68, 0.012},
+        {0.8765, 0.5, 0.88, 0.5},
+        {2000, 12.5, 2000, 12.5},
+    };
+    std::string data = "data =", ip = "ip =";
+    for (const Case& c : cases) data += " " + FloatToShortText(c.rho) + ";", ip += " " + FloatToShortText(c.eta) + ";";
+    std::string file = "[Array 1]\na1m = 9; 19; 39; 79; 159\na1n = 11; 21; 41; 81; 161\n"
+                       "b1m = 11; 21; 41; 81; 161\nb1n = 9; 19; 39; 79; 159\nabscissa = 10; 20; 40; 80; 160\n"
+                       "symmetric = yes\n[Point]\nname = E1\narray = 1\n" +
+                       data + "\n" + ip + "\n";
+    const std::filesystem::path dir = test::scratchDir("quor_es_digits");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "digits.es").string();
+    std::ofstream(path, std::ios::binary) << file;
+    ScopedHeadlessHost host;
+    ProfileData p;
+    ASSERT_TRUE(ReadEsFile(path, p));
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(p.lineStations.size(), 1u);
+    const arofdoubleM rho = firstCurve(p.lineStations[0], 0), eta = firstCurve(p.lineStations[0], 1);
+    ASSERT_EQ(rho.size(), std::size(cases));
+    ASSERT_EQ(eta.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rho[i], cases[i].rhoRead);
+        EXPECT_EQ(eta[i], cases[i].etaRead);
+    }
 }
 
 TEST(ForeignReaders, XmlFromUtf16GivesTheSameStations) {
