@@ -448,24 +448,29 @@ TEST_F(ProjectOpen, SpacingWithAnElectrodeOnAnotherComputesNoValue) {
 TEST_F(ProjectOpen, DataFileWhoseLayoutComputesNothingIsRefusedAtOpen) {
     struct Case {
         const char* what;
-        const char* layout;  // header row, spacings and the MN or electrode rows
+        const char* file;
+        std::string text;
     };
+    const std::string station = "{\nS1\n10\nro_a 50 40 30\n}\n";
     const Case cases[] = {
-        {"code 0, MN 0", "0 0\n1 2 3\n0 0 0\n"},
-        {"code 1, dipole length 0", "0 1 0\n1 2 3\n"},
-        {"code 3, both direction cosines 0", "0 3 10 0 0\n1 2 3\n"},
-        {"code 5 without electrode rows", "0 5\n1 2 3\n"},
-        {"code 5, M on N", "0 5\n1 2 3\nax 0 0 0\nbx 10 10 10\nmx 4 5 6\nnx 4 5 6\n"},
+        {"code 0, MN 0", "nothing.qlf", "0 0\n1 2 3\n0 0 0\n" + station},
+        {"code 1, dipole length 0", "nothing.qlf", "0 1 0\n1 2 3\n" + station},
+        {"code 3, both direction cosines 0", "nothing.qlf", "0 3 10 0 0\n1 2 3\n" + station},
+        {"code 5 without electrode rows", "nothing.qlf", "0 5\n1 2 3\n" + station},
+        {"code 5, M on N", "nothing.qlf", "0 5\n1 2 3\nax 0 0 0\nbx 10 10 10\nmx 4 5 6\nnx 4 5 6\n" + station},
+        // A foreign file goes the same way.
+        {"table of M on N", "nothing.ves", "name: V1\nXYZ: 10 0 0\na b m n ro_a\n0 10 4 4 50\n0 10 5 5 40\n0 10 6 6 30\n"},
     };
     loadProject();
     const State before = state();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string file = write("nothing.qlf", std::string(c.layout) + "{\nS1\n10\nro_a 50 40 30\n}\n");
+        const std::string file = write(c.file, c.text);
         host.messages.clear();
         EXPECT_FALSE(OpenDataFile(0, file));
         EXPECT_EQ(host.messages, (std::vector<std::string>{"Error in data file: no spacing with a usable electrode layout"}));
         expectUnchanged(before);
+        if (std::string(c.file).ends_with(".ves")) continue;
 
         // The same file as the data of an older text project.
         const std::string textProject = write("nothing.qlp", file + "\n1\n");
