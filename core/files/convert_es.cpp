@@ -15,6 +15,10 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 
 std::string digits0(double v) { return FloatToTextDigits(0, true, v); }
 
+// A measured value as the shortest text that reads back to it ("*" for no value): the table
+// reader that takes the ".ves" text decides the digits the project keeps.
+std::string wholeValue(double v) { return IsMissing(v) ? std::string("*") : FloatToShortText(v); }
+
 }  // namespace
 
 // ---------------------------------------------------------------- ".es"
@@ -132,8 +136,8 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         for (size_t i = 0; i < g.a.size(); ++i) {
             const double mn = IsMissing(g.m[i]) || IsMissing(g.n[i]) ? NoValueMarker : std::fabs(g.m[i] - g.n[i]);
             for (double v : {g.a[i], g.b[i], g.m[i], g.n[i], g.abscissa[i], mn}) t += digits0(v) + " ";
-            t += i < p.data.size() ? digits0(p.data[i]) + " " : std::string(" * ");
-            if (hasIp) t += i < p.ip.size() ? digits0(p.ip[i]) + " " : std::string(" * ");
+            t += i < p.data.size() ? wholeValue(p.data[i]) + " " : std::string(" * ");
+            if (hasIp) t += i < p.ip.size() ? wholeValue(p.ip[i]) + " " : std::string(" * ");
             t += '\n';
         }
         EsPointModel pm;

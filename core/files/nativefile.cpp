@@ -355,7 +355,14 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     // 5. Spacing row.
     if (!c.skipEmpty()) return false;
     FileTable t;
-    t.sp = ParseDoubleList(c.next());
+    // Every item of the spacing row is a spacing: the data rows give their values by column, so
+    // an item that is not a number ("*") would, left out, move every later value to the spacing
+    // before its own. Such a row fails the read.
+    for (const std::string& item : ParseStringList(c.next())) {
+        double v = 0.0;
+        if (!TryParseNumber(item, v)) return false;
+        t.sp.push_back(v);
+    }
     const size_t m = t.sp.size();
     if (m < 3) return false;
     t.mn.assign(m, 0.0);

@@ -9,7 +9,7 @@
 //    c0 c1 ...]                       chainage of each of those stations
 //   freq code [h2 h3 ...]           header row (code < 0: a "water" line follows somewhere)
 //   [... water rho ...]             only for a negative code: first number = water resistivity
-//   s1 s2 s3 ...                    spacing row (at least three spacings)
+//   s1 s2 s3 ...                    spacing row (at least three spacings, every item a number)
 //   code 5:     electrode rows "ax ...", "bx ...", "mx ...", "nx ...", "mn ...", "ay ...",
 //               "by ...", "my ...", "ny ..." (one value per spacing, "*" = at infinity) up to "{"
 //   code 0..4:  optional MN row (one MN length per spacing)

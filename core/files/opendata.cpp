@@ -159,9 +159,11 @@ struct OpenSnapshot {
     }
 };
 
-// A read that refused to add the file's data says why; any other failure is "Error in data file".
-void failedRead() {
-    const std::string refusal = TakeDataAddRefusal();
+// A read that refused to add the file's data says why, as does a file refused for a reason of
+// its own (reason); any other failure is "Error in data file".
+void failedRead(const std::string& reason) {
+    std::string refusal = TakeDataAddRefusal();
+    if (refusal.empty()) refusal = reason;
     host().showMessage(refusal.empty() ? MessageText(80) : refusal);
     host().setStatusText(5, "");
     newProjectFlag = true;
@@ -195,6 +197,7 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     // a failure after the read (preparation, first computation) puts everything back.
     const OpenSnapshot before;
     bool ok = false;
+    std::string reason;
     try {
         if (!projectFile) {
             ProfileData scratch = project.profile;
@@ -205,7 +208,14 @@ bool OpenDataFile(int mode, const std::string& fileName) {
                     contains(ext, "dat") || contains(ext, "dtg") || ext == ".es" || ext == ".xml";
                 if (newProjectFlag) project.profile.fileName = fileName;
                 PrepareProject(project.profile);
-                computeAll(true, modelsFromFile);
+                // A layout that computes no spacing is refused here as the project reader refuses
+                // it: opened, it would be saved as a project that no longer opens.
+                if (!PreparedLayoutComputes(project.profile)) {
+                    reason = std::string("Error in data file: ") + UnusableLayoutReason;
+                    ok = false;
+                } else {
+                    computeAll(true, modelsFromFile);
+                }
             }
         } else {
             const ProjectReader& reader = table().projectReader;
@@ -220,7 +230,7 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     }
     if (!ok) {
         before.restore();
-        failedRead();
+        failedRead(reason);
         return false;
     }
 

@@ -34,8 +34,10 @@ bool ProjectBusy();
 // Opens fileName into the project. mode 0: data file, reader by extension (".qlp" read as a
 // project); 1: project file; 2: project file, models only. True when the file was read. A failed
 // read shows "Error in data file" (or, when the data could not be added to the loaded project,
-// the reason, see TakeDataAddRefusal) and leaves the previous project, its lines and its undo record
-// untouched: the same station arrays, which the views share, hold the same stations again.
+// the reason, see TakeDataAddRefusal; for a data file whose electrode layout computes no
+// spacing, "Error in data file: no spacing with a usable electrode layout") and leaves the
+// previous project, its lines and its undo record untouched: the same station arrays, which the
+// views share, hold the same stations again.
 bool OpenDataFile(int mode, const std::string& fileName);
 
 // Whether the last successful OpenDataFile changed the loaded project rather than replacing it:

@@ -707,15 +707,6 @@ std::string checkHeadNumbers(const StreamScratch& x) {
     return {};
 }
 
-// True when the prepared electrode geometry lets at least one spacing compute: some spacing has
-// a usable geometric factor. EM soundings measured at a frequency use no electrode layout.
-bool geometryComputes(const ProfileData& p) {
-    if (p.frequencies.size() >= 2 && p.frequencies[1] == 100.0 && p.frequencies[0] != 0.0) return true;
-    for (size_t i = 0; i < p.sp.size(); ++i)
-        if (UsableGeometricFactor(i)) return true;
-    return false;
-}
-
 }  // namespace
 
 StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::string& error) {
@@ -770,9 +761,9 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
         }
         // The engine's geometry (when it prepared one) must let the stations compute: a layout
         // whose electrodes all stand on one place (M on N at every spacing) computes nothing.
-        if (geometryPrepared && !geometryComputes(x.profile)) {
+        if (!PreparedLayoutComputes(x.profile)) {
             restoreGeometry(state.profile, hadGeometry);
-            error = "Error in project file: no spacing with a usable electrode layout";
+            error = std::string("Error in project file: ") + UnusableLayoutReason;
             return StreamReadResult::Failed;
         }
     }
@@ -940,6 +931,11 @@ bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::s
         } catch (const std::exception& e) {
             restoreGeometry(state.profile, hadGeometry);
             error = std::string("Error in data file: ") + e.what();
+            return false;
+        }
+        if (!PreparedLayoutComputes(fresh)) {
+            restoreGeometry(state.profile, hadGeometry);
+            error = std::string("Error in data file: ") + UnusableLayoutReason;
             return false;
         }
         scratch = std::move(fresh);

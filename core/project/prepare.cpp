@@ -268,4 +268,12 @@ void PrepareProject(ProfileData& p) {
     for (StationData& s : w) s.awaitingPreparation = false;
 }
 
+bool PreparedLayoutComputes(const ProfileData& p) {
+    if (!geometryPrepared) return true;
+    if (p.frequencies.size() >= 2 && p.frequencies[1] == 100.0 && p.frequencies[0] != 0.0) return true;
+    for (size_t i = 0; i < p.sp.size(); ++i)
+        if (UsableGeometricFactor(i)) return true;
+    return false;
+}
+
 }  // namespace quor

@@ -18,6 +18,16 @@ void PrepareProject(ProfileData& profile);
 // sounding, array code 100, has none).
 bool HoldsResistanceData(const ProfileData& profile);
 
+// Why a profile whose prepared electrode geometry computes no spacing is refused, after the
+// file kind's "Error in ... file: ".
+inline constexpr const char* UnusableLayoutReason = "no spacing with a usable electrode layout";
+// True when the electrode geometry the forward engine prepared for profile lets at least one
+// spacing compute (some spacing has a usable geometric factor; an EM sounding measured at a
+// frequency uses no electrode layout), or when no geometry is prepared. A profile for which it
+// is false computes nothing: the data reads and the project reads refuse it alike, so that what
+// opens can be saved and opened again.
+bool PreparedLayoutComputes(const ProfileData& profile);
+
 // Per data kind the station has: positive and negative extremes of its first observed curve,
 // the bi-logarithmic display axis (low, high) and its threshold.
 void ComputeDataAxisRanges(StationData& station);

@@ -442,6 +442,59 @@ TEST_F(ProjectOpen, SpacingWithAnElectrodeOnAnotherComputesNoValue) {
     }
 }
 
+// A data file whose electrode layout computes no spacing is refused at open, with the reason, as
+// the project reader refuses a project of that layout (also as the data file of the older text
+// project form): what opens can be saved and opened again. The loaded project stays.
+TEST_F(ProjectOpen, DataFileWhoseLayoutComputesNothingIsRefusedAtOpen) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;
+    };
+    const std::string station = "{\nS1\n10\nro_a 50 40 30\n}\n";
+    const Case cases[] = {
+        {"code 0, MN 0", "nothing.qlf", "0 0\n1 2 3\n0 0 0\n" + station},
+        {"code 1, dipole length 0", "nothing.qlf", "0 1 0\n1 2 3\n" + station},
+        {"code 3, both direction cosines 0", "nothing.qlf", "0 3 10 0 0\n1 2 3\n" + station},
+        {"code 5 without electrode rows", "nothing.qlf", "0 5\n1 2 3\n" + station},
+        {"code 5, M on N", "nothing.qlf", "0 5\n1 2 3\nax 0 0 0\nbx 10 10 10\nmx 4 5 6\nnx 4 5 6\n" + station},
+        // A foreign file goes the same way.
+        {"table of M on N", "nothing.ves", "name: V1\nXYZ: 10 0 0\na b m n ro_a\n0 10 4 4 50\n0 10 5 5 40\n0 10 6 6 30\n"},
+    };
+    loadProject();
+    const State before = state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = write(c.file, c.text);
+        host.messages.clear();
+        EXPECT_FALSE(OpenDataFile(0, file));
+        EXPECT_EQ(host.messages, (std::vector<std::string>{"Error in data file: no spacing with a usable electrode layout"}));
+        expectUnchanged(before);
+        if (std::string(c.file).ends_with(".ves")) continue;
+
+        // The same file as the data of an older text project.
+        const std::string textProject = write("nothing.qlp", file + "\n1\n");
+        std::string error;
+        po scratch = project;
+        EXPECT_FALSE(OpenProject(textProject, scratch, false, error));
+        EXPECT_EQ(error, "Error in data file: no spacing with a usable electrode layout");
+        expectUnchanged(before);
+    }
+
+    // A layout that computes opens, is saved as a project and that project opens again.
+    host.messages.clear();
+    ASSERT_TRUE(OpenDataFile(0, test::dataPath("walkthrough/day.qlf")));
+    const std::string saved = ProjectStreamBytes(project, true);
+    const std::string file = (dir / "day.qlp").string();
+    std::string error;
+    ASSERT_TRUE(SaveProject(file, error)) << error;
+    project = po{};
+    EXPECT_TRUE(OpenDataFile(0, file)) << (host.messages.empty() ? "" : host.messages[0]);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(project.profile.stations.size(), 22u);
+    EXPECT_EQ(ProjectStreamBytes(project, true), saved);
+}
+
 // A saved project whose head or header row is damaged either opens and computes every station,
 // or fails with "Error in data file" and the loaded project stays. Numbers the computation
 // cannot take fail: an unknown or infinite array code, a frequency that is negative or above

@@ -1,6 +1,7 @@
 // The readers of the foreign formats end to end: file, companions, native read, models.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "core/files/foreign_readers.h"
 #include "core/settings/headless_host.h"
 #include "core/files/nativefile.h"
+#include "core/numerics/numtext.h"
 #include "test_support.h"
 
 namespace quor {
@@ -89,6 +91,49 @@ TEST(ForeignReaders, FailedReadsLeaveTheProjectUnchanged) {
     EXPECT_EQ(p.lineStations[1].params[0], (arofdoubleM{100, 10, 1000}));
 }
 
+// A spacing list with an item that is not a number fails the read in every format: the values
+// of the spacings after it would otherwise move to the spacing before their own, and the value
+// of the last spacing would be lost. The loaded project stays, and nothing is added to it.
+TEST(ForeignReaders, SpacingThatIsNotANumberNeverMovesAValue) {
+    struct Case {
+        const char* file;
+        bool (*read)(const std::string&, ProfileData&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"star.dat", ReadDatFile,
+         "title\ncomment\n3 0 4 s\n1 2 * 8\nA\n4\n100 110 120 130\nB\n4\n100 110 120 130\n"
+         "C\n4\n100 110 120 130\n"},
+        {"star.qlf", ReadNativeDataFile, "0 0\n1 2 * 8\n{\nA\n10\nro_a 100 110 120 130\n}\n"},
+        {"word.qlf", ReadNativeDataFile, "0 5\n1 2 x 8\nax 0 0 0 0\nmx 1 2 3 8\n{\nA\n10\nro_a 100 110 120 130\n}\n"},
+        {"star.dtg", ReadDtgFile, "IPI2WIN data\ncomment\n1 0 4 0 0 s\n\n1\n1 2 * 8\nA\n0 4\n100 110 120 130\n"},
+        {"star.vmd", ReadVmdFile, "0\n50 * 150\n1000\n{\nE1\n0\nhz/hr 1 1 1\n}\n"},
+    };
+    const std::filesystem::path dir = test::scratchDir("quor_spacing_star");
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = (dir / c.file).string();
+        std::ofstream(file, std::ios::binary) << c.text;
+        for (bool adding : {false, true}) {
+            ScopedHeadlessHost host;
+            ProfileData p;
+            ASSERT_TRUE(readAndShare(ReadDatFile, reader("SURVEY.DAT"), p));
+            const std::string before = DataTextExport(p, true);
+            host->defaultYesNo = adding;
+            EXPECT_FALSE(c.read(file, p));
+            EXPECT_EQ(DataTextExport(p, true), before);
+            newProjectFlag = true;
+        }
+        // Read on its own, too.
+        ScopedHeadlessHost host;
+        ProfileData fresh;
+        EXPECT_FALSE(c.read(file, fresh));
+        EXPECT_TRUE(fresh.lineStations.empty());
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(ForeignReaders, DtgWithModelsAndChargeability) {
     ScopedHeadlessHost host;
     ProfileData p;
@@ -137,6 +182,46 @@ TEST(ForeignReaders, EsModelsFollowTheirPointsPastDroppedOnes) {
     EXPECT_EQ(p.lineStations[4].thickness, (arofdoubleM{4, 8}));
     EXPECT_EQ(p.lineStations[0].params[0], (arofdoubleM{50, 500}));  // old models untouched
     EXPECT_TRUE(p.hasDataKind[1] || p.lineStations[3].hasDataKind[1]);
+}
+
+// The measured values of an ".es" point reach the stations with the precision of the ".ves"
+// step that every table reader ends in (one digit in significant mode: two decimals from 1 on,
+// one more than the first significant digit below), not rounded to fewer digits on the way.
+TEST(ForeignReaders, EsValuesKeepTheDigitsOfTheVesStep) {
+    struct Case {
+        double rho, eta;  // as the file gives them
+        double rhoRead, etaRead;
+    };
+    const Case cases[] = {
+        {154.6351, 1.44660, 154.64, 1.45},
+        {98.76543, 8.23200, 98.77, 8.23},
+        {45.6789, 0.012345, 45.68, 0.012},
+        {0.8765, 0.5, 0.88, 0.5},
+        {2000, 12.5, 2000, 12.5},
+    };
+    std::string data = "data =", ip = "ip =";
+    for (const Case& c : cases) data += " " + FloatToShortText(c.rho) + ";", ip += " " + FloatToShortText(c.eta) + ";";
+    std::string file = "[Array 1]\na1m = 9; 19; 39; 79; 159\na1n = 11; 21; 41; 81; 161\n"
+                       "b1m = 11; 21; 41; 81; 161\nb1n = 9; 19; 39; 79; 159\nabscissa = 10; 20; 40; 80; 160\n"
+                       "symmetric = yes\n[Point]\nname = E1\narray = 1\n" +
+                       data + "\n" + ip + "\n";
+    const std::filesystem::path dir = test::scratchDir("quor_es_digits");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "digits.es").string();
+    std::ofstream(path, std::ios::binary) << file;
+    ScopedHeadlessHost host;
+    ProfileData p;
+    ASSERT_TRUE(ReadEsFile(path, p));
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(p.lineStations.size(), 1u);
+    const arofdoubleM rho = firstCurve(p.lineStations[0], 0), eta = firstCurve(p.lineStations[0], 1);
+    ASSERT_EQ(rho.size(), std::size(cases));
+    ASSERT_EQ(eta.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rho[i], cases[i].rhoRead);
+        EXPECT_EQ(eta[i], cases[i].etaRead);
+    }
 }
 
 TEST(ForeignReaders, XmlFromUtf16GivesTheSameStations) {
