@@ -125,17 +125,26 @@ protected:
         return project.profile.fileName == file;
     }
 
+    // The main window on screen with a project shown, which the long line is to replace;
+    // nullptr when that project does not open.
+    TMainForm* formShowingAProject() {
+        TMainForm& f = makeForm();
+        f.resize(1280, 800);
+        f.show();
+        QApplication::processEvents();
+        if (!openThroughMenu(f, test::dataPath("walkthrough/day.qlf"))) return nullptr;
+        QApplication::processEvents();
+        return &f;
+    }
+
     std::string longLine;
 };
 
 TEST_F(LongLineTest, OpeningALongLineShowsProgressAndKeepsTheWindowsPainted) {
-    TMainForm& f = makeForm();
-    f.resize(1280, 800);
-    f.show();
-    QApplication::processEvents();
     // A project on screen: its windows must be served while the long line replaces it.
-    ASSERT_TRUE(openThroughMenu(f, test::dataPath("walkthrough/day.qlf")));
-    QApplication::processEvents();
+    TMainForm* shown = formShowingAProject();
+    ASSERT_NE(shown, nullptr);
+    TMainForm& f = *shown;
     QMdiArea* area = f.findChild<QMdiArea*>();
     ASSERT_NE(area, nullptr);
     ASSERT_FALSE(area->subWindowList().isEmpty());
@@ -188,12 +197,9 @@ TEST_F(LongLineTest, OpeningALongLineShowsProgressAndKeepsTheWindowsPainted) {
 
 
 TEST_F(LongLineTest, TheStatusTellsOfTheViewsBeingDrawnUntilTheyAreShown) {
-    TMainForm& f = makeForm();
-    f.resize(1280, 800);
-    f.show();
-    QApplication::processEvents();
-    ASSERT_TRUE(openThroughMenu(f, test::dataPath("walkthrough/day.qlf")));
-    QApplication::processEvents();
+    TMainForm* shown = formShowingAProject();
+    ASSERT_NE(shown, nullptr);
+    TMainForm& f = *shown;
     const QString previousMisfit = f.statusPanelText(3);
     ASSERT_FALSE(previousMisfit.isEmpty());
     QMdiArea* area = f.findChild<QMdiArea*>();
