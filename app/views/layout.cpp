@@ -11,6 +11,7 @@
 #include "app/views/panearrange.h"
 #include "ui/viewkit/panes.h"
 #include "app/views/viewrefresh.h"
+#include "core/settings/host.h"
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
@@ -200,6 +201,13 @@ QMdiArea* layoutArea() { return area; }
 
 void CreateLayout(DisplayState& display, int style) {
     firstTiledPlaces.clear();
+    // Building and drawing the views of a long line takes a while. Until they are on screen the
+    // status bar says so (the windows are released first, which serves the paint events, so
+    // the text is shown before the work); the misfit of the station shown goes with its views.
+    // The closing GotoStation puts the texts of the current station in, and they are painted
+    // together with the new views.
+    host().setStatusText(3, "");
+    host().setStatusText(5, MessageText(124));
     // The layout being left, its windows' places and its views' looks, is stored under the style
     // it was built for, even when a project file just read has named another one; style -1
     // (the settings file being reset) stores nothing.
@@ -210,7 +218,10 @@ void CreateLayout(DisplayState& display, int style) {
     builtStyle = -1;
     ProgramStyle = style;
     const int n = static_cast<int>(project.profile.lineStations.size());
-    if (n == 0) return;
+    if (n == 0) {
+        host().setStatusText(5, "");  // no views, and no station to tell of
+        return;
+    }
     builtStyle = style;
 
     tableForm = new TTableWindow;

@@ -132,6 +132,7 @@ const std::array<std::string_view, 2 * MessageCount> messageTable = {
     "Depth", "Глубина",  // 121
     "Save changes?", "Сохранить изменения?",  // 122
     "No text editor was found to open ", "Не найден текстовый редактор, чтобы открыть ",  // 123
+    "Drawing views...", "Отрисовка окон...",  // 124
 };
 
 std::string MessageText(int k, int32_t lang) {

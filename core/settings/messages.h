@@ -10,7 +10,7 @@
 
 namespace quor {
 
-inline constexpr int MessageCount = 124;
+inline constexpr int MessageCount = 125;
 
 // Interface language: 0 English, 1 Russian. Read once at start-up (LoadLanguageSetting).
 extern int32_t language;

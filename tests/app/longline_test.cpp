@@ -10,12 +10,15 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include "bench/long_line.h"
 #include "app/views/layout.h"
+#include "app/views/viewrefresh.h"
 #include "ui/viewkit/editroute.h"
+#include "core/project/modelundo.h"
 #include "core/project/project.h"
 #include "core/settings/messages.h"
 #include "mainform_fixture.h"
@@ -67,6 +70,41 @@ int percentOf(const QString& text) {
     return ok ? v : -1;
 }
 
+// Keeps, at every paint of the status bar's misfit and progress fields, the texts both show,
+// and whether a view of a window made after the watch started has been painted by then.
+class StatusWatch : public QObject {
+public:
+    StatusWatch(QMdiArea* area, QLabel* misfit, QLabel* progress) : misfit_(misfit), progress_(progress) {
+        for (QMdiSubWindow* w : area->subWindowList()) before_.push_back(w);
+    }
+    struct Shot {
+        QString misfit, progress;
+        bool newViewsPainted;
+    };
+    std::vector<Shot> shots;
+    bool newViewsPainted = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Paint) return false;
+        if (o == misfit_ || o == progress_) {
+            shots.push_back({misfit_->text(), progress_->text(), newViewsPainted});
+        } else if (auto* w = qobject_cast<QWidget*>(o)) {
+            for (QWidget* p = w; p != nullptr; p = p->parentWidget())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+                    if (std::find(before_.begin(), before_.end(), sub) == before_.end()) newViewsPainted = true;
+                    break;
+                }
+        }
+        return false;
+    }
+
+private:
+    QLabel* misfit_;
+    QLabel* progress_;
+    std::vector<QPointer<QMdiSubWindow>> before_;
+};
+
 class LongLineTest : public MainFormTest {
 protected:
     void SetUp() override {
@@ -87,17 +125,26 @@ protected:
         return project.profile.fileName == file;
     }
 
+    // The main window on screen with a project shown, which the long line is to replace;
+    // nullptr when that project does not open.
+    TMainForm* formShowingAProject() {
+        TMainForm& f = makeForm();
+        f.resize(1280, 800);
+        f.show();
+        QApplication::processEvents();
+        if (!openThroughMenu(f, test::dataPath("walkthrough/day.qlf"))) return nullptr;
+        QApplication::processEvents();
+        return &f;
+    }
+
     std::string longLine;
 };
 
 TEST_F(LongLineTest, OpeningALongLineShowsProgressAndKeepsTheWindowsPainted) {
-    TMainForm& f = makeForm();
-    f.resize(1280, 800);
-    f.show();
-    QApplication::processEvents();
     // A project on screen: its windows must be served while the long line replaces it.
-    ASSERT_TRUE(openThroughMenu(f, test::dataPath("walkthrough/day.qlf")));
-    QApplication::processEvents();
+    TMainForm* shown = formShowingAProject();
+    ASSERT_NE(shown, nullptr);
+    TMainForm& f = *shown;
     QMdiArea* area = f.findChild<QMdiArea*>();
     ASSERT_NE(area, nullptr);
     ASSERT_FALSE(area->subWindowList().isEmpty());
@@ -148,6 +195,54 @@ TEST_F(LongLineTest, OpeningALongLineShowsProgressAndKeepsTheWindowsPainted) {
     EXPECT_FALSE(area->subWindowList().isEmpty());
 }
 
+
+TEST_F(LongLineTest, TheStatusTellsOfTheViewsBeingDrawnUntilTheyAreShown) {
+    TMainForm* shown = formShowingAProject();
+    ASSERT_NE(shown, nullptr);
+    TMainForm& f = *shown;
+    const QString previousMisfit = f.statusPanelText(3);
+    ASSERT_FALSE(previousMisfit.isEmpty());
+    QMdiArea* area = f.findChild<QMdiArea*>();
+    ASSERT_NE(area, nullptr);
+
+    StatusWatch watch(area, f.statusPanel(3), f.statusPanel(5));
+    qApp->installEventFilter(&watch);
+    const bool opened = openThroughMenu(f, longLine);
+    QApplication::processEvents();  // the new views and the final status are painted
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(watch.newViewsPainted);
+
+    // From the end of the computation until the new views are painted, the status names the
+    // drawing (shown before the work, not blank) and the previous project's misfit is gone.
+    const QString drawing = QString::fromStdString(MessageText(124));
+    EXPECT_EQ(drawing, "Drawing views...");
+    size_t done = watch.shots.size();
+    for (size_t i = 0; i < watch.shots.size(); ++i)
+        if (percentOf(watch.shots[i].progress) == 100) done = i;
+    ASSERT_LT(done, watch.shots.size());
+    size_t whileDrawing = 0;
+    for (size_t i = done + 1; i < watch.shots.size() && !watch.shots[i].newViewsPainted; ++i, ++whileDrawing) {
+        EXPECT_EQ(watch.shots[i].progress, drawing) << i;
+        EXPECT_EQ(watch.shots[i].misfit, "") << i;
+    }
+    EXPECT_GT(whileDrawing, 0u);
+    for (size_t i = done + 1; i < watch.shots.size(); ++i) {
+        EXPECT_FALSE(watch.shots[i].progress.isEmpty()) << i;
+        if (watch.shots[i].misfit == previousMisfit) {
+            // Only the new project's own figure, once its views are there.
+            EXPECT_TRUE(watch.shots[i].newViewsPainted) << i;
+            EXPECT_EQ(previousMisfit.toStdString(), FormatStationError(project.profile.lineStations[0])) << i;
+        }
+    }
+    // Then the usual status of the current station, on screen.
+    const StationData& first = project.profile.lineStations[0];
+    EXPECT_EQ(f.statusPanelText(5).toStdString(), StationStatusText(first));
+    EXPECT_EQ(f.statusPanelText(3).toStdString(), FormatStationError(first));
+    ASSERT_FALSE(watch.shots.empty());
+    EXPECT_EQ(watch.shots.back().progress, f.statusPanelText(5));
+    EXPECT_EQ(watch.shots.back().misfit, f.statusPanelText(3));
+}
 
 TEST_F(LongLineTest, ViewsAskingForEditsWhileTheLineOpensChangeNothing) {
     TMainForm& f = makeForm();

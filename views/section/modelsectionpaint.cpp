@@ -790,10 +790,11 @@ void ModelSectionPainter::DrawColorBar(const ModelSectionState& state, const TGr
         const double u = top + step * i;
         const int y0 = RoundToInt(u), y1 = RoundToInt(top + step * (i + 1));
         if (smooth) {
+            // One band a unit high per row, filled: on paper a unit is several dots high, which a
+            // one-dot line would leave mostly white.
             for (int y = y0; y < y1; ++y) {
                 const double k = std::min(std::max(250.0 - (y - top) / static_cast<double>(height) * 250.0, 0.0), 249.0);
-                canvas.setPen(QPen(colorOf(palette->table[static_cast<size_t>(RoundToInt(k))]), 0));
-                hLine(canvas, left, left + width, y);
+                canvas.fillRect(left, y, width, 1, colorOf(palette->table[static_cast<size_t>(RoundToInt(k))]));
             }
         } else if (y1 > y0) {
             canvas.fillRect(left, y0, width, y1 - y0, colorOf(state.levelColors[static_cast<size_t>(n - 1 - i)]));

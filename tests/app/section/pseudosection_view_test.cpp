@@ -243,6 +243,27 @@ TEST_F(SectionLine, CrowdedLabelsAreSkippedAndTheGradientKeepsTheTicks) {
     EXPECT_EQ(gradient.pixelColor(27, 51).rgb(), tcolor(view->data.palette.table[248]).rgb());
     const double bottomRow = std::min(std::max(250 - (149 - 50) / 100.0 * 250, 0.0), 249.0);
     EXPECT_EQ(gradient.pixelColor(27, 149).rgb(), tcolor(view->data.palette.table[RoundToInt(bottomRow)]).rgb());
+
+    // Printed at 400 dpi (the screen's units scaled about four times) the bar stays solid in
+    // both modes: no dot row inside its frame is left white.
+    for (bool imageMode : {false, true}) {
+        view->data.imageMode = imageMode;
+        const double scale = 400.0 / 96.0;
+        const int side = static_cast<int>(std::ceil(200 * scale));
+        QImage paper(side, side, QImage::Format_ARGB32);
+        paper.fill(Qt::white);
+        {
+            QPainter p(&paper);
+            p.scale(scale, scale);
+            view->DrawColorBar(p, 20, 50, 15, 100, font, "c");
+        }
+        for (int x : {RoundToInt(22 * scale), RoundToInt(27 * scale), RoundToInt(33 * scale)}) {
+            int whiteRows = 0;
+            for (int y = static_cast<int>(std::ceil(50 * scale)) + 2; y <= static_cast<int>(150 * scale) - 2; ++y)
+                whiteRows += paper.pixel(x, y) == qRgb(255, 255, 255);
+            EXPECT_EQ(whiteRows, 0) << "image mode " << imageMode << ", x " << x;
+        }
+    }
 }
 
 TEST_F(SectionLine, BarCaptionByDataKind) {

@@ -13,15 +13,15 @@ protected:
 };
 
 TEST_F(MessagesTest, TableHoldsPairsOfEveryMessage) {
-    EXPECT_EQ(messageTable.size(), 248u);
-    EXPECT_EQ(MessageCount, 124);
+    EXPECT_EQ(messageTable.size(), 250u);
+    EXPECT_EQ(MessageCount, 125);
     int withText = 0;
     for (int k = 0; k < MessageCount; ++k) {
         const bool en = !messageTable[2 * k].empty(), ru = !messageTable[2 * k + 1].empty();
         EXPECT_EQ(en, ru) << k;  // a message has both texts or none
         withText += en;
     }
-    EXPECT_EQ(withText, 121);
+    EXPECT_EQ(withText, 122);
     for (int k : {84, 117, 120}) EXPECT_EQ(MessageText(k, 0) + MessageText(k, 1), "") << k;
 }
 
@@ -50,6 +50,7 @@ TEST_F(MessagesTest, SampleTexts) {
         {121, "Depth", "Глубина"},
         {122, "Save changes?", "Сохранить изменения?"},
         {123, "No text editor was found to open ", "Не найден текстовый редактор, чтобы открыть "},
+        {124, "Drawing views...", "Отрисовка окон..."},
     };
     for (const auto& c : cases) {
         language = 0;
@@ -86,7 +87,7 @@ TEST_F(MessagesTest, LookupChecksLanguageAndNumber) {
     language = -1;
     EXPECT_THROW(MessageText(0), std::out_of_range);
     language = 0;
-    EXPECT_THROW(MessageText(124), std::out_of_range);
+    EXPECT_THROW(MessageText(125), std::out_of_range);
     EXPECT_THROW(MessageText(-1), std::out_of_range);
     EXPECT_EQ(MessageText(121), "Depth");
 }

@@ -504,6 +504,44 @@ TEST(ModelSectionPaint, ColorBarRowsFromThePaletteInSmoothModes) {
     EXPECT_GT(inkIn(im, QRect(10, 0, 60, 18), kWhite), 0);  // the caption above the bar
 }
 
+// A printout at 400 dpi scales the screen's units about four times: every dot row of the bar is
+// still coloured, in the smooth modes as in the layered one, and the smooth bar keeps its
+// palette colour down each screen row.
+TEST(ModelSectionPaint, ColorBarIsSolidAtPaperResolution) {
+    TGradPalette palette;
+    palette.SetDefault();
+    arofintM texture;
+    ModelSectionPainter::BuildPaletteTexture(palette, texture);  // fills the palette's table
+    ASSERT_EQ(palette.table.size(), 251u);
+    const double scale = 400.0 / 96.0;
+    const int left = 10, top = 20, width = 15, height = 250;
+    for (int mode : {0, 2, 3}) {
+        ModelSectionState s = barState();
+        s.displayMode = mode;
+        QImage im = whiteImage(static_cast<int>(std::ceil((left + width + 60) * scale)),
+                               static_cast<int>(std::ceil((top + height + 10) * scale)));
+        QPainter p(&im);
+        p.scale(scale, scale);
+        ModelSectionPainter::DrawColorBar(s, &palette, p, left, top, QString(), FontRecord(), height, width);
+        p.end();
+        // Inside the frame (a one-dot line at the top and at the bottom row).
+        const int firstRow = static_cast<int>(std::ceil(top * scale)) + 2;
+        const int lastRow = static_cast<int>(std::floor((top + height - 1) * scale)) - 2;
+        ASSERT_GT(lastRow - firstRow, 1000);
+        for (int x : {static_cast<int>((left + 2) * scale), static_cast<int>((left + width / 2.0) * scale),
+                      static_cast<int>((left + width - 3) * scale)}) {
+            int whiteRows = 0;
+            for (int y = firstRow; y <= lastRow; ++y) whiteRows += im.pixel(x, y) == kWhite;
+            EXPECT_EQ(whiteRows, 0) << "mode " << mode << ", x " << x;
+        }
+        if (mode < 2) continue;
+        // Screen row 20 + 125 of the bar shows palette entry 125 all the way down.
+        const int x = static_cast<int>((left + width / 2.0) * scale);
+        for (int y = static_cast<int>(std::ceil((top + 125) * scale)); y < static_cast<int>((top + 126) * scale); ++y)
+            EXPECT_EQ(im.pixel(x, y), rgbOf(palette.table[125])) << "mode " << mode << ", row " << y;
+    }
+}
+
 TEST(ModelSectionPaint, TextureCoordinates) {
     ModelSectionState s;
     s.valueMin = 2;
