@@ -90,8 +90,8 @@ TEST_F(SettingsTest, LoadingAHandWrittenFile) {
     EXPECT_EQ(DefaultFontName, "Таймс");
     EXPECT_EQ(defaultFixed, (SettingsBool3{false, false, true}));
     EXPECT_EQ(invertFlags, (SettingsBool3{true, false, true}));
-    EXPECT_TRUE(isautosaving);   // "2"
-    EXPECT_TRUE(RobustWeights);  // "-1"
+    EXPECT_FALSE(isautosaving);   // "2": neither 0 nor 1, the compiled value stays
+    EXPECT_FALSE(RobustWeights);  // "-1": likewise
     EXPECT_FALSE(L2eps);
     EXPECT_EQ(es, 0.01);  // empty value
     EXPECT_EQ(language, 0);  // "alang" is read before any window, not here
@@ -347,6 +347,33 @@ TEST_F(SettingsTest, ANumberOutsideWhatItsUseAllowsReadsAsTheDefault) {
         EXPECT_EQ(redlevel, 0.5);
         EXPECT_EQ(es, 0.01);
         EXPECT_EQ(eps_Alarm, 90.0);
+    }
+}
+
+// A flag that is neither 0 nor 1 (a damaged file) keeps the value it had.
+TEST_F(SettingsTest, AFlagOtherThanZeroOrOneKeepsItsValue) {
+    for (const char* bad : {"2", "-1", "-99999999"}) {
+        SCOPED_TRACE(bad);
+        RestoreDefaultSettings();
+        const std::string b = bad;
+        writeBytes(path, "[QuorIP1Dparam]\n"
+                         "ForwardModelDefaultThicknessKoeff=0.75\nForwardModelDefaultParamKoeff=2\n"
+                         "isautosaving=" + b + "\n"
+                         "DefaultFixed0=" + b + "\nDefaultFixed1=1\nDefaultFixed2=" + b + "\n"
+                         "Invert0=" + b + "\nInvert1=0\nInvert2=" + b + "\n"
+                         "L2eps=" + b + "\nRobustWeights=" + b + "\nmaxiter=20\n");
+        LoadProgramSettings();
+        EXPECT_FALSE(isautosaving);
+        EXPECT_EQ(defaultFixed, (SettingsBool3{false, true, false}));
+        EXPECT_EQ(invertFlags, (SettingsBool3{true, false, true}));
+        EXPECT_TRUE(L2eps);
+        EXPECT_FALSE(RobustWeights);
+        EXPECT_EQ(maxiter, 20);
+        // The next save writes the values kept, not the damage made valid.
+        ASSERT_TRUE(SaveProgramSettings());
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString("QuorIP1Dparam", "isautosaving", ""), "0");
+        EXPECT_EQ(ini.readString("QuorIP1Dparam", "RobustWeights", ""), "0");
     }
 }
 
