@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -348,6 +349,36 @@ TEST_F(SettingsTest, ANumberOutsideWhatItsUseAllowsReadsAsTheDefault) {
         EXPECT_EQ(es, 0.01);
         EXPECT_EQ(eps_Alarm, 90.0);
     }
+}
+
+// Both ends of every range a value of the settings file keeps, written by the program at the
+// end of a session and read at the next start, come back as they were and leave no backup.
+TEST_F(SettingsTest, BothEndsOfEveryRangeSurviveTheProgramsOwnWriting) {
+    const std::string S = ParameterSection();
+    ASSERT_TRUE(SaveProgramSettings());
+    const std::vector<std::string> keys = IniFile(path).readSectionKeys(S);
+    int checked = 0;
+    for (const SettingsRange& r : SettingsRanges()) {
+        if (std::find(keys.begin(), keys.end(), r.name) == keys.end()) continue;  // kept in projects only
+        for (const double end : {r.lo, r.hi}) {
+            SCOPED_TRACE(r.name + " " + IniFile::formatFloat(end));
+            RestoreDefaultSettings();
+            std::filesystem::remove(path);
+            std::filesystem::remove(path + ".bak");
+            ASSERT_TRUE(SaveProgramSettings());
+            ASSERT_TRUE(IniFile(path).writeFloat(S, r.name, end));
+            // Two sessions: each reads the file at its start and writes it at its end.
+            for (int session = 0; session < 2; ++session) {
+                RestoreDefaultSettings();
+                LoadProgramSettings();
+                ASSERT_TRUE(SaveProgramSettings());
+            }
+            EXPECT_EQ(IniFile(path).readFloat(S, r.name, NoValueMarker), end);
+            EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 2 * 30);
 }
 
 // A flag that is neither 0 nor 1 (a damaged file) keeps the value it had.
