@@ -86,7 +86,13 @@ public:
         return w_[i];
     }
     int32_t integer(size_t i) const { return integerField(at(i), static_cast<int>(i)); }
-    bool boolean(size_t i) const { return integer(i) != 0; }
+    // A Boolean field is 0 or 1: none for any other number (a damaged text), so that the
+    // field keeps its present value.
+    std::optional<bool> boolean(size_t i) const {
+        const int32_t v = integer(i);
+        if (v != 0 && v != 1) return std::nullopt;
+        return v == 1;
+    }
     // An integer field whose use allows only lo..hi: none for a value beyond them (a damaged
     // text), so that the field keeps its present value.
     std::optional<int32_t> integerIn(size_t i, int32_t lo, int32_t hi) const {
@@ -277,14 +283,14 @@ std::optional<ChartBrush> TextToBrush(std::string_view text) {
 std::optional<ChartPen> TextToPen(std::string_view text) {
     const TEEarofint n = ParseLookNumbers(ReplaceCharWithSpace(text, '&'));
     if (n.size() < 7) return std::nullopt;
-    if (!IsValidColor(n[0]) || !within(n[2], esRound, esFlat) || !within(n[4], psSolid, psInsideFrame) ||
-        !within(n[5], pmBlack, pmNotXor) || !within(n[6], 0, LargestPenWidth))
+    if (!IsValidColor(n[0]) || !within(n[1], 0, 1) || !within(n[2], esRound, esFlat) || !within(n[3], 0, 1) ||
+        !within(n[4], psSolid, psInsideFrame) || !within(n[5], pmBlack, pmNotXor) || !within(n[6], 0, LargestPenWidth))
         return std::nullopt;
     ChartPen p;
     p.color = n[0];
-    p.smallDots = n[1] != 0;
+    p.smallDots = n[1] == 1;
     p.endStyle = n[2];
-    p.visible = n[3] != 0;
+    p.visible = n[3] == 1;
     p.style = n[4];
     p.mode = n[5];
     p.width = n[6];
@@ -295,7 +301,8 @@ std::optional<ChartGradient> TextToGradient(std::string_view text) {
     const TEEarofint n = ParseLookNumbers(ReplaceCharWithSpace(text, '$'));
     if (n.size() < 8) return std::nullopt;
     if (!within(n[0], 0, 100) || !within(n[1], gdTopBottom, gdDiagonalDown) || !within(n[2], -LargestLength, LargestLength) ||
-        !IsValidColor(n[3]) || !IsValidColor(n[4]) || !within(n[5], -LargestLength, LargestLength) || !IsValidColor(n[6]))
+        !IsValidColor(n[3]) || !IsValidColor(n[4]) || !within(n[5], -LargestLength, LargestLength) || !IsValidColor(n[6]) ||
+        !within(n[7], 0, 1))
         return std::nullopt;
     ChartGradient g;
     g.balance = n[0];
@@ -305,7 +312,7 @@ std::optional<ChartGradient> TextToGradient(std::string_view text) {
     g.endColor = n[4];
     g.radialY = n[5];
     g.startColor = n[6];
-    g.visible = n[7] != 0;
+    g.visible = n[7] == 1;
     return g;
 }
 
@@ -392,22 +399,25 @@ bool AxisFromText(AxisLookTarget& axis, std::string_view text, bool withPlacemen
     auto setDecimal = [&](double v, double lo, double hi, void (AxisLookTarget::*set)(double)) {
         if (v >= lo && v <= hi) (axis.*set)(v);
     };
-    axis.setAutomatic(f.boolean(0));
+    auto setFlag = [&](size_t i, void (AxisLookTarget::*set)(bool)) {
+        if (auto v = f.boolean(i)) (axis.*set)(*v);
+    };
+    setFlag(0, &AxisLookTarget::setAutomatic);
     pen(1, &AxisLookTarget::setAxisPen);
     pen(2, &AxisLookTarget::setGrid);
-    axis.setGridCentered(f.boolean(3));
-    axis.setInverted(f.boolean(4));
+    setFlag(3, &AxisLookTarget::setGridCentered);
+    setFlag(4, &AxisLookTarget::setInverted);
     if (withPlacement) {
-        axis.setHorizontal(f.boolean(5));
-        axis.setOtherSide(f.boolean(6));
+        setFlag(5, &AxisLookTarget::setHorizontal);
+        setFlag(6, &AxisLookTarget::setOtherSide);
     }
-    axis.setLabels(f.boolean(7));
+    setFlag(7, &AxisLookTarget::setLabels);
     setIn(8, alDefault, alOpposite, &AxisLookTarget::setLabelsAlign);
     setIn(9, 0, 360, &AxisLookTarget::setLabelsAngle);
-    axis.setLabelsExponent(f.boolean(10));
+    setFlag(10, &AxisLookTarget::setLabelsExponent);
     font(11, &AxisLookTarget::setLabelsFont);
-    axis.setLabelsMultiLine(f.boolean(12));
-    axis.setLabelsOnAxis(f.boolean(13));
+    setFlag(12, &AxisLookTarget::setLabelsMultiLine);
+    setFlag(13, &AxisLookTarget::setLabelsOnAxis);
     setIn(14, 0, LargestLength, &AxisLookTarget::setLabelsSeparation);
     setIn(15, 0, LargestLength, &AxisLookTarget::setLabelsSize);
     setIn(16, talAuto, talText, &AxisLookTarget::setLabelStyle);
@@ -423,30 +433,30 @@ bool AxisFromText(AxisLookTarget& axis, std::string_view text, bool withPlacemen
     if (auto v = f.integerIn(25, 0, 100)) axis.setEndPosition(*v);
     if (auto v = f.integerIn(26, -LargestLength, LargestLength)) axis.setPositionPercent(*v);
     setIn(27, muPercent, muPixels, &AxisLookTarget::setPositionUnits);
-    axis.setRoundFirstLabel(f.boolean(28));
+    setFlag(28, &AxisLookTarget::setRoundFirstLabel);
     setIn(29, -LargestLength, LargestLength, &AxisLookTarget::setTickInnerLength);
     setIn(30, -LargestLength, LargestLength, &AxisLookTarget::setTickLength);
     pen(31, &AxisLookTarget::setTicks);
     pen(32, &AxisLookTarget::setTicksInner);
-    axis.setTickOnLabelsOnly(f.boolean(33));
+    setFlag(33, &AxisLookTarget::setTickOnLabelsOnly);
     setIn(34, 0, 360, &AxisLookTarget::setTitleAngle);
     font(35, &AxisLookTarget::setTitleFont);
-    axis.setTitleVisible(f.boolean(36));
+    setFlag(36, &AxisLookTarget::setTitleVisible);
     setIn(37, 0, LargestLength, &AxisLookTarget::setTitleSize);
     setIn(39, -LargestDecadeShift, LargestDecadeShift, &AxisLookTarget::setDecadeShift);
-    axis.setRoundedLimits(f.boolean(40));
-    axis.setMinDecadeOn(f.boolean(41));
+    setFlag(40, &AxisLookTarget::setRoundedLimits);
+    setFlag(41, &AxisLookTarget::setMinDecadeOn);
     setDecimal(decimalOrMarker(f.at(42)), 0, LargestAxisValue, &AxisLookTarget::setMinDecade);
-    axis.setAutomaticMinimum(f.boolean(43));
-    axis.setAutomaticMaximum(f.boolean(44));
+    setFlag(43, &AxisLookTarget::setAutomaticMinimum);
+    setFlag(44, &AxisLookTarget::setAutomaticMaximum);
     setDecimal(decimalOrMarker(f.at(45)), 1, LargestAxisValue, &AxisLookTarget::setLogarithmicBase);
     setDecimal(decimalField(f.at(46), 46), 0, LargestAxisValue, &AxisLookTarget::setIncrement);
     setDecimal(decimalOrMarker(f.at(49)), -LargestAxisValue, LargestAxisValue, &AxisLookTarget::setMinimum);
     setDecimal(decimalOrMarker(f.at(50)), -LargestAxisValue, LargestAxisValue, &AxisLookTarget::setMaximum);
-    axis.setAutoLogFormat(f.boolean(51));
+    setFlag(51, &AxisLookTarget::setAutoLogFormat);
     // After the automatic log format, so that switching the mode sets the label format.
-    axis.setLogarithmic(f.boolean(17));
-    axis.setUseStoredLimits(f.boolean(52));
+    setFlag(17, &AxisLookTarget::setLogarithmic);
+    setFlag(52, &AxisLookTarget::setUseStoredLimits);
     return true;
 }
 
@@ -544,10 +554,13 @@ bool SeriesLookFromText(SeriesLookTarget* series, std::string_view text) {
     auto setColor = [&](size_t i, void (SeriesLookTarget::*set)(ChartColor)) {
         if (auto v = f.color(i)) (s.*set)(*v);
     };
+    auto setFlag = [&](size_t i, void (SeriesLookTarget::*set)(bool)) {
+        if (auto v = f.boolean(i)) (s.*set)(*v);
+    };
     constexpr int32_t LargestCursor = 100;
     setColor(0, &SeriesLookTarget::setSeriesColor);
     setColor(1, &SeriesLookTarget::setSeriesColor);
-    s.setColorEachPoint(f.boolean(2));
+    setFlag(2, &SeriesLookTarget::setColorEachPoint);
     brush(3, &SeriesLookTarget::setBrush);
     pen(4, &SeriesLookTarget::setPen);
     setIn(5, -LargestCursor, LargestCursor, &SeriesLookTarget::setCursor);
@@ -555,7 +568,7 @@ bool SeriesLookFromText(SeriesLookTarget* series, std::string_view text) {
     pen(7, &SeriesLookTarget::setMarksArrow);
     setIn(8, -LargestLength, LargestLength, &SeriesLookTarget::setMarksArrowLength);
     setIn(9, -LargestLength, LargestLength, &SeriesLookTarget::setCalloutLength);
-    s.setCalloutVisible(f.boolean(10));
+    setFlag(10, &SeriesLookTarget::setCalloutVisible);
     pen(11, &SeriesLookTarget::setCalloutArrow);
     setIn(12, ahNone, ahSolid, &SeriesLookTarget::setCalloutArrowHead);
     setIn(13, 0, LargestLength, &SeriesLookTarget::setCalloutArrowHeadSize);
@@ -572,20 +585,20 @@ bool SeriesLookFromText(SeriesLookTarget* series, std::string_view text) {
     setIn(24, bvNone, bvSpace, &SeriesLookTarget::setMarksBevel);
     setIn(25, 0, LargestLength, &SeriesLookTarget::setMarksBevelWidth);
     brush(26, &SeriesLookTarget::setMarksBrush);
-    s.setMarksClip(f.boolean(27));
+    setFlag(27, &SeriesLookTarget::setMarksClip);
     setColor(28, &SeriesLookTarget::setMarksColor);
     if (auto font = TextToChartFont(f.at(29))) s.setMarksFont(*font);
     pen(30, &SeriesLookTarget::setMarksFrame);
     gradient(31, &SeriesLookTarget::setMarksGradient);
-    s.setMarksMultiLine(f.boolean(32));
+    setFlag(32, &SeriesLookTarget::setMarksMultiLine);
     setIn(33, fosRectangle, fosRoundRectangle, &SeriesLookTarget::setMarksShapeStyle);
     setIn(34, smsValue, smsXY, &SeriesLookTarget::setMarksStyle);
-    s.setMarksVisible(f.boolean(35));
+    setFlag(35, &SeriesLookTarget::setMarksVisible);
     pen(36, &SeriesLookTarget::setMarksFrame);
     setIn(37, 0, 100, &SeriesLookTarget::setMarksTransparency);
     if (auto shadow = TextToShadow(f.at(38))) s.setMarksShadow(*shadow);
-    s.setSinglePoint(f.boolean(39));
-    s.setMarksTransparent(f.boolean(40));
+    setFlag(39, &SeriesLookTarget::setSinglePoint);
+    setFlag(40, &SeriesLookTarget::setMarksTransparent);
 
     size_t p = 0;
     switch (type) {
@@ -618,13 +631,13 @@ bool SeriesLookFromText(SeriesLookTarget* series, std::string_view text) {
     if (f.at(p) == "1" && isLineOrPoint(type)) {
         setColor(p + 1, &SeriesLookTarget::setPointerColor);
         brush(p + 2, &SeriesLookTarget::setPointerBrush);
-        s.setPointerDark3D(f.boolean(p + 3));
+        setFlag(p + 3, &SeriesLookTarget::setPointerDark3D);
         gradient(p + 4, &SeriesLookTarget::setPointerGradient);
         setIn(p + 5, 0, LargestLength, &SeriesLookTarget::setPointerHorizSize);
         pen(p + 6, &SeriesLookTarget::setPointerPen);
         setIn(p + 7, psRectangle, psRightTriangle, &SeriesLookTarget::setPointerStyle);
         setIn(p + 8, 0, LargestLength, &SeriesLookTarget::setPointerVertSize);
-        s.setPointerVisible(f.boolean(p + 9));
+        setFlag(p + 9, &SeriesLookTarget::setPointerVisible);
         pen(p + 10, &SeriesLookTarget::setPointerPen);
         p += 10;
     }

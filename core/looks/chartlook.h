@@ -447,6 +447,9 @@ std::optional<ChartShadow> TextToShadow(std::string_view text);
 std::string AxisToText(const AxisLook& axis);
 // Applies an axis-look text. Returns false (nothing applied) for a text without words or
 // with fewer than 53 fields; throws LookTextError on a bad field, the earlier fields applied.
+// A number beyond what its field allows (a Boolean other than 0 and 1 among them; in a nested
+// pen, brush, gradient, font or shadow text, any of its numbers) is a damaged field and keeps
+// its present value.
 bool AxisFromText(AxisLookTarget& axis, std::string_view text, bool withPlacement);
 // Applies an axis-look text kept in the settings file to an axis of a view (without
 // placement). A bad field ends the reading, the earlier fields applied. Whether the range

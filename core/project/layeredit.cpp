@@ -112,6 +112,9 @@ bool SplitLayer(StationData& s, int layer, double axisMin, double axisMax) {
     const double above = s.depth[static_cast<size_t>(L)];
     const double below = L + 1 < n ? s.depth[static_cast<size_t>(L) + 1] : std::numeric_limits<double>::infinity();
     if (!(D > above && D < below)) return false;
+    // Neither half may be thinner than the smallest thickness a model may hold: near its
+    // neighbours the mean passes the test above by a rounding step alone.
+    if (D - above < thicknessMinAllowed || below - D < thicknessMinAllowed) return false;
 
     const size_t l = static_cast<size_t>(L);
     for (size_t k = 0; k < 2; ++k) {

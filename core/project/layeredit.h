@@ -28,8 +28,9 @@ void ModelEditCommand(int command, bool useRange);
 
 // Splits layer L (clamped to the last layer) in two at the geometric mean of its top and
 // bottom below the model top; the first layer and the half-space use the depth range shown by
-// the model chart. Refused when L < 0 or when the new boundary would not lie strictly between
-// its neighbours (an axis value that is not positive, or a range that does not reach past them).
+// the model chart. Refused when L < 0, when the new boundary would not lie strictly between
+// its neighbours (an axis value that is not positive, or a range that does not reach past them)
+// or when either half would be thinner than thicknessMinAllowed.
 bool SplitLayer(StationData& station, int layer, double axisMin, double axisMax);
 // Deletes layer L; refused for L outside the model and for models of two layers or fewer.
 bool DeleteLayer(StationData& station, int layer);

@@ -305,7 +305,7 @@ int32_t IniFile::readInteger(std::string_view section, std::string_view key, int
 }
 
 bool IniFile::readBool(std::string_view section, std::string_view key, bool def) {
-    return readInteger(section, key, def ? 1 : 0) != 0;
+    return readInteger(section, key, def ? 1 : 0, 0, 1) == 1;
 }
 
 double IniFile::readFloat(std::string_view section, std::string_view key, double def) {

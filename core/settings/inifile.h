@@ -4,10 +4,10 @@
 //   of a duplicated section or key is the one read and written.
 // - Values are kept raw: no quoting, no escaping; blanks around keys and values are not part
 //   of them. Text is UTF-8 in memory; a file that is not valid UTF-8 is read as Windows-1251.
-// - Integers are decimal text, booleans "1" / "0" (any integer other than 0 reads as true),
-//   doubles are written with '.' and read with '.' or ','. A missing key or a value that
-//   does not convert reads as the default the caller supplies; so does a value outside the
-//   range the caller gives for the key.
+// - Integers are decimal text, booleans "1" / "0", doubles are written with '.' and read with
+//   '.' or ','. A missing key or a value that does not convert reads as the default the caller
+//   supplies; so does a value outside the range the caller gives for the key, and a boolean
+//   that is neither 0 nor 1.
 // - Every write reaches the file at once (through a temporary file in the same folder and a
 //   rename, so the file is never left half written). A Batch holds the writes of a group and
 //   writes them together when it ends. The file is read again whenever it changed on disk,

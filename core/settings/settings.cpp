@@ -195,13 +195,23 @@ std::string folderOf(const std::string& fileName) {
 
 }  // namespace
 
-std::vector<std::string> KeepSettingsInRange(SettingsSnapshot& s, const SettingsSnapshot& kept) {
-    constexpr double Positive = std::numeric_limits<double>::min();
+namespace {
+
+// Keeps every value of s in its range (see KeepSettingsInRange); lists the ranges in ranges
+// when it is given.
+std::vector<std::string> keepInRange(SettingsSnapshot& s, const SettingsSnapshot& kept,
+                                     std::vector<SettingsRange>* ranges) {
+    // The smallest positive value, rounded up to the 15 digits the settings file holds: the
+    // smallest normal double itself is written as 2.2250738585072E-308, which reads back
+    // below it, so that a value the file kept would not survive the next start.
+    constexpr double Positive = 2.2250738585073e-308;
+    static_assert(Positive > std::numeric_limits<double>::min());
     constexpr double AnyValue = std::numeric_limits<double>::lowest();
     constexpr double AnyIndex = std::numeric_limits<int32_t>::max();
     constexpr double LargestParam = 1e12, LargestThickness = 1e6, LargestKoeff = 1000;
     std::vector<std::string> putBack;
     auto keep = [&](const std::string& name, auto& v, const auto& keptValue, double lo, double hi) {
+        if (ranges) ranges->push_back({name, lo, hi});
         if (v >= lo && v <= hi) return;  // false for a NaN
         v = keptValue;
         putBack.push_back(name);
@@ -277,6 +287,19 @@ std::vector<std::string> KeepSettingsInRange(SettingsSnapshot& s, const Settings
         }
     }
     return putBack;
+}
+
+}  // namespace
+
+std::vector<std::string> KeepSettingsInRange(SettingsSnapshot& s, const SettingsSnapshot& kept) {
+    return keepInRange(s, kept, nullptr);
+}
+
+std::vector<SettingsRange> SettingsRanges() {
+    std::vector<SettingsRange> ranges;
+    SettingsSnapshot s;
+    keepInRange(s, SettingsSnapshot{}, &ranges);
+    return ranges;
 }
 
 void LoadProgramSettings() {

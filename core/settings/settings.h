@@ -116,6 +116,14 @@ void RestoreDefaultSettings();  // the compiled defaults
 // (as the settings file's keys, with the index of an array element appended) of the values put
 // back. The distance unit is not among them: a project that has none fails to read.
 std::vector<std::string> KeepSettingsInRange(SettingsSnapshot& s, const SettingsSnapshot& kept);
+// The range of each value KeepSettingsInRange keeps, named as it names them (bounds included).
+// Every bound is a number the settings file holds exactly (15 significant digits at most, or
+// the largest doubles), so that any value within a range reads back within it.
+struct SettingsRange {
+    std::string name;
+    double lo, hi;
+};
+std::vector<SettingsRange> SettingsRanges();
 
 // ---- the settings file ----
 // The rule: exePath with the extension ".in" when exeFolderWritable, else the same file name

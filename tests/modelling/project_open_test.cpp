@@ -894,7 +894,12 @@ TEST_F(ProjectOpen, DamagedSettingsOfAProjectKeepTheProgramsValues) {
 
     const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
     const double huge = std::numeric_limits<double>::max(), lowest = std::numeric_limits<double>::lowest();
-    const double smallest = std::numeric_limits<double>::min();
+    // The smallest positive value a range keeps: one the settings file's 15 digits hold, so
+    // not the smallest normal double, which they write as a number below it.
+    double smallest = 0;
+    for (const SettingsRange& r : SettingsRanges())
+        if (r.name == "thicknessMinAllowed") smallest = r.lo;
+    ASSERT_GT(smallest, 0);
     constexpr double IntMin = std::numeric_limits<int32_t>::min(), IntMax = std::numeric_limits<int32_t>::max();
     struct Case {
         std::vector<std::pair<std::string, double>> writes;
@@ -928,6 +933,7 @@ TEST_F(ProjectOpen, DamagedSettingsOfAProjectKeepTheProgramsValues) {
         {{{"thicknessMinAllowed", 5}, {"thicknessMaxAllowed", 5}}, {"thicknessMinAllowed", "thicknessMaxAllowed"}},
         {{{"thicknessMinAllowed", smallest}, {"thicknessMaxAllowed", 1e6}}, {}},
         {{{"thicknessMinAllowed", std::numeric_limits<double>::denorm_min()}}, {"thicknessMinAllowed"}},
+        {{{"thicknessMinAllowed", std::numeric_limits<double>::min()}}, {"thicknessMinAllowed"}},
         {{{"MinThicknessDefault", -1}, {"MaxThicknessDefault", 0}}, {"MinThicknessDefault", "MaxThicknessDefault"}},
         {{{"thicknessinitialValue", 0}}, {"thicknessinitialValue"}},
         {{{"thicknessinitialValue", 2e6}}, {"thicknessinitialValue"}},

@@ -247,6 +247,46 @@ TEST_F(ChartLooksTest, AStoredLimitsFlagInTheFileLeavesAnAxisWithoutStoredLimits
     }
 }
 
+// A flag of a stored axis text that is neither 0 nor 1 (a damaged file) leaves the axis as it
+// is, and the next save writes the axis's own value over the damage.
+TEST_F(ChartLooksTest, AFlagOtherThanZeroOrOneInTheFileLeavesTheAxisAsItIs) {
+    {
+        TestChart t;
+        t.chart.SaveAxes("0_ms");
+    }
+    auto damage = [](const std::string& text, size_t field, const std::string& value) {
+        std::vector<std::string> f(1);
+        for (char c : text) {
+            if (c == '~') f.emplace_back();
+            else f.back() += c;
+        }
+        f.at(field) = value;
+        std::string out;
+        for (size_t i = 0; i < f.size(); ++i) out += (i ? "~" : "") + f[i];
+        return out;
+    };
+    auto field = [](const std::string& text, size_t index) {
+        size_t b = 0;
+        for (size_t i = 0; i < index; ++i) b = text.find('~', b) + 1;
+        return text.substr(b, text.find('~', b) - b);
+    };
+    IniFile ini(SettingsFilePath());
+    const std::string left = ini.readString("0_ms_axes", "left", "");
+    const std::string bottom = ini.readString("0_ms_axes", "bottom", "");
+    ASSERT_EQ(field(left, 17), "0");
+    ASSERT_EQ(field(bottom, 4), "0");
+    ini.writeString("0_ms_axes", "left", damage(left, 17, "2"));              // logarithmic
+    ini.writeString("0_ms_axes", "bottom", damage(bottom, 4, "-99999999"));  // inverted
+
+    TestChart t;
+    t.chart.LoadAxes("0_ms");
+    EXPECT_FALSE(t.chart.leftAxis()->look().logarithmic);
+    EXPECT_FALSE(t.chart.bottomAxis()->look().inverted);
+    t.chart.SaveAxes("0_ms");
+    EXPECT_EQ(field(ini.readString("0_ms_axes", "left", ""), 17), "0");
+    EXPECT_EQ(field(ini.readString("0_ms_axes", "bottom", ""), 4), "0");
+}
+
 TEST_F(ChartLooksTest, ABrokenLookTextInTheFileDoesNotStopTheChart) {
     IniFile ini(SettingsFilePath());
     ini.writeString("bad_axes", "left", "1 x y z");

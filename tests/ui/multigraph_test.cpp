@@ -121,6 +121,20 @@ TEST_F(MultigraphTest, ParamsFromTextAndLoading) {
     EXPECT_EQ(fresh.seriesLook, group.seriesLook);
 }
 
+TEST_F(MultigraphTest, AFlagOtherThanZeroOrOneKeepsItsField) {
+    for (const char* flags : {"2 -1 5", "-99999999 7 2"}) {
+        SCOPED_TRACE(flags);
+        for (const bool start : {false, true}) {
+            group.ownLineColor = group.ownPointerColor = group.ownBorderColor = start;
+            MultigraphParamsFromText(group, std::string("1 2 3 4 5 ") + flags + " 7 8 9 2");
+            EXPECT_EQ(group.ownLineColor, start);
+            EXPECT_EQ(group.ownPointerColor, start);
+            EXPECT_EQ(group.ownBorderColor, start);
+            EXPECT_EQ(group.lineColor, 7);  // the fields after them are read
+        }
+    }
+}
+
 TEST_F(MultigraphTest, ColoursByMode) {
     group.seriesCount = 10;
     BuildMultigraphColors(group);

@@ -92,14 +92,14 @@ void MultigraphParamsFromText(multigraph& g, std::string_view text) {
     const size_t n = std::min<size_t>(12, v.size());
     constexpr size_t ColorModeField = 11;
     for (size_t i = 0; i < n; ++i) {
-        // A colour that is none, or a colour mode beyond the three (a damaged text), keeps
-        // its field as it is.
+        // A colour that is none, a colour mode beyond the three or a flag other than 0 and 1
+        // (a damaged text) keeps its field as it is.
         if (i == ColorModeField) {
             if (v[i] >= 0 && v[i] <= 2) *ints[i] = v[i];
         } else if (ints[i]) {
             if (IsValidColor(v[i])) *ints[i] = v[i];
-        } else {
-            *flags[i] = v[i] != 0;
+        } else if (v[i] == 0 || v[i] == 1) {
+            *flags[i] = v[i] == 1;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "core/looks/chartlook.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -343,6 +344,55 @@ TEST(AxisLookText, NumbersBeyondTheirUseKeepTheirFields) {
     }
 }
 
+// Every Boolean field of a text, damaged to a number other than 0 and 1, keeps the value the
+// target had, whatever that was; every other field is read. A pen or gradient with such a flag
+// keeps the whole pen or gradient.
+template <class Record, class Look, class ToText>
+void expectDamagedFlagsKept(const std::string& good, const std::vector<Damage>& flags, const Record& flipped,
+                            const Record& plain, ToText toText) {
+    for (const char* bad : {"2", "-1", "-99999999"}) {
+        for (bool startFlipped : {false, true}) {
+            SCOPED_TRACE(std::string(bad) + (startFlipped ? " flipped" : " default"));
+            Record target = startFlipped ? flipped : plain;
+            const std::string before = toText(target.look);
+            std::vector<Damage> damages = flags;
+            for (Damage& d : damages) d.value = bad;
+            const std::string text = damaged(good, damages);
+            if constexpr (std::is_same_v<Look, AxisLook>) ASSERT_TRUE(AxisFromText(target, text, true));
+            else ASSERT_TRUE(SeriesLookFromText(&target, text));
+            const auto got = fieldsOf(toText(target.look), '~');
+            const auto was = fieldsOf(before, '~');
+            const auto want = fieldsOf(good, '~');
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                bool hit = false;
+                for (const Damage& d : flags) hit = hit || d.field == i;
+                EXPECT_EQ(got[i], hit ? was[i] : want[i]) << "field " << i;
+            }
+        }
+    }
+}
+
+std::string flipFlags(std::string text, const std::vector<Damage>& flags) {
+    auto f = fieldsOf(text, '~');
+    for (const Damage& d : flags)
+        if (d.sep == 0) f.at(d.field) = f.at(d.field) == "1" ? "0" : "1";
+    return joinFields(f, f.size(), '~');
+}
+
+TEST(AxisLookText, FlagsOtherThanZeroOrOneKeepTheirFields) {
+    // The Boolean fields of an axis text, and a flag of each of two pens.
+    std::vector<Damage> flags;
+    for (size_t i : {0, 3, 4, 5, 6, 7, 10, 12, 13, 17, 28, 33, 36, 40, 41, 43, 44, 51, 52}) flags.push_back({i, ""});
+    flags.push_back({1, "", '&', 1});  // axis pen: small dots
+    flags.push_back({2, "", '&', 3});  // grid: visible
+    AxisLookRecord flipped;
+    ASSERT_TRUE(AxisFromText(flipped, flipFlags(AxisToText(AxisLook{}), flags), true));
+    ASSERT_NE(flipped.look, AxisLook{});
+    expectDamagedFlagsKept<AxisLookRecord, AxisLook>(AxisToText(sampleAxis()), flags, flipped, AxisLookRecord{},
+                                                     [](const AxisLook& a) { return AxisToText(a); });
+}
+
 TEST(AxisLookText, CommaDecimalsAndUnreadableDecimals) {
     auto f = fieldsOf(AxisToText(sampleAxis()), '~');
     f[42] = "0,5";
@@ -631,6 +681,23 @@ TEST(SeriesLookText, NumbersBeyondTheirUseKeepTheirFields) {
         // Everything a line series' text carries (the other types' blocks are not read).
         EXPECT_EQ(SeriesLookToText(target.look, ChartSeriesType::Line), SeriesLookToText(expected, ChartSeriesType::Line));
     }
+}
+
+TEST(SeriesLookText, FlagsOtherThanZeroOrOneKeepTheirFields) {
+    // The Boolean fields of a line series' text (its pointer block starts at field 43), and a
+    // flag of pens and gradients that the text holds once.
+    std::vector<Damage> flags;
+    for (size_t i : {2, 10, 27, 32, 35, 39, 40, 46, 52}) flags.push_back({i, ""});
+    flags.push_back({4, "", '&', 1});   // series pen: small dots
+    flags.push_back({11, "", '&', 3});  // callout arrow: visible
+    flags.push_back({42, "", '&', 3});  // line pen: visible
+    flags.push_back({22, "", '$', 7});  // callout gradient: visible
+    const auto toText = [](const SeriesLook& l) { return SeriesLookToText(l, ChartSeriesType::Line); };
+    SeriesLookRecord flipped(ChartSeriesType::Line);
+    ASSERT_TRUE(SeriesLookFromText(&flipped, flipFlags(toText(SeriesLook{}), flags)));
+    ASSERT_NE(toText(flipped.look), toText(SeriesLook{}));
+    expectDamagedFlagsKept<SeriesLookRecord, SeriesLook>(toText(sampleSeries(1)), flags, flipped,
+                                                         SeriesLookRecord(ChartSeriesType::Line), toText);
 }
 
 }  // namespace

@@ -20,6 +20,13 @@ using test::ModelGlobalsGuard;
 // Four layers: depths 0, 10, 30, 60.
 StationData fourLayers() { return makeModelStation({1, 2, 3, 4}, {11, 12, 13, 14}, {10, 20, 30}); }
 
+bool sameModel(const LayerModel& a, const LayerModel& b) {
+    return a.params == b.params && a.thickness == b.thickness && a.depth == b.depth && a.paramLimits == b.paramLimits &&
+           a.thicknessLimits == b.thicknessLimits && a.depthLimits == b.depthLimits && a.paramFixed == b.paramFixed &&
+           a.thicknessFixed == b.thicknessFixed && a.depthFixed == b.depthFixed && a.paramRanges == b.paramRanges &&
+           a.thicknessRanges == b.thicknessRanges && a.depthRanges == b.depthRanges;
+}
+
 TEST(SplitLayer, NewBoundaryAndValues) {
     struct Case {
         int layer;
@@ -245,6 +252,44 @@ TEST_F(LayerCommandTest, CommandsRefreshThenRecordUndo) {
         EXPECT_EQ(project.undoRecord.slots[0].depth, lineStation(1).depth);
         h->calls.clear();
     }
+}
+
+// Neither half of a split may be thinner than the smallest thickness allowed; a split that
+// would make one is refused and changes nothing.
+TEST(SplitLayer, NeitherHalfThinnerThanTheSmallestThickness) {
+    // Layer 1 of depths 0, 10, 30, 60 splits at sqrt(300): halves of 7.32 and 12.68.
+    const struct {
+        double smallest;
+        bool ok;
+    } cases[] = {{0.01, true}, {7.3, true}, {7.33, false}, {12.7, false}};
+    const double kept = thicknessMinAllowed;
+    for (const auto& c : cases) {
+        thicknessMinAllowed = c.smallest;
+        StationData s = fourLayers();
+        const StationData before = s;
+        EXPECT_EQ(SplitLayer(s, 1, 1, 100), c.ok) << c.smallest;
+        if (!c.ok) {
+            EXPECT_TRUE(sameModel(s.model(), before.model())) << c.smallest;
+        }
+    }
+    thicknessMinAllowed = kept;
+}
+
+// S pressed again and again on a first layer typed as 0.5 m (the model chart from 0.1 m): the
+// boundaries close in on the chart's minimum until the next split would make a layer thinner
+// than the smallest thickness; from then on S changes nothing.
+TEST_F(LayerCommandTest, RepeatedSplitsOfTheFirstLayerStopAtTheSmallestThickness) {
+    ASSERT_TRUE(SetLayerValue(lineStation(1), 0, QuantityThickness, 0, 0.5));
+    h->chartMin = 0.1;
+    project.activeLayer = 0;
+    for (int i = 0; i < 60; ++i) KeyCommand('S');
+    const StationData& s = lineStation(1);
+    EXPECT_LT(s.depth.size(), 8u);
+    for (double t : s.thickness) EXPECT_GE(t, thicknessMinAllowed);
+    const LayerModel settled = s.model();
+    KeyCommand('S');
+    EXPECT_TRUE(sameModel(lineStation(1).model(), settled));
+    EXPECT_EQ(CheckStationInvariants(lineStation(1), 0), "");
 }
 
 TEST_F(LayerCommandTest, PasteRanges) {

@@ -53,28 +53,32 @@ TEST(IniFile, ValueConversions) {
         const char* text;
         int32_t asInt;  // default -7
         double asFloat;  // default -7.5
-        bool asBool;     // default false
+        int asBool;      // 0 false, 1 true, -1 the default (a boolean is 0 or 1 only)
     };
     const Case cases[] = {
-        {"12", 12, 12.0, true},
-        {"-3", -3, -3.0, true},
-        {"+4", 4, 4.0, true},
-        {" 0 ", 0, 0.0, false},
-        {"2", 2, 2.0, true},
-        {"1.5", -7, 1.5, false},
-        {"1,5", -7, 1.5, false},
-        {"2.5E-3", -7, 0.0025, false},
-        {"1e3", -7, 1000.0, false},
-        {"99999999999", -7, 99999999999.0, false},
-        {"0x10", -7, -7.5, false},
-        {"abc", -7, -7.5, false},
-        {"", -7, -7.5, false},
-        {".", -7, -7.5, false},
-        {"inf", -7, -7.5, false},
-        {"nan", -7, -7.5, false},
-        {"1e999", -7, -7.5, false},
-        {"1,5,3", -7, -7.5, false},
-        {"12abc", -7, -7.5, false},
+        {"12", 12, 12.0, -1},
+        {"-3", -3, -3.0, -1},
+        {"+4", 4, 4.0, -1},
+        {" 0 ", 0, 0.0, 0},
+        {"1", 1, 1.0, 1},
+        {"+1", 1, 1.0, 1},
+        {"-1", -1, -1.0, -1},
+        {"-99999999", -99999999, -99999999.0, -1},
+        {"2", 2, 2.0, -1},
+        {"1.5", -7, 1.5, -1},
+        {"1,5", -7, 1.5, -1},
+        {"2.5E-3", -7, 0.0025, -1},
+        {"1e3", -7, 1000.0, -1},
+        {"99999999999", -7, 99999999999.0, -1},
+        {"0x10", -7, -7.5, -1},
+        {"abc", -7, -7.5, -1},
+        {"", -7, -7.5, -1},
+        {".", -7, -7.5, -1},
+        {"inf", -7, -7.5, -1},
+        {"nan", -7, -7.5, -1},
+        {"1e999", -7, -7.5, -1},
+        {"1,5,3", -7, -7.5, -1},
+        {"12abc", -7, -7.5, -1},
     };
     TempFolder dir;
     const std::string path = dir.file("v.in");
@@ -87,7 +91,8 @@ TEST(IniFile, ValueConversions) {
         SCOPED_TRACE(cases[i].text);
         EXPECT_EQ(ini.readInteger("v", key, -7), cases[i].asInt);
         EXPECT_EQ(ini.readFloat("v", key, -7.5), cases[i].asFloat);
-        EXPECT_EQ(ini.readBool("v", key, false), cases[i].asBool);
+        for (const bool def : {false, true})
+            EXPECT_EQ(ini.readBool("v", key, def), cases[i].asBool < 0 ? def : cases[i].asBool == 1) << def;
     }
 }
 

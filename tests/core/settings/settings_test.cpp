@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -90,8 +91,8 @@ TEST_F(SettingsTest, LoadingAHandWrittenFile) {
     EXPECT_EQ(DefaultFontName, "Таймс");
     EXPECT_EQ(defaultFixed, (SettingsBool3{false, false, true}));
     EXPECT_EQ(invertFlags, (SettingsBool3{true, false, true}));
-    EXPECT_TRUE(isautosaving);   // "2"
-    EXPECT_TRUE(RobustWeights);  // "-1"
+    EXPECT_FALSE(isautosaving);   // "2": neither 0 nor 1, the compiled value stays
+    EXPECT_FALSE(RobustWeights);  // "-1": likewise
     EXPECT_FALSE(L2eps);
     EXPECT_EQ(es, 0.01);  // empty value
     EXPECT_EQ(language, 0);  // "alang" is read before any window, not here
@@ -347,6 +348,63 @@ TEST_F(SettingsTest, ANumberOutsideWhatItsUseAllowsReadsAsTheDefault) {
         EXPECT_EQ(redlevel, 0.5);
         EXPECT_EQ(es, 0.01);
         EXPECT_EQ(eps_Alarm, 90.0);
+    }
+}
+
+// Both ends of every range a value of the settings file keeps, written by the program at the
+// end of a session and read at the next start, come back as they were and leave no backup.
+TEST_F(SettingsTest, BothEndsOfEveryRangeSurviveTheProgramsOwnWriting) {
+    const std::string S = ParameterSection();
+    ASSERT_TRUE(SaveProgramSettings());
+    const std::vector<std::string> keys = IniFile(path).readSectionKeys(S);
+    int checked = 0;
+    for (const SettingsRange& r : SettingsRanges()) {
+        if (std::find(keys.begin(), keys.end(), r.name) == keys.end()) continue;  // kept in projects only
+        for (const double end : {r.lo, r.hi}) {
+            SCOPED_TRACE(r.name + " " + IniFile::formatFloat(end));
+            RestoreDefaultSettings();
+            std::filesystem::remove(path);
+            std::filesystem::remove(path + ".bak");
+            ASSERT_TRUE(SaveProgramSettings());
+            ASSERT_TRUE(IniFile(path).writeFloat(S, r.name, end));
+            // Two sessions: each reads the file at its start and writes it at its end.
+            for (int session = 0; session < 2; ++session) {
+                RestoreDefaultSettings();
+                LoadProgramSettings();
+                ASSERT_TRUE(SaveProgramSettings());
+            }
+            EXPECT_EQ(IniFile(path).readFloat(S, r.name, NoValueMarker), end);
+            EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 2 * 30);
+}
+
+// A flag that is neither 0 nor 1 (a damaged file) keeps the value it had.
+TEST_F(SettingsTest, AFlagOtherThanZeroOrOneKeepsItsValue) {
+    for (const char* bad : {"2", "-1", "-99999999"}) {
+        SCOPED_TRACE(bad);
+        RestoreDefaultSettings();
+        const std::string b = bad;
+        writeBytes(path, "[QuorIP1Dparam]\n"
+                         "ForwardModelDefaultThicknessKoeff=0.75\nForwardModelDefaultParamKoeff=2\n"
+                         "isautosaving=" + b + "\n"
+                         "DefaultFixed0=" + b + "\nDefaultFixed1=1\nDefaultFixed2=" + b + "\n"
+                         "Invert0=" + b + "\nInvert1=0\nInvert2=" + b + "\n"
+                         "L2eps=" + b + "\nRobustWeights=" + b + "\nmaxiter=20\n");
+        LoadProgramSettings();
+        EXPECT_FALSE(isautosaving);
+        EXPECT_EQ(defaultFixed, (SettingsBool3{false, true, false}));
+        EXPECT_EQ(invertFlags, (SettingsBool3{true, false, true}));
+        EXPECT_TRUE(L2eps);
+        EXPECT_FALSE(RobustWeights);
+        EXPECT_EQ(maxiter, 20);
+        // The next save writes the values kept, not the damage made valid.
+        ASSERT_TRUE(SaveProgramSettings());
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString("QuorIP1Dparam", "isautosaving", ""), "0");
+        EXPECT_EQ(ini.readString("QuorIP1Dparam", "RobustWeights", ""), "0");
     }
 }
 
