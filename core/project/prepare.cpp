@@ -10,6 +10,7 @@
 #include "core/project/forwardstate.h"
 #include "core/settings/host.h"
 #include "core/project/lines.h"
+#include "core/project/linegeometry.h"
 #include "core/files/nativefile.h"
 
 namespace quor {
@@ -190,6 +191,7 @@ void PrepareProject(ProfileData& p) {
         double first = topographyPoints[0].re, last = first;
         for (const complex& pt : topographyPoints) first = std::min(first, pt.re), last = std::max(last, pt.re);
         for (StationData& s : p.lineStations) {
+            if (IsMissing(s.linePos)) continue;  // placed after the plan positions, without relief
             if (!isNew && s.awaitingPreparation && (s.linePos < first || s.linePos > last)) continue;
             s.elevation = InterpolateInPairs(topographyPoints, s.linePos);
         }
@@ -215,7 +217,14 @@ void PrepareProject(ProfileData& p) {
 
     BuildPlanPositions(p);
 
+    // A station without a position (no location in its file) keeps its place among the stations.
     auto& w = p.lineStations.items();
+    if (std::any_of(w.begin(), w.end(), [](const StationData& s) { return IsMissing(s.linePos); })) {
+        arofdoubleM positions(w.size());
+        for (size_t i = 0; i < w.size(); ++i) positions[i] = w[i].linePos;
+        PlaceStationsInOrder(positions);
+        for (size_t i = 0; i < w.size(); ++i) w[i].linePos = positions[i];
+    }
     if (isNew && p.lines.empty()) {
         for (bool swapped = true; swapped;) {
             swapped = false;
