@@ -96,6 +96,15 @@ void StoreLineStations(ProfileData& p) {
 
 void StoreLineStations() { StoreLineStations(project.profile); }
 
+void PlaceStationsWithoutPosition(StationArray& stations) {
+    auto& w = stations.items();
+    if (std::none_of(w.begin(), w.end(), [](const StationData& s) { return IsMissing(s.linePos); })) return;
+    arofdoubleM positions(w.size());
+    for (size_t i = 0; i < w.size(); ++i) positions[i] = w[i].linePos;
+    PlaceStationsInOrder(positions);
+    for (size_t i = 0; i < w.size(); ++i) w[i].linePos = positions[i];
+}
+
 bool HasPlanSpread(const StationArray& stations) {
     const StationData* first = nullptr;
     for (const StationData& s : stations) {

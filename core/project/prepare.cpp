@@ -10,7 +10,6 @@
 #include "core/project/forwardstate.h"
 #include "core/settings/host.h"
 #include "core/project/lines.h"
-#include "core/project/linegeometry.h"
 #include "core/files/nativefile.h"
 
 namespace quor {
@@ -218,13 +217,8 @@ void PrepareProject(ProfileData& p) {
     BuildPlanPositions(p);
 
     // A station without a position (no location in its file) keeps its place among the stations.
+    PlaceStationsWithoutPosition(p.lineStations);
     auto& w = p.lineStations.items();
-    if (std::any_of(w.begin(), w.end(), [](const StationData& s) { return IsMissing(s.linePos); })) {
-        arofdoubleM positions(w.size());
-        for (size_t i = 0; i < w.size(); ++i) positions[i] = w[i].linePos;
-        PlaceStationsInOrder(positions);
-        for (size_t i = 0; i < w.size(); ++i) w[i].linePos = positions[i];
-    }
     if (isNew && p.lines.empty()) {
         for (bool swapped = true; swapped;) {
             swapped = false;
