@@ -4,6 +4,7 @@
 
 #include "core/settings/host.h"
 #include "core/numerics/numtext.h"
+#include "core/project/linegeometry.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "core/project/startmodel.h"
@@ -74,6 +75,7 @@ bool LoadBoundaries(const std::string& fileName) {
     auto& stations = project.profile.lineStations;
     for (size_t si = 0; si < stations.size(); ++si) {
         StationData& s = stations[si];
+        if (!HasPlanLocation(s.x, s.y)) continue;  // no point of the file is near a station without a place
         xypoint* nearest = nullptr;
         double best = 1e19;
         for (xypoint& p : points) {

@@ -747,6 +747,9 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
     x.profile.lineStations.shareWith(x.profile.stations);
     DeriveDisplayRanges(x.profile);
     if (!x.profile.lines.empty()) x.profile.lineStations = x.profile.stations;
+    // Without lines the stations are shown as stored: one without a position (saved so by an
+    // earlier version) keeps its place among them. A line places its stations when selected.
+    else PlaceStationsWithoutPosition(x.profile.stations);
     // The electrode geometry of the new profile is prepared before anything is replaced (a
     // profile without spacings needs none). When it cannot be prepared, the engine gets the
     // geometry of the loaded profile back and nothing else has changed.

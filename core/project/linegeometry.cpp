@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/files/nativefile.h"
 
@@ -70,6 +71,31 @@ void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
 
 }  // namespace
 
+bool HasPlanLocation(double x, double y) { return !IsMissing(x) && !IsMissing(y); }
+
+void PlaceStationsInOrder(arofdoubleM& positions) {
+    std::vector<size_t> known;
+    for (size_t i = 0; i < positions.size(); ++i)
+        if (!IsMissing(positions[i])) known.push_back(i);
+    if (known.size() == positions.size()) return;
+    if (known.empty()) {
+        for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<double>(i);
+        return;
+    }
+    const size_t first = known.front(), last = known.back();
+    double step = last > first ? (positions[last] - positions[first]) / static_cast<double>(last - first) : 0.0;
+    if (step == 0.0 || !std::isfinite(step)) step = 1.0;
+    for (size_t i = 0; i < first; ++i) positions[i] = positions[first] - step * static_cast<double>(first - i);
+    for (size_t i = last + 1; i < positions.size(); ++i)
+        positions[i] = positions[last] + step * static_cast<double>(i - last);
+    for (size_t k = 0; k + 1 < known.size(); ++k) {
+        const size_t a = known[k], b = known[k + 1];
+        for (size_t i = a + 1; i < b; ++i)
+            positions[i] = positions[a] + (positions[b] - positions[a]) * static_cast<double>(i - a) /
+                                              static_cast<double>(b - a);
+    }
+}
+
 complex PerpendicularFoot(complex P, complex A, complex B) {
     const complex d = minus(B, A);
     const double q = d.re * d.re + d.im * d.im;
@@ -124,6 +150,7 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N) {
         if (!st.onLine) continue;
         st.lineDistance = kStart;
         if (N < 0 || static_cast<size_t>(N) >= plan.lines.size()) return;
+        if (!HasPlanLocation(st.x, st.y)) continue;
         projectStation(st, plan.lines[static_cast<size_t>(N)], N, static_cast<int>(i));
     }
 }
@@ -148,15 +175,26 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
     const arofcomplexM polyline = static_cast<size_t>(N) < plan.lines.size() ? plan.lines[static_cast<size_t>(N)]
                                                                                : arofcomplexM{};
     if (!polyline.empty()) {
+        bool unlocated = false;
         for (size_t i = 0; i < plan.stations.size(); ++i) {
             p3& st = plan.stations[i];
             st.projX = NoValueMarker;
             st.chainage = 0.0;
             if (!st.onLine) continue;
             st.lineDistance = kStart;
-            projectStation(st, polyline, N, static_cast<int>(i));
             line.stations.push_back(static_cast<int32_t>(i));
-            line.values.push_back(st.chainage);
+            if (HasPlanLocation(st.x, st.y)) {
+                projectStation(st, polyline, N, static_cast<int>(i));
+                line.values.push_back(st.chainage);
+            } else {
+                unlocated = true;
+                line.values.push_back(NoValueMarker);
+            }
+        }
+        if (unlocated) {
+            PlaceStationsInOrder(line.values);
+            for (size_t j = 0; j < line.stations.size(); ++j)
+                plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
         }
     }
     line.points = polyline;

@@ -26,6 +26,16 @@ struct SurveyPlan {
 // The plan shared by the core's line routines and the lines dialog.
 extern SurveyPlan surveyPlan;
 
+// A plan position: both coordinates present (neither the no-value marker nor NaN).
+bool HasPlanLocation(double x, double y);
+
+// Positions along a line of stations listed in their order, some of them without a position
+// (missing): each of those is placed between its nearest neighbours with a position, in
+// proportion to its place in the order; before the first or after the last of them it goes on at
+// their mean step per place (1 when they give none). Without any position the stations take
+// their order numbers 0, 1, 2, ... Positions that are present stay as they are.
+void PlaceStationsInOrder(arofdoubleM& positions);
+
 // Foot of the perpendicular from P onto the infinite line through A and B (A when A = B).
 complex PerpendicularFoot(complex P, complex A, complex B);
 // Distance of P from the infinite line through A and B (|P - A| when A = B).
@@ -42,11 +52,13 @@ struct SegmentDistance {
 SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool openEnd, bool singleSegment);
 
 // Foot points and chainages of the plan stations flagged on polyline N (projX = marker and
-// chainage 0 for the others). N = -1 or beyond the polylines: the stations up to the first
+// chainage 0 for the others, and for stations without a plan location). N = -1 or beyond the polylines: the stations up to the first
 // flagged one are reset and the procedure ends there.
 void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // Stores the flagged plan stations into project line N (the active line, or a new line with
-// newLine), in the order of the plan with their chainages, and the polyline's vertices.
+// newLine), in the order of the plan with their chainages, and the polyline's vertices. A flagged
+// station without a plan location has no foot point: it keeps its place in the order, its
+// chainage placed among its neighbours' (PlaceStationsInOrder).
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // Active line := row + 1 (at most the number of drawn lines); flags exactly the stations that
 // project line row lists.

@@ -43,11 +43,14 @@ void takeBackPlanRecord(StationData& s, const p3& r) {
     s.name = r.name;
 }
 
-// Two stations within 1e-7 of each other in X and Y.
+bool located(const StationData& s) { return HasPlanLocation(s.x, s.y); }
+
+// Two stations within 1e-7 of each other in X and Y (stations without a location share none).
 bool sharedPlanPosition(const ar3& records) {
     for (size_t i = 0; i < records.size(); ++i)
         for (size_t j = i + 1; j < records.size(); ++j)
-            if (std::fabs(records[i].x - records[j].x) <= 1e-7 && std::fabs(records[i].y - records[j].y) <= 1e-7)
+            if (HasPlanLocation(records[i].x, records[i].y) && HasPlanLocation(records[j].x, records[j].y) &&
+                std::fabs(records[i].x - records[j].x) <= 1e-7 && std::fabs(records[i].y - records[j].y) <= 1e-7)
                 return true;
     return false;
 }
@@ -93,9 +96,22 @@ void StoreLineStations(ProfileData& p) {
 
 void StoreLineStations() { StoreLineStations(project.profile); }
 
+void PlaceStationsWithoutPosition(StationArray& stations) {
+    auto& w = stations.items();
+    if (std::none_of(w.begin(), w.end(), [](const StationData& s) { return IsMissing(s.linePos); })) return;
+    arofdoubleM positions(w.size());
+    for (size_t i = 0; i < w.size(); ++i) positions[i] = w[i].linePos;
+    PlaceStationsInOrder(positions);
+    for (size_t i = 0; i < w.size(); ++i) w[i].linePos = positions[i];
+}
+
 bool HasPlanSpread(const StationArray& stations) {
-    for (size_t i = 1; i < stations.size(); ++i)
-        if (stations[i].y != stations[0].y || stations[i].y != 0.0) return true;
+    const StationData* first = nullptr;
+    for (const StationData& s : stations) {
+        if (!located(s)) continue;
+        if (first == nullptr) first = &s;
+        else if (s.y != first->y || s.y != 0.0) return true;
+    }
     return false;
 }
 
@@ -123,9 +139,17 @@ void SelectLine(po& state, int lineNo, bool refresh) {
     p.lineStations = StationArray();
     const bool spread = HasPlanSpread(p.stations);
     ProjectStationsOnLine(surveyPlan, lineNo);
+    arofdoubleM positions(line.stations.size());
+    for (size_t j = 0; j < line.stations.size(); ++j) {
+        const StationData& s = p.stations[static_cast<size_t>(line.stations[j])];
+        positions[j] = spread ? line.values[j] : located(s) ? s.x : NoValueMarker;
+    }
+    // A station without a position keeps its place among the line's stations.
+    PlaceStationsInOrder(positions);
     for (size_t j = 0; j < line.stations.size(); ++j) {
         StationData s = p.stations[static_cast<size_t>(line.stations[j])];
-        s.linePos = spread ? line.values[j] : s.x;
+        s.linePos = positions[j];
+        if (spread) line.values[j] = positions[j];
         s.lineIndex = line.stations[j];
         p.lineStations.push_back(std::move(s));
     }
@@ -208,11 +232,13 @@ void BuildPlanPositions(ProfileData& p) {
         }
     }
 
-    // The two farthest stations (a later pair wins only when strictly farther).
+    // The two farthest stations (a later pair wins only when strictly farther); a station
+    // without a location is no end of the line.
     double best = 0.0;
     size_t a = 0, b = 0;
     for (size_t i = 0; i < w.size(); ++i)
         for (size_t j = i + 1; j < w.size(); ++j) {
+            if (!located(w[i]) || !located(w[j])) continue;
             const double d = std::hypot(w[j].x - w[i].x, w[j].y - w[i].y);
             if (d > best) best = d, a = i, b = j;
         }
@@ -233,8 +259,8 @@ void BuildPlanPositions(ProfileData& p) {
         plan.activeLine = 1;
         plan.activeLineMax = 1;
         spread = false;
-        for (size_t i = 1; i < w.size(); ++i)
-            if (w[i].y != w[0].y) spread = true;
+        for (size_t i = 0; i < w.size(); ++i)
+            if (located(w[i]) && w[i].y != w[a].y) spread = true;
     } else {
         plan.lines.clear();
         for (const linedata& line : p.lines) plan.lines.push_back(line.points);

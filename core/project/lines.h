@@ -16,8 +16,13 @@ namespace quor {
 void StoreLineStations(ProfileData& profile);
 void StoreLineStations();  // of the project
 
+// Gives every station without a position along the line (linePos missing) one from its place
+// among the stations, as PlaceStationsInOrder does; the others keep theirs.
+void PlaceStationsWithoutPosition(StationArray& stations);
+
 // The stations have a plan spread when some station after the first has a Y that differs from
-// the first station's Y or is not 0; positions along a line are then chainages, else X.
+// the first station's Y or is not 0 (only stations with a location count); positions along a
+// line are then chainages, else X.
 bool HasPlanSpread(const StationArray& stations);
 
 // Makes line current and fills the working copies of its stations, sorted by position along the

@@ -190,6 +190,7 @@ void PrepareProject(ProfileData& p) {
         double first = topographyPoints[0].re, last = first;
         for (const complex& pt : topographyPoints) first = std::min(first, pt.re), last = std::max(last, pt.re);
         for (StationData& s : p.lineStations) {
+            if (IsMissing(s.linePos)) continue;  // placed after the plan positions, without relief
             if (!isNew && s.awaitingPreparation && (s.linePos < first || s.linePos > last)) continue;
             s.elevation = InterpolateInPairs(topographyPoints, s.linePos);
         }
@@ -215,6 +216,8 @@ void PrepareProject(ProfileData& p) {
 
     BuildPlanPositions(p);
 
+    // A station without a position (no location in its file) keeps its place among the stations.
+    PlaceStationsWithoutPosition(p.lineStations);
     auto& w = p.lineStations.items();
     if (isNew && p.lines.empty()) {
         for (bool swapped = true; swapped;) {

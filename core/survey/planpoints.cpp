@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/numerics/numtext.h"
+#include "core/project/linegeometry.h"
 
 namespace quor {
 
@@ -88,6 +89,7 @@ void CollectPlanPoints(const ProfileData& profile, int mode, int index, int poin
     for (size_t i = 0; i < profile.stations.size(); ++i) {
         const StationData& s = profile.stations[i];
         if (lineStationsOnly && !listedByALine(profile, static_cast<int>(i))) continue;
+        if (!HasPlanLocation(s.x, s.y)) continue;  // no place on the map
         if (alreadyGathered(points, s.x, s.y)) continue;
         double value = 0;
         if (!stationValue(s, mode, index, pointIndex, absolute, depth, value)) continue;
@@ -100,6 +102,7 @@ void CollectLayerValues(const ProfileData& profile, int kind, int layer, arofp3&
     if (profile.lines.empty() || layer < 0) return;
     const auto L = static_cast<size_t>(layer);
     for (const StationData& s : profile.stations) {
+        if (!HasPlanLocation(s.x, s.y)) continue;  // no place on the map
         double value = 0;
         bool ok = false;
         switch (kind) {

@@ -22,6 +22,7 @@
 #include "core/files/secfile.h"
 #include "core/numerics/numtext.h"
 #include "core/project/dataconfig.h"
+#include "core/project/linegeometry.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
@@ -331,7 +332,10 @@ void Tplfrm::drawStationMarks() {
             c = kMarkRed;
         else if (!profile.lines.empty() && StationOnCurrentLine(profile, index))
             c = kMarkBlue;
-        pointSeries->addXY(s.x, s.y, c, QString::fromStdString(s.name));
+        // A station without a location keeps its mark (by index), with neither coordinate.
+        const bool located = HasPlanLocation(s.x, s.y);
+        pointSeries->addXY(located ? s.x : NoValueMarker, located ? s.y : NoValueMarker, c,
+                           QString::fromStdString(s.name));
     }
 }
 
@@ -339,7 +343,7 @@ Tplfrm::PlanExtent Tplfrm::surveyExtent(const ProfileData& profile) {
     PlanExtent e{0, 0, 0, 0};
     bool first = true;
     for (const StationData& s : profile.stations) {
-        if (!std::isfinite(s.x) || !std::isfinite(s.y)) continue;
+        if (!std::isfinite(s.x) || !std::isfinite(s.y) || !HasPlanLocation(s.x, s.y)) continue;
         if (first) {
             e = {s.x, s.x, s.y, s.y};
             first = false;

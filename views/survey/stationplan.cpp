@@ -376,8 +376,13 @@ void TFormsurv::RedrawPlan() {
     Series2->clear();
     Series3->clear();
     Series5->clear();
-    for (const p3& st : plan.stations)
-        Series1->addXY(st.x, st.y, st.onLine ? kBlue : ChartColorWhite, QString::fromStdString(st.name));
+    // A station without a location keeps its point (the points are the stations by index), with
+    // neither coordinate: it is not drawn and its one coordinate does not widen the plan.
+    for (const p3& st : plan.stations) {
+        const bool located = HasPlanLocation(st.x, st.y);
+        Series1->addXY(located ? st.x : NoValueMarker, located ? st.y : NoValueMarker,
+                       st.onLine ? kBlue : ChartColorWhite, QString::fromStdString(st.name));
+    }
     for (const p3& st : plan.stations)
         if (st.onLine && st.projX != NoValueMarker && st.lineIndex + 1 == plan.activeLine)
             Series3->addXY(st.projX, st.projY);
@@ -509,6 +514,7 @@ int TFormsurv::nearestStationPixel(QPointF pos) const {
     int best = -1;
     double bestDistance = 0;
     for (int i = 0; i < Series1->count(); ++i) {
+        if (IsMissing(Series1->xValue(i)) || IsMissing(Series1->yValue(i))) continue;  // not on the plan
         const QPointF p = Series1->pointPixel(i);
         const double d = std::hypot(p.x() - pos.x(), p.y() - pos.y());
         if (!std::isfinite(d)) continue;
@@ -754,6 +760,7 @@ void TFormsurv::SpeedButton5Click() {
     // Once the project's views exist the stations are in use: nothing is converted.
     if (viewLinks().modelChart(0) != nullptr) return;
     for (p3& st : plan_->stations) {
+        if (!HasPlanLocation(st.x, st.y)) continue;  // nothing to convert
         double northing = 0, easting = 0;
         LatLonToUtm(st.x, st.y, northing, easting);  // the plan holds B in X and L in Y
         st.y = northing;

@@ -709,6 +709,19 @@ TEST_F(BoundariesTest, NearestPointFirstOnTies) {
     EXPECT_EQ(lineStation(2).thickness, (arofdoubleM{30}));
 }
 
+TEST_F(BoundariesTest, AStationWithoutALocationKeepsItsModel) {
+    for (const double missing : {NoValueMarker, std::nan("")}) {
+        SetUp();
+        project.profile.lineStations[1].y = missing;
+        project.profile.lineStations[2].x = missing;
+        // The last point is nearest to the marker: it reaches no station.
+        ASSERT_TRUE(load("x y hor1 hor2 w\n0 200 0 10 -\n1e9 1e9 0 70 -\n"));
+        EXPECT_EQ(lineStation(0).thickness, (arofdoubleM{10}));
+        EXPECT_EQ(lineStation(1).thickness, (arofdoubleM{2}));
+        EXPECT_EQ(lineStation(2).thickness, (arofdoubleM{2}));
+    }
+}
+
 TEST_F(BoundariesTest, FilesThatChangeNoStation) {
     struct Case {
         const char* text;

@@ -351,6 +351,44 @@ TEST(ProjectStream, NaNBecomesTheMarkerInFileAndMemory) {
     EXPECT_EQ(project.profile.sp[1], NoValueMarker);
 }
 
+// Saved by a version that kept the no-value marker as a station's position: without lines the
+// station opens between its neighbours, not out at the marker; with lines the stored stations
+// stay as they are (selecting the line places them).
+TEST(ProjectStream, AStationWithoutAPositionOpensInItsPlace) {
+    for (const bool withLine : {false, true}) {
+        SCOPED_TRACE(withLine ? "with a line" : "without lines");
+        CleanGlobals clean;
+        buildRichProject();
+        ProfileData& p = project.profile;
+        p.stations[0].linePos = 10, p.stations[1].linePos = NoValueMarker, p.stations[2].linePos = 30;
+        if (withLine) {
+            p.lineStations = StationArray();
+            p.lineStations.shareWith(p.stations);
+            p.lines.resize(1);
+            p.lines[0] = linedata{{0, 1, 2}, {{0, 0}, {100, 0}}, {10, NoValueMarker, 30}};
+            p.currentLine = 0;
+        } else {
+            p.lines.clear();
+            p.lineStations = StationArray();
+            p.lineStations.shareWith(p.stations);
+            p.currentLine = -1;
+        }
+        const std::string bytes = ProjectStreamBytes(project, true);
+        CleanGlobals::reset();
+        std::string error;
+        ASSERT_EQ(ReadProjectStreamBytes(bytes, project, error), StreamReadResult::Ok) << error;
+        const StationArray& w = project.profile.stations;
+        ASSERT_EQ(w.size(), 3u);
+        EXPECT_EQ(w[0].linePos, 10);
+        EXPECT_EQ(w[1].linePos, withLine ? NoValueMarker : 20);
+        EXPECT_EQ(w[2].linePos, 30);
+        if (withLine) {
+            SelectLine(project, 0, false);
+            EXPECT_EQ(project.profile.lineStations[1].linePos, 20);
+        }
+    }
+}
+
 TEST(ProjectStream, NaNInBoreholeDepthsBecomesTheMarkerInMemoryToo) {
     CleanGlobals clean;
     carotagedata c;

@@ -128,6 +128,96 @@ TEST(LineGeometry, AssignStationsToLineStoresIndicesChainagesAndVertices) {
     EXPECT_TRUE(fresh.lines[0].stations.empty());
 }
 
+TEST(LineGeometry, PositionsOfStationsWithoutOneFollowTheirPlaceInTheOrder) {
+    const double M = NoValueMarker, N = std::nan("");
+    struct Case {
+        const char* what;
+        arofdoubleM in, out;
+    };
+    const std::vector<Case> cases = {
+        {"between two", {0, M, 40}, {0, 20, 40}},
+        {"two between two", {0, M, N, 30}, {0, 10, 20, 30}},
+        {"before the first at the step per place", {M, 0, 40}, {-40, 0, 40}},
+        {"after the last", {0, 10, M, M}, {0, 10, 20, 30}},
+        {"along a falling order", {50, M, 10}, {50, 30, 10}},
+        {"beside a lone position, a metre apart", {M, 7, M}, {6, 7, 8}},
+        {"between equal positions", {5, M, 5}, {5, 5, 5}},
+        {"none has one: the order numbers", {M, N, M}, {0, 1, 2}},
+        {"all have one", {3, 1, 2}, {3, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arofdoubleM v = c.in;
+        PlaceStationsInOrder(v);
+        ASSERT_EQ(v.size(), c.out.size());
+        for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], c.out[i], 1e-12) << i;
+    }
+}
+
+TEST(LineGeometry, AStationWithoutALocationIsNotProjectedAndKeepsItsPlaceOnTheLine) {
+    SurveyPlan plan;
+    plan.lines = {{{0, 0}, {100, 0}}};
+    plan.stations = {station(10, 2), station(NoValueMarker, NoValueMarker), station(300, std::nan("")), station(50, -1)};
+    ProfileData p;
+    p.lines.resize(1);
+    AssignStationsToLine(plan, p, false);
+    ASSERT_EQ(p.lines.size(), 1u);
+    EXPECT_EQ(p.lines[0].stations, (arofintM{0, 1, 2, 3}));
+    ASSERT_EQ(p.lines[0].values.size(), 4u);
+    const arofdoubleM expected{10, 10 + 40.0 / 3, 10 + 80.0 / 3, 50};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(p.lines[0].values[i], expected[i], 1e-9) << i;
+    EXPECT_EQ(plan.stations[1].projX, NoValueMarker);
+    EXPECT_EQ(plan.stations[2].projX, NoValueMarker);
+    ProjectStationsOnLine(plan, 0);
+    EXPECT_EQ(plan.stations[1].projX, NoValueMarker);
+    EXPECT_EQ(plan.stations[2].projX, NoValueMarker);
+    EXPECT_NEAR(plan.stations[3].projX, 50, 1e-9);
+}
+
+// A line of a project file whose middle station has no chainage (spread over the plan), or no
+// X (along X): selected, it stays between its neighbours, whichever way the line runs.
+TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbours) {
+    struct Case {
+        const char* what;
+        arofdoubleM x, y, values;
+        std::vector<std::string> order;
+        arofdoubleM positions;
+    };
+    const double M = NoValueMarker;
+    const std::vector<Case> cases = {
+        {"chainages", {0, 5, 30}, {0, 40, 40}, {0, M, 50}, {"A", "B", "C"}, {0, 25, 50}},
+        {"chainages falling", {0, 5, 30}, {0, 40, 40}, {50, M, 0}, {"C", "B", "A"}, {0, 25, 50}},
+        {"X", {0, M, 40}, {0, 0, 0}, {0, 1, 2}, {"A", "B", "C"}, {0, 20, 40}},
+        {"X falling", {40, M, 0}, {0, 0, 0}, {0, 1, 2}, {"C", "B", "A"}, {0, 20, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        po state;
+        ProfileData& p = state.profile;
+        const char* names[] = {"A", "B", "C"};
+        for (size_t i = 0; i < 3; ++i) {
+            StationData s;
+            s.name = names[i];
+            s.x = c.x[i], s.y = c.y[i];
+            p.stations.push_back(s);
+        }
+        p.lines.resize(1);
+        p.lines[0].stations = {0, 1, 2};
+        p.lines[0].values = c.values;
+        p.lines[0].points = {{0, 0}, {100, 0}};
+        surveyPlan = SurveyPlan{};
+        SelectLine(state, 0, false);
+        const StationArray& w = p.lineStations;
+        ASSERT_EQ(w.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(w[i].name, c.order[i]);
+            EXPECT_NEAR(w[i].linePos, c.positions[i], 1e-9);
+        }
+        for (double v : p.lines[0].values) EXPECT_FALSE(IsMissing(v));
+    }
+    surveyPlan = SurveyPlan{};
+}
+
 TEST(LineGeometry, SetActiveLineFlagsTheLinesStations) {
     SurveyPlan plan;
     plan.lines = {{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}};

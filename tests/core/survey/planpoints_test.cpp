@@ -1,6 +1,7 @@
 // The values of the plan map gathered from a small project with two lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,30 @@ TEST(PlanPoints, SkipsMissingDataAndKeepsALaterStationAtThatPlace) {
     arofp3 points;
     CollectPlanPoints(p, PlanDataPoint, 0, 0, points);
     EXPECT_EQ(Names(points), (std::vector<std::string>{"B", "C", "D", "E"}));
+}
+
+TEST(PlanPoints, AStationWithoutALocationIsNoPointOfTheMap) {
+    struct Case {
+        const char* what;
+        double x, y;
+    };
+    const std::vector<Case> cases = {
+        {"no X", NoValueMarker, 0},
+        {"no Y", 10, NoValueMarker},
+        {"NaN", std::nan(""), std::nan("")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileData p = Fixture();
+        p.stations[1].x = c.x, p.stations[1].y = c.y;  // B, on line 0
+        arofp3 points;
+        CollectPlanPoints(p, PlanDataPoint, 0, 0, points);
+        EXPECT_EQ(Names(points), (std::vector<std::string>{"A", "C", "E"}));
+        CollectPlanPoints(p, PlanIntResistivity, 0, 0, points);
+        EXPECT_EQ(Names(points), (std::vector<std::string>{"A", "C"}));
+        CollectLayerValues(p, 0, 0, points);
+        EXPECT_EQ(Names(points), (std::vector<std::string>{"A", "C", "D", "E"}));
+    }
 }
 
 TEST(PlanPoints, NothingWithoutALineAndNoMeanOverAHalfSpace) {

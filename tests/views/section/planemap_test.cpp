@@ -117,6 +117,26 @@ TEST(PlaneMap, FirstRepaintFitsTheAxesALaterOneKeepsAZoom) {
     EXPECT_EQ(left->maximum(), zoom[3]);
 }
 
+TEST(PlaneMap, StationsWithoutALocationAreNeitherMappedNorFitted) {
+    MapFixture t;
+    // One with only an X, one with no coordinate at all: both on the current line.
+    ProfileData& p = t.state.profile;
+    p.stations.push_back(Station("OnlyX", 300, NoValueMarker, 50));
+    p.stations.push_back(Station("None", std::nan(""), NoValueMarker, 60));
+    p.lines[0].stations = {0, 9, 1, 10, 2};
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);  // topography: every station
+    t.repaint();
+    EXPECT_EQ(t.form->points().size(), 9u);
+    ChartAxis* bottom = t.form->Chart1->bottomAxis();
+    ChartAxis* left = t.form->Chart1->leftAxis();
+    EXPECT_LE(bottom->minimum(), 0);
+    EXPECT_GE(bottom->maximum(), 200);
+    EXPECT_LT(bottom->maximum() - bottom->minimum(), 400);  // not out to the lone X of 300 and beyond
+    EXPECT_LE(left->minimum(), 0);
+    EXPECT_GE(left->maximum(), 200);
+    EXPECT_LT(left->maximum() - left->minimum(), 400);
+}
+
 // Whether an axis covers the stations from lo to lo + 200 at a survey's scale.
 void ExpectFitted(const ChartAxis* a, double lo) {
     SCOPED_TRACE(a->isHorizontal() ? "bottom" : "left");

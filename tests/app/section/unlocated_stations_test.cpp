@@ -1,0 +1,180 @@
+// Stations whose file gives no location (or an unreadable one), opened with File > "Open data"
+// among located stations: the line runs between located stations only, such a station keeps its
+// place in the file's order, and the plan and the sections keep the located stations at their
+// true distances instead of stretching out to the no-value marker.
+#include <QApplication>
+#include <QDialog>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/numerics/arrays.h"
+#include "mainform_fixture.h"
+#include "modelling/engine_registration.h"
+#include "ui/chart/chartaxis.h"
+#include "views/section/modelsection.h"
+#include "views/section/pseudosection.h"
+#include "views/survey/stationplan.h"
+
+namespace quor {
+namespace {
+
+// One ".usf" sounding block, Schlumberger, five spacings; location is the text after
+// "/ Location:" (no location line when null).
+std::string usfBlock(const std::string& name, const char* location) {
+    std::string s = "//\n/ Array: Schlumberger\n/ Sounding_name: " + name + "\n";
+    if (location) s += std::string("/ Location: ") + location + "\n";
+    s += "/ Points: 5\nIndex, Spacing, MN, Resistivity, Mask, Chargeability\n";
+    const double spacings[] = {1.5, 3, 6, 12, 25};
+    for (int i = 0; i < 5; ++i)
+        s += std::to_string(i + 1) + ", " + std::to_string(spacings[i]) + ", 1, " + std::to_string(100 + 20 * i) +
+             ", 1, " + std::to_string(10 + i) + "\n";
+    return s;
+}
+
+// One ".ves" station: its name, its position line (none when null) and five spacings.
+std::string vesStation(const std::string& name, const char* position) {
+    std::string s = "name: " + name + "\n";
+    if (position) s += std::string(position) + "\n";
+    s += "AB/2 MN ro_a eta_a\n";
+    const double spacings[] = {1.5, 3, 6, 12, 25};
+    for (int i = 0; i < 5; ++i)
+        s += std::to_string(spacings[i]) + " 1 " + std::to_string(100 + 20 * i) + " " + std::to_string(1 + i) + "\n";
+    return s;
+}
+
+struct FileCase {
+    const char* label;
+    const char* fileName;
+    std::string text;
+    std::vector<std::string> order;  // the stations along the line
+    arofdoubleM positions;           // and their positions
+    arofcomplexM ends;               // the line built (none without two located stations)
+    bool planShown;                  // the lines dialog opens (the stations spread over the plan)
+};
+
+const double kDiagonal = std::hypot(50.0, 50.0);
+
+std::vector<FileCase> fileCases() {
+    const std::string head = "// Sounding file\n";
+    const arofcomplexM usfEnds{{100.5, 200.5}, {150.5, 250.5}};
+    const std::vector<std::string> u123{"U1", "U2", "U3"};
+    const arofdoubleM usfPositions{0, kDiagonal / 2, kDiagonal};
+    auto usf = [&](const char* u2) {
+        return head + usfBlock("U1", "100.5, 200.5") + usfBlock("U2", u2) + usfBlock("U3", "150.5, 250.5");
+    };
+    const arofcomplexM vesEnds{{0, 0}, {40, 0}};
+    const std::vector<std::string> v123{"V1", "V2", "V3"};
+    auto ves = [&](const char* v2) { return vesStation("V1", "XYZ: 0 0 3") + vesStation("V2", v2) + vesStation("V3", "XYZ: 40 0 3"); };
+    return {
+        {"usfNan", "nan.usf", usf("nan, nan"), u123, usfPositions, usfEnds, true},
+        {"usfNoLocationLine", "none.usf", usf(nullptr), u123, usfPositions, usfEnds, true},
+        {"usfStars", "stars.usf", usf("*, *"), u123, usfPositions, usfEnds, true},
+        // Only an X: no place on the plan either. After the last located station it goes on
+        // at their step per place.
+        {"usfOnlyX", "onlyx.usf",
+         head + usfBlock("U1", "100.5, 200.5") + usfBlock("U3", "150.5, 250.5") + usfBlock("U4", "300"),
+         {"U1", "U3", "U4"}, {0, kDiagonal, 2 * kDiagonal}, usfEnds, true},
+        {"vesNoXyz", "noxyz.ves", ves(nullptr), v123, {0, 20, 40}, vesEnds, false},
+        {"vesStarX", "starx.ves", ves("XYZ: * 0 5"), v123, {0, 20, 40}, vesEnds, false},
+        {"vesNanX", "nanx.ves", ves("x = nan"), v123, {0, 20, 40}, vesEnds, false},
+        {"vesStarZ", "starz.ves", ves("XYZ: 100 0 *"), v123, {0, 20, 40}, vesEnds, false},
+        // No station has a location: the file's order, one metre apart.
+        {"vesNoneLocated", "none.ves", vesStation("V1", nullptr) + vesStation("V2", nullptr) + vesStation("V3", nullptr),
+         v123, {0, 1, 2}, {}, false},
+    };
+}
+
+class UnlocatedStations : public test::MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        RegisterModellingEngine();
+    }
+};
+
+TEST_F(UnlocatedStations, KeepTheirPlaceAndTheLocatedOnesTheirDistances) {
+    for (const FileCase& c : fileCases()) {
+        SCOPED_TRACE(c.label);
+        project = po();
+        const std::string file = path(c.fileName);
+        std::ofstream(file, std::ios::binary) << c.text;
+
+        TMainForm& f = makeForm();
+        f.resize(1280, 900);
+        f.show();
+        // The plan as the lines dialog shows it; closed with OK.
+        bool planShown = false;
+        double planX[2] = {0, 0}, planY[2] = {0, 0};
+        dialogs.onExec = [&](QDialog* d) {
+            auto* lines = dynamic_cast<TFormsurv*>(d);
+            if (!lines) return int(QDialog::Rejected);
+            planShown = true;
+            lines->resize(900, 600);
+            QApplication::processEvents();
+            lines->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+            planX[0] = lines->Chart1->bottomAxis()->minimum(), planX[1] = lines->Chart1->bottomAxis()->maximum();
+            planY[0] = lines->Chart1->leftAxis()->minimum(), planY[1] = lines->Chart1->leftAxis()->maximum();
+            // No station is projected from the marker onto the line.
+            for (const p3& st : lines->plan().stations)
+                if (IsMissing(st.x) || IsMissing(st.y)) EXPECT_EQ(st.projX, NoValueMarker) << st.name;
+            return int(QDialog::Accepted);
+        };
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(file), 1});
+        f.action("Opendatafile1")->trigger();
+        dialogs.onExec = nullptr;
+
+        const ProfileData& p = project.profile;
+        ASSERT_EQ(p.lineStations.size(), c.order.size());
+        for (size_t i = 0; i < c.order.size(); ++i) {
+            EXPECT_EQ(p.lineStations[i].name, c.order[i]) << i;
+            EXPECT_NEAR(p.lineStations[i].linePos, c.positions[i], 1e-6) << c.order[i];
+        }
+
+        // The line and its chainages.
+        if (c.ends.empty()) {
+            EXPECT_TRUE(p.lines.empty());
+        } else {
+            ASSERT_EQ(p.lines.size(), 1u);
+            EXPECT_EQ(p.lines[0].points, c.ends);
+            ASSERT_EQ(p.lines[0].values.size(), c.order.size());
+            for (size_t i = 0; i < c.order.size(); ++i)
+                EXPECT_NEAR(p.lines[0].values[i], c.positions[i], 1e-6) << i;
+        }
+
+        // The plan: around the located stations (its scale may widen one axis).
+        EXPECT_EQ(planShown, c.planShown);
+        if (c.planShown) {
+            EXPECT_LT(planX[0], 100.5);
+            EXPECT_GT(planX[1], 150.5);
+            EXPECT_LT(planY[0], 200.5);
+            EXPECT_GT(planY[1], 250.5);
+            EXPECT_LT(planX[1] - planX[0], 200.0);
+            EXPECT_LT(planY[1] - planY[0], 200.0);
+        }
+
+        // Both sections span the stations' positions and no more than a little beyond them.
+        const double first = c.positions.front(), last = c.positions.back(), span = last - first;
+        auto* model = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
+        auto* pseudo = dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[0]);
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(pseudo, nullptr);
+        model->replot(QCustomPlot::rpImmediateRefresh);
+        pseudo->replot(QCustomPlot::rpImmediateRefresh);
+        for (const ChartAxis* axis : {model->bottomAxis(), pseudo->bottomAxis()}) {
+            EXPECT_LE(axis->minimum(), first + 1e-6);
+            EXPECT_GE(axis->minimum(), first - 0.2 * span);
+            EXPECT_GE(axis->maximum(), last - 1e-6);
+            EXPECT_LE(axis->maximum(), last + 0.2 * span);
+        }
+        EXPECT_LE(model->xMin, first + 1e-6);
+        EXPECT_GE(model->xMax, last - 1e-6);
+        EXPECT_LE(model->xMax - model->xMin, 1.4 * span);
+        form.reset();
+    }
+}
+
+}  // namespace
+}  // namespace quor
