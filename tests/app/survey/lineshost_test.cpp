@@ -10,6 +10,7 @@
 #include "app/mainform.h"
 #include "app/views/layout.h"
 #include "core/project/lines.h"
+#include "core/settings/host.h"
 #include "test_support.h"
 #include "app/views/viewregistry.h"
 #include "../../views/survey/plan_fixture.h"
@@ -108,6 +109,23 @@ TEST(LinesHost, CancelBringsTheOldLinesBack) {
     ASSERT_EQ(project.profile.lines.size(), 1u);
     EXPECT_EQ(project.profile.lines[0].stations, before[0].stations);
     EXPECT_EQ(project.profile.lines[0].points, before[0].points);
+}
+
+// A line that has lost all its stations is listed but cannot be shown: choosing it leaves the
+// selector on the line the views show.
+TEST(LinesHost, ALineWithoutStationsIsNotTakenForTheLineShown) {
+    HostFixture t;
+    linedata empty;
+    empty.points = {{0, 100}, {200, 100}};
+    project.profile.lines.push_back(empty);
+    host().setLineSelector(2, 0);
+    QComboBox* list = t.form->lineSelector();
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentIndex(1);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(project.profile.currentLine, 0);
+    ASSERT_EQ(project.profile.lineStations.size(), 3u);
+    EXPECT_EQ(project.profile.lineStations[0].name, "s0");
 }
 
 // A survey with coordinates and no lines opened on the main window: "Line settings" opens by
