@@ -92,7 +92,7 @@ void linesOntoPlan(SurveyPlan& plan, const ProfileData& p, int row) {
 // project gets `kept` back and the plan their polylines, whatever was drawn, removed or
 // assigned meanwhile (the stations' coordinates stay as the dialog left them).
 bool linesDialogKeeping(SurveyPlan& plan, ProfileData& p, alinedata kept) {
-    if (host().showLinesDialog(plan)) return true;
+    if (host().showLinesDialog(plan, p)) return true;
     p.lines = std::move(kept);
     linesOntoPlan(plan, p, std::min(std::max(p.currentLine, 0), static_cast<int>(p.lines.size()) - 1));
     return false;

@@ -9,6 +9,7 @@
 
 #include "app/mainform.h"
 #include "app/views/layout.h"
+#include "core/files/projectstream.h"
 #include "core/project/lines.h"
 #include "core/settings/host.h"
 #include "test_support.h"
@@ -128,6 +129,68 @@ TEST(LinesHost, ALineWithoutStationsIsNotTakenForTheLineShown) {
     EXPECT_EQ(project.profile.lineStations[0].name, "s0");
 }
 
+// "New line" and one click on the plan: a second line of one vertex and no station.
+void StartASecondLine(TFormsurv& f) {
+    f.resize(800, 600);
+    f.show();
+    f.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+    ASSERT_EQ(f.plan().lines.size(), 1u);
+    QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+    click(f, 15, 2);
+    ASSERT_EQ(f.plan().lines.size(), 2u);
+    ASSERT_EQ(f.plan().lines[1].size(), 1u);
+    ASSERT_EQ(f.profile().lines.size(), 2u);
+}
+
+// A project of the older text form whose data file has coordinates and no lines: "Line settings"
+// opens over the project being read, never over the project shown meanwhile.
+QString TextProject(const QTemporaryDir& dir, int models) {
+    QFile::copy(QString::fromStdString(test::dataPath("open/plan_no_lines.qlf")), dir.filePath("field.qlf"));
+    QByteArray text = "field.qlf\n" + QByteArray::number(models) + "\n";
+    for (int i = 0; i < models; ++i) text += "{\nP" + QByteArray::number(i + 1) + "\n100 10\n\n\n0 0\n\n\n\n\n5\n\n\n0\n\n\n\n\n}\n";
+    QFile f(dir.filePath("old.qlp"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return f.fileName();
+}
+
+TEST(LinesHost, TheDialogOfAProjectBeingReadLeavesTheShownProjectAlone) {
+    HostFixture t;
+    const alinedata before = project.profile.lines;
+    // Its models are fewer than its stations: the read fails and the shown project stays.
+    const std::string shortFile = TextProject(t.dir, 1).toStdString();
+    int shown = 0;
+    t.scripted.dialogs.onExec = [&](QDialog* d) {
+        ++shown;
+        auto& f = dynamic_cast<TFormsurv&>(*d);
+        EXPECT_EQ(f.plan().stations.size(), 4u);
+        return int(QDialog::Rejected);
+    };
+    std::string error;
+    EXPECT_FALSE(OpenProject(shortFile, project, false, error));
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(project.profile.lines.size(), 1u);
+    EXPECT_EQ(project.profile.lines[0].stations, before[0].stations);
+    EXPECT_EQ(project.profile.lines[0].points, before[0].points);
+
+    // Read whole: the line drawn in the dialog is the read project's.
+    const std::string file = TextProject(t.dir, 4).toStdString();
+    t.scripted.dialogs.onExec = [&](QDialog* d) {
+        auto& f = dynamic_cast<TFormsurv&>(*d);
+        StartASecondLine(f);
+        click(f, 25, 3, Qt::RightButton);
+        for (double x : {10.0, 20.0}) click(f, x, x == 10.0 ? 5.0 : 0.0);
+        QTest::mouseClick(f.SpeedButton4, Qt::LeftButton);
+        return d->result();
+    };
+    po read;
+    ASSERT_TRUE(OpenProject(file, read, false, error)) << error;
+    ASSERT_EQ(read.profile.lines.size(), 2u);
+    EXPECT_EQ(read.profile.lines[1].stations, (arofintM{1, 2}));
+    ASSERT_EQ(project.profile.lines.size(), 1u);
+    EXPECT_EQ(project.profile.lines[0].stations, before[0].stations);
+}
+
 // A survey with coordinates and no lines opened on the main window: "Line settings" opens by
 // itself over the line the program drew through the two farthest stations.
 struct OpenFixture {
@@ -157,19 +220,6 @@ struct OpenFixture {
         return items;
     }
 };
-
-// "New line" and one click on the plan: a second line of one vertex and no station.
-void StartASecondLine(TFormsurv& f) {
-    f.resize(800, 600);
-    f.show();
-    f.Chart1->replot(QCustomPlot::rpImmediateRefresh);
-    ASSERT_EQ(f.plan().lines.size(), 1u);
-    QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
-    click(f, 15, 2);
-    ASSERT_EQ(f.plan().lines.size(), 2u);
-    ASSERT_EQ(f.plan().lines[1].size(), 1u);
-    ASSERT_EQ(f.profile().lines.size(), 2u);
-}
 
 TEST(LinesHost, ClosingTheDialogAtLoadLeavesTheLinesTheLoadMade) {
     OpenFixture t;
