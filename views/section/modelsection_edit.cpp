@@ -51,7 +51,7 @@ void TModelSection::FindMouseZone(int x, int y) {
     else if (x >= plotRight && rows)
         mouseZone = 2;
     else if (mouseZone == 0 && !rows && !columns)
-        mouseZone = x < plot.left() ? 1 : 2;
+        mouseZone = y < plot.top() ? 3 : 4;  // the strips left of the plot act on a press
 }
 
 bool TModelSection::HitCell(int& station, int& layer, double z, double x) const {

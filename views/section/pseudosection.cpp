@@ -573,7 +573,7 @@ void TPseudoSection::FindMouseZone(int x, int y) {
     else if (columns && y < top) mouseZone = 3;
     else if (columns && y > bottom) mouseZone = 4;
     // Corners keep the zone of the last move, but are never on the image.
-    else if (mouseZone == 0 && !rows && !columns) mouseZone = x < left ? 1 : 2;
+    else if (mouseZone == 0 && !rows && !columns) mouseZone = y < top ? 3 : 4;
 }
 
 void TPseudoSection::SeriesClick(ChartSeries* series, int index, Qt::MouseButton button) {

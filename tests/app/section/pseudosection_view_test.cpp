@@ -221,7 +221,7 @@ TEST_F(SectionLine, ZoomedInTheStripsBesideThePlotAreNotTheImage) {
     // A corner reached from the plot is not on the image either.
     view->mouseZone = 0;
     view->FindMouseZone(r.left() + r.width() + 5, r.top() - 5);
-    EXPECT_EQ(view->mouseZone, 2);
+    EXPECT_EQ(view->mouseZone, 3);
 }
 
 // A font whose line height is 14 pixels on an image, when one exists.

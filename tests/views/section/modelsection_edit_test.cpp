@@ -275,7 +275,7 @@ TEST_F(ModelSectionEdit, ZoomedIntoACellOnlyThePlotHoldsCells) {
         {"right", QPoint(plot.left() + plot.width() + 8, middleY), 2},
         {"above", QPoint(middleX, plot.top() - 8), 3},
         {"below", QPoint(middleX, plot.top() + plot.height() + 8), 4},
-        {"upper left corner", QPoint(plot.left() - 8, plot.top() - 8), 1},
+        {"upper left corner", QPoint(plot.left() - 8, plot.top() - 8), 3},
     };
     for (const Beside& b : besides) {
         SCOPED_TRACE(b.name);
@@ -289,6 +289,13 @@ TEST_F(ModelSectionEdit, ZoomedIntoACellOnlyThePlotHoldsCells) {
         EXPECT_TRUE(route->edits.empty());
         EXPECT_EQ(view->hoverStation, -1);
     }
+    // A right press in a corner reached from the cell is not one on the strip left of the plot.
+    const float bottom = view->zBottom;
+    send(QEvent::MouseMove, QPoint(middleX, middleY));
+    send(QEvent::MouseButtonPress, QPoint(plot.left() - 8, plot.top() - 8), Qt::RightButton);
+    send(QEvent::MouseButtonRelease, QPoint(plot.left() - 8, plot.top() - 8), Qt::RightButton);
+    EXPECT_EQ(view->zBottom, bottom);
+    EXPECT_TRUE(route->calls.empty());
 
     test::ScriptedDialogs dialogs;
     test::ScopedDialogs scoped(dialogs);
