@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -287,6 +288,16 @@ void TMainForm::Smoothmodel1Click() {
 void TMainForm::ComboBox3Change(int index) {
     if (index < 0 || ProjectBusy() || lineSelectorPanel_->isHidden()) return;
     if (index == project.profile.currentLine) return;
+    const auto keepShownLine = [this] {
+        const QSignalBlocker block(lineSelector_);
+        lineSelector_->setCurrentIndex(project.profile.currentLine);
+    };
+    // A line without stations cannot be shown: the selector keeps naming the line the views show.
+    const alinedata& lines = project.profile.lines;
+    if (static_cast<size_t>(index) >= lines.size() || lines[static_cast<size_t>(index)].stations.empty()) {
+        keepShownLine();
+        return;
+    }
     ResetUndo(project.undoRecord);
     StoreLineStations();
     // The views keep their places while the line changes under them.
@@ -296,6 +307,7 @@ void TMainForm::ComboBox3Change(int index) {
         ~Switching() { display.lineSwitching = false; }
     } switching(display_);
     SelectLine(index, true);
+    if (project.profile.currentLine != index) keepShownLine();
 }
 
 }  // namespace quor

@@ -138,8 +138,8 @@ int32_t QtHost::systemColorRgb(int index) const {
     return static_cast<int32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-bool QtHost::showLinesDialog(SurveyPlan& plan) {
-    return ShowLinesDialog(plan, project.profile, mainForm_->displayState(), mainForm_);
+bool QtHost::showLinesDialog(SurveyPlan& plan, ProfileData& profile) {
+    return ShowLinesDialog(plan, profile, mainForm_->displayState(), mainForm_);
 }
 
 void QtHost::editStationLocations(SurveyPlan& plan) {

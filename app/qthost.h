@@ -33,7 +33,7 @@ public:
     void processMessages() override;
     void setMainWindowEnabled(bool enabled) override;
     // The survey windows: the "Line settings" dialog over the plan.
-    bool showLinesDialog(SurveyPlan& plan) override;
+    bool showLinesDialog(SurveyPlan& plan, ProfileData& profile) override;
     void editStationLocations(SurveyPlan& plan) override;
 
     // View refresh (app/views/hostviews.cpp).

@@ -84,6 +84,23 @@ arofdoubleM positionsAlongLines(const ProfileData& p, int first, size_t count) {
     return along;
 }
 
+// The plan's polylines := the project lines' vertices; line `row` becomes the active one.
+void linesOntoPlan(SurveyPlan& plan, const ProfileData& p, int row) {
+    plan.lines.clear();
+    for (const linedata& line : p.lines) plan.lines.push_back(line.points);
+    SetActiveLine(plan, p, row);
+}
+
+// The lines dialog over the plan; true on OK. Closed any other way it changes no line: the
+// project gets `kept` back and the plan their polylines, whatever was drawn, removed or
+// assigned meanwhile (the stations' coordinates stay as the dialog left them).
+bool linesDialogKeeping(SurveyPlan& plan, ProfileData& p, alinedata kept) {
+    if (host().showLinesDialog(plan, p)) return true;
+    p.lines = std::move(kept);
+    linesOntoPlan(plan, p, std::min(std::max(p.currentLine, 0), static_cast<int>(p.lines.size()) - 1));
+    return false;
+}
+
 }  // namespace
 
 void StoreLineStations(ProfileData& p) {
@@ -268,7 +285,8 @@ void BuildPlanPositions(ProfileData& p) {
     }
     ResetPlanView(plan, p, false);
 
-    if (spread || adding) host().showLinesDialog(plan);
+    // A dialog closed without OK leaves the lines as prepared here, as if it had not been needed.
+    if (spread || adding) linesDialogKeeping(plan, p, p.lines);
     else AssignStationsToLine(plan, p, false);
 
     // Each station's position along its line, as selecting that line sets it: the plan's chainage
@@ -295,19 +313,16 @@ void SetLines(po& state) {
     StoreLineStations(p);
     SurveyPlan& plan = surveyPlan;
     plan.stations = planRecords(p.stations);
-    plan.lines.clear();
-    for (const linedata& line : p.lines) plan.lines.push_back(line.points);
-    SetActiveLine(plan, p, std::max(p.currentLine, 0));
+    linesOntoPlan(plan, p, std::max(p.currentLine, 0));
     host().showLineSelector(false);
-    const alinedata savedLines = p.lines;  // a cancelled dialog leaves the lines as they were
+    alinedata savedLines = p.lines;  // a cancelled dialog leaves the lines as they were
     ResetPlanView(plan, p, false);
-    const bool ok = host().showLinesDialog(plan);
+    const bool ok = linesDialogKeeping(plan, p, std::move(savedLines));
 
     for (size_t i = 0; i < p.stations.size() && i < plan.stations.size(); ++i)
         takeBackPlanRecord(p.stations[i], plan.stations[i]);
 
     if (!ok) {
-        p.lines = savedLines;
         host().showLineSelector(p.lines.size() > 1);
         return;
     }

@@ -40,7 +40,8 @@ void RebuildLineList(po& state, bool refresh);
 
 // Part of the preparation after a data read: plan positions, the station locations check, the
 // default line through the two farthest stations, the lines dialog (only when the stations have
-// a plan spread or data were added) and the spacing range filter.
+// a plan spread or data were added; closed without OK it leaves the lines as they were when it
+// opened) and the spacing range filter.
 void BuildPlanPositions(ProfileData& profile);
 
 // The line settings command: the lines dialog over all stations; on OK the line list is rebuilt

@@ -110,7 +110,7 @@ void HeadlessHost::editStationLocations(SurveyPlan& plan) {
     if (onStationLocations) onStationLocations(plan);
 }
 
-bool HeadlessHost::showLinesDialog(SurveyPlan& plan) {
+bool HeadlessHost::showLinesDialog(SurveyPlan& plan, ProfileData&) {
     calls.push_back("linesdialog");
     return onLinesDialog ? onLinesDialog(plan) : false;
 }

@@ -70,7 +70,7 @@ public:
     void setLineSelector(int count, int selected) override;
     void showLineSelector(bool shown) override;
     void editStationLocations(SurveyPlan& plan) override;
-    bool showLinesDialog(SurveyPlan& plan) override;
+    bool showLinesDialog(SurveyPlan& plan, ProfileData& profile) override;
     void resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) override;
     int selectedLine() const override { return lineCount > 0 ? line : -1; }
     void setSaveCommandsEnabled(bool enabled) override;

@@ -15,6 +15,7 @@ namespace quor {
 
 struct po;
 struct SurveyPlan;
+struct ProfileData;
 
 // The usual light-theme value of system colour index 0..30; 0 for other indexes.
 int32_t DefaultSystemColorRgb(int index);
@@ -95,8 +96,9 @@ public:
     // plan position); the dialog edits the records in place.
     virtual void editStationLocations(SurveyPlan& plan) {}
     // The lines dialog, modal, over the plan (records, drawn lines, active line, spacing range
-    // fields); true when it was closed with OK. Without a dialog nothing is edited.
-    virtual bool showLinesDialog(SurveyPlan& plan) { return false; }
+    // fields) and the lines of profile, the project being prepared (not always the one shown);
+    // true when it was closed with OK. Without a dialog nothing is edited.
+    virtual bool showLinesDialog(SurveyPlan& plan, ProfileData& profile) { return false; }
     // The view kind selections of the layout drop every data kind and parameter kind that no
     // station of the loaded project has.
     virtual void resetViewKindSelections(PerKind<bool> hasDataKind, PerKind<bool> hasParamKind) {}

@@ -232,8 +232,9 @@ public:
         onChangeLayerParameter;
     // After every mouse move (the status bar shows statusText()).
     std::function<void(Qt::KeyboardModifiers, int x, int y)> onStatusMouseMove;
-    // mouseZone for a chart pixel: 0 on the image, 1 left of the plot, 3 above, 4 below, 2 right
-    // of it; a pixel fitting none keeps the zone it had.
+    // mouseZone for a chart pixel: 0 on the image where the plot shows it, 1 left of the plot, 3
+    // above, 4 below, 2 right of it; a pixel fitting none keeps the zone it had, except that a
+    // corner outside the plot is never on the image (3 above the plot, 4 below).
     void FindMouseZone(int x, int y);
     // The cell at section point (x, z): false off the image or off every column and above the
     // station's model; below the last boundary it is the last layer.

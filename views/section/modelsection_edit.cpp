@@ -36,16 +36,22 @@ void TModelSection::FindMouseZone(int x, int y) {
     const QRectF image = imageRect();
     const QRect plot = plotRect();
     const int plotRight = plot.left() + plot.width(), plotBottom = plot.top() + plot.height();
-    if (!image.isEmpty() && image.left() < x && x <= image.right() && image.top() <= y && y <= image.bottom())
+    const bool rows = plot.top() <= y && y <= plotBottom, columns = plot.left() <= x && x <= plotRight;
+    // On a zoomed-in axis the image reaches far beyond the plot: its cells there are not on the
+    // screen, and the mouse beside the plot is on the strips around it.
+    if (rows && columns && !image.isEmpty() && image.left() < x && x <= image.right() && image.top() <= y &&
+        y <= image.bottom())
         mouseZone = 0;
-    else if (x < plot.left() && plot.top() <= y && y <= plotBottom)
+    else if (x < plot.left() && rows)
         mouseZone = 1;
-    else if (plot.left() <= x && x <= plotRight && y < plot.top())
+    else if (columns && y < plot.top())
         mouseZone = 3;
-    else if (plot.left() <= x && x <= plotRight && y > plotBottom)
+    else if (columns && y > plotBottom)
         mouseZone = 4;
-    else if (x >= plotRight && plot.top() <= y && y <= plotBottom)
+    else if (x >= plotRight && rows)
         mouseZone = 2;
+    else if (mouseZone == 0 && !rows && !columns)
+        mouseZone = y < plot.top() ? 3 : 4;  // the strips left of the plot act on a press
 }
 
 bool TModelSection::HitCell(int& station, int& layer, double z, double x) const {

@@ -557,20 +557,23 @@ void TPseudoSection::SectionMouseMove(int x, int y) {
 }
 
 void TPseudoSection::FindMouseZone(int x, int y) {
-    const QRectF image = imageTool->plotRect().normalized();
-    if (!image.isEmpty() && image.left() < x && x <= image.right() && image.top() <= y && y <= image.bottom()) {
-        mouseZone = 0;
-        return;
-    }
     const QRect r = plotRect();
     const int left = r.left(), right = r.left() + r.width(), top = r.top(), bottom = r.top() + r.height();
     const bool rows = top <= y && y <= bottom;
     const bool columns = left <= x && x <= right;
+    // On a zoomed-in axis the image reaches beyond the plot; beside the plot are the strips.
+    const QRectF image = imageTool->plotRect().normalized();
+    if (rows && columns && !image.isEmpty() && image.left() < x && x <= image.right() && image.top() <= y &&
+        y <= image.bottom()) {
+        mouseZone = 0;
+        return;
+    }
     if (x < left && rows) mouseZone = 1;
     else if (x >= right && rows) mouseZone = 2;
     else if (columns && y < top) mouseZone = 3;
     else if (columns && y > bottom) mouseZone = 4;
-    // Corners keep the zone of the last move.
+    // Corners keep the zone of the last move, but are never on the image.
+    else if (mouseZone == 0 && !rows && !columns) mouseZone = y < top ? 3 : 4;
 }
 
 void TPseudoSection::SeriesClick(ChartSeries* series, int index, Qt::MouseButton button) {

@@ -931,6 +931,8 @@ bool ShowLinesDialog(SurveyPlan& plan, ProfileData& profile, const DisplayState&
     const int result = modal().execDialog(f);
     plan.rangeMinText = f->Edit1->text().toStdString();
     plan.rangeMaxText = f->Edit2->text().toStdString();
+    // The profile may be one being prepared aside, which ends before the dialog does.
+    f->Attach(surveyPlan, project.profile);
     return result == QDialog::Accepted;
 }
 

@@ -192,6 +192,38 @@ TEST_F(SectionLine, PickingByZonesPressAndSeriesClick) {
     EXPECT_TRUE(tip.startsWith("0 1 ")) << tip.toStdString();
 }
 
+// Axes narrowed to a millionth, as typed in the axis dialog: the image reaches far beyond the
+// plot, yet beside the plot are the strips whose double click opens the menu.
+TEST_F(SectionLine, ZoomedInTheStripsBesideThePlotAreNotTheImage) {
+    fill();
+    view->bottomAxis()->setMinMax(25, 25.000001);
+    view->leftAxis()->setMinMax(10, 10.000001);
+    view->replot();
+    const QRect r = view->plotRect();
+    ASSERT_TRUE(view->imageTool->plotRect().normalized().contains(QRectF(r).adjusted(-20, -20, 20, 20)));
+    const int cx = r.left() + r.width() / 2, cy = r.top() + r.height() / 2;
+    struct Case {
+        QPoint at;
+        int zone;
+    };
+    const std::vector<Case> cases = {
+        {{cx, cy}, 0},
+        {{r.left() - 5, cy}, 1},
+        {{r.left() + r.width() + 5, cy}, 2},
+        {{cx, r.top() - 5}, 3},
+        {{cx, r.top() + r.height() + 5}, 4},
+    };
+    for (const Case& c : cases) {
+        view->mouseZone = 0;
+        view->FindMouseZone(c.at.x(), c.at.y());
+        EXPECT_EQ(view->mouseZone, c.zone) << c.at.x() << "," << c.at.y();
+    }
+    // A corner reached from the plot is not on the image either.
+    view->mouseZone = 0;
+    view->FindMouseZone(r.left() + r.width() + 5, r.top() - 5);
+    EXPECT_EQ(view->mouseZone, 3);
+}
+
 // A font whose line height is 14 pixels on an image, when one exists.
 bool fontOfHeight(int pixels, const QImage& image, FontRecord& out) {
     for (int h = 6; h < 30; ++h) {

@@ -8,7 +8,12 @@
 #include <QComboBox>
 
 #include "app/mainform.h"
+#include "app/views/layout.h"
+#include "core/files/projectstream.h"
 #include "core/project/lines.h"
+#include "core/settings/host.h"
+#include "test_support.h"
+#include "app/views/viewregistry.h"
 #include "../../views/survey/plan_fixture.h"
 
 namespace quor {
@@ -105,6 +110,168 @@ TEST(LinesHost, CancelBringsTheOldLinesBack) {
     ASSERT_EQ(project.profile.lines.size(), 1u);
     EXPECT_EQ(project.profile.lines[0].stations, before[0].stations);
     EXPECT_EQ(project.profile.lines[0].points, before[0].points);
+}
+
+// A line that has lost all its stations is listed but cannot be shown: choosing it leaves the
+// selector on the line the views show.
+TEST(LinesHost, ALineWithoutStationsIsNotTakenForTheLineShown) {
+    HostFixture t;
+    linedata empty;
+    empty.points = {{0, 100}, {200, 100}};
+    project.profile.lines.push_back(empty);
+    host().setLineSelector(2, 0);
+    QComboBox* list = t.form->lineSelector();
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentIndex(1);
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(project.profile.currentLine, 0);
+    ASSERT_EQ(project.profile.lineStations.size(), 3u);
+    EXPECT_EQ(project.profile.lineStations[0].name, "s0");
+}
+
+// "New line" and one click on the plan: a second line of one vertex and no station.
+void StartASecondLine(TFormsurv& f) {
+    f.resize(800, 600);
+    f.show();
+    f.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+    ASSERT_EQ(f.plan().lines.size(), 1u);
+    QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+    click(f, 15, 2);
+    ASSERT_EQ(f.plan().lines.size(), 2u);
+    ASSERT_EQ(f.plan().lines[1].size(), 1u);
+    ASSERT_EQ(f.profile().lines.size(), 2u);
+}
+
+// A project of the older text form whose data file has coordinates and no lines: "Line settings"
+// opens over the project being read, never over the project shown meanwhile.
+QString TextProject(const QTemporaryDir& dir, int models) {
+    QFile::copy(QString::fromStdString(test::dataPath("open/plan_no_lines.qlf")), dir.filePath("field.qlf"));
+    QByteArray text = "field.qlf\n" + QByteArray::number(models) + "\n";
+    for (int i = 0; i < models; ++i) text += "{\nP" + QByteArray::number(i + 1) + "\n100 10\n\n\n0 0\n\n\n\n\n5\n\n\n0\n\n\n\n\n}\n";
+    QFile f(dir.filePath("old.qlp"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return f.fileName();
+}
+
+TEST(LinesHost, TheDialogOfAProjectBeingReadLeavesTheShownProjectAlone) {
+    HostFixture t;
+    const alinedata before = project.profile.lines;
+    // Its models are fewer than its stations: the read fails and the shown project stays.
+    const std::string shortFile = TextProject(t.dir, 1).toStdString();
+    int shown = 0;
+    t.scripted.dialogs.onExec = [&](QDialog* d) {
+        ++shown;
+        auto& f = dynamic_cast<TFormsurv&>(*d);
+        EXPECT_EQ(f.plan().stations.size(), 4u);
+        return int(QDialog::Rejected);
+    };
+    std::string error;
+    EXPECT_FALSE(OpenProject(shortFile, project, false, error));
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(project.profile.lines.size(), 1u);
+    EXPECT_EQ(project.profile.lines[0].stations, before[0].stations);
+    EXPECT_EQ(project.profile.lines[0].points, before[0].points);
+
+    // Read whole: the line drawn in the dialog is the read project's.
+    const std::string file = TextProject(t.dir, 4).toStdString();
+    t.scripted.dialogs.onExec = [&](QDialog* d) {
+        auto& f = dynamic_cast<TFormsurv&>(*d);
+        StartASecondLine(f);
+        click(f, 25, 3, Qt::RightButton);
+        for (double x : {10.0, 20.0}) click(f, x, x == 10.0 ? 5.0 : 0.0);
+        QTest::mouseClick(f.SpeedButton4, Qt::LeftButton);
+        return d->result();
+    };
+    po read;
+    ASSERT_TRUE(OpenProject(file, read, false, error)) << error;
+    ASSERT_EQ(read.profile.lines.size(), 2u);
+    EXPECT_EQ(read.profile.lines[1].stations, (arofintM{1, 2}));
+    ASSERT_EQ(project.profile.lines.size(), 1u);
+    EXPECT_EQ(project.profile.lines[0].stations, before[0].stations);
+}
+
+// A survey with coordinates and no lines opened on the main window: "Line settings" opens by
+// itself over the line the program drew through the two farthest stations.
+struct OpenFixture {
+    QTemporaryDir dir;
+    test::ScopedPlanDialogs scripted;
+    std::unique_ptr<TMainForm> form;
+    OpenFixture() {
+        SetSettingsFilePath(dir.filePath("settings.in").toStdString());
+        project = po();
+        form = std::make_unique<TMainForm>();
+        form->resize(1280, 900);
+        form->show();
+    }
+    ~OpenFixture() {
+        project = po();
+        viewRegistry().clearLayout();
+        while (!plotWindows.empty()) delete plotWindows.back();
+        delete tableForm;
+        form.reset();
+        SetSettingsFilePath("");
+        viewRegistry().clear();
+    }
+    bool open() { return form->openFile(0, QString::fromStdString(test::dataPath("open/plan_no_lines.qlf"))); }
+    QStringList selectorItems() const {
+        QStringList items;
+        for (int i = 0; i < form->lineSelector()->count(); ++i) items << form->lineSelector()->itemText(i);
+        return items;
+    }
+};
+
+TEST(LinesHost, ClosingTheDialogAtLoadLeavesTheLinesTheLoadMade) {
+    OpenFixture t;
+    int shown = 0;
+    t.scripted.dialogs.onExec = [&](QDialog* d) {
+        auto& f = dynamic_cast<TFormsurv&>(*d);
+        ++shown;
+        StartASecondLine(f);
+        f.close();  // the window's close button
+        EXPECT_FALSE(f.isVisible());
+        return d->result();
+    };
+    ASSERT_TRUE(t.open());
+    EXPECT_EQ(shown, 1);
+    const ProfileData& p = project.profile;
+    ASSERT_EQ(p.lines.size(), 1u);
+    EXPECT_EQ(p.lines[0].stations.size(), 4u);
+    EXPECT_EQ(p.lineStations.size(), 4u);
+    EXPECT_EQ(p.currentLine, 0);
+    EXPECT_EQ(t.selectorItems(), QStringList{"Line1"});
+    EXPECT_EQ(surveyPlan.lines.size(), 1u);
+
+    // The next "Set lines/coordinates" shows the one line, without the vertex of the closed one.
+    QStringList labels;
+    t.scripted.dialogs.onExec = [&](QDialog* d) {
+        auto& f = dynamic_cast<TFormsurv&>(*d);
+        EXPECT_EQ(f.plan().lines.size(), 1u);
+        for (int i = 0; i < f.Series2->count(); ++i) labels << f.Series2->label(i);
+        return int(QDialog::Rejected);
+    };
+    t.form->action("Setlines1")->trigger();
+    EXPECT_EQ(labels, (QStringList{"1", "1*"}));
+    EXPECT_EQ(p.lines.size(), 1u);
+}
+
+TEST(LinesHost, ASecondLineConfirmedAtLoadIsKept) {
+    OpenFixture t;
+    t.scripted.dialogs.onExec = [&](QDialog* d) {
+        auto& f = dynamic_cast<TFormsurv&>(*d);
+        StartASecondLine(f);
+        click(f, 25, 3, Qt::RightButton);  // its end
+        for (double x : {10.0, 20.0}) click(f, x, x == 10.0 ? 5.0 : 0.0);  // its stations, P2 and P3
+        QTest::mouseClick(f.SpeedButton4, Qt::LeftButton);
+        return d->result();
+    };
+    ASSERT_TRUE(t.open());
+    const ProfileData& p = project.profile;
+    ASSERT_EQ(p.lines.size(), 2u);
+    EXPECT_EQ(p.lines[1].stations, (arofintM{1, 2}));
+    EXPECT_EQ(p.lines[1].points.size(), 2u);
+    EXPECT_EQ(t.selectorItems(), (QStringList{"Line1", "Line2"}));
+    EXPECT_EQ(surveyPlan.lines.size(), 2u);
 }
 
 }  // namespace

@@ -243,6 +243,73 @@ TEST_F(ModelSectionEdit, DoubleClickAsksForTheCellsValue) {
     }
 }
 
+// Axes narrowed to a millionth of a cell, as typed in the axis dialog: the section's picture
+// reaches far beyond the plot, but only the plot shows cells. A double click beside the plot
+// opens the menu and picks no station; inside it, it edits the cell shown.
+TEST_F(ModelSectionEdit, ZoomedIntoACellOnlyThePlotHoldsCells) {
+    open();
+    view->onChangeLayerParameter = [](int s, int field, EditMode, int, const arofdoubleM& values) {
+        project.profile.lineStations[static_cast<size_t>(s)].params[static_cast<size_t>(field)] = values;
+    };
+    view->bottomAxis()->setMinMax(120, 120.000001);  // station 2 (at 100)
+    view->leftAxis()->setMinMax(6, 6.000001);        // its second layer (4 to 8)
+    view->replot();
+    const QRect plot = view->plotRect();
+    ASSERT_FALSE(plot.isEmpty());
+    ASSERT_TRUE(view->imageTool->plotRect().normalized().contains(QRectF(plot).adjusted(-20, -20, 20, 20)));
+    const int middleX = plot.left() + plot.width() / 2, middleY = plot.top() + plot.height() / 2;
+    const auto doubleClick = [this](QPoint at) {
+        send(QEvent::MouseMove, at);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        send(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    };
+    struct Beside {
+        const char* name;
+        QPoint at;
+        int zone;
+    };
+    const Beside besides[] = {
+        {"left", QPoint(plot.left() - 8, middleY), 1},
+        {"right", QPoint(plot.left() + plot.width() + 8, middleY), 2},
+        {"above", QPoint(middleX, plot.top() - 8), 3},
+        {"below", QPoint(middleX, plot.top() + plot.height() + 8), 4},
+        {"upper left corner", QPoint(plot.left() - 8, plot.top() - 8), 3},
+    };
+    for (const Beside& b : besides) {
+        SCOPED_TRACE(b.name);
+        test::ScriptedDialogs dialogs;
+        test::ScopedDialogs scoped(dialogs);
+        send(QEvent::MouseMove, QPoint(middleX, middleY));  // from the cell shown
+        doubleClick(b.at);
+        EXPECT_EQ(view->mouseZone, b.zone);
+        EXPECT_EQ(dialogs.kinds(), QStringList{"popup"});
+        EXPECT_TRUE(route->calls.empty());
+        EXPECT_TRUE(route->edits.empty());
+        EXPECT_EQ(view->hoverStation, -1);
+    }
+    // A right press in a corner reached from the cell is not one on the strip left of the plot.
+    const float bottom = view->zBottom;
+    send(QEvent::MouseMove, QPoint(middleX, middleY));
+    send(QEvent::MouseButtonPress, QPoint(plot.left() - 8, plot.top() - 8), Qt::RightButton);
+    send(QEvent::MouseButtonRelease, QPoint(plot.left() - 8, plot.top() - 8), Qt::RightButton);
+    EXPECT_EQ(view->zBottom, bottom);
+    EXPECT_TRUE(route->calls.empty());
+
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scoped(dialogs);
+    dialogs.inputAnswers.push_back("55");
+    doubleClick(QPoint(middleX, middleY));
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls[0].caption, "Parameter value");
+    EXPECT_EQ(dialogs.calls[0].extra, "100");
+    EXPECT_EQ(route->calls, (std::vector<std::string>{"goto 1 0", "edit"}));
+    ASSERT_EQ(route->edits.size(), 1u);
+    EXPECT_EQ(route->edits[0].layer, 1);
+    EXPECT_DOUBLE_EQ(route->edits[0].values[1], 55);
+}
+
 TEST_F(ModelSectionEdit, StripLeftOfThePlotMovesTheBottom) {
     struct Case {
         const char* name;
