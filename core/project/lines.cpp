@@ -45,13 +45,18 @@ void takeBackPlanRecord(StationData& s, const p3& r) {
 
 bool located(const StationData& s) { return HasPlanLocation(s.x, s.y); }
 
-// Two stations within 1e-7 of each other in X and Y (stations without a location share none).
+// Two stations within 1e-7 of each other in X and Y, or two without a location: either way the
+// plan cannot tell them apart, and the user is asked for their coordinates.
 bool sharedPlanPosition(const ar3& records) {
     for (size_t i = 0; i < records.size(); ++i)
-        for (size_t j = i + 1; j < records.size(); ++j)
-            if (HasPlanLocation(records[i].x, records[i].y) && HasPlanLocation(records[j].x, records[j].y) &&
-                std::fabs(records[i].x - records[j].x) <= 1e-7 && std::fabs(records[i].y - records[j].y) <= 1e-7)
+        for (size_t j = i + 1; j < records.size(); ++j) {
+            const bool li = HasPlanLocation(records[i].x, records[i].y);
+            const bool lj = HasPlanLocation(records[j].x, records[j].y);
+            if (li != lj) continue;
+            if (!li || (std::fabs(records[i].x - records[j].x) <= 1e-7 &&
+                        std::fabs(records[i].y - records[j].y) <= 1e-7))
                 return true;
+        }
     return false;
 }
 

@@ -53,6 +53,8 @@ struct FileCase {
     arofdoubleM positions;           // and their positions
     arofcomplexM ends;               // the line built (none without two located stations)
     bool planShown;                  // the lines dialog opens (the stations spread over the plan)
+    bool locationsAsked = false;     // "Stations locations" asks for coordinates (two stations
+                                     // the plan cannot tell apart)
 };
 
 const double kDiagonal = std::hypot(50.0, 50.0);
@@ -83,7 +85,7 @@ std::vector<FileCase> fileCases() {
         {"vesStarZ", "starz.ves", ves("XYZ: 100 0 *"), v123, {0, 20, 40}, vesEnds, false},
         // No station has a location: the file's order, one metre apart.
         {"vesNoneLocated", "none.ves", vesStation("V1", nullptr) + vesStation("V2", nullptr) + vesStation("V3", nullptr),
-         v123, {0, 1, 2}, {}, false},
+         v123, {0, 1, 2}, {}, false, true},
     };
 }
 
@@ -106,9 +108,10 @@ TEST_F(UnlocatedStations, KeepTheirPlaceAndTheLocatedOnesTheirDistances) {
         f.resize(1280, 900);
         f.show();
         // The plan as the lines dialog shows it; closed with OK.
-        bool planShown = false;
+        bool planShown = false, locationsAsked = false;
         double planX[2] = {0, 0}, planY[2] = {0, 0};
         dialogs.onExec = [&](QDialog* d) {
+            if (d->objectName() == "crdfrm") locationsAsked = true;
             auto* lines = dynamic_cast<TFormsurv*>(d);
             if (!lines) return int(QDialog::Rejected);
             planShown = true;
@@ -146,6 +149,7 @@ TEST_F(UnlocatedStations, KeepTheirPlaceAndTheLocatedOnesTheirDistances) {
 
         // The plan: around the located stations (its scale may widen one axis).
         EXPECT_EQ(planShown, c.planShown);
+        EXPECT_EQ(locationsAsked, c.locationsAsked);
         if (c.planShown) {
             EXPECT_LT(planX[0], 100.5);
             EXPECT_GT(planX[1], 150.5);
