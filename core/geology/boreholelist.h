@@ -25,7 +25,8 @@ bool ParseBoreholeListNumbers(const std::string& line, carotagedata& borehole);
 bool BoreholeListFieldsUsable(const carotagedata& borehole);
 
 // Adds one curve point and one colour, pattern and caption entry per layer-file line that starts
-// with two numbers (depth, value). Colour and pattern (words 2 and 3) carry over from the previous
+// with two numbers (depth, value); a depth of "*" or "nan" is a depth the file does not know and
+// is kept as NoValueMarker, like the marker itself. Colour and pattern (words 2 and 3) carry over from the previous
 // line when missing (-1 before the first); a last word that is not a number is the caption, '_'
 // read as a blank. With logScale a column's value (kind other than 0, read from the number line
 // before) is stored as its natural logarithm (NaN when it is not positive); a missing value
