@@ -172,7 +172,8 @@ bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<Stati
         auto line = [&](double d, size_t j) {
             // A missing resistivity is written as the marker, which the list reader keeps
             // missing (a NaN would be written as a word the reader skips with its line).
-            const double value = j < rho.size() && !IsMissing(rho[j]) ? rho[j] : NoValueMarker;
+            // So is the resistivity of a model that has none (a chargeability-only station).
+            const double value = st.hasParamKind[0] && j < rho.size() && !IsMissing(rho[j]) ? rho[j] : NoValueMarker;
             layers += FloatToText23(d) + " " + FloatToText23(value) + " 0 0\r\n";
         };
         for (size_t j = 0; j < depth.size(); ++j) {

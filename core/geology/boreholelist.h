@@ -50,8 +50,9 @@ double PseudoBoreholeWidth(size_t stations);
 
 // Writes the current models of `stations` as pseudo boreholes: the list at `chosenPath` with its
 // extension made ".crt", and next to it one layer file per station, named after the station's
-// line position ('.' turned into '_', ".txt" added). A missing resistivity (NaN or the marker)
-// is written as NoValueMarker. Lines end in CR LF; every file is written atomically. False,
+// line position ('.' turned into '_', ".txt" added). A missing resistivity (NaN or the marker),
+// and every resistivity of a station whose model does not use the kind, is written as
+// NoValueMarker. Lines end in CR LF; every file is written atomically. False,
 // with a message in `error`, when a file cannot be written.
 bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<StationData>& stations, std::string& error);
 

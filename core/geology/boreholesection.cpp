@@ -170,6 +170,8 @@ BoreholeRowFill BoreholeColumnRow(const carotagedata& b, double z) {
         f.pattern = at(b.patterns);
     } else if (b.kind == 3) {
         const arofcomplexM& values = BoreholeDrawValues(b);
+        // A missing value (a layer without resistivity) has no colour: the row shows nothing.
+        if (!isValue(values[i].im) || !isValue(values[i + 1].im)) return BoreholeRowFill{};
         const double v = InterpolateLinear(z, d1, d2, values[i].im, values[i + 1].im);
         f.value = b.logScale ? std::exp(v) : v;
         f.pattern = 0;

@@ -61,6 +61,8 @@ struct BoreholeRowFill {
     int pattern = 0;      // kind 2: interpolated pattern; kind 3: 0
     double value = 0.0;   // kind 3: interpolated drawn value (its exponential with logScale)
 };
+// A kind 3 row between points of which one has no value (missing, NaN) is not inside: it has no
+// colour to show.
 BoreholeRowFill BoreholeColumnRow(const carotagedata& borehole, double z);
 
 // The hint of a column's interval: its caption, " H = " and its thickness (no digits added; "*"

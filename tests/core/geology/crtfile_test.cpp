@@ -419,6 +419,7 @@ TEST_F(CrtFile, ALogScaledColumnKeepsAMissingValueMissing) {
         s.name = "S1";
         s.depth = {0, 5};
         s.params[0] = {100, missing};
+        s.hasParamKind[0] = true;
         return s;
     };
     struct Case {
