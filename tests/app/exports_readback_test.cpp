@@ -197,6 +197,18 @@ protected:
         return out;
     }
     TModelSection* modelSection() const { return dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]); }
+    // "CAD section" at 1:1000 with both exaggerations 1, read back by ezdxf.
+    test::DxfReadFile cadSection() {
+        dialogs.onExec = [](QDialog* d) {
+            d->findChild<QLineEdit*>("Edit1")->setText("1");
+            d->findChild<QLineEdit*>("Edit2")->setText("1");
+            d->findChild<QLineEdit*>("Edit3")->setText("1000");
+            return 0;
+        };
+        exportTo("CADsection1", file("section.txt"));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        return test::ReadDxfFile(file("section.dxf").toStdString());
+    }
     TPseudoSection* pseudoSection() const {
         for (PseudoSectionView* v : viewRegistry().pseudoSections)
             if (auto* p = dynamic_cast<TPseudoSection*>(v)) return p;
@@ -908,15 +920,7 @@ TEST_F(ExportsReadback, ANameTypedWithoutExtensionGetsTheChosenKinds) {
 // ---- DXF ----
 
 TEST_F(ExportsReadback, CadSectionHasACellPerLayerAndTheStationNames) {
-    dialogs.onExec = [](QDialog* d) {
-        d->findChild<QLineEdit*>("Edit1")->setText("1");
-        d->findChild<QLineEdit*>("Edit2")->setText("1");
-        d->findChild<QLineEdit*>("Edit3")->setText("1000");
-        return 0;
-    };
-    exportTo("CADsection1", file("section.txt"));
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    const test::DxfReadFile dxf = test::ReadDxfFile(file("section.dxf").toStdString());
+    const test::DxfReadFile dxf = cadSection();
     ASSERT_TRUE(dxf.ok) << dxf.error;
     // At 1:1000 a metre is 1000 drawing units. Every layer of every station is a filled cell
     // of its colour column, from the layer's top down.
@@ -1145,15 +1149,7 @@ TEST_F(ExportsReadback, AStationOfOneKindWritesNoValueForTheOtherKind) {
     for (const QString& l : layerLines) EXPECT_EQ(number(words(l)[1]), NoValueMarker) << l.toStdString();
 
     // The CAD section of the resistivity: no cell and no resistivity label for the station.
-    dialogs.onExec = [](QDialog* d) {
-        d->findChild<QLineEdit*>("Edit1")->setText("1");
-        d->findChild<QLineEdit*>("Edit2")->setText("1");
-        d->findChild<QLineEdit*>("Edit3")->setText("1000");
-        return 0;
-    };
-    exportTo("CADsection1", file("section.txt"));
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    const test::DxfReadFile dxf = test::ReadDxfFile(file("section.dxf").toStdString());
+    const test::DxfReadFile dxf = cadSection();
     ASSERT_TRUE(dxf.ok) << dxf.error;
     const double x = c.linePos * 1000;
     auto near = [&](const test::DxfReadEntity* e) {
