@@ -209,6 +209,17 @@ protected:
         EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
         return test::ReadDxfFile(file("section.dxf").toStdString());
     }
+    // "SEG-Y file" through its window at a depth step of 0.5 m, saved as line.sgy.
+    void segyExport() {
+        trigger("SEGYfile1");
+        auto* window = form->findChild<QDialog*>(QStringLiteral("sgyfrm"));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        window->findChild<QLineEdit*>("Edit1")->setText("0.5");
+        dialogs.fileAnswers.push_back({file("line.txt"), 1});
+        window->findChild<QPushButton*>("Button1")->click();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    }
     TPseudoSection* pseudoSection() const {
         for (PseudoSectionView* v : viewRegistry().pseudoSections)
             if (auto* p = dynamic_cast<TPseudoSection*>(v)) return p;
@@ -956,14 +967,7 @@ TEST_F(ExportsReadback, CadSectionHasACellPerLayerAndTheStationNames) {
 // ---- SEG-Y ----
 
 TEST_F(ExportsReadback, SegyHasOneTracePerStationWithItsLayers) {
-    trigger("SEGYfile1");
-    auto* window = form->findChild<QDialog*>(QStringLiteral("sgyfrm"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(window->isVisible());
-    window->findChild<QLineEdit*>("Edit1")->setText("0.5");
-    dialogs.fileAnswers.push_back({file("line.txt"), 1});
-    window->findChild<QPushButton*>("Button1")->click();
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(segyExport());
     const QString out = runPython(QStringLiteral("import sys, segyio\n"
                                                  "with segyio.open(sys.argv[1], 'r', endian='little', ignore_geometry=True) as f:\n"
                                                  "    print(f.tracecount, len(f.samples))\n"
@@ -1171,13 +1175,7 @@ TEST_F(ExportsReadback, AStationOfOneKindWritesNoValueForTheOtherKind) {
     }
 
     // SEG-Y of the resistivity: the station's trace is a dead trace of zeros.
-    trigger("SEGYfile1");
-    auto* window = form->findChild<QDialog*>(QStringLiteral("sgyfrm"));
-    ASSERT_NE(window, nullptr);
-    window->findChild<QLineEdit*>("Edit1")->setText("0.5");
-    dialogs.fileAnswers.push_back({file("line.txt"), 1});
-    window->findChild<QPushButton*>("Button1")->click();
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(segyExport());
     const QString out = runPython(QStringLiteral("import sys, segyio\n"
                                                  "with segyio.open(sys.argv[1], 'r', endian='little', ignore_geometry=True) as f:\n"
                                                  "    for i in range(f.tracecount):\n"
