@@ -116,8 +116,9 @@ GridTable ReportTable(const ProfileData& profile) {
         const size_t n = s.params[0].size();
         for (size_t k = 0; k < n; ++k) {
             w.set(1, QString::number(k + 1));
-            w.num(2, 2, s.params[0][k]);
-            if (k < s.params[1].size()) w.num(3, 2, s.params[1][k]);
+            // A kind the station's model does not use has no value: its cell stays empty.
+            if (s.hasParamKind[0]) w.num(2, 2, s.params[0][k]);
+            if (s.hasParamKind[1] && k < s.params[1].size()) w.num(3, 2, s.params[1][k]);
             if (k + 1 < n && k < s.thickness.size()) w.num(4, 2, s.thickness[k]);
             if (k < s.depth.size()) w.num(5, 2, s.depth[k] - s.depth[0]);
             ++w.row;
@@ -149,7 +150,7 @@ GridTable ModelTable(const ProfileData& profile) {
         w.num(4, 2, s.y);
         w.num(5, 2, s.z);
         for (int kind = 0; kind < 2; ++kind)
-            for (size_t k = 0; k < s.params[kind].size() && static_cast<int>(k) < L; ++k)
+            for (size_t k = 0; s.hasParamKind[kind] && k < s.params[kind].size() && static_cast<int>(k) < L; ++k)
                 w.num(6 + kind * L + static_cast<int>(k), 2, s.params[kind][k]);
         for (size_t k = 0; k < s.thickness.size() && static_cast<int>(k) + 1 < L; ++k)
             w.num(6 + 2 * L + static_cast<int>(k), 2, s.thickness[k]);

@@ -30,6 +30,12 @@ std::string listText(const arofdoubleM& values) {
     return DoubleArrayToText(w, "", 2, true);
 }
 
+// The layer values of a parameter kind; "*" for every layer of a kind the station's model does
+// not use (its values are no model's).
+std::string kindListText(const StationData& s, size_t kind) {
+    return s.hasParamKind[kind] ? listText(s.params[kind]) : listText(arofdoubleM(s.params[kind].size(), NoValueMarker));
+}
+
 std::string longText(double v) { return IsMissing(writable(v)) ? std::string("*") : FloatToText23(v); }
 
 std::string withExtension(const std::string& fileName, const char* ext) {
@@ -130,9 +136,9 @@ std::string Mod1dText(const ProfileData& profile, const std::string& exeFileName
         line("numb_of_layers: " + std::to_string(s.params[0].size()));
         line("pars_names: rho etha");
         line("is_log_pars: true false");
-        line("par_rho: " + listText(s.params[0]));
+        line("par_rho: " + kindListText(s, 0));
         line("par_rho_range: " + listText(PairsToDoubles(s.paramRanges[0])));
-        line("par_etha: " + listText(s.params[1]));
+        line("par_etha: " + kindListText(s, 1));
         line("par_etha_range: " + listText(PairsToDoubles(s.paramRanges[1])));
         line("par_thick: " + listText(s.thickness));
         line("par_thick_range: " + listText(PairsToDoubles(s.thicknessRanges)));
@@ -266,6 +272,8 @@ void ApplySoundingsToStations(const std::vector<ModelSounding>& soundings) {
     std::vector<bool> reached(stations.size(), false);
     bool changes = false;
     for (size_t si = 0; si < stations.size(); ++si) {
+        // A station whose model has no resistivity takes none: it would be no part of its model.
+        if (!stations[si].hasParamKind[0]) continue;
         reached[si] = resistivitiesFromSoundings(soundings, stations[si], next[si]);
         if (reached[si] && !SameDoubleArrays(next[si], stations[si].params[0])) changes = true;
     }

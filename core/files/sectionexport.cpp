@@ -27,7 +27,7 @@ std::string longText(double v) {
 // Layer value of a parameter kind as written in the point table.
 std::string layerValueText(const StationData& s, size_t kind, size_t layer) {
     const arofdoubleM& p = s.params[kind];
-    if (layer >= p.size() || IsMissing(p[layer])) return "*";
+    if (!s.hasParamKind[kind] || layer >= p.size() || IsMissing(p[layer])) return "*";
     const double v = p[layer];
     if (paramScale[kind] == 0) return v > 0.0 ? shortText(std::log10(v), 2) : "*";
     return shortText(v, 2);
@@ -101,7 +101,9 @@ std::string ModelColumnsText(const ProfileData& profile) {
     t += CrLf;
     for (const StationData& s : profile.lineStations) {
         t += longText(s.linePos) + " " + longText(s.elevation) + " " + longText(s.misfit) + " ";
-        for (size_t i = 0; i < N; ++i) t += (i < s.params[0].size() ? longText(s.params[0][i]) : "*") + " ";
+        // A station whose model has no resistivity has none to write.
+        for (size_t i = 0; i < N; ++i)
+            t += (s.hasParamKind[0] && i < s.params[0].size() ? longText(s.params[0][i]) : "*") + " ";
         for (size_t i = 0; i + 1 < N; ++i) t += (i < s.thickness.size() ? longText(s.thickness[i]) : "*") + " ";
         t += CrLf;
     }

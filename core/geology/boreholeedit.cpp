@@ -74,11 +74,18 @@ void stepCurves(carotagedata& b) {
 }  // namespace
 
 void ThicknessesToDepths(carotagedata& b) {
-    b.depths.resize(b.thicknesses.size());
+    b.depths.resize(b.thicknesses.size(), NoValueMarker);
     double sum = 0;
     for (size_t k = 0; k < b.thicknesses.size(); ++k) {
-        sum += b.thicknesses[k];
-        b.depths[k] = sum;
+        // Below an unknown boundary or an unknown thickness the sum is lost: the depth stays the
+        // one the layer had (missing when it had none), its thickness follows from it, and the
+        // sum goes on from there.
+        if (KnownDepth(sum) && KnownDepth(b.thicknesses[k])) {
+            b.depths[k] = sum + b.thicknesses[k];
+        } else {
+            b.thicknesses[k] = KnownDepth(sum) && KnownDepth(b.depths[k]) ? b.depths[k] - sum : NoValueMarker;
+        }
+        sum = b.depths[k];
     }
 }
 
@@ -133,6 +140,7 @@ bool InsertLayer(carotagedata& b, int k) {
     if (k < 0 || k >= n) return false;
     NormalizeLayerLists(b);
     b.thicknesses.insert(b.thicknesses.begin() + k + 1, 0.0);
+    b.depths.insert(b.depths.begin() + k + 1, b.depths[k]);
     b.colors.insert(b.colors.begin() + k + 1, b.colors[k]);
     b.patterns.insert(b.patterns.begin() + k + 1, b.patterns[k]);
     b.captions.insert(b.captions.begin() + k + 1, b.captions[k]);
@@ -151,6 +159,7 @@ bool DeleteLayer(carotagedata& b, int k) {
     if (n < 2 || k < 0 || k >= n) return false;
     NormalizeLayerLists(b);
     b.thicknesses.erase(b.thicknesses.begin() + k);
+    b.depths.erase(b.depths.begin() + k);
     b.colors.erase(b.colors.begin() + k);
     b.patterns.erase(b.patterns.begin() + k);
     b.captions.erase(b.captions.begin() + k);
@@ -165,8 +174,17 @@ bool SetLayerDepth(carotagedata& b, int k, double value) {
     const int n = layerCount(b);
     if (k < 0 || k >= n || !std::isfinite(value) || IsMissing(value)) return false;
     if (!(value >= 0)) return false;
-    if (k > 0 && !(value > b.depths[k - 1])) return false;
-    if (k < n - 1 && !(value < b.depths[k + 1])) return false;
+    // The nearest known boundaries above and below bound the new depth; unknown ones do not.
+    for (int j = k - 1; j >= 0; --j)
+        if (KnownDepth(b.depths[j])) {
+            if (!(value > b.depths[j])) return false;
+            break;
+        }
+    for (int j = k + 1; j < n; ++j)
+        if (KnownDepth(b.depths[j])) {
+            if (!(value < b.depths[j])) return false;
+            break;
+        }
     b.depths[k] = value;
     NormalizeLayerLists(b);
     stepCurves(b);
@@ -177,6 +195,8 @@ bool SetLayerThickness(carotagedata& b, int k, double value) {
     const int n = layerCount(b);
     if (k < 0 || k >= n || !std::isfinite(value) || IsMissing(value)) return false;
     if (value < 0 || value > MaxLayerThickness) return false;
+    // A layer whose top is unknown has no thickness to set.
+    if (k > 0 && !KnownDepth(b.depths[k - 1])) return false;
     NormalizeLayerLists(b);
     b.thicknesses[k] = value;
     ThicknessesToDepths(b);

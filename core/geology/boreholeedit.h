@@ -14,7 +14,9 @@ namespace quor {
 // The largest layer thickness (and depth text) the editor accepts.
 inline constexpr double MaxLayerThickness = 10000.0;
 
-// depths[k] = thicknesses[0] + ... + thicknesses[k].
+// depths[k] = thicknesses[0] + ... + thicknesses[k]. Where the sum is lost (an unknown
+// thickness or boundary above) a layer keeps the depth it has, known or not, its thickness
+// follows from it, and the sum goes on from it: a missing value is never added.
 void ThicknessesToDepths(carotagedata& borehole);
 
 // Brings a column's per-layer lists (thicknesses, colours, patterns, captions) to one entry per
@@ -40,10 +42,12 @@ void ToProjectShape(carotagedata& borehole);
 bool InsertLayer(carotagedata& borehole, int k);
 // Removes layer k; the layers below move up. Only with at least two layers and a valid k.
 bool DeleteLayer(carotagedata& borehole, int k);
-// Depth k := value when value >= 0, value > depth k - 1 (k > 0) and value < depth k + 1 (k not the
-// last layer); the thicknesses follow. False, nothing changed, otherwise.
+// Depth k := value when value >= 0, value > the nearest known depth above and value < the nearest
+// known depth below (unknown depths bound nothing); the thicknesses follow. False, nothing
+// changed, otherwise.
 bool SetLayerDepth(carotagedata& borehole, int k, double value);
-// The thickness of layer k when value lies in 0 .. MaxLayerThickness; the depths follow.
+// The thickness of layer k when value lies in 0 .. MaxLayerThickness and the layer's top is known;
+// the depths follow (ThicknessesToDepths).
 bool SetLayerThickness(carotagedata& borehole, int k, double value);
 
 // Turns the record into an empty editor column: kind 2, no curve, one layer of thickness and

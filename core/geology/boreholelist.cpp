@@ -33,6 +33,17 @@ std::vector<std::string> words(const std::string& line) {
 
 bool number(const std::string& word, double& v) { return TryParseNumber(word, v); }
 
+// The depth word of a layer line: a number, or "*" or "nan" (any case) for a depth the file does
+// not know, read as the marker. Such a line keeps its place, so the points after it stay with
+// their layers and the layer it bounds is one of unknown extent.
+bool layerDepth(const std::string& word, double& v) {
+    if (word == "*" || LowerAscii(word) == "nan") {
+        v = NoValueMarker;
+        return true;
+    }
+    return number(word, v);
+}
+
 // The layer file of a list entry: as given when absolute, else next to the list, else in the
 // current folder. Empty when there is none.
 std::string findLayerFile(const std::string& given, const fs::path& listFolder) {
@@ -82,7 +93,7 @@ void ParseBoreholeLayerLines(const std::vector<std::string>& lines, carotagedata
     for (const std::string& line : lines) {
         const std::vector<std::string> w = words(line);
         double depth, value;
-        if (w.size() < 2 || !number(w[0], depth) || !number(w[1], value)) continue;
+        if (w.size() < 2 || !layerDepth(w[0], depth) || !number(w[1], value)) continue;
         std::string caption;
         size_t numbers = w.size();
         double v;
@@ -161,7 +172,8 @@ bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<Stati
         auto line = [&](double d, size_t j) {
             // A missing resistivity is written as the marker, which the list reader keeps
             // missing (a NaN would be written as a word the reader skips with its line).
-            const double value = j < rho.size() && !IsMissing(rho[j]) ? rho[j] : NoValueMarker;
+            // So is the resistivity of a model that has none (a chargeability-only station).
+            const double value = st.hasParamKind[0] && j < rho.size() && !IsMissing(rho[j]) ? rho[j] : NoValueMarker;
             layers += FloatToText23(d) + " " + FloatToText23(value) + " 0 0\r\n";
         };
         for (size_t j = 0; j < depth.size(); ++j) {

@@ -25,7 +25,8 @@ bool ParseBoreholeListNumbers(const std::string& line, carotagedata& borehole);
 bool BoreholeListFieldsUsable(const carotagedata& borehole);
 
 // Adds one curve point and one colour, pattern and caption entry per layer-file line that starts
-// with two numbers (depth, value). Colour and pattern (words 2 and 3) carry over from the previous
+// with two numbers (depth, value); a depth of "*" or "nan" is a depth the file does not know and
+// is kept as NoValueMarker, like the marker itself. Colour and pattern (words 2 and 3) carry over from the previous
 // line when missing (-1 before the first); a last word that is not a number is the caption, '_'
 // read as a blank. With logScale a column's value (kind other than 0, read from the number line
 // before) is stored as its natural logarithm (NaN when it is not positive); a missing value
@@ -49,8 +50,9 @@ double PseudoBoreholeWidth(size_t stations);
 
 // Writes the current models of `stations` as pseudo boreholes: the list at `chosenPath` with its
 // extension made ".crt", and next to it one layer file per station, named after the station's
-// line position ('.' turned into '_', ".txt" added). A missing resistivity (NaN or the marker)
-// is written as NoValueMarker. Lines end in CR LF; every file is written atomically. False,
+// line position ('.' turned into '_', ".txt" added). A missing resistivity (NaN or the marker),
+// and every resistivity of a station whose model does not use the kind, is written as
+// NoValueMarker. Lines end in CR LF; every file is written atomically. False,
 // with a message in `error`, when a file cannot be written.
 bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<StationData>& stations, std::string& error);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/numerics/arrays.h"
+
 namespace quor {
 
 namespace {
@@ -29,9 +31,20 @@ std::vector<T> everySecond(const std::vector<T>& list, size_t layers) {
 
 }  // namespace
 
+bool KnownDepth(double depth) { return std::isfinite(depth) && !IsMissing(depth); }
+
 void DepthsToThicknesses(carotagedata& b) {
     b.thicknesses.resize(b.depths.size());
-    for (size_t i = 0; i < b.depths.size(); ++i) b.thicknesses[i] = i == 0 ? b.depths[0] : b.depths[i] - b.depths[i - 1];
+    for (size_t i = 0; i < b.depths.size(); ++i) {
+        const double top = i == 0 ? 0.0 : b.depths[i - 1];
+        b.thicknesses[i] = KnownDepth(top) && KnownDepth(b.depths[i]) ? b.depths[i] - top : NoValueMarker;
+    }
+}
+
+double LastKnownDepth(const arofdoubleM& depths) {
+    for (size_t i = depths.size(); i-- > 0;)
+        if (KnownDepth(depths[i])) return depths[i];
+    return NoValueMarker;
 }
 
 void LayersToStepped(carotagedata& b) {

@@ -13,8 +13,17 @@
 
 namespace quor {
 
-// thicknesses[0] = depths[0], thicknesses[i] = depths[i] - depths[i-1].
+// A layer depth or thickness that is known: finite and not the missing-value marker. A file may
+// leave one out (a depth or thickness of 123456789 or NaN): such a boundary is unknown, and so is
+// the extent of the layers it bounds.
+bool KnownDepth(double depth);
+
+// thicknesses[0] = depths[0], thicknesses[i] = depths[i] - depths[i-1]; a thickness whose bottom
+// or top depth is unknown is unknown too (NoValueMarker), never a difference with the marker.
 void DepthsToThicknesses(carotagedata& borehole);
+
+// The deepest known value of a depth list (the last one that is known), NoValueMarker when none.
+double LastKnownDepth(const arofdoubleM& depths);
 
 // Layer shape -> stepped shape. With n = depths.size(): curve, colors, patterns and captions get
 // 2n entries. A fill list of exactly n entries is spread (entry i to 2i and 2i+1); a list of any

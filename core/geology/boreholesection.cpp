@@ -7,6 +7,7 @@
 #include <numbers>
 #include <utility>
 
+#include "core/geology/boreholes.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/arrays.h"
 #include "core/numerics/linalg.h"
@@ -135,9 +136,21 @@ arofcomplexM LogCurvePoints(const carotagedata& b, double lo, double hi, double 
 }
 
 int BoreholeIntervalAt(const carotagedata& b, double z) {
+    // An interval with an unknown end has no known extent: it holds no depth.
     for (size_t i = 0; i + 1 < b.curve.size(); ++i)
-        if (b.curve[i].re <= z && z <= b.curve[i + 1].re) return static_cast<int>(i);
+        if (KnownDepth(b.curve[i].re) && KnownDepth(b.curve[i + 1].re) && b.curve[i].re <= z && z <= b.curve[i + 1].re)
+            return static_cast<int>(i);
     return -1;
+}
+
+bool BoreholeKnownSpan(const carotagedata& b, double& top, double& bottom) {
+    top = bottom = NoValueMarker;
+    for (const complex& p : b.curve)
+        if (KnownDepth(p.re)) {
+            if (!KnownDepth(top)) top = p.re;
+            bottom = p.re;
+        }
+    return KnownDepth(top);
 }
 
 BoreholeRowFill BoreholeColumnRow(const carotagedata& b, double z) {
@@ -157,6 +170,8 @@ BoreholeRowFill BoreholeColumnRow(const carotagedata& b, double z) {
         f.pattern = at(b.patterns);
     } else if (b.kind == 3) {
         const arofcomplexM& values = BoreholeDrawValues(b);
+        // A missing value (a layer without resistivity) has no colour: the row shows nothing.
+        if (!isValue(values[i].im) || !isValue(values[i + 1].im)) return BoreholeRowFill{};
         const double v = InterpolateLinear(z, d1, d2, values[i].im, values[i + 1].im);
         f.value = b.logScale ? std::exp(v) : v;
         f.pattern = 0;
@@ -168,7 +183,8 @@ std::string BoreholeLayerHint(const carotagedata& b, int interval) {
     if (interval < 0 || static_cast<size_t>(interval) >= b.captions.size() || static_cast<size_t>(interval) + 1 >= b.curve.size())
         return {};
     const size_t i = static_cast<size_t>(interval);
-    return b.captions[i] + " H = " + FloatToTextDigits(0, true, b.curve[i + 1].re - b.curve[i].re);
+    const double d1 = b.curve[i].re, d2 = b.curve[i + 1].re;
+    return b.captions[i] + " H = " + FloatToTextDigits(0, true, KnownDepth(d1) && KnownDepth(d2) ? d2 - d1 : NoValueMarker);
 }
 
 arofcomplexM CurveValuesToNorm(const carotagedata& b) {

@@ -46,8 +46,13 @@ const arofcomplexM& BoreholeDrawValues(const carotagedata& borehole);
 arofcomplexM LogCurvePoints(const carotagedata& borehole, double lo, double hi, double top);
 
 // The interval i of the curve with curve[i] depth <= z <= curve[i + 1] depth (the first such), or
-// -1 when z lies outside the curve.
+// -1 when z lies outside the curve. An interval with an unknown depth at either end (the marker or
+// NaN, KnownDepth) holds no z: a layer without a known extent is not drawn.
 int BoreholeIntervalAt(const carotagedata& borehole, double z);
+
+// The first and the last known depth of the curve (the span a column is drawn over); false when
+// the curve holds no known depth.
+bool BoreholeKnownSpan(const carotagedata& borehole, double& top, double& bottom);
 
 // What one row of a column at depth z below the top shows.
 struct BoreholeRowFill {
@@ -56,10 +61,12 @@ struct BoreholeRowFill {
     int pattern = 0;      // kind 2: interpolated pattern; kind 3: 0
     double value = 0.0;   // kind 3: interpolated drawn value (its exponential with logScale)
 };
+// A kind 3 row between points of which one has no value (missing, NaN) is not inside: it has no
+// colour to show.
 BoreholeRowFill BoreholeColumnRow(const carotagedata& borehole, double z);
 
-// The hint of a column's interval: its caption, " H = " and its thickness (no digits added);
-// empty when the interval has no caption entry.
+// The hint of a column's interval: its caption, " H = " and its thickness (no digits added; "*"
+// when an end is unknown); empty when the interval has no caption entry.
 std::string BoreholeLayerHint(const carotagedata& borehole, int interval);
 
 // The values a record's normed curve starts from: those of `curve`, for a log curve (kind 0)

@@ -182,10 +182,14 @@ void readBlock(ValueReader& r, carotagedata& b) {
 
 void scaleRecord(carotagedata& b, double s) {
     if (s == 1.0) return;
+    // A missing depth stays the marker: scaled it would become a depth like any other.
+    const auto scaled = [s](double& v) {
+        if (KnownDepth(v)) v *= s;
+    };
     b.x *= s;
-    for (double& d : b.depths) d *= s;
-    for (size_t i = 0; i < b.thicknesses.size() && i < b.depths.size(); ++i) b.thicknesses[i] *= s;
-    for (complex& p : b.curve) p.re *= s;
+    for (double& d : b.depths) scaled(d);
+    for (size_t i = 0; i < b.thicknesses.size() && i < b.depths.size(); ++i) scaled(b.thicknesses[i]);
+    for (complex& p : b.curve) scaled(p.re);
 }
 
 // Range of the finite curve values; with logScale the range of their natural logarithms,

@@ -25,6 +25,7 @@ constexpr int kMaxReadTraces = 32000;
 constexpr int64_t kMaxReadSamples = 50'000'000;
 constexpr int kPictureTraces = 200;
 constexpr int kPictureSamples = 400;
+constexpr int kDeadTrace = 2;       // trace identification code of a trace without data
 
 void put16(char* p, int32_t v) {
     const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
@@ -123,6 +124,13 @@ bool WriteSegY(const std::string& fileName, const std::vector<StationData>& stat
         put32(t + 84, options.xyCoordinates ? RoundToInt(st.y) : 0);
         put16(t + 114, N);
         put32(t + 116, dt);
+        // A station whose model does not use the kind has no value to give: its trace is a dead
+        // trace (trace identification code 2) of zero samples, as SEG-Y marks a trace without data.
+        if (!st.hasParamKind[static_cast<size_t>(options.parameter & 1)]) {
+            put16(t + 28, kDeadTrace);
+            bytes += trace;
+            continue;
+        }
         for (int s = 0; s < N; ++s) {
             float f = toFloat(TraceSample(st, options.parameter, s, step));
             if (options.logarithms && f != 0.0f) f = toFloat(std::log10(static_cast<double>(f)));

@@ -33,7 +33,8 @@ int SampleCount(const StationData& station, double step);
 // layer whose value is missing from the parameter list gives 0.
 double TraceSample(const StationData& station, int parameter, int s, double step);
 
-// Writes the traces of the stations in the given order. Refuses (error set, nothing written) a
+// Writes the traces of the stations in the given order; the trace of a station whose model does
+// not use the parameter kind is a dead trace (identification code 2, every sample 0). Refuses (error set, nothing written) a
 // step that is not a positive number, more than 32767 samples per trace or more than 32767
 // stations. The file is replaced atomically.
 bool WriteSegY(const std::string& fileName, const std::vector<StationData>& stations, const SegyExportOptions& options,

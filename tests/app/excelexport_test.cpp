@@ -175,6 +175,7 @@ TEST_F(ExportFixture, LargeProjectsAreWrittenWhole) {
     for (int i = 0; i < 400; ++i) {
         StationData s;
         s.params[0].assign(25, 10.0 + i);
+        s.hasParamKind = {true, false};  // a model of resistivities
         s.thickness.assign(24, 1.0);
         s.depth.assign(25, 0.0);
         s.observed[0] = {arofdoubleM(20, 100.0)};

@@ -197,6 +197,29 @@ protected:
         return out;
     }
     TModelSection* modelSection() const { return dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]); }
+    // "CAD section" at 1:1000 with both exaggerations 1, read back by ezdxf.
+    test::DxfReadFile cadSection() {
+        dialogs.onExec = [](QDialog* d) {
+            d->findChild<QLineEdit*>("Edit1")->setText("1");
+            d->findChild<QLineEdit*>("Edit2")->setText("1");
+            d->findChild<QLineEdit*>("Edit3")->setText("1000");
+            return 0;
+        };
+        exportTo("CADsection1", file("section.txt"));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        return test::ReadDxfFile(file("section.dxf").toStdString());
+    }
+    // "SEG-Y file" through its window at a depth step of 0.5 m, saved as line.sgy.
+    void segyExport() {
+        trigger("SEGYfile1");
+        auto* window = form->findChild<QDialog*>(QStringLiteral("sgyfrm"));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        window->findChild<QLineEdit*>("Edit1")->setText("0.5");
+        dialogs.fileAnswers.push_back({file("line.txt"), 1});
+        window->findChild<QPushButton*>("Button1")->click();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    }
     TPseudoSection* pseudoSection() const {
         for (PseudoSectionView* v : viewRegistry().pseudoSections)
             if (auto* p = dynamic_cast<TPseudoSection*>(v)) return p;
@@ -908,15 +931,7 @@ TEST_F(ExportsReadback, ANameTypedWithoutExtensionGetsTheChosenKinds) {
 // ---- DXF ----
 
 TEST_F(ExportsReadback, CadSectionHasACellPerLayerAndTheStationNames) {
-    dialogs.onExec = [](QDialog* d) {
-        d->findChild<QLineEdit*>("Edit1")->setText("1");
-        d->findChild<QLineEdit*>("Edit2")->setText("1");
-        d->findChild<QLineEdit*>("Edit3")->setText("1000");
-        return 0;
-    };
-    exportTo("CADsection1", file("section.txt"));
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    const test::DxfReadFile dxf = test::ReadDxfFile(file("section.dxf").toStdString());
+    const test::DxfReadFile dxf = cadSection();
     ASSERT_TRUE(dxf.ok) << dxf.error;
     // At 1:1000 a metre is 1000 drawing units. Every layer of every station is a filled cell
     // of its colour column, from the layer's top down.
@@ -952,14 +967,7 @@ TEST_F(ExportsReadback, CadSectionHasACellPerLayerAndTheStationNames) {
 // ---- SEG-Y ----
 
 TEST_F(ExportsReadback, SegyHasOneTracePerStationWithItsLayers) {
-    trigger("SEGYfile1");
-    auto* window = form->findChild<QDialog*>(QStringLiteral("sgyfrm"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(window->isVisible());
-    window->findChild<QLineEdit*>("Edit1")->setText("0.5");
-    dialogs.fileAnswers.push_back({file("line.txt"), 1});
-    window->findChild<QPushButton*>("Button1")->click();
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(segyExport());
     const QString out = runPython(QStringLiteral("import sys, segyio\n"
                                                  "with segyio.open(sys.argv[1], 'r', endian='little', ignore_geometry=True) as f:\n"
                                                  "    print(f.tracecount, len(f.samples))\n"
@@ -1050,6 +1058,144 @@ TEST_F(ExportsReadback, PseudoBoreholesListEveryStationWithItsLayerFile) {
     trigger("Loadboreholedata1");
     EXPECT_EQ(messages().size(), 1);
     EXPECT_EQ(boreholes.size(), LineA);
+}
+
+// ---- a station of one parameter kind ----
+
+// A station whose model has chargeabilities only (its resistivity row absent): every export
+// leaves its resistivities out as the format says "no value" (an empty cell, "*", the marker, no
+// DXF cell or label, a dead SEG-Y trace), never as 0, and the program's own ".mod1d" loads back
+// without touching it.
+TEST_F(ExportsReadback, AStationOfOneKindWritesNoValueForTheOtherKind) {
+    const size_t C = 2;
+    {
+        StationData& s = project.profile.lineStations[C];
+        s.hasParamKind[0] = false;
+        std::fill(s.params[0].begin(), s.params[0].end(), 0.0);
+        ASSERT_TRUE(s.hasParamKind[1]);
+    }
+    StoreLineStations(project.profile);
+    const StationData& c = line()[C];
+    const size_t n = c.params[1].size();
+    ASSERT_GE(n, 2u);
+    const QString name = QString::fromStdString(c.name);
+
+    // The workbooks: no resistivity cell, the chargeabilities as numbers.
+    exportTo("Map1", file("map.xls"));
+    QString error;
+    const QJsonObject map = test::ReadXlsxCells(file("map.xlsx"), &error);
+    ASSERT_FALSE(map.isEmpty()) << error.toStdString();
+    const QJsonObject cells = map["cells"].toObject();
+    const QString row = QString::number(C + 2);
+    ASSERT_EQ(cells["B" + row].toArray()[1].toString(), name);
+    int layers = 0;  // the map's layer columns: the most layers of any station
+    for (size_t i = 0; i < project.profile.stations.size(); ++i)
+        layers = std::max(layers, static_cast<int>(project.profile.stations[i].params[0].size()));
+    auto column = [](int index) {  // 1 -> "A"
+        QString t;
+        for (; index > 0; index = (index - 1) / 26) t.prepend(QChar('A' + (index - 1) % 26));
+        return t;
+    };
+    for (int k = 0; k < layers; ++k) EXPECT_FALSE(cells.contains(column(6 + k) + row)) << "rho" << k + 1;
+    for (size_t k = 0; k < n; ++k)
+        EXPECT_TRUE(printedAs(cells[column(6 + layers + static_cast<int>(k)) + row].toArray()[1].toDouble(), c.params[1][k], 2));
+
+    exportTo("Report1", file("report.xlsx"));
+    const QJsonObject rc = test::ReadXlsxCells(file("report.xlsx"), &error)["cells"].toObject();
+    ASSERT_FALSE(rc.isEmpty()) << error.toStdString();
+    auto text = [&](const QString& at) { return rc[at].toArray()[1].toString(); };
+    int head = 0;
+    for (int r = 1; r < 7000 && head == 0; ++r)
+        if (text(QStringLiteral("A%1").arg(r)) == QStringLiteral("Station #%1 :").arg(C + 1)) head = r;
+    ASSERT_GT(head, 0);
+    int layerHead = 0;
+    for (int r = head + 1; r < head + 400 && layerHead == 0; ++r)
+        if (text(QStringLiteral("A%1").arg(r)) == "#" && text(QStringLiteral("B%1").arg(r)) == QString::fromStdString(parameterCaptions[0]))
+            layerHead = r;
+    ASSERT_GT(layerHead, 0);
+    for (size_t k = 0; k < n; ++k) {
+        const int r = layerHead + 1 + static_cast<int>(k);
+        EXPECT_EQ(rc[QStringLiteral("A%1").arg(r)].toArray()[1].toDouble(), double(k + 1));
+        EXPECT_FALSE(rc.contains(QStringLiteral("B%1").arg(r))) << "layer " << k + 1;
+        EXPECT_TRUE(printedAs(rc[QStringLiteral("C%1").arg(r)].toArray()[1].toDouble(), c.params[1][k], 2));
+    }
+
+    // ".mod1d": "*" for every resistivity; loaded back, nothing changes and nothing is blended in.
+    exportTo("MOD1Dfile1", file("models.txt"));
+    const QStringList mod = fileLines(file("models.mod1d"));
+    const int title = static_cast<int>(mod.indexOf(QStringLiteral("sounding_%1_title: %2").arg(C + 1).arg(name)));
+    ASSERT_GE(title, 0);
+    QStringList rho;
+    for (int i = title + 1; i < mod.size() && rho.isEmpty(); ++i)
+        if (mod[i].startsWith(QLatin1String("par_rho:"))) rho = words(mod[i].mid(8));
+    EXPECT_EQ(rho, QStringList(static_cast<int>(n), QStringLiteral("*")));
+    std::vector<arofdoubleM> before;
+    for (const StationData& s : line()) before.push_back(s.params[0]);
+    dialogs.fileAnswers.push_back({file("models.mod1d"), 1});
+    trigger("LoadMOD1D2D1");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    for (size_t i = 0; i < LineA; ++i) EXPECT_EQ(line()[i].params[0], before[i]) << line()[i].name;
+
+    // "Model in columns": "*" for every resistivity.
+    exportTo("Savefile1", file("columns.txt"), 6);
+    const QStringList cols = fileLines(file("columns.dat"));
+    ASSERT_EQ(cols.size(), static_cast<int>(LineA) + 1);
+    const QStringList w = words(cols[static_cast<int>(C) + 1]);
+    ASSERT_GE(w.size(), 3 + static_cast<int>(n));
+    for (size_t k = 0; k < n; ++k) EXPECT_EQ(w[3 + static_cast<int>(k)], QStringLiteral("*")) << "rho" << k + 1;
+
+    // The pseudo boreholes: the marker for every value of its layer file.
+    exportTo("PseudoBHdata1", file("boreholes.txt"));
+    const QStringList list = fileLines(file("boreholes.crt"));
+    ASSERT_EQ(list.size(), static_cast<int>(LineA) * 3);
+    const QStringList layerLines = fileLines(file(list[static_cast<int>(C) * 3].trimmed()));
+    ASSERT_EQ(static_cast<size_t>(layerLines.size()), 2 * n);
+    for (const QString& l : layerLines) EXPECT_EQ(number(words(l)[1]), NoValueMarker) << l.toStdString();
+
+    // The CAD section of the resistivity: no cell and no resistivity label for the station.
+    const test::DxfReadFile dxf = cadSection();
+    ASSERT_TRUE(dxf.ok) << dxf.error;
+    const double x = c.linePos * 1000;
+    auto near = [&](const test::DxfReadEntity* e) {
+        double x0 = 1e300, x1 = -1e300;
+        for (const auto& [px, py] : e->points) x0 = std::min(x0, px), x1 = std::max(x1, px);
+        return x0 <= x + 1 && x - 1 <= x1;
+    };
+    int cellsHere = 0, otherCells = 0;
+    for (const test::DxfReadEntity* e : dxf.of("SOLID", "0")) (near(e) ? cellsHere : otherCells)++;
+    EXPECT_EQ(cellsHere, 0);
+    EXPECT_GT(otherCells, 0);
+    std::vector<std::string> labels;
+    for (const test::DxfReadEntity* e : dxf.of("TEXT", "labels"))
+        if (near(e)) labels.push_back(e->text);
+    ASSERT_EQ(labels.size(), n);
+    for (const std::string& l : labels) {
+        EXPECT_EQ(l.find(','), std::string::npos) << l;  // the chargeability alone
+        EXPECT_NE(l, "0") << l;
+    }
+
+    // SEG-Y of the resistivity: the station's trace is a dead trace of zeros.
+    ASSERT_NO_FATAL_FAILURE(segyExport());
+    const QString out = runPython(QStringLiteral("import sys, segyio\n"
+                                                 "with segyio.open(sys.argv[1], 'r', endian='little', ignore_geometry=True) as f:\n"
+                                                 "    for i in range(f.tracecount):\n"
+                                                 "        t = f.trace[i]\n"
+                                                 "        print(f.header[i][segyio.TraceField.TraceIdentificationCode],\n"
+                                                 "              sum(1 for v in t if v != 0))\n"),
+                                  file("line.sgy"));
+    const QStringList rows = out.split('\n');
+    ASSERT_EQ(rows.size(), static_cast<int>(LineA)) << out.toStdString();
+    for (size_t i = 0; i < LineA; ++i) {
+        const QStringList r = words(rows[static_cast<int>(i)]);
+        ASSERT_EQ(r.size(), 2) << out.toStdString();
+        if (i == C) {
+            EXPECT_EQ(r[0].toInt(), 2) << "a dead trace";
+            EXPECT_EQ(r[1].toInt(), 0) << "no sample";
+        } else {
+            EXPECT_NE(r[0].toInt(), 2) << line()[i].name;
+            EXPECT_GT(r[1].toInt(), 0) << line()[i].name;
+        }
+    }
 }
 
 // ---- the model table ----

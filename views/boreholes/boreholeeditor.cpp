@@ -26,6 +26,7 @@
 #include "core/files/textfile.h"
 #include "core/geology/boreholelist.h"
 #include "core/geology/boreholes.h"
+#include "core/geology/boreholesection.h"
 #include "core/geology/crtfile.h"
 #include "core/geology/logcurves.h"
 #include "core/numerics/arrayops.h"
@@ -604,8 +605,10 @@ void Tbhfrm1::Repaint(bool fromButton) {
     };
     for (const carotagedata& b : boreholes) {
         widen(0);
-        if (!b.depths.empty()) widen(b.depths.back());
-        if (!b.curve.empty()) widen(b.curve.back().re);
+        // The deepest known depths: a missing one says nothing about where the column ends.
+        widen(LastKnownDepth(b.depths));
+        double first = 0, last = 0;
+        if (BoreholeKnownSpan(b, first, last)) widen(last);
     }
     // An empty range (nothing placed) leaves the depth axis as it is.
     if ((!fromButton || boreholes.size() == 1) && lo <= hi) {
@@ -660,10 +663,11 @@ void Tbhfrm1::DrawColumns(Chart* chart, double xLow, double xHigh) {
         tool->colors = b.colors;
         tool->highlighted = static_cast<int>(i) == current;
         s->clear();
-        const bool layers = !b.depths.empty();
+        const double bottom = LastKnownDepth(b.depths);
+        const bool layers = KnownDepth(bottom);
         if (layers) {
             s->addXY(b.columnLeft, top);
-            s->addXY(b.columnRight, top + b.depths.back());
+            s->addXY(b.columnRight, top + bottom);
         }
         s->setActive(layers);
         tool->active = layers;

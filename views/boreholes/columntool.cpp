@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/geology/boreholes.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartseries.h"
 #include "ui/chart/fillpatterns.h"
@@ -78,7 +79,10 @@ QRectF BoreholeColumnTool::columnRect() const {
     const ChartAxis* h = series->horizAxis();
     const ChartAxis* v = series->vertAxis();
     const double x0 = h->valueToPixel(left), x1 = h->valueToPixel(right);
-    const double y0 = v->valueToPixel(top), y1 = v->valueToPixel(top + depths.back());
+    // Down to the deepest known depth: an unknown one (a file's missing value) is no place.
+    const double bottom = LastKnownDepth(depths);
+    if (!KnownDepth(bottom)) return {};
+    const double y0 = v->valueToPixel(top), y1 = v->valueToPixel(top + bottom);
     if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
     return QRectF(QPointF(heldPixel(x0), heldPixel(y0)), QPointF(heldPixel(x1), heldPixel(y1))).normalized();
 }
@@ -110,12 +114,16 @@ double BoreholeColumnTool::depthAt(QPointF pixel) const {
     return series->vertAxis()->pixelToValue(toColumnFrame(pixel).y()) - top;
 }
 
+bool BoreholeColumnTool::knownExtent(size_t k) const {
+    return k < depths.size() && KnownDepth(depths[k]) && (k == 0 || KnownDepth(depths[k - 1]));
+}
+
 int BoreholeColumnTool::layerAt(QPointF pixel) const {
     if (!contains(pixel)) return -1;
     const double d = depthAt(pixel);
     if (!std::isfinite(d)) return -1;
     for (size_t k = 0; k < depths.size(); ++k)
-        if ((k == 0 || d > depths[k - 1]) && d < depths[k]) return static_cast<int>(k);
+        if (knownExtent(k) && (k == 0 || d > depths[k - 1]) && d < depths[k]) return static_cast<int>(k);
     return -1;
 }
 
@@ -129,6 +137,8 @@ void BoreholeColumnTool::drawLayers(QPainter& painter, const QRectF& target, dou
         return target.top() + (px - r.top()) * yScale;
     };
     for (size_t k = 0; k < depths.size(); ++k) {
+        // A layer with an unknown top or bottom has no extent to draw (nor to cover others with).
+        if (!knownExtent(k)) continue;
         const double a = row(k == 0 ? 0.0 : depths[k - 1]), b = row(depths[k]);
         const QRectF layer = QRectF(QPointF(target.left(), a), QPointF(target.right(), b)).normalized();
         const int code = k < patterns.size() ? patterns[k] : 0;

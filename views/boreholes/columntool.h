@@ -46,7 +46,7 @@ public:
     std::function<void(BoreholeColumnTool*, Qt::MouseButton, QPointF)> onMousePress;
 
     // The column's unturned rectangle in chart pixels (left to right, top of the ground to the
-    // last depth); empty without layers or a laid-out chart.
+    // last known depth); empty without a known depth or a laid-out chart.
     QRectF columnRect() const;
     QPointF collarPixel() const;
     // A chart pixel turned back into the column's unturned frame.
@@ -55,8 +55,11 @@ public:
     // The depth below the top (in axis units) at a chart pixel, the column's turn undone.
     double depthAt(QPointF pixel) const;
     // The layer under a chart pixel: the first layer k with depth > bottom of k - 1 (no test for
-    // the first) and depth < its own bottom; -1 outside the column or below the last layer.
+    // the first) and depth < its own bottom; -1 outside the column or below the last layer. A
+    // layer without a known extent is never under a pixel.
     int layerAt(QPointF pixel) const;
+    // Layer k has a known top and bottom (KnownDepth); one that has not is not drawn.
+    bool knownExtent(size_t k) const;
 
     // The column as a raster of its screen rectangle (each side at most maxSide pixels, at least
     // one), white around and between the drawn layers, unturned. Null without layers.

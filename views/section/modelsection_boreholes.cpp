@@ -134,10 +134,13 @@ void TModelSection::DrawBoreholes(arcar& list, double xMax, double xMin) {
             items.series->setActive(true);
             continue;
         }
-        if (!items.tool || b.curve.empty()) continue;
+        // The column spans its known depths; an unknown one (a missing value of the file) is
+        // no place to draw to.
+        double first = 0.0, last = 0.0;
+        if (!items.tool || !BoreholeKnownSpan(b, first, last)) continue;
         items.series->clear();
-        items.series->addXY(b.columnLeft, b.curve.front().re + top);
-        items.series->addXY(b.columnRight, b.curve.back().re + top);
+        items.series->addXY(b.columnLeft, first + top);
+        items.series->addXY(b.columnRight, last + top);
         items.tool->rotation = b.angle != 0.0 && b.angle != NoValueMarker && std::isfinite(b.angle) ? b.angle : 0.0;
         items.tool->active = true;
         items.hintedLayer = -1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/geology/boreholes.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
 #include "ui/section/levelset.h"
@@ -71,8 +72,12 @@ std::string LayerLabel(const StationData& st, int j, double top, const SectionDx
     std::string label;
     const auto at = [j](const arofdoubleM& v) { return static_cast<size_t>(j) < v.size() ? v[static_cast<size_t>(j)] : NoValueMarker; };
     if (s.params) {
-        label = FormatDxfLabelNumber(at(st.params[0]));
-        if (st.hasParamKind[1]) label += ", " + FormatDxfLabelNumber(at(st.params[1]));
+        // The values of the kinds the station's model uses: one it does not use has none.
+        for (size_t k = 0; k < 2; ++k) {
+            if (!st.hasParamKind[k]) continue;
+            const std::string v = FormatDxfLabelNumber(at(st.params[k]));
+            label = label.empty() ? v : label + ", " + v;
+        }
     }
     if (s.elevation) {
         const std::string z = FloatToTextDigits(0, true, top);
@@ -146,6 +151,8 @@ bool BuildSectionDxf(const SectionDxfSource& source, const SectionDxfScales& s, 
     for (size_t i = 0; i < n; ++i) {
         const Column& c = columns[i];
         const arofdoubleM& values = stations[i].params[p];
+        // A station whose model does not use the shown kind has no value to colour a cell with.
+        if (!stations[i].hasParamKind[p]) continue;
         for (size_t j = 0; j < c.tops.size(); ++j) {
             if (j >= values.size()) break;
             const double lower = j + 1 < c.tops.size() ? c.tops[j + 1] : c.bottom;
@@ -207,7 +214,9 @@ bool BuildSectionDxf(const SectionDxfSource& source, const SectionDxfScales& s, 
             if (!shown || h.kind == 0 || !(lo <= h.x && h.x <= hi) || relief.empty()) continue;
             const double r = InterpolateInPairs(relief, h.x);
             for (size_t k = 0; 2 * k + 1 < h.curve.size(); ++k)
-                b.rect(b.X(h.columnLeft), b.Y(r - h.curve[2 * k].re), b.X(h.columnRight), b.Y(r - h.curve[2 * k + 1].re));
+                // A layer with an unknown end (a missing depth of the file) has no box.
+                if (KnownDepth(h.curve[2 * k].re) && KnownDepth(h.curve[2 * k + 1].re))
+                    b.rect(b.X(h.columnLeft), b.Y(r - h.curve[2 * k].re), b.X(h.columnRight), b.Y(r - h.curve[2 * k + 1].re));
         }
     }
 

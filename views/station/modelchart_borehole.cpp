@@ -12,6 +12,7 @@
 
 #include "ui/chart/fillpatterns.h"
 #include "ui/chart/striptool.h"
+#include "core/geology/boreholesection.h"
 #include "core/numerics/arrays.h"
 #include "views/station/modelchart.h"
 
@@ -155,10 +156,14 @@ void TModelChart::PaintBoreholeStrip() {
 
     // The strip runs from the first depth (at least 0.01, for a logarithmic axis) to the last;
     // a column from depth 0 is moved down by that 0.01 so that its first pixel shows depth 0.
-    auto depth = [&](int i) { return curve[i].re; };
-    const double first = depth(0);
+    // Only known depths place the strip: a file's missing depth is no place to run to.
+    double first = 0.0, b = 0.0;
+    if (!BoreholeKnownSpan(stripBorehole, first, b)) {
+        stripTool->picture = QImage();
+        stripTool->noteSize(QSize());
+        return;
+    }
     const double a = std::max(first, 0.01);
-    const double b = depth(n - 1);
     const double shift = a - std::max(first, 0.0);
     stripCarrier->addXY(a, 0);
     stripCarrier->addXY(b, 0);
@@ -186,12 +191,8 @@ void TModelChart::PaintBoreholeStrip() {
         for (int px = 0; px < w; ++px) {
             const double d = axis->pixelToValue(px + 0.5 + band.left()) - shift;
             if (!std::isfinite(d)) continue;
-            int i = -1;
-            for (int k = 0; k + 1 < n; ++k)
-                if (depth(k) <= d && d <= depth(k + 1)) {
-                    i = k;
-                    break;
-                }
+            // A layer with an unknown end is not drawn.
+            const int i = BoreholeIntervalAt(stripBorehole, d);
             if (i < 0) continue;
             // The layer's colour and pattern: those of the upper point of the interval.
             const int32_t colour = i < static_cast<int>(stripBorehole.colors.size()) ? stripBorehole.colors[i] : 0;

@@ -11,6 +11,7 @@
 #include "core/project/modelundo.h"
 #include "core/files/sectionexport.h"
 #include "core/files/textfile.h"
+#include "core/numerics/numtext.h"
 #include "model_fixtures.h"
 #include "test_support.h"
 
@@ -289,6 +290,32 @@ std::string damaged(const std::string& text, const std::vector<Damage>& damage) 
 std::vector<StationData> threeStationLine() {
     return {placed({120, 7.5, 900}, {10, 20}, 0, "S1"), placed({80, 15, 450}, {12, 25}, 50, "S2"),
             placed({60, 30, 300}, {8, 30}, 100, "S3")};
+}
+
+// A station whose model has chargeabilities only: its resistivities are no model's and are
+// written as "*"; loading the export back changes nothing, neither by its own sounding nor by a
+// blend of its neighbours', and records no undo step.
+TEST_F(Mod1dImportTest, AStationWithoutResistivityIsWrittenAsStarsAndLoadsBackAsItWas) {
+    std::vector<StationData> line = threeStationLine();
+    line[1].hasParamKind = {false, true};
+    line[1].params[0] = {0, 0, 0};
+    line[1].params[1] = {0.01, 0.05, 0.02};
+    installProject(line, 1);
+    ResetUndo(project.undoRecord);
+    PushUndo(project.undoRecord);
+    ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+    const std::string text = fileText(dir.file("m.mod1d"));
+    const size_t block = text.find("sounding_2_title");
+    ASSERT_NE(block, std::string::npos);
+    EXPECT_EQ(text.substr(text.find("par_rho:", block), 14), "par_rho: * * *");
+    EXPECT_EQ(text.find("par_rho: 0"), std::string::npos);
+
+    h->calls.clear();
+    ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+    EXPECT_EQ(lineStation(1).params[0], (arofdoubleM{0, 0, 0}));
+    EXPECT_EQ(lineStation(1).params[1], (arofdoubleM{0.01, 0.05, 0.02}));
+    for (const std::string& call : h->calls) EXPECT_NE(call.rfind("update 1", 0), 0u) << call;
+    EXPECT_EQ(project.undoRecord.cursor, 0);  // nothing changed, nothing recorded
 }
 
 TEST_F(Mod1dImportTest, DamagedSoundingsLeaveEveryModelAsItWas) {
@@ -629,6 +656,47 @@ TEST(SectionExport, LinearScalesHaveNoLogPrefix) {
     const std::string t = SectionPointTable(sectionProfile(), minZ);
     EXPECT_EQ(SplitTextLines(t)[0], "Xpr Z  X  Y  Resistivity log_Polarizability");
     EXPECT_EQ(SplitTextLines(t)[1], "0 100 1000 2000 100 0.176");
+}
+
+// A parameter kind a station's model does not use has no values: the text exports write "*"
+// for it, whatever the station's list of that kind holds.
+TEST(SectionExport, AKindTheStationDoesNotUseIsWrittenAsAStar) {
+    ModelGlobalsGuard guard;
+    paramScale = {1, 1};  // linear: a 0 would be written as it is
+    StationData charge = makeModelStation({0, 0}, {0.25, 0.5}, {10}, 0.0, "C");
+    charge.hasParamKind = {false, true};
+    charge.z = 100;
+    StationData rho = makeModelStation({50, 80}, {0, 0}, {10}, 0.0, "R");
+    rho.hasParamKind = {true, false};
+    rho.z = 100;
+    rho.linePos = 25;
+    ProfileData p;
+    p.stations = StationArray({charge, rho});
+    p.lineStations.shareWith(p.stations);
+    double minZ = 0;
+    const std::vector<std::string> table = SplitTextLines(SectionPointTable(p, minZ));
+    ASSERT_EQ(table.size(), 7u);
+    for (size_t row = 1; row <= 3; ++row) {
+        const arofstrM w = ParseStringList(table[row]);
+        ASSERT_EQ(w.size(), 6u) << table[row];
+        EXPECT_EQ(w[4], "*") << table[row];
+        EXPECT_NE(w[5], "*") << table[row];
+    }
+    for (size_t row = 4; row <= 6; ++row) {
+        const arofstrM w = ParseStringList(table[row]);
+        ASSERT_EQ(w.size(), 6u) << table[row];
+        EXPECT_NE(w[4], "*") << table[row];
+        EXPECT_EQ(w[5], "*") << table[row];
+    }
+    const std::vector<std::string> columns = SplitTextLines(ModelColumnsText(p));
+    ASSERT_EQ(columns.size(), 3u);
+    const arofstrM c = ParseStringList(columns[1]), r = ParseStringList(columns[2]);
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[3], "*");
+    EXPECT_EQ(c[4], "*");
+    double v = 0;
+    ASSERT_TRUE(TryParseNumber(r[3], v)) << r[3];
+    EXPECT_EQ(v, 50);
 }
 
 TEST(ModelColumns, GoldenAndShapes) {

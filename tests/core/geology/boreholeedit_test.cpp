@@ -58,6 +58,49 @@ TEST(BoreholeEdit, InsertAndDeleteLayers) {
     EXPECT_EQ(none.captions.size(), 1u);
 }
 
+// Layers 2 and 3 of a column whose second depth is missing have no known thickness; edits
+// never add or subtract the marker, and the known depth below the gap stays where it is.
+TEST(BoreholeEdit, EditsAroundAMissingDepthNeverComputeWithIt) {
+    const double M = NoValueMarker;
+    auto gap = [M] {
+        carotagedata b = threeLayers();
+        b.depths = {5, M, 22};
+        DepthsToThicknesses(b);
+        return b;
+    };
+    carotagedata b = gap();
+    EXPECT_EQ(b.thicknesses, (arofdoubleM{5, M, M}));
+    EXPECT_EQ(LastKnownDepth(b.depths), 22.0);
+
+    // A new depth for the unknown one is bounded by the known depths around it.
+    carotagedata d = gap();
+    EXPECT_FALSE(SetLayerDepth(d, 1, 30));
+    EXPECT_FALSE(SetLayerDepth(d, 1, 4));
+    ASSERT_TRUE(SetLayerDepth(d, 1, 12));
+    EXPECT_EQ(d.thicknesses, (arofdoubleM{5, 7, 10}));
+    carotagedata first = gap();
+    ASSERT_TRUE(SetLayerDepth(first, 0, 15));  // below 5, above 22: the gap bounds nothing
+    EXPECT_EQ(first.depths, (arofdoubleM{15, M, 22}));
+
+    // The top of layer 3 is unknown: it has no thickness to set. Layer 1's thickness moves its
+    // bottom; the sum stops at the gap.
+    carotagedata t = gap();
+    EXPECT_FALSE(SetLayerThickness(t, 2, 10));
+    ASSERT_TRUE(SetLayerThickness(t, 0, 6));
+    EXPECT_EQ(t.depths, (arofdoubleM{6, M, 22}));
+    EXPECT_EQ(t.thicknesses, (arofdoubleM{6, M, M}));
+
+    carotagedata ins = gap();
+    ASSERT_TRUE(InsertLayer(ins, 1));
+    EXPECT_EQ(ins.depths, (arofdoubleM{5, M, M, 22}));
+    carotagedata del = gap();
+    ASSERT_TRUE(DeleteLayer(del, 1));  // the layer with the unknown bottom goes
+    EXPECT_EQ(del.depths, (arofdoubleM{5, 22}));
+    EXPECT_EQ(del.thicknesses, (arofdoubleM{5, 17}));
+    for (const carotagedata* c : {&d, &first, &t, &ins, &del})
+        for (double v : c->depths) EXPECT_TRUE(v == M || v < 1000) << v;
+}
+
 TEST(BoreholeEdit, DepthAndThicknessLimits) {
     struct Case {
         int k;

@@ -1,4 +1,7 @@
 #include "core/geology/boreholelist.h"
+#include "core/geology/boreholes.h"
+#include "core/geology/boreholesection.h"
+#include "core/geology/boreholeedit.h"
 #include "test_support.h"
 
 #include <cmath>
@@ -75,6 +78,39 @@ TEST(BoreholeList, LayerLines) {
     ParseBoreholeLayerLines({"0 1", "2 100", "3 0"}, curve);
     EXPECT_EQ(curve.colors, (arofintM{-1, -1, -1}));
     EXPECT_EQ(curve.curve, (arofcomplexM{{0, 1}, {2, 100}, {3, 0}}));
+}
+
+// A layer file that leaves a depth out ("*", the marker or "nan") keeps the line in its place:
+// the section draws the layers the editor shows, and none over the unknown part.
+TEST(BoreholeList, ALayerLineWithAMissingDepthKeepsItsPlace) {
+    for (const char* missing : {"*", "123456789", "nan", "NaN"}) {
+        SCOPED_TRACE(missing);
+        const std::string m = missing;
+        carotagedata b;
+        b.kind = 2;
+        ParseBoreholeLayerLines({"0 1 10 1 soil", "5 1 10 1 soil", "5 2 20 2 sand", m + " 2 20 2 sand",
+                                 m + " 3 30 3 clay", "22 3 30 3 clay"},
+                                b);
+        ASSERT_EQ(b.curve.size(), 6u);
+        EXPECT_TRUE(IsMissing(b.curve[3].re));
+        EXPECT_TRUE(IsMissing(b.curve[4].re));
+        EXPECT_EQ(b.curve[5].re, 22.0);
+        EXPECT_EQ(BoreholeColumnRow(b, 2).color, 10);
+        for (const double z : {6.0, 21.0, 40.0}) EXPECT_FALSE(BoreholeColumnRow(b, z).inside) << z;
+        double top = 0, bottom = 0;
+        ASSERT_TRUE(BoreholeKnownSpan(b, top, bottom));
+        EXPECT_EQ(bottom, 22.0);
+
+        // The editor's layers: the same three, the unknown depth unknown.
+        carotagedata e = b;
+        ToEditorShape(e);
+        ASSERT_EQ(e.depths.size(), 3u);
+        EXPECT_EQ(e.depths[0], 5.0);
+        EXPECT_TRUE(IsMissing(e.depths[1]));
+        EXPECT_EQ(e.depths[2], 22.0);
+        EXPECT_EQ(e.captions, (arofstrM{"soil", "sand", "clay"}));
+        EXPECT_EQ(e.thicknesses, (arofdoubleM{5, NoValueMarker, NoValueMarker}));
+    }
 }
 
 class BoreholeListFiles : public ::testing::Test {

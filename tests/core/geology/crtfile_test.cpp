@@ -1,5 +1,6 @@
 #include "core/geology/crtfile.h"
 #include "core/files/textfile.h"
+#include "core/geology/boreholeedit.h"
 #include "core/geology/boreholelist.h"
 #include "core/geology/boreholesection.h"
 #include "core/geology/logcurves.h"
@@ -235,6 +236,60 @@ TEST_F(CrtFile, ColumnsTurnSteppedWhileTheEditorIsHidden) {
     EXPECT_EQ(shown[0].colors, layered.colors);
 }
 
+// A column whose file leaves a depth out (the marker or NaN): the layers it bounds have no known
+// extent. The section draws the known ones only, the editor's thicknesses never subtract the
+// missing value, and a save writes the missing depth back as it was read.
+TEST_F(CrtFile, AColumnWithAMissingDepthKeepsItMissingEverywhere) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double missing : {M, nan}) {
+        SCOPED_TRACE(missing);
+        carotagedata b = bh1();
+        b.depths = {5, missing, 22};
+        b.thicknesses = {5, 7, 10};
+        b.colors = {10, 20, 30};
+        b.patterns = {1, 2, 3};
+        b.captions = {"soil", "sand", "clay"};
+        arcar list{b};
+        const std::string path = (dir / "gap.crt").string();
+        ASSERT_TRUE(WriteCrtFile(path, list, false));
+
+        // The model section's record (editor hidden), read by the variant that scales by 1000:
+        // the missing depth is not scaled into a depth.
+        arcar project;
+        ASSERT_EQ(ReadCrtFile(path, project, {.mtVariant = true}), CrtReadResult::Read);
+        ASSERT_EQ(project[0].curve.size(), 6u);
+        EXPECT_TRUE(IsMissing(project[0].depths[1]));
+        EXPECT_TRUE(IsMissing(project[0].curve[3].re));
+        EXPECT_DOUBLE_EQ(project[0].curve[5].re, 0.022);
+        // Only the soil (0 to 5 m, here 0.005 km) is drawn; no layer fills the unknown rest.
+        EXPECT_TRUE(BoreholeColumnRow(project[0], 0.003).inside);
+        EXPECT_EQ(BoreholeColumnRow(project[0], 0.003).color, 10);
+        for (const double z : {0.01, 0.02, 1000.0, 123456.0}) EXPECT_FALSE(BoreholeColumnRow(project[0], z).inside) << z;
+        double top = 0, bottom = 0;
+        ASSERT_TRUE(BoreholeKnownSpan(project[0], top, bottom));
+        EXPECT_EQ(top, 0.0);
+        EXPECT_DOUBLE_EQ(bottom, 0.022);
+
+        // The editor's record: the thicknesses of the layers with an unknown end are unknown.
+        arcar edited;
+        ASSERT_EQ(ReadCrtFile(path, edited, {.editorVisible = true}), CrtReadResult::Read);
+        NormalizeLayerLists(edited[0]);
+        ASSERT_EQ(edited[0].thicknesses.size(), 3u);
+        EXPECT_EQ(edited[0].thicknesses[0], 5.0);
+        EXPECT_EQ(edited[0].thicknesses[1], M);
+        EXPECT_EQ(edited[0].thicknesses[2], M);
+        EXPECT_EQ(edited[0].depths[2], 22.0);
+
+        // Saved and read again, the depths are what the file held.
+        ASSERT_TRUE(WriteCrtFile(path, edited, false));
+        arcar again;
+        ASSERT_EQ(ReadCrtFile(path, again, {.editorVisible = true}), CrtReadResult::Read);
+        EXPECT_EQ(again[0].depths[0], 5.0);
+        EXPECT_TRUE(IsMissing(again[0].depths[1]));
+        EXPECT_EQ(again[0].depths[2], 22.0);
+    }
+}
+
 TEST_F(CrtFile, RangesMediansAndTheShiftPerDataIndex) {
     auto logCurve = [](int index, int mode, std::vector<double> values) {
         carotagedata b;
@@ -364,6 +419,7 @@ TEST_F(CrtFile, ALogScaledColumnKeepsAMissingValueMissing) {
         s.name = "S1";
         s.depth = {0, 5};
         s.params[0] = {100, missing};
+        s.hasParamKind[0] = true;
         return s;
     };
     struct Case {

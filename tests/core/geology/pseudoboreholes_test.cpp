@@ -1,5 +1,6 @@
 #include "core/files/textfile.h"
 #include "core/geology/boreholelist.h"
+#include "core/geology/boreholesection.h"
 #include "test_support.h"
 
 #include <cmath>
@@ -18,6 +19,7 @@ StationData station(double pos, const std::string& name, arofdoubleM depth, arof
     s.name = name;
     s.depth = std::move(depth);
     s.params[0] = std::move(rho);
+    s.hasParamKind[0] = true;  // a model of resistivities
     return s;
 }
 
@@ -59,6 +61,28 @@ TEST_F(PseudoBoreholes, ListAndLayerFilesByteExact) {
     EXPECT_EQ(fileText(dir / "100.txt"),
               " 0.00000000000000E+0000  5.00000000000000E+0001 0 0\r\n"
               " 0.00000000000000E+0000  5.00000000000000E+0001 0 0\r\n");
+}
+
+// A station whose model has chargeabilities only has no resistivity to give its pseudo borehole:
+// every value is the missing marker, which the list reader keeps missing (not the logarithm of
+// 0) and the section draws no colour for.
+TEST_F(PseudoBoreholes, AStationWithoutResistivityWritesNoValues) {
+    StationData s = station(100, "C1", {0, 20}, {0, 0});
+    s.hasParamKind = {false, true};
+    s.params[1] = {0.02, 0.04};
+    std::string error;
+    ASSERT_TRUE(WritePseudoBoreholes((dir / "bh.crt").string(), {s}, error)) << error;
+    EXPECT_EQ(fileText(dir / "100.txt"), " 0.00000000000000E+0000  1.23456789000000E+0008 0 0\r\n"
+                                         " 2.00000000000000E+0001  1.23456789000000E+0008 0 0\r\n"
+                                         " 2.00000000000000E+0001  1.23456789000000E+0008 0 0\r\n"
+                                         " 2.40000000000000E+0001  1.23456789000000E+0008 0 0\r\n");
+    arcar list;
+    ASSERT_TRUE(ReadBoreholeFile((dir / "bh.crt").string(), list, {}));
+    ASSERT_EQ(list.size(), 1u);
+    PrepareBoreholeListRecords(list);
+    ASSERT_EQ(list[0].curve.size(), 4u);
+    for (const complex& p : list[0].curve) EXPECT_TRUE(IsMissing(p.im)) << p.im;
+    for (const double z : {1.0, 10.0, 22.0}) EXPECT_FALSE(BoreholeColumnRow(list[0], z).inside) << z;
 }
 
 TEST_F(PseudoBoreholes, WidthFollowsTheStationCount) {

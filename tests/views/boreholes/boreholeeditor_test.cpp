@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "core/files/textfile.h"
@@ -823,6 +824,64 @@ TEST(BoreholeEditor, CrtSaveAndOpenRoundTrip) {
     QTest::mouseClick(u.form->SpeedButton8, Qt::LeftButton);
     EXPECT_EQ(u.form->boreholes.size(), 2u);
     EXPECT_EQ(u.dialogs.kinds().count("message"), 1);
+}
+
+// A ".crt" column whose second depth the file leaves out (the marker or NaN): the editor shows
+// the unknown as "*", draws the first layer only and no column of millions of metres, and saves
+// what it read.
+TEST(BoreholeEditor, AColumnWithAMissingDepthShowsAndSavesItAsUnknown) {
+    constexpr int32_t Red = 0x0000FF, Green = 0x00FF00;
+    for (const double missing : {NoValueMarker, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(missing);
+        EditorFixture t;
+        carotagedata b = column(500, {5, 12, 22});
+        b.depths[1] = missing;
+        b.thicknesses = {5, 7, 10};
+        b.colors = {Red, Blue, Green};
+        arcar file{b};
+        ASSERT_TRUE(WriteCrtFile(t.path("gap.crt").toStdString(), file, false));
+        t.dialogs.fileAnswers.push_back({t.path("gap.crt"), 1});
+        QTest::mouseClick(t.form->SpeedButton8, Qt::LeftButton);
+        ASSERT_EQ(t.form->boreholes.size(), 1u);
+        const QString n5 = QString::fromStdString(FloatToTextDigits(2, true, 5));
+        const QString n22 = QString::fromStdString(FloatToTextDigits(2, true, 22));
+        EXPECT_EQ(t.grid().cell(1, 1), n5);
+        EXPECT_EQ(t.grid().cell(1, 2), "*");
+        EXPECT_EQ(t.grid().cell(1, 3), "*");
+        EXPECT_EQ(t.grid().cell(2, 1), n5);
+        EXPECT_EQ(t.grid().cell(2, 2), "*");
+        EXPECT_EQ(t.grid().cell(2, 3), n22);
+
+        // The column reaches 22 m; only the first layer is drawn, nothing covers it.
+        t.layout();
+        EXPECT_LT(t.form->Chart1->leftAxis()->maximum(), 100);
+        const BoreholeColumnTool* tool = static_cast<BoreholeColumnTool*>(t.shown().imageTool);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_NEAR(tool->columnRect().bottom(), t.pixel(500, 22).y(), 1.5);
+        const QImage shot = t.form->Chart1->renderToImage(t.form->Chart1->size());
+        EXPECT_EQ(shot.pixelColor(t.pixel(500, 2.5)), QColor(255, 0, 0));
+        for (const double d : {8.0, 17.0}) {
+            const QColor c = shot.pixelColor(t.pixel(500, d));
+            EXPECT_NE(c, QColor(0, 0, 255)) << d;
+            EXPECT_NE(c, QColor(0, 255, 0)) << d;
+        }
+        // A click in the unknown part selects no layer.
+        QTest::mouseClick(t.form->Chart1, Qt::LeftButton, {}, t.pixel(500, 2.5));
+        EXPECT_EQ(t.grid().row(), 1);
+        QTest::mouseClick(t.form->Chart1, Qt::LeftButton, {}, t.pixel(500, 17));
+        EXPECT_EQ(t.grid().row(), 1);
+
+        // Saved, the file holds the depths it held.
+        t.dialogs.fileAnswers.push_back({t.path("saved"), 1});
+        QTest::mouseClick(t.form->SpeedButton9, Qt::LeftButton);
+        arcar saved;
+        ASSERT_EQ(ReadCrtFile(t.path("saved.crt").toStdString(), saved, {.editorVisible = true}), CrtReadResult::Read);
+        ASSERT_EQ(saved[0].depths.size(), 3u);
+        EXPECT_EQ(saved[0].depths[0], 5);
+        EXPECT_TRUE(IsMissing(saved[0].depths[1]));
+        EXPECT_EQ(saved[0].depths[2], 22);
+        for (const double h : saved[0].thicknesses) EXPECT_TRUE(h == 5 || h == NoValueMarker) << h;
+    }
 }
 
 TEST(BoreholeEditor, CommandLineOpensACrtFileWhateverTheCaseOfItsExtension) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <numbers>
 
 #include "core/project/project.h"
@@ -291,6 +292,35 @@ TEST_F(SectionBoreholes, AKindTwoColumnShowsFillsBoundariesFrameAndTitle) {
     boreholes = {column(2, 500, {{2, 0}, {6, 0}}, {Red, Red}, {0, 0})};
     draw();
     EXPECT_EQ(columnPixel(0, 2.5, 0.5), rgb(Red));
+}
+
+// A column whose file leaves a depth out: the layers it bounds have no known extent and are not
+// drawn, nor does any other layer fill their place; the picture reaches the deepest known depth.
+TEST_F(SectionBoreholes, AColumnWithAMissingDepthDrawsItsKnownLayersOnly) {
+    constexpr int32_t Green = 0x00FF00;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double second, third;  // bottoms of layers 2 and 3
+        double bottom;         // deepest known depth
+    };
+    for (const Case& c : {Case{NoValueMarker, 11, 11}, Case{nan, 11, 11}, Case{8, NoValueMarker, 8}}) {
+        SCOPED_TRACE(c.second);
+        boreholes = {column(2, 500, {{0, 0}, {5, 0}, {5, 0}, {c.second, 0}, {c.second, 0}, {c.third, 0}},
+                            {Red, Red, Blue, Blue, Green, Green}, {0, 0, 0, 0, 0, 0})};
+        view->AttachBoreholes();
+        draw();
+        ASSERT_TRUE(tool(0).active);
+        const double top = view->boreholeItems[0].top;
+        EXPECT_DOUBLE_EQ(series(0).yValue(0), top);
+        EXPECT_DOUBLE_EQ(series(0).yValue(1), top + c.bottom);
+        EXPECT_EQ(columnPixel(0, 2, 0.5), rgb(Red));
+        if (IsMissing(c.second)) {
+            // Below the soil nothing is known: the section shows through down to the bottom.
+            for (double d = 5.5; d < c.bottom - 0.5; d += 0.5) EXPECT_EQ(qAlpha(columnPixel(0, d, 0.5)), 0) << d;
+        } else {
+            EXPECT_EQ(columnPixel(0, 6.5, 0.5), rgb(Blue));
+        }
+    }
 }
 
 TEST_F(SectionBoreholes, AKindThreeColumnTakesTheSectionColours) {

@@ -127,6 +127,32 @@ TEST(SegyWrite, HandCheckedTwoStationFile) {
     EXPECT_EQ(readAll(name), expected);
 }
 
+// A station whose model does not use the written kind has no value to give: its trace is a dead
+// trace (identification code 2) of zeros, with and without logarithms; the others are live.
+TEST(SegyWrite, AStationWithoutTheKindGivesADeadTrace) {
+    QTemporaryDir dir;
+    StationData a = LayeredStation({0, 1}, {10, 20});
+    StationData b = LayeredStation({0, 1}, {0, 0});
+    b.hasParamKind = {false, true};
+    for (const bool logarithms : {false, true}) {
+        SCOPED_TRACE(logarithms);
+        for (const int parameter : {0, 1}) {
+            const QString name = dir.filePath("dead.sgy");
+            QString error;
+            ASSERT_TRUE(WriteSegY(name, {a, b}, SegyExportOptions{0.5, logarithms, false, parameter}, error)) << error.toStdString();
+            const QByteArray bytes = readAll(name);
+            const int traceBytes = 240 + 4 * 3;
+            ASSERT_EQ(bytes.size(), 3600 + 2 * traceBytes);
+            const bool dead = parameter == 0;
+            EXPECT_EQ(le16(bytes, 3600 + 28), 0);
+            EXPECT_EQ(le16(bytes, 3600 + traceBytes + 28), dead ? 2 : 0);
+            if (!dead) continue;
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(leFloat(bytes, 3600 + traceBytes + 240 + 4 * k), 0.0f) << k;
+            EXPECT_NE(leFloat(bytes, 3600 + 240), 0.0f);
+        }
+    }
+}
+
 TEST(SegyWrite, SegyioReadsTheLittleEndianFile) {
     QTemporaryDir dir;
     StationData a = LayeredStation({0, 5, 12}, {100, 20, 300});

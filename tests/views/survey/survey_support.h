@@ -98,6 +98,7 @@ inline StationData LayeredStation(arofdoubleM depths, arofdoubleM values, double
     for (double& d : s.depth) d += elevation;
     s.params[0] = std::move(values);
     s.params[1] = arofdoubleM(s.params[0].size(), 1.0);
+    s.hasParamKind = {true, true};  // a model of both kinds
     return s;
 }
 
