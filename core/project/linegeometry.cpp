@@ -90,9 +90,11 @@ void PlaceStationsInOrder(arofdoubleM& positions) {
         positions[i] = positions[last] + step * static_cast<double>(i - last);
     for (size_t k = 0; k + 1 < known.size(); ++k) {
         const size_t a = known[k], b = known[k + 1];
-        for (size_t i = a + 1; i < b; ++i)
-            positions[i] = positions[a] + (positions[b] - positions[a]) * static_cast<double>(i - a) /
-                                              static_cast<double>(b - a);
+        // Weighted, not through the difference, which overflows for ends near the largest double.
+        for (size_t i = a + 1; i < b; ++i) {
+            const double t = static_cast<double>(i - a) / static_cast<double>(b - a);
+            positions[i] = positions[a] * (1.0 - t) + positions[b] * t;
+        }
     }
 }
 

@@ -144,6 +144,7 @@ TEST(LineGeometry, PositionsOfStationsWithoutOneFollowTheirPlaceInTheOrder) {
         {"between equal positions", {5, M, 5}, {5, 5, 5}},
         {"none has one: the order numbers", {M, N, M}, {0, 1, 2}},
         {"all have one", {3, 1, 2}, {3, 1, 2}},
+        {"between the ends of the doubles", {-1e308, M, 1e308, M}, {-1e308, 0, 1e308, 1e308 + 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
