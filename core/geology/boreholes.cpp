@@ -65,7 +65,13 @@ void LayersToStepped(carotagedata& b) {
 void SteppedToLayers(carotagedata& b) {
     const size_t layers = b.curve.size() / 2;
     b.depths.assign(layers, 0.0);
-    for (size_t s = 0; s < layers; ++s) b.depths[s] = b.curve[2 * s + 1].re;
+    for (size_t s = 0; s < layers; ++s) {
+        // A boundary is given twice, as the bottom of layer s and as the top of layer s + 1; a
+        // file may leave either out. The known one places the boundary.
+        const double bottom = b.curve[2 * s + 1].re;
+        const bool nextTop = s + 1 < layers && !KnownDepth(bottom) && KnownDepth(b.curve[2 * s + 2].re);
+        b.depths[s] = nextTop ? b.curve[2 * s + 2].re : bottom;
+    }
     b.colors = everySecond(b.colors, layers);
     b.patterns = everySecond(b.patterns, layers);
     b.captions = everySecond(b.captions, layers);

@@ -32,8 +32,10 @@ double LastKnownDepth(const arofdoubleM& depths);
 void LayersToStepped(carotagedata& borehole);
 
 // Stepped shape -> layer shape. With L = curve.size() / 2: depth of layer s is the depth of
-// point 2s + 1, its colour, pattern and caption those of entry 2s (0 / empty where a list is too
-// short); the thicknesses follow from the depths. The curve itself is kept.
+// point 2s + 1 (the layer's bottom), or, when that one is unknown (KnownDepth), the depth of
+// point 2s + 2 (the next layer's top) when that one is known; its colour, pattern and caption
+// those of entry 2s (0 / empty where a list is too short); the thicknesses follow from the
+// depths. The curve itself is kept.
 void SteppedToLayers(carotagedata& borehole);
 
 // Appends point unless a point whose first value lies within 1e-5 of point's is already in the

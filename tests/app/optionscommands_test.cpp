@@ -17,9 +17,12 @@
 #include "core/model_fixtures.h"
 #include "mainform_fixture.h"
 #include "test_support.h"
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
 #include "ui/chart/striptool.h"
 #include "ui/viewkit/sectionsviewer.h"
 #include "views/boreholes/boreholeeditor.h"
+#include "views/boreholes/columntool.h"
 #include "views/section/modelsection.h"
 #include "views/station/modelchart.h"
 
@@ -342,6 +345,94 @@ TEST_F(BoreholeCommands, EditingHandsLayersOverAndSavesIntoTheFileInUse) {
     // The section draws the list; the editor keeps no series of it.
     EXPECT_EQ(section->boreholeItems.size(), 1u);
     EXPECT_TRUE(editor->boreholes.empty());
+}
+
+// A borehole list whose layer files leave depths out ("*", the marker, "nan"; gaps.crt): B1 sand
+// 0-5, clay 5-*, rock 12-30; B2 "*", 123456789, nan, 40; B3 sand 0-*, clay 5-123456789, rock
+// nan-40. The editor draws every layer whose top and bottom are known and each column's frame
+// down to its deepest known depth. A boundary given once, as a layer's bottom or as the next
+// layer's top, is that depth in the editor, in its drawing and in the file saved when it closes.
+TEST_F(BoreholeCommands, TheEditorDrawsAndKeepsTheDepthsALayerListKnows) {
+    dialogs.fileAnswers.push_back({QString::fromStdString(test::dataPath("boreholes/gaps.crt")), 1});
+    form->runCommand("Loadboreholedata1");
+    ASSERT_EQ(boreholes.size(), 3u);
+
+    const QColor sand(255, 255, 0), clay(0, 255, 0), rock(0, 0, 255), red(255, 0, 0), black(0, 0, 0);
+    bool looked = false;
+    dialogs.onExec = [&](QDialog*) {
+        EXPECT_EQ(editor->boreholes.size(), 3u);
+        if (editor->boreholes.size() != 3u) return 0;
+        QTest::mouseClick(editor->RepaintButton, Qt::LeftButton);
+        Chart* chart = editor->Chart1;
+        chart->replot(QCustomPlot::rpImmediateRefresh);
+        const QImage shot = chart->renderToImage(chart->size());
+        // The chart pixel of a depth below the collar of borehole i, at x.
+        auto pixel = [&](size_t i, double x, double depth) {
+            const auto* tool = static_cast<const BoreholeColumnTool*>(editor->boreholes[i].imageTool);
+            const double top = tool ? tool->top : 0.0;
+            return QPointF(chart->bottomAxis()->valueToPixel(x), chart->leftAxis()->valueToPixel(top + depth)).toPoint();
+        };
+        auto fill = [&](size_t i, double depth) { return shot.pixelColor(pixel(i, editor->boreholes[i].x, depth)); };
+        // The frame colour within a pixel of where a point of the frame lies.
+        auto framed = [&](QPoint p, const QColor& colour) {
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (shot.valid(p + QPoint(dx, dy)) && shot.pixelColor(p + QPoint(dx, dy)) == colour) return true;
+            return false;
+        };
+        auto sidesFramed = [&](size_t i, double depth, const QColor& colour) {
+            const carotagedata& b = editor->boreholes[i];
+            return framed(pixel(i, b.columnLeft, depth), colour) && framed(pixel(i, b.columnRight, depth), colour);
+        };
+
+        // B1 (the current one, in red): every layer, the rock from 12 m, whose thickness is known.
+        EXPECT_EQ(fill(0, 2.5), sand);
+        EXPECT_EQ(fill(0, 8.5), clay);
+        EXPECT_EQ(fill(0, 21), rock);
+        EXPECT_TRUE(sidesFramed(0, 21, red));
+        EXPECT_EQ(editor->AdvStringGrid1->cell(2, 2), "12");
+        EXPECT_EQ(editor->AdvStringGrid1->cell(1, 3), "18");
+        // B2: no layer of known extent, the frame from the top to 40 m.
+        for (const double d : {10.0, 30.0}) {
+            EXPECT_TRUE(sidesFramed(1, d, black)) << d;
+            EXPECT_NE(fill(1, d), clay) << d;
+            EXPECT_NE(fill(1, d), rock) << d;
+        }
+        EXPECT_TRUE(framed(pixel(1, editor->boreholes[1].x, 40), black));
+        // B3: the sand down to the clay's top at 5 m, the frame to 40 m; nothing of the rest.
+        EXPECT_EQ(fill(2, 2.5), sand);
+        EXPECT_TRUE(framed(pixel(2, editor->boreholes[2].x, 5), black));
+        for (const double d : {10.0, 30.0}) {
+            EXPECT_TRUE(sidesFramed(2, d, black)) << d;
+            EXPECT_NE(fill(2, d), clay) << d;
+            EXPECT_NE(fill(2, d), rock) << d;
+        }
+        EXPECT_TRUE(framed(pixel(2, editor->boreholes[2].x, 40), black));
+        // A change, so that closing the editor saves the list.
+        QTest::keyClicks(editor->Edit2, " edited");
+        looked = true;
+        return 0;
+    };
+    // The list is text: the edited list goes into a new file.
+    dialogs.fileAnswers.push_back({QString::fromStdString(path("edited.crt")), 1});
+    form->runCommand("Createeditboreholedata1");
+    ASSERT_TRUE(looked);
+    ASSERT_EQ(boreholeFilePath, path("edited.crt"));
+
+    arcar back;
+    ASSERT_EQ(ReadCrtFile(path("edited.crt"), back, {}), CrtReadResult::Read);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0].title, "B1 edited");
+    const double M = NoValueMarker;
+    auto depths = [](const carotagedata& b) {
+        arofdoubleM d;
+        for (const complex& p : b.curve) d.push_back(IsMissing(p.re) ? NoValueMarker : p.re);
+        return d;
+    };
+    EXPECT_EQ(depths(back[0]), (arofdoubleM{0, 5, 5, 12, 12, 30}));
+    EXPECT_EQ(depths(back[1]), (arofdoubleM{0, M, M, 40}));
+    EXPECT_EQ(depths(back[2]), (arofdoubleM{0, 5, 5, M, M, 40}));
+    EXPECT_EQ(back[2].captions, (arofstrM{"sand", "sand", "clay", "clay", "rock", "rock"}));
 }
 
 // The editor is laid out and drawn hidden and shown once, by its modal run (a show and a hide

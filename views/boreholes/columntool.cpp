@@ -151,6 +151,11 @@ void BoreholeColumnTool::drawLayers(QPainter& painter, const QRectF& target, dou
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(layer);
     }
+    // The column's frame, from the top to the deepest known depth: where the borehole goes is
+    // known even where the layers in it are not.
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(target);
 }
 
 void BoreholeColumnTool::draw(QPainter& painter) {

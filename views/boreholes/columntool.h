@@ -1,6 +1,6 @@
 // The picture of one column borehole on the editor's chart: its layers drawn as filled
-// rectangles between the column's left and right edges, from the ground at the collar down to the
-// last depth, turned by the borehole's angle about the collar. The layers are drawn as vector
+// rectangles between the column's left and right edges inside the column's frame, from the ground
+// at the collar down to the deepest known depth, turned by the borehole's angle about the collar. The layers are drawn as vector
 // shapes at every drawing, so a zoom costs nothing; a raster of the column is made only when it
 // is saved as a picture, each side capped.
 #pragma once
@@ -70,9 +70,9 @@ public:
     bool mousePress(QMouseEvent* event) override;
 
 private:
-    // Draws the layers into a rectangle whose rows map depth values linearly (rows from the
-    // axis' own mapping scaled by yScale about the rectangle's top); fills only inside `visible`
-    // when it is not null.
+    // Draws the layers of known extent and the column's frame (the whole rectangle) into a
+    // rectangle whose rows map depth values linearly (rows from the axis' own mapping scaled by
+    // yScale about the rectangle's top); fills only inside `visible` when it is not null.
     void drawLayers(QPainter& painter, const QRectF& target, double yScale, const QRectF& visible) const;
 };
 

@@ -84,6 +84,7 @@ TEST(BoreholeShapes, ShortAndEmptyListsAreSafe) {
 }
 
 TEST(BoreholeShapes, TwoLPointsGiveLLayersAndComeBackStepped) {
+    constexpr double M = NoValueMarker;
     // A column as the section holds it: 2L points, each layer's value on both of its points.
     struct Case {
         arofcomplexM curve;
@@ -95,6 +96,11 @@ TEST(BoreholeShapes, TwoLPointsGiveLLayersAndComeBackStepped) {
         {{{0, 1}, {4, 1}}, {4}, {0, 4}},
         // An odd count: the integer half of the points are layers.
         {{{0, 1}, {2, 1}, {2, 2}, {5, 2}, {5, 3}}, {2, 5}, {0, 2, 2, 5}},
+        // A boundary the file gives once, as a bottom or as the next top, is that depth; one it
+        // gives as neither stays unknown.
+        {{{0, 1}, {5, 1}, {5, 2}, {M, 2}, {12, 3}, {30, 3}}, {5, 12, 30}, {0, 5, 5, 12, 12, 30}},
+        {{{0, 1}, {M, 1}, {5, 2}, {M, 2}, {M, 3}, {40, 3}}, {5, M, 40}, {0, 5, 5, M, M, 40}},
+        {{{M, 1}, {M, 1}, {M, 2}, {40, 2}}, {M, 40}, {0, M, M, 40}},
     };
     for (const Case& c : cases) {
         carotagedata b;
