@@ -26,12 +26,15 @@ double value3(const ararofdoubleM& m, size_t curve, size_t k) {
     return curve < m.size() ? at(m[curve], k) : NoValueMarker;
 }
 
-// Writes the cells of one row from column 1 on, growing the table.
+// Writes the cells of one row from column 1 on, growing the table. A value that is missing
+// (the marker or NaN) leaves its cell empty, as every cell without a value is in both tables.
 struct RowWriter {
     GridTable& t;
     int row = 1;
     void set(int col, const QString& text) { t.setCellGrow(col, row, text); }
-    void num(int col, int digits, double v) { set(col, FormatExportNumber(digits, v)); }
+    void num(int col, int digits, double v) {
+        if (!IsMissing(v)) set(col, FormatExportNumber(digits, v));
+    }
 };
 
 QString changeExtension(const QString& name, const QString& ext) {
@@ -120,7 +123,9 @@ GridTable ReportTable(const ProfileData& profile) {
             if (s.hasParamKind[0]) w.num(2, 2, s.params[0][k]);
             if (s.hasParamKind[1] && k < s.params[1].size()) w.num(3, 2, s.params[1][k]);
             if (k + 1 < n && k < s.thickness.size()) w.num(4, 2, s.thickness[k]);
-            if (k < s.depth.size()) w.num(5, 2, s.depth[k] - s.depth[0]);
+            // A missing depth gives no depth below the top (never a difference with the marker).
+            if (k < s.depth.size())
+                w.num(5, 2, IsMissing(s.depth[k]) || IsMissing(s.depth[0]) ? NoValueMarker : s.depth[k] - s.depth[0]);
             ++w.row;
         }
     }

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "core/model_fixtures.h"
@@ -87,8 +89,12 @@ TEST_F(ExportFixture, ReportPlacesRowsAndCellsAsTheAlgorithmSays) {
 }
 
 TEST_F(ExportFixture, ReportWorkbookHoldsNumbersAsNumbersAndTheRestAsStrings) {
-    // A computed value missing where one was observed: the marker is written, and stays text.
-    project.profile.stations.items()[0].computed[0][0][2] = NoValueMarker;
+    // A computed value missing where one was observed, no misfit, a missing depth: their cells
+    // stay empty.
+    StationData& s = project.profile.stations.items()[0];
+    s.computed[0][0][2] = NoValueMarker;
+    s.misfit = NoValueMarker;
+    s.depth[2] = NoValueMarker;
     QString error;
     ASSERT_TRUE(ExportReport(path("report.xlsx"), error)) << error.toStdString();
     const QJsonObject book = test::ReadXlsxCells(path("report.xlsx"), &error);
@@ -122,7 +128,11 @@ TEST_F(ExportFixture, ReportWorkbookHoldsNumbersAsNumbersAndTheRestAsStrings) {
         }
     EXPECT_EQ(cells.size(), count);
     EXPECT_GT(numbers, 30);
-    EXPECT_EQ(stars, 1);
+    EXPECT_EQ(stars, 0);
+    for (const auto& [col, row, ref] : {std::tuple{4, 7, "D7"}, {2, 4, "B4"}, {5, 15, "E15"}}) {
+        EXPECT_EQ(t.cell(col, row), "") << ref;
+        EXPECT_FALSE(cells.contains(ref)) << ref;
+    }
     // A sum over the observed resistivities works: 100 + 120.5 + 80 + 90.
     EXPECT_EQ(cells["C6"], QJsonArray({"n", 100}));
     EXPECT_EQ(cells["C7"], QJsonArray({"n", 120.5}));

@@ -1198,6 +1198,53 @@ TEST_F(ExportsReadback, AStationOfOneKindWritesNoValueForTheOtherKind) {
     }
 }
 
+// A station without chargeability (its model has none, so no chargeability is computed for it,
+// and no misfit yet) beside the chargeability readings of its file: both workbooks leave every
+// cell without a value empty, its "eta_a_c" and "err%" cells among them; no cell holds "*".
+TEST_F(ExportsReadback, WorkbookCellsWithoutAValueAreEmpty) {
+    const size_t C = 3;
+    {
+        StationData& s = project.profile.lineStations[C];
+        s.hasParamKind[1] = false;
+        for (arofdoubleM& curve : s.computed[1]) std::fill(curve.begin(), curve.end(), NoValueMarker);
+        s.misfit = NoValueMarker;
+        ASSERT_FALSE(s.observed[1].empty());
+        ASSERT_FALSE(IsMissing(s.observed[1][0][0]));
+    }
+    StoreLineStations(project.profile);
+    const QString name = QString::fromStdString(line()[C].name);
+
+    QString error;
+    for (const char* item : {"Report1", "Map1"}) {
+        SCOPED_TRACE(item);
+        exportTo(item, file(QStringLiteral("%1.xlsx").arg(item)));
+        const QJsonObject book = test::ReadXlsxCells(file(QStringLiteral("%1.xlsx").arg(item)), &error);
+        ASSERT_FALSE(book.isEmpty()) << error.toStdString();
+        const QJsonObject cells = book["cells"].toObject();
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            EXPECT_NE(it.value().toArray()[1].toString(), QStringLiteral("*")) << it.key().toStdString();
+    }
+
+    const QJsonObject rc = test::ReadXlsxCells(file("Report1.xlsx"), &error)["cells"].toObject();
+    auto text = [&](const QString& col, int row) { return rc[col + QString::number(row)].toArray()[1].toString(); };
+    int head = 0;
+    for (int r = 1; r < 7000 && head == 0; ++r)
+        if (text("A", r) == QStringLiteral("Station #%1 :").arg(C + 1)) head = r;
+    ASSERT_GT(head, 0);
+    ASSERT_EQ(text("B", head), name);
+    ASSERT_EQ(text("A", head + 3), "err%");
+    EXPECT_FALSE(rc.contains(QStringLiteral("B%1").arg(head + 3)));
+    ASSERT_EQ(text("F", head + 4), "eta_a_c");
+    // Every reading: the observed chargeability is there, its computed cell is empty.
+    const StationData& c = line()[C];
+    for (size_t k = 0; k < project.profile.sp.size(); ++k) {
+        const int r = head + 5 + static_cast<int>(k);
+        ASSERT_EQ(rc[QStringLiteral("A%1").arg(r)].toArray()[1].toDouble(), double(k + 1));
+        EXPECT_TRUE(printedAs(rc[QStringLiteral("E%1").arg(r)].toArray()[1].toDouble(), c.observed[1][0][k], 3)) << k;
+        EXPECT_FALSE(rc.contains(QStringLiteral("F%1").arg(r))) << k;
+    }
+}
+
 // ---- the model table ----
 
 // The model table window's "Save table" writes the current station's layers; "Open table" gives
