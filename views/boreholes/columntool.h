@@ -1,8 +1,8 @@
 // The picture of one column borehole on the editor's chart: its layers drawn as filled
-// rectangles between the column's left and right edges inside the column's frame, from the ground
-// at the collar down to the deepest known depth, turned by the borehole's angle about the collar. The layers are drawn as vector
-// shapes at every drawing, so a zoom costs nothing; a raster of the column is made only when it
-// is saved as a picture, each side capped.
+// rectangles between the column's left and right edges inside the column's frame, from the
+// ground at the collar down to the deepest known depth, turned by the borehole's angle about the
+// collar. The layers are drawn as vector shapes at every drawing, so a zoom costs nothing; a
+// raster of the column is made only when it is saved as a picture, each side capped.
 #pragma once
 
 #include <QByteArray>
