@@ -120,6 +120,7 @@ struct EsConversion {
     bool ok = false;
     std::string vesText;
     std::vector<EsPointModel> points;  // the points written, in order
+    std::string refusal;  // when not ok: why the file is refused, if the converter says it
 };
 EsConversion ConvertEsToVes(const arofstrM& lines);
 bool ReadEsFile(const std::string& path, ProfileData& profile);
