@@ -259,8 +259,16 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
             break;
         }
         if (contains(l, "spacing value")) {
+            // The measurements of a picket go to the spacings by their order: a spacing value
+            // that is not a number cannot place its measurements, and left out it would move
+            // those of every later spacing to the spacing before their own.
             const arofdoubleM v = ParseDoubleList(blankXml(l));
-            if (!v.empty()) spacings.push_back(v[0]);
+            if (v.empty()) {
+                out.refusal =
+                    "Error in data file: spacing value " + std::to_string(spacings.size() + 1) + " is not a number.";
+                return out;
+            }
+            spacings.push_back(v[0]);
         }
     }
     if (!picketSection) return out;
@@ -313,12 +321,17 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     TextLineCursor in(lines);
     in.next(), in.next(), in.next();
     double x = 0, y = 0, z = 0;
-    if (const arofdoubleM v = ParseDoubleList(in.next()); v.size() >= 3) x = v[0], y = v[1], z = v[2];
+    // x, y and z are the first three items of line 4, each in its place: when one of them is
+    // not a number, none is taken (a value is never given to another coordinate).
+    if (const arofdoubleM v = ParseValueList(in.next());
+        v.size() >= 3 && !IsMissing(v[0]) && !IsMissing(v[1]) && !IsMissing(v[2]))
+        x = v[0], y = v[1], z = v[2];
     in.next(), in.next();
     if (!contains(LowerAscii(in.next()), "sounding")) return out;
     int kind = -1;
     {
-        const arofdoubleM v = ParseDoubleList(in.next());
+        // The first four items of the line, each in its place (the first one names the array).
+        const arofdoubleM v = ParseValueList(in.next());
         auto num = [&](size_t i) { return i < v.size() ? v[i] : NoValueMarker; };
         if (num(0) == 10 || num(1) == 10 || num(2) == 10 || num(3) == 10) kind = 0;
         if (num(0) == 4) kind = 1;

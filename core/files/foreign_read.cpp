@@ -150,7 +150,8 @@ bool ReadXmlFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path, true);
     if (!lines) return false;
     const TextConversion conv = ConvertXmlToVes(*lines);
-    return conv.ok && readVesLines(SplitTextLines(conv.text), profile);
+    if (!conv.ok) return refused(conv.refusal);
+    return readVesLines(SplitTextLines(conv.text), profile);
 }
 
 bool ReadAmpFile(const std::string& path, ProfileData& profile) {

@@ -85,6 +85,7 @@ bool ReadDtgFile(const std::string& path, ProfileData& profile);
 struct TextConversion {
     bool ok = false;
     std::string text;
+    std::string refusal;  // when not ok: why the file is refused, if the converter says it
 };
 TextConversion ConvertVmdToNative(const arofstrM& lines);
 bool ReadVmdFile(const std::string& path, ProfileData& profile);
