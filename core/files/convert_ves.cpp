@@ -373,9 +373,8 @@ void parseUsfAttributeLine(const std::string& line, UsfAttributes& a) {
         // x and y are the first and second items after the key, each in its place: an item that
         // is not a number ("*") leaves its coordinate without a value and never gives the
         // other one's value to it.
-        size_t i = at;
-        while (i < blanked.size() && blanked[i] != ' ' && blanked[i] != '\t') ++i;
-        const arofdoubleM v = ParseValueList(std::string_view(blanked).substr(i));
+        const size_t keyEnd = std::min(blanked.find_first_of(" \t", at), blanked.size());
+        const arofdoubleM v = ParseValueList(std::string_view(blanked).substr(keyEnd));
         if (v.size() >= 1) a.x = v[0];
         if (v.size() >= 2) a.y = v[1];
     }

@@ -144,7 +144,7 @@ std::string FloatToText23(double x) {
         auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
         std::string sci(buf, res.ptr);
         double back = 0.0;
-        if (std::from_chars(sci.data() + (x < 0), sci.data() + sci.size(), back).ec == std::errc::result_out_of_range) {
+        if (std::from_chars(sci.data(), sci.data() + sci.size(), back).ec == std::errc::result_out_of_range) {
             // The largest doubles round up past the double range at 15 digits
             // ("1.79769313486232E+0308" reads as no number): their digits are cut instead, so
             // that the text reads back as a number.
