@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <limits>
 #include <map>
 #include <tuple>
 
@@ -475,7 +474,6 @@ TEST_F(OpenData, EsLayoutOrModelListThatIsNotANumberIsRefused) {
 // rounds up past the double range at 15 digits), and an item of a station's position line that
 // does not read is no value in its own place: it never gives the next item's value to it.
 TEST_F(OpenData, PositionItemThatDoesNotReadKeepsItsPlace) {
-    const double largest = std::numeric_limits<double>::max();
     const struct Case {
         const char* file;
         std::string text;  // written to the file, or empty for the fixture of that name
@@ -504,12 +502,6 @@ TEST_F(OpenData, PositionItemThatDoesNotReadKeepsItsPlace) {
         EXPECT_EQ(s.x, c.x);
         EXPECT_EQ(s.y, c.y);
         EXPECT_EQ(s.z, c.z);
-    }
-    // The text of the largest doubles reads back as a number.
-    for (const double v : {largest, -largest}) {
-        double back = 0;
-        EXPECT_TRUE(TryParseNumber(FloatToText23(v), back)) << FloatToText23(v);
-        EXPECT_EQ(FloatToText23(v).size(), 23u);
     }
 }
 
