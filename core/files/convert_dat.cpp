@@ -1,4 +1,5 @@
 // Converters of the ".dat" and ".dtg" field-data files into the native text form.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -142,8 +143,13 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
     in.next();
     in.next();
     const std::string line3 = LowerAscii(in.next());
-    const arofintM head = ParseIntList(line3);
-    if (head.size() < 4) return out;
+    // The counts of line 3 are places (stations, IP flag, spacings, MN lengths, mode): the first
+    // four must be numbers, and a mode that is not a number is no mode.
+    const arofdoubleM items = ParseValueList(line3);
+    if (items.size() < 4 || std::any_of(items.begin(), items.begin() + 4, [](double v) { return IsMissing(v); }))
+        return out;
+    arofintM head;
+    for (size_t i = 0; i < items.size() && i < 5; ++i) head.push_back(IsMissing(items[i]) ? 0 : RoundToInt(items[i]));
     const int S = head[0];
     const bool ip = head[1] == 1;
     // Every value takes at least one character: a count above the file's size cannot be held
@@ -166,7 +172,13 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
     for (size_t k = 0; k < declared; ++k) positions[k] = static_cast<double>(k + 1);
     if (dprLines) ApplyPositionFile(*dprLines, positions, elevations);
 
-    const arofintM changes = ParseIntList(in.next());
+    // The j-th change goes with the j-th MN length: an item that is not a number cannot be
+    // paired, and left out it would pair every later change with the MN length before its own.
+    arofintM changes;
+    for (const double v : ParseValueList(in.next())) {
+        if (IsMissing(v)) return out;
+        changes.push_back(RoundToInt(v));
+    }
     // A file that ends inside the MN or AB/2 block holds no station either; reading it as
     // padded with zeros would only size the lists by a damaged count.
     const arofdoubleM mnValues = ReadValueBlock(nMN, in);
@@ -246,8 +258,8 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
         t += "{\n";
         t += in.next() + '\n';
         t += positionLine(positions[k], elevations[k]) + '\n';
-        const arofdoubleM counts = ParseDoubleList(in.next());
-        if (counts.size() < 2) return out;
+        const arofdoubleM counts = ParseValueList(in.next());  // the second item is the count, in its place
+        if (counts.size() < 2 || IsMissing(counts[1])) return out;
         const int c = RoundToInt(counts[1]);
         if (c < 1 || c > nAB) return out;  // no AB/2 value of that ordinal
         const int count = static_cast<int>(last[static_cast<size_t>(c - 1)] + 1);

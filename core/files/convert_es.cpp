@@ -19,6 +19,42 @@ std::string digits0(double v) { return FloatToTextDigits(0, true, v); }
 // reader that takes the ".ves" text decides the digits the project keeps.
 std::string wholeValue(double v) { return IsMissing(v) ? std::string("*") : FloatToShortText(v); }
 
+// The items of an ".es" list line after its key ("data = 100; *; 300"), each in its place: the
+// place of an item is its spacing (or layer), so an item that is not a number ("*", "nan") is no
+// value there, and so is an empty item before a ';' ("100;; 300"). A ';' after the last item
+// adds nothing. Empty when the line does not hold the key.
+arofdoubleM esListItems(const std::string& line, std::string_view key) {
+    const size_t at = line.find(key);
+    if (at == std::string::npos) return {};
+    // The list begins where the key's word ends.
+    const size_t i = std::min(line.find_first_of(" \t;=[]", at + key.size()), line.size());
+    const std::string rest = BlankChars(std::string_view(line).substr(i), "=[]");
+    arofdoubleM out;
+    for (size_t start = 0;;) {
+        const size_t semi = rest.find(';', start);
+        const size_t end = semi == std::string::npos ? rest.size() : semi;
+        const std::string_view item = std::string_view(rest).substr(start, end - start);
+        const arofdoubleM v = ParseValueList(item);
+        if (v.empty() && semi != std::string::npos) out.push_back(NoValueMarker);
+        out.insert(out.end(), v.begin(), v.end());
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+    }
+    return out;
+}
+
+// The place (from 1) of the first item of a list that is no number; 0 when every item is one.
+size_t firstMissingPlace(const arofdoubleM& values) {
+    for (size_t i = 0; i < values.size(); ++i)
+        if (IsMissing(values[i])) return i + 1;
+    return 0;
+}
+
+std::string notANumberReason(size_t place, std::string_view list, std::string_view owner, size_t ordinal) {
+    return "Error in data file: item " + std::to_string(place) + " of \"" + std::string(list) + "\" in " +
+           std::string(owner) + " " + std::to_string(ordinal) + " is not a number.";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- ".es"
@@ -50,11 +86,17 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         if (contains(l, "[array")) arrays.emplace_back();
         if (arrays.empty()) continue;
         EsArray& a = arrays.back();
-        if (contains(l, "a1m")) a.a1m = numbers(l);
-        if (contains(l, "a1n")) a.a1n = numbers(l);
-        if (contains(l, "b1m")) a.b1m = numbers(l);
-        if (contains(l, "b1n")) a.b1n = numbers(l);
-        if (contains(l, "abscissa")) a.abscissa = numbers(l);
+        // Every item of a layout list places the electrodes of its spacing: one that is not a
+        // number places nothing, and the file is refused.
+        for (auto [key, list] : {std::pair{"a1m", &EsArray::a1m}, {"a1n", &EsArray::a1n}, {"b1m", &EsArray::b1m},
+                                 {"b1n", &EsArray::b1n}, {"abscissa", &EsArray::abscissa}}) {
+            if (!contains(l, key)) continue;
+            a.*list = esListItems(l, key);
+            if (const size_t bad = firstMissingPlace(a.*list)) {
+                out.refusal = notANumberReason(bad, key, "array", arrays.size());
+                return out;
+            }
+        }
         if (contains(l, "symmetr")) a.symmetric = contains(l, "yes");
     }
     if (!pointSection) return out;
@@ -69,11 +111,19 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         }
         EsPoint& p = points.back();
         const arofdoubleM v = numbers(l);
-        if (contains(l, "data")) p.data = v;
-        if (contains(l, "ip") && !contains(l, "mode")) p.ip = v;
-        if (contains(l, "model h")) p.modelH = v;
-        if (contains(l, "model ro")) p.modelRo = v;
-        if (contains(l, "model ip")) p.modelIp = v;
+        // The measured lists keep every item at its spacing; a model list whose item is not a
+        // number cannot give its layers, and the file is refused.
+        if (contains(l, "data")) p.data = esListItems(l, "data");
+        if (contains(l, "ip") && !contains(l, "mode")) p.ip = esListItems(l, "ip");
+        for (auto [key, list] : {std::pair{"model h", &EsPoint::modelH}, {"model ro", &EsPoint::modelRo},
+                                 {"model ip", &EsPoint::modelIp}}) {
+            if (!contains(l, key)) continue;
+            p.*list = esListItems(l, key);
+            if (const size_t bad = firstMissingPlace(p.*list)) {
+                out.refusal = notANumberReason(bad, key, "point", points.size());
+                return out;
+            }
+        }
         if (contains(l, "name")) {
             // The name is the rest of the line after its key, as the file has it.
             const std::string blanked = BlankChars(l, ";=[]");
@@ -209,8 +259,16 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
             break;
         }
         if (contains(l, "spacing value")) {
+            // The measurements of a picket go to the spacings by their order: a spacing value
+            // that is not a number cannot place its measurements, and left out it would move
+            // those of every later spacing to the spacing before their own.
             const arofdoubleM v = ParseDoubleList(blankXml(l));
-            if (!v.empty()) spacings.push_back(v[0]);
+            if (v.empty()) {
+                out.refusal =
+                    "Error in data file: spacing value " + std::to_string(spacings.size() + 1) + " is not a number.";
+                return out;
+            }
+            spacings.push_back(v[0]);
         }
     }
     if (!picketSection) return out;
@@ -263,12 +321,17 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     TextLineCursor in(lines);
     in.next(), in.next(), in.next();
     double x = 0, y = 0, z = 0;
-    if (const arofdoubleM v = ParseDoubleList(in.next()); v.size() >= 3) x = v[0], y = v[1], z = v[2];
+    // x, y and z are the first three items of line 4, each in its place: when one of them is
+    // not a number, none is taken (a value is never given to another coordinate).
+    if (const arofdoubleM v = ParseValueList(in.next());
+        v.size() >= 3 && !IsMissing(v[0]) && !IsMissing(v[1]) && !IsMissing(v[2]))
+        x = v[0], y = v[1], z = v[2];
     in.next(), in.next();
     if (!contains(LowerAscii(in.next()), "sounding")) return out;
     int kind = -1;
     {
-        const arofdoubleM v = ParseDoubleList(in.next());
+        // The first four items of the line, each in its place (the first one names the array).
+        const arofdoubleM v = ParseValueList(in.next());
         auto num = [&](size_t i) { return i < v.size() ? v[i] : NoValueMarker; };
         if (num(0) == 10 || num(1) == 10 || num(2) == 10 || num(3) == 10) kind = 0;
         if (num(0) == 4) kind = 1;

@@ -368,11 +368,17 @@ struct UsfAttributes {
 };
 
 void parseUsfAttributeLine(const std::string& line, UsfAttributes& a) {
-    const arofdoubleM v = ParseDoubleList(BlankChars(line, ":,"));
-    if (contains(line, "location")) {
+    const std::string blanked = BlankChars(line, ":,");
+    if (const size_t at = blanked.find("location"); at != std::string::npos) {
+        // x and y are the first and second items after the key, each in its place: an item that
+        // is not a number ("*") leaves its coordinate without a value and never gives the
+        // other one's value to it.
+        const size_t keyEnd = std::min(blanked.find_first_of(" \t", at), blanked.size());
+        const arofdoubleM v = ParseValueList(std::string_view(blanked).substr(keyEnd));
         if (v.size() >= 1) a.x = v[0];
         if (v.size() >= 2) a.y = v[1];
     }
+    const arofdoubleM v = ParseDoubleList(blanked);
     if (contains(line, "points") && !v.empty()) a.points = v[0];
 }
 
@@ -450,17 +456,21 @@ VesConversion ConvertUsfToNative(const arofstrM& lines) {
         const bool counted = !IsMissing(attr.points);
         const long long rows = counted ? std::max<long long>(0, RoundToInt64(attr.points)) : -1;
         for (long long r = 0; (!counted || r < rows) && !in.atEnd(); ++r) {
-            const arofdoubleM v = ParseDoubleList(BlankChars(in.next(), ","));
-            if (!counted && v.empty()) break;
+            // The columns are places: an item that is not a number is no value in its own
+            // column and moves no later value into it.
+            const std::string row = BlankChars(in.next(), ",");
+            if (!counted && ParseDoubleList(row).empty()) break;
+            const arofdoubleM v = ParseValueList(row);
             auto value = [&](int col, double& out) {
                 if (col < 0 || static_cast<size_t>(col) >= v.size()) return false;
                 out = v[static_cast<size_t>(col)];
-                return true;
+                return !IsMissing(out);
             };
             double mask = 0, s = 0, rho = 0, m = 0.1;
             if (!value(colMask, mask) || mask == 0.0) continue;
-            // A row too short for its spacing, resistivity or MN column is skipped; so are the
-            // rows of the dipole arrays, for which no electrode layout is defined.
+            // A row too short for its spacing, resistivity or MN column, or whose item there is
+            // not a number, is skipped; so are the rows of the dipole arrays, for which no
+            // electrode layout is defined.
             if (!value(colS, s) || !value(colRho, rho)) continue;
             if (colMn >= 0 && !value(colMn, m)) continue;
             if (type == UsfArray::Dipole) continue;

@@ -1,5 +1,7 @@
 // Converter of ".vmd" frequency soundings (vertical magnetic dipole, ratio Hz/Hr) into the
 // native text form with the array code 100.
+#include <algorithm>
+
 #include "core/numerics/emratio.h"
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
@@ -28,9 +30,13 @@ TextConversion ConvertVmdToNative(const arofstrM& lines) {
     TextConversion out;
     TextLineCursor in(lines);
     const arofdoubleM first = ParseDoubleList(in.next());
-    const arofdoubleM distances = ParseDoubleList(in.next());
+    // The ratios of a station go to the distances by their order: a distance that is not a
+    // number places nothing, and left out it would move every later ratio to the distance
+    // before its own. Such a file is refused.
+    const arofdoubleM distances = ParseValueList(in.next());
     const arofdoubleM third = ParseDoubleList(in.next());
     if (first.empty() || third.empty()) return out;  // height and frequency are needed
+    if (std::any_of(distances.begin(), distances.end(), [](double d) { return IsMissing(d); })) return out;
     const double h = first[0];
     const double f = third[0];
 

@@ -39,17 +39,22 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
     const size_t count = positions.size();
     const arofdoubleM first = ParseDoubleList(in.next());
     const int mode = first.empty() ? 0 : RoundToInt(first[0]);
+    // In a row of all stations, station k takes item k: every item keeps its place, so that one
+    // that is not a number ("*") is no value of its own station and never gives its value to
+    // another (a station without a position keeps its place among the others; an elevation
+    // that is not a number stays 0).
     if (mode == 1) {
         const arofdoubleM step = ParseDoubleList(in.next());
         if (!step.empty())
             for (size_t k = 0; k < count; ++k) positions[k] = static_cast<double>(k + 1) * step[0];
     } else if (mode == -1) {
-        const arofdoubleM row = ParseDoubleList(in.next());
+        const std::string text = in.next();
+        const arofdoubleM row = ParseValueList(text);
         if (row.size() >= count) {
             for (size_t k = 0; k < count; ++k) positions[k] = row[k];
         } else {
             // One position per line, starting with the line just read.
-            arofdoubleM line = row;
+            arofdoubleM line = ParseDoubleList(text);
             for (size_t k = 0; k < count; ++k) {
                 if (k > 0) {
                     if (in.atEnd()) break;
@@ -63,12 +68,14 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
     const arofdoubleM modeLine = ParseDoubleList(in.next());
     if (modeLine.empty() || RoundToInt(modeLine[0]) != 1) return;
     const double factor = modeLine.size() >= 2 ? modeLine[1] : 1.0;
-    const arofdoubleM row = ParseDoubleList(in.next());
+    const std::string text = in.next();
+    const arofdoubleM row = ParseValueList(text);
     if (row.size() >= count) {
-        for (size_t k = 0; k < count; ++k) elevations[k] = row[k] * factor;
+        for (size_t k = 0; k < count; ++k)
+            if (!IsMissing(row[k])) elevations[k] = row[k] * factor;
         return;
     }
-    arofdoubleM line = row;
+    arofdoubleM line = ParseDoubleList(text);
     for (size_t k = 0; k < count; ++k) {
         if (k > 0) {
             if (in.atEnd()) break;
@@ -99,12 +106,21 @@ std::vector<FileModel> ParseModelFile(const arofstrM& lines, bool dtgVariant, bo
         model.layers = RoundToInt(layerLine[0]);
         if (model.layers < 1 || model.layers > kMaxFileModelLayers) return {};
         const auto L = static_cast<size_t>(model.layers);
-        model.resistivities = cutOrPad(ParseDoubleList(in.next()), L);
-        model.thicknesses = cutOrPad(ParseDoubleList(in.next()), L - 1);
+        // Item i of a list is the value of layer i: a list with an item that is not a number
+        // cannot give its layers, and the file is ignored as a damaged one.
+        bool damaged = false;
+        auto layerValues = [&](size_t n) {
+            arofdoubleM v = cutOrPad(ParseValueList(in.next()), n);
+            damaged = damaged || std::any_of(v.begin(), v.end(), [](double x) { return IsMissing(x); });
+            return v;
+        };
+        model.resistivities = layerValues(L);
+        model.thicknesses = layerValues(L - 1);
         if (withChargeability) {
             model.hasChargeability = true;
-            model.chargeabilities = cutOrPad(ParseDoubleList(in.next()), L);
+            model.chargeabilities = layerValues(L);
         }
+        if (damaged) return {};
         models.push_back(std::move(model));
     }
     return models;

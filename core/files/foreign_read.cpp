@@ -21,6 +21,12 @@ arofstrM companionLines(const std::string& path, std::string_view extension, boo
     return {};
 }
 
+// A failed conversion: its reason, when it gives one, replaces "Error in data file".
+bool refused(const std::string& reason) {
+    if (!reason.empty()) SetDataReadRefusal(reason);
+    return false;
+}
+
 }  // namespace
 
 bool ReadNativeText(const std::string& nativeText, ProfileData& profile, const AfterNativeRead& after) {
@@ -113,7 +119,7 @@ bool ReadEsFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
     if (!lines) return false;
     const EsConversion es = ConvertEsToVes(*lines);
-    if (!es.ok || es.points.empty()) return false;
+    if (!es.ok || es.points.empty()) return refused(es.refusal);
     const VesConversion ves = ConvertVesToNative(SplitTextLines(es.vesText));
     if (!ves.ok) return false;
     return ReadNativeText(ves.text, profile, [&](ProfileData& p, size_t first) {
@@ -144,7 +150,8 @@ bool ReadXmlFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path, true);
     if (!lines) return false;
     const TextConversion conv = ConvertXmlToVes(*lines);
-    return conv.ok && readVesLines(SplitTextLines(conv.text), profile);
+    if (!conv.ok) return refused(conv.refusal);
+    return readVesLines(SplitTextLines(conv.text), profile);
 }
 
 bool ReadAmpFile(const std::string& path, ProfileData& profile) {

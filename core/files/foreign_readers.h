@@ -85,6 +85,7 @@ bool ReadDtgFile(const std::string& path, ProfileData& profile);
 struct TextConversion {
     bool ok = false;
     std::string text;
+    std::string refusal;  // when not ok: why the file is refused, if the converter says it
 };
 TextConversion ConvertVmdToNative(const arofstrM& lines);
 bool ReadVmdFile(const std::string& path, ProfileData& profile);
@@ -120,6 +121,7 @@ struct EsConversion {
     bool ok = false;
     std::string vesText;
     std::vector<EsPointModel> points;  // the points written, in order
+    std::string refusal;  // when not ok: why the file is refused, if the converter says it
 };
 EsConversion ConvertEsToVes(const arofstrM& lines);
 bool ReadEsFile(const std::string& path, ProfileData& profile);

@@ -245,10 +245,9 @@ arofcomplexM reliefAfterAdd(const arofcomplexM& held, const arofcomplexM& file) 
 
 std::string TakeDataAddRefusal() { return std::exchange(addRefusal, std::string()); }
 
-void ParseElectrodeRow(std::string_view line, arofdoubleM& values) {
-    values.clear();
-    for (const std::string& item : ParseStringList(line, 1)) values.push_back(TextToFloatChecked(item, false, 0.0, 0.0));
-}
+void SetDataReadRefusal(std::string reason) { addRefusal = std::move(reason); }
+
+void ParseElectrodeRow(std::string_view line, arofdoubleM& values) { values = ParseValueList(line, 1); }
 
 int DataKindOfRowName(std::string_view firstWord) {
     const std::string w = LowerAscii(firstWord);
@@ -448,10 +447,15 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
             StationData s = freshStation(total);
             s.name = c.next();
             if (!c.skipEmpty()) return false;
-            const arofdoubleM pos = ParseDoubleList(c.next());
-            if (pos.empty()) return false;
+            // p [e [x [y]]]: every item keeps its place, so that an item that does not read
+            // ("*") is no value of its own (no position, no x, no y: the station keeps its place
+            // among the others and has no place on the plan) and never gives its value to the
+            // item before it. An elevation that does not read is 0, as when none is given.
+            const std::string& posLine = c.next();
+            if (ParseDoubleList(posLine).empty()) return false;  // no number at all
+            const arofdoubleM pos = ParseValueList(posLine);
             s.linePos = pos[0];
-            s.elevation = pos.size() > 1 ? pos[1] : 0.0;
+            s.elevation = pos.size() > 1 && !IsMissing(pos[1]) ? pos[1] : 0.0;
             s.x = pos.size() > 2 ? pos[2] : pos[0];
             s.y = pos.size() > 3 ? pos[3] : 0.0;
             s.z = s.elevation;

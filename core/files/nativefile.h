@@ -16,7 +16,9 @@
 //   [topo                           optional topography: lines of exactly two numbers (x z)]
 //   {                               station block
 //   name                            the whole line is the station name
-//   p [e [x [y]]]                   position along the line, elevation, X (= p), Y (= 0)
+//   p [e [x [y]]]                   position along the line, elevation, X (= p), Y (= 0); an
+//                                   item that is not a number ("*") is no value in its place
+//                                   (an elevation then 0)
 //   ro_a v1 v2 ...                  apparent resistivity per spacing ("*" = no value)
 //   ro_a_w w1 w2 ...                their weights (1 when absent)
 //   eta_a v1 v2 ... / eta_a_w ...   apparent chargeability and weights
@@ -60,6 +62,9 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
 // refuse. The text is taken (and cleared) by the call; the open routine shows it in place of
 // "Error in data file".
 std::string TakeDataAddRefusal();
+// A converter that refuses a foreign file for a reason of its own (a list that cannot be placed)
+// leaves the reason here, for TakeDataAddRefusal to hand to the open routine.
+void SetDataReadRefusal(std::string reason);
 
 // ---- parts of the reader, exposed for the converters and the tests ----
 

@@ -143,6 +143,16 @@ std::string FloatToText23(double x) {
         char buf[64];
         auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
         std::string sci(buf, res.ptr);
+        double back = 0.0;
+        if (std::from_chars(sci.data(), sci.data() + sci.size(), back).ec == std::errc::result_out_of_range) {
+            // The largest doubles round up past the double range at 15 digits
+            // ("1.79769313486232E+0308" reads as no number): their digits are cut instead, so
+            // that the text reads back as a number.
+            res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 16);
+            const std::string full(buf, res.ptr);
+            const size_t e = full.find('e');
+            sci = full.substr(0, e - 2) + full.substr(e);
+        }
         const size_t epos = sci.find('e');
         std::string mant = sci.substr(0, epos);
         const char esign = sci[epos + 1];
@@ -249,6 +259,12 @@ arofdoubleM ParseDoubleList(std::string_view text, int skip) {
         double v;
         if (TryParseNumber(item, v)) out.push_back(v);
     });
+    return out;
+}
+
+arofdoubleM ParseValueList(std::string_view text, int skip) {
+    arofdoubleM out;
+    forEachItem(text, skip, [&](std::string_view item) { out.push_back(TextToFloatChecked(item, false, 0.0, 0.0)); });
     return out;
 }
 

@@ -33,6 +33,10 @@ std::string FloatToShortText(double value);
 bool TryParseNumber(std::string_view text, double& value);
 double TextToFloatChecked(std::string_view text, bool inclusive, double low, double high);
 arofdoubleM ParseDoubleList(std::string_view text, int skip = 0);
+// Every item in its place: an item that is not a number ("*") gives the no-value marker where
+// ParseDoubleList would leave it out. For lists whose item place means something (the value of
+// a spacing, a coordinate of a position), so that no value moves to the place before its own.
+arofdoubleM ParseValueList(std::string_view text, int skip = 0);
 arofintM ParseIntList(std::string_view text, int skip = 0);
 arofintM ParseIntListSM2(std::string_view text, int skip = 0);
 arofboolM ParseBoolList(std::string_view text, int skip = 0);

@@ -1,6 +1,7 @@
 // The readers of the foreign formats end to end: file, companions, native read, models.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,93 @@ TEST(ForeignReaders, SpacingThatIsNotANumberNeverMovesAValue) {
         EXPECT_FALSE(c.read(file, fresh));
         EXPECT_TRUE(fresh.lineStations.empty());
     }
+    std::filesystem::remove_all(dir);
+}
+
+// Lists whose item place means something keep every item in its place: an item that is not a
+// number is no value in its own place (or, in a list that places the layouts, refuses the file),
+// never a value in the place of another.
+TEST(ForeignReaders, ListItemThatIsNotANumberNeverMovesAValue) {
+    struct Case {
+        const char* file;
+        bool (*read)(const std::string&, ProfileData&);
+        const char* text;
+        std::function<void(const ProfileData&)> check;  // empty: the file is refused
+    };
+    auto station = [](const ProfileData& p) -> const StationData& { return p.lineStations.at(0); };
+    constexpr double X = NoValueMarker;
+    const Case cases[] = {
+        // ".usf": the table's columns and the location's x and y.
+        {"columns.usf", ReadUsfFile,
+         "Sounding file\nArray: Schlumberger\n/ Location: *, 9\n/ Points: 4\n"
+         "Index Mask Spacing Resistivity Chargeability\n"
+         "1, 1, 1, 100, 10\n2, 1, 2, *, 25\n3, 1, 4, 120, 30\n4, 1, 8, 130, 40\n",
+         [&](const ProfileData& p) {
+             EXPECT_EQ(p.sp, (arofdoubleM{1, 4, 8}));  // the row without a resistivity gives no layout
+             EXPECT_EQ(firstCurve(station(p), 0), (arofdoubleM{100, 120, 130}));
+             EXPECT_EQ(station(p).x, X);
+             EXPECT_EQ(station(p).y, 9);
+         }},
+        // ".xml": the measurements go to the spacings by their order.
+        {"spacings.xml", ReadXmlFile,
+         "<Spacings>\n<Spacing Value=\"2\"/>\n<Spacing Value=\"x\"/>\n<Spacing Value=\"6\"/>\n"
+         "<Spacing Value=\"8\"/>\n</Spacings>\n<Pickets>\n<Picket Id=\"P1\">\n"
+         "<Resistance Voltage=\"1\" Current=\"2\"/>\n<Resistance Voltage=\"1\" Current=\"4\"/>\n"
+         "<Resistance Voltage=\"1\" Current=\"8\"/>\n<Resistance Voltage=\"1\" Current=\"16\"/>\n"
+         "</Picket>\n</Pickets>\n",
+         {}},
+        // ".amp": x, y and z of line 4.
+        {"coordinates.amp", ReadAmpFile,
+         "maker\nmodel\ndate\n10 * 30 40\nx\ny\nSounding\n7 10 0 0\nindex\n1\nheader\n"
+         "Time No Tx Rx Dx App.R\n1 1 0 1 1 50\n2 2 0 2 1 60\n3 3 0 4 1 70\n",
+         [&](const ProfileData& p) {
+             EXPECT_EQ(station(p).x, 0);
+             EXPECT_EQ(station(p).y, 0);
+             EXPECT_EQ(station(p).z, 0);
+         }},
+        // ".vmd": the ratios go to the distances by their order.
+        {"distances.vmd", ReadVmdFile, "0\n50 * 150 200\n1000\n{\nE1\n0\nhz/hr 1 1 1\n}\n", {}},
+        // ".dtg": the j-th MN change goes with the j-th MN length.
+        {"changes.dtg", ReadDtgFile,
+         "IPI2WIN data\ncomment\n1 0 4 1 0 s\n* 2\n1 2\n1 2 4 8\nA\n0 4\n100 110 120 130 140 150\n", {}},
+    };
+    const std::filesystem::path dir = test::scratchDir("quor_list_items");
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = (dir / c.file).string();
+        std::ofstream(file, std::ios::binary) << c.text;
+        ScopedHeadlessHost host;
+        ProfileData p;
+        TakeDataAddRefusal();
+        const bool read = c.read(file, p);
+        EXPECT_EQ(read, static_cast<bool>(c.check));
+        if (read && c.check) c.check(p);
+    }
+    {
+        // The refused ".xml" file says which spacing value does not read.
+        ScopedHeadlessHost host;
+        ProfileData p;
+        EXPECT_FALSE(ReadXmlFile((dir / "spacings.xml").string(), p));
+        EXPECT_EQ(TakeDataAddRefusal(), "Error in data file: spacing value 2 is not a number.");
+    }
+
+    // The position file of a ".dat" file: station k takes item k of the row. A model file whose
+    // layer list has an item that is not a number is ignored.
+    std::filesystem::copy_file(reader("SURVEY.DAT"), dir / "SURVEY.DAT");
+    std::ofstream(dir / "SURVEY.DPR", std::ios::binary) << "-1\n10 * 30\nignored\n1\n50 * 52\n";
+    std::ofstream(dir / "SURVEY.RES", std::ios::binary) << "models\n\n1\n10\n2\n50 *\n5\n";
+    ScopedHeadlessHost host;
+    ProfileData p;
+    ASSERT_TRUE(ReadDatFile((dir / "SURVEY.DAT").string(), p));
+    ASSERT_EQ(p.lineStations.size(), 3u);
+    EXPECT_EQ(p.lineStations[0].linePos, 10);
+    EXPECT_EQ(p.lineStations[1].linePos, X);
+    EXPECT_EQ(p.lineStations[2].linePos, 30);
+    EXPECT_EQ(p.lineStations[0].elevation, 50);
+    EXPECT_EQ(p.lineStations[1].elevation, 0);
+    EXPECT_EQ(p.lineStations[2].elevation, 52);
+    EXPECT_TRUE(p.lineStations[0].params[0].empty());
     std::filesystem::remove_all(dir);
 }
 

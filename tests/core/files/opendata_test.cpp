@@ -422,6 +422,89 @@ TEST_F(OpenData, VesResistancesKeepTheirDigits) {
     for (size_t i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], expected[i]) << i;
 }
 
+// An item of an ".es" list that is not a number ("*", "nan") is no value at its own spacing; the
+// items after it keep theirs. (A spacing whose resistivity has no value is left out of the
+// station, chargeability included, as every table row without a resistivity.)
+TEST_F(OpenData, EsListItemThatIsNotANumberKeepsItsPlace) {
+    ASSERT_TRUE(OpenDataFile(0, test::dataPath("readers/missing_items.es")));
+    const ProfileData& p = project.profile;
+    ASSERT_EQ(p.sp, (arofdoubleM{10, 20, 40, 80}));
+    ASSERT_EQ(p.stations.size(), 2u);
+    const StationData& e1 = p.stations[0];
+    const StationData& e2 = p.stations[1];
+    EXPECT_EQ(e1.name, "E1");
+    EXPECT_EQ(e1.observed[0].at(0), (arofdoubleM{100.12, X, 300.46, 400.79}));
+    EXPECT_EQ(e1.observed[1].at(0), (arofdoubleM{1.23, X, X, 4.57}));
+    EXPECT_EQ(e2.name, "E2");
+    EXPECT_EQ(e2.observed[0].at(0), (arofdoubleM{50, 60, 70, 80}));
+    EXPECT_EQ(e2.observed[1].at(0), (arofdoubleM{X, 2.5, 3.5, 4.5}));
+}
+
+// An item of an ".es" layout list (or of a layer model) that is not a number places nothing: the
+// file is refused with the reason, and the loaded project stays.
+TEST_F(OpenData, EsLayoutOrModelListThatIsNotANumberIsRefused) {
+    const std::string array = "[Array 1]\nabscissa = 10; 20; 40\na1m = 9; 19; 39\na1n = 11; 21; 41\n";
+    const std::string point = "[Point]\nname = E1\ndata = 100; 200; 300\n";
+    const struct Case {
+        std::string text, reason;
+    } cases[] = {
+        {"[Array 1]\nabscissa = 10; 20; 40\na1m = 9; x; 19; 39\na1n = 11; 21; 41\n" + point,
+         "Error in data file: item 2 of \"a1m\" in array 1 is not a number."},
+        {"[Array 1]\nabscissa = 10;; 20; 40\na1m = 9; 19; 39\na1n = 11; 21; 41\n" + point,
+         "Error in data file: item 2 of \"abscissa\" in array 1 is not a number."},
+        {array + "[Array 2]\nabscissa = 10\na1m = 9\nb1n = *\n" + point,
+         "Error in data file: item 1 of \"b1n\" in array 2 is not a number."},
+        {array + point + "[Point]\ndata = 1; 2; 3\nmodel ro = 10; *; 1000\nmodel h = 5; 10\n",
+         "Error in data file: item 2 of \"model ro\" in point 2 is not a number."},
+    };
+    const std::string file = ::testing::TempDir() + "/refused_list.es";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
+        const std::vector<std::string> before = names(project.profile.stations);
+        ASSERT_TRUE(WriteFileAtomic(file, c.text));
+        host_->messages.clear();
+        EXPECT_FALSE(OpenDataFile(0, file));
+        EXPECT_EQ(host_->messages, (std::vector<std::string>{c.reason}));
+        EXPECT_EQ(names(project.profile.stations), before);
+    }
+}
+
+// A coordinate the converters write reads back as a number, also the largest double (which
+// rounds up past the double range at 15 digits), and an item of a station's position line that
+// does not read is no value in its own place: it never gives the next item's value to it.
+TEST_F(OpenData, PositionItemThatDoesNotReadKeepsItsPlace) {
+    const struct Case {
+        const char* file;
+        std::string text;  // written to the file, or empty for the fixture of that name
+        double x, y, z;
+    } cases[] = {
+        {"readers/largest_location.usf", "", 1.79769313486231e308, 9, 0},
+        // The position line of the largest double as the converters wrote it before: no number.
+        {"largest_x.qlf",
+         "0 5\n1 2 4\nmn 1 1 1\nAx -1 -2 -4\nMx -0.5 -0.5 -0.5\nNx 0.5 0.5 0.5\nBx 1 2 4\n{\nU1\n"
+         " 0.00000000000000E+0000  0.00000000000000E+0000  1.79769313486232E+0308  9.00000000000000E+0000\n"
+         "ro_a 100 110 120\n}\n",
+         X, 9, 0},
+        {"star_x.qlf", "0 0\n1 2 4\n{\nA\n5 2 * 7\nro_a 100 110 120\n}\n", X, 7, 2},
+        {"star_y.qlf", "0 0\n1 2 4\n{\nA\n5 2 30 *\nro_a 100 110 120\n}\n", 30, X, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string file = test::dataPath(c.file);
+        if (!c.text.empty()) {
+            file = ::testing::TempDir() + "/" + c.file;
+            ASSERT_TRUE(WriteFileAtomic(file, c.text));
+        }
+        ASSERT_TRUE(OpenDataFile(0, file));
+        ASSERT_EQ(project.profile.stations.size(), 1u);
+        const StationData& s = project.profile.stations[0];
+        EXPECT_EQ(s.x, c.x);
+        EXPECT_EQ(s.y, c.y);
+        EXPECT_EQ(s.z, c.z);
+    }
+}
+
 TEST_F(OpenData, FailedOpenLeavesTheProjectUntouched) {
     ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
     SelectLine(1, false);

@@ -61,6 +61,11 @@ TEST(FloatToText23, FixedScientificForm) {
     EXPECT_EQ(FloatToText23(0.0), " 0.00000000000000E+0000");
     EXPECT_EQ(FloatToText23(NoValueMarker), " 1.23456789000000E+0008");
     EXPECT_EQ(FloatToText23(1000.0).size(), 23u);
+    // The largest doubles round up past the double range at 15 digits: their digits are cut,
+    // so that the text reads back as a number.
+    EXPECT_EQ(FloatToText23(std::numeric_limits<double>::max()), " 1.79769313486231E+0308");
+    EXPECT_EQ(FloatToText23(std::numeric_limits<double>::lowest()), "-1.79769313486231E+0308");
+    EXPECT_EQ(FloatToText23(1.797693134862314e308), " 1.79769313486231E+0308");
 }
 
 struct CheckedCase {
