@@ -947,7 +947,7 @@ bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::s
         scratch = std::move(fresh);
     }
     if (!ReadTextProjectModels(lines, 1, scratch)) {
-        if (!modelsOnly) return refused("Error in data file");  // the preparation made another geometry
+        if (!modelsOnly) return refused("Error in data file");  // its data file was read and prepared
         error = "Error in data file";
         return false;
     }

@@ -4,8 +4,6 @@
 // geometry of the forward engine.
 #pragma once
 
-#include <string>
-
 #include "core/project/dataconfig.h"
 #include "core/project/forwardstate.h"
 #include "core/project/linegeometry.h"
