@@ -103,9 +103,10 @@ void computeAll(bool buildModels, bool modelsFromFile) {
     }
 }
 
-// Everything an open may replace: the project and the globals that a project file or the
-// preparation brings. Taken before the open and put back when it fails at any point, with the
-// forward engine's geometry of the restored profile.
+// Everything an open may replace: the project and the globals that a project file, a data
+// read or the preparation brings. Taken before the open and put back when it fails at any point,
+// with the forward engine's geometry of the restored profile. What the host shows (the layout's
+// kind selections, the save commands) is changed only once the open is accepted.
 struct OpenSnapshot {
     po state = project;
     // The project's own station arrays: the views share them, so a failed open puts the saved
@@ -114,10 +115,10 @@ struct OpenSnapshot {
     StationArray liveLineStations = sharing(project.profile.lineStations);
     SettingsSnapshot settings = CaptureSettings();
     arcar boreholeData = boreholes;
-    arofcomplexM topography = topographyPoints, topographyCopy = topographyPointsOriginal;
+    DataReadGlobals dataRead;
     int32_t zone = utmZone;
     bool kmUnits = utmKmUnits;
-    double waterRho = waterResistivity, waterDepth = waterThickness;
+    double waterDepth = waterThickness;
     std::string boreholeFile = boreholeFilePath, boreholeProject = boreholeProjectFile;
     bool hadGeometry = geometryPrepared;
 
@@ -141,11 +142,9 @@ struct OpenSnapshot {
         }
         ApplySettings(settings);
         boreholes = boreholeData;
-        topographyPoints = topography;
-        topographyPointsOriginal = topographyCopy;
+        dataRead.restore();
         utmZone = zone;
         utmKmUnits = kmUnits;
-        waterResistivity = waterRho;
         waterThickness = waterDepth;
         boreholeFilePath = boreholeFile;
         boreholeProjectFile = boreholeProject;
@@ -155,7 +154,6 @@ struct OpenSnapshot {
             } catch (const std::exception&) {
             }
         }
-        host().resetViewKindSelections(project.profile.hasDataKind, project.profile.hasParamKind);
     }
 };
 
@@ -244,6 +242,7 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     }
 
     host().setStatusText(5, "");
+    ShowAcceptedProfile(project.profile);
     RebuildLineList(project, false);
     ProfileData& p = project.profile;
     const int32_t count = static_cast<int32_t>(p.lineStations.size());

@@ -37,7 +37,9 @@ bool ProjectBusy();
 // the reason, see TakeDataAddRefusal; for a data file whose electrode layout computes no
 // spacing, "Error in data file: no spacing with a usable electrode layout") and leaves the
 // previous project, its lines and its undo record untouched: the same station arrays, which the
-// views share, hold the same stations again.
+// views share, hold the same stations again. The views' kind selections, the relief and the plan
+// with the lines dialog's fields stay as they were too: the host is told of the new project
+// only once it is accepted.
 bool OpenDataFile(int mode, const std::string& fileName);
 
 // Whether the last successful OpenDataFile changed the loaded project rather than replacing it:

@@ -921,6 +921,15 @@ bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::s
     ProfileData scratch = state.profile;
     if (scratch.lineStations.empty()) modelsOnly = false;
     const bool hadGeometry = geometryPrepared;
+    // The data file's read and preparation write the relief, the plan and the other globals of
+    // a data read: a project refused after them gives the loaded project's back.
+    const DataReadGlobals outside;
+    auto refused = [&](std::string why) {
+        restoreGeometry(state.profile, hadGeometry);
+        outside.restore();
+        error = std::move(why);
+        return false;
+    };
     if (!modelsOnly) {
         const std::string dataFile = locateDataFile(trimmed(lines[0]), fileName);
         ProfileData fresh;
@@ -932,19 +941,13 @@ bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::s
         try {
             PrepareProject(fresh);
         } catch (const std::exception& e) {
-            restoreGeometry(state.profile, hadGeometry);
-            error = std::string("Error in data file: ") + e.what();
-            return false;
+            return refused(std::string("Error in data file: ") + e.what());
         }
-        if (!PreparedLayoutComputes(fresh)) {
-            restoreGeometry(state.profile, hadGeometry);
-            error = std::string("Error in data file: ") + UnusableLayoutReason;
-            return false;
-        }
+        if (!PreparedLayoutComputes(fresh)) return refused(std::string("Error in data file: ") + UnusableLayoutReason);
         scratch = std::move(fresh);
     }
     if (!ReadTextProjectModels(lines, 1, scratch)) {
-        if (!modelsOnly) restoreGeometry(state.profile, hadGeometry);  // the preparation made another
+        if (!modelsOnly) return refused("Error in data file");  // its data file was read and prepared
         error = "Error in data file";
         return false;
     }

@@ -196,8 +196,6 @@ void PrepareProject(ProfileData& p) {
         }
     }
 
-    host().setSaveCommandsEnabled(true);
-
     // Line entries that name no working station are dropped with their chainages.
     const int32_t lastStation = static_cast<int32_t>(p.lineStations.size()) - 1;
     for (linedata& line : p.lines) {
@@ -233,7 +231,6 @@ void PrepareProject(ProfileData& p) {
         p.hasParamKind[k] = std::any_of(w.begin(), w.end(), [k](const StationData& s) { return s.hasParamKind[k]; });
         p.hasDataKind[k] = std::any_of(w.begin(), w.end(), [k](const StationData& s) { return s.hasDataKind[k]; });
     }
-    host().resetViewKindSelections(p.hasDataKind, p.hasParamKind);
 
     p.minZ = 1e10;
     p.maxZ = -1e10;
@@ -269,6 +266,19 @@ void PrepareProject(ProfileData& p) {
         }
     }
     for (StationData& s : w) s.awaitingPreparation = false;
+}
+
+void ShowAcceptedProfile(const ProfileData& p) {
+    host().setSaveCommandsEnabled(true);
+    host().resetViewKindSelections(p.hasDataKind, p.hasParamKind);
+}
+
+void DataReadGlobals::restore() const {
+    topographyPoints = relief;
+    topographyPointsOriginal = reliefAsRead;
+    waterResistivity = waterRho;
+    lineTopElevation = lineTop;
+    surveyPlan = plan;
 }
 
 bool PreparedLayoutComputes(const ProfileData& p) {

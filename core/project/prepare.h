@@ -5,13 +5,39 @@
 #pragma once
 
 #include "core/project/dataconfig.h"
+#include "core/project/forwardstate.h"
+#include "core/project/linegeometry.h"
 
 namespace quor {
 
 // Prepares profile after a data reader filled its working stations (lineStations). Reads
 // newProjectFlag (false: data were added to the loaded project). Resistance data are converted
 // to apparent resistivity on the stations the read brought (awaitingPreparation) only.
+// The profile may still be refused after its preparation (a layout that computes nothing, a
+// model list that does not fit it): what the preparation would show outside the profile, the
+// layout's kind selections and the save commands, is left to the open routine, which shows it
+// only once the read is accepted (ShowAcceptedProfile). The globals it writes are put back by
+// DataReadGlobals when the read is refused.
 void PrepareProject(ProfileData& profile);
+
+// What an accepted read shows outside the project: the layout's view kind selections drop the
+// data and parameter kinds no station of profile has, and the save commands are enabled.
+void ShowAcceptedProfile(const ProfileData& profile);
+
+// The globals a data read and its preparation write besides the profile they fill: the relief
+// (as read and as depths below the highest station), the water layer's resistivity, the
+// elevation of the highest station, and the plan with the fields of the lines dialog (its
+// spacing range boxes among them). Taken before a candidate is read; restore() puts them back
+// when the read is refused, so that the project shown keeps its own.
+struct DataReadGlobals {
+    arofcomplexM relief = topographyPoints;
+    arofcomplexM reliefAsRead = topographyPointsOriginal;
+    double waterRho = waterResistivity;
+    double lineTop = lineTopElevation;
+    SurveyPlan plan = surveyPlan;
+
+    void restore() const;
+};
 
 // True when the header row marks resistance data (frequency 8) of a direct-current layout: the
 // preparation multiplies the kind-0 values such files give by the geometric factors (an EM

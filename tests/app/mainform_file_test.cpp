@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -11,11 +12,17 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "ui/chart/chart.h"
+#include "ui/chart/chartaxis.h"
+#include "ui/chart/chartseries.h"
+#include "ui/grid/stringgrid.h"
 #include "ui/modal.h"
 #include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewinterfaces.h"
@@ -30,6 +37,8 @@
 #include "modelling/engine_registration.h"
 #include "test_support.h"
 #include "views/section/modelsection.h"
+#include "views/section/pseudosection.h"
+#include "views/survey/stationplan.h"
 
 namespace quor {
 namespace {
@@ -572,6 +581,178 @@ TEST_F(FileCommandsTest, TheLineSelectorGivesUpTheFocusHoweverItsListCloses) {
         QApplication::processEvents();
         EXPECT_FALSE(list->isVisible());
         if (list->isVisible()) lines->hidePopup();
+    }
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// What every view of the layout shows, as text: the layout's kind selections; per chart its
+// title, its axes' limits and the points of every series; the sections' extents and value
+// ranges; the charts' stations; the layer grid's cells and the model table's caption.
+std::vector<std::string> shownViews(const DisplayState& display) {
+    std::vector<std::string> out;
+    auto n = [](double v) { return QString::number(v, 'g', 10).toStdString(); };
+    auto kinds = [](const char* what, const KindPair& k) {
+        return std::string(what) + " " + std::to_string(k[0]) + " " + std::to_string(k[1]);
+    };
+    out.push_back(kinds("pseudo-section kinds", display.pseudoSectionKinds));
+    out.push_back(kinds("model-section kinds", display.modelSectionKinds));
+    out.push_back(kinds("model-chart kinds", display.modelChartKinds));
+    out.push_back(kinds("model-chart curve kinds", display.modelChartCurveKinds));
+    out.push_back(kinds("curve-plot kinds", display.curvePlotKinds));
+    out.push_back(kinds("profile-chart kinds", display.profileChartKinds));
+    auto chart = [&](const std::string& name, const void* view, Chart* c) {
+        if (view == nullptr) return;
+        out.push_back(name);
+        if (c == nullptr) return;
+        out.push_back(name + " title " + c->title()->lines.join('|').toStdString());
+        for (ChartAxis* a : c->chartAxes())
+            out.push_back(name + " axis " + n(a->minimum()) + ".." + n(a->maximum()) + " mapped " + n(a->limitT0()) +
+                          ".." + n(a->limitT1()));
+        for (int i = 0; i < c->seriesCount(); ++i) {
+            const ChartSeries* s = c->series(i);
+            std::string points = name + " series " + s->title().toStdString() + ":";
+            for (int j = 0; j < s->count(); ++j) points += " " + n(s->xValue(j)) + "/" + n(s->yValue(j));
+            out.push_back(points);
+        }
+    };
+    const ViewRegistry& views = viewRegistry();
+    for (size_t i = 0; i < views.pseudoSections.size(); ++i) {
+        PseudoSectionView* v = views.pseudoSections[i];
+        chart("pseudo-section " + std::to_string(i), v, dynamic_cast<Chart*>(v));
+        if (auto* ps = dynamic_cast<TPseudoSection*>(v)) out.push_back("  current " + std::to_string(ps->currentStation));
+    }
+    for (size_t i = 0; i < views.modelSections.size(); ++i) {
+        ModelSectionView* v = views.modelSections[i];
+        chart("model section " + std::to_string(i), v, dynamic_cast<Chart*>(v));
+        if (v == nullptr) continue;
+        std::string stations;
+        for (const StationData& s : v->profile.lineStations) stations += " " + s.name;
+        out.push_back("  parameter " + std::to_string(v->parameter) + " x " + n(v->xMin) + ".." + n(v->xMax) + " z " +
+                      n(v->zTop) + ".." + n(v->zBottom) + " values " + n(v->valueMin) + ".." + n(v->valueMax) +
+                      " current " + std::to_string(v->currentStation) + " stations" + stations);
+    }
+    for (size_t i = 0; i < views.modelCharts.size(); ++i) {
+        ModelChartView* v = views.modelCharts[i];
+        chart("model chart " + std::to_string(i), v, dynamic_cast<Chart*>(v));
+        if (v != nullptr) out.push_back("  station " + std::to_string(v->station));
+    }
+    for (size_t i = 0; i < views.curvePlots.size(); ++i) {
+        CurvePlotView* v = views.curvePlots[i];
+        chart("curve plot " + std::to_string(i), v, dynamic_cast<Chart*>(v));
+        if (v != nullptr) out.push_back("  station " + std::to_string(v->station));
+    }
+    for (size_t i = 0; i < views.profileCharts.size(); ++i)
+        chart("profile chart " + std::to_string(i), views.profileCharts[i], dynamic_cast<Chart*>(views.profileCharts[i]));
+    if (auto* grid = dynamic_cast<StringGrid*>(views.dataTable))
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            std::string row = "grid row " + std::to_string(r) + ":";
+            for (int c = 0; c < grid->colCount(); ++c) row += " " + grid->cell(c, r).toStdString();
+            out.push_back(row);
+        }
+    if (auto* table = dynamic_cast<QWidget*>(views.tableForm)) out.push_back("table " + table->windowTitle().toStdString());
+    return out;
+}
+
+// The lines of a views' description that differ from those expected, "- expected" and
+// "+ shown" in order; empty when they are the same.
+std::string viewDifferences(const std::vector<std::string>& shown, const std::vector<std::string>& expected) {
+    std::string out;
+    for (size_t i = 0; i < std::max(shown.size(), expected.size()); ++i) {
+        const std::string was = i < expected.size() ? expected[i] : "(nothing)";
+        const std::string is = i < shown.size() ? shown[i] : "(nothing)";
+        if (was != is) out += "- " + was + "\n+ " + is + "\n";
+    }
+    return out;
+}
+
+struct Relief {
+    double top = 0;
+    arofcomplexM points, asRead;
+    bool operator==(const Relief&) const = default;
+};
+Relief relief() { return {lineTopElevation, topographyPoints, topographyPointsOriginal}; }
+
+class RefusedOpenTest : public MainFormTest {
+protected:
+    void selectLine(int row) {
+        form->lineSelector()->setCurrentIndex(row);
+        QApplication::processEvents();
+        ASSERT_EQ(project.profile.currentLine, row);
+    }
+    // The spacing range boxes of the Line settings dialog, as the command shows them (the dialog
+    // is cancelled).
+    std::pair<QString, QString> lineSettingsBoxes() {
+        std::pair<QString, QString> boxes;
+        dialogs.onExec = [&](QDialog* d) {
+            if (auto* plan = dynamic_cast<TFormsurv*>(d)) boxes = {plan->Edit1->text(), plan->Edit2->text()};
+            return int(QDialog::Rejected);
+        };
+        form->action("Setlines1")->trigger();
+        dialogs.onExec = nullptr;
+        return boxes;
+    }
+};
+
+// A file refused after its candidate project was prepared leaves everything shown as it was:
+// the views of the line shown, the relief, the Line settings boxes; and selecting the other line
+// afterwards shows that line in every view, with both data kinds.
+TEST_F(RefusedOpenTest, ARefusedFileLeavesTheViewsTheReliefAndTheLineSettingsAsTheyWere) {
+    RegisterModellingEngine();
+    struct Case {
+        const char* file;
+        std::deque<bool> yesNo;  // "Add data in existing project"
+        const char* says;
+    };
+    const Case cases[] = {
+        {"open/refused_layout.qlf", {false}, "Error in data file: no spacing with a usable electrode layout"},
+        // An older text project: its data file's layout computes nothing.
+        {"open/refused_text.qlp", {}, "Error in data file"},
+        // An older text project listing fewer models than its data file has stations.
+        {"open/short_models.qlp", {}, "Error in data file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TMainForm& f = makeForm();
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(test::dataPath("walkthrough/day.qlf")), 1});
+        f.runCommand("Opendatafile1");
+        ASSERT_EQ(project.profile.lines.size(), 2u);
+        ASSERT_EQ(project.profile.hasDataKind, (PerKind<bool>{true, true}));
+        selectLine(1);
+        selectLine(0);
+        const std::vector<std::string> lineOne = shownViews(f.displayState());
+        ASSERT_EQ(project.profile.lineStations[0].name, "A01");
+        selectLine(1);
+        ASSERT_EQ(project.profile.lineStations[0].name, "B01");
+        const std::vector<std::string> lineTwo = shownViews(f.displayState());
+        ASSERT_NE(lineOne, lineTwo);
+        const std::pair<QString, QString> boxes = lineSettingsBoxes();
+        const Relief before = relief();
+
+        dialogs.calls.clear();
+        dialogs.yesNoAnswers = c.yesNo;
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(test::dataPath(c.file)), 1});
+        f.runCommand("Opendatafile1");
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.kinds().count("yesNo"), static_cast<int>(c.yesNo.size()));
+        ASSERT_EQ(dialogs.kinds().count("message"), 1);
+        for (const auto& call : dialogs.calls)
+            if (call.kind == "message") EXPECT_EQ(call.text.toStdString(), c.says);
+        EXPECT_EQ(project.profile.fileName, test::dataPath("walkthrough/day.qlf"));
+        EXPECT_EQ(viewDifferences(shownViews(f.displayState()), lineTwo), "");
+        EXPECT_TRUE(relief() == before) << "line top " << lineTopElevation << " was " << before.top;
+
+        selectLine(0);
+        EXPECT_EQ(project.profile.lineStations[0].name, "A01");
+        EXPECT_EQ(viewDifferences(shownViews(f.displayState()), lineOne), "");
+        EXPECT_EQ(lineSettingsBoxes(), boxes);
+        form.reset();
+        viewRegistry().clear();
+        project = po();
     }
 }
 

@@ -21,6 +21,7 @@
 #include "core/project/engine.h"
 #include "core/project/forwardstate.h"
 #include "core/numerics/numtext.h"
+#include "core/project/linegeometry.h"
 #include "core/project/lines.h"
 #include "core/settings/headless_host.h"
 #include "core/settings/settings.h"
@@ -70,15 +71,37 @@ protected:
         SettingsSnapshot settings;
         int32_t currentLine, currentStation, undoCursor;
         arofdoubleM factors;
+        // Outside the project: the relief, the plan and the fields of the lines dialog, and the
+        // resets of the layout's kind selections asked of the host so far.
+        double lineTop;
+        arofcomplexM relief, reliefAsRead;
+        std::string plan;
+        int kindResets;
     };
+    static std::string planText() {
+        const SurveyPlan& p = surveyPlan;
+        std::string text = "active " + std::to_string(p.activeLine) + "/" + std::to_string(p.activeLineMax) +
+                           " range " + p.rangeMinText + ".." + p.rangeMaxText + " stations";
+        for (const p3& r : p.stations) text += " " + r.name + "@" + FloatToTextDigits(6, true, r.x) + "," +
+                                               FloatToTextDigits(6, true, r.y) + (r.onLine ? "+" : "-");
+        text += " lines";
+        for (const arofcomplexM& line : p.lines) text += " " + std::to_string(line.size());
+        return text;
+    }
     State state() {
         return {ProjectStreamBytes(project, true), CaptureSettings(), project.profile.currentLine,
-                project.currentStation, project.undoRecord.cursor, geomFactors};
+                project.currentStation, project.undoRecord.cursor, geomFactors, lineTopElevation,
+                topographyPoints, topographyPointsOriginal, planText(), host.count("viewkinds")};
     }
     void expectUnchanged(const State& before) {
         const State after = state();
         EXPECT_EQ(after.stream, before.stream);  // the whole project as the file would hold it
         EXPECT_TRUE(after.settings == before.settings);
+        EXPECT_EQ(after.lineTop, before.lineTop);
+        EXPECT_EQ(after.relief, before.relief);
+        EXPECT_EQ(after.reliefAsRead, before.reliefAsRead);
+        EXPECT_EQ(after.plan, before.plan);
+        EXPECT_EQ(after.kindResets, before.kindResets);
         EXPECT_EQ(after.currentLine, before.currentLine);
         EXPECT_EQ(after.currentStation, before.currentStation);
         EXPECT_EQ(after.undoCursor, before.undoCursor);
@@ -495,6 +518,40 @@ TEST_F(ProjectOpen, DataFileWhoseLayoutComputesNothingIsRefusedAtOpen) {
     EXPECT_EQ(ProjectStreamBytes(project, true), saved);
 }
 
+// A file refused after its candidate was prepared (a layout that computes nothing; an older text
+// project whose models do not fit its data file) shows nothing of itself: over no project the
+// save commands stay off and the layout's kind selections are left alone, and the relief, the
+// plan and the lines dialog's fields are those of before.
+TEST_F(ProjectOpen, ARefusedFileOverNoProjectShowsNothingOfItself) {
+    for (const char* file : {"open/refused_layout.qlf", "open/refused_text.qlp", "open/short_models.qlp"}) {
+        SCOPED_TRACE(file);
+        project = po{};
+        surveyPlan = SurveyPlan{};
+        surveyPlan.rangeMinText = "5";
+        surveyPlan.rangeMaxText = "50";
+        lineTopElevation = 7;
+        topographyPoints = {{0, 1}, {10, 2}};
+        topographyPointsOriginal = {{0, 3}, {10, 4}};
+        host.saveEnabled = false;
+        host.calls.clear();
+        host.messages.clear();
+        const std::string plan = planText();
+        EXPECT_FALSE(OpenDataFile(0, test::dataPath(file)));
+        EXPECT_EQ(host.messages.size(), 1u);
+        EXPECT_FALSE(host.saveEnabled);
+        EXPECT_EQ(host.count("viewkinds"), 0);
+        EXPECT_EQ(planText(), plan);
+        EXPECT_EQ(lineTopElevation, 7);
+        EXPECT_EQ(topographyPoints, (arofcomplexM{{0, 1}, {10, 2}}));
+        EXPECT_EQ(topographyPointsOriginal, (arofcomplexM{{0, 3}, {10, 4}}));
+        EXPECT_TRUE(project.profile.stations.empty());
+    }
+    surveyPlan = SurveyPlan{};
+    lineTopElevation = 0;
+    topographyPoints.clear();
+    topographyPointsOriginal.clear();
+}
+
 // A saved project whose head or header row is damaged either opens and computes every station,
 // or fails with "Error in data file" and the loaded project stays. Numbers the computation
 // cannot take fail: an unknown or infinite array code, a frequency that is negative or above
@@ -506,7 +563,7 @@ TEST_F(ProjectOpen, DamagedHeadNumbersEitherComputeOrFail) {
     loadProject();
     ASSERT_EQ(project.profile.frequencies, (arofdoubleM{0, 5}));
     ASSERT_TRUE(boreholes.empty());
-    const State before = state();
+    State before = state();
     const std::string loadedBytes = before.stream;
     const int32_t zoneBefore = utmZone;
     const double waterBefore[2] = {waterResistivity, waterThickness};
@@ -547,6 +604,8 @@ TEST_F(ProjectOpen, DamagedHeadNumbersEitherComputeOrFail) {
     save(Em);
     loadProject();
     ASSERT_TRUE(state().stream == loadedBytes);
+    // The opens above changed the plan and the layout's kinds; a failed open leaves them as now.
+    before = state();
 
     // Where the numbers stand: the head's header row copy at 8, the distance unit after it, the
     // flags, the reference model mode, the UTM block, the water block, then the borehole count
@@ -761,6 +820,7 @@ TEST_F(ProjectOpen, DamagedHeadNumbersEitherComputeOrFail) {
         waterResistivity = waterBefore[0], waterThickness = waterBefore[1];
         loadProject();
         ASSERT_TRUE(state().stream == before.stream);
+        before = state();
     }
 }
 
