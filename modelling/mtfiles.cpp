@@ -118,8 +118,8 @@ double blockPosition(double km) {
 const char* const kBadPosition = ": a block position that is not a number between -1e17 and 1e17";
 
 // True for a word that stands for a number, readable or not: one that starts like a number (a
-// digit, or a sign, point or comma before a digit or point), the no-value text "*", or a
-// spelling of NaN or infinity. Any other word is text.
+// digit, a point or comma before a digit, or a sign before a digit, point or comma), the
+// no-value text "*", or a spelling of NaN or infinity. Any other word is text.
 bool numberWord(const std::string& word) {
     const std::string w = lowerAscii(word);
     auto digit = [&](size_t i) { return i < w.size() && w[i] >= '0' && w[i] <= '9'; };
