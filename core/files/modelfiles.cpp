@@ -51,10 +51,11 @@ bool usableResistivity(double v) {
     return std::isfinite(v) && !IsMissing(v) && v > 0.0 && v >= paramMinAllowed[0] && v <= paramMaxAllowed[0];
 }
 
-// A resistivity that a ".mod1d" sounding can give: any positive finite number other than the
-// marker. The file holds the models of stations as they stood, and a start model or an inversion
-// may leave a station's values outside the range a user may type: they read back as written.
-bool soundingResistivity(double v) { return std::isfinite(v) && !IsMissing(v) && v > 0.0; }
+// A resistivity that a ".mod1d" sounding can give: a positive number below the open limit 1e20,
+// other than the marker. The file holds the models of stations as they stood, and a start model
+// or an inversion may leave a station's values outside the range a user may type: they read back
+// as written. A value at the open limit or beyond (1e308) is none the computation can take.
+bool soundingResistivity(double v) { return !IsMissing(v) && v > 0.0 && v < OpenLimit; }
 
 // A layer thickness that a sounding can give: a finite positive number that is not the marker.
 bool usableThickness(double t) { return std::isfinite(t) && !IsMissing(t) && t > 0.0; }

@@ -319,8 +319,9 @@ TEST_F(Mod1dImportTest, AStationWithoutResistivityIsWrittenAsStarsAndLoadsBackAs
 }
 
 // Resistivities beyond the range a user may type, as a start model or an inversion can leave
-// them: the export loaded back leaves every model as it was (the station is not given a blend of
-// its neighbours'), and a station whose model changed since takes the file's values again.
+// them (any positive value below the open limit 1e20): the export loaded back leaves every model
+// as it was (the station is not given a blend of its neighbours'), and a station whose model
+// changed since takes the file's values again.
 TEST_F(Mod1dImportTest, ResistivitiesBeyondTheTypedRangeReadBack) {
     struct Case {
         const char* what;
@@ -329,7 +330,7 @@ TEST_F(Mod1dImportTest, ResistivitiesBeyondTheTypedRangeReadBack) {
     const Case cases[] = {
         {"below 0.001", {0.00407, 0.000715, 0.00199}},
         {"above 1e7", {2e7, 5.5e9, 1e12}},
-        {"near the ends of the doubles", {1e-300, 1e300, 1e308}},
+        {"near the ends of what is read", {1e-300, 9.9e19, 5e-10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -356,6 +357,8 @@ TEST_F(Mod1dImportTest, DamagedSoundingsLeaveEveryModelAsItWas) {
         std::vector<Damage> damage;
     };
     const Case cases[] = {
+        {"a resistivity of 1e308", {{"par_rho:", 2, "1e308"}}},
+        {"a resistivity of the open limit 1e20", {{"par_rho:", 0, "1e20"}}},
         {"a resistivity of 0", {{"par_rho:", 2, "0"}}},
         {"a negative resistivity", {{"par_rho:", 1, "-120"}}},
         {"nan among values and thicknesses", {{"par_rho:", 1, "nan"}, {"par_thick:", 1, "nan"}}},
