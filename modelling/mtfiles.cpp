@@ -117,6 +117,32 @@ double blockPosition(double km) {
 
 const char* const kBadPosition = ": a block position that is not a number between -1e17 and 1e17";
 
+// True for a word that stands for a number, readable or not: one that starts like a number (a
+// digit, a point or comma before a digit, or a sign before a digit, point or comma), the
+// no-value text "*", or a spelling of NaN or infinity. Any other word is text.
+bool numberWord(const std::string& word) {
+    const std::string w = lowerAscii(word);
+    auto digit = [&](size_t i) { return i < w.size() && w[i] >= '0' && w[i] <= '9'; };
+    if (w == "*" || digit(0)) return true;
+    const size_t sign = !w.empty() && (w[0] == '+' || w[0] == '-') ? 1 : 0;
+    if (w.compare(sign, 3, "nan") == 0 || w.compare(sign, 3, "inf") == 0) return true;
+    const bool point = w.size() > sign && (w[sign] == '.' || w[sign] == ',');
+    return (sign == 1 && (digit(1) || point)) || (point && digit(sign + 1));
+}
+
+// The periods of an MDF period line. Words before its first number are the line's label
+// ("Periods") and are skipped. From there on every word stands for a period: one that does not
+// read keeps its place (and refuses the file with the first block, as a period that is not above
+// 0 does) instead of moving every later value onto the period before it.
+arofdoubleM mdfPeriods(const std::string& line) {
+    const arofstrM words = ParseStringList(line);
+    arofdoubleM per;
+    size_t k = 0;
+    while (k < words.size() && !numberWord(words[k])) ++k;
+    for (; k < words.size(); ++k) per.push_back(TextToFloatChecked(words[k], true, 0, 0));
+    return per;
+}
+
 }  // namespace
 
 arofdoubleM ParseMtRow(std::string_view line) {
@@ -244,12 +270,7 @@ bool LoadMDFDataText(po& state, std::string_view text, std::string_view fileName
         return false;
     }
     const bool m2d = lowerAscii(std::string(fileName)).find(".m2d") != std::string::npos;
-    // Every word of the period line stands for a period, as every word of a row stands for its
-    // value: a word that does not read keeps its place (and refuses the file with the first
-    // block, as a period that is not above 0 does) instead of moving every later value onto
-    // the period before it.
-    arofdoubleM per;
-    for (const std::string& w : ParseStringList(lines[0])) per.push_back(TextToFloatChecked(w, true, 0, 0));
+    const arofdoubleM per = mdfPeriods(lines[0]);
     const size_t nper = per.size();
     struct Block {
         double pos;

@@ -51,6 +51,12 @@ bool usableResistivity(double v) {
     return std::isfinite(v) && !IsMissing(v) && v > 0.0 && v >= paramMinAllowed[0] && v <= paramMaxAllowed[0];
 }
 
+// A resistivity that a ".mod1d" sounding can give: a positive number below the open limit 1e20,
+// other than the marker. The file holds the models of stations as they stood, and a start model
+// or an inversion may leave a station's values outside the range a user may type: they read back
+// as written. A value at the open limit or beyond (1e308) is none the computation can take.
+bool soundingResistivity(double v) { return !IsMissing(v) && v > 0.0 && v < OpenLimit; }
+
 // A layer thickness that a sounding can give: a finite positive number that is not the marker.
 bool usableThickness(double t) { return std::isfinite(t) && !IsMissing(t) && t > 0.0; }
 
@@ -187,9 +193,9 @@ std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& rawLi
         }
         if (IsMissing(position) || !std::isfinite(position) || values.empty() || values.size() != thick.size() + 1)
             continue;
-        // A sounding with a resistivity outside the allowed range or a thickness that is not a
-        // positive number is no model: it is skipped.
-        if (!std::all_of(values.begin(), values.end(), usableResistivity) ||
+        // A sounding with a resistivity or a thickness that is not a positive number is no
+        // model: it is skipped.
+        if (!std::all_of(values.begin(), values.end(), soundingResistivity) ||
             !std::all_of(thick.begin(), thick.end(), usableThickness))
             continue;
         ModelSounding s;

@@ -9,6 +9,7 @@
 #include "core/project/engine.h"
 #include "core/project/forwardstate.h"
 #include "core/settings/host.h"
+#include "core/project/linegeometry.h"
 #include "core/project/lines.h"
 #include "core/files/nativefile.h"
 #include "core/project/prepare.h"
@@ -707,6 +708,18 @@ std::string checkHeadNumbers(const StreamScratch& x) {
     return {};
 }
 
+// Positions that are not finite numbers place nothing (a file may hold one: a station placed
+// beyond the largest double was saved as infinite). A plan coordinate of that kind is no
+// location, and a chainage of that kind is placed among the line's others by the station's
+// place in the line's order. A station's own position along the line is placed likewise when
+// its line, or the station array of a project without lines, is shown.
+void keepOutNonFinitePositions(ProfileData& p) {
+    for (StationData& s : p.stations)
+        for (double* v : {&s.x, &s.y})
+            if (!std::isfinite(*v)) *v = NoValueMarker;
+    for (linedata& line : p.lines) PlaceStationsInOrder(line.values);
+}
+
 }  // namespace
 
 StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::string& error) {
@@ -733,6 +746,7 @@ StreamReadResult ReadProjectStreamBytes(std::string_view bytes, po& state, std::
         error = "Error in project file: " + bad;
         return StreamReadResult::Failed;
     }
+    keepOutNonFinitePositions(x.profile);
     // A project that opens computes: numbers the computation cannot take fail the read.
     if (const std::string bad = checkHeadNumbers(x); !bad.empty()) {
         error = "Error in project file: " + bad;

@@ -73,10 +73,24 @@ void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
 
 bool HasPlanLocation(double x, double y) { return !IsMissing(x) && !IsMissing(y); }
 
+bool HasLinePosition(double v) { return !IsMissing(v) && std::isfinite(v); }
+
+namespace {
+
+// The step by which `count` places go on from `from` without leaving the doubles: the given
+// step, halved until the farthest of those places is a finite number. Near the largest double
+// the places beyond the end then crowd into the room that is left instead of becoming infinite.
+double stepWithinDoubles(double from, double step, size_t count) {
+    while (!std::isfinite(from + step * static_cast<double>(count))) step /= 2.0;
+    return step;
+}
+
+}  // namespace
+
 void PlaceStationsInOrder(arofdoubleM& positions) {
     std::vector<size_t> known;
     for (size_t i = 0; i < positions.size(); ++i)
-        if (!IsMissing(positions[i])) known.push_back(i);
+        if (HasLinePosition(positions[i])) known.push_back(i);
     if (known.size() == positions.size()) return;
     if (known.empty()) {
         for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<double>(i);
@@ -85,9 +99,11 @@ void PlaceStationsInOrder(arofdoubleM& positions) {
     const size_t first = known.front(), last = known.back();
     double step = last > first ? (positions[last] - positions[first]) / static_cast<double>(last - first) : 0.0;
     if (step == 0.0 || !std::isfinite(step)) step = 1.0;
-    for (size_t i = 0; i < first; ++i) positions[i] = positions[first] - step * static_cast<double>(first - i);
+    const double before = stepWithinDoubles(positions[first], -step, first);
+    for (size_t i = 0; i < first; ++i) positions[i] = positions[first] + before * static_cast<double>(first - i);
+    const double after = stepWithinDoubles(positions[last], step, positions.size() - 1 - last);
     for (size_t i = last + 1; i < positions.size(); ++i)
-        positions[i] = positions[last] + step * static_cast<double>(i - last);
+        positions[i] = positions[last] + after * static_cast<double>(i - last);
     for (size_t k = 0; k + 1 < known.size(); ++k) {
         const size_t a = known[k], b = known[k + 1];
         // Weighted, not through the difference, which overflows for ends near the largest double.

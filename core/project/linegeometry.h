@@ -29,11 +29,16 @@ extern SurveyPlan surveyPlan;
 // A plan position: both coordinates present (neither the no-value marker nor NaN).
 bool HasPlanLocation(double x, double y);
 
+// A position along a line: a finite number that is not the no-value marker.
+bool HasLinePosition(double v);
+
 // Positions along a line of stations listed in their order, some of them without a position
-// (missing): each of those is placed between its nearest neighbours with a position, in
-// proportion to its place in the order; before the first or after the last of them it goes on at
-// their mean step per place (1 when they give none). Without any position the stations take
-// their order numbers 0, 1, 2, ... Positions that are present stay as they are.
+// (missing, or not a finite number): each of those is placed between its nearest neighbours with
+// a position, in proportion to its place in the order; before the first or after the last of
+// them it goes on at their mean step per place (1 when they give none), a step made smaller
+// where that would run past the largest double. Without any position the stations take their
+// order numbers 0, 1, 2, ... Positions that are present stay as they are; every position given
+// is finite.
 void PlaceStationsInOrder(arofdoubleM& positions);
 
 // Foot of the perpendicular from P onto the infinite line through A and B (A when A = B).

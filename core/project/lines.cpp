@@ -120,7 +120,7 @@ void StoreLineStations() { StoreLineStations(project.profile); }
 
 void PlaceStationsWithoutPosition(StationArray& stations) {
     auto& w = stations.items();
-    if (std::none_of(w.begin(), w.end(), [](const StationData& s) { return IsMissing(s.linePos); })) return;
+    if (std::none_of(w.begin(), w.end(), [](const StationData& s) { return !HasLinePosition(s.linePos); })) return;
     arofdoubleM positions(w.size());
     for (size_t i = 0; i < w.size(); ++i) positions[i] = w[i].linePos;
     PlaceStationsInOrder(positions);

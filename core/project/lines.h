@@ -16,8 +16,8 @@ namespace quor {
 void StoreLineStations(ProfileData& profile);
 void StoreLineStations();  // of the project
 
-// Gives every station without a position along the line (linePos missing) one from its place
-// among the stations, as PlaceStationsInOrder does; the others keep theirs.
+// Gives every station without a position along the line (linePos missing or not finite) one from
+// its place among the stations, as PlaceStationsInOrder does; the others keep theirs.
 void PlaceStationsWithoutPosition(StationArray& stations);
 
 // The stations have a plan spread when some station after the first has a Y that differs from

@@ -45,6 +45,19 @@ void put32(char* p, int32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xff);
 }
 
+// The Group X and Group Y of a station's trace: its map X and Y, or its position along the line
+// and 0, rounded. A coordinate that is not known (a station without a location on the map) is
+// written as 0, 0, which seismic packages take for a trace without coordinates; the no-value
+// marker would place the trace 123,000 km away.
+struct GroupCoordinates {
+    int32_t x = 0, y = 0;
+};
+GroupCoordinates groupCoordinates(const StationData& st, bool mapXy) {
+    const double x = mapXy ? st.x : st.linePos, y = mapXy ? st.y : 0.0;
+    if (IsMissing(x) || IsMissing(y) || !std::isfinite(x) || !std::isfinite(y)) return {};
+    return {RoundToInt(x), RoundToInt(y)};
+}
+
 // Top of the station's layer l below the line's datum.
 double layerTop(const StationData& st, size_t l) { return st.depth[l] - st.depth[0] + st.elevation; }
 
@@ -120,8 +133,9 @@ bool WriteSegY(const std::string& fileName, const std::vector<StationData>& stat
         put32(t + 8, static_cast<int32_t>(i + 1));
         put16(t + 68, 1);
         put16(t + 70, 1);
-        put32(t + 80, RoundToInt(options.xyCoordinates ? st.x : st.linePos));
-        put32(t + 84, options.xyCoordinates ? RoundToInt(st.y) : 0);
+        const GroupCoordinates group = groupCoordinates(st, options.xyCoordinates);
+        put32(t + 80, group.x);
+        put32(t + 84, group.y);
         put16(t + 114, N);
         put32(t + 116, dt);
         // A station whose model does not use the kind has no value to give: its trace is a dead

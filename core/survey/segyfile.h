@@ -23,6 +23,7 @@ struct SegyExportOptions {
     double step = 0.1;          // depth step, metres
     bool logarithms = false;    // samples as log10 of the value (0 stays 0)
     bool xyCoordinates = false; // trace coordinates are the map X, Y instead of the line position
+                                // (0, 0 for a station without a location)
     int parameter = 0;          // parameter kind written
 };
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/settings/headless_host.h"
 #include "modelling/mt1d.h"
 #include "modelling/stationcompute.h"
+#include "test_support.h"
 
 namespace quor {
 namespace {
@@ -316,18 +319,23 @@ TEST(LoadMtFiles, ValuesTheComputationCannotUseRefuseTheFile) {
     EXPECT_EQ(s[1].phaseObserved, NoValueMarker);
 }
 
-// Every word of the MDF period line is a period: a word that is not a positive number below
-// 1e20 refuses the file (in both MDF forms) instead of letting the later resistivities and
-// phases slide onto the periods before them; nothing changes.
+// Every word of the MDF period line from its first number on is a period: a word that is not a
+// positive number below 1e20 refuses the file (in both MDF forms, after a label or without one,
+// and as the first period) instead of letting the later resistivities and phases slide onto the
+// periods before them; nothing changes.
 TEST(LoadMDFData, PeriodLineWithAWordThatIsNoPeriodRefusesTheFile) {
-    for (const char* word : {"nan", "inf", "*", "0", "-1", "1e20"}) {
+    const char* const lines[] = {"0.01 W 1 10 100", "Periods 0.01 W 1 10 100", "W 0.01 1 10 100", "T, s W 0.1 1 10 100"};
+    std::vector<std::string> periodLines;
+    for (const char* word : {"nan", "inf", "-INF", "*", "0", "-1", "1e20", "1e30", "1O"})
+        for (std::string line : lines) periodLines.push_back(line.replace(line.find('W'), 1, word));
+    for (const std::string& periodLine : periodLines) {
         for (const char* name : {"s.mdf", "s.m2d"}) {
-            SCOPED_TRACE(std::string(word) + " in " + name);
+            SCOPED_TRACE(periodLine + " in " + name);
             ScopedHeadlessHost h;
             po state = makeProject({0, 1000});
             state.profile.lineStations[0].mtSamples = {MtSample{2, 7, 8, 1, 30, 31}, MtSample{5, 9, 10, 1, 32, 33}};
             const std::string header = std::string(name) == "s.mdf" ? "skip\n" : "";
-            const std::string text = "0.01 " + std::string(word) + " 1 10 100\n{\n" + header +
+            const std::string text = periodLine + "\n{\n" + header +
                                      "0.05\n100 120 140 150 160 ro_a\n45 40 35 30 25 phi\n}\n";
             std::string error;
             EXPECT_FALSE(LoadMDFDataText(state, text, name, error));
@@ -353,6 +361,28 @@ TEST(LoadMDFData, PeriodLineWithAWordThatIsNoPeriodRefusesTheFile) {
     EXPECT_EQ(s[2].period, 1);
     EXPECT_EQ(s[2].rhoObserved, 140);
     EXPECT_EQ(s[2].phaseObserved, 35);
+}
+
+// An MDF period line that begins with its label ("Periods 0.01 0.1 1 10 100"): the words before
+// the first number are skipped, and every value goes to its own period, in both MDF forms.
+TEST(LoadMDFData, ALabelBeforeThePeriodsIsSkipped) {
+    for (const char* name : {"mt/labelled_periods.mdf", "mt/labelled_periods.m2d"}) {
+        SCOPED_TRACE(name);
+        ScopedHeadlessHost h;
+        po state = makeProject({0, 1000});
+        std::string error;
+        ASSERT_TRUE(LoadMDFData(state, test::dataPath(name), error)) << error;
+        const mtdata& s = state.profile.lineStations[0].mtSamples;
+        ASSERT_EQ(s.size(), 5u);
+        const double period[] = {0.01, 0.1, 1, 10, 100}, rho[] = {100, 120, 140, 150, 160}, phase[] = {45, 40, 35, 30, 25};
+        for (size_t k = 0; k < 5; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(s[k].period, period[k]);
+            EXPECT_EQ(s[k].rhoObserved, rho[k]);
+            EXPECT_EQ(s[k].phaseObserved, phase[k]);
+        }
+        EXPECT_TRUE(state.profile.lineStations[1].mtSamples.empty());
+    }
 }
 
 // An apparent resistivity of 0 or below is no value, as an unreadable one is, in the keyword

@@ -318,6 +318,37 @@ TEST_F(Mod1dImportTest, AStationWithoutResistivityIsWrittenAsStarsAndLoadsBackAs
     EXPECT_EQ(project.undoRecord.cursor, 0);  // nothing changed, nothing recorded
 }
 
+// Resistivities beyond the range a user may type, as a start model or an inversion can leave
+// them (any positive value below the open limit 1e20): the export loaded back leaves every model
+// as it was (the station is not given a blend of its neighbours'), and a station whose model
+// changed since takes the file's values again.
+TEST_F(Mod1dImportTest, ResistivitiesBeyondTheTypedRangeReadBack) {
+    struct Case {
+        const char* what;
+        arofdoubleM rho;
+    };
+    const Case cases[] = {
+        {"below 0.001", {0.00407, 0.000715, 0.00199}},
+        {"above 1e7", {2e7, 5.5e9, 1e12}},
+        {"near the ends of what is read", {1e-300, 9.9e19, 5e-10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<StationData> line = threeStationLine();
+        line[1].params[0] = c.rho;
+        installProject(line, 1);
+        ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+        ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(lineStation(i).params[0], line[static_cast<size_t>(i)].params[0]) << i;
+
+        lineStation(1).params[0] = {1, 1, 1};
+        ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+        const arofdoubleM& got = lineStation(1).params[0];
+        ASSERT_EQ(got.size(), 3u);
+        for (size_t j = 0; j < 3; ++j) EXPECT_NEAR(got[j], c.rho[j], 0.01 * c.rho[j]) << j;
+    }
+}
+
 TEST_F(Mod1dImportTest, DamagedSoundingsLeaveEveryModelAsItWas) {
     // Every sounding of the line's own export damaged the same way; the models were changed
     // since, so any sounding read would change them back.
@@ -327,8 +358,9 @@ TEST_F(Mod1dImportTest, DamagedSoundingsLeaveEveryModelAsItWas) {
     };
     const Case cases[] = {
         {"a resistivity of 1e308", {{"par_rho:", 2, "1e308"}}},
-        {"a resistivity above the allowed range", {{"par_rho:", 1, "2e7"}}},
-        {"a resistivity below the allowed range", {{"par_rho:", 0, "0.0005"}}},
+        {"a resistivity of the open limit 1e20", {{"par_rho:", 0, "1e20"}}},
+        {"a resistivity of 0", {{"par_rho:", 2, "0"}}},
+        {"a negative resistivity", {{"par_rho:", 1, "-120"}}},
         {"nan among values and thicknesses", {{"par_rho:", 1, "nan"}, {"par_thick:", 1, "nan"}}},
         {"inf among values and thicknesses", {{"par_rho:", 0, "inf"}, {"par_thick:", 0, "inf"}}},
         {"a number too large for a double", {{"par_rho:", 2, "1e999"}, {"par_thick:", 1, "1e999"}}},

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -672,6 +674,74 @@ TEST_F(OpenData, ProjectStreamRoundTrip) {
     EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"edited before saving", "L1c", "L1a"}));
     EXPECT_EQ(computed, 5);  // every station recomputed, no preparation again
     EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+}
+
+// Every position along the line and every chainage of the project: finite, rising along the line.
+void expectFinitePositionsInOrder(const ProfileData& p) {
+    double previous = -std::numeric_limits<double>::infinity();
+    for (const StationData& s : p.lineStations) {
+        EXPECT_TRUE(std::isfinite(s.linePos)) << s.name << ": " << s.linePos;
+        EXPECT_GE(s.linePos, previous) << s.name;
+        previous = s.linePos;
+    }
+    for (const linedata& line : p.lines)
+        for (double v : line.values) EXPECT_TRUE(std::isfinite(v)) << v;
+}
+
+// A station without a location after a located station near the largest double: its place
+// beyond it is a finite position, when the file opens and in the project saved and opened again.
+TEST_F(OpenData, AStationPlacedBeyondTheLargestPositionsHasAFinitePosition) {
+    ASSERT_TRUE(OpenDataFile(0, path("beyond_largest.usf")));
+    const std::string file = ::testing::TempDir() + "/beyond_largest.qlp";
+    for (const char* when : {"opened", "saved and opened again"}) {
+        SCOPED_TRACE(when);
+        const ProfileData& p = project.profile;
+        ASSERT_EQ(names(p.lineStations), (std::vector<std::string>{"U1", "U2", "U3"}));
+        expectFinitePositionsInOrder(p);
+        EXPECT_EQ(p.lineStations[0].linePos, 0.0);
+        EXPECT_EQ(p.lineStations[1].linePos, 1.7e308);
+        EXPECT_GT(p.lineStations[2].linePos, 1.7e308);
+        std::string error;
+        ASSERT_TRUE(SaveProject(file, error)) << error;
+        ASSERT_TRUE(OpenDataFile(1, file));
+    }
+}
+
+// A project file that holds positions which are not finite (as one saved with a station placed
+// beyond the largest double): a chainage of that kind is placed among the line's others, a plan
+// coordinate of that kind is no location, and a position of a station of a project without
+// lines is placed among its neighbours'.
+TEST_F(OpenData, PositionsOfAProjectFileThatAreNotFiniteArePlaced) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string file = ::testing::TempDir() + "/not_finite.qlp";
+    std::string error;
+
+    // With a line: B, D, A, C at chainages 0, 10, 20, 30 (X the same, Y 0).
+    ASSERT_TRUE(OpenDataFile(0, path("four_stations.qlf")));
+    project.profile.lines[0].values[3] = inf;  // C
+    project.profile.lineStations[3].x = -inf;  // C, saved with the line's working copies
+    ASSERT_TRUE(SaveProject(file, error)) << error;
+    ASSERT_TRUE(OpenDataFile(1, file));
+    {
+        const ProfileData& p = project.profile;
+        EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"B", "D", "A", "C"}));
+        expectFinitePositionsInOrder(p);
+        EXPECT_EQ(p.lines[0].values, (arofdoubleM{0, 10, 20, 30}));
+        EXPECT_TRUE(IsMissing(p.stations[2].x));
+        EXPECT_EQ(p.lineStations[3].linePos, 30);
+    }
+
+    // Without lines: the stations in the order of the file, B's position not finite.
+    StoreLineStations();
+    project.profile.lines.clear();
+    project.profile.lineStations.shareWith(project.profile.stations);
+    project.profile.stations[1].linePos = inf;
+    ASSERT_TRUE(SaveProject(file, error)) << error;
+    ASSERT_TRUE(OpenDataFile(1, file));
+    const ProfileData& p = project.profile;
+    ASSERT_TRUE(p.lines.empty());
+    ASSERT_EQ(names(p.lineStations), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(p.lineStations[1].linePos, 25);  // between A at 20 and C at 30
 }
 
 // The boreholes belong to the survey they were made on: a data file opened as a new project

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "core/files/nativefile.h"
 #include "core/files/textfile.h"
@@ -153,6 +155,42 @@ TEST(LineGeometry, PositionsOfStationsWithoutOneFollowTheirPlaceInTheOrder) {
         ASSERT_EQ(v.size(), c.out.size());
         for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], c.out[i], 1e-12) << i;
     }
+}
+
+// Positions near the ends of the doubles, and positions that are not finite (placed like missing
+// ones): every position given is finite, the present ones are kept and the order runs on.
+TEST(LineGeometry, PlacesBesideTheLargestPositionsAreFinite) {
+    const double M = NoValueMarker, I = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        arofdoubleM in;
+        int direction;  // +1 rising, -1 falling along the order
+    };
+    const std::vector<Case> cases = {
+        {"after the last", {0, 1.7e308, M}, +1},
+        {"two after the last", {0, 1.7e308, M, M}, +1},
+        {"before the first", {M, -1.7e308, 0}, +1},
+        {"after the last, falling", {0, -1.7e308, M, M}, -1},
+        {"beside the largest double", {M, DBL_MAX, M}, +1},
+        {"between the ends and after them", {-DBL_MAX, DBL_MAX, M}, +1},
+        {"infinite positions", {I, 5, M, -I, 9, I}, +1},
+        {"nothing finite", {I, -I}, +1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arofdoubleM v = c.in;
+        PlaceStationsInOrder(v);
+        ASSERT_EQ(v.size(), c.in.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            EXPECT_TRUE(std::isfinite(v[i])) << i << ": " << v[i];
+            if (!IsMissing(c.in[i]) && std::isfinite(c.in[i])) EXPECT_EQ(v[i], c.in[i]) << i;
+            if (i > 0) EXPECT_GE(c.direction * (v[i] - v[i - 1]), 0.0) << i;
+        }
+    }
+    // A station beyond the largest located one still stands beyond it.
+    arofdoubleM v{0, 1.7e308, M};
+    PlaceStationsInOrder(v);
+    EXPECT_GT(v[2], 1.7e308);
 }
 
 TEST(LineGeometry, AStationWithoutALocationIsNotProjectedAndKeepsItsPlaceOnTheLine) {

@@ -284,5 +284,34 @@ TEST(SegyExportWindow, OkAsksForTheNameAndForcesTheExtension) {
     project = po();
 }
 
+// "XY coordinates" ticked on a line with stations without a location (none, or an X alone):
+// their traces carry 0, 0, the coordinates of a trace whose place is unknown, never the no-value
+// marker; the located station keeps its coordinates.
+TEST(SegyExportWindow, AStationWithoutALocationGetsNoCoordinates) {
+    test::ScopedPlanDialogs scripted;
+    QTemporaryDir dir;
+    project = po();
+    StationData located = LayeredStation({0, 5}, {100, 20});
+    located.x = 5000.6, located.y = -700.5, located.linePos = 0;
+    StationData unlocated = LayeredStation({0, 5}, {100, 20});
+    unlocated.x = NoValueMarker, unlocated.y = NoValueMarker, unlocated.linePos = 50;
+    StationData onlyX = LayeredStation({0, 5}, {100, 20});
+    onlyX.x = 5100, onlyX.y = std::nan(""), onlyX.linePos = 100;
+    project.profile.lineStations.items() = {located, unlocated, onlyX};
+
+    Tsgyfrm form;
+    form.show();
+    form.CheckBox2->setChecked(true);
+    scripted.dialogs.fileNames.push_back(dir.filePath("xy.sgy"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    ASSERT_FALSE(form.isVisible());
+    const QString out = segyio(dir.filePath("xy.sgy"),
+                               QStringLiteral("    for h in f.header:\n"
+                                              "        print(h[segyio.TraceField.GroupX], h[segyio.TraceField.GroupY])\n"));
+    project = po();
+    if (out.isEmpty()) GTEST_SKIP() << "python3-segyio is not installed";
+    EXPECT_EQ(out.toStdString(), "5001 -700\n0 0\n0 0");
+}
+
 }  // namespace
 }  // namespace quor
