@@ -1,7 +1,8 @@
 # Sanitizers (QUOR_SANITIZE): AddressSanitizer and UndefinedBehaviorSanitizer instrument the code
 # that does the arithmetic and reads files, that is the core and modelling libraries, their test
 # programs and the GUI sources that parse files (named in their folders with
-# quor_sanitize_sources). The compile options stay private to those; every program that links
+# quor_sanitize_sources), and the 3D viewer with its test program (OpenGL context and window
+# lifetimes, where a call on a half-destroyed object is caught only by the vptr check). The compile options stay private to those; every program that links
 # them gets the sanitizer runtimes through a public link option. The rest of the GUI and its
 # tests are built without instrumentation (a Qt-heavy unit compiles about twice as fast).
 set(QUOR_SANITIZE_COMPILE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
@@ -16,6 +17,7 @@ function(quor_sanitize target)
   if(QUOR_SANITIZE)
     target_compile_options(${target} PRIVATE ${QUOR_SANITIZE_COMPILE_OPTIONS})
     target_link_options(${target} PUBLIC ${QUOR_SANITIZE_LINK_OPTIONS})
+    set_target_properties(${target} PROPERTIES QUOR_SANITIZED ON)
   endif()
 endfunction()
 
@@ -84,6 +86,13 @@ function(quor_precompile target)
   endif()
   cmake_parse_arguments(PARSE_ARGV 1 _a "QT;TEST" "FROM" "")
   if(_a_FROM AND TARGET ${_a_FROM})
+    # A target instrumented whole (quor_sanitize) cannot use the header of an uninstrumented
+    # donor; it goes without one (its units are few).
+    get_target_property(_sanitized ${target} QUOR_SANITIZED)
+    get_target_property(_donor_sanitized ${_a_FROM} QUOR_SANITIZED)
+    if(NOT _sanitized AND _donor_sanitized OR _sanitized AND NOT _donor_sanitized)
+      return()
+    endif()
     target_precompile_headers(${target} REUSE_FROM ${_a_FROM})
     return()
   endif()

@@ -69,7 +69,12 @@ Chart3::Chart3(SectionViewerState& state, QWidget* parent) : QOpenGLWidget(paren
     UpdatePaletteStrip(table_, strip_);
 }
 
-Chart3::~Chart3() { releaseGL(); }
+Chart3::~Chart3() {
+    // The QOpenGLWidget destructor destroys the context after this one ran: its "about to be
+    // destroyed" must no longer reach releaseGL, whose object is no Chart3 by then.
+    disconnect(contextConnection_);
+    releaseGL();
+}
 
 bool Chart3::OpenGLAvailable() {
     QOpenGLContext context;
@@ -199,7 +204,10 @@ void Chart3::initializeGL() {
     glReady_ = true;
     buffersDirty_ = true;
     textureDirty_ = true;
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &Chart3::releaseGL, Qt::UniqueConnection);
+    // The widget makes a new context when it moves to another window; the resources go with the
+    // old one (released while it can still be made current).
+    disconnect(contextConnection_);
+    contextConnection_ = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &Chart3::releaseGL);
 }
 
 void Chart3::resizeGL(int, int) {}

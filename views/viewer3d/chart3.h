@@ -118,6 +118,8 @@ private:
     QOpenGLBuffer indexBuffer_{QOpenGLBuffer::IndexBuffer};
     GLuint texture_ = 0;
     bool glReady_ = false;
+    // The context's "about to be destroyed" to releaseGL; cut in the destructor.
+    QMetaObject::Connection contextConnection_;
 };
 
 }  // namespace quor

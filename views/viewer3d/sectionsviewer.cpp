@@ -100,6 +100,9 @@ Tsect3dfrm::Tsect3dfrm(QWidget* parent) : QDialog(parent) {
 Tsect3dfrm::~Tsect3dfrm() {
     Timer2->stop();
     state_.afterProjectOpen = nullptr;
+    // The chart sends events while it is destroyed (with the view here, or with the page later,
+    // after this destructor): none may reach the filter, which asks the view for its chart.
+    chart3()->removeEventFilter(this);
     if (!view_->parent()) delete view_;
 }
 
