@@ -243,8 +243,9 @@ bool Tprntset::SaveScaledPicture(const std::string& fileName, Chart& chart) {
                 // picture's size that space can differ (an axis starting a percentage of the plot
                 // inside it, longer labels), so the size is fitted to the axes' true lengths.
                 const double d = r / 2.54;
-                const QSize size = chart.pictureSizeForAxisSpans(std::abs(bottom->maximum() - bottom->minimum()) / nh * d,
-                                                                 std::abs(left->maximum() - left->minimum()) / nv * d, guess);
+                const double spanX = std::abs(bottom->maximum() - bottom->minimum()) / nh * d;
+                const double spanY = std::abs(left->maximum() - left->minimum()) / nv * d;
+                const QSize size = chart.pictureSizeForAxisSpans(spanX, spanY, guess);
                 if (fits(size)) image = chart.renderToImage(size);
             }
         }
