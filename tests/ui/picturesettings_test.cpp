@@ -242,6 +242,53 @@ TEST_F(PictureSettingsTest, ScaledPictureHasThePlotAreaAtTrueScaleAndTheResoluti
     EXPECT_TRUE(dialogs.calls.empty());
 }
 
+// The true scale is the scale of the axes in the picture: from its Minimum to its Maximum an axis
+// is exactly its range at the scale and resolution long, also when it starts or ends inside the
+// plot by a percentage of the plot (the model section's depth axis starts 5 % below the top, the
+// geological editor's 10 %). Measured in the saved picture on a red line across the plot.
+TEST_F(PictureSettingsTest, AxesSpanTheirRangesAtTheScalesInTheSavedPicture) {
+    struct Case {
+        const char *v, *h, *r;
+        double leftStart, leftEnd, bottomStart, bottomEnd;
+    };
+    const Case cases[] = {
+        {"10", "20", "300", 0, 100, 0, 100},
+        {"10", "20", "300", 5, 100, 0, 100},
+        {"10", "20", "254", 5, 100, 0, 100},
+        {"20", "50", "254", 10, 90, 10, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.v) + " " + c.h + " " + c.r + " " + std::to_string(c.leftStart));
+        TestChart chart;
+        chart.chartLegend()->visible = false;  // its line would count as the series'
+        chart.leftAxis()->axisLook().startPosition = c.leftStart;
+        chart.leftAxis()->axisLook().endPosition = c.leftEnd;
+        chart.bottomAxis()->axisLook().startPosition = c.bottomStart;
+        chart.bottomAxis()->axisLook().endPosition = c.bottomEnd;
+        ChartSeries* line = chart.series(0);
+        line->clear();
+        // Inside the plot (the plot's edge would cut the line's ends): 400 and 80 units long.
+        line->addXY(50, 10);
+        line->addXY(450, 90);
+        line->seriesLook().seriesColor = 0x0000FF;  // red
+        scaled(c.v, c.h, c.r, 0);
+        ASSERT_TRUE(form.SaveScaledPicture(path("true").toStdString(), chart)) << form.lastError().toStdString();
+        const QImage image(path("true.bmp"));
+        ASSERT_FALSE(image.isNull());
+        QRect red;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor q(image.pixel(x, y));
+                if (q.red() > 200 && q.green() < 200 && q.blue() < 200) red |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(red.isEmpty());
+        const double dotsPerCm = std::stod(c.r) / 2.54;
+        // The line's smoothed ends may lose a dot each.
+        EXPECT_NEAR(red.width() - 1, 400 / std::stod(c.h) * dotsPerCm, 3);
+        EXPECT_NEAR(red.height() - 1, 80 / std::stod(c.v) * dotsPerCm, 3);
+    }
+}
+
 TEST_F(PictureSettingsTest, FontsGrowWhileThePictureIsMadeAndComeBackExactly) {
     TestChart chart;
     chart.series(0)->seriesLook().marks.font.setSize(7);

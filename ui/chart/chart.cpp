@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "core/numerics/arrays.h"
 #include "ui/chart/chartdialogs.h"
 #include "ui/chart/chartpopups.h"
 #include "ui/chart/charttools.h"
@@ -516,46 +518,34 @@ void Chart::prepare() {
     updateLayout();
 }
 
-QImage Chart::renderToImage(const QSize& size, qreal ratio) {
-    ratio = std::max<qreal>(1, ratio);
-    QImage image(ratio == 1 ? size : QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(backColor);
-    if (size.isEmpty()) return image;
+Chart::OwnLimits Chart::layOutAsPicture(const QSize& size) {
     onBeforeReplot();
-    const QRect old = rect();
     // Equal scales widen the axes' limits (and set their label steps) for the picture's shape:
     // the chart's own go back afterwards, or each picture would widen them further.
-    struct Limits {
-        double minimum, maximum, increment;
-    };
-    Limits own[4];
+    OwnLimits own;
+    own.viewport = rect();
     for (int i = 0; i < 4; ++i) {
         const AxisLook& l = axes_[i]->look();
-        own[i] = {l.minimum, l.maximum, axes_[i]->equalScaleIncrement};
+        own.axes[i] = {l.minimum, l.maximum, axes_[i]->equalScaleIncrement};
     }
     // Two passes: the ticks depend on the axis lengths, the margins on the tick labels.
     setViewport(QRect(QPoint(0, 0), size));
     updateLayout();
     updateLayout();
-    {
-        QCPPainter painter(&image);
-        painter.setMode(QCPPainter::pmNoCaching);
-        // Hairlines widen with the picture, as everything else does.
-        if (ratio != 1) painter.setMode(QCPPainter::pmNonCosmetic);
-        draw(&painter);
-    }
-    setViewport(old);
+    return own;
+}
+
+void Chart::layOutAgainForOwnSize(const OwnLimits& own) {
+    setViewport(own.viewport);
     // The own limits are the ones laid out for the chart's own size: laying out again must not
     // widen them while the margins still follow the picture's labels (the next drawing
     // equalises them anew when the size has changed meanwhile).
     bool equal[4];
     for (int i = 0; i < 4; ++i) {
         AxisLook& l = axes_[i]->axisLook();
-        l.minimum = own[i].minimum;
-        l.maximum = own[i].maximum;
-        axes_[i]->equalScaleIncrement = own[i].increment;
+        l.minimum = own.axes[i].minimum;
+        l.maximum = own.axes[i].maximum;
+        axes_[i]->equalScaleIncrement = own.axes[i].increment;
         axes_[i]->applyMapping();
         equal[i] = axes_[i]->equalScale;
         axes_[i]->equalScale = false;
@@ -565,7 +555,67 @@ QImage Chart::renderToImage(const QSize& size, qreal ratio) {
     updateLayout();
     keepEqualIncrements_ = false;
     for (int i = 0; i < 4; ++i) axes_[i]->equalScale = equal[i];
+}
+
+QImage Chart::renderToImage(const QSize& size, qreal ratio) {
+    ratio = std::max<qreal>(1, ratio);
+    QImage image(ratio == 1 ? size : QSize(qRound(size.width() * ratio), qRound(size.height() * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(backColor);
+    if (size.isEmpty()) return image;
+    const OwnLimits own = layOutAsPicture(size);
+    {
+        QCPPainter painter(&image);
+        painter.setMode(QCPPainter::pmNoCaching);
+        // Hairlines widen with the picture, as everything else does.
+        if (ratio != 1) painter.setMode(QCPPainter::pmNonCosmetic);
+        draw(&painter);
+    }
+    layOutAgainForOwnSize(own);
     return image;
+}
+
+QSize Chart::pictureSizeForAxisSpans(double bottomSpan, double leftSpan, QSize guess) {
+    if (guess.isEmpty()) return guess;
+    const double bottomMin = bottomAxis()->minimum(), bottomMax = bottomAxis()->maximum();
+    const double leftMin = leftAxis()->minimum(), leftMax = leftAxis()->maximum();
+    // The spans of the chart's own limits in the layout of a picture of a size.
+    const auto spansAt = [&](const QSize& size) {
+        const OwnLimits own = layOutAsPicture(size);
+        const QSizeF spans(std::abs(bottomAxis()->valueToPixel(bottomMax) - bottomAxis()->valueToPixel(bottomMin)),
+                           std::abs(leftAxis()->valueToPixel(leftMax) - leftAxis()->valueToPixel(leftMin)));
+        layOutAgainForOwnSize(own);
+        return spans;
+    };
+    // What the margins, labels and titles take changes with the size (more ticks, wider labels,
+    // the axes' start and end positions in percent of the plot): the size is corrected by what
+    // the layout at it lacks until the spans are met to half a pixel. An axis grows by less than
+    // the picture when it starts or ends inside the plot: the last two layouts tell by how much.
+    const auto corrected = [](int side, double miss, int lastSide, double growth) {
+        const double perPixel = lastSide > 0 && lastSide != side ? growth / (side - lastSide) : 1;
+        const double step = miss / (std::isfinite(perPixel) && perPixel >= 0.01 && perPixel <= 2 ? perPixel : 1.0);
+        return static_cast<int>(std::clamp<double>(side + RoundToInt(std::clamp(step, -1e6, 1e6)), 1, 1e6));
+    };
+    constexpr int Attempts = 8;
+    QSize size = guess, best = guess, last(0, 0);
+    QSizeF lastSpans;
+    double bestMiss = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < Attempts; ++i) {
+        const QSizeF spans = spansAt(size);
+        const double missX = bottomSpan - spans.width(), missY = leftSpan - spans.height();
+        if (!std::isfinite(missX) || !std::isfinite(missY)) break;
+        const double miss = std::max(std::abs(missX), std::abs(missY));
+        if (miss < bestMiss) bestMiss = miss, best = size;
+        if (miss <= 0.5) break;
+        const QSize next(corrected(size.width(), missX, last.width(), spans.width() - lastSpans.width()),
+                         corrected(size.height(), missY, last.height(), spans.height() - lastSpans.height()));
+        if (next == size) break;
+        last = size;
+        lastSpans = spans;
+        size = next;
+    }
+    return best;
 }
 
 void Chart::renderTo(QPainter& painter, const QRect& target) {

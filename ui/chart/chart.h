@@ -242,6 +242,11 @@ public:
     // a ratio above 1 the image has that many pixels per pixel of the size (lines and text
     // scaled with it).
     QImage renderToImage(const QSize& size, qreal ratio = 1);
+    // The size of a picture (renderToImage) in which the bottom and the left axis span the given
+    // pixel lengths from their Minimum to their Maximum, searched from a first guess: what lies
+    // around them (margins, labels, titles, the axes' start and end positions) is taken as the
+    // layout at that size has it. The closest size found when no size meets both to half a pixel.
+    QSize pictureSizeForAxisSpans(double bottomSpan, double leftSpan, QSize guess);
     // Draws the whole chart into a rectangle of a painter (printing).
     void renderTo(QPainter& painter, const QRect& target);
     // The fonts a picture's font change walks: axis labels (left, top, bottom, right), axis
@@ -286,6 +291,16 @@ private:
     void onBeforeReplot();
     void saveZoomState();
     void handlePress(QMouseEvent* event, bool doubleClick);
+    // A picture's layout: the chart laid out at the picture's size, then at its own again with
+    // the limits, label steps and viewport it had before.
+    struct OwnLimits {
+        QRect viewport;
+        struct {
+            double minimum, maximum, increment;
+        } axes[4];
+    };
+    OwnLimits layOutAsPicture(const QSize& size);
+    void layOutAgainForOwnSize(const OwnLimits& own);
 
     std::unique_ptr<ChartAxis> axes_[4];
     std::vector<std::unique_ptr<ChartSeries, ChartSeriesRelease>> series_;

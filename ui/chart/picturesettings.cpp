@@ -232,9 +232,22 @@ bool Tprntset::SaveScaledPicture(const std::string& fileName, Chart& chart) {
                                      std::isfinite(lx) ? lx : chart.plotRect().width(),
                                      std::isfinite(ly) ? ly : chart.plotRect().height(), chart.size(), nh, nv, r);
         const bool some = std::isfinite(s.width) && std::isfinite(s.height) && s.width >= 0.5 && s.height >= 0.5;
+        const auto fits = [](const QSize& size) {
+            return size.width() <= ScaledPictureMaxSide && size.height() <= ScaledPictureMaxSide &&
+                   qint64(size.width()) * size.height() <= ScaledPictureMaxPixels;
+        };
         if (some && s.width < ScaledPictureMaxSide + 0.5 && s.height < ScaledPictureMaxSide + 0.5) {
-            const int w = RoundToInt(s.width), h = RoundToInt(s.height);
-            if (qint64(w) * h <= ScaledPictureMaxPixels) image = chart.renderToImage(QSize(w, h));
+            const QSize guess(RoundToInt(s.width), RoundToInt(s.height));
+            if (fits(guess)) {
+                // The guess keeps the space around the axes as it is on the screen; at the
+                // picture's size that space can differ (an axis starting a percentage of the plot
+                // inside it, longer labels), so the size is fitted to the axes' true lengths.
+                const double d = r / 2.54;
+                const double spanX = std::abs(bottom->maximum() - bottom->minimum()) / nh * d;
+                const double spanY = std::abs(left->maximum() - left->minimum()) / nv * d;
+                const QSize size = chart.pictureSizeForAxisSpans(spanX, spanY, guess);
+                if (fits(size)) image = chart.renderToImage(size);
+            }
         }
         // The message is shown once the fonts are back.
         if (image.isNull())

@@ -33,8 +33,9 @@ qint64 DpiToPixelsPerMetre(double dpi);
 // fields were written.
 bool PatchBmpResolution(QByteArray& bmp, qint32 pixelsPerMetre);
 
-// The size of a scaled picture: the plot area spans the axis ranges at the scales (axis units
-// per centimetre) and the resolution, everything around it keeps its pixels.
+// The size of a scaled picture as first guessed: the plot area spans the axis ranges at the
+// scales (axis units per centimetre) and the resolution, everything around it keeps its pixels.
+// The save then fits the size to the layout at it (Chart::pictureSizeForAxisSpans).
 //   W = |bottom range| / horizontal scale x dpi / 2.54 + (chart width - plot width)
 //   H = |left range| / vertical scale x dpi / 2.54 + (chart height - plot height)
 struct ScaledPictureSize {

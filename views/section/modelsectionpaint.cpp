@@ -785,6 +785,14 @@ void ModelSectionPainter::DrawColorBar(const ModelSectionState& state, const TGr
     const bool smooth = state.displayMode >= 2 && palette && palette->table.size() >= 250;
     const QColor textColor = FontRecordColor(labelFont);
     const std::vector<std::string> labels = LevelLabels(state.levels);
+    // The fill ends on the frame's right and bottom line (the last column and row are the
+    // frame's), so the frame covers the fill's edge at every resolution: on paper a unit is
+    // several dots wide, and a fill reaching a whole unit further would show beyond the frame.
+    const QRectF inside(left, top, width - 1, height - 1);
+    const auto fillBand = [&](int y, int rows, const QColor& colour) {
+        const QRectF band = QRectF(left, y, width, rows) & inside;
+        if (!band.isEmpty()) canvas.fillRect(band, colour);
+    };
     double lastBottom = -std::numeric_limits<double>::infinity();
     for (int i = 0; i < n; ++i) {
         const double u = top + step * i;
@@ -794,10 +802,10 @@ void ModelSectionPainter::DrawColorBar(const ModelSectionState& state, const TGr
             // one-dot line would leave mostly white.
             for (int y = y0; y < y1; ++y) {
                 const double k = std::min(std::max(250.0 - (y - top) / static_cast<double>(height) * 250.0, 0.0), 249.0);
-                canvas.fillRect(left, y, width, 1, colorOf(palette->table[static_cast<size_t>(RoundToInt(k))]));
+                fillBand(y, 1, colorOf(palette->table[static_cast<size_t>(RoundToInt(k))]));
             }
         } else if (y1 > y0) {
-            canvas.fillRect(left, y0, width, y1 - y0, colorOf(state.levelColors[static_cast<size_t>(n - 1 - i)]));
+            fillBand(y0, y1 - y0, colorOf(state.levelColors[static_cast<size_t>(n - 1 - i)]));
         }
         if (i < 1) continue;
         const int yb = RoundToInt(u);

@@ -523,6 +523,37 @@ TEST_F(EditorKeys, TheChartAsAPicture) {
     prntset().CheckBox1->setChecked(true);
 }
 
+// Options > "Output settings" at 1:20 vertically, 1:200 horizontally and 254 dpi, then the
+// section saved as a picture: the section's picture, placed over 0..1000 x 0..100, is 5 cm wide
+// and 5 cm high in the saved picture (500 dots each way), although the depth axis starts 10 %
+// of the plot below its top.
+TEST_F(EditorKeys, ScaledPictureShowsTheSectionAtTrueScale) {
+    load();
+    Tprntset& settings = prntset();
+    const QString before[3] = {settings.Edit1->text(), settings.Edit2->text(), settings.Edit3->text()};
+    settings.CheckBox1->setChecked(false);
+    settings.Edit1->setText(QStringLiteral("20"));
+    settings.Edit2->setText(QStringLiteral("200"));
+    settings.Edit3->setText(QStringLiteral("254"));
+    const bool saved = editor->SaveMFFile(path("true.bmp"));
+    settings.CheckBox1->setChecked(true);
+    settings.Edit1->setText(before[0]);
+    settings.Edit2->setText(before[1]);
+    settings.Edit3->setText(before[2]);
+    ASSERT_TRUE(saved);
+    const QImage image(path("true.bmp"));
+    ASSERT_FALSE(image.isNull());
+    QRect green;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor q(image.pixel(x, y));
+            if (q.green() > 150 && q.red() < 100 && q.blue() < 100) green |= QRect(x, y, 1, 1);
+        }
+    ASSERT_FALSE(green.isEmpty());
+    EXPECT_NEAR(green.width(), 500, 2);
+    EXPECT_NEAR(green.height(), 500, 2);
+}
+
 // "Save section" as a picture: a name with one of the offered extensions gets that kind of
 // picture, whatever "Automatic" says; a name without one follows "Automatic".
 TEST_F(EditorKeys, APictureOfTheKindItsNameSays) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -498,6 +499,46 @@ TEST_F(ModelSectionPopup, SavePicturePrintPreviewAndSetup) {
     chartSetupDialog() = nullptr;
     EXPECT_EQ(setupChart, static_cast<Chart*>(&view));
     EXPECT_TRUE(view.built);
+}
+
+// "Output settings" at 1:10 vertically and 1:20 horizontally, 300 dpi, "Automatic" off, then
+// "Save picture": in the saved picture the section is as high and as wide as its depth and
+// length at those scales (11.81 dots per metre down, 5.906 across), although the depth axis
+// starts 5 % of the plot below its top.
+TEST_F(ModelSectionPopup, SavedPictureAtTrueScale) {
+    TModelSection view(display);
+    view.resize(500, 300);
+    view.SetProfile(project);
+    view.drawLabels = false;
+    // The bar beside the plot shows the cells' colours too.
+    view.colorBarVisible = false;
+    view.DrawSection();
+    test::ScriptedDialogs dialogs;
+    test::ScopedDialogs scope(dialogs);
+    Tprntset& settings = prntset();
+    const QString before[3] = {settings.Edit1->text(), settings.Edit2->text(), settings.Edit3->text()};
+    settings.CheckBox1->setChecked(false);
+    settings.Edit1->setText(QStringLiteral("10"));
+    settings.Edit2->setText(QStringLiteral("20"));
+    settings.Edit3->setText(QStringLiteral("300"));
+    dialogs.fileAnswers = {FileChoice{dir.filePath("true.bmp"), 1}};
+    view.PopupMenuClick(8);
+    settings.CheckBox1->setChecked(true);
+    settings.Edit1->setText(before[0]);
+    settings.Edit2->setText(before[1]);
+    settings.Edit3->setText(before[2]);
+    const QImage image(dir.filePath("true.bmp"), "BMP");
+    ASSERT_FALSE(image.isNull());
+    // The section's cells: 0..100 m along the line, 30 m deep.
+    QSet<QRgb> cells;
+    for (int32_t c : view.levelColors) cells.insert(qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    QRect section;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (cells.contains(image.pixel(x, y))) section |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(section.isEmpty());
+    EXPECT_NEAR(section.width(), 100 / 20.0 * 300 / 2.54, 1.5);
+    EXPECT_NEAR(section.height(), 30 / 10.0 * 300 / 2.54, 1.5);
 }
 
 TEST_F(ModelSectionPopup, LogScaleOffWhenTheMinimumIsNotPositive) {

@@ -2,12 +2,16 @@
 // beside the plot, cell edits and the smooth modes.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPdfDocument>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartglobals.h"
+#include "ui/chart/printpreview.h"
 #include "ui/viewkit/displaystate.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
@@ -123,6 +127,90 @@ TEST_F(ModelSectionViewPaint, SmoothModeRendersWithThePaletteTexture) {
     const QImage shot = view.renderToImage(view.size());
     const QRect plot = view.plotRect();
     EXPECT_EQ(shot.pixel(plot.left() + plot.width() + 12, plot.top() + 1), rgb(view.palette.table[249]));
+}
+
+// "Print to PDF file" of the print preview, read back at 400 dpi: the colour bar's fill stays
+// inside its black frame, smooth or layered; no colour of the bar lies right of the frame or
+// below it (on paper a unit of the chart is several dots wide).
+TEST_F(ModelSectionViewPaint, PrintedColourBarStaysInsideItsFrame) {
+    for (size_t i = 0; i < project.profile.stations.size(); ++i) project.profile.stations[i].params[0][1] = 100 + 150.0 * i;
+    QTemporaryDir out;
+    for (int mode : {3, 0}) {
+        SCOPED_TRACE(mode);
+        TModelSection view(display);
+        view.resize(700, 450);
+        view.SetProfile(project);
+        view.drawLabels = false;
+        view.displayMode = mode;
+        view.DrawSection();
+        TChartPreview form;
+        form.TeePreviewPanel1->SetPanel(&view);
+        form.TeePreviewPanel1->resize(600, 600);
+        form.TeePreviewPanel1->Orientation = 2;
+        form.refreshControls();
+        if (form.TeePreviewPanel1->printer()) GTEST_SKIP() << "a printer is installed: its page is the paper";
+        const QString name = out.filePath(QStringLiteral("section%1.pdf").arg(mode));
+        QString error;
+        ASSERT_TRUE(form.TeePreviewPanel1->PrintToPdf(name, &error)) << error.toStdString();
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(name), QPdfDocument::Error::None);
+        const QImage rendered = pdf.render(0, (pdf.pagePointSize(0) * 400 / 72).toSize());
+        QImage page(rendered.size(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter(&page).drawImage(0, 0, rendered);
+
+        const auto coloured = [&](int x, int y) {
+            const QColor q(page.pixel(x, y));
+            return std::max({q.red(), q.green(), q.blue()}) - std::min({q.red(), q.green(), q.blue()}) > 60;
+        };
+        // The bar is the rightmost colour on the page (its labels and ticks are black).
+        int barRight = -1;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = page.width() - 1; x > barRight; --x)
+                if (coloured(x, y)) barRight = x;
+        ASSERT_GT(barRight, 0);
+        // Its height down a column surely inside it.
+        int barTop = -1, barBottom = -1;
+        for (int y = 0; y < page.height(); ++y)
+            if (coloured(barRight - 12, y)) {
+                if (barTop < 0) barTop = y;
+                barBottom = y;
+            }
+        ASSERT_GT(barBottom - barTop, 400);
+        int barLeft = barRight;
+        while (barLeft > 0 && coloured(barLeft - 1, (barTop + barBottom) / 2)) --barLeft;
+        ASSERT_GT(barRight - barLeft, 30);
+        // From inside the bar to the right and downwards: the frame is the first dot much darker
+        // than the fill just before it; after it no dot of the fill's colour may follow.
+        const auto brightness = [&](int x, int y) {
+            const QColor q(page.pixel(x, y));
+            return q.red() + q.green() + q.blue();
+        };
+        const auto near = [&](int x, int y, QRgb fill) {
+            const QColor q(page.pixel(x, y)), f(fill);
+            return std::abs(q.red() - f.red()) + std::abs(q.green() - f.green()) + std::abs(q.blue() - f.blue()) < 60;
+        };
+        const auto check = [&](int x, int y, int dx, int dy) {
+            while (x > 0 && y > 0 && x < page.width() - 16 && y < page.height() - 16 &&
+                   brightness(x + dx, y + dy) >= 0.7 * brightness(x - 2 * dx, y - 2 * dy)) {
+                x += dx;
+                y += dy;
+            }
+            const QRgb fill = page.pixel(x - 2 * dx, y - 2 * dy);
+            int beyond = 0;
+            for (int k = 2; k <= 15; ++k) beyond += near(x + k * dx, y + k * dy, fill);
+            return beyond;
+        };
+        const int middle = (barLeft + barRight) / 2;
+        for (int k = 1; k <= 4; ++k) {
+            const int y = barTop + (barBottom - barTop) * k / 5;
+            EXPECT_EQ(check(middle, y, 1, 0), 0) << "right of row " << y;
+        }
+        // Down the smooth bar from its middle (the layered bar changes colour at its bands).
+        if (mode == 3)
+            for (int x : {barLeft + 10, middle, barRight - 10})
+                EXPECT_EQ(check(x, (barTop + barBottom) / 2, 0, 1), 0) << "below column " << x;
+    }
 }
 
 // The palette dialog edits the palette in place and the plot settings dialog then asks for a
