@@ -225,6 +225,7 @@ TEST_F(MtPlotTest, CornerTitlesAndEndLabelsNeitherOverlapNorLeaveThePicture) {
         axes[i]->axisLook().titleFont.color = colours[i].first;
         axes[i]->axisLook().labelsFont.color = colours[i].second;
     }
+    if (!qgetenv("QUOR_SHOTS").isEmpty()) c->renderToImage(c->size()).save(QString::fromUtf8(qgetenv("QUOR_SHOTS")) + "/mtplot.png");
 }
 
 TEST_F(MtPlotTest, HiddenWindowKeepsSeriesButUpdatesTheLegend) {
