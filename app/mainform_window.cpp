@@ -292,13 +292,19 @@ void TMainForm::Checkforupdates1Click() {
     const QString address = qs(ini.readString(CommonSection, "updateurl", ""));
     if (address.isEmpty()) {
         modal().message(this, qs(programName),
-                        "No address of the update package is set (key \"updateurl\" of section [common] of the "
-                        "settings file " + qs(SettingsFilePath()) + ").");
+                        (language == 1 ? QString::fromUtf8("Не задан адрес пакета обновления (ключ \"updateurl\" раздела "
+                                                           "[common] файла настроек ")
+                                       : QStringLiteral("No address of the update package is set (key \"updateurl\" of "
+                                                        "section [common] of the settings file ")) +
+                            qs(SettingsFilePath()) + ").");
         return;
     }
     if (updateChecker_->pending()) return;
     if (!startUpdateCheck(address))
-        modal().message(this, qs(programName), "The update address is not an http or https address: " + address);
+        modal().message(this, qs(programName),
+                        (language == 1 ? QString::fromUtf8("Адрес обновления не является адресом http или https: ")
+                                       : QStringLiteral("The update address is not an http or https address: ")) +
+                            address);
 }
 
 void TMainForm::ErrorClearsettings1Click() {

@@ -15,13 +15,18 @@
 #include "app/mainform.h"
 #include "ui/modal.h"
 #include "core/project/project.h"
+#include "core/settings/messages.h"
 
 namespace quor {
 
 namespace {
 
-constexpr const char* kLabels[8] = {"   Company",     "   Client",      "  Territory", "  Project title",
-                                    "  Project dates", "  Coordinates", "  Instruments", "  Operators"};
+// The labels of the eight named lines, in English and Russian.
+constexpr const char* kLabels[2][8] = {
+    {"   Company", "   Client", "  Territory", "  Project title", "  Project dates", "  Coordinates", "  Instruments",
+     "  Operators"},
+    {"   Компания", "   Заказчик", "  Территория", "  Название проекта", "  Сроки работ", "  Координаты", "  Приборы",
+     "  Операторы"}};
 // Table cell of note entries 0..9; (-1, -1) for none.
 constexpr int kCells[10][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}, {-1, -1}, {1, 0}, {1, 1}, {-1, -1}, {-1, -1}};
 
@@ -40,7 +45,8 @@ bool InfoTableCell(int note, int& col, int& row) {
 
 Tprjinf::Tprjinf(QWidget* parent) : QDialog(parent) {
     setObjectName("prjinf");
-    setWindowTitle("Project information");
+    const bool russian = language == 1;
+    setWindowTitle(russian ? QString::fromUtf8("Информация о проекте") : QStringLiteral("Project information"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     auto* layout = new QGridLayout(this);
@@ -49,7 +55,7 @@ Tprjinf::Tprjinf(QWidget* parent) : QDialog(parent) {
         e->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         edits_[static_cast<size_t>(i)] = e;
         if (i < 8) {
-            auto* label = new QLabel(QString::fromLatin1(kLabels[i]), this);
+            auto* label = new QLabel(QString::fromUtf8(kLabels[russian ? 1 : 0][i]), this);
             label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
             layout->addWidget(label, i, 0);
             layout->addWidget(e, i, 1);

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/settings/messages.h"
+
 namespace quor {
 
 QStringList FileFilterList(const QString& pipeFilter) {
@@ -606,6 +608,11 @@ bool runInputBox(QWidget* parent, const QString& caption, const QString& prompt,
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(text);
+    // The buttons speak the interface language, as the texts around them do.
+    if (language == 1) {
+        box.setOkButtonText(QString::fromUtf8("ОК"));
+        box.setCancelButtonText(QString::fromUtf8("Отмена"));
+    }
     // The box lays itself out to its contents' minimum: the prompt's line holds the width.
     if (auto* label = box.findChild<QLabel*>())
         label->setMinimumWidth(InputBoxMinimumWidth(box.fontMetrics(), caption));

@@ -153,6 +153,81 @@ TEST_F(MtPlotTest, WithoutDataTheLogarithmicAxesShowPositiveLabelsOnly) {
     }
 }
 
+// The plot's texts, found by their ink: the chart is drawn with some of its texts in the
+// paper's white, and the pixels that differ from the drawing with every text white are the ink
+// of the texts left. The corner titles stand clear of the axes' labels (the end labels sit at
+// the corners), and no text is cut by the window's edge.
+TEST_F(MtPlotTest, CornerTitlesAndEndLabelsNeitherOverlapNorLeaveThePicture) {
+    form->toolWindow(4)->show();
+    current().mtSamples = {sample(0.01, 900, 850, 30, 32), sample(0.1, 300, 320, 40, 41), sample(1, 60, 70, 50, 48),
+                           sample(10, 20, 25, 60, 58)};
+    plot->DrawMtPlot(current());
+    Chart* c = plot->Chart2;
+    ChartAxis* left = c->leftAxis();
+    ChartAxis* bottom = c->bottomAxis();
+    ChartAxis* right = c->rightAxis();
+    const std::vector<ChartAxis*> axes = {left, bottom, right};
+    std::vector<std::pair<ChartColor, ChartColor>> colours;
+    for (ChartAxis* a : axes) colours.emplace_back(a->look().titleFont.color, a->look().labelsFont.color);
+    // Drawn with the title of `titleOf` (none: no title) and the labels of all axes or none.
+    auto draw = [&](QSize size, ChartAxis* titleOf, bool labels) {
+        for (size_t i = 0; i < axes.size(); ++i) {
+            axes[i]->axisLook().titleFont.color = axes[i] == titleOf ? colours[i].first : ChartColorWhite;
+            axes[i]->axisLook().labelsFont.color = labels ? colours[i].second : ChartColorWhite;
+        }
+        return c->renderToImage(size).convertToFormat(QImage::Format_RGB32);
+    };
+    auto ink = [](const QImage& with, const QImage& without) {
+        std::vector<QPoint> points;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y)) points.emplace_back(x, y);
+        return points;
+    };
+    auto box = [](const std::vector<QPoint>& points) {
+        QRect r;
+        for (const QPoint& p : points) r |= QRect(p, QSize(1, 1));
+        return r;
+    };
+    for (const QSize size : {QSize(420, 300), QSize(300, 200)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        c->resize(size);  // the chart's own size: its plot rectangle is the picture's
+        const QImage bare = draw(size, nullptr, false);
+        const QRect picture(QPoint(0, 0), size);
+        const std::vector<QPoint> labelInk = ink(draw(size, nullptr, true), bare);
+        ASSERT_FALSE(labelInk.empty());
+        const QRect labels = box(labelInk);
+        EXPECT_TRUE(picture.adjusted(1, 1, -1, -1).contains(labels)) << "labels cut: " << labels.x() << ","
+                                                                      << labels.y() << " " << labels.width() << "x"
+                                                                      << labels.height();
+        for (ChartAxis* a : axes) {
+            const QRect title = box(ink(draw(size, a, false), bare));
+            ASSERT_FALSE(title.isEmpty()) << a->cornerTitlePos;
+            EXPECT_TRUE(picture.adjusted(1, 1, -1, -1).contains(title)) << "title " << a->cornerTitlePos << " cut";
+            int touching = 0;
+            for (const QPoint& p : labelInk) touching += title.adjusted(-1, -1, 1, 1).contains(p);
+            EXPECT_EQ(touching, 0) << "title " << a->cornerTitlePos << " over the labels";
+        }
+        // The titles keep their corners: the resistivity's above the plot's upper left corner,
+        // the period's below its lower right corner, the phase's above its upper right corner.
+        const QRect plotArea = c->plotRect();
+        const QRect rho = box(ink(draw(size, left, false), bare));
+        const QRect period = box(ink(draw(size, bottom, false), bare));
+        const QRect phase = box(ink(draw(size, right, false), bare));
+        EXPECT_LT(rho.bottom(), plotArea.top());
+        EXPECT_LT(rho.right(), plotArea.left() + plotArea.width() / 4);
+        EXPECT_GT(period.top(), plotArea.bottom());
+        EXPECT_GT(period.left(), plotArea.left() + plotArea.width() * 3 / 4);
+        EXPECT_LT(phase.bottom(), plotArea.top());
+        EXPECT_GT(phase.left(), plotArea.left() + plotArea.width() * 3 / 4);
+    }
+    for (size_t i = 0; i < axes.size(); ++i) {
+        axes[i]->axisLook().titleFont.color = colours[i].first;
+        axes[i]->axisLook().labelsFont.color = colours[i].second;
+    }
+    if (!qgetenv("QUOR_SHOTS").isEmpty()) c->renderToImage(c->size()).save(QString::fromUtf8(qgetenv("QUOR_SHOTS")) + "/mtplot.png");
+}
+
 TEST_F(MtPlotTest, HiddenWindowKeepsSeriesButUpdatesTheLegend) {
     form->toolWindow(4)->show();
     current().mtSamples = {sample(0.01, 100, 110, 30, 40)};

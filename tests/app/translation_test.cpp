@@ -3,12 +3,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -16,6 +20,8 @@
 
 #include "app/views/layout.h"
 #include "mainform_fixture.h"
+#include "core/project/project.h"
+#include "ui/modal.h"
 #include "ui/translation.h"
 #include "views/station/datatable.h"
 #include "views/station/modeltableform.h"
@@ -141,6 +147,69 @@ TEST_F(RussianWindows, ModelTableWindowShowsEveryTableTextInRussian) {
     alone.OptionsButtonClick();
     EXPECT_EQ(alone.action("Dataprecision1")->text(), QString::fromUtf8("Значащие цифры ") +
                                                           QString::number(alone.DataTable1->precision));
+}
+
+// Texts the code builds for the update check, the box naming a buffer slot and the "Project
+// information" dialog: in Russian like the rest of their windows.
+TEST_F(RussianWindows, UpdateCheckBufferNameBoxAndProjectInformationSpeakRussian) {
+    language = 1;
+    FillCaptionPairs();
+    TMainForm& f = makeForm();
+    StationData station;
+    station.name = "S1";
+    station.depth = {0, 10};
+    station.thickness = {10};
+    station.params[0] = {100, 10};
+    station.params[1] = {1, 2};
+    project.profile.stations = StationArray(std::vector<StationData>{station});
+    project.profile.lineStations.shareWith(project.profile.stations);
+    project.currentStation = 0;
+
+    // Help > "Check for updates" without an address.
+    f.action("Checkforupdates1")->trigger();
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_TRUE(dialogs.calls[0].text.startsWith(QString::fromUtf8("Не задан адрес пакета обновления")))
+        << dialogs.calls[0].text.toStdString();
+
+    // Buffer > "Model 1" (an empty slot) asks for the slot's name in the real input box.
+    setModal(nullptr);
+    QStringList buttons;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = true;
+        for (QPushButton* b : box->findChildren<QPushButton*>())
+            if (b->isVisible()) buttons << plain(b->text());
+        box->reject();
+    });
+    f.action("Model11")->trigger();
+    setModal(&dialogs);
+    ASSERT_TRUE(asked);
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({QString::fromUtf8("ОК"), QString::fromUtf8("Отмена")}));
+    EXPECT_TRUE(project.profile.lineStations[0].models[0].depth.empty());  // cancelled: nothing stored
+
+    // File > "Project information".
+    bool shown = false;
+    dialogs.onExec = [&](QDialog* d) {
+        shown = true;
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Информация о проекте"));
+        const char* const english[8] = {"Company",       "Client",      "Territory",   "Project title",
+                                        "Project dates", "Coordinates", "Instruments", "Operators"};
+        for (int i = 1; i <= 8; ++i) {
+            auto* label = d->findChild<QLabel*>(QStringLiteral("Label%1").arg(i));
+            EXPECT_NE(label, nullptr) << i;
+            if (!label) continue;
+            EXPECT_FALSE(label->text().trimmed().isEmpty()) << i;
+            EXPECT_NE(label->text().trimmed(), QString::fromLatin1(english[i - 1])) << i;
+        }
+        EXPECT_EQ(d->findChild<QLabel*>("Label1")->text(), QString::fromUtf8("   Компания"));
+        return int(QDialog::Rejected);
+    };
+    f.action("Projectinformation1")->trigger();
+    dialogs.onExec = nullptr;
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(RussianWindows, EnglishWindowsKeepTheirTexts) {

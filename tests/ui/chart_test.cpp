@@ -341,6 +341,8 @@ TEST(ChartLayer, CornerTitlesStandThreePixelsOffTheirCorners) {
         axes[pos - 1]->cornerTitle = true;
         axes[pos - 1]->cornerTitlePos = pos;
         axes[pos - 1]->setTitle("<font name=symbol>r<font name=arial size=-2>a");
+        // No labels at the corners: a title moves off a label there (the MT plot's test).
+        axes[pos - 1]->axisLook().labels = false;
     }
     t.layout();
     const QImage img = t.render();
@@ -851,9 +853,20 @@ TEST(ChartLayer, AxisTitlesWithTagsOrInTheSymbolFont) {
     t.layout();
     // A plain title in the Symbol font is drawn as the Greek letter.
     EXPECT_EQ(t.chart.leftAxis()->qcpAxis()->label(), QString(QChar(0x03C1)));
-    // A tagged title keeps the room of its plain text, drawn by the chart as HTML-like text.
+    // A tagged title keeps the room of its plain text, drawn by the chart as HTML-like text; the
+    // axis draws no copy of its own (not even an invisible one, which a vector picture keeps).
     EXPECT_TRUE(t.chart.bottomAxis()->htmlTitle());
-    EXPECT_EQ(t.chart.bottomAxis()->qcpAxis()->label(), "AB2, m");
+    EXPECT_TRUE(t.chart.bottomAxis()->qcpAxis()->label().isEmpty());
+    {
+        TestChart plain;
+        ChartSeries* ps = plain.chart.addSeries();
+        ps->addXY(0, 0);
+        ps->addXY(1, 1);
+        plain.chart.bottomAxis()->setTitle("AB2, m");
+        plain.layout();
+        EXPECT_EQ(plain.chart.bottomAxis()->qcpAxis()->label(), "AB2, m");
+        EXPECT_EQ(t.chart.axisRect()->margins().bottom(), plain.chart.axisRect()->margins().bottom());
+    }
     const QImage img = t.render();
     const QRect outer = t.chart.axisRect()->outerRect();
     const QRect p = t.chart.plotRect();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -142,6 +143,57 @@ TEST(PrintPreview, FormRefusesAMarginPairOfHundredAndRestoresOnReset) {
     form.BReset->click();
     EXPECT_EQ(panel.printMargins.left, 20);
     EXPECT_EQ(form.SELeftMa->value(), 20);
+}
+
+// A margin typed into its field key by key: the value is judged once the typing ends (Enter or
+// leaving the field), so a number whose first digit would pass alone ("5" of "50") is not
+// taken on the way; a refused value puts the margin in force back into the field.
+TEST(PrintPreview, TypedMarginIsJudgedWhenTheTypingEnds) {
+    struct Case {
+        const char* label;
+        PrintMargins start;    // left, top, right, bottom
+        const char* field;     // the field typed into
+        const char* keys;      // typed over the selected text
+        bool leaveByTab;       // the typing ends by leaving the field, else by Enter
+        PrintMargins expected;
+    };
+    const Case cases[] = {
+        {"right 50 beside left 60", {60, 10, 10, 10}, "SERightMa", "50", false, {60, 10, 10, 10}},
+        {"right 35 beside left 60", {60, 10, 10, 10}, "SERightMa", "35", false, {60, 10, 35, 10}},
+        {"left 45 beside right 60", {10, 10, 60, 10}, "SELeftMa", "45", false, {10, 10, 60, 10}},
+        {"bottom 45 below top 60", {10, 60, 10, 10}, "SEBotMa", "45", false, {10, 60, 10, 10}},
+        {"top 40 above bottom 60", {10, 10, 10, 60}, "SETopMa", "40", false, {10, 10, 10, 60}},
+        {"top 39 above bottom 60", {10, 10, 10, 60}, "SETopMa", "39", false, {10, 39, 10, 60}},
+        {"right 50 left by Tab", {60, 10, 10, 10}, "SERightMa", "50", true, {60, 10, 10, 10}},
+        {"right 100", {60, 10, 10, 10}, "SERightMa", "100", false, {60, 10, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FakePanel panel(Qt::green);
+        panel.printMargins = c.start;
+        TChartPreview form;
+        form.TeePreviewPanel1->SetPanel(&panel);
+        form.show();
+        form.activateWindow();
+        auto* box = form.findChild<QSpinBox*>(QString::fromLatin1(c.field));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(c.keys));
+        if (c.leaveByTab) {
+            form.BClose->setFocus();  // the user clicks elsewhere: the field loses the keyboard
+            QApplication::processEvents();
+        } else {
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        EXPECT_EQ(panel.printMargins, c.expected);
+        EXPECT_EQ(form.SELeftMa->value(), panel.printMargins.left);
+        EXPECT_EQ(form.SETopMa->value(), panel.printMargins.top);
+        EXPECT_EQ(form.SERightMa->value(), panel.printMargins.right);
+        EXPECT_EQ(form.SEBotMa->value(), panel.printMargins.bottom);
+        EXPECT_TRUE(form.isVisible());  // Enter in a field closes nothing
+        form.hide();
+    }
 }
 
 TEST(PrintPreview, PanelsSavedAndLoaded) {

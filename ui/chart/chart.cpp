@@ -49,6 +49,56 @@ const QColor kPalette[] = {Qt::red,           Qt::darkGreen,         QColor(255,
                            QColor(128, 0, 0), Qt::green,             QColor(128, 128, 0), QColor(128, 0, 128),
                            QColor(192, 192, 192), Qt::cyan,          Qt::black};
 
+// The plot's least margins (the chart component's own), before texts that stand out widen them.
+constexpr QMargins PlotMinimumMargins(15, 15, 15, 15);
+
+// Where the labels of an axis stand as last laid out, placed as the chart component places
+// them: beyond the outer ticks and the label padding, centred on their ticks. Only labels
+// outside the plot and not turned (none otherwise).
+std::vector<QRect> TickLabelRects(const ChartAxis* axis) {
+    std::vector<QRect> rects;
+    const QCPAxis* a = axis->qcpAxis();
+    if (!a->visible() || !a->tickLabels() || a->tickLabelSide() != QCPAxis::lsOutside || a->tickLabelRotation() != 0 ||
+        !a->axisRect())
+        return rects;
+    const QRect plot = a->axisRect()->rect();
+    const QFontMetrics metrics(a->tickLabelFont());
+    const int distance = std::max({0, a->tickLengthOut(), a->subTickLengthOut()}) + a->tickLabelPadding() + a->offset();
+    const QVector<double> ticks = a->tickVector();
+    const QVector<QString> labels = a->tickVectorLabels();
+    for (qsizetype i = 0; i < ticks.size() && i < labels.size(); ++i) {
+        if (labels[i].isEmpty()) continue;
+        const QSizeF s = metrics.boundingRect(0, 0, 0, 0, Qt::TextDontClip, labels[i]).size();
+        const double at = a->coordToPixel(ticks[i]);
+        if (!std::isfinite(at)) continue;
+        QPointF corner;
+        switch (a->axisType()) {
+            case QCPAxis::atLeft: corner = {plot.left() - distance - s.width(), at - s.height() / 2}; break;
+            case QCPAxis::atRight: corner = {plot.right() + distance + 0.0, at - s.height() / 2}; break;
+            case QCPAxis::atTop: corner = {at - s.width() / 2, plot.top() - distance - s.height()}; break;
+            default: corner = {at - s.width() / 2, plot.bottom() + distance + 0.0}; break;
+        }
+        rects.push_back(QRectF(corner, s).toAlignedRect());
+    }
+    return rects;
+}
+
+// How far the axes' labels and the corner titles stand out of the chart on each side, at most a
+// quarter of the chart (a chart not laid out yet has no sensible places).
+QMargins TextsOutside(const Chart& chart) {
+    const QRect view = chart.viewport();
+    if (view.isEmpty()) return {};
+    QRect texts;
+    for (const ChartAxis* a : chart.chartAxes()) {
+        for (const QRect& r : TickLabelRects(a)) texts |= r;
+        texts |= chart.cornerTitleRect(a);
+    }
+    if (texts.isNull()) return {};
+    auto part = [](int d, int extent) { return std::clamp(d, 0, extent / 4); };
+    return QMargins(part(view.left() - texts.left(), view.width()), part(view.top() - texts.top(), view.height()),
+                    part(texts.right() - view.right(), view.width()), part(texts.bottom() - view.bottom(), view.height()));
+}
+
 }  // namespace
 
 Qt::CursorShape SeriesCursorShape(int32_t cursor, Qt::CursorShape fallback) {
@@ -308,6 +358,7 @@ Chart::Chart(QWidget* parent) : QCustomPlot(parent) {
                               QCP::aeOther | QCP::aeFills | QCP::aeScatters);
 
     QCPAxisRect* rect = axisRect();
+    rect->setMinimumMargins(PlotMinimumMargins);
     plotLayout()->take(rect);
     plotLayout()->simplify();
     plotLayout()->setAutoMargins(QCP::msNone);
@@ -455,62 +506,78 @@ void Chart::onBeforeReplot() {
 }
 
 void Chart::updateLayout() {
-    // The equal-scale label steps belong to one drawing: the ticker chooses anew first.
-    if (!keepEqualIncrements_)
-        for (ChartAxis* a : chartAxes()) a->equalScaleIncrement = 0;
-    QCustomPlot::updateLayout();
-    const QRect plot = plotRect();
-    auto record = [&](const ChartAxis* a) {
-        EqualScaleAxis r;
-        const AxisLook& l = a->look();
-        r.set = a->equalScale;
-        r.logarithmic = l.logarithmic;
-        r.visible = a->qcpAxis()->visible();
-        r.minimum = l.minimum;
-        r.maximum = l.maximum;
-        // A chart that was never laid out has a plot rectangle spanning the whole int range:
-        // its extent counts as 0 (computed wide so that it cannot overflow).
-        auto extent = [](int first, int last) {
-            const long long d = static_cast<long long>(last) - first + 1;
-            return d > 0 && d <= 1000000 ? static_cast<int>(d) : 0;
+    // One layout of the axes and the plot, with the equal-scale adjustment.
+    const auto layoutAxes = [this] {
+        // The equal-scale label steps belong to one drawing: the ticker chooses anew first.
+        if (!keepEqualIncrements_)
+            for (ChartAxis* a : chartAxes()) a->equalScaleIncrement = 0;
+        QCustomPlot::updateLayout();
+        const QRect plot = plotRect();
+        auto record = [&](const ChartAxis* a) {
+            EqualScaleAxis r;
+            const AxisLook& l = a->look();
+            r.set = a->equalScale;
+            r.logarithmic = l.logarithmic;
+            r.visible = a->qcpAxis()->visible();
+            r.minimum = l.minimum;
+            r.maximum = l.maximum;
+            // A chart that was never laid out has a plot rectangle spanning the whole int range:
+            // its extent counts as 0 (computed wide so that it cannot overflow).
+            auto extent = [](int first, int last) {
+                const long long d = static_cast<long long>(last) - first + 1;
+                return d > 0 && d <= 1000000 ? static_cast<int>(d) : 0;
+            };
+            r.length = a->isHorizontal() ? extent(plot.left(), plot.right()) : extent(plot.top(), plot.bottom());
+            r.increment = l.increment;
+            if (!(r.increment > 0) && !l.logarithmic) {
+                // The step of the labels our ticker chose.
+                QVector<double> ticks;
+                a->generateTicks(a->qcpAxis()->range(), ticks, nullptr, nullptr);
+                if (ticks.size() >= 2) r.increment = std::fabs(ticks[1] - ticks[0]);
+            }
+            return r;
         };
-        r.length = a->isHorizontal() ? extent(plot.left(), plot.right()) : extent(plot.top(), plot.bottom());
-        r.increment = l.increment;
-        if (!(r.increment > 0) && !l.logarithmic) {
-            // The step of the labels our ticker chose.
-            QVector<double> ticks;
-            a->generateTicks(a->qcpAxis()->range(), ticks, nullptr, nullptr);
-            if (ticks.size() >= 2) r.increment = std::fabs(ticks[1] - ticks[0]);
+        EqualScaleAxes x{record(leftAxis()), record(rightAxis()), record(topAxis()), record(bottomAxis())};
+        if (ApplyEqualScales(x) == 0) {
+            // Axis end offsets need the laid-out length: map again and lay out with the new ticks.
+            bool offsets = false;
+            for (ChartAxis* a : chartAxes())
+                if (a->look().minimumOffset != 0 || a->look().maximumOffset != 0 || a->look().startPosition != 0 ||
+                    a->look().endPosition != 100) {
+                    a->applyMapping();
+                    offsets = true;
+                }
+            for (ChartAxis* a : chartAxes())
+                if (a->look().positionPercent != 0) {
+                    a->applyPosition();
+                    offsets = true;
+                }
+            if (offsets) QCustomPlot::updateLayout();
+            return;
         }
-        return r;
+        const EqualScaleAxis* records[4] = {&x.left, &x.right, &x.top, &x.bottom};
+        for (int i = 0; i < 4; ++i) {
+            AxisLook& l = axes_[i]->axisLook();
+            l.minimum = records[i]->minimum;
+            l.maximum = records[i]->maximum;
+            if (records[i]->incrementChanged) axes_[i]->equalScaleIncrement = records[i]->increment;
+            axes_[i]->applyMapping();
+        }
+        QCustomPlot::updateLayout();
     };
-    EqualScaleAxes x{record(leftAxis()), record(rightAxis()), record(topAxis()), record(bottomAxis())};
-    if (ApplyEqualScales(x) == 0) {
-        // Axis end offsets need the laid-out length: map again and lay out with the new ticks.
-        bool offsets = false;
-        for (ChartAxis* a : chartAxes())
-            if (a->look().minimumOffset != 0 || a->look().maximumOffset != 0 || a->look().startPosition != 0 ||
-                a->look().endPosition != 100) {
-                a->applyMapping();
-                offsets = true;
-            }
-        for (ChartAxis* a : chartAxes())
-            if (a->look().positionPercent != 0) {
-                a->applyPosition();
-                offsets = true;
-            }
-        if (offsets) QCustomPlot::updateLayout();
-        return;
-    }
-    const EqualScaleAxis* records[4] = {&x.left, &x.right, &x.top, &x.bottom};
-    for (int i = 0; i < 4; ++i) {
-        AxisLook& l = axes_[i]->axisLook();
-        l.minimum = records[i]->minimum;
-        l.maximum = records[i]->maximum;
-        if (records[i]->incrementChanged) axes_[i]->equalScaleIncrement = records[i]->increment;
-        axes_[i]->applyMapping();
-    }
-    QCustomPlot::updateLayout();
+    // Texts that stand out beyond the chart (a label at an axis' end reaching past the plot's
+    // margin, a corner title moved off such a label) get room: the margins on that side widen
+    // by what stands out and the chart is laid out again.
+    QCPAxisRect* plot = axisRect();
+    plot->setMinimumMargins(PlotMinimumMargins);
+    layoutAxes();
+    const QMargins out = TextsOutside(*this);
+    if (out.isNull()) return;
+    const QMargins m = plot->margins() + out;
+    plot->setMinimumMargins(QMargins(std::max(m.left(), PlotMinimumMargins.left()), std::max(m.top(), PlotMinimumMargins.top()),
+                                     std::max(m.right(), PlotMinimumMargins.right()),
+                                     std::max(m.bottom(), PlotMinimumMargins.bottom())));
+    layoutAxes();
 }
 
 void Chart::prepare() {
@@ -645,12 +712,33 @@ QRect Chart::cornerTitleRect(const ChartAxis* axis) const {
     const QRect p = plotRect();
     const int left = p.left(), right = p.left() + p.width(), top = p.top(), bottom = p.top() + p.height();
     constexpr int off = 3;
-    switch (axis->cornerTitlePos) {
-        case 1: return QRect(left - off - ext.width(), top - off - ext.height(), ext.width(), ext.height());
-        case 2: return QRect(right + off, top - off - ext.height(), ext.width(), ext.height());
-        case 3: return QRect(right + off, bottom + off, ext.width(), ext.height());
-        default: return QRect(left - off - ext.width(), bottom + off, ext.width(), ext.height());
+    const int pos = axis->cornerTitlePos;
+    QRect r;
+    switch (pos) {
+        case 1: r = QRect(left - off - ext.width(), top - off - ext.height(), ext.width(), ext.height()); break;
+        case 2: r = QRect(right + off, top - off - ext.height(), ext.width(), ext.height()); break;
+        case 3: r = QRect(right + off, bottom + off, ext.width(), ext.height()); break;
+        default: r = QRect(left - off - ext.width(), bottom + off, ext.width(), ext.height()); break;
     }
+    // An axis that ends at the corner with a label has that label half beside the corner: the
+    // title moves on, away from the plot, past it (above or below a label of an upright axis,
+    // beside a label of a lying one), so that neither covers the other.
+    const bool upward = pos == 1 || pos == 2, leftward = pos == 1 || pos == 4;
+    constexpr int gap = 2;
+    for (int pass = 0; pass < 3; ++pass) {
+        bool moved = false;
+        for (const ChartAxis* other : chartAxes())
+            for (const QRect& label : TickLabelRects(other)) {
+                if (!r.intersects(label.adjusted(-1, -1, 1, 1))) continue;
+                if (other->isHorizontal())
+                    r.moveLeft(leftward ? label.left() - gap - r.width() : label.right() + 1 + gap);
+                else
+                    r.moveTop(upward ? label.top() - gap - r.height() : label.bottom() + 1 + gap);
+                moved = true;
+            }
+        if (!moved) break;
+    }
+    return r;
 }
 
 void Chart::drawAxisTitle(QPainter& painter, const ChartAxis* axis) const {

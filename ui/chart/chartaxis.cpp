@@ -56,6 +56,9 @@ QString plainText(const QString& html) {
 
 }  // namespace
 
+// The axis' outer padding (the chart component's own) without the room of a tagged title.
+constexpr int AxisPadding = 5;
+
 QString FormatAxisValue(double v) {
     if (!std::isfinite(v)) return QString();
     // Fixed-point while a double holds the digits of the whole part; beyond, the exponent form
@@ -79,6 +82,7 @@ ChartAxis::ChartAxis(Chart* chart, QCPAxis* axis, AxisSide side) : chart_(chart)
     look_.otherSide = side == AxisSide::Right || side == AxisSide::Top;
     axis_->setTicker(QSharedPointer<QCPAxisTicker>(new ChartAxisTicker(this)));
     axis_->grid()->setZeroLinePen(Qt::NoPen);
+    axis_->setPadding(AxisPadding);
 }
 
 void ChartAxis::setLogarithmic(bool on) {
@@ -272,11 +276,17 @@ void ChartAxis::applyLook() {
     QString text = look_.titleVisible && !corner ? title() : QString();
     htmlTitle_ = text.contains('<');
     if (htmlTitle_) {
-        // The axis keeps the room of the plain text; the chart draws the tagged text there.
-        text = plainText(text);
-        axis_->setLabelFont(ChartFontToQFont(look_.titleFont));
-        axis_->setLabelColor(Qt::transparent);
+        // The axis keeps the room of the plain text as padding and draws no text of its own; the
+        // chart draws the tagged text there. (A text drawn invisible would still stand in a
+        // vector picture, and viewers that ignore its transparency would show the title twice.)
+        const QFont font = ChartFontToQFont(look_.titleFont);
+        const QRect room = QFontMetrics(font).boundingRect(0, 0, 0, 0, Qt::TextDontClip | Qt::AlignHCenter | Qt::AlignVCenter,
+                                                           plainText(text));
+        axis_->setLabelFont(font);
+        axis_->setPadding(AxisPadding + room.height() + axis_->labelPadding());
+        text.clear();
     } else {
+        axis_->setPadding(AxisPadding);
         axis_->setLabelFont(ChartFontFor(look_.titleFont, text));
         axis_->setLabelColor(ChartColorToQColor(look_.titleFont.color));
     }

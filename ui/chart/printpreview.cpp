@@ -768,6 +768,10 @@ TChartPreview::TChartPreview(QWidget* owner) : QDialog(owner) {
         auto* s = new QSpinBox;
         s->setObjectName(QString::fromLatin1(name));
         s->setRange(0, 100);
+        // A typed margin is judged when the typing ends (Enter, or the field loses the keyboard),
+        // not digit by digit: the "5" of "50" would otherwise be taken on the way, and a refused
+        // "50" would leave the field at 5 instead of the margin in force.
+        s->setKeyboardTracking(false);
         return s;
     };
     SETopMa = makeSpin("SETopMa");

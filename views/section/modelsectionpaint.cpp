@@ -301,11 +301,13 @@ void ModelSectionPainter::paintRectangleCell(int a, int b, bool highlight) {
         if (topChange) hLine(p, x1, x2, ye1);
         if (bottomChange) hLine(p, x1, x2, ye2);
     }
-    DrawCellLabel(x1, y1, v[ub], y2, x2);
+    drawStationCellLabel(a, x1, y1, v[ub], y2, x2);
     if (b == 0 || last) {
         p.setPen(QPen(Qt::black, 0));
         hLine(p, x1, x2, guardedY(map_.DepthToImage(s.depth[0])));
     }
+    // A label of a neighbouring half column may reach over this cell: it stands on top again.
+    if (x2 > x1 && y2 > y1) redrawSpilledLabels(a, QRect(x1, y1, x2 - x1, y2 - y1));
 }
 
 void ModelSectionPainter::paintSurfaceCell(int a, int b, bool highlight) {
@@ -369,7 +371,7 @@ void ModelSectionPainter::paintSurfaceCell(int a, int b, bool highlight) {
             drawGuardedPolyline(p, bottom, 3);
         }
     }
-    DrawCellLabel(cl, std::min(guardedY(yl), guardedY(yr2)), v[ub], std::max(guardedY(yl), guardedY(yr2)), cr);
+    drawStationCellLabel(a, cl, std::min(guardedY(yl), guardedY(yr2)), v[ub], std::max(guardedY(yl), guardedY(yr2)), cr);
     if (b == 0 || last) {
         p.setPen(QPen(Qt::black, 0));
         const QPointF surface[3] = {{xl, row((S + Sp) / 2)}, {xc, row(S)}, {xr, row((S + Sn) / 2)}};
@@ -495,10 +497,7 @@ bool ModelSectionPainter::CellLabelFits(int textWidth, int textHeight, int x1, i
     return 1.3 * textWidth < x2 - x1 && 1.3 * textHeight < y2 - y1;
 }
 
-void ModelSectionPainter::DrawCellLabel(int x1, int y1, double value, int y2, int x2) {
-    if (!state_.drawLabels) return;
-    // Not even the smallest text fits in a cell of fewer than two pixels either way.
-    if (x2 - x1 < 2 || y2 - y1 < 2) return;
+const ModelSectionPainter::LabelFont& ModelSectionPainter::labelFont() {
     QPainter& p = canvas();
     if (!labelFont_) {
         labelFont_ = std::make_unique<LabelFont>();
@@ -509,19 +508,128 @@ void ModelSectionPainter::DrawCellLabel(int x1, int y1, double value, int y2, in
         labelFont_->height = fm.height();
         labelFont_->ascent = fm.ascent();
     }
-    const LabelFont& f = *labelFont_;
-    if (!(1.3 * f.height < y2 - y1)) return;
-    if (p.font() != f.font) p.setFont(f.font);
-    const QString text = QString::fromStdString(CellLabelText(value));
-    const int w = p.fontMetrics().horizontalAdvance(text);
-    if (!CellLabelFits(w, f.height, x1, y1, x2, y2)) return;
-    const int x = RoundToInt((x1 + x2) / 2.0 - w / 2.0);
-    const int y = RoundToInt((y1 + y2) / 2.0 - f.height / 2.0);
+    if (p.font() != labelFont_->font) p.setFont(labelFont_->font);
+    return *labelFont_;
+}
+
+void ModelSectionPainter::drawLabelText(int x, int y, const QString& text, double value) {
+    const LabelFont& f = *labelFont_;  // measured by the caller, whose font the canvas keeps
+    QPainter& p = canvas();
     const QPen saved = p.pen();
     // The marks font's colour, unless the cell's fill would swallow it (black on a dark band).
     p.setPen(ReadableTextColor(f.color, colorOf(state_.ValueToColor(value))));
     p.drawText(x, y + f.ascent, text);
     p.setPen(saved);
+}
+
+void ModelSectionPainter::DrawCellLabel(int x1, int y1, double value, int y2, int x2) {
+    if (!state_.drawLabels) return;
+    // Not even the smallest text fits in a cell of fewer than two pixels either way.
+    if (x2 - x1 < 2 || y2 - y1 < 2) return;
+    const LabelFont& f = labelFont();
+    if (!(1.3 * f.height < y2 - y1)) return;
+    const QString text = QString::fromStdString(CellLabelText(value));
+    const int w = canvas().fontMetrics().horizontalAdvance(text);
+    if (!CellLabelFits(w, f.height, x1, y1, x2, y2)) return;
+    drawLabelText(RoundToInt((x1 + x2) / 2.0 - w / 2.0), RoundToInt((y1 + y2) / 2.0 - f.height / 2.0), text, value);
+}
+
+int ModelSectionPainter::cutColumnSide(int a, int x1, int x2, int& neighbour) const {
+    const StationData* s = paintable(a);
+    if (!s) return 0;
+    const complex col = state_.columnRanges[static_cast<size_t>(a)];
+    // The first column starts at the line's first station, the last ends at its last one: a
+    // column with its own station at an edge is half a column.
+    const int step = col.re == s->linePos ? 1 : col.im == s->linePos ? -1 : 0;
+    if (step == 0 || col.im <= col.re) return 0;
+    neighbour = -1;
+    for (int n = a + step; n >= 0 && static_cast<size_t>(n) < state_.profile.lineStations.size(); n += step)
+        if (paintable(n)) {
+            neighbour = n;
+            break;
+        }
+    if (neighbour < 0) return 0;
+    const int edge = guardedX(map_.XToImage(s->linePos));
+    return edge == x1 ? -1 : edge == x2 ? 1 : 0;
+}
+
+bool ModelSectionPainter::drawStationCellLabel(int a, int x1, int y1, double value, int y2, int x2, bool spillOnly) {
+    if (!state_.drawLabels || x2 - x1 < 2 || y2 - y1 < 2) return false;
+    int neighbour = -1;
+    // Rectangular cells only: the others are drawn clipped to their own column.
+    const int side = state_.displayMode == 0 ? cutColumnSide(a, x1, x2, neighbour) : 0;
+    const LabelFont& f = labelFont();
+    const QString text = QString::fromStdString(CellLabelText(value));
+    const int w = canvas().fontMetrics().horizontalAdvance(text);
+    if (side == 0 || CellLabelFits(w, f.height, x1, y1, x2, y2)) {
+        if (!spillOnly) DrawCellLabel(x1, y1, value, y2, x2);
+        return false;
+    }
+    // Judged as the whole column the line's end cuts in half, placed against that end.
+    if (!CellLabelFits(w, f.height, 0, y1, 2 * (x2 - x1), y2)) return false;
+    const int x = side < 0 ? x1 + 1 : x2 - 1 - w;
+    // Clear of every label the neighbouring column may show, at whatever depth (its labels are
+    // centred in their cells and drawn where 1.3 times their width fits).
+    const StationData& n = state_.profile.lineStations[static_cast<size_t>(neighbour)];
+    const complex col = state_.columnRanges[static_cast<size_t>(neighbour)];
+    const int e1 = guardedX(map_.XToImage(col.re)), e2 = guardedX(map_.XToImage(col.im));
+    const int nx1 = std::min(e1, e2), nx2 = std::max(e1, e2);
+    const arofdoubleM& values = n.params[static_cast<size_t>(state_.parameter)];
+    const size_t layers = layerCountOf(n, state_.parameter);
+    constexpr int gap = 2;
+    for (size_t k = 0; k < layers && k < values.size(); ++k) {
+        const int wn = canvas().fontMetrics().horizontalAdvance(QString::fromStdString(CellLabelText(values[k])));
+        if (!(1.3 * wn < nx2 - nx1)) continue;
+        const int left = RoundToInt((nx1 + nx2) / 2.0 - wn / 2.0);
+        if (x < left + wn + gap && left < x + w + gap) return false;
+    }
+    // Without smoothing: the part over the neighbouring column is drawn again whenever that
+    // column is repainted, and a text without smoothing drawn twice leaves the same pixels.
+    QPainter& p = canvas();
+    const bool smooth = p.testRenderHint(QPainter::TextAntialiasing);
+    QFont sharp = f.font;
+    sharp.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(sharp);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    drawLabelText(x, RoundToInt((y1 + y2) / 2.0 - f.height / 2.0), text, value);
+    p.setRenderHint(QPainter::TextAntialiasing, smooth);
+    p.setFont(f.font);
+    return true;
+}
+
+QRect ModelSectionPainter::rectangleCellBox(int a, int b) const {
+    const StationData& s = state_.profile.lineStations[static_cast<size_t>(a)];
+    const bool last = static_cast<size_t>(b) + 1 >= layerCountOf(s, state_.parameter);
+    const complex col = state_.columnRanges[static_cast<size_t>(a)];
+    const int xe1 = guardedX(map_.XToImage(col.re)), xe2 = guardedX(map_.XToImage(col.im));
+    const int ye1 = guardedY(map_.DepthToImage(s.depth[static_cast<size_t>(b)]));
+    const int ye2 = last ? bottomRow() : guardedY(map_.DepthToImage(s.depth[static_cast<size_t>(b) + 1]));
+    // Either axis may run backwards (inverted): the cell spans its edges whichever way they lie.
+    return QRect(QPoint(std::min(xe1, xe2), std::min(ye1, ye2)), QPoint(std::max(xe1, xe2), std::max(ye1, ye2)));
+}
+
+void ModelSectionPainter::redrawSpilledLabels(int a, const QRect& cell) {
+    // The columns beside station a that the line's end cuts: their labels reaching over a, drawn
+    // again within the cell just painted (their own half, and any highlight on it, untouched).
+    const int count = static_cast<int>(state_.profile.lineStations.size());
+    QPainter& p = canvas();
+    p.save();
+    p.setClipRect(cell);
+    for (int step : {-1, 1}) {
+        int e = a + step;
+        while (e >= 0 && e < count && !paintable(e)) e += step;
+        const StationData* s = paintable(e);
+        if (!s) continue;
+        const size_t n = layerCountOf(*s, state_.parameter);
+        for (size_t b = 0; b < n; ++b) {
+            const QRect box = rectangleCellBox(e, static_cast<int>(b));
+            int neighbour = -1;
+            if (cutColumnSide(e, box.left(), box.right(), neighbour) == 0 || neighbour != a) break;
+            drawStationCellLabel(e, box.left(), box.top(), s->params[static_cast<size_t>(state_.parameter)][b],
+                                 box.bottom(), box.right(), true);
+        }
+    }
+    p.restore();
 }
 
 // ---------------------------------------------------------------- contour and smooth modes
@@ -759,8 +867,8 @@ void ModelSectionPainter::DrawSmoothCellLabel(int station, int layer) {
     }
     QPainter& p = canvas();
     p.setPen(QPen(Qt::black, 0));
-    DrawCellLabel(std::min(xe1, xe2), std::min(ye1, ye2), s->params[static_cast<size_t>(state_.parameter)][ub],
-                  std::max(ye1, ye2), std::max(xe1, xe2));
+    drawStationCellLabel(station, std::min(xe1, xe2), std::min(ye1, ye2), s->params[static_cast<size_t>(state_.parameter)][ub],
+                         std::max(ye1, ye2), std::max(xe1, xe2));
 }
 
 // ---------------------------------------------------------------- colour bar

@@ -153,6 +153,23 @@ private:
     std::unique_ptr<LabelFont> labelFont_;
 
     QPainter& canvas();
+    // The marks font of the labels, measured once per painter (the canvas takes it).
+    const LabelFont& labelFont();
+    // The label text of a value at (x, y), its top left corner.
+    void drawLabelText(int x, int y, const QString& text, double value);
+    // The label of a cell of line station a: as DrawCellLabel, but in a column that the line's
+    // end cuts in half a label too wide for the half is judged against the whole column and
+    // drawn against the line's end, where it keeps clear of the neighbouring column's labels.
+    // With `spillOnly` only such a label is drawn; true when one was.
+    bool drawStationCellLabel(int a, int x1, int y1, double value, int y2, int x2, bool spillOnly = false);
+    // The cell box of the rectangle mode (x1, y1) - (x2, y2) as a rectangle's corners.
+    QRect rectangleCellBox(int a, int b) const;
+    // The labels of the half columns beside station a that reach over it, drawn again within
+    // the cell of a just painted.
+    void redrawSpilledLabels(int a, const QRect& cell);
+    // The side of the cell (x1 .. x2) at which the line's end cuts station a's column (-1 at x1,
+    // 1 at x2, 0 not cut), with the station of the column beside it.
+    int cutColumnSide(int a, int x1, int x2, int& neighbour) const;
     // Picture pixels of unrounded picture coordinates, rounded and kept within a wide guard
     // band around the picture (a zoomed-in axis puts far edges millions of pixels away; a
     // rectangle clamped to the band covers the same pixels of the picture).

@@ -11,6 +11,7 @@
 #include <QPdfDocument>
 #include <QPrinterInfo>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -269,6 +270,31 @@ TEST_F(SectionMenu, SavesThePointTableAndThePicture) {
     dialogs.fileAnswers = {FileChoice{dir.filePath("no/such/folder/p.svg"), 1}};
     view->PopupMenuClick(7);
     EXPECT_EQ(dialogs.calls.back().kind, "message");
+}
+
+// The picture's text, read as the file holds it: every axis title is written once, and nothing is
+// written invisible (a viewer that ignores the opacity of text would draw it a second time).
+TEST_F(SectionMenu, ThePicturesTextHoldsEachAxisTitleOnce) {
+    auto view = makeView();
+    ScopedDialogs scope(dialogs);
+    dialogs.fileAnswers = {FileChoice{dir.filePath("titles.svg"), 1}};
+    view->PopupMenuClick(7);
+    QFile file(dir.filePath("titles.svg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    QStringList texts, invisible;
+    const QRegularExpression element(QStringLiteral("<text([^>]*)>([^<]*)</text>"));
+    for (auto it = element.globalMatch(svg); it.hasNext();) {
+        const auto m = it.next();
+        texts << m.captured(2).trimmed();
+        if (m.captured(1).contains(QRegularExpression(QStringLiteral("fill-opacity=\"0(\\.0*)?\""))))
+            invisible << m.captured(2);
+    }
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.count(QStringLiteral("sp,m")), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("X")), 1) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("Xm")), 0) << texts.join('|').toStdString();
+    EXPECT_TRUE(invisible.isEmpty()) << invisible.join('|').toStdString();
 }
 
 TEST_F(SectionMenu, SetupOfOtherDataWidensAnEqualRange) {

@@ -86,6 +86,62 @@ TEST_F(ModelSectionViewPaint, ScreenShowsTheCellsAndTheColourBar) {
     EXPECT_EQ(without.pixel(barX, plot.top() + 3), qRgb(255, 255, 255));
 }
 
+// A narrow section: the inner columns have room for their labels, the first and the last, which
+// the line's ends cut in half, have not. Their labels are drawn all the same, inside the picture,
+// clear of their neighbours' labels; an edit beside them leaves the picture of a full repaint.
+TEST_F(ModelSectionViewPaint, TheLinesEndColumnsShowTheirLabelsInANarrowSection) {
+    // Four-digit values: their labels need the whole of a column.
+    for (size_t i = 0; i < project.profile.stations.size(); ++i) project.profile.stations[i].params[0] = {4000, 1000, 3000.0 + i};
+    TModelSection view(display);
+    view.resize(400, 300);
+    view.SetProfile(project);
+    view.DrawSection();
+    ASSERT_FALSE(view.sectionImage().isNull());
+    const QImage with = view.sectionImage().copy();
+    view.drawLabels = false;
+    view.DrawSection();
+    const QImage without = view.sectionImage().copy();
+    view.drawLabels = true;
+    view.DrawSection();
+    ASSERT_EQ(with.size(), without.size());
+    const int w = with.width();
+    // Picture columns of the stations (the picture spans the line from its first station to its
+    // last): the ink of the labels per column of pixels.
+    std::vector<int> ink(static_cast<size_t>(w), 0);
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < w; ++x) ink[static_cast<size_t>(x)] += with.pixel(x, y) != without.pixel(x, y);
+    const double perMetre = w / 500.0;
+    auto inkBetween = [&](double from, double to) {
+        int sum = 0;
+        for (int x = std::max(0, int(from * perMetre)); x < std::min(w, int(to * perMetre)); ++x) sum += ink[size_t(x)];
+        return sum;
+    };
+    // The inner columns show labels (the section is narrow, not too narrow).
+    ASSERT_GT(inkBetween(150, 250), 0);
+    EXPECT_LT(perMetre * 50, 30) << "the end columns are wide enough for the usual rule";
+    // The end columns show theirs, and nothing touches the picture's edges.
+    EXPECT_GT(inkBetween(0, 50), 0);
+    EXPECT_GT(inkBetween(450, 500), 0);
+    EXPECT_EQ(ink.front(), 0);
+    EXPECT_EQ(ink.back(), 0);
+    // Between the first station's labels and the second's, and the last's and the one before,
+    // a column of pixels without ink.
+    auto gapBetween = [&](double from, double to) {
+        for (int x = int(from * perMetre); x < int(to * perMetre); ++x)
+            if (ink[size_t(x)] == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(gapBetween(20, 90));
+    EXPECT_TRUE(gapBetween(410, 480));
+    // An edit of the station beside the first: the same picture as a full repaint.
+    StationData& st = view.profile.lineStations[1];
+    st.params[0][1] = 700;
+    view.RefreshEditedLayer(1, 0, 1);
+    const QImage edited = view.sectionImage().copy();
+    view.DrawSection();
+    EXPECT_EQ(view.sectionImage(), edited);
+}
+
 TEST_F(ModelSectionViewPaint, EditsRepaintTheirCellsAndTheHighlightComesOff) {
     TModelSection view(display);
     view.resize(700, 450);
