@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -186,8 +187,16 @@ public:
         forget();
         active_ = false;
     }
+    // A chart of the layout being built shows nothing: the replots of its laying out (its
+    // data are not there yet) keep its picture held.
+    void holdWhileBuilt(Chart* c) {
+        c->holdPictureUntilReplot();
+        building_.push_back(connect(c, &QCustomPlot::afterReplot, c, [c] { c->holdPictureUntilReplot(); }));
+    }
     // The views are filled: each chart shows nothing until its replot, which is queued.
     void watch(const std::vector<Chart*>& charts) {
+        for (const QMetaObject::Connection& c : building_) disconnect(c);
+        building_.clear();
         for (Chart* c : charts) {
             c->holdPictureUntilReplot();
             waiting_.push_back(c);
@@ -211,6 +220,8 @@ private:
         return type;
     }
     void forget() {
+        for (const QMetaObject::Connection& c : building_) disconnect(c);
+        building_.clear();
         for (const QMetaObject::Connection& c : connections_) disconnect(c);
         connections_.clear();
         waiting_.clear();
@@ -232,6 +243,7 @@ private:
     bool active_ = false;
     std::vector<const QObject*> waiting_;
     std::vector<QMetaObject::Connection> connections_;
+    std::vector<QMetaObject::Connection> building_;
 };
 
 ViewsBeingDrawn& viewsBeingDrawn() {
@@ -240,16 +252,22 @@ ViewsBeingDrawn& viewsBeingDrawn() {
     return *watch;
 }
 
-// The charts of the layout's panes (a pane may hold more than one, a colour scale beside its
+// The charts of a window's panes (a pane may hold more than one, a colour scale beside its
 // section).
+std::vector<Chart*> paneCharts(const TThreeWindow* w) {
+    std::vector<Chart*> charts;
+    for (const PaneObject& p : w->panes) {
+        if (p.widget == nullptr) continue;
+        if (auto* c = qobject_cast<Chart*>(p.widget)) charts.push_back(c);
+        for (Chart* c : p.widget->findChildren<Chart*>()) charts.push_back(c);
+    }
+    return charts;
+}
+
 std::vector<Chart*> layoutCharts() {
     std::vector<Chart*> charts;
     for (const TThreeWindow* w : plotWindows)
-        for (const PaneObject& p : w->panes) {
-            if (p.widget == nullptr) continue;
-            if (auto* c = qobject_cast<Chart*>(p.widget)) charts.push_back(c);
-            for (Chart* c : p.widget->findChildren<Chart*>()) charts.push_back(c);
-        }
+        for (Chart* c : paneCharts(w)) charts.push_back(c);
     return charts;
 }
 
@@ -366,6 +384,11 @@ void CreateLayout(DisplayState& display, int style) {
 
     int section = 0;
     for (TThreeWindow* w : plotWindows) {
+        // Its charts show nothing until they have drawn the line (the windows are laid out and
+        // may be painted before their data come).
+        const auto holdCharts = qScopeGuard([w] {
+            for (Chart* c : paneCharts(w)) viewsBeingDrawn().holdWhileBuilt(c);
+        });
         const int role = w->role;
         if (role == 0) {
             w->setWindowTitle(QString::fromStdString(MessageText(81)));
