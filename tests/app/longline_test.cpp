@@ -294,12 +294,7 @@ TEST_F(LongLineTest, TheStatusTellsOfTheViewsBeingDrawnUntilTheyAreShown) {
     // A view of the new layout shows nothing or the line: never the empty axes of a view just
     // made nor the previous line's.
     for (const StatusWatch::ChartPaint& p : watch.chartPaints)
-        if (final.contains(p.chart)) { EXPECT_TRUE(p.held || drawnWithTheLine(p)) << p.chart->objectName().toStdString();
-            if (!(p.held || drawnWithTheLine(p))) { std::string d = p.chart->metaObject()->className(); d += " shots " + std::to_string(p.shotsBefore) + (p.shown ? " seen" : " none") + ":";
-                if (p.shown) for (double v : p.shown->limits) d += " " + std::to_string(v);
-                d += " |"; for (double v : final[p.chart].limits) d += " " + std::to_string(v);
-                if (p.shown) for (int v : p.shown->points) d += " p" + std::to_string(v);
-                d += " |"; for (int v : final[p.chart].points) d += " p" + std::to_string(v); fprintf(stderr, "DBG %s\n", d.c_str()); } }
+        if (final.contains(p.chart)) EXPECT_TRUE(p.held || drawnWithTheLine(p)) << p.chart->objectName().toStdString();
 
     // From the end of the computation until every view is drawn, the status names the drawing
     // (shown before the work, not blank) and no misfit is shown.
