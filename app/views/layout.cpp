@@ -4,13 +4,18 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/mainform.h"
 #include "app/views/modelcommands.h"
 #include "app/views/panearrange.h"
+#include "ui/chart/chart.h"
 #include "ui/viewkit/panes.h"
 #include "app/views/viewrefresh.h"
+#include "core/project/project.h"
 #include "core/settings/host.h"
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
@@ -161,7 +166,114 @@ public:
     }
 };
 
+// The views of a layout just built hold the current line, but a long line takes them a while to
+// draw: their replots are queued, one event each, so that the program keeps answering
+// meanwhile. Until every chart has drawn the line and that drawing has been painted, each
+// chart shows nothing of what it drew before its data came (the empty axes of a chart just
+// made, the previous line's), and the status bar keeps saying "Drawing views...": the texts
+// of the current station come once the views that show it are on screen.
+class ViewsBeingDrawn : public QObject {
+public:
+    using QObject::QObject;
+    bool active() const { return active_; }
+    // A layout is being built: the station's texts wait from now on; a drawing still awaited
+    // for the layout being left is forgotten.
+    void begin() {
+        forget();
+        active_ = true;
+    }
+    // No layout (a line without stations): nothing to wait for, and nothing to tell.
+    void end() {
+        forget();
+        active_ = false;
+    }
+    // A chart of the layout being built shows nothing: the replots of its laying out (its
+    // data are not there yet) keep its picture held.
+    void holdWhileBuilt(Chart* c) {
+        c->holdPictureUntilReplot();
+        building_.push_back(connect(c, &QCustomPlot::afterReplot, c, [c] { c->holdPictureUntilReplot(); }));
+    }
+    // The views are filled: each chart shows nothing until its replot, which is queued.
+    void watch(const std::vector<Chart*>& charts) {
+        for (const QMetaObject::Connection& c : building_) disconnect(c);
+        building_.clear();
+        for (Chart* c : charts) {
+            c->holdPictureUntilReplot();
+            waiting_.push_back(c);
+            connections_.push_back(connect(c, &QCustomPlot::afterReplot, this, [this, c] { drawn(c); }));
+            connections_.push_back(connect(c, &QObject::destroyed, this, [this, c] { drawn(c); }));
+            c->replot(QCustomPlot::rpQueuedReplot);
+        }
+        if (waiting_.empty()) finishAfterPaint();
+    }
+
+protected:
+    void customEvent(QEvent* event) override {
+        if (event->type() != paintedEvent()) return;
+        active_ = false;
+        ShowStationTexts(project);
+    }
+
+private:
+    static QEvent::Type paintedEvent() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    void forget() {
+        for (const QMetaObject::Connection& c : building_) disconnect(c);
+        building_.clear();
+        for (const QMetaObject::Connection& c : connections_) disconnect(c);
+        connections_.clear();
+        waiting_.clear();
+        QCoreApplication::removePostedEvents(this, paintedEvent());
+    }
+    void drawn(const QObject* chart) {
+        const auto it = std::find(waiting_.begin(), waiting_.end(), chart);
+        if (it == waiting_.end()) return;
+        waiting_.erase(it);
+        if (waiting_.empty()) finishAfterPaint();
+    }
+    // A replot asks for the paint of its chart: the window's paint event is posted at low
+    // priority, and a low-priority event posted after it comes once the paint is done.
+    void finishAfterPaint() {
+        forget();
+        QCoreApplication::postEvent(this, new QEvent(paintedEvent()), Qt::LowEventPriority);
+    }
+
+    bool active_ = false;
+    std::vector<const QObject*> waiting_;
+    std::vector<QMetaObject::Connection> connections_;
+    std::vector<QMetaObject::Connection> building_;
+};
+
+ViewsBeingDrawn& viewsBeingDrawn() {
+    static QPointer<ViewsBeingDrawn> watch;
+    if (!watch) watch = new ViewsBeingDrawn(QCoreApplication::instance());
+    return *watch;
+}
+
+// The charts of a window's panes (a pane may hold more than one, a colour scale beside its
+// section).
+std::vector<Chart*> paneCharts(const TThreeWindow* w) {
+    std::vector<Chart*> charts;
+    for (const PaneObject& p : w->panes) {
+        if (p.widget == nullptr) continue;
+        if (auto* c = qobject_cast<Chart*>(p.widget)) charts.push_back(c);
+        for (Chart* c : p.widget->findChildren<Chart*>()) charts.push_back(c);
+    }
+    return charts;
+}
+
+std::vector<Chart*> layoutCharts() {
+    std::vector<Chart*> charts;
+    for (const TThreeWindow* w : plotWindows)
+        for (Chart* c : paneCharts(w)) charts.push_back(c);
+    return charts;
+}
+
 }  // namespace
+
+bool LayoutViewsBeingDrawn() { return viewsBeingDrawn().active(); }
 
 // ---- the model table window ----
 
@@ -204,8 +316,8 @@ void CreateLayout(DisplayState& display, int style) {
     // Building and drawing the views of a long line takes a while. Until they are on screen the
     // status bar says so (the windows are released first, which serves the paint events, so
     // the text is shown before the work); the misfit of the station shown goes with its views.
-    // The closing GotoStation puts the texts of the current station in, and they are painted
-    // together with the new views.
+    // The texts of the current station come once the new views have been painted.
+    viewsBeingDrawn().begin();
     host().setStatusText(3, "");
     host().setStatusText(5, MessageText(124));
     // The layout being left, its windows' places and its views' looks, is stored under the style
@@ -219,6 +331,7 @@ void CreateLayout(DisplayState& display, int style) {
     ProgramStyle = style;
     const int n = static_cast<int>(project.profile.lineStations.size());
     if (n == 0) {
+        viewsBeingDrawn().end();
         host().setStatusText(5, "");  // no views, and no station to tell of
         return;
     }
@@ -271,6 +384,11 @@ void CreateLayout(DisplayState& display, int style) {
 
     int section = 0;
     for (TThreeWindow* w : plotWindows) {
+        // Its charts show nothing until they have drawn the line (the windows are laid out and
+        // may be painted before their data come).
+        const auto holdCharts = qScopeGuard([w] {
+            for (Chart* c : paneCharts(w)) viewsBeingDrawn().holdWhileBuilt(c);
+        });
         const int role = w->role;
         if (role == 0) {
             w->setWindowTitle(QString::fromStdString(MessageText(81)));
@@ -314,6 +432,7 @@ void CreateLayout(DisplayState& display, int style) {
         firstTiledPlaces = layoutPlaces();
     }
     AttachViewsToProfile(project, display);
+    viewsBeingDrawn().watch(layoutCharts());
 }
 
 void SaveWindowLayout() {

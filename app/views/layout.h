@@ -44,6 +44,10 @@ extern TTableWindow* tableForm;
 // Builds the layout of a style (0..3) for the current line; display gets what its views show
 // and is handed to them.
 void CreateLayout(DisplayState& display, int style);
+// True from the start of CreateLayout until every view of the new layout has drawn the line
+// and that drawing has been painted: meanwhile the status bar says "Drawing views..." and the
+// texts of the current station wait (the layout writes them once the views are on screen).
+bool LayoutViewsBeingDrawn();
 // Stores the placement of the layout's windows under the style they were built for, which a
 // project file just read may have changed in ProgramStyle (nothing without windows or while
 // ProgramStyle is -1).

@@ -419,6 +419,14 @@ void ShowStationError(po& state, const StationData& station) {
 void ShowStationTexts(po& state) {
     const StationData* st = LineStation(state, state.currentStation);
     if (st == nullptr) return;
+    // While the views of a new layout are being drawn the status bar says so, and the layout
+    // writes these texts once they are on screen; the model table shows the station's misfit
+    // in its caption at once, over the layers its grid already shows.
+    if (LayoutViewsBeingDrawn()) {
+        if (ViewRegistry& views = viewRegistry(); views.tableForm != nullptr)
+            views.tableForm->SetCaption(ModelTableCaption(*st));
+        return;
+    }
     ShowStationError(state, *st);
     host().setStatusText(5, StationStatusText(*st));
 }

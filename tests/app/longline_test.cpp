@@ -13,10 +13,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "bench/long_line.h"
 #include "app/views/layout.h"
 #include "app/views/viewrefresh.h"
+#include "ui/chart/chart.h"
 #include "ui/viewkit/editroute.h"
 #include "core/project/modelundo.h"
 #include "core/project/project.h"
@@ -70,8 +74,24 @@ int percentOf(const QString& text) {
     return ok ? v : -1;
 }
 
-// Keeps, at every paint of the status bar's misfit and progress fields, the texts both show,
-// and whether a view of a window made after the watch started has been painted by then.
+// What a chart's replot drew: the ranges of its four axes and the points of its series.
+struct ChartLook {
+    std::vector<double> limits;
+    std::vector<int> points;
+    bool operator==(const ChartLook&) const = default;
+};
+
+ChartLook lookOf(const Chart& c) {
+    ChartLook look;
+    for (const ChartAxis* a : c.chartAxes()) look.limits.insert(look.limits.end(), {a->minimum(), a->maximum()});
+    for (int i = 0; i < c.seriesCount(); ++i) look.points.push_back(c.series(i)->count());
+    return look;
+}
+
+// Keeps, at every paint of the status bar's misfit and progress fields, the texts both show;
+// and, at every paint of a chart of a window made after the watch started, what the chart's
+// last replot drew (or that it painted nothing, holding its picture), and how many status
+// paints came before it.
 class StatusWatch : public QObject {
 public:
     StatusWatch(QMdiArea* area, QLabel* misfit, QLabel* progress) : misfit_(misfit), progress_(progress) {
@@ -79,31 +99,67 @@ public:
     }
     struct Shot {
         QString misfit, progress;
-        bool newViewsPainted;
+    };
+    struct ChartPaint {
+        const Chart* chart;
+        std::optional<ChartLook> shown;  // none: the chart painted before any replot was seen
+        bool held;                       // it painted its background only
+        size_t shotsBefore;
     };
     std::vector<Shot> shots;
-    bool newViewsPainted = false;
+    std::vector<ChartPaint> chartPaints;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Paint) return false;
         if (o == misfit_ || o == progress_) {
-            shots.push_back({misfit_->text(), progress_->text(), newViewsPainted});
-        } else if (auto* w = qobject_cast<QWidget*>(o)) {
-            for (QWidget* p = w; p != nullptr; p = p->parentWidget())
-                if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
-                    if (std::find(before_.begin(), before_.end(), sub) == before_.end()) newViewsPainted = true;
-                    break;
-                }
+            if (e->type() == QEvent::Paint) shots.push_back({misfit_->text(), progress_->text()});
+            return false;
+        }
+        auto* chart = qobject_cast<Chart*>(o);
+        if (chart == nullptr || !inNewWindow(chart)) return false;
+        // Seen from its first event on (before the resize that lays it out and draws it).
+        if (!watched_.contains(chart)) {
+            watched_.insert(chart);
+            QObject::connect(chart, &QCustomPlot::afterReplot, this, [this, chart] { drawn_[chart] = lookOf(*chart); });
+        }
+        if (e->type() == QEvent::Paint) {
+            const auto it = drawn_.find(chart);
+            chartPaints.push_back({chart, it == drawn_.end() ? std::nullopt : std::optional(it->second),
+                                   chart->pictureHeld(), shots.size()});
         }
         return false;
     }
 
 private:
+    bool inNewWindow(const QWidget* w) const {
+        for (const QWidget* p = w; p != nullptr; p = p->parentWidget())
+            if (auto* sub = qobject_cast<const QMdiSubWindow*>(p))
+                return std::find(before_.begin(), before_.end(), sub) == before_.end();
+        return false;
+    }
+
     QLabel* misfit_;
     QLabel* progress_;
     std::vector<QPointer<QMdiSubWindow>> before_;
+    std::set<const Chart*> watched_;
+    std::map<const Chart*, ChartLook> drawn_;
 };
+
+// The charts of the views of the layout shown: pseudo-sections, model sections, profile charts,
+// the model charts and curve plots in use.
+std::vector<const Chart*> layoutViewCharts(const DisplayState& display) {
+    std::vector<const Chart*> charts;
+    const ViewRegistry& views = viewRegistry();
+    auto add = [&](const PaneView* v) {
+        if (auto* c = dynamic_cast<const Chart*>(v)) charts.push_back(c);
+    };
+    for (const auto* v : views.pseudoSections) add(v);
+    for (const auto* v : views.modelSections) add(v);
+    for (const auto* v : views.profileCharts) add(v);
+    for (int k = 0; k < display.modelChartCount; ++k) add(views.modelCharts[static_cast<size_t>(k)]);
+    for (int k = 0; k < display.curvePlotCount; ++k) add(views.curvePlots[static_cast<size_t>(k)]);
+    return charts;
+}
 
 class LongLineTest : public MainFormTest {
 protected:
@@ -133,6 +189,8 @@ protected:
         f.show();
         QApplication::processEvents();
         if (!openThroughMenu(f, test::dataPath("walkthrough/day.qlf"))) return nullptr;
+        // Its views drawn, and then the station's texts.
+        for (int pass = 0; pass < 50 && LayoutViewsBeingDrawn(); ++pass) QApplication::processEvents();
         QApplication::processEvents();
         return &f;
     }
@@ -208,13 +266,38 @@ TEST_F(LongLineTest, TheStatusTellsOfTheViewsBeingDrawnUntilTheyAreShown) {
     StatusWatch watch(area, f.statusPanel(3), f.statusPanel(5));
     qApp->installEventFilter(&watch);
     const bool opened = openThroughMenu(f, longLine);
-    QApplication::processEvents();  // the new views and the final status are painted
+    // The views draw the line and the station's texts follow, a few passes of the event loop.
+    const QString stationText = QString::fromStdString(StationStatusText(project.profile.lineStations[0]));
+    for (int pass = 0; pass < 50 && f.statusPanelText(5) != stationText; ++pass) QApplication::processEvents();
+    QApplication::processEvents();  // the final status is painted
     qApp->removeEventFilter(&watch);
     ASSERT_TRUE(opened);
-    ASSERT_TRUE(watch.newViewsPainted);
 
-    // From the end of the computation until the new views are painted, the status names the
-    // drawing (shown before the work, not blank) and the previous project's misfit is gone.
+    // Every view of the layout: both pseudo-sections and both model sections (resistivity and
+    // chargeability) and the three model charts.
+    const std::vector<const Chart*> views = layoutViewCharts(f.displayState());
+    ASSERT_EQ(views.size(), 7u);
+    std::map<const Chart*, ChartLook> final;
+    for (const Chart* c : views) final[c] = lookOf(*c);
+    // A view drawn with the line: painted (not holding its picture) with what it shows at the end.
+    auto drawnWithTheLine = [&](const StatusWatch::ChartPaint& p) {
+        return !p.held && p.shown && final.contains(p.chart) && *p.shown == final[p.chart];
+    };
+    // Shot i was painted once every view had been drawn with the line.
+    auto allViewsDrawnBefore = [&](size_t shot) {
+        return std::all_of(views.begin(), views.end(), [&](const Chart* c) {
+            return std::any_of(watch.chartPaints.begin(), watch.chartPaints.end(), [&](const StatusWatch::ChartPaint& p) {
+                return p.chart == c && p.shotsBefore <= shot && drawnWithTheLine(p);
+            });
+        });
+    };
+    // A view of the new layout shows nothing or the line: never the empty axes of a view just
+    // made nor the previous line's.
+    for (const StatusWatch::ChartPaint& p : watch.chartPaints)
+        if (final.contains(p.chart)) EXPECT_TRUE(p.held || drawnWithTheLine(p)) << p.chart->objectName().toStdString();
+
+    // From the end of the computation until every view is drawn, the status names the drawing
+    // (shown before the work, not blank) and no misfit is shown.
     const QString drawing = QString::fromStdString(MessageText(124));
     EXPECT_EQ(drawing, "Drawing views...");
     size_t done = watch.shots.size();
@@ -222,19 +305,22 @@ TEST_F(LongLineTest, TheStatusTellsOfTheViewsBeingDrawnUntilTheyAreShown) {
         if (percentOf(watch.shots[i].progress) == 100) done = i;
     ASSERT_LT(done, watch.shots.size());
     size_t whileDrawing = 0;
-    for (size_t i = done + 1; i < watch.shots.size() && !watch.shots[i].newViewsPainted; ++i, ++whileDrawing) {
+    for (size_t i = done + 1; i < watch.shots.size() && !allViewsDrawnBefore(i); ++i, ++whileDrawing) {
         EXPECT_EQ(watch.shots[i].progress, drawing) << i;
         EXPECT_EQ(watch.shots[i].misfit, "") << i;
     }
     EXPECT_GT(whileDrawing, 0u);
+    // The station's texts and misfit are painted only once every view has been drawn with
+    // the line.
+    bool told = false;
     for (size_t i = done + 1; i < watch.shots.size(); ++i) {
         EXPECT_FALSE(watch.shots[i].progress.isEmpty()) << i;
-        if (watch.shots[i].misfit == previousMisfit) {
-            // Only the new project's own figure, once its views are there.
-            EXPECT_TRUE(watch.shots[i].newViewsPainted) << i;
-            EXPECT_EQ(previousMisfit.toStdString(), FormatStationError(project.profile.lineStations[0])) << i;
+        if (watch.shots[i].progress == stationText || !watch.shots[i].misfit.isEmpty()) {
+            told = true;
+            EXPECT_TRUE(allViewsDrawnBefore(i)) << i;
         }
     }
+    EXPECT_TRUE(told);
     // Then the usual status of the current station, on screen.
     const StationData& first = project.profile.lineStations[0];
     EXPECT_EQ(f.statusPanelText(5).toStdString(), StationStatusText(first));

@@ -386,6 +386,8 @@ Chart::Chart(QWidget* parent) : QCustomPlot(parent) {
     connect(this, &QCustomPlot::beforeReplot, this, &Chart::onBeforeReplot);
     // A replot of the whole chart draws the marker layer as well.
     connect(this, &QCustomPlot::beforeReplot, this, [this] { markersQueued_ = false; });
+    // The replot draws the data the chart holds now; the paint that follows shows them.
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { pictureHeld_ = false; });
 }
 
 Chart::~Chart() {
@@ -492,6 +494,15 @@ void Chart::replotMarkers() {
         // Falls back to a whole replot while the paint buffers wait for their first drawing.
         markerLayer_->replot();
     });
+}
+
+void Chart::paintEvent(QPaintEvent* event) {
+    if (!pictureHeld_) {
+        QCustomPlot::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), backColor);
 }
 
 void Chart::onBeforeReplot() {

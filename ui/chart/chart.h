@@ -235,6 +235,13 @@ public:
     // chart without a marker layer is replotted as a whole (queued).
     void replotMarkers();
 
+    // ---- a chart being filled ----
+    // Until its next whole replot the chart paints its background only: what it drew before
+    // (another line's axes, the empty axes of a chart just made) is not shown while its new
+    // data wait for the replot that draws them.
+    void holdPictureUntilReplot() { pictureHeld_ = true; }
+    bool pictureHeld() const { return pictureHeld_; }
+
     // ---- rendering ----
     // Computes the ranges and the layout for the widget's size.
     void prepare();
@@ -282,6 +289,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // The layout, then the equal-scale adjustment of the axes that take part (and the layout
     // again when it changed a range).
     void updateLayout() override;
@@ -313,6 +321,7 @@ private:
     ChartRubberBand* rubberBand_ = nullptr;
     QCPLayer* markerLayer_ = nullptr;
     bool markersQueued_ = false;  // a marker layer replot waits for the event loop
+    bool pictureHeld_ = false;    // the background only until the next whole replot
     bool keepEqualIncrements_ = false;  // a layout that keeps the equal-scale label steps
     QCPLayoutGrid* innerGrid_ = nullptr;
     QMargins margins_{4, 4, 4, 4};
