@@ -189,14 +189,9 @@ public:
     }
     // A chart of the layout being built shows nothing: the replots of its laying out (its
     // data are not there yet) keep its picture held.
-    void holdWhileBuilt(Chart* c) {
-        c->holdPictureUntilReplot();
-        building_.push_back(connect(c, &QCustomPlot::afterReplot, c, [c] { c->holdPictureUntilReplot(); }));
-    }
+    void holdWhileBuilt(Chart* c) { c->holdPicture(); }
     // The views are filled: each chart shows nothing until its replot, which is queued.
     void watch(const std::vector<Chart*>& charts) {
-        for (const QMetaObject::Connection& c : building_) disconnect(c);
-        building_.clear();
         for (Chart* c : charts) {
             c->holdPictureUntilReplot();
             waiting_.push_back(c);
@@ -220,8 +215,6 @@ private:
         return type;
     }
     void forget() {
-        for (const QMetaObject::Connection& c : building_) disconnect(c);
-        building_.clear();
         for (const QMetaObject::Connection& c : connections_) disconnect(c);
         connections_.clear();
         waiting_.clear();
@@ -243,7 +236,6 @@ private:
     bool active_ = false;
     std::vector<const QObject*> waiting_;
     std::vector<QMetaObject::Connection> connections_;
-    std::vector<QMetaObject::Connection> building_;
 };
 
 ViewsBeingDrawn& viewsBeingDrawn() {

@@ -386,8 +386,13 @@ Chart::Chart(QWidget* parent) : QCustomPlot(parent) {
     connect(this, &QCustomPlot::beforeReplot, this, &Chart::onBeforeReplot);
     // A replot of the whole chart draws the marker layer as well.
     connect(this, &QCustomPlot::beforeReplot, this, [this] { markersQueued_ = false; });
-    // The replot draws the data the chart holds now; the paint that follows shows them.
-    connect(this, &QCustomPlot::beforeReplot, this, [this] { pictureHeld_ = false; });
+    // A replot that ends a hold draws the data the chart holds now; the paint that follows
+    // shows them.
+    connect(this, &QCustomPlot::beforeReplot, this, [this] {
+        if (!holdEndsAtReplot_) return;
+        holdEndsAtReplot_ = false;
+        pictureHeld_ = false;
+    });
 }
 
 Chart::~Chart() {

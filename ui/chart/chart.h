@@ -236,10 +236,15 @@ public:
     void replotMarkers();
 
     // ---- a chart being filled ----
-    // Until its next whole replot the chart paints its background only: what it drew before
-    // (another line's axes, the empty axes of a chart just made) is not shown while its new
-    // data wait for the replot that draws them.
-    void holdPictureUntilReplot() { pictureHeld_ = true; }
+    // While held the chart paints its background only: what it drew before (another line's
+    // axes, the empty axes of a chart just made) is not shown while its new data are put in.
+    // A held chart stays held through the replots of its laying out; once its data are in,
+    // holdPictureUntilReplot lets the next whole replot, the one that draws them, end the hold.
+    void holdPicture() { pictureHeld_ = true; }
+    void holdPictureUntilReplot() {
+        pictureHeld_ = true;
+        holdEndsAtReplot_ = true;
+    }
     bool pictureHeld() const { return pictureHeld_; }
 
     // ---- rendering ----
@@ -321,7 +326,8 @@ private:
     ChartRubberBand* rubberBand_ = nullptr;
     QCPLayer* markerLayer_ = nullptr;
     bool markersQueued_ = false;  // a marker layer replot waits for the event loop
-    bool pictureHeld_ = false;    // the background only until the next whole replot
+    bool pictureHeld_ = false;       // the background only
+    bool holdEndsAtReplot_ = false;  // the next whole replot ends the hold
     bool keepEqualIncrements_ = false;  // a layout that keeps the equal-scale label steps
     QCPLayoutGrid* innerGrid_ = nullptr;
     QMargins margins_{4, 4, 4, 4};
