@@ -181,17 +181,26 @@ public:
     void begin() {
         forget();
         active_ = true;
+        Chart::beginHoldingNewCharts();
     }
     // No layout (a line without stations): nothing to wait for, and nothing to tell.
     void end() {
         forget();
         active_ = false;
+        for (Chart* c : Chart::endHoldingNewCharts()) {
+            c->holdPictureUntilReplot();
+            c->replot(QCustomPlot::rpQueuedReplot);
+        }
     }
     // A chart of the layout being built shows nothing: the replots of its laying out (its
     // data are not there yet) keep its picture held.
     void holdWhileBuilt(Chart* c) { c->holdPicture(); }
     // The views are filled: each chart shows nothing until its replot, which is queued.
-    void watch(const std::vector<Chart*>& charts) {
+    void watch(std::vector<Chart*> charts) {
+        // The charts made for the layout (some may be no view of a pane) are held since their
+        // birth: each is waited for as well.
+        for (Chart* c : Chart::endHoldingNewCharts())
+            if (std::find(charts.begin(), charts.end(), c) == charts.end()) charts.push_back(c);
         for (Chart* c : charts) {
             c->holdPictureUntilReplot();
             waiting_.push_back(c);

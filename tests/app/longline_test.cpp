@@ -120,7 +120,9 @@ protected:
         // Seen from its first event on (before the resize that lays it out and draws it).
         if (!watched_.contains(chart)) {
             watched_.insert(chart);
-            QObject::connect(chart, &QCustomPlot::afterReplot, this, [this, chart] { drawn_[chart] = lookOf(*chart); });
+            // What a replot draws is settled once it has laid the chart out (the paint of an
+            // immediate replot comes before its afterReplot).
+            QObject::connect(chart, &QCustomPlot::afterLayout, this, [this, chart] { drawn_[chart] = lookOf(*chart); });
         }
         if (e->type() == QEvent::Paint) {
             const auto it = drawn_.find(chart);

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QToolTip>
 
@@ -345,7 +346,34 @@ void ChartRubberBand::draw(QCPPainter* painter) {
 
 // ---- chart ----
 
+namespace {
+// The charts made since beginHoldingNewCharts, while it is in force.
+bool holdingNewCharts = false;
+std::vector<QPointer<Chart>>& chartsMadeWhileHolding() {
+    static std::vector<QPointer<Chart>> charts;
+    return charts;
+}
+}  // namespace
+
+void Chart::beginHoldingNewCharts() {
+    holdingNewCharts = true;
+    chartsMadeWhileHolding().clear();
+}
+
+std::vector<Chart*> Chart::endHoldingNewCharts() {
+    holdingNewCharts = false;
+    std::vector<Chart*> charts;
+    for (const QPointer<Chart>& c : chartsMadeWhileHolding())
+        if (c) charts.push_back(c);
+    chartsMadeWhileHolding().clear();
+    return charts;
+}
+
 Chart::Chart(QWidget* parent) : QCustomPlot(parent) {
+    if (holdingNewCharts) {
+        pictureHeld_ = true;
+        chartsMadeWhileHolding().emplace_back(this);
+    }
     setLocale(QLocale::c());
     setAutoAddPlottableToLegend(false);
     legend->setVisible(false);

@@ -246,6 +246,11 @@ public:
         holdEndsAtReplot_ = true;
     }
     bool pictureHeld() const { return pictureHeld_; }
+    // From beginHoldingNewCharts on, every chart made is held from its birth (a window being
+    // built may be painted before its views have their data); endHoldingNewCharts stops that
+    // and gives the charts made meanwhile that still exist.
+    static void beginHoldingNewCharts();
+    static std::vector<Chart*> endHoldingNewCharts();
 
     // ---- rendering ----
     // Computes the ranges and the layout for the widget's size.

@@ -771,6 +771,8 @@ TEST_F(Layouts, TwoStationsOfferTwoChartsAtMost) {
 TEST_F(Layouts, NextAndPreviousButtonsMoveAlongTheLine) {
     profile(4, false, false);
     CreateLayout(formDisplay(), 0);
+    // The station's texts come once the new views are drawn.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
     TThreeWindow* w = plotWindows[1];
     QTest::mouseClick(w->captionButton(1), Qt::LeftButton);
     EXPECT_EQ(project.currentStation, 1);
@@ -845,6 +847,8 @@ namespace {
 
 TEST_F(Layouts, OpeningAFileShowsTheLayoutOfItsStations) {
     ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/four_stations.qlf"))));
+    // The station's texts come once the new views are drawn.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
     ASSERT_FALSE(plotWindows.empty());
     ASSERT_NE(tableForm, nullptr);
     EXPECT_EQ(project.currentStation, 0);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,8 @@ protected:
         form->resize(1280, 900);
         form->show();
         ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/four_stations.qlf"))));
+        // The station's texts come once the new views are drawn.
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
         ASSERT_NE(tableForm, nullptr);
         ASSERT_EQ(project.currentStation, 0);
     }
@@ -228,6 +231,8 @@ TEST_F(StationTextsTest, AFailedOpenShowsTheCurrentStationAgain) {
 TEST_F(StationTextsTest, SpacingsWithoutAComputedValueLeaveTheMisfitToTheOthers) {
     dialogs.yesNoAnswers = {false};  // a new project, not added
     ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/m_on_b.qlf"))));
+    // The station's texts come once the new views are drawn.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
     ASSERT_EQ(project.profile.lineStations.size(), 2u);
     for (const StationData& s : project.profile.lineStations) {
         EXPECT_FALSE(std::isnan(s.misfit)) << s.name;
