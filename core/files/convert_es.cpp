@@ -2,6 +2,7 @@
 // column tables, which the ".ves" converter then turns into the native text form.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
@@ -21,14 +22,18 @@ std::string wholeValue(double v) { return IsMissing(v) ? std::string("*") : Floa
 
 // The items of an ".es" list line after its key ("data = 100; *; 300"), each in its place: the
 // place of an item is its spacing (or layer), so an item that is not a number ("*", "nan") is no
-// value there, and so is an empty item before a ';' ("100;; 300"). A ';' after the last item
-// adds nothing. Empty when the line does not hold the key.
-arofdoubleM esListItems(const std::string& line, std::string_view key) {
+// value there, and so is an empty item before a ';' ("100;; 300"). A label or unit word is no
+// item ("data (Ohm.m) = 100; 200"). A ';' after the last item adds nothing.
+// Nothing, so that the list stays as it is, when the line does not hold the key or holds no item
+// after it: a key inside another word ("ip" in "description", "data" in "metadata") or a line of
+// words is no list.
+std::optional<arofdoubleM> esListItems(const std::string& line, std::string_view key) {
     const size_t at = line.find(key);
-    if (at == std::string::npos) return {};
+    if (at == std::string::npos) return std::nullopt;
     // The list begins where the key's word ends.
     const size_t i = std::min(line.find_first_of(" \t;=[]", at + key.size()), line.size());
     const std::string rest = BlankChars(std::string_view(line).substr(i), "=[]");
+    if (ParseValueList(BlankChars(rest, ";")).empty()) return std::nullopt;
     arofdoubleM out;
     for (size_t start = 0;;) {
         const size_t semi = rest.find(';', start);
@@ -91,7 +96,9 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         for (auto [key, list] : {std::pair{"a1m", &EsArray::a1m}, {"a1n", &EsArray::a1n}, {"b1m", &EsArray::b1m},
                                  {"b1n", &EsArray::b1n}, {"abscissa", &EsArray::abscissa}}) {
             if (!contains(l, key)) continue;
-            a.*list = esListItems(l, key);
+            const std::optional<arofdoubleM> items = esListItems(l, key);
+            if (!items) continue;
+            a.*list = *items;
             if (const size_t bad = firstMissingPlace(a.*list)) {
                 out.refusal = notANumberReason(bad, key, "array", arrays.size());
                 return out;
@@ -113,12 +120,16 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         const arofdoubleM v = numbers(l);
         // The measured lists keep every item at its spacing; a model list whose item is not a
         // number cannot give its layers, and the file is refused.
-        if (contains(l, "data")) p.data = esListItems(l, "data");
-        if (contains(l, "ip") && !contains(l, "mode")) p.ip = esListItems(l, "ip");
+        if (contains(l, "data"))
+            if (std::optional<arofdoubleM> items = esListItems(l, "data")) p.data = std::move(*items);
+        if (contains(l, "ip") && !contains(l, "mode"))
+            if (std::optional<arofdoubleM> items = esListItems(l, "ip")) p.ip = std::move(*items);
         for (auto [key, list] : {std::pair{"model h", &EsPoint::modelH}, {"model ro", &EsPoint::modelRo},
                                  {"model ip", &EsPoint::modelIp}}) {
             if (!contains(l, key)) continue;
-            p.*list = esListItems(l, key);
+            const std::optional<arofdoubleM> items = esListItems(l, key);
+            if (!items) continue;
+            p.*list = *items;
             if (const size_t bad = firstMissingPlace(p.*list)) {
                 out.refusal = notANumberReason(bad, key, "point", points.size());
                 return out;
@@ -217,6 +228,16 @@ namespace {
 
 std::string blankXml(const std::string& l) { return BlankChars(l, ";=[]\""); }
 
+// Whether the line gives an attribute "value" (value="..." or value=...).
+bool hasValueAttribute(const std::string& l) {
+    for (size_t at = l.find("value"); at != std::string::npos; at = l.find("value", at + 1)) {
+        size_t i = at + 5;
+        while (i < l.size() && (l[i] == ' ' || l[i] == '\t')) ++i;
+        if (i < l.size() && l[i] == '=') return true;
+    }
+    return false;
+}
+
 void xmlAttributeNumber(const std::string& keyword, const std::string& line, double& target) {
     const arofstrM w = ParseStringList(blankXml(line));
     for (size_t i = 0; i + 1 < w.size(); ++i) {
@@ -259,16 +280,18 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
             break;
         }
         if (contains(l, "spacing value")) {
-            // The measurements of a picket go to the spacings by their order: a spacing value
-            // that is not a number cannot place its measurements, and left out it would move
-            // those of every later spacing to the spacing before their own.
-            const arofdoubleM v = ParseDoubleList(blankXml(l));
-            if (v.empty()) {
+            // The line's first number is a spacing. The measurements of a picket go to the
+            // spacings by their order: a spacing value that does not read ("4x", or a value
+            // attribute without a number) cannot place its measurements, and left out it would
+            // move those of every later spacing to the spacing before their own. A line without
+            // a value (a comment about the spacing values) gives no spacing.
+            const arofdoubleM v = ParseValueList(blankXml(l));
+            if ((v.empty() && hasValueAttribute(l)) || (!v.empty() && IsMissing(v[0]))) {
                 out.refusal =
                     "Error in data file: spacing value " + std::to_string(spacings.size() + 1) + " is not a number.";
                 return out;
             }
-            spacings.push_back(v[0]);
+            if (!v.empty()) spacings.push_back(v[0]);
         }
     }
     if (!picketSection) return out;
@@ -321,8 +344,9 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     TextLineCursor in(lines);
     in.next(), in.next(), in.next();
     double x = 0, y = 0, z = 0;
-    // x, y and z are the first three items of line 4, each in its place: when one of them is
-    // not a number, none is taken (a value is never given to another coordinate).
+    // x, y and z are the first three numbers of line 4, each in its place (labels and units such
+    // as "X:" or "m" are no items): when one of them does not read ("*", "nan"), none is taken
+    // (a value is never given to another coordinate).
     if (const arofdoubleM v = ParseValueList(in.next());
         v.size() >= 3 && !IsMissing(v[0]) && !IsMissing(v[1]) && !IsMissing(v[2]))
         x = v[0], y = v[1], z = v[2];
@@ -330,7 +354,8 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     if (!contains(LowerAscii(in.next()), "sounding")) return out;
     int kind = -1;
     {
-        // The first four items of the line, each in its place (the first one names the array).
+        // The first four numbers of the line, each in its place (the first one names the array; a
+        // label such as "Array code:" is no item).
         const arofdoubleM v = ParseValueList(in.next());
         auto num = [&](size_t i) { return i < v.size() ? v[i] : NoValueMarker; };
         if (num(0) == 10 || num(1) == 10 || num(2) == 10 || num(3) == 10) kind = 0;

@@ -42,7 +42,7 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
     // In a row of all stations, station k takes item k: every item keeps its place, so that one
     // that is not a number ("*") is no value of its own station and never gives its value to
     // another (a station without a position keeps its place among the others; an elevation
-    // that is not a number stays 0).
+    // that is not a number stays 0). A label or unit word ("pos:", "m") is no item.
     if (mode == 1) {
         const arofdoubleM step = ParseDoubleList(in.next());
         if (!step.empty())
@@ -53,12 +53,13 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
         if (row.size() >= count) {
             for (size_t k = 0; k < count; ++k) positions[k] = row[k];
         } else {
-            // One position per line, starting with the line just read.
-            arofdoubleM line = ParseDoubleList(text);
+            // One position per line, starting with the line just read: its first item (one
+            // that does not read is no position; it never gives the line's next number).
+            arofdoubleM line = row;
             for (size_t k = 0; k < count; ++k) {
                 if (k > 0) {
                     if (in.atEnd()) break;
-                    line = ParseDoubleList(in.next());
+                    line = ParseValueList(in.next());
                 }
                 if (!line.empty()) positions[k] = line[0];
             }
@@ -75,13 +76,13 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
             if (!IsMissing(row[k])) elevations[k] = row[k] * factor;
         return;
     }
-    arofdoubleM line = ParseDoubleList(text);
+    arofdoubleM line = row;
     for (size_t k = 0; k < count; ++k) {
         if (k > 0) {
             if (in.atEnd()) break;
-            line = ParseDoubleList(in.next());
+            line = ParseValueList(in.next());
         }
-        if (!line.empty()) elevations[k] = line[0];
+        if (!line.empty() && !IsMissing(line[0])) elevations[k] = line[0];
     }
 }
 

@@ -247,7 +247,12 @@ std::string TakeDataAddRefusal() { return std::exchange(addRefusal, std::string(
 
 void SetDataReadRefusal(std::string reason) { addRefusal = std::move(reason); }
 
-void ParseElectrodeRow(std::string_view line, arofdoubleM& values) { values = ParseValueList(line, 1); }
+// Every item of the program's own electrode row is the coordinate of one spacing: a word there is
+// a damaged coordinate, never a label, and keeps its place as no value.
+void ParseElectrodeRow(std::string_view line, arofdoubleM& values) {
+    values.clear();
+    for (const std::string& item : ParseStringList(line, 1)) values.push_back(TextToFloatChecked(item, false, 0.0, 0.0));
+}
 
 int DataKindOfRowName(std::string_view firstWord) {
     const std::string w = LowerAscii(firstWord);

@@ -262,9 +262,28 @@ arofdoubleM ParseDoubleList(std::string_view text, int skip) {
     return out;
 }
 
+bool ItemStandsForNumber(std::string_view item) {
+    if (item.empty()) return false;
+    double v;
+    if (TryParseNumber(item, v)) return true;
+    if (item.find_first_not_of('*') == std::string_view::npos) return true;
+    std::string_view rest = item;
+    if (rest.front() == '+' || rest.front() == '-') rest.remove_prefix(1);
+    if (rest.empty()) return false;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(rest[0])) return true;
+    if ((rest[0] == '.' || rest[0] == ',') && rest.size() > 1 && digit(rest[1])) return true;
+    std::string lower(rest);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower == "nan" || lower == "inf" || lower == "infinity";
+}
+
 arofdoubleM ParseValueList(std::string_view text, int skip) {
     arofdoubleM out;
-    forEachItem(text, skip, [&](std::string_view item) { out.push_back(TextToFloatChecked(item, false, 0.0, 0.0)); });
+    forEachItem(text, skip, [&](std::string_view item) {
+        if (ItemStandsForNumber(item)) out.push_back(TextToFloatChecked(item, false, 0.0, 0.0));
+    });
     return out;
 }
 

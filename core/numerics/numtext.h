@@ -33,9 +33,18 @@ std::string FloatToShortText(double value);
 bool TryParseNumber(std::string_view text, double& value);
 double TextToFloatChecked(std::string_view text, bool inclusive, double low, double high);
 arofdoubleM ParseDoubleList(std::string_view text, int skip = 0);
-// Every item in its place: an item that is not a number ("*") gives the no-value marker where
-// ParseDoubleList would leave it out. For lists whose item place means something (the value of
-// a spacing, a coordinate of a position), so that no value moves to the place before its own.
+// Whether a list item stands for a number: a number, a run of '*' (the no-value marker's text),
+// a spelling of not-a-number or infinity ("nan", "inf", "infinity", with or without a sign, in
+// any case), or a damaged number, that is a word that begins like one: a digit, or a sign,
+// point or comma followed by a digit ("12x", "1.2.3", "-5m", ".5q"). Every other word ("pos:",
+// "X:", "n=", "(Ohm.m)", "m", "values") is a label or a unit.
+bool ItemStandsForNumber(std::string_view item);
+// The items of a list whose place means something (the value of a spacing, a coordinate of a
+// position), each in its place: an item that stands for a number gives its value, or the
+// no-value marker when it is not a number ("*", "nan", "12x"), so that no value moves to the
+// place before its own. A label or unit word (see ItemStandsForNumber) is no item and is left
+// out, as ParseDoubleList leaves it out: "pos: 0 * 50 m" gives [0, marker, 50]. skip counts
+// every word, labels included, as in the other parsers.
 arofdoubleM ParseValueList(std::string_view text, int skip = 0);
 arofintM ParseIntList(std::string_view text, int skip = 0);
 arofintM ParseIntListSM2(std::string_view text, int skip = 0);

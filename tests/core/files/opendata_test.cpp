@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -504,6 +506,248 @@ TEST_F(OpenData, PositionItemThatDoesNotReadKeepsItsPlace) {
         EXPECT_EQ(s.x, c.x);
         EXPECT_EQ(s.y, c.y);
         EXPECT_EQ(s.z, c.z);
+    }
+}
+
+// A label or unit word beside the numbers of a list ("pos:", "(Ohm.m)", "X:", "m", "n=") is no
+// item: the numbers keep the places they have without it. An item that stands for a number but
+// does not read ("*", "12x", "1.2.3") keeps its place as no value, or refuses the file where a
+// list without that value places nothing; no value ever moves to another place. Every form goes
+// through the real open routine.
+TEST_F(OpenData, LabelsBesideTheNumbersOfAListTakeNoPlace) {
+    struct Form {
+        std::vector<std::pair<std::string, std::string>> files;  // name and text; the first is opened
+        std::function<void(const ProfileData&)> check;         // empty: the file is refused
+        std::string reason;                                     // the refusal's message, when it has one
+    };
+    struct Case {
+        const char* what;
+        Form labelled, damaged;
+    };
+    auto named = [](const ProfileData& p, const std::string& name) -> const StationData& {
+        for (const StationData& s : p.stations)
+            if (s.name == name) return s;
+        ADD_FAILURE() << "no station " << name;
+        static const StationData none;
+        return none;
+    };
+    auto rho = [](const StationData& s) { return s.observed[0].at(0); };
+    auto eta = [](const StationData& s) { return s.observed[1].at(0); };
+
+    const std::string esArray5 =
+        "[Array 1]\nabscissa = 10; 20; 40; 80; 160\na1m = 9; 19; 39; 79; 159\na1n = 11; 21; 41; 81; 161\n"
+        "b1m = 11; 21; 41; 81; 161\nb1n = 9; 19; 39; 79; 159\nsymmetric = yes\n"
+        "[Point]\nname = E0\ndata = 50; 60; 70; 80; 90\nip = 5; 6; 7; 8; 9\n";
+    auto esArray3 = [](const std::string& a1m) {
+        return "[Array 1]\nabscissa = 10; 20; 40\n" + a1m + "\na1n (m) = 11; 21; 41\nb1m = 11; 21; 41\n"
+               "b1n = 9; 19; 39\nsymmetric = yes\n[Point]\nname = E1\ndata = 100; 200; 300\n";
+    };
+    const std::string dat =
+        "survey\nby hand\n3 0 4 s\n1 2 4 8\nP1\n4\n100 110 120 130\nP2\n4\n200 210 220 230\n"
+        "P3\n4\n300 310 320 330\n";
+    auto dpr = [](const std::string& positions, const std::string& elevations) {
+        return "-1\n" + positions + "\nelevations follow\n1\n" + elevations + "\n";
+    };
+    auto res = [](const std::string& resistivities) { return "models\n\n1\n1\n2\n" + resistivities + "\n5\n"; };
+    auto usf = [](const std::string& location) {
+        return "Sounding file\nArray: Schlumberger\n" + location +
+               "\n/ Points: 3\nIndex Mask Spacing Resistivity\n1, 1, 1, 100\n2, 1, 2, 110\n3, 1, 4, 120\n";
+    };
+    auto amp = [](const std::string& line4, const std::string& line8) {
+        return "maker\nmodel\ndate\n" + line4 + "\nx\ny\nSounding\n" + line8 +
+               "\nindex\n1\nheader\nTime No Tx Rx Dx App.R\n1 1 0 2 1 50\n2 2 0 4 1 60\n3 3 0 8 1 70\n";
+    };
+    auto vmd = [](const std::string& distances) {
+        return "10\n" + distances + "\n1000\n{\nE1\n0\nhz/hr 1 1 1\n}\n";
+    };
+    auto xml = [](const std::string& second) {
+        return "<Spacings>\n<!-- spacing values in metres -->\n<Spacing Value=\"2\"/>\n" + second +
+               "\n<Spacing Value=\"6\"/>\n</Spacings>\n<Pickets>\n<Picket Id=\"P1\">\n"
+               "<Resistance Voltage=\"1\" Current=\"2\"/>\n<Resistance Voltage=\"1\" Current=\"4\"/>\n"
+               "<Resistance Voltage=\"1\" Current=\"8\"/>\n</Picket>\n</Pickets>\n";
+    };
+    auto dtg = [](const std::string& changes, const std::string& counts) {
+        return "IPI2WIN data\ncomment\n1 0 4 1 0 s\n" + changes + "\n1 2\n1 2 4 8\nA\n" + counts +
+               "\n100 110 120 130 140 150\n";
+    };
+    auto xyz = [&](double x, double y, double z) {
+        return [=](const ProfileData& p) {
+            ASSERT_EQ(p.stations.size(), 1u);
+            EXPECT_EQ(p.stations[0].x, x);
+            EXPECT_EQ(p.stations[0].y, y);
+            EXPECT_EQ(p.stations[0].z, z);
+        };
+    };
+    auto sorted = [](arofdoubleM v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+
+    const Case cases[] = {
+        {".es data and ip with units",
+         {{{"units.es", esArray5 + "[Point]\nname = E1\ndata (Ohm.m) = 100; 200; 300; 400; 500\n"
+                                   "ip (%) = 1; 2; 3; 4; 5\n"}},
+          [&](const ProfileData& p) {
+              EXPECT_EQ(rho(named(p, "E1")), (arofdoubleM{100, 200, 300, 400, 500}));
+              EXPECT_EQ(eta(named(p, "E1")), (arofdoubleM{1, 2, 3, 4, 5}));
+          }},
+         {{{"units.es", esArray5 + "[Point]\nname = E1\ndata (Ohm.m) = 100; 2x0; 300; 400; 500\n"
+                                   "ip (%) = 1; 2; 3; 1.2.3; 5\n"}},
+          [&](const ProfileData& p) {
+              const arofdoubleM r = rho(named(p, "E1")), e = eta(named(p, "E1"));
+              EXPECT_EQ(r, (arofdoubleM{100, X, 300, 400, 500}));
+              ASSERT_EQ(e.size(), 5u);
+              EXPECT_EQ(e[0], 1);
+              EXPECT_EQ(e[2], 3);
+              EXPECT_EQ(e[3], X);
+              EXPECT_EQ(e[4], 5);
+          }}},
+        {".es layout list with a unit",
+         {{{"layout.es", esArray3("a1m (m) = 9; 19; 39")}},
+          [&](const ProfileData& p) {
+              EXPECT_EQ(p.sp, (arofdoubleM{10, 20, 40}));
+              EXPECT_EQ(rho(named(p, "E1")), (arofdoubleM{100, 200, 300}));
+          }},
+         {{{"layout.es", esArray3("a1m (m) = 9; 1x9; 39")}},
+          {},
+          "Error in data file: item 2 of \"a1m\" in array 1 is not a number."}},
+        {".dpr positions and elevations with labels",
+         {{{"labels.dat", dat}, {"labels.dpr", dpr("pos: 10 35 60", "z: 100 110 120")}},
+          [&](const ProfileData& p) {
+              EXPECT_EQ(named(p, "P1").x, 10);
+              EXPECT_EQ(named(p, "P2").x, 35);
+              EXPECT_EQ(named(p, "P3").x, 60);
+              EXPECT_EQ(named(p, "P1").z, 100);
+              EXPECT_EQ(named(p, "P2").z, 110);
+              EXPECT_EQ(named(p, "P3").z, 120);
+          }},
+         {{{"labels.dat", dat}, {"labels.dpr", dpr("pos: 10 * 60", "z: 100 1x0 120")}},
+          [&](const ProfileData& p) {
+              EXPECT_EQ(named(p, "P1").x, 10);
+              EXPECT_EQ(named(p, "P3").x, 60);
+              EXPECT_EQ(named(p, "P1").z, 100);
+              EXPECT_EQ(named(p, "P2").z, 0);  // an elevation that does not read stays 0
+              EXPECT_EQ(named(p, "P3").z, 120);
+          }}},
+        {".res layer list with a label",
+         {{{"model.dat", dat}, {"model.res", res("rho: 30 300")}},
+          [&](const ProfileData& p) {
+              EXPECT_EQ(named(p, "P1").params[0], (arofdoubleM{30, 300}));
+              EXPECT_EQ(named(p, "P1").thickness, (arofdoubleM{5}));
+          }},
+         {{{"model.dat", dat}, {"model.res", res("rho: 30 3x0")}},
+          [&](const ProfileData& p) {  // a damaged model file is ignored: start models
+              for (const StationData& s : p.stations) {
+                  ASSERT_FALSE(s.params[0].empty());
+                  EXPECT_NE(s.params[0][0], 30);
+                  for (double v : s.params[0]) EXPECT_NE(v, X);
+              }
+          }}},
+        {".usf location with a unit",
+         {{{"unit.usf", usf("/ Location (m): 100.5, 200.5")}}, xyz(100.5, 200.5, 0)},
+         {{{"unit.usf", usf("/ Location (m): *, 200.5")}}, xyz(X, 200.5, 0)}},
+        {".usf location with coordinate names",
+         {{{"names.usf", usf("/ Location: X 100.5, Y 200.5")}}, xyz(100.5, 200.5, 0)},
+         {{{"names.usf", usf("/ Location: X 100.5.1, Y 200.5")}}, xyz(X, 200.5, 0)}},
+        {".qlf position line with a label",
+         {{{"pos.qlf", "0 0\n1 2 4\n{\nA\npos: 10 0 1010 2010\nro_a 100 110 120\n}\n"}}, xyz(1010, 2010, 0)},
+         {{{"pos.qlf", "0 0\n1 2 4\n{\nA\npos: 10 0 1x10 2010\nro_a 100 110 120\n}\n"}}, xyz(X, 2010, 0)}},
+        {".amp coordinates with names",
+         {{{"names.amp", amp("X: 1000.5 Y: 2000 Z: 150", "7 10 0 0")}}, xyz(1000.5, 2000, 150)},
+         {{{"names.amp", amp("X: * Y: 20 Z: 30", "7 10 0 0")}}, xyz(0, 0, 0)}},
+        {".amp coordinates with units",
+         {{{"units.amp", amp("1000.5 m 2000 m 150 m", "7 10 0 0")}}, xyz(1000.5, 2000, 150)},
+         {{{"units.amp", amp("1000.5 m nan m 150 m", "7 10 0 0")}}, xyz(0, 0, 0)}},
+        {".amp array code with a label",
+         {{{"code.amp", amp("0 0 0", "Array code: 4")}},
+          [&](const ProfileData& p) {
+              ASSERT_EQ(p.stations.size(), 1u);
+              EXPECT_EQ(p.sp, (arofdoubleM{1, 2, 4}));  // pole-pole: sp = |tx - rx a| / 2
+              EXPECT_EQ(rho(p.stations[0]), (arofdoubleM{50, 60, 70}));
+          }},
+         {{{"code.amp", amp("0 0 0", "Array code: 4x")}}, {}}},
+        {".vmd distances with a label",
+         {{{"label.vmd", vmd("r: 50 100 150")}}, [&](const ProfileData& p) { EXPECT_EQ(p.sp, (arofdoubleM{50, 100, 150})); }},
+         {{{"label.vmd", vmd("r: 50 1x0 150")}}, {}}},
+        {".vmd distances with a unit",
+         {{{"unit.vmd", vmd("50 100 150 m")}}, [&](const ProfileData& p) { EXPECT_EQ(p.sp, (arofdoubleM{50, 100, 150})); }},
+         {{{"unit.vmd", vmd("50 100 * m")}}, {}}},
+        {".xml comment about the spacing values",
+         {{{"comment.xml", xml("<Spacing Value=\"4\"/>")}},
+          [&](const ProfileData& p) {
+              ASSERT_EQ(p.stations.size(), 1u);
+              EXPECT_EQ(p.sp.size(), 3u);
+              EXPECT_EQ(named(p, "P1").observed[0].at(0).size(), 3u);
+          }},
+         {{{"comment.xml", xml("<Spacing Value=\"4x\"/>")}},
+          {},
+          "Error in data file: spacing value 2 is not a number."}},
+        {".dtg MN changes with a label",
+         {{{"changes.dtg", dtg("changes: 2", "0 4")}},
+          [&](const ProfileData& p) {
+              EXPECT_EQ(sorted(rho(named(p, "A"))), (arofdoubleM{100, 110, 120, 130, 140, 150}));
+          }},
+         {{{"changes.dtg", dtg("changes: 2x", "0 4")}}, {}}},
+        {".dtg counts with a label",
+         {{{"counts.dtg", dtg("2", "n= 0 4")}},
+          [&](const ProfileData& p) {
+              EXPECT_EQ(sorted(rho(named(p, "A"))), (arofdoubleM{100, 110, 120, 130, 140, 150}));
+          }},
+         {{{"counts.dtg", dtg("2", "n= 0 *")}}, {}}},
+    };
+    const std::filesystem::path dir = test::scratchDir("quor_list_labels");
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const bool damaged : {false, true}) {
+            const Form& f = damaged ? c.damaged : c.labelled;
+            SCOPED_TRACE(std::string(c.what) + (damaged ? ", damaged item" : ", labelled"));
+            const std::filesystem::path folder = dir / std::to_string(n++);
+            std::filesystem::create_directories(folder);
+            for (const auto& [name, text] : f.files) ASSERT_TRUE(WriteFileAtomic((folder / name).string(), text));
+            ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
+            const std::vector<std::string> before = names(project.profile.stations);
+            host_->messages.clear();
+            const bool opened = OpenDataFile(0, (folder / f.files.front().first).string());
+            EXPECT_EQ(opened, static_cast<bool>(f.check));
+            if (opened && f.check) f.check(project.profile);
+            if (!opened) {
+                EXPECT_EQ(names(project.profile.stations), before);
+                if (!f.reason.empty()) EXPECT_EQ(host_->messages, (std::vector<std::string>{f.reason}));
+            }
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A list key of an ".es" file inside another word ("ip" in "description", "equipment" or
+// "Philip", "data" in "metadata") is matched as every key is, but a line that holds no number
+// after it changes no list: the point keeps its data and its chargeability.
+TEST_F(OpenData, EsWordHoldingAListKeyChangesNoList) {
+    const std::string array =
+        "[Array 1]\nabscissa = 10; 20; 40; 80\na1m = 9; 19; 39; 79\na1n = 11; 21; 41; 81\n"
+        "b1m = 11; 21; 41; 81\nb1n = 9; 19; 39; 79\nsymmetric = yes\n";
+    const std::string second = "[Point]\nname = E2\ndata = 50; 60; 70; 80\n";
+    const struct Case {
+        std::string point, name;
+    } cases[] = {
+        {"[Point]\nname = E1\ndata = 100; 200; 300; 400\nip = 1; 2; 3; 4\ndescription = near the road\n", "E1"},
+        {"[Point]\nname = E1\ndata = 100; 200; 300; 400\nip = 1; 2; 3; 4\nequipment = standard\n", "E1"},
+        {"[Point]\ndata = 100; 200; 300; 400\nip = 1; 2; 3; 4\nname = Philip\n", "Philip"},
+        {"[Point]\nname = E1\ndata = 100; 200; 300; 400\ncomment = metadata here\nip = 1; 2; 3; 4\n", "E1"},
+        {"[Point]\nname = E1\nip = 1; 2; 3; 4\ndata = 100; 200; 300; 400\ncomment = metadata; see the notes\n", "E1"},
+    };
+    const std::string file = ::testing::TempDir() + "/key_inside_a_word.es";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        ASSERT_TRUE(WriteFileAtomic(file, array + c.point + second));
+        ASSERT_TRUE(OpenDataFile(0, file));
+        const ProfileData& p = project.profile;
+        ASSERT_EQ(p.stations.size(), 2u);
+        const StationData& e1 = p.stations[0];
+        EXPECT_EQ(e1.name, c.name);
+        EXPECT_EQ(e1.observed[0].at(0), (arofdoubleM{100, 200, 300, 400}));
+        EXPECT_EQ(e1.observed[1].at(0), (arofdoubleM{1, 2, 3, 4}));
+        EXPECT_EQ(p.stations[1].observed[0].at(0), (arofdoubleM{50, 60, 70, 80}));
     }
 }
 

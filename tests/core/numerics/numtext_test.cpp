@@ -98,6 +98,33 @@ TEST(ParseLists, DoubleListSkipsBadItems) {
     EXPECT_EQ(ParseDoubleList("1 2 3 4", 2), (arofdoubleM{3, 4}));
 }
 
+// A list whose places mean something: labels and units are no items, every item that stands for
+// a number keeps its place, as a value or as no value.
+TEST(ParseLists, ValueListKeepsPlacesAndSkipsLabels) {
+    constexpr double X = NoValueMarker;
+    const struct {
+        const char* text;
+        arofdoubleM values;
+    } cases[] = {
+        {"pos: 0 25 50", {0, 25, 50}},
+        {"X: 1000.5 Y: 2000 Z: 150", {1000.5, 2000, 150}},
+        {"1000.5 m 2000 m 150 m", {1000.5, 2000, 150}},
+        {"(Ohm.m) 100 200", {100, 200}},
+        {"n= 0 4", {0, 4}},
+        {"X: * Y: 20 Z: 30", {X, 20, 30}},
+        {"1 ** 3", {1, X, 3}},
+        {"nan -INF +inf Infinity NaN 2", {X, X, X, X, X, 2}},
+        {"12x 1.2.3 -5m .5q ,5x +.7e 4", {X, X, X, X, X, X, 4}},
+        {"1,5 ,25", {1.5, 0.25}},
+        {". - + -- e5 x5 values 3", {3}},
+        {"1.79769313486232E+0308 7", {X, 7}},  // beyond the double range: no value in its place
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseValueList(c.text), c.values) << '"' << c.text << '"';
+    // skip counts every word, labels included.
+    EXPECT_EQ(ParseValueList("ax 1 * 3", 1), (arofdoubleM{1, X, 3}));
+    EXPECT_EQ(ParseValueList("12 ax 1 * 3", 1), (arofdoubleM{1, X, 3}));
+}
+
 TEST(ParseLists, IntListRoundsHalfToEven) {
     EXPECT_EQ(ParseIntList(". 4"), (arofintM{0, 4}));
     EXPECT_EQ(ParseIntList("2.5 3.5 1e3 -2.5 x"), (arofintM{2, 4, 1000, -2}));
