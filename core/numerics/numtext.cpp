@@ -266,7 +266,10 @@ bool ItemStandsForNumber(std::string_view item) {
     if (item.empty()) return false;
     double v;
     if (TryParseNumber(item, v)) return true;
-    if (item.find_first_not_of('*') == std::string_view::npos) return true;
+    // The marker's text and the usual stand-ins for a missing value in a table.
+    if (item.find_first_not_of('*') == std::string_view::npos || item.find_first_not_of('-') == std::string_view::npos ||
+        item == "?")
+        return true;
     std::string_view rest = item;
     if (rest.front() == '+' || rest.front() == '-') rest.remove_prefix(1);
     if (rest.empty()) return false;
@@ -276,7 +279,7 @@ bool ItemStandsForNumber(std::string_view item) {
     std::string lower(rest);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower == "nan" || lower == "inf" || lower == "infinity";
+    return lower == "nan" || lower == "inf" || lower == "infinity" || (rest == item && (lower == "n/a" || lower == "na"));
 }
 
 arofdoubleM ParseValueList(std::string_view text, int skip) {

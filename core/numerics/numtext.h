@@ -33,11 +33,12 @@ std::string FloatToShortText(double value);
 bool TryParseNumber(std::string_view text, double& value);
 double TextToFloatChecked(std::string_view text, bool inclusive, double low, double high);
 arofdoubleM ParseDoubleList(std::string_view text, int skip = 0);
-// Whether a list item stands for a number: a number, a run of '*' (the no-value marker's text),
-// a spelling of not-a-number or infinity ("nan", "inf", "infinity", with or without a sign, in
-// any case), or a damaged number, that is a word that begins like one: a digit, or a sign,
-// point or comma followed by a digit ("12x", "1.2.3", "-5m", ".5q"). Every other word ("pos:",
-// "X:", "n=", "(Ohm.m)", "m", "values") is a label or a unit.
+// Whether a list item stands for a number: a number; a stand-in for a missing value (a run of
+// '*', the no-value marker's text, a run of '-', "?", "n/a", "na"); a spelling of not-a-number
+// or infinity ("nan", "inf", "infinity", with or without a sign, in any case); or a damaged
+// number, that is a word that begins like one: a digit, or a sign, point or comma followed by
+// a digit ("12x", "1.2.3", "-5m", ".5q"). Every other word ("pos:", "X:", "n=", "(Ohm.m)", "m",
+// "values", ".", "+") is a label or a unit.
 bool ItemStandsForNumber(std::string_view item);
 // The items of a list whose place means something (the value of a spacing, a coordinate of a
 // position), each in its place: an item that stands for a number gives its value, or the

@@ -116,7 +116,8 @@ TEST(ParseLists, ValueListKeepsPlacesAndSkipsLabels) {
         {"nan -INF +inf Infinity NaN 2", {X, X, X, X, X, 2}},
         {"12x 1.2.3 -5m .5q ,5x +.7e 4", {X, X, X, X, X, X, 4}},
         {"1,5 ,25", {1.5, 0.25}},
-        {". - + -- e5 x5 values 3", {3}},
+        {". + e5 x5 +- values 3", {3}},
+        {"- -- ? N/A na 3", {X, X, X, X, X, 3}},
         {"1.79769313486232E+0308 7", {X, 7}},  // beyond the double range: no value in its place
     };
     for (const auto& c : cases) EXPECT_EQ(ParseValueList(c.text), c.values) << '"' << c.text << '"';
