@@ -150,6 +150,21 @@ struct View3DState {
     int perspective = 50;   // 0 orthographic
 };
 
+// The ranges the mouse, the wheel and the rotation timer keep the view in: zoom 1..2000 (below 1
+// draws as 1; 2000 is a hundred times the fitted box), rotation 0..360 (both ends face the
+// front), elevation 270..360 (straight down to level).
+constexpr int kMinViewZoom = 1;
+constexpr int kMaxViewZoom = 2000;
+constexpr int kMinViewElevation = 270;
+constexpr int kMaxViewElevation = 360;
+// A view number (as a viewer project holds it) rounded and brought into its range: a zoom to the
+// nearer end; a rotation modulo 360; an elevation modulo 360 and, when it then looks up, to the
+// nearer end on the circle (a small upward look becomes level, one far beyond the ground straight
+// down). A number within its range is kept as it is; a missing one gives the first view's.
+int ViewZoomInRange(double zoom);
+int ViewRotationInRange(double degrees);
+int ViewElevationInRange(double degrees);
+
 // The chart's box in its own pixels (bottom axis along x, left axis down along y, depth axis
 // into the screen along z), the axis mappings into it and the projection of the box onto the
 // canvas. Column-major 4 x 4 matrices, as OpenGL takes them.

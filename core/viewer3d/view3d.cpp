@@ -22,7 +22,38 @@ AxisRange ExtentOf(double lo, double hi, const AxisRange& current, bool& set) {
 
 double Span(const AxisRange& r) { return r.max != r.min ? r.max - r.min : 1.0; }
 
+bool IsViewNumber(double v) { return std::isfinite(v) && !IsMissing(v); }
+
+// A whole number of degrees to 0 <= d < 360.
+double Modulo360(double degrees) {
+    const double m = std::fmod(degrees, 360.0);
+    return m < 0 ? m + 360.0 : m + 0.0;  // + 0.0: -0 reads as 0
+}
+
 }  // namespace
+
+// ---- view ranges ----
+
+int ViewZoomInRange(double zoom) {
+    if (!IsViewNumber(zoom)) return View3DState{}.zoom;
+    return static_cast<int>(std::clamp(std::nearbyint(zoom), double(kMinViewZoom), double(kMaxViewZoom)));
+}
+
+int ViewRotationInRange(double degrees) {
+    if (!IsViewNumber(degrees)) return View3DState{}.rotation;
+    const double d = std::nearbyint(degrees) + 0.0;
+    return static_cast<int>(d >= 0 && d <= 360 ? d : Modulo360(d));
+}
+
+int ViewElevationInRange(double degrees) {
+    if (!IsViewNumber(degrees)) return View3DState{}.elevation;
+    double d = std::nearbyint(degrees);
+    if (d >= kMinViewElevation && d <= kMaxViewElevation) return static_cast<int>(d);
+    d = Modulo360(d);
+    if (d >= kMinViewElevation) return static_cast<int>(d);
+    // 0 <= d < 270: d degrees from level (360), 270 - d from straight down.
+    return d <= kMinViewElevation - d ? kMaxViewElevation : kMinViewElevation;
+}
 
 // ---- axis scales ----
 
@@ -91,7 +122,7 @@ void Projection3D::setup(int canvasWidth, int canvasHeight, const AxisRanges3& a
     const int perspective = std::clamp(view.perspective, 0, 100);
     dist_ = perspective > 0 ? radius_ * (1.0 + 200.0 / perspective) : 0.0;
     const double r = view.rotation * kPi / 180.0;
-    const double el = (360 - view.elevation) * kPi / 180.0;
+    const double el = (360.0 - view.elevation) * kPi / 180.0;
     cosR_ = std::cos(r);
     sinR_ = std::sin(r);
     cosE_ = std::cos(el);

@@ -17,6 +17,7 @@
 #include "core/numerics/numtext.h"
 #include "core/settings/host.h"
 #include "core/settings/messages.h"
+#include "core/viewer3d/render3d.h"
 #include "core/viewer3d/sections3d.h"
 
 namespace quor {
@@ -106,7 +107,8 @@ bool OpenViewerProject(SectionViewerState& state, const std::string& fileName) {
         return false;
     }
     int64_t last = 0;
-    const arofdoubleM view = lines.size() >= 5 ? ParseDoubleList(lines[3]) : arofdoubleM{};
+    // Every view number in its place: one that does not read is no value there.
+    const arofdoubleM view = lines.size() >= 5 ? ParseValueList(lines[3]) : arofdoubleM{};
     if (lines.size() < 5 || view.size() < 3 || !ReadInteger(lines[4], last)) {
         host().showMessage(MessageText(ErrorInDataFileMessage));
         return false;
@@ -114,9 +116,11 @@ bool OpenViewerProject(SectionViewerState& state, const std::string& fileName) {
 
     // Everything is built on a copy; the viewer takes it at the end.
     SectionViewerState next = state;
-    next.viewZoom = RoundToInt(view[0]);
-    next.viewRotation = RoundToInt(view[1]);
-    next.viewElevation = RoundToInt(view[2]);
+    // A damaged or hand-made view comes in as the mouse could have turned it; the view the
+    // program writes reads back as it was.
+    next.viewZoom = ViewZoomInRange(view[0]);
+    next.viewRotation = ViewRotationInRange(view[1]);
+    next.viewElevation = ViewElevationInRange(view[2]);
     // The depth plane and the first row stay; a fresh viewer gets its blank first row, so that
     // the loaded sections start at element 2 as they do after a save.
     next.sections.resize(2);

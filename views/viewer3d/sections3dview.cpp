@@ -113,9 +113,9 @@ Sections3DView::Sections3DView(SectionViewerState& state, QWidget* parent) : QWi
 }
 
 void Sections3DView::viewFromState() {
-    chart_->view.zoom = state_.viewZoom;
-    chart_->view.rotation = state_.viewRotation;
-    chart_->view.elevation = state_.viewElevation;
+    chart_->view.zoom = ViewZoomInRange(state_.viewZoom);
+    chart_->view.rotation = ViewRotationInRange(state_.viewRotation);
+    chart_->view.elevation = ViewElevationInRange(state_.viewElevation);
     chart_->update();
 }
 

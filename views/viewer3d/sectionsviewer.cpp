@@ -765,8 +765,8 @@ void Tsect3dfrm::SpeedButton11Click() {
 
 void Tsect3dfrm::Timer2Timer() {
     int& rotation = chart3()->view.rotation;
-    rotation += 4;
-    if (rotation >= 360) rotation = 0;
+    const int next = ViewRotationInRange(rotation) + 4;
+    rotation = next >= 360 ? 0 : next;
     repaint3D();
 }
 
@@ -802,8 +802,10 @@ void Tsect3dfrm::Chart3MouseMove(Qt::MouseButtons buttons, const QPoint& pos) {
     } else if ((buttons & Qt::LeftButton) && rotating_) {
         // Turning: across the view about the vertical axis, up and down the elevation.
         View3DState& v = chart3()->view;
-        v.rotation = ((v.rotation + pos.x() - rotateFrom_.x()) % 360 + 360) % 360;
-        v.elevation = std::clamp(v.elevation - (pos.y() - rotateFrom_.y()), 270, 360);
+        const int64_t turned = int64_t{v.rotation} + pos.x() - rotateFrom_.x();
+        v.rotation = static_cast<int>((turned % 360 + 360) % 360);
+        v.elevation = static_cast<int>(std::clamp<int64_t>(int64_t{v.elevation} - (pos.y() - rotateFrom_.y()),
+                                                           kMinViewElevation, kMaxViewElevation));
         rotateFrom_ = pos;
         repaint3D();
     }
@@ -816,7 +818,8 @@ void Tsect3dfrm::Chart3MouseUp() {
 }
 
 void Tsect3dfrm::Chart3Wheel(int notches) {
-    chart3()->view.zoom += 2 * notches;
+    int& zoom = chart3()->view.zoom;
+    zoom = static_cast<int>(std::clamp<int64_t>(int64_t{zoom} + 2 * int64_t{notches}, kMinViewZoom, kMaxViewZoom));
     repaint3D();
 }
 

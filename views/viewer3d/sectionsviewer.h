@@ -149,7 +149,7 @@ public:
     void Chart3MouseDown(Qt::MouseButton button, const QPoint& pos);
     void Chart3MouseMove(Qt::MouseButtons buttons, const QPoint& pos);
     void Chart3MouseUp();
-    // Notches: positive up (zoom + 2 each), negative down.
+    // Notches: positive up (zoom + 2 each), negative down; the zoom stays within 1..2000.
     void Chart3Wheel(int notches);
 
     // ---- printout ----

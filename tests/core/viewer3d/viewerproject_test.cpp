@@ -345,17 +345,17 @@ TEST_F(ViewerProject, CountsLineEndsAndAnglesAsTheFileHasThem) {
         const char* what;
         std::string text;
         std::vector<arofcomplexM> vertices;  // of the loaded sections, rows 2 onward
-        std::array<int32_t, 3> angles;
+        std::array<int32_t, 3> angles;  // an elevation of 3 looks up: it reads as level (360)
     } cases[] = {
         {"count beyond the entries: the file's end ends the loop",
          "\r\n\r\n0\r\n42 345 348\r\n99\r\nnorth.q2d\r\n1 2 3 4\r\n", {{{1, 2}, {3, 4}}}, {42, 345, 348}},
         {"count below the entries: the rest is not read",
-         "\r\n\r\n0\r\n1 2 3\r\n0\r\nnorth.q2d\r\n1 2 3 4\r\nsouth.q2d\r\n5 6 7 8\r\n", {{{1, 2}, {3, 4}}}, {1, 2, 3}},
+         "\r\n\r\n0\r\n1 2 3\r\n0\r\nnorth.q2d\r\n1 2 3 4\r\nsouth.q2d\r\n5 6 7 8\r\n", {{{1, 2}, {3, 4}}}, {1, 2, 360}},
         {"no line-ends line: the file's own ends", "\r\n\r\n0\r\n1 2 3\r\n1\r\nnorth.q2d\r\n\r\nsouth.q2d\r\n",
-         {{{0, 0}, {500, 0}}, {{100, 0}, {250, 0}}}, {1, 2, 3}},
+         {{{0, 0}, {500, 0}}, {{100, 0}, {250, 0}}}, {1, 2, 360}},
         {"angles rounded half to even", "\r\n\r\n0\r\n42.5 345.5 347.5 9\r\n-1\r\n", {}, {42, 346, 348}},
         {"more than four numbers: the first four", "\r\n\r\n0\r\n1 2 3\r\n0\r\nnorth.q2d\r\n1 2 3 4 5 6\r\n",
-         {{{1, 2}, {3, 4}}}, {1, 2, 3}},
+         {{{1, 2}, {3, 4}}}, {1, 2, 360}},
     };
     for (const auto& c : cases) {
         const std::string name = Write("p.prj", c.text);

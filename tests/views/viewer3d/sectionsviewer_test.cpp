@@ -473,6 +473,116 @@ TEST_F(Viewer, WheelZoomRotationTimerAndColourBarDrag) {
     form->Chart3MouseUp();
 }
 
+// A viewer project whose view line was damaged or made by hand opens with a view the mouse could
+// have made: rotation modulo 360 (0..360), elevation 270..360 (an angle beyond it at the nearer
+// end: 0 and a small upward look are level), zoom 1..2000; an item that is no number keeps its
+// place and gives the viewer's first view there. A frame, a left drag, a "Rotate" tick and a wheel step then work on it, whether the
+// project came through "Open data" or the command line.
+TEST_F(Viewer, AProjectsDamagedViewLineOpensInTheRangesTheMouseKeeps) {
+    const struct {
+        const char* line;             // line 4: zoom rotation elevation
+        std::array<int, 3> opened;    // zoom, rotation, elevation after the opening
+    } cases[] = {
+        {"1e12 1e12 1e12", {2000, 280, 280}},
+        {"-1e12 -1e12 -1e12", {1, 80, 360}},
+        {"nan nan nan", {20, 360, 360}},
+        {"* * *", {20, 360, 360}},
+        {"inf -inf 1e400", {20, 360, 360}},
+        {"20 * 315", {20, 360, 315}},
+        {"0.4 1e300 -1e300", {1, 0, 360}},
+        {"20 -2147483649 315", {20, 231, 315}},
+        {"2147483648 2147483647 2147483647", {2000, 127, 360}},
+        {"0 725 720.4", {1, 5, 360}},
+        {"-8 -90 -90", {1, 270, 270}},
+        {"2001 359.6 200", {2000, 360, 270}},
+        {"3 -0.4 10", {3, 0, 360}},
+        {"30 340 370", {30, 340, 360}},
+        // What the mouse keeps reads as it stands.
+        {"1 0 270", {1, 0, 270}},
+        {"2000 360 360", {2000, 360, 360}},
+        {"42 345 348", {42, 345, 348}},
+    };
+    // A frame as the window draws it (without OpenGL on this display, its projection).
+    const bool openGL = Chart3::OpenGLAvailable();
+    const auto paint = [this, openGL] {
+        Chart3* chart = form->chart3();
+        chart->projection();
+        if (openGL) chart->grabFramebuffer();
+    };
+    const auto view = [this] {
+        const View3DState& v = form->chart3()->view;
+        return std::array<int, 3>{v.zoom, v.rotation, v.elevation};
+    };
+    for (const auto& c : cases) {
+        for (const bool commandLine : {false, true}) {
+            SCOPED_TRACE(std::string(c.line) + (commandLine ? " (command line)" : " (Open data)"));
+            const QString prj = write("view.prj", std::string("\r\n\r\n0\r\n") + c.line + "\r\n-1\r\n");
+            form->chart3()->view = View3DState{};
+            std::array<int, 3> opened{};
+            if (commandLine) {
+                dialogs.onExec = [&](QDialog*) {
+                    paint();
+                    opened = view();
+                    return 0;
+                };
+                form->setCommandLineFile(prj);
+                for (int i = 0; i < 100 && dialogs.kinds().count("exec") == 0; ++i) QTest::qWait(10);
+                dialogs.onExec = nullptr;
+            } else {
+                dialogs.fileAnswers.push_back({prj, 1});
+                QTest::mouseClick(form->SpeedButton4, Qt::LeftButton);
+                paint();
+                opened = view();
+            }
+            EXPECT_FALSE(dialogs.kinds().contains("message"));
+            dialogs.calls.clear();
+            EXPECT_EQ(opened, c.opened);
+            EXPECT_EQ(form->viewerState().viewZoom, c.opened[0]);
+            EXPECT_EQ(form->viewerState().viewRotation, c.opened[1]);
+            EXPECT_EQ(form->viewerState().viewElevation, c.opened[2]);
+
+            // Up and to the right: rotation + 10, elevation + 10 (at most level).
+            Chart3* chart = form->chart3();
+            form->Chart3MouseDown(Qt::LeftButton, QPoint(200, 200));
+            form->Chart3MouseMove(Qt::LeftButton, QPoint(210, 190));
+            form->Chart3MouseUp();
+            const int turned = (c.opened[1] + 10) % 360;
+            EXPECT_EQ(chart->view.rotation, turned);
+            EXPECT_EQ(chart->view.elevation, std::min(c.opened[2] + 10, 360));
+            form->Timer2Timer();
+            EXPECT_EQ(chart->view.rotation, turned + 4 >= 360 ? 0 : turned + 4);
+            QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(chart, &wheel);
+            EXPECT_EQ(chart->view.zoom, std::min(c.opened[0] + 2, 2000));
+            paint();
+        }
+    }
+}
+
+// The wheel keeps the zoom within 1..2000, and what the viewer saves comes back as it was.
+TEST_F(Viewer, SavedViewsReadBackAsTheyWere) {
+    Chart3* chart = form->chart3();
+    for (int k = 0; k < 20; ++k) form->Chart3Wheel(-1);
+    EXPECT_EQ(chart->view.zoom, 1);
+    form->Chart3Wheel(1000);
+    EXPECT_EQ(chart->view.zoom, 2000);
+    const std::array<int, 3> views[] = {{1, 0, 270}, {2000, 360, 360}, {42, 345, 348}, {3, 359, 271}};
+    for (const auto& v : views) {
+        chart->view.zoom = v[0];
+        chart->view.rotation = v[1];
+        chart->view.elevation = v[2];
+        dialogs.fileAnswers.push_back({dir.path() + "/kept", 1});
+        QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+        Tsect3dfrm other;
+        dialogs.fileAnswers.push_back({dir.path() + "/kept.prj", 1});
+        QTest::mouseClick(other.SpeedButton4, Qt::LeftButton);
+        const View3DState& r = other.chart3()->view;
+        EXPECT_EQ((std::array<int, 3>{r.zoom, r.rotation, r.elevation}), v);
+    }
+    EXPECT_FALSE(dialogs.kinds().contains("message"));
+}
+
 TEST_F(Viewer, ParameterChangeTakesAutomaticLimitsOnceAndKeepsTheCheckBox) {
     dialogs.fileAnswers.push_back({kData + "eta_line.q2d", 1});
     press(1, 1, Qt::RightButton);
