@@ -20,6 +20,7 @@
 #include "ui/chart/printpreview.h"
 #include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewlinks.h"
+#include "printed_titles.h"
 #include "test_support.h"
 #include "views/section/modelsection.h"
 
@@ -463,56 +464,6 @@ TEST_F(SectionBoreholes, ResizingPaintsTheColumnsForTheNewRectangle) {
 }
 
 
-// What a picture of the section shows of the titles of two columns (one in each half) and of the
-// bottom axis' labels, in its pixels.
-struct TitlesSeen {
-    QRect left, right;  // the yellow boxes behind the titles
-    int labelHeight = 0;  // the rows of the labels' ink below the plot
-    int redBelowLeft = 0;  // the rows of the left column's top layer seen below its title
-};
-
-TitlesSeen titlesSeen(const QImage& image) {
-    TitlesSeen seen;
-    const int w = image.width(), h = image.height();
-    // The plot's middle only: the colour bar beside it has a yellow band of its own.
-    const auto yellowBox = [&](int from, int to) {
-        QRect box;
-        for (int y = 0; y < h; ++y)
-            for (int x = from; x < to; ++x) {
-                const QColor c(image.pixel(x, y));
-                if (c.red() > 200 && c.green() > 200 && c.blue() < 90) box |= QRect(x, y, 1, 1);
-            }
-        return box;
-    };
-    seen.left = yellowBox(w / 5, w / 2);
-    seen.right = yellowBox(w / 2, w * 4 / 5);
-    // The lowest row of the section's magenta cells is the plot's bottom; the first band of ink
-    // below it is the axis labels.
-    int bottom = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x = w / 5; x < w * 4 / 5; x += 2) {
-            const QColor c(image.pixel(x, y));
-            if (c.red() > 200 && c.green() < 60 && c.blue() > 200) bottom = y;
-        }
-    bool inBand = false;
-    for (int y = bottom + 1; y >= 1 && y < h; ++y) {
-        int ink = 0;
-        for (int x = w / 5; x < w * 4 / 5; ++x) ink += qGray(image.pixel(x, y)) < 128;
-        if (ink > 0) inBand = true, ++seen.labelHeight;
-        else if (inBand) break;
-    }
-    if (!seen.left.isEmpty()) {
-        // Down from the title's box (its edge may blend into the layer over a row or two).
-        const int x = seen.left.center().x();
-        for (int y = seen.left.bottom() + 1; y < h; ++y) {
-            const QColor c(image.pixel(x, y));
-            const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
-            if (red) ++seen.redBelowLeft;
-            else if (seen.redBelowLeft > 0 || y > seen.left.bottom() + 3) break;
-        }
-    }
-    return seen;
-}
 
 // "Print preview" > "Print to PDF file" of a section with two column boreholes, the page set up
 // as the section's print page sets it, read back at 150 dpi: the titles keep their size against
@@ -532,7 +483,7 @@ TEST_F(SectionBoreholes, PrintedTitlesKeepTheirSizeAsOnTheScreen) {
     view->BoreholesChanged();
     view->renderToImage(view->size());
     QCoreApplication::processEvents();
-    const TitlesSeen screen = titlesSeen(view->renderToImage(view->size()));
+    const test::TitlesSeen screen = test::SeeColumnTitles(view->renderToImage(view->size()));
     ASSERT_FALSE(screen.left.isEmpty());
     ASSERT_FALSE(screen.right.isEmpty());
     ASSERT_GT(screen.labelHeight, 4);
@@ -557,24 +508,12 @@ TEST_F(SectionBoreholes, PrintedTitlesKeepTheirSizeAsOnTheScreen) {
     QImage page(rendered.size(), QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter(&page).drawImage(0, 0, rendered);
-    const TitlesSeen printed = titlesSeen(page);
+    const test::TitlesSeen printed = test::SeeColumnTitles(page);
     ASSERT_FALSE(printed.left.isEmpty());
     ASSERT_FALSE(printed.right.isEmpty());
     ASSERT_GT(printed.labelHeight, 3);
 
-    // Each title's height and width against the labels' height, printed and on the screen.
-    for (const auto& [onScreen, onPaper] : {std::pair{screen.left, printed.left}, std::pair{screen.right, printed.right}}) {
-        const double tall = (double(onPaper.height()) / printed.labelHeight) / (double(onScreen.height()) / screen.labelHeight);
-        const double wide = (double(onPaper.width()) / printed.labelHeight) / (double(onScreen.width()) / screen.labelHeight);
-        EXPECT_GT(tall, 0.7);
-        EXPECT_LT(tall, 1.35);
-        EXPECT_GT(wide, 0.7);
-        EXPECT_LT(wide, 1.35);
-    }
-    // The title covers no more of the top layer than on the screen.
-    const double coveredOnScreen = double(screen.left.height()) / (screen.left.height() + screen.redBelowLeft);
-    const double coveredOnPaper = double(printed.left.height()) / (printed.left.height() + printed.redBelowLeft);
-    EXPECT_LT(coveredOnPaper, coveredOnScreen * 1.35);
+    test::ExpectTitlesAsOnTheScreen(screen, printed);
 }
 
 }  // namespace
