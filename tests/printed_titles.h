@@ -7,10 +7,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 
 #include <algorithm>
 #include <utility>
-#include <QRect>
 
 namespace quor::test {
 

@@ -1,8 +1,10 @@
 // Boreholes and log curves on the model section. A log curve is a line series scaled across its
 // column; a column (kinds 1 to 3) is a picture painted row by row for the pixel rectangle of its
 // two-point series and shown by a picture tool, white taken as transparent. Pictures follow the
-// section's layout: DrawSection redraws them, and a paint that finds the section on a new
-// rectangle (resize, zoom) asks for a redraw after the paint.
+// section's layout: DrawSection redraws them, a column drawn on another rectangle than its
+// picture was painted for (resize, zoom, a printed or saved picture of the chart) is painted
+// anew before it is drawn, and a paint that finds the section on a new rectangle asks for a
+// redraw after the paint.
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
