@@ -197,6 +197,9 @@ public:
         ImageTool* tool = nullptr;  // columns only
         double top = 0.0;           // section depth of the borehole's top when last drawn
         int hintedLayer = -1;       // interval whose hint is shown
+        // The column's rectangle and picture window its picture was painted for.
+        QRectF paintedRect;
+        QPointF paintedOffset;
     };
     std::vector<BoreholeItems> boreholeItems;  // by record index of the drawn list
     QString boreholeHint;                      // the column hint shown last
@@ -224,6 +227,10 @@ public:
     void ForgetBoreholeItems();
     // Paints the picture of column record i (its tool has its rectangle).
     void PaintBoreholeColumn(const carotagedata& record, BoreholeItems& items);
+    // Before a column picture is drawn: painted anew when the chart is laid out otherwise than
+    // for the picture (a printed or saved picture of the chart), so that its frame, layers and
+    // title are drawn at the size of the chart's other lines and texts, never stretched.
+    void BoreholeToolBeforeDraw(ImageTool* tool);
 
     // ---- mouse editing (modelsection_edit.cpp) ----
     // Published before a station change and before a layer edit goes to the edit route.

@@ -1,8 +1,10 @@
 // Boreholes and log curves on the model section. A log curve is a line series scaled across its
 // column; a column (kinds 1 to 3) is a picture painted row by row for the pixel rectangle of its
 // two-point series and shown by a picture tool, white taken as transparent. Pictures follow the
-// section's layout: DrawSection redraws them, and a paint that finds the section on a new
-// rectangle (resize, zoom) asks for a redraw after the paint.
+// section's layout: DrawSection redraws them, a column drawn on another rectangle than its
+// picture was painted for (resize, zoom, a printed or saved picture of the chart) is painted
+// anew before it is drawn, and a paint that finds the section on a new rectangle asks for a
+// redraw after the paint.
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -94,6 +96,7 @@ void TModelSection::CreateBoreholeSeries(arcar& list) {
                 items.tool->unscaled = true;
                 addTool(items.tool);
                 items.tool->onMouseMove = [this](ImageTool* tool, QMouseEvent* event) { BoreholeToolMouseMove(tool, event); };
+                items.tool->onBeforeDraw = [this](ImageTool* tool, QPainter&) { BoreholeToolBeforeDraw(tool); };
                 items.tool->onAfterDraw = [this](ImageTool*, QPainter&) { ImageDrawn(); };
             }
             items.tool->series = items.series;
@@ -161,6 +164,8 @@ void TModelSection::PaintBoreholeColumn(const carotagedata& b, BoreholeItems& it
         return;
     }
     const QRectF shown = tool.plotRect().normalized();
+    items.paintedRect = tool.plotRect();
+    items.paintedOffset = window.offset;
     const ChartAxis* depthAxis = items.series->vertAxis();
     QImage picture(size, QImage::Format_ARGB32);
     picture.fill(Qt::white);
@@ -206,6 +211,19 @@ void TModelSection::PaintBoreholeColumn(const carotagedata& b, BoreholeItems& it
             if (px[x] == white) px[x] = 0;
     }
     tool.picture = std::move(picture);
+}
+
+void TModelSection::BoreholeToolBeforeDraw(ImageTool* tool) {
+    if (!tool || !tool->active) return;
+    const int index = tool->tag.toInt();
+    if (index < 0 || static_cast<size_t>(index) >= boreholeItems.size() || static_cast<size_t>(index) >= boreholes.size())
+        return;
+    BoreholeItems& items = boreholeItems[static_cast<size_t>(index)];
+    if (items.tool != tool || !items.series || !isColumn(boreholes[static_cast<size_t>(index)])) return;
+    const ImagePictureWindow window = tool->pictureWindow();
+    if (tool->picture.size() == window.size && tool->plotRect() == items.paintedRect && window.offset == items.paintedOffset)
+        return;
+    PaintBoreholeColumn(boreholes[static_cast<size_t>(index)], items);
 }
 
 void TModelSection::BoreholeToolMouseMove(ImageTool* tool, QMouseEvent* event) {

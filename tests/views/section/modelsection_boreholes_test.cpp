@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -15,8 +17,10 @@
 #include "core/settings/settings.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/chartglobals.h"
+#include "ui/chart/printpreview.h"
 #include "ui/viewkit/displaystate.h"
 #include "ui/viewkit/viewlinks.h"
+#include "printed_titles.h"
 #include "test_support.h"
 #include "views/section/modelsection.h"
 
@@ -457,6 +461,59 @@ TEST_F(SectionBoreholes, ResizingPaintsTheColumnsForTheNewRectangle) {
     EXPECT_EQ(tool(0).picture.size(), tool(0).pictureWindow().size);
     EXPECT_LE(tool(0).picture.height(), view->plotRect().height());
     EXPECT_LT(tool(0).picture.height(), std::lround(tool(0).plotRect().normalized().height()));
+}
+
+
+
+// "Print preview" > "Print to PDF file" of a section with two column boreholes, the page set up
+// as the section's print page sets it, read back at 150 dpi: the titles keep their size against
+// the other texts of the chart and their share of the column's top layer as on the screen (a
+// column picture painted for the screen and stretched over the printed column made the titles
+// several times the size of every other text).
+TEST_F(SectionBoreholes, PrintedTitlesKeepTheirSizeAsOnTheScreen) {
+    // Red from 0 to 4, blue from 4 to 12.
+    const carotagedata twoLayers =
+        column(2, 0, {{0, 0}, {4, 0}, {4, 0}, {12, 0}}, {Red, Red, Blue, Blue}, {0, 0, 0, 0});
+    boreholes = {twoLayers, twoLayers};
+    boreholes[0].x = 300;
+    boreholes[0].title = "BH1";
+    boreholes[1].x = 700;
+    boreholes[1].title = "BH2";
+    view->AttachBoreholes();
+    view->BoreholesChanged();
+    view->renderToImage(view->size());
+    QCoreApplication::processEvents();
+    const test::TitlesSeen screen = test::SeeColumnTitles(view->renderToImage(view->size()));
+    ASSERT_FALSE(screen.left.isEmpty());
+    ASSERT_FALSE(screen.right.isEmpty());
+    ASSERT_GT(screen.labelHeight, 4);
+    ASSERT_GT(screen.redBelowLeft, 20);
+
+    // As the section's print page has it: twice the detail, the place's shape, landscape.
+    view->printResolution = -100;
+    view->printProportional = false;
+    view->printMargins = {5, 20, 5, 35};
+    TChartPreview form;
+    form.TeePreviewPanel1->SetPanel(view.get());
+    form.TeePreviewPanel1->resize(800, 600);
+    form.TeePreviewPanel1->Orientation = 2;
+    form.refreshControls();
+    if (form.TeePreviewPanel1->printer()) GTEST_SKIP() << "a printer is installed: its page is the paper";
+    const QString name = dir.filePath(QStringLiteral("section.pdf"));
+    QString error;
+    ASSERT_TRUE(form.TeePreviewPanel1->PrintToPdf(name, &error)) << error.toStdString();
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(name), QPdfDocument::Error::None);
+    const QImage rendered = pdf.render(0, (pdf.pagePointSize(0) * 150 / 72).toSize());
+    QImage page(rendered.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter(&page).drawImage(0, 0, rendered);
+    const test::TitlesSeen printed = test::SeeColumnTitles(page);
+    ASSERT_FALSE(printed.left.isEmpty());
+    ASSERT_FALSE(printed.right.isEmpty());
+    ASSERT_GT(printed.labelHeight, 3);
+
+    test::ExpectTitlesAsOnTheScreen(screen, printed);
 }
 
 }  // namespace
