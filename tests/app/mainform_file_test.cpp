@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -465,11 +466,17 @@ TEST_F(FileCommandsTest, SavedDataFilesOfResistanceDataOpenToTheSameValues) {
         ASSERT_EQ(project.profile.stations.size(), 2u);
         ASSERT_EQ(project.profile.frequencies.at(0), 8);
         const PrintedValues observed = printedKindZero(true);
-        // The computed file leaves out the spacings without an observed value, as the observed one.
+        // The computed file leaves out the spacings without an observed value of either kind, as
+        // the observed one (V2 at 3 has a chargeability only: its computed resistivity is written).
+        std::set<std::pair<std::string, double>> measured;
+        for (const StationData& s : project.profile.stations)
+            for (int k = 0; k < 2; ++k)
+                for (size_t i = 0; i < s.observed[k].at(0).size(); ++i)
+                    if (!IsMissing(s.observed[k][0][i])) measured.insert({s.name, project.profile.sp.at(i)});
         PrintedValues computed;
         for (const auto& [key, value] : printedKindZero(false))
-            if (observed.count(key)) computed[key] = value;
-        ASSERT_EQ(computed.size(), observed.size());
+            if (measured.count(key)) computed[key] = value;
+        ASSERT_EQ(computed.size(), measured.size());
         ASSERT_EQ(observed.size(), count);
         ASSERT_EQ(f.saveData(QString::fromStdString(path("obs")), 7), 1);
         ASSERT_EQ(f.saveData(QString::fromStdString(path("calc")), 2), 1);
