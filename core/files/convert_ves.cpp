@@ -268,14 +268,16 @@ Layout centredVesLayout(const VesRow& r) {
 
 // Evaluates one table row into the station. In a file of resistance data (frequency 8) a
 // measured resistance stays a resistance: the preparation multiplies every value of such a file
-// by its geometric factor.
+// by its geometric factor. A row that gives a chargeability but no resistivity (nor resistance)
+// still gives that chargeability at its layout, with no resistivity there: the program's own
+// observed export writes such rows for a spacing measured for chargeability only.
 void evaluateVesRow(const std::vector<VesColumn>& columns, const arofstrM& words, std::vector<Layout>& layouts,
                     CollectedStation& station, bool resistanceData) {
     VesRow r = readVesRow(columns, words);
-    if (IsMissing(r.rho) && IsMissing(r.R)) return;
+    if (!has(r.rho) && !has(r.R) && !has(r.eta)) return;
     if (!completeVesLayout(r)) return;
-    const double K = geometricFactor(r.A, r.B, r.M, r.N);
-    const double rho = has(r.rho) ? r.rho : resistanceData ? r.R : r.R * K;
+    double rho = r.rho;
+    if (!has(rho) && has(r.R)) rho = resistanceData ? r.R : r.R * geometricFactor(r.A, r.B, r.M, r.N);
     const size_t index = findOrAddLayout(layouts, centredVesLayout(r));
     station.ensure(index + 1);
     station.res[index] = rho;
@@ -303,7 +305,8 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
     auto finish = [&]() {
         if (stations.empty()) return;
         CollectedStation& st = stations.back();
-        if (countPresent(st.res) == 0) stations.pop_back();
+        // A station measured for chargeability only is a station as well.
+        if (countPresent(st.res) == 0 && countPresent(st.eta) == 0) stations.pop_back();
         else st.chargeability = countPresent(st.eta) > 0;
     };
 

@@ -6,6 +6,7 @@
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
 #include "core/files/nativefile.h"
+#include "core/project/linegeometry.h"
 
 namespace quor {
 
@@ -19,6 +20,45 @@ arofstrM companionLines(const std::string& path, std::string_view extension, boo
             return std::move(*lines);
         }
     return {};
+}
+
+// Gives the stations of a ".dat" read (from `first` on) the models of its ".res" file. A model
+// goes to the station at its position, as the preparation will place the stations: a station
+// that the position file leaves without a position takes its place among the others in the
+// file's order, as the preparation places it (PlaceStationsInOrder over the same stations). A
+// model without a position, or of a position that no station has, goes to the station of its own
+// ordinal. A model never replaces another: the models that name a station's position come first,
+// the first of them takes it and a later one goes on to the next station at that position; a
+// model left without a station (its stations, or its ordinal station, have their models) is not
+// applied.
+void applyDatModels(StationArray& stations, size_t first, const std::vector<FileModel>& models) {
+    auto& st = stations.items();
+    arofdoubleM placed(st.size());
+    for (size_t i = 0; i < st.size(); ++i) placed[i] = st[i].linePos;
+    PlaceStationsInOrder(placed);
+    std::vector<bool> taken(st.size(), false);
+    std::vector<size_t> target(models.size(), st.size());  // st.size(): no station
+    std::vector<bool> byPosition(models.size(), false);
+    for (size_t k = 0; k < models.size(); ++k) {
+        const double at = models[k].position;
+        if (!HasLinePosition(at)) continue;  // no position: matches none, not even another missing one
+        for (size_t i = first; i < st.size(); ++i) {
+            if (!(std::fabs(placed[i] - at) < 0.01)) continue;
+            byPosition[k] = true;
+            if (taken[i]) continue;
+            taken[i] = true;
+            target[k] = i;
+            break;
+        }
+    }
+    for (size_t k = 0; k < models.size(); ++k) {
+        const size_t i = first + k;
+        if (byPosition[k] || i >= st.size() || taken[i]) continue;
+        taken[i] = true;
+        target[k] = i;
+    }
+    for (size_t k = 0; k < models.size(); ++k)
+        if (target[k] < st.size()) ApplyFileModel(st[target[k]], models[k]);
 }
 
 // A failed conversion: its reason, when it gives one, replaces "Error in data file".
@@ -54,18 +94,8 @@ bool ReadDatFile(const std::string& path, ProfileData& profile) {
     return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
         topographyPointsOriginal.clear();
         if (!haveRes) return;
-        auto& st = p.lineStations;
-        const size_t count = st.size() - first;
-        const std::vector<FileModel> models = ParseModelFile(res, false, conv.chargeability, count);
-        for (size_t k = 0; k < models.size(); ++k) {
-            size_t target = first + k;
-            for (size_t i = first; i < st.size(); ++i)
-                if (std::fabs(st[i].linePos - models[k].position) < 0.01) {
-                    target = i;
-                    break;
-                }
-            ApplyFileModel(st[target], models[k]);
-        }
+        const size_t count = p.lineStations.size() - first;
+        applyDatModels(p.lineStations, first, ParseModelFile(res, false, conv.chargeability, count));
     });
 }
 

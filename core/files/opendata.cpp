@@ -157,6 +157,39 @@ struct OpenSnapshot {
     }
 };
 
+// Whether the spacings of a file whose data were just added to the project compute, judged as
+// the file alone is judged when it opens as a new project (PreparedLayoutComputes): the merged
+// profile computes through the project's own spacings even when none of the file's does, and the
+// file's stations would join with nothing to compute. The file's spacings are the columns the read
+// appended to the project's table and the project's columns where a station of the file has a
+// value. The forward engine's geometry is prepared for those columns alone; the preparation of the
+// project (or the restore of a refused open) prepares it again.
+bool addedSpacingsCompute(const ProfileData& merged, size_t heldColumns) {
+    std::vector<size_t> own;
+    for (size_t c = 0; c < merged.sp.size(); ++c) {
+        bool mine = c >= heldColumns;
+        for (const StationData& s : merged.lineStations) {
+            if (mine) break;
+            if (!s.awaitingPreparation) continue;  // a station the project held
+            for (int k = 0; k < 2 && !mine; ++k)
+                mine = !s.observed[k].empty() && c < s.observed[k][0].size() && !IsMissing(s.observed[k][0][c]);
+        }
+        if (mine) own.push_back(c);
+    }
+    ProfileData alone;
+    alone.frequencies = merged.frequencies;
+    alone.hasMn = merged.hasMn;
+    for (arofdoubleM ProfileData::*table : {&ProfileData::sp, &ProfileData::mn, &ProfileData::ax, &ProfileData::bx,
+                                            &ProfileData::mx, &ProfileData::nx, &ProfileData::ay, &ProfileData::by,
+                                            &ProfileData::my, &ProfileData::ny}) {
+        const arofdoubleM& from = merged.*table;
+        if (from.size() != merged.sp.size()) continue;  // not a column array of this table
+        for (size_t c : own) (alone.*table).push_back(from[c]);
+    }
+    EnginePrepareElectrodeGeometry(alone);
+    return PreparedLayoutComputes(alone);
+}
+
 // A read that refused to add the file's data says why, as does a file refused for a reason of
 // its own (reason); any other failure is "Error in data file".
 void failedRead(const std::string& reason) {
@@ -205,10 +238,13 @@ bool OpenDataFile(int mode, const std::string& fileName) {
                 const bool modelsFromFile =
                     contains(ext, "dat") || contains(ext, "dtg") || ext == ".es" || ext == ".xml";
                 if (newProjectFlag) project.profile.fileName = fileName;
-                PrepareProject(project.profile);
                 // A layout that computes no spacing is refused here as the project reader refuses
-                // it: opened, it would be saved as a project that no longer opens.
-                if (!PreparedLayoutComputes(project.profile)) {
+                // it: opened, it would be saved as a project that no longer opens. Added data are
+                // judged by the file's own spacings first, before the preparation asks anything.
+                const bool fileComputes =
+                    newProjectFlag || addedSpacingsCompute(project.profile, before.state.profile.sp.size());
+                if (fileComputes) PrepareProject(project.profile);
+                if (!fileComputes || !PreparedLayoutComputes(project.profile)) {
                     reason = std::string("Error in data file: ") + UnusableLayoutReason;
                     ok = false;
                 } else {

@@ -17,7 +17,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
@@ -464,11 +466,17 @@ TEST_F(FileCommandsTest, SavedDataFilesOfResistanceDataOpenToTheSameValues) {
         ASSERT_EQ(project.profile.stations.size(), 2u);
         ASSERT_EQ(project.profile.frequencies.at(0), 8);
         const PrintedValues observed = printedKindZero(true);
-        // The computed file leaves out the spacings without an observed value, as the observed one.
+        // The computed file leaves out the spacings without an observed value of either kind, as
+        // the observed one (V2 at 3 has a chargeability only: its computed resistivity is written).
+        std::set<std::pair<std::string, double>> measured;
+        for (const StationData& s : project.profile.stations)
+            for (int k = 0; k < 2; ++k)
+                for (size_t i = 0; i < s.observed[k].at(0).size(); ++i)
+                    if (!IsMissing(s.observed[k][0][i])) measured.insert({s.name, project.profile.sp.at(i)});
         PrintedValues computed;
         for (const auto& [key, value] : printedKindZero(false))
-            if (observed.count(key)) computed[key] = value;
-        ASSERT_EQ(computed.size(), observed.size());
+            if (measured.count(key)) computed[key] = value;
+        ASSERT_EQ(computed.size(), measured.size());
         ASSERT_EQ(observed.size(), count);
         ASSERT_EQ(f.saveData(QString::fromStdString(path("obs")), 7), 1);
         ASSERT_EQ(f.saveData(QString::fromStdString(path("calc")), 2), 1);
@@ -483,6 +491,51 @@ TEST_F(FileCommandsTest, SavedDataFilesOfResistanceDataOpenToTheSameValues) {
             EXPECT_EQ(printedKindZero(true), expected);
         }
     }
+}
+
+// The observed values of both kinds as the station text export prints them, by station name,
+// kind and spacing.
+std::map<std::tuple<std::string, int, double>, std::string> printedObserved() {
+    std::map<std::tuple<std::string, int, double>, std::string> out;
+    const ProfileData& p = project.profile;
+    for (const StationData& s : p.stations)
+        for (int k = 0; k < 2; ++k) {
+            const arofdoubleM& c = s.observed[k].at(0);
+            for (size_t i = 0; i < c.size() && i < p.sp.size(); ++i)
+                if (!IsMissing(c[i])) out[{s.name, k, p.sp[i]}] = FloatToTextDigits(2, true, c[i]);
+        }
+    return out;
+}
+
+// A station's chargeability is kept where it has no resistivity: the "Observed data files" of a
+// project with a spacing measured for chargeability only, and with a station measured for
+// chargeability only, opened again as a new project, give every value back, both stations
+// included.
+TEST_F(FileCommandsTest, ObservedDataFilesKeepTheChargeabilityWithoutResistivity) {
+    RegisterModellingEngine();
+    const std::string data = path("chargeability.qlf");
+    std::ofstream(data, std::ios::binary) << "0 0\n1 2 3 4\n{\nS1\n0\nro_a 100 * 120 130\neta_a 1 2 3 4\n}\n"
+                                             "{\nS2\n10\nro_a * * * *\neta_a 1.5 2.5 3.5 4.5\n}\n";
+    TMainForm& f = makeForm();
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(data), 1});
+    f.runCommand("abcToolbarButton10");
+    ASSERT_EQ(project.profile.stations.size(), 2u);
+    const auto held = printedObserved();
+    ASSERT_EQ(held.size(), 11u);
+    ASSERT_EQ(held.count({"S1", 0, 2.0}), 0u);
+    ASSERT_EQ(held.count({"S1", 1, 2.0}), 1u);
+
+    ASSERT_EQ(f.saveData(QString::fromStdString(path("obs")), 7), 1);
+    // The spacing without a resistivity is written with its chargeability.
+    EXPECT_NE(fileText(path("obs.ves")).find("2 0 * 2 0 * 1.90 2.10"), std::string::npos) << fileText(path("obs.ves"));
+    dialogs.yesNoAnswers.push_back(false);  // not added: a new project
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("obs.ves")), 1});
+    f.runCommand("abcToolbarButton10");
+    EXPECT_EQ(project.profile.fileName, path("obs.ves"));
+    ASSERT_EQ(project.profile.stations.size(), 2u);
+    EXPECT_EQ(project.profile.stations[1].name, "S2");
+    EXPECT_EQ(printedObserved(), held);
+    EXPECT_TRUE(project.profile.hasDataKind[1]);
 }
 
 // ---- the joint-inversion file ----
@@ -710,13 +763,15 @@ TEST_F(RefusedOpenTest, ARefusedFileLeavesTheViewsTheReliefAndTheLineSettingsAsT
     };
     const Case cases[] = {
         {"open/refused_layout.qlf", {false}, "Error in data file: no spacing with a usable electrode layout"},
+        // Added to the project: judged by its own spacings, refused the same way.
+        {"open/refused_layout.qlf", {true}, "Error in data file: no spacing with a usable electrode layout"},
         // An older text project: its data file's layout computes nothing.
         {"open/refused_text.qlp", {}, "Error in data file"},
         // An older text project listing fewer models than its data file has stations.
         {"open/short_models.qlp", {}, "Error in data file"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (c.yesNo.empty() ? "" : c.yesNo.front() ? " added" : " as a new project"));
         TMainForm& f = makeForm();
         dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(test::dataPath("walkthrough/day.qlf")), 1});
         f.runCommand("Opendatafile1");
@@ -732,6 +787,12 @@ TEST_F(RefusedOpenTest, ARefusedFileLeavesTheViewsTheReliefAndTheLineSettingsAsT
         ASSERT_NE(lineOne, lineTwo);
         const std::pair<QString, QString> boxes = lineSettingsBoxes();
         const Relief before = relief();
+        const arofdoubleM spacings = project.profile.sp;
+        const std::vector<std::string> stations = [] {
+            std::vector<std::string> out;
+            for (const StationData& s : project.profile.stations) out.push_back(s.name);
+            return out;
+        }();
 
         dialogs.calls.clear();
         dialogs.yesNoAnswers = c.yesNo;
@@ -743,6 +804,10 @@ TEST_F(RefusedOpenTest, ARefusedFileLeavesTheViewsTheReliefAndTheLineSettingsAsT
         for (const auto& call : dialogs.calls)
             if (call.kind == "message") EXPECT_EQ(call.text.toStdString(), c.says);
         EXPECT_EQ(project.profile.fileName, test::dataPath("walkthrough/day.qlf"));
+        EXPECT_EQ(project.profile.sp, spacings);
+        std::vector<std::string> after;
+        for (const StationData& s : project.profile.stations) after.push_back(s.name);
+        EXPECT_EQ(after, stations);
         EXPECT_EQ(viewDifferences(shownViews(f.displayState()), lineTwo), "");
         EXPECT_TRUE(relief() == before) << "line top " << lineTopElevation << " was " << before.top;
 

@@ -467,7 +467,8 @@ TEST_F(ProjectOpen, SpacingWithAnElectrodeOnAnotherComputesNoValue) {
 
 // A data file whose electrode layout computes no spacing is refused at open, with the reason, as
 // the project reader refuses a project of that layout (also as the data file of the older text
-// project form): what opens can be saved and opened again. The loaded project stays.
+// project form): what opens can be saved and opened again. The loaded project stays, also when
+// the file is added to it.
 TEST_F(ProjectOpen, DataFileWhoseLayoutComputesNothingIsRefusedAtOpen) {
     struct Case {
         const char* what;
@@ -491,6 +492,15 @@ TEST_F(ProjectOpen, DataFileWhoseLayoutComputesNothingIsRefusedAtOpen) {
         const std::string file = write(c.file, c.text);
         host.messages.clear();
         EXPECT_FALSE(OpenDataFile(0, file));
+        EXPECT_EQ(host.messages, (std::vector<std::string>{"Error in data file: no spacing with a usable electrode layout"}));
+        expectUnchanged(before);
+
+        // Added to the loaded project, whose own spacings compute, the file is judged by its own
+        // spacings: refused the same way, nothing added.
+        host.messages.clear();
+        host.yesNoAnswers = {true};
+        EXPECT_FALSE(OpenDataFile(0, file));
+        EXPECT_TRUE(host.yesNoAnswers.empty());  // the question was asked and answered Yes
         EXPECT_EQ(host.messages, (std::vector<std::string>{"Error in data file: no spacing with a usable electrode layout"}));
         expectUnchanged(before);
         if (std::string(c.file).ends_with(".ves")) continue;

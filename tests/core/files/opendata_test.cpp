@@ -404,8 +404,10 @@ TEST_F(OpenData, ResistanceExportReadsBackToTheSameValues) {
             ASSERT_EQ(back.size(), held.size());
             for (const auto& [sp, value] : held) EXPECT_NEAR(back.at(sp), value, 1e-15 * value) << sp;
             if (file == withMn) {
-                EXPECT_EQ(project.profile.sp, (arofdoubleM{1, 3, 5}));
-                EXPECT_EQ(project.profile.stations[0].observed[1], (ararofdoubleM{{1, 3, 4}}));
+                // The spacing without a resistivity comes back with its chargeability.
+                EXPECT_EQ(project.profile.sp, (arofdoubleM{1, 2, 3, 5}));
+                EXPECT_EQ(project.profile.stations[0].observed[0].at(0).at(1), X);
+                EXPECT_EQ(project.profile.stations[0].observed[1], (ararofdoubleM{{1, 2, 3, 4}}));
             }
         }
     }
@@ -427,21 +429,26 @@ TEST_F(OpenData, VesResistancesKeepTheirDigits) {
 }
 
 // An item of an ".es" list that is not a number ("*", "nan") is no value at its own spacing; the
-// items after it keep theirs. (A spacing whose resistivity has no value is left out of the
-// station, chargeability included, as every table row without a resistivity.)
+// items after it keep theirs. A spacing whose resistivity has no value keeps its chargeability,
+// and a point measured for chargeability only is a station.
 TEST_F(OpenData, EsListItemThatIsNotANumberKeepsItsPlace) {
     ASSERT_TRUE(OpenDataFile(0, test::dataPath("readers/missing_items.es")));
     const ProfileData& p = project.profile;
     ASSERT_EQ(p.sp, (arofdoubleM{10, 20, 40, 80}));
-    ASSERT_EQ(p.stations.size(), 2u);
+    ASSERT_EQ(p.stations.size(), 3u);
     const StationData& e1 = p.stations[0];
     const StationData& e2 = p.stations[1];
     EXPECT_EQ(e1.name, "E1");
     EXPECT_EQ(e1.observed[0].at(0), (arofdoubleM{100.12, X, 300.46, 400.79}));
-    EXPECT_EQ(e1.observed[1].at(0), (arofdoubleM{1.23, X, X, 4.57}));
+    EXPECT_EQ(e1.observed[1].at(0), (arofdoubleM{1.23, 2.35, X, 4.57}));
     EXPECT_EQ(e2.name, "E2");
     EXPECT_EQ(e2.observed[0].at(0), (arofdoubleM{50, 60, 70, 80}));
     EXPECT_EQ(e2.observed[1].at(0), (arofdoubleM{X, 2.5, 3.5, 4.5}));
+    const StationData& e3 = p.stations[2];
+    EXPECT_EQ(e3.name, "E3");
+    EXPECT_EQ(e3.observed[0].at(0), (arofdoubleM{X, X, X, X}));
+    EXPECT_EQ(e3.observed[1].at(0), (arofdoubleM{1, 2, 3, 4}));
+    EXPECT_TRUE(p.hasDataKind[1]);
 }
 
 // An item of an ".es" layout list (or of a layer model) that is not a number places nothing: the
@@ -718,6 +725,61 @@ TEST_F(OpenData, LabelsBesideTheNumbersOfAListTakeNoPlace) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// The models of a ".dat" file's ".res" go to the stations at their positions as the stations are
+// placed: P2, without a position in the ".dpr", stands between P1 at 30 and P3 at 10, at 20. A
+// model without a position (or of a position no station has) goes to the station of its own
+// ordinal, unless that station has its model by position: no model replaces another.
+TEST_F(OpenData, DatModelsGoToTheStationsAtTheirPlacedPositions) {
+    const std::string dat = "title\ncomment\n3 0 4 s\n1 2 4 8\nP1\n4\n100 110 120 130\nP2\n4\n200 210 220 230\n"
+                            "P3\n4\n300 310 320 330\n";
+    const std::string m30 = "30\n2\n55 555\n7\n", m10 = "10\n3\n66 666 6666\n4 8\n", m20 = "20\n2\n77 777\n9\n";
+    const std::string none = "*\n2\n88 888\n6\n", m40 = "40\n2\n88 888\n6\n";
+    const arofdoubleM rho30{55, 555}, rho10{66, 666, 6666}, rho20{77, 777}, rho88{88, 888};
+    const struct Case {
+        const char* what;
+        std::string models;  // the ".res" models, after its count line
+        arofdoubleM p1, p2, p3;  // the stations' resistivities; empty: a start model
+    } cases[] = {
+        {"positions 30, 10, 20", m30 + m10 + m20, rho30, rho20, rho10},
+        {"positions *, 10, 20", none + m10 + m20, rho88, rho20, rho10},
+        {"positions 30, 10, 40", m30 + m10 + m40, rho30, {}, rho10},
+        {"positions *, 30, 10", none + m30 + m10, rho30, {}, rho10},
+    };
+    const std::filesystem::path dir = test::scratchDir("quor_dat_models");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        const std::string file = (dir / "line.dat").string();
+        ASSERT_TRUE(WriteFileAtomic(file, dat));
+        ASSERT_TRUE(WriteFileAtomic((dir / "line.dpr").string(), "-1\n30 * 10\nignored\n0\n"));
+        ASSERT_TRUE(WriteFileAtomic((dir / "line.res").string(), "models\nof the line\n3\n" + c.models));
+        ASSERT_TRUE(OpenDataFile(0, file));
+        std::map<std::string, const StationData*> byName;
+        for (const StationData& s : project.profile.lineStations) byName[s.name] = &s;
+        ASSERT_EQ(byName.size(), 3u);
+        const StationData& p1 = *byName.at("P1");
+        const StationData& p2 = *byName.at("P2");
+        const StationData& p3 = *byName.at("P3");
+        EXPECT_EQ(p1.linePos, 30);
+        EXPECT_EQ(p2.linePos, 20);
+        EXPECT_EQ(p3.linePos, 10);
+        const std::pair<const StationData*, const arofdoubleM*> expected[] = {{&p1, &c.p1}, {&p2, &c.p2}, {&p3, &c.p3}};
+        for (const auto& [station, model] : expected) {
+            SCOPED_TRACE(station->name);
+            const arofdoubleM& rho = station->params[0];
+            if (!model->empty()) {
+                EXPECT_EQ(rho, *model);
+            } else {
+                EXPECT_FALSE(rho.empty());
+                for (const arofdoubleM* m : {&rho30, &rho10, &rho20, &rho88}) EXPECT_NE(rho, *m);
+            }
+        }
+        if (c.p1 == rho30) EXPECT_EQ(p1.thickness, (arofdoubleM{7}));
+        if (c.p1 == rho88) EXPECT_EQ(p1.thickness, (arofdoubleM{6}));
+        if (c.p2 == rho20) EXPECT_EQ(p2.thickness, (arofdoubleM{9}));
+        EXPECT_EQ(p3.thickness, (arofdoubleM{4, 8}));
 
 // A list key of an ".es" file inside another word ("ip" in "description", "equipment" or
 // "Philip", "data" in "metadata") is matched as every key is, but a line that holds no number
