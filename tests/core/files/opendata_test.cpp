@@ -780,6 +780,9 @@ TEST_F(OpenData, DatModelsGoToTheStationsAtTheirPlacedPositions) {
         if (c.p1 == rho88) EXPECT_EQ(p1.thickness, (arofdoubleM{6}));
         if (c.p2 == rho20) EXPECT_EQ(p2.thickness, (arofdoubleM{9}));
         EXPECT_EQ(p3.thickness, (arofdoubleM{4, 8}));
+    }
+    std::filesystem::remove_all(dir);
+}
 
 // A list key of an ".es" file inside another word ("ip" in "description", "equipment" or
 // "Philip", "data" in "metadata") is matched as every key is, but a line that holds no number
