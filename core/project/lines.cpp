@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "core/settings/host.h"
 #include "core/project/linegeometry.h"
@@ -120,6 +121,31 @@ void StoreLineStations() { StoreLineStations(project.profile); }
 
 void PlaceStationsWithoutPosition(StationArray& stations) {
     auto& w = stations.items();
+    // Without a plan spread the positions along a line are X: a station of this read that has
+    // no location has no position of that kind (a position its file gives, such as a converter's
+    // running number, would stand among the X of the others), so it is placed by its place among
+    // the stations of its file, from their X. That needs one station with a location; without
+    // any, the positions the file gives are all there is.
+    if (!HasPlanSpread(stations) && std::any_of(w.begin(), w.end(), located)) {
+        arofdoubleM positions(w.size());
+        std::vector<size_t> placed;
+        for (size_t i = 0; i < w.size(); ++i) {
+            const StationData& s = w[i];
+            if (located(s)) {
+                positions[i] = s.x;
+            } else if (s.awaitingPreparation) {
+                positions[i] = NoValueMarker;
+                placed.push_back(i);
+            } else {
+                positions[i] = s.linePos;
+            }
+        }
+        if (!placed.empty()) {
+            PlaceStationsInOrder(positions);
+            for (size_t i : placed) w[i].linePos = positions[i];
+        }
+    }
+    // Any other station without a position is placed among the positions of the others.
     if (std::none_of(w.begin(), w.end(), [](const StationData& s) { return !HasLinePosition(s.linePos); })) return;
     arofdoubleM positions(w.size());
     for (size_t i = 0; i < w.size(); ++i) positions[i] = w[i].linePos;
@@ -161,12 +187,17 @@ void SelectLine(po& state, int lineNo, bool refresh) {
     p.lineStations = StationArray();
     const bool spread = HasPlanSpread(p.stations);
     ProjectStationsOnLine(surveyPlan, lineNo);
+    // Positions along the line: the chainages with a plan spread, else X. A station without a
+    // location keeps the position it was given when it was placed (by the preparation of its
+    // file, or by an earlier selection), so that it stands at the same place on every selection
+    // and in the saved project opened again: placed anew by the line's order, which the sort
+    // below changes, it would move. Only one that was never given a position is placed here, by
+    // its place among the line's stations.
     arofdoubleM positions(line.stations.size());
     for (size_t j = 0; j < line.stations.size(); ++j) {
         const StationData& s = p.stations[static_cast<size_t>(line.stations[j])];
-        positions[j] = spread ? line.values[j] : located(s) ? s.x : NoValueMarker;
+        positions[j] = spread ? line.values[j] : located(s) ? s.x : s.linePos;
     }
-    // A station without a position keeps its place among the line's stations.
     PlaceStationsInOrder(positions);
     for (size_t j = 0; j < line.stations.size(); ++j) {
         StationData s = p.stations[static_cast<size_t>(line.stations[j])];
