@@ -18,9 +18,10 @@ void StoreLineStations();  // of the project
 
 // Gives every station without a position along the line (linePos missing or not finite) one from
 // its place among the stations, as PlaceStationsInOrder does; the others keep theirs. Without a
-// plan spread (positions are X) a station of the read being prepared that has no location is
-// placed so too, among the X of the stations with one, whatever position its file gave.
-void PlaceStationsWithoutPosition(StationArray& stations);
+// plan spread (positions are X) a station of the read being prepared (awaitingPreparation) that
+// has no location is placed so too, whatever position its file gave: by its place in the first
+// of `lines` that lists it (on none: among all stations), among the X of the stations with one.
+void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines = {});
 
 // The stations have a plan spread when some station after the first has a Y that differs from
 // the first station's Y or is not 0 (only stations with a location count); positions along a
