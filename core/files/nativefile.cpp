@@ -6,6 +6,7 @@
 
 #include "core/project/forwardstate.h"
 #include "core/settings/host.h"
+#include "core/project/linegeometry.h"
 #include "core/project/lines.h"
 #include "core/numerics/numtext.h"
 #include "core/project/project.h"
@@ -177,6 +178,22 @@ bool dataShapeOk(const StationData& s, size_t m) {
     return true;
 }
 
+// The items of a row of the lines block, each in its place: an item that is not a number gives
+// the no-value marker.
+arofdoubleM lineBlockItems(std::string_view row) {
+    arofdoubleM out;
+    for (const std::string& item : ParseStringList(row)) {
+        double v = 0.0;
+        out.push_back(TryParseNumber(item, v) ? v : NoValueMarker);
+    }
+    return out;
+}
+
+std::string lineItemReason(size_t place, std::string_view list, size_t lineNo, std::string_view what) {
+    return "Error in data file: item " + std::to_string(place) + " of the " + std::string(list) + " of line " +
+           std::to_string(lineNo) + " " + std::string(what) + ".";
+}
+
 size_t countValues(const arofdoubleM& curve) {
     size_t n = 0;
     for (double v : curve)
@@ -294,6 +311,11 @@ int FindOrAppendSpacingColumn(ProfileData& profile, const ProfileData& table, si
 
 bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& profile, const std::string& fileName) {
     addRefusal.clear();
+    // A refusal for a reason the open routine shows in place of "Error in data file".
+    const auto refuse = [](std::string reason) {
+        addRefusal = std::move(reason);
+        return false;
+    };
     // 1. New project or added data.
     const bool adding = !profile.lineStations.empty() && host().askYesNo("Add data in existing project");
 
@@ -310,15 +332,33 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
         if (count.empty()) return false;
         const double L = std::nearbyint(count[0]);
         if (!(L >= 0.0)) return false;
+        // Every item of the three rows of a line keeps its place. The vertices place the line on
+        // the plan and the indices name its stations: an item of either that does not read would
+        // hand its place to the next one (a station of another line would join, a vertex would
+        // pair with the wrong coordinate), so it refuses the file. A chainage that does not read
+        // is no chainage of its own; its station is placed among the line's others below.
         for (double g = 0; g < L; ++g) {
+            const size_t lineNo = fileLines.size() + 1;
             if (c.eof()) return false;
             linedata line;
-            line.points = DoublesToPairs(ParseDoubleList(c.next()));
+            const arofdoubleM vertices = lineBlockItems(c.next());
+            for (size_t j = 0; j < vertices.size(); ++j)
+                if (IsMissing(vertices[j])) return refuse(lineItemReason(j + 1, "vertices", lineNo, "is not a number"));
+            line.points = DoublesToPairs(vertices);
             if (c.eof()) return false;
-            line.stations = ParseIntList(c.next());
+            const arofdoubleM indices = lineBlockItems(c.next());
+            for (size_t j = 0; j < indices.size(); ++j) {
+                const double v = indices[j];
+                if (IsMissing(v) || v != std::trunc(v) || v < 0.0 || v > 2147483647.0)
+                    return refuse(lineItemReason(j + 1, "stations", lineNo, "is not a station number"));
+                line.stations.push_back(static_cast<int32_t>(v));
+            }
             if (c.eof()) return false;
-            line.values = ParseDoubleList(c.next());
-            if (line.values.size() != line.stations.size()) return false;
+            line.values = lineBlockItems(c.next());
+            if (line.values.size() != line.stations.size())
+                return refuse("Error in data file: line " + std::to_string(lineNo) + " lists " +
+                              std::to_string(line.stations.size()) + " stations and " +
+                              std::to_string(line.values.size()) + " chainages.");
             fileLines.push_back(std::move(line));
         }
         if (c.eof()) return false;
@@ -493,17 +533,22 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     if (adding) {
         for (size_t i = 0; i < heldStations; ++i) growStation(work.lineStations[i], total);
     } else {
-        // The file's lines index its station blocks; dropped stations leave their lines.
-        for (linedata& line : fileLines) {
+        // The file's lines index its station blocks; dropped stations leave their lines. A
+        // station without a chainage is placed by its place among the line's others (the views
+        // of every line, shown or not, take the chainages as they are).
+        for (size_t n = 0; n < fileLines.size(); ++n) {
+            linedata& line = fileLines[n];
             linedata kept;
             kept.points = line.points;
             for (size_t j = 0; j < line.stations.size(); ++j) {
                 const int32_t idx = line.stations[j];
-                if (idx < 0 || static_cast<size_t>(idx) >= keptIndex.size()) return false;
+                if (idx < 0 || static_cast<size_t>(idx) >= keptIndex.size())
+                    return refuse(lineItemReason(j + 1, "stations", n + 1, "names no station of the file"));
                 if (keptIndex[idx] < 0) continue;
                 kept.stations.push_back(keptIndex[idx]);
                 kept.values.push_back(line.values[j]);
             }
+            PlaceStationsInOrder(kept.values);
             line = std::move(kept);
         }
         work.lines = std::move(fileLines);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "core/settings/host.h"
 #include "core/project/linegeometry.h"
@@ -118,8 +119,44 @@ void StoreLineStations(ProfileData& p) {
 
 void StoreLineStations() { StoreLineStations(project.profile); }
 
-void PlaceStationsWithoutPosition(StationArray& stations) {
+void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines) {
     auto& w = stations.items();
+    // Without a plan spread the positions along a line are X: a station of this read that has
+    // no location has no position of that kind (a position its file gives, such as a converter's
+    // running number, would stand among the X of the others). It is placed once, here, by its
+    // place in the order of its line as the file gives it (a station on no line: in the order of
+    // the stations), among the X of the others, and keeps that position: every selection of its
+    // line shows it there. That needs a station with a location; without any, the positions the
+    // file gives are all there is.
+    if (!HasPlanSpread(stations) && std::any_of(w.begin(), w.end(), located)) {
+        std::vector<bool> toPlace(w.size());
+        for (size_t i = 0; i < w.size(); ++i) toPlace[i] = !located(w[i]) && w[i].awaitingPreparation;
+        auto placeAlong = [&](const std::vector<size_t>& order) {
+            arofdoubleM positions(order.size());
+            bool any = false, known = false;
+            for (size_t k = 0; k < order.size(); ++k) {
+                const StationData& s = w[order[k]];
+                positions[k] = located(s) ? s.x : toPlace[order[k]] ? NoValueMarker : s.linePos;
+                any = any || toPlace[order[k]];
+                known = known || HasLinePosition(positions[k]);
+            }
+            // A line of none but such stations leaves them to the order of all stations.
+            if (!any || !known) return;
+            PlaceStationsInOrder(positions);
+            for (size_t k = 0; k < order.size(); ++k)
+                if (toPlace[order[k]]) w[order[k]].linePos = positions[k], toPlace[order[k]] = false;
+        };
+        for (const linedata& line : lines) {
+            std::vector<size_t> order;
+            for (int32_t idx : line.stations)
+                if (idx >= 0 && static_cast<size_t>(idx) < w.size()) order.push_back(static_cast<size_t>(idx));
+            placeAlong(order);
+        }
+        std::vector<size_t> all(w.size());
+        for (size_t i = 0; i < w.size(); ++i) all[i] = i;
+        placeAlong(all);
+    }
+    // Any other station without a position is placed among the positions of the others.
     if (std::none_of(w.begin(), w.end(), [](const StationData& s) { return !HasLinePosition(s.linePos); })) return;
     arofdoubleM positions(w.size());
     for (size_t i = 0; i < w.size(); ++i) positions[i] = w[i].linePos;
@@ -161,12 +198,17 @@ void SelectLine(po& state, int lineNo, bool refresh) {
     p.lineStations = StationArray();
     const bool spread = HasPlanSpread(p.stations);
     ProjectStationsOnLine(surveyPlan, lineNo);
+    // Positions along the line: the chainages with a plan spread, else X. A station without a
+    // location keeps the position it was given when it was placed (by the preparation of its
+    // file, or by an earlier selection), so that it stands at the same place on every selection
+    // and in the saved project opened again: placed anew by the line's order, which the sort
+    // below changes, it would move. Only one that was never given a position is placed here, by
+    // its place among the line's stations.
     arofdoubleM positions(line.stations.size());
     for (size_t j = 0; j < line.stations.size(); ++j) {
         const StationData& s = p.stations[static_cast<size_t>(line.stations[j])];
-        positions[j] = spread ? line.values[j] : located(s) ? s.x : NoValueMarker;
+        positions[j] = spread ? line.values[j] : located(s) ? s.x : s.linePos;
     }
-    // A station without a position keeps its place among the line's stations.
     PlaceStationsInOrder(positions);
     for (size_t j = 0; j < line.stations.size(); ++j) {
         StationData s = p.stations[static_cast<size_t>(line.stations[j])];

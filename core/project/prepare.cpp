@@ -215,7 +215,7 @@ void PrepareProject(ProfileData& p) {
     BuildPlanPositions(p);
 
     // A station without a position (no location in its file) keeps its place among the stations.
-    PlaceStationsWithoutPosition(p.lineStations);
+    PlaceStationsWithoutPosition(p.lineStations, p.lines);
     auto& w = p.lineStations.items();
     if (isNew && p.lines.empty()) {
         for (bool swapped = true; swapped;) {

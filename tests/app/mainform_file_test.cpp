@@ -600,6 +600,51 @@ TEST_F(FileCommandsTest, TheLineSelectorMakesTheChosenLineCurrent) {
     EXPECT_EQ(project.profile.lineStations.size(), firstCount);
 }
 
+// A station without a location (no X on its position line) is placed among its line's stations
+// when the file opens, and stays there when its line is chosen again in the line selector and
+// when the project is saved and opened again.
+TEST_F(FileCommandsTest, AStationWithoutALocationStaysWhereItWasPlaced) {
+    RegisterModellingEngine();
+    const std::string data = path("unlocated.qlf");
+    {
+        std::ofstream out(data, std::ios::binary);
+        out << "lines 2\n0 0 30 0\n0 1 2 3\n0 10 5 20\n30 0 40 0\n4 5\n0 10\n"
+               "0 0\n1 2 4\n"
+               "{\nP1\n* 6\nro_a 100 110 120\n}\n{\nQ\n10 4\nro_a 101 111 121\n}\n"
+               "{\nR\n5 96\nro_a 102 112 122\n}\n{\nS\n20 2\nro_a 103 113 123\n}\n"
+               "{\nT\n30 1\nro_a 104 114 124\n}\n{\nU\n40 1\nro_a 105 115 125\n}\n";
+    }
+    TMainForm& f = makeForm();
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(data), 1});
+    f.runCommand("abcToolbarButton10");
+    ASSERT_EQ(project.profile.lines.size(), 2u);
+    ASSERT_EQ(f.lineSelector()->count(), 2);
+    auto positionOfP1 = [] {
+        for (const StationData& s : project.profile.lineStations)
+            if (s.name == "P1") return s.linePos;
+        ADD_FAILURE() << "P1 is not on the line shown";
+        return 0.0;
+    };
+    // One step (5) before Q at 10, in the order of its line in the file: Q, R, S.
+    EXPECT_EQ(positionOfP1(), 5);
+    for (int again = 0; again < 2; ++again) {
+        f.lineSelector()->setCurrentIndex(1);
+        ASSERT_EQ(project.profile.currentLine, 1);
+        f.lineSelector()->setCurrentIndex(0);
+        ASSERT_EQ(project.profile.currentLine, 0);
+        EXPECT_EQ(positionOfP1(), 5) << "line chosen again, time " << again + 1;
+    }
+    const std::string saved = path("unlocated.qlp");
+    ASSERT_EQ(f.saveData(QString::fromStdString(saved), 1), 1);
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(saved), 1});
+    f.runCommand("abcToolbarButton10");
+    ASSERT_TRUE(f.windowTitle().contains("unlocated.qlp")) << f.windowTitle().toStdString();
+    EXPECT_EQ(positionOfP1(), 5) << "saved and opened again";
+    f.lineSelector()->setCurrentIndex(1);
+    f.lineSelector()->setCurrentIndex(0);
+    EXPECT_EQ(positionOfP1(), 5) << "saved, opened again and chosen again";
+}
+
 // However the line selector's list closes, the keys belong to the model again: the selector gives
 // up the focus, and Space does not open its list anew.
 TEST_F(FileCommandsTest, TheLineSelectorGivesUpTheFocusHoweverItsListCloses) {

@@ -880,7 +880,9 @@ TEST_F(OpenData, AFailedOpenOfEveryKindKeepsTheArraysTheViewsShare) {
             const std::vector<std::string> before = names(project.profile.lineStations);
             host_->messages.clear();
             EXPECT_FALSE(OpenDataFile(0, file));
-            EXPECT_EQ(host_->messages, (std::vector<std::string>{"Error in data file"}));
+            // Some files are refused with the reason after the words.
+            ASSERT_EQ(host_->messages.size(), 1u);
+            EXPECT_EQ(host_->messages[0].rfind("Error in data file", 0), 0u) << host_->messages[0];
             EXPECT_TRUE(viewStations.sharesWith(project.profile.stations));
             EXPECT_TRUE(viewLine.sharesWith(project.profile.lineStations));
             EXPECT_EQ(project.profile.lineStations.sharesWith(project.profile.stations), !withLines);
@@ -1335,6 +1337,154 @@ TEST_F(OpenData, ARefusedAddKeepsTheRelief) {
     ASSERT_TRUE(OpenDataFile(0, path("relief_add.qlf")));
     EXPECT_EQ(topographyPointsOriginal, asRead);
     EXPECT_EQ(standings().at("E").z, 110);
+}
+
+}  // namespace
+}  // namespace quor
+
+namespace quor {
+namespace {
+
+// The day's survey with one row of its lines block replaced: rows 1 to 3 are line 1's vertices,
+// station indices and chainages, rows 4 to 6 those of line 2.
+std::string dayWithLinesRow(size_t row, const std::string& text) {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(test::dataPath("walkthrough/day.qlf"), bytes));
+    std::vector<std::string> rows = SplitTextLines(bytes);
+    EXPECT_GT(rows.size(), 7u);
+    if (row > 0) rows.at(row) = text;
+    std::string out;
+    for (const std::string& r : rows) out += r + "\n";
+    return out;
+}
+
+// Every item of the lines block keeps its place: a chainage that does not read is no chainage
+// of its own and its station is placed among its line's neighbours; a station index or a vertex
+// coordinate that does not read places nothing, and the file is refused with the reason. A
+// station never takes another one's chainage, and no station joins or leaves a line.
+TEST_F(OpenData, LinesBlockItemsKeepTheirPlace) {
+    const arofdoubleM line1Chainages{0, 25, 50, 75, 100, 125, 150, 175, 200, 225, 250, 275};
+    const struct Case {
+        const char* what;
+        size_t row;  // 0: the file as it is
+        std::string text;
+        std::string refusal;  // empty: the file opens with line 1 as the day's survey has it
+    } cases[] = {
+        {"the day's survey", 0, "", ""},
+        {"a chainage in the middle", 3, "0 * 50 75 100 125 150 175 200 225 250 275", ""},
+        {"the first chainage", 3, "* 25 50 75 100 125 150 175 200 225 250 275", ""},
+        {"the last chainage", 3, "0 25 50 75 100 125 150 175 200 225 250 *", ""},
+        {"a damaged chainage", 3, "0 25 5O 75 100 125 150 175 200 225 250 275", ""},
+        {"one chainage more than stations", 3, "0 * 50 75 100 125 150 175 200 225 250 275 300",
+         "Error in data file: line 1 lists 12 stations and 13 chainages."},
+        {"a station index", 2, "0 1 * 3 4 5 6 7 8 9 10 11 12",
+         "Error in data file: item 3 of the stations of line 1 is not a station number."},
+        {"a station index, as many as chainages", 2, "0 1 * 3 4 5 6 7 8 9 10 11",
+         "Error in data file: item 3 of the stations of line 1 is not a station number."},
+        {"a station index with a fraction", 2, "0 1 2.5 3 4 5 6 7 8 9 10 11",
+         "Error in data file: item 3 of the stations of line 1 is not a station number."},
+        {"a station index of line 2", 5, "12 13 14 * 16 17 18 19 20 21",
+         "Error in data file: item 4 of the stations of line 2 is not a station number."},
+        {"a station index beyond the file", 2, "0 1 2 3 4 5 6 7 8 9 10 40",
+         "Error in data file: item 12 of the stations of line 1 names no station of the file."},
+        {"a vertex coordinate", 1, "0 * 275 0",
+         "Error in data file: item 2 of the vertices of line 1 is not a number."},
+        {"a vertex coordinate of line 2", 4, "0 200 225 x",
+         "Error in data file: item 4 of the vertices of line 2 is not a number."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project = po{};
+        host_->messages.clear();
+        const std::string file = ::testing::TempDir() + "/day_lines.qlf";
+        ASSERT_TRUE(WriteFileAtomic(file, dayWithLinesRow(c.row, c.text)));
+        const bool opened = OpenDataFile(0, file);
+        if (!c.refusal.empty()) {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(host_->messages, (std::vector<std::string>{c.refusal}));
+            EXPECT_TRUE(project.profile.stations.empty());
+            continue;
+        }
+        EXPECT_TRUE(opened);
+        if (!opened) continue;
+        EXPECT_TRUE(host_->messages.empty());
+        const ProfileData& p = project.profile;
+        ASSERT_EQ(p.lines.size(), 2u);
+        EXPECT_EQ(p.currentLine, 0);
+        EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"A01", "A02", "A03", "A04", "A05", "A06", "A07",
+                                                                   "A08", "A09", "A10", "A11", "A12"}));
+        EXPECT_EQ(p.lines[0].stations, (arofintM{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+        EXPECT_EQ(p.lines[0].values, line1Chainages);
+        EXPECT_EQ(p.lines[0].points, (arofcomplexM{{0, 0}, {275, 0}}));
+        arofdoubleM positions;
+        for (const StationData& s : p.lineStations) positions.push_back(s.linePos);
+        EXPECT_EQ(positions, line1Chainages);
+        // The other line, not shown, holds chainages too (the 3D viewer takes them as they are).
+        EXPECT_EQ(p.lines[1].stations.size(), 10u);
+        for (double v : p.lines[1].values) EXPECT_FALSE(IsMissing(v));
+        EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+    }
+}
+
+StationData stationNamed(const StationArray& a, const std::string& name) {
+    for (const StationData& s : a)
+        if (s.name == name) return s;
+    ADD_FAILURE() << "no station " << name;
+    return {};
+}
+
+// A station without a location is placed once, by its place among the stations of its file, and
+// keeps that position: when its line is selected again (as the line selector does), and in the
+// project saved and opened again, and in the observed data saved and opened again.
+TEST_F(OpenData, AStationWithoutALocationKeepsItsPlacedPosition) {
+    const std::string dir = ::testing::TempDir();
+    const std::string data = dir + "/unlocated_first.qlf";
+    ASSERT_TRUE(WriteFileAtomic(data,
+                                "0 0\n1 2 4\n"
+                                "{\nP1\n* 6\nro_a 100 110 120\n}\n"
+                                "{\nQ\n10 4\nro_a 101 111 121\n}\n"
+                                "{\nR\n5 96\nro_a 102 112 122\n}\n"
+                                "{\nS\n20 2\nro_a 103 113 123\n}\n"));
+    ASSERT_TRUE(OpenDataFile(0, data));
+    ASSERT_EQ(project.profile.lines.size(), 1u);
+    // Between nothing and Q at 10, one step (5) before it along the file's order Q, R, S.
+    const double placed = 5;
+    auto expectPlaced = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const ProfileData& p = project.profile;
+        EXPECT_EQ(stationNamed(p.lineStations, "P1").linePos, placed);
+        EXPECT_EQ(stationNamed(p.lineStations, "Q").linePos, 10);
+        EXPECT_EQ(stationNamed(p.lineStations, "R").linePos, 5);
+        EXPECT_EQ(stationNamed(p.lineStations, "S").linePos, 20);
+        expectFinitePositionsInOrder(p);
+        EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+    };
+    auto selectAgain = [] {
+        StoreLineStations();
+        SelectLine(project.profile.currentLine, true);
+    };
+    expectPlaced("opened");
+    selectAgain();
+    expectPlaced("line selected again");
+    selectAgain();
+    expectPlaced("line selected a third time");
+
+    std::string error;
+    const std::string saved = dir + "/unlocated_first.qlp";
+    ASSERT_TRUE(SaveProject(saved, error)) << error;
+    ASSERT_TRUE(OpenDataFile(0, saved));
+    expectPlaced("project saved and opened again");
+    selectAgain();
+    expectPlaced("reopened project's line selected again");
+    ASSERT_TRUE(SaveProject(saved, error)) << error;
+    ASSERT_TRUE(OpenDataFile(0, saved));
+    expectPlaced("saved and opened a second time");
+
+    const std::string observed = dir + "/unlocated_first.ves";
+    StoreLineStations();
+    ASSERT_TRUE(WriteDataText(observed, project.profile, true));
+    ASSERT_TRUE(OpenDataFile(0, observed));
+    expectPlaced("observed data saved and opened again");
 }
 
 }  // namespace

@@ -214,13 +214,15 @@ TEST(LineGeometry, AStationWithoutALocationIsNotProjectedAndKeepsItsPlaceOnTheLi
 }
 
 // A line of a project file whose middle station has no chainage (spread over the plan), or no
-// X (along X): selected, it stays between its neighbours, whichever way the line runs.
+// X and no position yet (along X): selected, it stays between its neighbours, whichever way the
+// line runs. A station without X that was given a position keeps it.
 TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbours) {
     struct Case {
         const char* what;
         arofdoubleM x, y, values;
         std::vector<std::string> order;
         arofdoubleM positions;
+        double middlePos = NoValueMarker;  // B's position along the line before the selection
     };
     const double M = NoValueMarker;
     const std::vector<Case> cases = {
@@ -228,6 +230,7 @@ TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbou
         {"chainages falling", {0, 5, 30}, {0, 40, 40}, {50, M, 0}, {"C", "B", "A"}, {0, 25, 50}},
         {"X", {0, M, 40}, {0, 0, 0}, {0, 1, 2}, {"A", "B", "C"}, {0, 20, 40}},
         {"X falling", {40, M, 0}, {0, 0, 0}, {0, 1, 2}, {"C", "B", "A"}, {0, 20, 40}},
+        {"X, placed before", {0, M, 40}, {0, 0, 0}, {0, 1, 2}, {"A", "C", "B"}, {0, 40, 45}, 45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,6 +241,7 @@ TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbou
             StationData s;
             s.name = names[i];
             s.x = c.x[i], s.y = c.y[i];
+            s.linePos = i == 1 ? c.middlePos : NoValueMarker;
             p.stations.push_back(s);
         }
         p.lines.resize(1);
