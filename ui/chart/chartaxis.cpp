@@ -73,7 +73,7 @@ QString FormatAxisValue(double v) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
     }
-    if (s == "-0") s = "0";
+    if (s == "-0") return QStringLiteral("0");
     return QString::fromStdString(s);
 }
 

@@ -279,24 +279,32 @@ TEST_F(StationTextsTest, PositionsNearTheLargestDoubleShowTheNumberHeld) {
     ASSERT_TRUE(form->openFile(0, name));
     ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
     ASSERT_EQ(project.profile.lineStations.size(), 2u);
-    auto* plot = dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[0]);
-    ASSERT_NE(plot, nullptr);
+    form->runCommand("QuorInterpretation1");  // the layout with a curve plot
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+    ASSERT_NE(dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[0]), nullptr);
+    // The title of the curve plot that shows station s (the plots scroll through the stations).
+    auto plotTitle = [](int s) {
+        for (CurvePlotView* v : viewRegistry().curvePlots)
+            if (auto* plot = dynamic_cast<TMultiCurvePlot*>(v); plot != nullptr && plot->station == s) {
+                plot->replot(QCustomPlot::rpImmediateRefresh);
+                return plot->title()->lines.join('|').toStdString();
+            }
+        return std::string("no plot shows station ") + std::to_string(s);
+    };
     const struct {
         const char* station;
         double position;
         const char* shown;
-    } cases[] = {{"NEAR", 0, "0"}, {"FAR", 1.7e308 - 12.5, "1.7E308"}};
+    } cases[] = {{"NEAR", 12.5, "12.5"}, {"FAR", 1.7e308, "1.7E308"}};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(cases[i].station);
         GotoStation(project, form->displayState(), i, true);
         QApplication::processEvents();
-        plot->replot(QCustomPlot::rpImmediateRefresh);
         ASSERT_EQ(current().name, cases[i].station);
         ASSERT_EQ(current().linePos, cases[i].position);
         const std::string station = shown().station;
         EXPECT_NE(station.find(std::string(", position ") + cases[i].shown + ", "), std::string::npos) << station;
-        EXPECT_EQ(plot->title()->lines.join('|').toStdString(),
-                  std::string(cases[i].station) + " " + cases[i].shown + "/" + std::to_string(i));
+        EXPECT_EQ(plotTitle(i), std::string(cases[i].station) + " " + cases[i].shown + "/" + std::to_string(i));
     }
 
     // The plan's table: X as held, and a number that reads back to it.
