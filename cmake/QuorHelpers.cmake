@@ -1,7 +1,8 @@
 # Sanitizers (QUOR_SANITIZE): AddressSanitizer and UndefinedBehaviorSanitizer instrument the code
 # that does the arithmetic and reads files, that is the core and modelling libraries, their test
-# programs and the GUI sources that parse files (named in their folders with
-# quor_sanitize_sources), and the 3D viewer with its test program (OpenGL context and window
+# programs and the GUI sources that parse files or turn any value into pixels and texts (named in
+# their folders with quor_sanitize_sources: the file readers, the chart layer), and the 3D viewer
+# with its test program (OpenGL context and window
 # lifetimes, where a call on a half-destroyed object is caught only by the vptr check). The compile options stay private to those; every program that links
 # them gets the sanitizer runtimes through a public link option. The rest of the GUI and its
 # tests are built without instrumentation (a Qt-heavy unit compiles about twice as fast).

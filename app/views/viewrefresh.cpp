@@ -432,9 +432,12 @@ void ShowStationTexts(po& state) {
 }
 
 std::string StationStatusText(const StationData& station) {
-    // Chainages computed along a line carry rounding noise (1e-13 for 0): shown to the micrometre.
-    const double position = std::nearbyint(station.linePos * 1e6) / 1e6;
-    return MessageText(76) + station.name + MessageText(77) + FloatToTextDigits(0, true, position) + ", " +
+    // Chainages computed along a line carry rounding noise (1e-13 for 0): shown to the micrometre,
+    // where a double still tells micrometres apart (beyond, the rounding would only change the
+    // number, or overflow near the largest double).
+    double position = station.linePos;
+    if (std::fabs(position) < 9e9) position = std::nearbyint(position * 1e6) / 1e6;
+    return MessageText(76) + station.name + MessageText(77) + FloatToShownText(0, true, position) + ", " +
            std::to_string(station.depth.size()) + MessageText(78);
 }
 

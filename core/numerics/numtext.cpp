@@ -171,6 +171,19 @@ std::string FloatToShortText(double x) {
     return std::string(buf, res.ptr);
 }
 
+std::string FloatToShownText(int digits, bool significant, double x) {
+    std::string s = FloatToTextDigits(digits, significant, x);
+    if (s.size() <= 20) return s;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    s.assign(buf, res.ptr);  // "1.7e+308", "-2.5e-30"
+    const size_t e = s.find('e');
+    const bool negative = s[e + 1] == '-';
+    const size_t digitsFrom = s.find_first_not_of('0', e + 2);
+    if (digitsFrom == std::string::npos) return s.substr(0, e);  // exponent 0
+    return s.substr(0, e) + (negative ? "E-" : "E") + s.substr(digitsFrom);
+}
+
 bool TryParseNumber(std::string_view text, double& value) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;

@@ -26,6 +26,10 @@ std::string BoolArrayToText(const arofboolM& values, std::string_view lead);
 std::string FloatToText23(double value);
 // Shortest text that reads back to the same double ('.' as decimal point).
 std::string FloatToShortText(double value);
+// A number shown to the user (a position in the status bar, a chart title, a table cell):
+// FloatToTextDigits's text while it has at most 20 characters, else the shortest exponent form
+// that reads back to the same double ("1.7E308", "-2.5E-30"), never hundreds of digits.
+std::string FloatToShownText(int digits, bool significant, double value);
 
 // ---- text to number ----
 // Parses one number by the program's syntax ([+|-]digits[.digits][(E|e)[+|-]digits], leading

@@ -660,7 +660,9 @@ TEST(ChartLayer, LabelsOfHugeValuesReadBackAsTheValue) {
     };
     for (const Case& c : cases) EXPECT_EQ(FormatAxisValue(c.value).toStdString(), c.label) << c.value;
 
-    // Axes from 1e300 to 1e308: linear, and logarithmic without exponent labels.
+    // Axes from 1e300 to 1e308: linear, logarithmic without exponent labels, and logarithmic
+    // to a base so near 1 that billions of its powers are in view (no power labels then, round
+    // values instead).
     auto readsBack = [](const QString& label, double value) {
         std::string s = label.toStdString();
         if (s.empty() || s.find_first_not_of("0123456789.-E") != std::string::npos) return false;
@@ -668,19 +670,22 @@ TEST(ChartLayer, LabelsOfHugeValuesReadBackAsTheValue) {
         const auto r = std::from_chars(s.data(), s.data() + s.size(), shown);
         return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::fabs(shown - value) <= 1e-9 * std::fabs(value);
     };
-    for (const bool logarithmic : {false, true}) {
+    for (const double base : {0.0, 10.0, 1.0000001}) {
+        const bool logarithmic = base > 0;
         TestChart t;
         ChartSeries* s = t.chart.addSeries();
         s->addXY(1e300, 1);
         s->addXY(1e308, 2);
         ChartAxis* b = t.chart.bottomAxis();
         b->setLogarithmic(logarithmic);
+        if (logarithmic) b->axisLook().logarithmicBase = base;
         b->axisLook().labelsExponent = false;
+        b->axisLook().minorTickCount = 2;
         t.layout();
-        QVector<double> ticks;
+        QVector<double> ticks, minor;
         QVector<QString> labels;
-        b->generateTicks(b->qcpAxis()->range(), ticks, nullptr, &labels);
-        ASSERT_FALSE(ticks.empty()) << logarithmic;
+        b->generateTicks(b->qcpAxis()->range(), ticks, &minor, &labels);
+        ASSERT_FALSE(ticks.empty()) << base;
         ASSERT_EQ(labels.size(), ticks.size());
         for (int i = 0; i < ticks.size(); ++i) {
             const double value = logarithmic ? std::exp(ticks[i]) : ticks[i];

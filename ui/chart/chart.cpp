@@ -53,6 +53,9 @@ const QColor kPalette[] = {Qt::red,           Qt::darkGreen,         QColor(255,
 // The plot's least margins (the chart component's own), before texts that stand out widen them.
 constexpr QMargins PlotMinimumMargins(15, 15, 15, 15);
 
+// The farthest a text is placed from the chart, in pixels.
+constexpr double FarPixel = 1 << 24;
+
 // Where the labels of an axis stand as last laid out, placed as the chart component places
 // them: beyond the outer ticks and the label padding, centred on their ticks. Only labels
 // outside the plot and not turned (none otherwise).
@@ -79,7 +82,14 @@ std::vector<QRect> TickLabelRects(const ChartAxis* axis) {
             case QCPAxis::atTop: corner = {at - s.width() / 2, plot.top() - distance - s.height()}; break;
             default: corner = {at - s.width() / 2, plot.bottom() + distance + 0.0}; break;
         }
-        rects.push_back(QRectF(corner, s).toAlignedRect());
+        // A tick far beyond the plot (the ticks of an axis with values near 1e300, laid out
+        // while its limits were still others, stand some 1e302 pixels away) gives its label a
+        // place at a far edge instead, where the int rectangle and every sum of the layout
+        // stay in range.
+        const auto near = [](double v) { return std::clamp(v, -FarPixel, FarPixel); };
+        const QPointF topLeft(near(corner.x()), near(corner.y()));
+        const QPointF bottomRight(near(corner.x() + s.width()), near(corner.y() + s.height()));
+        rects.push_back(QRectF(topLeft, bottomRight).toAlignedRect());
     }
     return rects;
 }

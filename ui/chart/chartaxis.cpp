@@ -73,7 +73,7 @@ QString FormatAxisValue(double v) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
     }
-    if (s == "-0") s = "0";
+    if (s == "-0") return QStringLiteral("0");
     return QString::fromStdString(s);
 }
 
@@ -381,10 +381,13 @@ void ChartAxis::generateTicks(const QCPRange& range, QVector<double>& ticks, QVe
     }
     const double base = look_.logarithmicBase;
     const double lnb = std::log(base);
-    const int kmin = static_cast<int>(std::ceil(range.lower / lnb - 1e-9));
-    const int kmax = static_cast<int>(std::floor(range.upper / lnb + 1e-9));
+    // The powers of the base in view; a base near 1 has billions of them, past the int range
+    // (such a span takes the round values below, as one with too many powers does).
+    const double lowest = std::ceil(range.lower / lnb - 1e-9), highest = std::floor(range.upper / lnb + 1e-9);
+    const bool countable = highest >= lowest && highest - lowest < 2000 && std::fabs(lowest) < 1e9;
+    const int kmin = countable ? static_cast<int>(lowest) : 1, kmax = countable ? static_cast<int>(highest) : 0;
     const double maxTicks = maxTicksFor(isHorizontal() ? fm.horizontalAdvance(QStringLiteral("10000")) : fm.height());
-    if (kmax >= kmin && kmax - kmin < 2000) {
+    if (countable) {
         int every = 1;
         while ((kmax - kmin) / every + 1 > maxTicks) ++every;
         for (int k = kmin; k <= kmax; ++k) {

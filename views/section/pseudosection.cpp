@@ -552,7 +552,7 @@ void TPseudoSection::SectionMouseMove(int x, int y) {
     if (pointCount <= 2) return;
     mouseX = bottomAxis()->pixelToValue(x);
     mouseY = leftAxis()->pixelToValue(y);
-    mouseText = FloatToTextDigits(0, true, mouseX) + " " + FloatToTextDigits(0, true, mouseY);
+    mouseText = FloatToShownText(0, true, mouseX) + " " + FloatToShownText(0, true, mouseY);
     FindMouseZone(x, y);
 }
 
@@ -596,8 +596,8 @@ QString TPseudoSection::GetTipText(ChartSeries* series, int index) const {
     if (series == pointSeries) {
         const size_t j = static_cast<size_t>(index) + 1;
         const std::string label = j < data.vertices.size() ? data.vertices[j].label : std::string();
-        return QString::fromStdString(FloatToTextDigits(0, true, series->xValue(index)) + " " +
-                                      FloatToTextDigits(0, true, series->yValue(index)) + " " + label);
+        return QString::fromStdString(FloatToShownText(0, true, series->xValue(index)) + " " +
+                                      FloatToShownText(0, true, series->yValue(index)) + " " + label);
     }
     if (series == stationSeries) return series->label(index);
     return QString();

@@ -211,7 +211,7 @@ void TMultiCurvePlot::stationChanged(int s, bool force) {
     const StationData* st = shownStation();
     if (!st) return;
     seriesStation_ = s;
-    title()->lines = QStringList{qs(st->name) + " " + qs(FloatToTextDigits(0, true, st->linePos)) + "/" +
+    title()->lines = QStringList{qs(st->name) + " " + qs(FloatToShownText(0, true, st->linePos)) + "/" +
                                  QString::number(s)};
     for (int slot = 0; slot < 2; ++slot) {
         const int kind = display_.curvePlotKinds[slot];

@@ -802,7 +802,7 @@ QString TProfileChart::TipText(ChartSeries* s, int index) const {
     if (s == stationSeries) return s->label(index);
     const int level = levelOf(s);
     if (level < 0 || !state_) return QString();
-    QString text = qs(FloatToTextDigits(0, true, s->xValue(index))) + " " + qs(FloatToTextDigits(0, true, s->yValue(index)));
+    QString text = qs(FloatToShownText(0, true, s->xValue(index))) + " " + qs(FloatToShownText(0, true, s->yValue(index)));
     if (level < static_cast<int>(state_->profile.sp.size()))
         text += " " + qs(FloatToTextDigits(1, true, state_->profile.sp[static_cast<size_t>(level)]));
     return text;
@@ -910,7 +910,7 @@ void TProfileChart::mouseMoveEvent(QMouseEvent* event) {
         const ChartAxis* v = first->vertAxis() ? first->vertAxis() : leftAxis();
         cursorX = h->pixelToValue(mouseX);
         cursorY = v->pixelToValue(mouseY);
-        cursorText = qs(FloatToTextDigits(0, true, cursorX)) + " " + qs(FloatToTextDigits(0, true, cursorY));
+        cursorText = qs(FloatToShownText(0, true, cursorX)) + " " + qs(FloatToShownText(0, true, cursorY));
     }
     Chart::mouseMoveEvent(event);
     if (PaneView::onAfterMouseMove) PaneView::onAfterMouseMove();

@@ -19,7 +19,7 @@ namespace {
 
 enum Column { ColName = 0, ColX = 1, ColY = 2, ColZ = 3, ColV = 4 };
 
-QString numberText(int digits, double v) { return QString::fromStdString(FloatToTextDigits(digits, true, v)); }
+QString numberText(int digits, double v) { return QString::fromStdString(FloatToShownText(digits, true, v)); }
 double cellNumber(const QString& text) { return TextToFloatChecked(text.toStdString(), false, 0.0, 0.0); }
 
 }  // namespace

@@ -46,7 +46,7 @@ constexpr ChartColor kLime = RgbColor(0, 255, 0);
 constexpr double kPickPixels = 4.0;
 const char* const kLooksSection = "lineselector";
 
-QString numberText(double v) { return QString::fromStdString(FloatToTextDigits(0, true, v)); }
+QString numberText(double v) { return QString::fromStdString(FloatToShownText(0, true, v)); }
 
 }  // namespace
 

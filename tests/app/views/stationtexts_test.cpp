@@ -2,6 +2,7 @@
 // model table's caption) on the main window with a project opened from a file: every command
 // that changes the station's model or data leaves them as a visit of the station would show them.
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -18,13 +19,18 @@
 #include "app/views/layout.h"
 #include "app/views/modelcommands.h"
 #include "app/views/viewrefresh.h"
+#include "app/views/viewregistry.h"
 #include "core/project/layeredit.h"
 #include "core/numerics/numtext.h"
 #include "core/project/modelundo.h"
 #include "core/settings/settings.h"
 #include "modelling/engine_registration.h"
 #include "scripted_dialogs.h"
+#include "ui/grid/stringgrid.h"
 #include "ui/viewkit/editroute.h"
+#include "views/station/curveplot.h"
+#include "views/survey/stationlocations.h"
+#include "views/survey/stationplan.h"
 #include "test_support.h"
 #include "view_fixture.h"
 
@@ -255,6 +261,70 @@ TEST_F(StationTextsTest, SpacingsWithoutAComputedValueLeaveTheMisfitToTheOthers)
     EXPECT_EQ(current().misfit, NoValueMarker);
     EXPECT_EQ(shown().misfit, "*");
     EXPECT_EQ(shown().caption, "Model table Err=*%");
+}
+
+// Positions near the largest double, as a user sees them: the status bar, the curve plot's title
+// and the "Stations locations" table (Line settings > Table) show the number held in a short
+// form (that reads back as it), never "+Inf" nor hundreds of digits; an ordinary position keeps
+// its text.
+TEST_F(StationTextsTest, PositionsNearTheLargestDoubleShowTheNumberHeld) {
+    const QString name = dir.filePath("far.qlf");
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0 0\r\n1 2 4\r\n{\r\nNEAR\r\n12.5 0\r\nro_a 10 20 30\r\n}\r\n"
+                "{\r\nFAR\r\n1.7e308 0\r\nro_a 10 20 30\r\n}\r\n");
+    }
+    dialogs.yesNoAnswers = {false};  // a new project, not added
+    ASSERT_TRUE(form->openFile(0, name));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+    ASSERT_EQ(project.profile.lineStations.size(), 2u);
+    form->runCommand("QuorInterpretation1");  // the layout with a curve plot
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+    ASSERT_NE(dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[0]), nullptr);
+    // The title of the curve plot that shows station s (the plots scroll through the stations).
+    auto plotTitle = [](int s) {
+        for (CurvePlotView* v : viewRegistry().curvePlots)
+            if (auto* plot = dynamic_cast<TMultiCurvePlot*>(v); plot != nullptr && plot->station == s) {
+                plot->replot(QCustomPlot::rpImmediateRefresh);
+                return plot->title()->lines.join('|').toStdString();
+            }
+        return std::string("no plot shows station ") + std::to_string(s);
+    };
+    const struct {
+        const char* station;
+        double position;
+        const char* shown;
+    } cases[] = {{"NEAR", 12.5, "12.5"}, {"FAR", 1.7e308, "1.7E308"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].station);
+        GotoStation(project, form->displayState(), i, true);
+        QApplication::processEvents();
+        ASSERT_EQ(current().name, cases[i].station);
+        ASSERT_EQ(current().linePos, cases[i].position);
+        const std::string station = shown().station;
+        EXPECT_NE(station.find(std::string(", position ") + cases[i].shown + ", "), std::string::npos) << station;
+        EXPECT_EQ(plotTitle(i), std::string(cases[i].station) + " " + cases[i].shown + "/" + std::to_string(i));
+    }
+
+    // The plan's table: X as held, and a number that reads back to it.
+    QStringList xs, ys;
+    dialogs.onExec = [&](QDialog* d) {
+        if (auto* lines = dynamic_cast<TFormsurv*>(d)) {
+            QTest::mouseClick(lines->SpeedButton9, Qt::LeftButton);
+        } else if (auto* table = dynamic_cast<Tcrdfrm*>(d)) {
+            for (int r = 1; r < table->AdvStringGrid1->rowCount(); ++r) {
+                xs << table->AdvStringGrid1->cell(1, r);
+                ys << table->AdvStringGrid1->cell(2, r);
+            }
+        }
+        return int(QDialog::Rejected);
+    };
+    form->runCommand("Setlines1");
+    dialogs.onExec = nullptr;
+    EXPECT_EQ(xs, (QStringList{"12.500", "1.7E308"}));
+    EXPECT_EQ(ys, (QStringList{"0", "0"}));
+    EXPECT_EQ(project.profile.stations[1].x, 1.7e308);
 }
 
 }  // namespace

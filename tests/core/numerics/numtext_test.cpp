@@ -48,6 +48,44 @@ TEST(FloatToTextOrStar, GeneralFormWithStar) {
     EXPECT_EQ(FloatToTextOrStar(5, 0.5), "0.5");
 }
 
+// Shown numbers: today's text while it is short, the shortest exponent form that reads back to
+// the same double beyond (a fixed text of 1.7e308 has 309 digits).
+TEST(FloatToShownText, ShortTextOrExponentFormThatReadsBack) {
+    const struct {
+        int digits;
+        double value;
+        const char* text;
+    } cases[] = {
+        {0, 1.7e308, "1.7E308"},
+        {0, -1.7e308, "-1.7E308"},
+        {0, std::numeric_limits<double>::max(), "1.7976931348623157E308"},
+        {0, std::numeric_limits<double>::lowest(), "-1.7976931348623157E308"},
+        {2, 1.5e20, "1.5E20"},
+        {0, 1e-300, "1E-300"},
+        {0, -2.5e-30, "-2.5E-30"},
+        {0, std::numeric_limits<double>::denorm_min(), "5E-324"},
+        // Ordinary numbers keep their text.
+        {0, 0.0, "0"},
+        {0, 25.0, "25"},
+        {0, 12.34, "12.3"},
+        {2, 6100456.789, "6100456.789"},
+        {0, -0.0004, "-0.0004"},
+        {0, 1e19, "10000000000000000000"},
+        {0, -9.2e18, "-9200000000000000000"},
+        {0, NoValueMarker, "*"},
+        {0, std::numeric_limits<double>::infinity(), "+Inf"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = FloatToShownText(c.digits, true, c.value);
+        EXPECT_EQ(text, c.text) << c.value;
+        if (FloatToTextDigits(c.digits, true, c.value).size() > 20) {
+            double back = 0;
+            EXPECT_TRUE(TryParseNumber(text, back)) << text;
+            EXPECT_EQ(back, c.value) << text;
+        }
+    }
+}
+
 TEST(FractionToText, ThreeRanges) {
     EXPECT_EQ(FractionToText(0.05), "0.0");
     EXPECT_EQ(FractionToText(0.96), " ");
