@@ -178,14 +178,12 @@ bool dataShapeOk(const StationData& s, size_t m) {
     return true;
 }
 
-// The items of a row of the lines block, each in its place: an item that is not a number gives
-// the no-value marker.
-arofdoubleM lineBlockItems(std::string_view row) {
+// Every word of a row of the program's own (an electrode row, a row of the lines block) in its
+// place, from word skip on: a word there is a damaged number, never a label, and gives the
+// no-value marker.
+arofdoubleM everyItemInPlace(std::string_view row, int skip = 0) {
     arofdoubleM out;
-    for (const std::string& item : ParseStringList(row)) {
-        double v = 0.0;
-        out.push_back(TryParseNumber(item, v) ? v : NoValueMarker);
-    }
+    for (const std::string& item : ParseStringList(row, skip)) out.push_back(TextToFloatChecked(item, false, 0.0, 0.0));
     return out;
 }
 
@@ -264,12 +262,8 @@ std::string TakeDataAddRefusal() { return std::exchange(addRefusal, std::string(
 
 void SetDataReadRefusal(std::string reason) { addRefusal = std::move(reason); }
 
-// Every item of the program's own electrode row is the coordinate of one spacing: a word there is
-// a damaged coordinate, never a label, and keeps its place as no value.
-void ParseElectrodeRow(std::string_view line, arofdoubleM& values) {
-    values.clear();
-    for (const std::string& item : ParseStringList(line, 1)) values.push_back(TextToFloatChecked(item, false, 0.0, 0.0));
-}
+// Every item of the electrode row after its name is the coordinate of one spacing.
+void ParseElectrodeRow(std::string_view line, arofdoubleM& values) { values = everyItemInPlace(line, 1); }
 
 int DataKindOfRowName(std::string_view firstWord) {
     const std::string w = LowerAscii(firstWord);
@@ -341,12 +335,12 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
             const size_t lineNo = fileLines.size() + 1;
             if (c.eof()) return false;
             linedata line;
-            const arofdoubleM vertices = lineBlockItems(c.next());
+            const arofdoubleM vertices = everyItemInPlace(c.next());
             for (size_t j = 0; j < vertices.size(); ++j)
                 if (IsMissing(vertices[j])) return refuse(lineItemReason(j + 1, "vertices", lineNo, "is not a number"));
             line.points = DoublesToPairs(vertices);
             if (c.eof()) return false;
-            const arofdoubleM indices = lineBlockItems(c.next());
+            const arofdoubleM indices = everyItemInPlace(c.next());
             for (size_t j = 0; j < indices.size(); ++j) {
                 const double v = indices[j];
                 if (IsMissing(v) || v != std::trunc(v) || v < 0.0 || v > 2147483647.0)
@@ -354,7 +348,7 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
                 line.stations.push_back(static_cast<int32_t>(v));
             }
             if (c.eof()) return false;
-            line.values = lineBlockItems(c.next());
+            line.values = everyItemInPlace(c.next());
             if (line.values.size() != line.stations.size())
                 return refuse("Error in data file: line " + std::to_string(lineNo) + " lists " +
                               std::to_string(line.stations.size()) + " stations and " +

@@ -476,8 +476,8 @@ TEST_F(Viewer, WheelZoomRotationTimerAndColourBarDrag) {
 // A viewer project whose view line was damaged or made by hand opens with a view the mouse could
 // have made: rotation modulo 360 (0..360), elevation 270..360 (an angle beyond it at the nearer
 // end: 0 and a small upward look are level), zoom 1..2000; an item that is no number keeps its
-// place and gives the viewer's first view there. A frame, a left drag, a "Rotate" tick and a wheel step then work on it, whether the
-// project came through "Open data" or the command line.
+// place and gives the viewer's first view there. A frame, a left drag, a "Rotate" tick and a
+// wheel step then work on it, whether the project came through "Open data" or the command line.
 TEST_F(Viewer, AProjectsDamagedViewLineOpensInTheRangesTheMouseKeeps) {
     const struct {
         const char* line;             // line 4: zoom rotation elevation
