@@ -7,12 +7,26 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QRect>
+#include <QString>
 
 #include <algorithm>
 #include <utility>
 
 namespace quor::test {
+
+// The first page of a PDF file rendered at dpi on white paper; a null image when it does not load.
+inline QImage PdfPageOnWhite(const QString& file, int dpi) {
+    QPdfDocument pdf;
+    if (pdf.load(file) != QPdfDocument::Error::None) return {};
+    const QImage rendered = pdf.render(0, (pdf.pagePointSize(0) * dpi / 72).toSize());
+    QImage page(rendered.size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter(&page).drawImage(0, 0, rendered);
+    return page;
+}
 
 struct TitlesSeen {
     QRect left, right;     // the yellow boxes behind the titles

@@ -2,8 +2,6 @@
 // section of the layout and on no other, and the section's print page prints them.
 #include <gtest/gtest.h>
 
-#include <QPainter>
-#include <QPdfDocument>
 #include <QPushButton>
 
 #include "core/files/projectstream.h"
@@ -154,12 +152,8 @@ TEST_F(SectionBoreholesOpen, PrintedSectionDrawsTheTitlesAtTheSizeOfItsOtherText
     f.runCommand(QStringLiteral("Section1"));
     ASSERT_EQ(pages, 1);
     if (printer) GTEST_SKIP() << "a printer is installed: its page is the paper";
-    QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
-    const QImage rendered = pdf.render(0, (pdf.pagePointSize(0) * 150 / 72).toSize());
-    QImage page(rendered.size(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter(&page).drawImage(0, 0, rendered);
+    const QImage page = test::PdfPageOnWhite(file, 150);
+    ASSERT_FALSE(page.isNull()) << "the PDF does not load";
     const test::TitlesSeen printed = test::SeeColumnTitles(page);
     ASSERT_FALSE(printed.left.isEmpty());
     ASSERT_FALSE(printed.right.isEmpty());

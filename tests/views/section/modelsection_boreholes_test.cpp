@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPdfDocument>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -502,12 +500,8 @@ TEST_F(SectionBoreholes, PrintedTitlesKeepTheirSizeAsOnTheScreen) {
     const QString name = dir.filePath(QStringLiteral("section.pdf"));
     QString error;
     ASSERT_TRUE(form.TeePreviewPanel1->PrintToPdf(name, &error)) << error.toStdString();
-    QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(name), QPdfDocument::Error::None);
-    const QImage rendered = pdf.render(0, (pdf.pagePointSize(0) * 150 / 72).toSize());
-    QImage page(rendered.size(), QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter(&page).drawImage(0, 0, rendered);
+    const QImage page = test::PdfPageOnWhite(name, 150);
+    ASSERT_FALSE(page.isNull()) << "the PDF does not load";
     const test::TitlesSeen printed = test::SeeColumnTitles(page);
     ASSERT_FALSE(printed.left.isEmpty());
     ASSERT_FALSE(printed.right.isEmpty());
