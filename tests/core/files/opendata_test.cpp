@@ -726,6 +726,207 @@ TEST_F(OpenData, LabelsBesideTheNumbersOfAListTakeNoPlace) {
     std::filesystem::remove_all(dir);
 }
 
+// Every word of a list whose items have places is taken by its form: a number (with "−" as a
+// minus and a trailing ',' or ';' as a separator), a stand-in for a missing value (no value in its
+// place), a number with its unit glued to it, a label (no item: "3D:", "X=", a group in brackets,
+// a word of letters), or a damaged item. Each case goes through the real open routine.
+TEST_F(OpenData, EveryWordOfAListIsReadByItsForm) {
+    using Check = std::function<void(const ProfileData&)>;
+    struct Row {
+        std::string what;
+        std::vector<std::pair<std::string, std::string>> files;  // name and bytes; the first is opened
+        Check check;
+    };
+    auto only = [](const ProfileData& p) -> const StationData& {
+        EXPECT_EQ(p.stations.size(), 1u);
+        static const StationData none;
+        return p.stations.empty() ? none : p.stations[0];
+    };
+    auto named = [](const ProfileData& p, const std::string& name) -> const StationData& {
+        for (const StationData& s : p.stations)
+            if (s.name == name) return s;
+        ADD_FAILURE() << "no station " << name;
+        static const StationData none;
+        return none;
+    };
+    auto rho = [](const StationData& s) { return s.observed[0].at(0); };
+    auto eta = [](const StationData& s) { return s.observed[1].at(0); };
+    // The values of a station by the spacing they belong to (layouts of one spacing side by side).
+    auto bySpacing = [](const ProfileData& p, const arofdoubleM& v) {
+        std::vector<std::pair<double, double>> out;
+        for (size_t i = 0; i < v.size() && i < p.sp.size(); ++i) out.emplace_back(p.sp[i], v[i]);
+        std::sort(out.begin(), out.end(), [](auto a, auto b) { return a.first < b.first; });
+        arofdoubleM values;
+        for (const auto& [s, x] : out) values.push_back(x);
+        return values;
+    };
+
+    // ".qlf" position line p e x y.
+    auto qlf = [](const std::string& posLine) {
+        return std::pair<std::string, std::string>{"pos.qlf", "0 0\n1 2 4\n{\nA\n" + posLine + "\nro_a 100 110 120\n}\n"};
+    };
+    auto at = [&](double pos, double z, double x, double y) -> Check {
+        return [=, &only](const ProfileData& p) {
+            const StationData& s = only(p);
+            EXPECT_EQ(s.linePos, pos);
+            EXPECT_EQ(s.z, z);
+            EXPECT_EQ(s.x, x);
+            EXPECT_EQ(s.y, y);
+        };
+    };
+    auto xyz = [&](double x, double y, double z) -> Check {
+        return [=, &only](const ProfileData& p) {
+            const StationData& s = only(p);
+            EXPECT_EQ(s.x, x);
+            EXPECT_EQ(s.y, y);
+            EXPECT_EQ(s.z, z);
+        };
+    };
+    auto usf = [](const std::string& location, const std::string& table) {
+        return std::pair<std::string, std::string>{
+            "s.usf", "Sounding file\nArray: Schlumberger\n" + location + "\n/ Points: 4\n" + table};
+    };
+    const std::string usfTable = "Index Mask Spacing Resistivity\n1, 1, 1, 100\n2, 1, 2, 110\n3, 1, 4, 120\n4, 1, 8, 130\n";
+    const std::string dat4 = "survey\nby hand\n4 0 4 s\n1 2 4 8\nP1\n4\n100 110 120 130\nP2\n4\n200 210 220 230\n"
+                             "P3\n4\n300 310 320 330\nP4\n4\n400 410 420 430\n";
+    auto dpr = [](const std::string& positions, const std::string& elevations) {
+        return std::pair<std::string, std::string>{"d.dpr", "-1\n" + positions + "\nelevations follow\n1\n" + elevations + "\n"};
+    };
+    auto dprCheck = [&](arofdoubleM x, arofdoubleM z) -> Check {
+        return [=, &named](const ProfileData& p) {
+            for (size_t k = 0; k < 4; ++k) {
+                const StationData& s = named(p, "P" + std::to_string(k + 1));
+                EXPECT_EQ(s.linePos, x[k]) << "P" << k + 1;
+                EXPECT_EQ(s.z, z[k]) << "P" << k + 1;
+            }
+        };
+    };
+    const std::string esArray4 =
+        "[Array 1]\nabscissa = 10; 20; 40; 80\na1m = 9; 19; 39; 79\na1n = 11; 21; 41; 81\n"
+        "b1m = 11; 21; 41; 81\nb1n = 9; 19; 39; 79\nsymmetric = yes\n";
+    auto amp = [](const std::string& line4) {
+        return std::pair<std::string, std::string>{
+            "a.amp", "maker\nmodel\ndate\n" + line4 +
+                         "\nx\ny\nSounding\n7 10 0 0\nindex\n1\nheader\nTime No Tx Rx Dx App.R\n1 1 0 2 1 50\n"
+                         "2 2 0 4 1 60\n3 3 0 8 1 70\n"};
+    };
+    auto spacings = [](arofdoubleM sp) -> Check { return [=](const ProfileData& p) { EXPECT_EQ(p.sp, sp); }; };
+
+    const Row rows[] = {
+        {"qlf Unicode minus", {qlf("30 \xE2\x88\x92" "5 1030 2030")}, at(30, -5, 1030, 2030)},
+        {"qlf em dash", {qlf("40 \xE2\x80\x94 1040 2040")}, at(40, 0, 1040, 2040)},
+        {"qlf en dash", {qlf("50 \xE2\x80\x93 1050 2050")}, at(50, 0, 1050, 2050)},
+        {"qlf n/d", {qlf("60 \xD0\xBD/\xD0\xB4 1060 2060")}, at(60, 0, 1060, 2060)},
+        {"qlf #N/A", {qlf("70 #N/A 1070 2070")}, at(70, 0, 1070, 2070)},
+        {"qlf None", {qlf("80 None 1080 2080")}, at(80, 0, 1080, 2080)},
+        {"qlf N.A.", {qlf("240 N.A. 1240 2240")}, at(240, 0, 1240, 2240)},
+        {"qlf key=number", {qlf("90 0 X=1090 Y=2090")}, at(90, 0, 1090, 2090)},
+        {"qlf glued units", {qlf("100 0 1100E 2100N")}, at(100, 0, 1100, 2100)},
+        {"qlf label 3D:", {qlf("3D: 140 0 1140 2140")}, at(140, 0, 1140, 2140)},
+        {"qlf semicolons", {qlf("180; 0; 1180; 2180")}, at(180, 0, 1180, 2180)},
+        {"qlf commas", {qlf("200.5, 0.5, 1200.5, 2200.5")}, at(200.5, 0.5, 1200.5, 2200.5)},
+        {"qlf decimal comma", {qlf("250 0 1040,5 2050")}, at(250, 0, 1040.5, 2050)},
+        {"usf location UTM zone", {usf("/ Location (UTM zone 37N): 412000, 6170000", usfTable)}, xyz(412000, 6170000, 0)},
+        {"usf location EPSG", {usf("/ Location (EPSG:32637): 412000, 6170000", usfTable)}, xyz(412000, 6170000, 0)},
+        {"usf location minus", {usf("/ Location: \xE2\x88\x92" "100.5, 200.5", usfTable)}, xyz(-100.5, 200.5, 0)},
+        {"usf MN dash",
+         {usf("/ Location: 0, 0",
+              "Index Mask Spacing MN Resistivity Chargeability\n1, 1, 1, 0.5, 100, 5\n2, 1, 2, \xE2\x80\x94, 110, 6\n"
+              "3, 1, 4, 0.5, 120, 7\n4, 1, 8, 0.5, 130, 8\n")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(bySpacing(p, rho(only(p))), (arofdoubleM{100, 110, 120, 130}));
+             EXPECT_EQ(bySpacing(p, eta(only(p))), (arofdoubleM{0.5, 0.6, 0.7, 0.8}));
+         }},
+        {"usf #N/A resistivity",
+         {usf("/ Location: 0, 0",
+              "Index Spacing Resistivity Mask Chargeability\n1, 1, 100, 1, 5\n2, 2, #N/A, 1, 6\n3, 4, 120, 1, 7\n"
+              "4, 8, 130, 1, 8\n")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(bySpacing(p, rho(only(p))), (arofdoubleM{100, X, 120, 130}));
+             EXPECT_EQ(bySpacing(p, eta(only(p))), (arofdoubleM{0.5, 0.6, 0.7, 0.8}));
+         }},
+        {"usf NULL resistivity",
+         {usf("/ Location: 0, 0",
+              "Index Spacing Resistivity Mask Chargeability\n1, 1, 100, 1, 5\n2, 2, NULL, 1, 6\n3, 4, 120, 1, 7\n"
+              "4, 8, 130, 1, 8\n")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(bySpacing(p, rho(only(p))), (arofdoubleM{100, X, 120, 130}));
+             EXPECT_EQ(bySpacing(p, eta(only(p))), (arofdoubleM{0.5, 0.6, 0.7, 0.8}));
+         }},
+        {"usf dash chargeability",
+         {usf("/ Location: 0, 0",
+              "Index Spacing Resistivity Chargeability Mask\n1, 1, 100, 5, 1\n2, 2, 110, \xE2\x80\x94, 1\n"
+              "3, 4, 120, 7, 1\n4, 8, 130, 8, 1\n")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(bySpacing(p, rho(only(p))), (arofdoubleM{100, 110, 120, 130}));
+             EXPECT_EQ(bySpacing(p, eta(only(p))), (arofdoubleM{0.5, X, 0.7, 0.8}));
+         }},
+        {"usf rows with units",
+         {usf("/ Location: 0, 0",
+              "Spacing MN Resistivity Mask Index\n1m, 0.5m, 100, 1\n2m, 0.5m, 110, 1\n4m, 0.5m, 120, 1\n8m, 0.5m, 130, 1\n")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(p.sp, (arofdoubleM{1, 2, 4, 8}));
+             EXPECT_EQ(rho(only(p)), (arofdoubleM{100, 110, 120, 130}));
+         }},
+        {"dpr dash", {{"d.dat", dat4}, dpr("0 25 \xE2\x80\x94 75", "100 110 \xE2\x88\x92" "5 130")},
+         dprCheck({0, 25, 50, 75}, {100, 110, -5, 130})},
+        {"dpr n/d", {{"d.dat", dat4}, dpr("0 25 \xD0\xBD/\xD0\xB4 75", "100 110 120 130")},
+         dprCheck({0, 25, 50, 75}, {100, 110, 120, 130})},
+        {"dpr n/d in Windows-1251", {{"d.dat", dat4}, dpr("0 25 \xED/\xE4 75", "100 110 120 130")},
+         dprCheck({0, 25, 50, 75}, {100, 110, 120, 130})},
+        {"dpr label 1st:", {{"d.dat", dat4}, dpr("1st: 0 25 50 75", "100 110 120 130")},
+         dprCheck({0, 25, 50, 75}, {100, 110, 120, 130})},
+        {"es data with a dash and blanks",
+         {{"e.es", esArray4 + "[Point]\nname = E1\ndata = 100 200 \xE2\x80\x94 400\n"}},
+         [&](const ProfileData& p) { EXPECT_EQ(rho(named(p, "E1")), (arofdoubleM{100, 200, X, 400})); }},
+        {"es ip with percent",
+         {{"e.es", esArray4 + "[Point]\nname = E1\ndata = 100; 200; 300; 400\nip = 1%; 2%; 3%; 4%\n"}},
+         [&](const ProfileData& p) { EXPECT_EQ(eta(named(p, "E1")), (arofdoubleM{1, 2, 3, 4})); }},
+        {"vmd distances with units", {{"v.vmd", "10\n50m 100m 150m\n1000\n{\nE1\n0\nhz/hr 1 1 1\n}\n"}},
+         spacings({50, 100, 150})},
+        {"amp key=number", {amp("X=1000.5 Y=2000 Z=150")}, xyz(1000.5, 2000, 150)},
+        {"amp glued units", {amp("1000.5E 2000N 150")}, xyz(1000.5, 2000, 150)},
+        {"amp commas", {amp("1000.5, 2000.5, 150.5")}, xyz(1000.5, 2000.5, 150.5)},
+        {"xml comment",
+         {{"c.xml", "<Spacings>\n<!-- AB spacing values of the 2D line -->\n<Spacing Value=\"2\"/>\n"
+                    "<Spacing Value=\"4\"/>\n<Spacing Value=\"6\"/>\n</Spacings>\n<Pickets>\n<Picket Id=\"P1\">\n"
+                    "<Resistance Voltage=\"1\" Current=\"2\"/>\n<Resistance Voltage=\"1\" Current=\"4\"/>\n"
+                    "<Resistance Voltage=\"1\" Current=\"8\"/>\n</Picket>\n</Pickets>\n"}},
+         spacings({2, 4, 6})},
+        {"dat value row with a label",
+         {{"r.dat", "survey\nby hand\n1 0 4 s\n1 2 4 8\nP1\n4\nrho: 100 110 120 130\n"}},
+         [&](const ProfileData& p) { EXPECT_EQ(rho(named(p, "P1")), (arofdoubleM{100, 110, 120, 130})); }},
+        {"dat spacings with a label",
+         {{"s.dat", "survey\nby hand\n1 0 4 s\nAB/2 (m): 1 2 4 8\nP1\n4\n100 110 120 130\n"}},
+         spacings({1, 2, 4, 8})},
+        {"dtg value row with a label",
+         {{"g.dtg", "IPI2WIN data\ncomment\n1 0 4 1 0 s\n2\n1 2\n1 2 4 8\nA\n0 4\nrho: 10 20 30 40 50 60\n"}},
+         [&](const ProfileData& p) {
+             arofdoubleM v = rho(named(p, "A"));
+             std::sort(v.begin(), v.end());
+             EXPECT_EQ(v, (arofdoubleM{10, 20, 30, 40, 50, 60}));
+         }},
+    };
+    const std::filesystem::path dir = test::scratchDir("quor_list_forms");
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::filesystem::path folder = dir / std::to_string(n++);
+        std::filesystem::create_directories(folder);
+        // Companions take the name of the file opened.
+        const std::string stem = std::filesystem::path(r.files.front().first).stem().string();
+        for (const auto& [name, text] : r.files)
+            ASSERT_TRUE(WriteFileAtomic((folder / (stem + std::filesystem::path(name).extension().string())).string(), text));
+        project = po{};
+        newProjectFlag = true;
+        host_->messages.clear();
+        const bool opened = OpenDataFile(0, (folder / r.files.front().first).string());
+        EXPECT_TRUE(opened);
+        if (opened) r.check(project.profile);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The models of a ".dat" file's ".res" go to the stations at their positions as the stations are
 // placed: P2, without a position in the ".dpr", stands between P1 at 30 and P3 at 10, at 20. A
 // model without a position (or of a position no station has) goes to the station of its own

@@ -164,6 +164,44 @@ TEST(ParseLists, ValueListKeepsPlacesAndSkipsLabels) {
     EXPECT_EQ(ParseValueList("12 ax 1 * 3", 1), (arofdoubleM{1, X, 3}));
 }
 
+// The lines of the files as the lists read them: every word by its form.
+TEST(ParseLists, ValueListReadsEveryWordByItsForm) {
+    constexpr double X = NoValueMarker;
+    const struct {
+        const char* text;
+        arofdoubleM values;
+    } cases[] = {
+        {"30 \xE2\x88\x92" "5 1030 2030", {30, -5, 1030, 2030}},   // U+2212 is a minus
+        {"40 \xE2\x80\x94 1040 2040", {40, X, 1040, 2040}},          // em dash
+        {"50 \xE2\x80\x93 1050 2050", {50, X, 1050, 2050}},          // en dash
+        {"60 \xD0\xBD/\xD0\xB4 1060 2060", {60, X, 1060, 2060}},     // "н/д"
+        {"61 \xD0\x9D/\xD0\x94 1061", {61, X, 1061}},                // "Н/Д"
+        {"70 #N/A 1070 2070", {70, X, 1070, 2070}},
+        {"80 None 1080 NULL", {80, X, 1080, X}},
+        {"240 N.A. 1240 null none", {240, X, 1240, X, X}},
+        {"1 nan -INF +inf Infinity NaN 2", {1, X, X, X, X, X, 2}},
+        {"- -- *** ? N/A na 3", {X, X, X, X, X, X, 3}},
+        {"90 0 X=1090 Y=2090", {90, 0, 1090, 2090}},
+        {"X=1000.5 Y=* Z=150", {1000.5, X, 150}},
+        {"100 0 1100E 2100N", {100, 0, 1100, 2100}},
+        {"50m 100m 3.5% 100Ohm.m 20\xC2\xB0 5\xD0\xBC 1e3m", {50, 100, 3.5, 100, 20, 5, 1000}},
+        {"3D: 140 0 1140 2140", {140, 0, 1140, 2140}},
+        {"1st: 0 25 50 75", {0, 25, 50, 75}},
+        {"180; 0; 1180; 2180", {180, 0, 1180, 2180}},
+        {"200.5, 0.5, 1200.5, 2200.5", {200.5, 0.5, 1200.5, 2200.5}},
+        {"1040,5 7", {1040.5, 7}},                                     // a decimal comma stays one
+        {"1 ; 2 , 3", {1, 2, 3}},                                      // a lone separator is no item
+        {"(UTM zone 37N): 412000, 6170000", {412000, 6170000}},
+        {"(EPSG:32637) 412000 [m] 6170000 (Ohm.m)", {412000, 6170000}},
+        {"AB/2 (m): 1 2 4 8", {1, 2, 4, 8}},
+        {"rho: 100 110", {100, 110}},
+        {"(unclosed 5 6", {5, 6}},
+        {"1.2.3 12:00 2024-05-01 1x0 4 5-", {X, X, X, X, 4, X}},
+        {"\xE2\x88\x92" " 7", {X, 7}},                                 // a lone minus is a dash
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseValueList(c.text), c.values) << '"' << c.text << '"';
+}
+
 TEST(ParseLists, IntListRoundsHalfToEven) {
     EXPECT_EQ(ParseIntList(". 4"), (arofintM{0, 4}));
     EXPECT_EQ(ParseIntList("2.5 3.5 1e3 -2.5 x"), (arofintM{2, 4, 1000, -2}));
