@@ -267,10 +267,28 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
     TextConversion out;
     arofdoubleM spacings;
     TextLineCursor in(rawLines);
+    // A comment ("<!-- AB spacing values of the 2D line -->", also over several lines) is no data:
+    // the lines are read without it.
+    bool inComment = false;
     auto nextRawLine = [&]() {
         std::string l = in.next();
         l.erase(std::remove(l.begin(), l.end(), '\0'), l.end());
-        return l;
+        std::string kept;
+        for (size_t i = 0; i < l.size();) {
+            if (inComment) {
+                const size_t end = l.find("-->", i);
+                if (end == std::string::npos) break;
+                inComment = false;
+                i = end + 3;
+            } else {
+                const size_t start = l.find("<!--", i);
+                kept.append(l, i, start == std::string::npos ? std::string::npos : start - i);
+                if (start == std::string::npos) break;
+                inComment = true;
+                i = start + 4;
+            }
+        }
+        return kept;
     };
     bool picketSection = false;
     while (!in.atEnd()) {
@@ -281,10 +299,10 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
         }
         if (contains(l, "spacing value")) {
             // The line's first number is a spacing. The measurements of a picket go to the
-            // spacings by their order: a spacing value that does not read ("4x", or a value
+            // spacings by their order: a spacing value that does not read ("4.0.1", or a value
             // attribute without a number) cannot place its measurements, and left out it would
             // move those of every later spacing to the spacing before their own. A line without
-            // a value (a comment about the spacing values) gives no spacing.
+            // a value gives no spacing.
             const arofdoubleM v = ParseValueList(blankXml(l));
             if ((v.empty() && hasValueAttribute(l)) || (!v.empty() && IsMissing(v[0]))) {
                 out.refusal =
@@ -412,7 +430,7 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
         if (!indexNotation) {
             for (int col : {ax, bx, mx, nx}) t += word(col) + " ";
         } else {
-            auto num = [&](int col) { return col >= 0 ? TextToFloatChecked(w[static_cast<size_t>(col)], false, 0, 0) : NoValueMarker; };
+            auto num = [&](int col) { return col >= 0 ? ListWordValue(w[static_cast<size_t>(col)]) : NoValueMarker; };
             const double T = num(tx), R = num(rx), D = num(dx), a = unit;
             // A missing index leaves the values built from it missing.
             auto val = [](std::initializer_list<double> inputs, double v) {

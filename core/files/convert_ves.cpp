@@ -195,7 +195,7 @@ std::vector<VesColumn> vesColumns(const std::string& headerLine) {
 VesRow readVesRow(const std::vector<VesColumn>& columns, const arofstrM& words) {
     VesRow r;
     for (size_t c = 0; c < columns.size() && c < words.size(); ++c) {
-        const double v = TextToFloatChecked(words[c], false, 0.0, 0.0);
+        const double v = ListWordValue(words[c]);
         switch (columns[c]) {
             case VesColumn::A: r.A = v; break;
             case VesColumn::B: r.B = v; break;
@@ -462,20 +462,26 @@ VesConversion ConvertUsfToNative(const arofstrM& lines) {
             // The columns are places: an item that is not a number is no value in its own
             // column and moves no later value into it.
             const std::string row = BlankChars(in.next(), ",");
-            if (!counted && ParseDoubleList(row).empty()) break;
+            if (!counted && !ListHoldsValue(row)) break;
             const arofdoubleM v = ParseValueList(row);
             auto value = [&](int col, double& out) {
                 if (col < 0 || static_cast<size_t>(col) >= v.size()) return false;
                 out = v[static_cast<size_t>(col)];
                 return !IsMissing(out);
             };
-            double mask = 0, s = 0, rho = 0, m = 0.1;
+            double mask = 0, s = 0, rho = NoValueMarker, m = 0.1, eta = NoValueMarker;
             if (!value(colMask, mask) || mask == 0.0) continue;
-            // A row too short for its spacing, resistivity or MN column, or whose item there is
-            // not a number, is skipped; so are the rows of the dipole arrays, for which no
-            // electrode layout is defined.
-            if (!value(colS, s) || !value(colRho, rho)) continue;
-            if (colMn >= 0 && !value(colMn, m)) continue;
+            // A row too short for its spacing column, or whose spacing is no number, is skipped;
+            // so is a row that gives neither a resistivity nor a chargeability, and so are the
+            // rows of the dipole arrays, for which no electrode layout is defined. A stand-in
+            // ("—", "#N/A", "NULL") in the resistivity or chargeability column is no value there
+            // and the rest of the row stays; an MN length that is no number is the one of a
+            // file without the MN column.
+            if (!value(colS, s)) continue;
+            const bool hasRho = value(colRho, rho);
+            const bool hasEta = value(colEta, eta);
+            if (!hasRho && !hasEta) continue;
+            if (colMn >= 0 && !value(colMn, m)) m = 0.1;
             if (type == UsfArray::Dipole) continue;
             Layout l{NoValueMarker, NoValueMarker, NoValueMarker, NoValueMarker, s, m};
             if (type == UsfArray::Schlumberger) l.a = -s, l.b = s, l.m = -m / 2, l.n = m / 2;
@@ -483,12 +489,11 @@ VesConversion ConvertUsfToNative(const arofstrM& lines) {
             else l.a = -s, l.m = m;
             const size_t index = findOrAddLayout(layouts, l);
             st.ensure(index + 1);
-            st.res[index] = rho;
-            double eta = 0;
-            if (value(colEta, eta)) st.eta[index] = eta / 10.0;
+            st.res[index] = hasRho ? rho : NoValueMarker;
+            if (hasEta) st.eta[index] = eta / 10.0;
             else if (colEta < 0) st.chargeability = false;
             double err = 0;
-            if (value(colErr, err)) {
+            if (hasRho && value(colErr, err)) {
                 const double w = 1.0 - std::sqrt(err / rho);
                 if (!std::isnan(w)) st.weight[index] = std::max(0.0, w);
             }

@@ -56,10 +56,10 @@ TextConversion ConvertVmdToNative(const arofstrM& lines) {
             if (written) continue;
             const arofstrM words = ParseStringList(row);
             if (!isRatioRow(words)) continue;
-            if (words.size() - 1 > distances.size()) return out;  // more ratios than distances
-            arofdoubleM values(words.size() - 1);
-            for (size_t i = 0; i < values.size(); ++i)
-                values[i] = HzHrRatioToResistivity(TextToFloatChecked(words[i + 1], false, 0.0, 0.0), distances[i], f);
+            // The ratios after the row's name, each at its distance (a label or unit word takes no place).
+            arofdoubleM values = ParseValueList(row, 1);
+            if (values.size() > distances.size()) return out;  // more ratios than distances
+            for (size_t i = 0; i < values.size(); ++i) values[i] = HzHrRatioToResistivity(values[i], distances[i], f);
             t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';
             written = true;
         }

@@ -21,31 +21,31 @@ arofdoubleM cutOrPad(arofdoubleM values, size_t n) {
 
 arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount) {
     const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
-    arofstrM items;
-    bool first = true;
-    while ((first || items.size() < want) && !in.atEnd()) {
-        first = false;
-        for (auto& item : ParseStringList(in.next())) items.push_back(std::move(item));
-    }
+    // Every item in its place, a label or unit word ("rho:", "AB/2 (m):") taking none.
     arofdoubleM values;
-    values.reserve(std::min(items.size(), want));
-    for (size_t i = 0; i < items.size() && i < want; ++i) values.push_back(TextToFloatChecked(items[i], false, 0.0, 0.0));
-    if (exactCount) values.resize(want, 0.0);
+    bool first = true;
+    while ((first || values.size() < want) && !in.atEnd()) {
+        first = false;
+        const arofdoubleM line = ParseValueList(in.next());
+        values.insert(values.end(), line.begin(), line.end());
+    }
+    if (values.size() > want || exactCount) values.resize(want, 0.0);
     return values;
 }
 
 void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdoubleM& elevations) {
     TextLineCursor in(dprLines);
     const size_t count = positions.size();
-    const arofdoubleM first = ParseDoubleList(in.next());
-    const int mode = first.empty() ? 0 : RoundToInt(first[0]);
+    // The mode, step and factor lines keep their items in place as the rows do.
+    auto firstOf = [](const arofdoubleM& v, double otherwise) { return v.empty() || IsMissing(v[0]) ? otherwise : v[0]; };
+    const int mode = RoundToInt(firstOf(ParseValueList(in.next()), 0.0));
     // In a row of all stations, station k takes item k: every item keeps its place, so that one
     // that is not a number ("*") is no value of its own station and never gives its value to
     // another (a station without a position keeps its place among the others; an elevation
     // that is not a number stays 0). A label or unit word ("pos:", "m") is no item.
     if (mode == 1) {
-        const arofdoubleM step = ParseDoubleList(in.next());
-        if (!step.empty())
+        const arofdoubleM step = ParseValueList(in.next());
+        if (!step.empty() && !IsMissing(step[0]))
             for (size_t k = 0; k < count; ++k) positions[k] = static_cast<double>(k + 1) * step[0];
     } else if (mode == -1) {
         const std::string text = in.next();
@@ -66,9 +66,9 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
         }
     }
     in.next();  // ignored
-    const arofdoubleM modeLine = ParseDoubleList(in.next());
-    if (modeLine.empty() || RoundToInt(modeLine[0]) != 1) return;
-    const double factor = modeLine.size() >= 2 ? modeLine[1] : 1.0;
+    const arofdoubleM modeLine = ParseValueList(in.next());
+    if (RoundToInt(firstOf(modeLine, 0.0)) != 1) return;
+    const double factor = modeLine.size() >= 2 && !IsMissing(modeLine[1]) ? modeLine[1] : 1.0;
     const std::string text = in.next();
     const arofdoubleM row = ParseValueList(text);
     if (row.size() >= count) {
@@ -91,8 +91,8 @@ std::vector<FileModel> ParseModelFile(const arofstrM& lines, bool dtgVariant, bo
     TextLineCursor in(lines);
     in.next();
     in.next();
-    const arofdoubleM countLine = ParseDoubleList(in.next());
-    if (countLine.empty()) return {};
+    const arofdoubleM countLine = ParseValueList(in.next());
+    if (countLine.empty() || IsMissing(countLine[0])) return {};
     const int m = RoundToInt(countLine[0]);
     if (m < 1) return {};
     if (dtgVariant ? static_cast<size_t>(m) != stationCount : static_cast<size_t>(m) > stationCount) return {};
@@ -100,10 +100,11 @@ std::vector<FileModel> ParseModelFile(const arofstrM& lines, bool dtgVariant, bo
     for (int k = 0; k < m; ++k) {
         if (in.atEnd()) return {};
         FileModel model;
-        const arofdoubleM head = ParseDoubleList(in.next());
+        // A position that does not read is no position: the model goes to its ordinal station.
+        const arofdoubleM head = ParseValueList(in.next());
         if (!dtgVariant && !head.empty()) model.position = head[0];
-        const arofdoubleM layerLine = ParseDoubleList(in.next());
-        if (layerLine.empty()) return {};
+        const arofdoubleM layerLine = ParseValueList(in.next());
+        if (layerLine.empty() || IsMissing(layerLine[0])) return {};
         model.layers = RoundToInt(layerLine[0]);
         if (model.layers < 1 || model.layers > kMaxFileModelLayers) return {};
         const auto L = static_cast<size_t>(model.layers);

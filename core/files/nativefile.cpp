@@ -491,7 +491,7 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
             // among the others and has no place on the plan) and never gives its value to the
             // item before it. An elevation that does not read is 0, as when none is given.
             const std::string& posLine = c.next();
-            if (ParseDoubleList(posLine).empty()) return false;  // no number at all
+            if (!ListHoldsValue(posLine)) return false;  // no number at all
             const arofdoubleM pos = ParseValueList(posLine);
             s.linePos = pos[0];
             s.elevation = pos.size() > 1 && !IsMissing(pos[1]) ? pos[1] : 0.0;

@@ -275,32 +275,185 @@ arofdoubleM ParseDoubleList(std::string_view text, int skip) {
     return out;
 }
 
-bool ItemStandsForNumber(std::string_view item) {
-    if (item.empty()) return false;
-    double v;
-    if (TryParseNumber(item, v)) return true;
-    // The marker's text and the usual stand-ins for a missing value in a table.
-    if (item.find_first_not_of('*') == std::string_view::npos || item.find_first_not_of('-') == std::string_view::npos ||
-        item == "?")
-        return true;
-    std::string_view rest = item;
-    if (rest.front() == '+' || rest.front() == '-') rest.remove_prefix(1);
-    if (rest.empty()) return false;
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (digit(rest[0])) return true;
-    if ((rest[0] == '.' || rest[0] == ',') && rest.size() > 1 && digit(rest[1])) return true;
-    std::string lower(rest);
-    for (char& c : lower)
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string lowerAsciiCopy(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower == "nan" || lower == "inf" || lower == "infinity" || (rest == item && (lower == "n/a" || lower == "na"));
+    return out;
 }
+
+// The word with every "−" (U+2212, the typographic minus) written as '-'.
+std::string withAsciiMinus(std::string_view word) {
+    std::string out;
+    out.reserve(word.size());
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word.substr(i, 3) == "\xE2\x88\x92") {
+            out += '-';
+            i += 2;
+        } else {
+            out += word[i];
+        }
+    }
+    return out;
+}
+
+// Whether the word is made of one repeated piece ("***", "--", "——").
+bool runOf(std::string_view word, std::string_view piece) {
+    if (word.empty() || word.size() % piece.size() != 0) return false;
+    for (size_t i = 0; i < word.size(); i += piece.size())
+        if (word.substr(i, piece.size()) != piece) return false;
+    return true;
+}
+
+bool isStandIn(std::string_view word) {
+    if (runOf(word, "*") || runOf(word, "-") || runOf(word, "\xE2\x80\x94") || runOf(word, "\xE2\x80\x93") || word == "?")
+        return true;
+    // "н/д" in either case of its letters (н U+043D / Н U+041D, д U+0434 / Д U+0414).
+    if (word.size() == 5 && (word.substr(0, 2) == "\xD0\xBD" || word.substr(0, 2) == "\xD0\x9D") && word[2] == '/' &&
+        (word.substr(3) == "\xD0\xB4" || word.substr(3) == "\xD0\x94"))
+        return true;
+    const std::string lower = lowerAsciiCopy(word);
+    for (const char* s : {"n/a", "na", "#n/a", "n.a.", "null", "none"})
+        if (lower == s) return true;
+    std::string_view rest = lower;
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) rest.remove_prefix(1);
+    return rest == "nan" || rest == "inf" || rest == "infinity";
+}
+
+// The length of the UTF-8 character at s[i] that may stand in a unit (0 when none may), and
+// whether it is a letter (or '%', '°': the characters that make a unit).
+size_t unitChar(std::string_view s, size_t i, bool& marks) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    marks = false;
+    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '%') {
+        marks = true;
+        return 1;
+    }
+    if (b == '.' || b == '*') return 1;
+    size_t len = 0;
+    char32_t c = 0;
+    if (b >= 0xC2 && b <= 0xDF) len = 2, c = b & 0x1F;
+    else if (b >= 0xE0 && b <= 0xEF) len = 3, c = b & 0x0F;
+    else return 0;
+    if (i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        const auto t = static_cast<unsigned char>(s[i + k]);
+        if ((t & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (t & 0x3F);
+    }
+    // '°', 'µ', the Latin letters with marks, Greek, Cyrillic and the ohm sign.
+    const bool letter = c == 0xB0 || c == 0xB5 || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
+                        (c >= 0x370 && c <= 0x3FF) || (c >= 0x400 && c <= 0x4FF) || c == 0x2126;
+    if (!letter) return 0;
+    marks = true;
+    return len;
+}
+
+// The end of the number that the word begins with ([sign] digits [(.|,) digits] [exponent with
+// digits]); 0 when it begins with none.
+size_t numberPrefixEnd(std::string_view w) {
+    size_t p = 0;
+    if (p < w.size() && (w[p] == '+' || w[p] == '-')) ++p;
+    size_t digits = 0;
+    while (p < w.size() && isDigit(w[p])) ++p, ++digits;
+    if (p < w.size() && (w[p] == '.' || w[p] == ',')) {
+        size_t q = p + 1, frac = 0;
+        while (q < w.size() && isDigit(w[q])) ++q, ++frac;
+        if (digits + frac > 0) p = q, digits += frac;
+    }
+    if (digits == 0) return 0;
+    if (p < w.size() && (w[p] == 'e' || w[p] == 'E')) {
+        size_t q = p + 1;
+        if (q < w.size() && (w[q] == '+' || w[q] == '-')) ++q;
+        size_t exp = 0;
+        while (q < w.size() && isDigit(w[q])) ++q, ++exp;
+        if (exp > 0) p = q;
+    }
+    return p;
+}
+
+bool beginsLikeNumber(std::string_view w) {
+    std::string_view rest = w;
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) rest.remove_prefix(1);
+    if (rest.empty()) return false;
+    if (isDigit(rest[0])) return true;
+    return (rest[0] == '.' || rest[0] == ',') && rest.size() > 1 && isDigit(rest[1]);
+}
+
+bool opensGroup(std::string_view word) { return !word.empty() && (word.front() == '(' || word.front() == '['); }
+bool closesGroup(std::string_view word) { return word.find_first_of(")]") != std::string_view::npos; }
+
+SortedListWord sortWord(std::string_view raw, bool keyAllowed) {
+    using S = ListWordSort;
+    std::string word = withAsciiMinus(raw);
+    if (word.size() > 1 && (word.back() == ',' || word.back() == ';')) word.pop_back();
+    else if (word == "," || word == ";") return {S::Label, NoValueMarker};
+    if (word.empty()) return {S::Label, NoValueMarker};
+    double v = 0.0;
+    if (TryParseNumber(word, v)) return {S::Value, v};
+    if (isStandIn(word)) return {S::Missing, NoValueMarker};
+    if (const size_t end = numberPrefixEnd(word); end > 0 && end < word.size()) {
+        bool unit = true, marked = false;
+        for (size_t i = end; i < word.size() && unit;) {
+            bool marks = false;
+            const size_t len = unitChar(word, i, marks);
+            if (len == 0) unit = false;
+            marked = marked || marks;
+            i += len;
+        }
+        if (unit && marked)
+            return TryParseNumber(word.substr(0, end), v) ? SortedListWord{S::Value, v} : SortedListWord{S::Damaged, NoValueMarker};
+    }
+    if (word.back() == ':' || word.back() == '=') return {S::Label, NoValueMarker};
+    if (opensGroup(word)) return {S::Label, NoValueMarker};
+    if (const size_t eq = word.find('='); keyAllowed && eq != std::string::npos && !beginsLikeNumber(word))
+        return sortWord(std::string_view(word).substr(eq + 1), false);
+    if (beginsLikeNumber(word)) return {S::Damaged, NoValueMarker};
+    return {S::Label, NoValueMarker};
+}
+
+}  // namespace
+
+SortedListWord SortListWord(std::string_view word) { return sortWord(word, true); }
+
+double ListWordValue(std::string_view word) { return SortListWord(word).value; }
+
+namespace {
+
+// Calls f(sorted word) for every item of a list with places (labels and bracket groups left out).
+template <class F>
+void forEachListItem(std::string_view text, int skip, F&& f) {
+    const arofstrM words = ParseStringList(text, skip);
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (opensGroup(words[i]) && !closesGroup(words[i])) {
+            // A group in brackets runs to the word that closes it; an opening that is never
+            // closed is a label of its own.
+            size_t j = i + 1;
+            while (j < words.size() && !closesGroup(words[j])) ++j;
+            if (j < words.size()) i = j;
+            continue;
+        }
+        const SortedListWord w = SortListWord(words[i]);
+        if (w.sort != ListWordSort::Label) f(w);
+    }
+}
+
+}  // namespace
 
 arofdoubleM ParseValueList(std::string_view text, int skip) {
     arofdoubleM out;
-    forEachItem(text, skip, [&](std::string_view item) {
-        if (ItemStandsForNumber(item)) out.push_back(TextToFloatChecked(item, false, 0.0, 0.0));
-    });
+    forEachListItem(text, skip, [&](const SortedListWord& w) { out.push_back(w.value); });
     return out;
+}
+
+bool ListHoldsValue(std::string_view text) {
+    bool found = false;
+    forEachListItem(text, 0, [&](const SortedListWord& w) { found = found || w.sort == ListWordSort::Value; });
+    return found;
 }
 
 arofintM ParseIntList(std::string_view text, int skip) {

@@ -37,20 +37,37 @@ std::string FloatToShownText(int digits, bool significant, double value);
 bool TryParseNumber(std::string_view text, double& value);
 double TextToFloatChecked(std::string_view text, bool inclusive, double low, double high);
 arofdoubleM ParseDoubleList(std::string_view text, int skip = 0);
-// Whether a list item stands for a number: a number; a stand-in for a missing value (a run of
-// '*', the no-value marker's text, a run of '-', "?", "n/a", "na"); a spelling of not-a-number
-// or infinity ("nan", "inf", "infinity", with or without a sign, in any case); or a damaged
-// number, that is a word that begins like one: a digit, or a sign, point or comma followed by
-// a digit ("12x", "1.2.3", "-5m", ".5q"). Every other word ("pos:", "X:", "n=", "(Ohm.m)", "m",
-// "values", ".", "+") is a label or a unit.
-bool ItemStandsForNumber(std::string_view item);
+// How a word of a list whose items have places is taken (the first that fits):
+// - Value: a number ("−", U+2212, is a minus; a trailing ',' or ';' is a separator, while
+//   "1040,5" keeps its decimal comma), or a number with its unit glued to it, the unit made of
+//   letters with perhaps '%', '°', '.' or '*' ("50m", "3.5%", "100Ohm.m", "1100E");
+// - Missing: a stand-in for a missing value, no value in its place: a run of '*' or '-', the
+//   dashes "—" and "–", "?", "n/a", "na", "н/д", "#N/A", "N.A.", "NULL", "None", nan and inf
+//   (any case, with or without a sign);
+// - Label: no item: a word ending in ':' or '=', a group in brackets (a word that begins with '('
+//   or '[' up to the word that holds the closing ')' or ']'; see ParseValueList), a word that
+//   does not begin like a number ("X", "m", "values", "AB/2", "+"), a lone ',' or ';';
+//   "key=number" ("X=1090") is the number after the '=' sorted as a word of its own;
+// - Damaged: anything else that begins like a number (a digit, or a sign, point or comma before
+//   a digit) and is none ("1.2.3", "12:00", "2024-05-01", "1x0"): no value in its place.
+enum class ListWordSort { Value, Missing, Label, Damaged };
+struct SortedListWord {
+    ListWordSort sort = ListWordSort::Label;
+    double value = NoValueMarker;  // the number of a Value, else the no-value marker
+};
+SortedListWord SortListWord(std::string_view word);
+// The value of one word of a column table: its number (units and the minus sign as above), else
+// the no-value marker.
+double ListWordValue(std::string_view word);
 // The items of a list whose place means something (the value of a spacing, a coordinate of a
-// position), each in its place: an item that stands for a number gives its value, or the
-// no-value marker when it is not a number ("*", "nan", "12x"), so that no value moves to the
-// place before its own. A label or unit word (see ItemStandsForNumber) is no item and is left
-// out, as ParseDoubleList leaves it out: "pos: 0 * 50 m" gives [0, marker, 50]. skip counts
-// every word, labels included, as in the other parsers.
+// position), each in its place by SortListWord: a Value gives its number, a Missing or Damaged
+// word the no-value marker, so that no value moves to the place before its own; a Label is no
+// item and is left out, and so is a group in brackets, all its words, whatever they hold
+// ("(UTM zone 37N):", "[m]"): "pos (m): 0 * 50m" gives [0, marker, 50]. skip counts every word,
+// labels included, as in the other parsers.
 arofdoubleM ParseValueList(std::string_view text, int skip = 0);
+// Whether the list holds an item with a value (ParseValueList would give a number).
+bool ListHoldsValue(std::string_view text);
 arofintM ParseIntList(std::string_view text, int skip = 0);
 arofintM ParseIntListSM2(std::string_view text, int skip = 0);
 arofboolM ParseBoolList(std::string_view text, int skip = 0);

@@ -125,7 +125,7 @@ TEST(DatConverter, ZeroCountConsumesALineAndMissingSecondCountReadsNoBlock) {
 
 TEST(DatConverter, ValuesBeyondTheSpacingsAreDroppedAndNonNumbersAreMissing) {
     ScopedHeadlessHost host;
-    const DatConversion c = ConvertDatToNative(Lines("a\nb\n1 0 3 s\n1 2 3\nS\n5\n1 x 3\n4 5\n"), nullptr);
+    const DatConversion c = ConvertDatToNative(Lines("a\nb\n1 0 3 s\n1 2 3\nS\n5\n1 2x0 3\n4 5\n"), nullptr);
     ASSERT_TRUE(c.ok);
     EXPECT_EQ(RowValues(c.text, "ro_a"), (arofdoubleM{1, NoValueMarker, 3}));
 }
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One per line, a line's first item in its place: a label is no item, and a first item
         // that does not read is no position (an elevation that does not read stays 0); the
         // line's next number is never taken instead.
-        PositionCase{"onePerLineFirstItems", "-1\n5 6\n7x 9\npos: 8\nx\n1\nz: 4\n5x 6\n6\n", {5, NoValueMarker, 8},
+        PositionCase{"onePerLineFirstItems", "-1\n5 6\n7.1.1 9\npos: 8\nx\n1\nz: 4\n5.1.1 6\n6\n", {5, NoValueMarker, 8},
                      {4, 0, 6}},
         PositionCase{"elevationsOnePerLineWithoutFactor", "0\nx\n1 10\n4\n5\n6\n", {1, 2, 3}, {4, 5, 6}},
         PositionCase{"otherModes", "2\nx\n2 10\n4 5 6\n", {1, 2, 3}, {0, 0, 0}},

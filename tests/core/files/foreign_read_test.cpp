@@ -154,8 +154,10 @@ TEST(ForeignReaders, ListItemThatIsNotANumberNeverMovesAValue) {
          "Index Mask Spacing Resistivity Chargeability\n"
          "1, 1, 1, 100, 10\n2, 1, 2, *, 25\n3, 1, 4, 120, 30\n4, 1, 8, 130, 40\n",
          [&](const ProfileData& p) {
-             EXPECT_EQ(p.sp, (arofdoubleM{1, 4, 8}));  // the row without a resistivity gives no layout
-             EXPECT_EQ(firstCurve(station(p), 0), (arofdoubleM{100, 120, 130}));
+             // The row without a resistivity keeps its chargeability at its spacing.
+             EXPECT_EQ(p.sp, (arofdoubleM{1, 2, 4, 8}));
+             EXPECT_EQ(firstCurve(station(p), 0), (arofdoubleM{100, X, 120, 130}));
+             EXPECT_EQ(firstCurve(station(p), 1), (arofdoubleM{1, 2.5, 3, 4}));
              EXPECT_EQ(station(p).x, X);
              EXPECT_EQ(station(p).y, 9);
          }},

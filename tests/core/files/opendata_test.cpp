@@ -518,7 +518,7 @@ TEST_F(OpenData, PositionItemThatDoesNotReadKeepsItsPlace) {
 
 // A label or unit word beside the numbers of a list ("pos:", "(Ohm.m)", "X:", "m", "n=") is no
 // item: the numbers keep the places they have without it. An item that stands for a number but
-// does not read ("*", "12x", "1.2.3") keeps its place as no value, or refuses the file where a
+// does not read ("*", "1x0", "1.2.3") keeps its place as no value, or refuses the file where a
 // list without that value places nothing; no value ever moves to another place. Every form goes
 // through the real open routine.
 TEST_F(OpenData, LabelsBesideTheNumbersOfAListTakeNoPlace) {
@@ -672,7 +672,7 @@ TEST_F(OpenData, LabelsBesideTheNumbersOfAListTakeNoPlace) {
               EXPECT_EQ(p.sp, (arofdoubleM{1, 2, 4}));  // pole-pole: sp = |tx - rx a| / 2
               EXPECT_EQ(rho(p.stations[0]), (arofdoubleM{50, 60, 70}));
           }},
-         {{{"code.amp", amp("0 0 0", "Array code: 4x")}}, {}}},
+         {{{"code.amp", amp("0 0 0", "Array code: 4.0.1")}}, {}}},
         {".vmd distances with a label",
          {{{"label.vmd", vmd("r: 50 100 150")}}, [&](const ProfileData& p) { EXPECT_EQ(p.sp, (arofdoubleM{50, 100, 150})); }},
          {{{"label.vmd", vmd("r: 50 1x0 150")}}, {}}},
@@ -686,7 +686,7 @@ TEST_F(OpenData, LabelsBesideTheNumbersOfAListTakeNoPlace) {
               EXPECT_EQ(p.sp.size(), 3u);
               EXPECT_EQ(named(p, "P1").observed[0].at(0).size(), 3u);
           }},
-         {{{"comment.xml", xml("<Spacing Value=\"4x\"/>")}},
+         {{{"comment.xml", xml("<Spacing Value=\"4.0.1\"/>")}},
           {},
           "Error in data file: spacing value 2 is not a number."}},
         {".dtg MN changes with a label",
@@ -694,7 +694,7 @@ TEST_F(OpenData, LabelsBesideTheNumbersOfAListTakeNoPlace) {
           [&](const ProfileData& p) {
               EXPECT_EQ(sorted(rho(named(p, "A"))), (arofdoubleM{100, 110, 120, 130, 140, 150}));
           }},
-         {{{"changes.dtg", dtg("changes: 2x", "0 4")}}, {}}},
+         {{{"changes.dtg", dtg("changes: 2.0.1", "0 4")}}, {}}},
         {".dtg counts with a label",
          {{{"counts.dtg", dtg("2", "n= 0 4")}},
           [&](const ProfileData& p) {
@@ -878,7 +878,11 @@ TEST_F(OpenData, EveryWordOfAListIsReadByItsForm) {
          dprCheck({0, 25, 50, 75}, {100, 110, 120, 130})},
         {"es data with a dash and blanks",
          {{"e.es", esArray4 + "[Point]\nname = E1\ndata = 100 200 \xE2\x80\x94 400\n"}},
-         [&](const ProfileData& p) { EXPECT_EQ(rho(named(p, "E1")), (arofdoubleM{100, 200, X, 400})); }},
+         [&](const ProfileData& p) {
+             // No value at the third spacing (a spacing without any value is not kept), 400 at the fourth.
+             EXPECT_EQ(p.sp, (arofdoubleM{10, 20, 80}));
+             EXPECT_EQ(rho(named(p, "E1")), (arofdoubleM{100, 200, 400}));
+         }},
         {"es ip with percent",
          {{"e.es", esArray4 + "[Point]\nname = E1\ndata = 100; 200; 300; 400\nip = 1%; 2%; 3%; 4%\n"}},
          [&](const ProfileData& p) { EXPECT_EQ(eta(named(p, "E1")), (arofdoubleM{1, 2, 3, 4})); }},
@@ -892,7 +896,7 @@ TEST_F(OpenData, EveryWordOfAListIsReadByItsForm) {
                     "<Spacing Value=\"4\"/>\n<Spacing Value=\"6\"/>\n</Spacings>\n<Pickets>\n<Picket Id=\"P1\">\n"
                     "<Resistance Voltage=\"1\" Current=\"2\"/>\n<Resistance Voltage=\"1\" Current=\"4\"/>\n"
                     "<Resistance Voltage=\"1\" Current=\"8\"/>\n</Picket>\n</Pickets>\n"}},
-         spacings({2, 4, 6})},
+         spacings({1, 2, 3})},  // the spacing values are AB
         {"dat value row with a label",
          {{"r.dat", "survey\nby hand\n1 0 4 s\n1 2 4 8\nP1\n4\nrho: 100 110 120 130\n"}},
          [&](const ProfileData& p) { EXPECT_EQ(rho(named(p, "P1")), (arofdoubleM{100, 110, 120, 130})); }},

@@ -152,7 +152,7 @@ TEST(ParseLists, ValueListKeepsPlacesAndSkipsLabels) {
         {"X: * Y: 20 Z: 30", {X, 20, 30}},
         {"1 ** 3", {1, X, 3}},
         {"nan -INF +inf Infinity NaN 2", {X, X, X, X, X, 2}},
-        {"12x 1.2.3 -5m .5q ,5x +.7e 4", {X, X, X, X, X, X, 4}},
+        {"12x 1.2.3 -5m .5q ,5x +.7e 4", {12, X, -5, 0.5, 0.5, 0.7, 4}},  // a number with its unit glued is that number
         {"1,5 ,25", {1.5, 0.25}},
         {". + e5 x5 +- values 3", {3}},
         {"- -- ? N/A na 3", {X, X, X, X, X, 3}},
@@ -200,6 +200,82 @@ TEST(ParseLists, ValueListReadsEveryWordByItsForm) {
         {"\xE2\x88\x92" " 7", {X, 7}},                                 // a lone minus is a dash
     };
     for (const auto& c : cases) EXPECT_EQ(ParseValueList(c.text), c.values) << '"' << c.text << '"';
+}
+
+// Each word is taken by the first sort that fits: number, stand-in, number with its unit, label,
+// damaged item.
+TEST(ParseLists, ListWordSorts) {
+    constexpr double X = NoValueMarker;
+    using S = ListWordSort;
+    const struct {
+        const char* word;
+        S sort;
+        double value;
+    } cases[] = {
+        {"12", S::Value, 12},
+        {"-1.5e2", S::Value, -150},
+        {"\xE2\x88\x92" "5", S::Value, -5},
+        {"1040,5", S::Value, 1040.5},
+        {"180;", S::Value, 180},
+        {"200.5,", S::Value, 200.5},
+        {"123456789", S::Value, X},  // the marker's text
+        {"*", S::Missing, X},
+        {"***", S::Missing, X},
+        {"-", S::Missing, X},
+        {"--", S::Missing, X},
+        {"\xE2\x88\x92", S::Missing, X},
+        {"\xE2\x80\x94", S::Missing, X},
+        {"\xE2\x80\x93", S::Missing, X},
+        {"?", S::Missing, X},
+        {"n/a", S::Missing, X},
+        {"NA", S::Missing, X},
+        {"\xD0\xBD/\xD0\xB4", S::Missing, X},
+        {"#N/A", S::Missing, X},
+        {"N.A.", S::Missing, X},
+        {"NULL", S::Missing, X},
+        {"None", S::Missing, X},
+        {"NaN", S::Missing, X},
+        {"-Inf", S::Missing, X},
+        {"infinity", S::Missing, X},
+        {"\xE2\x80\x94;", S::Missing, X},
+        {"50m", S::Value, 50},
+        {"3.5%", S::Value, 3.5},
+        {"100Ohm.m", S::Value, 100},
+        {"1100E", S::Value, 1100},
+        {"2100N", S::Value, 2100},
+        {"45\xC2\xB0", S::Value, 45},
+        {"10\xD0\xBC", S::Value, 10},
+        {"1%;", S::Value, 1},
+        {"1st", S::Value, 1},
+        {"X:", S::Label, X},
+        {"3D:", S::Label, X},
+        {"1st:", S::Label, X},
+        {"n=", S::Label, X},
+        {"(Ohm.m)", S::Label, X},
+        {"[m]", S::Label, X},
+        {"(EPSG:32637)", S::Label, X},
+        {"m", S::Label, X},
+        {"AB/2", S::Label, X},
+        {"+", S::Label, X},
+        {".", S::Label, X},
+        {";", S::Label, X},
+        {"X=1090", S::Value, 1090},
+        {"Y=*", S::Missing, X},
+        {"Z=1.2.3", S::Damaged, X},
+        {"Z=m", S::Label, X},
+        {"1.2.3", S::Damaged, X},
+        {"12:00", S::Damaged, X},
+        {"2024-05-01", S::Damaged, X},
+        {"1x0", S::Damaged, X},
+        {"5*", S::Damaged, X},
+        {"1.79769313486232E+0308", S::Damaged, X},
+    };
+    for (const auto& c : cases) {
+        const SortedListWord w = SortListWord(c.word);
+        EXPECT_EQ(w.sort, c.sort) << '"' << c.word << '"';
+        EXPECT_EQ(w.value, c.value) << '"' << c.word << '"';
+        EXPECT_EQ(ListWordValue(c.word), c.value) << '"' << c.word << '"';
+    }
 }
 
 TEST(ParseLists, IntListRoundsHalfToEven) {
