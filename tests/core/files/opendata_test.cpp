@@ -817,6 +817,8 @@ TEST_F(OpenData, EveryWordOfAListIsReadByItsForm) {
         {"qlf em dash", {qlf("40 \xE2\x80\x94 1040 2040")}, at(40, 0, 1040, 2040)},
         {"qlf en dash", {qlf("50 \xE2\x80\x93 1050 2050")}, at(50, 0, 1050, 2050)},
         {"qlf n/d", {qlf("60 \xD0\xBD/\xD0\xB4 1060 2060")}, at(60, 0, 1060, 2060)},
+        {"qlf n/d in Windows-1251", {qlf("61 \xED/\xE4 1061 2061")}, at(61, 0, 1061, 2061)},
+        {"qlf em dash in Windows-1251", {qlf("41 \x97 1041 2041")}, at(41, 0, 1041, 2041)},
         {"qlf #N/A", {qlf("70 #N/A 1070 2070")}, at(70, 0, 1070, 2070)},
         {"qlf None", {qlf("80 None 1080 2080")}, at(80, 0, 1080, 2080)},
         {"qlf N.A.", {qlf("240 N.A. 1240 2240")}, at(240, 0, 1240, 2240)},
