@@ -410,11 +410,19 @@ TEST_F(StationTextsTest, PositionAxesPastTheChartsLimitsShowTheOpenedLine) {
         ASSERT_NE(section, nullptr);
         // The section's bands stay within the plot: outside it (the colour bar and its level ticks
         // aside) the picture holds only the greys of labels and markers.
-        const QImage image = section->renderToImage(section->size());
+        // As the window shows it.
+        section->replot(QCustomPlot::rpImmediateRefresh);
+        const QImage image = section->grab().toImage();
         if (const QByteArray shots = qgetenv("QUOR_SHOTS"); !shots.isEmpty())
             image.save(QString::fromUtf8(shots) + "/far_positions_" + QFileInfo(file).baseName() + ".png");
-        const QRect plot = section->plotRect();
-        const QRect bar(plot.left() + plot.width() + 5, plot.top(), 15, plot.height());
+        // The part of the plot between the axis' limits (the axis may start inside the plot).
+        const ChartAxis* bottom = section->bottomAxis();
+        const double from = bottom->qcpAxis()->coordToPixel(bottom->limitT0()), to = bottom->qcpAxis()->coordToPixel(bottom->limitT1());
+        const QRect whole = section->plotRect();
+        const QRect plot = QRect(QPoint(static_cast<int>(std::floor(std::min(from, to))), whole.top()),
+                                 QPoint(static_cast<int>(std::ceil(std::max(from, to))), whole.bottom()))
+                               .intersected(whole);
+        const QRect bar(whole.left() + whole.width() + 5, whole.top(), 15, whole.height());
         int coloured = 0;
         QPoint first;
         for (int y = 0; y < image.height(); ++y)
