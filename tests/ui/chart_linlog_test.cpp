@@ -68,6 +68,55 @@ TEST(ChartLinLog, DataReachingZeroMakeALinLogAxis) {
     EXPECT_EQ(b->maximum(), 100);
 }
 
+// Rounded limits over values at the ends of the doubles: the largest and the smallest powers of
+// ten that are numbers, so the curve stays drawn and the labels run up to them.
+TEST(ChartLinLog, RoundedLimitsAtTheEndsOfTheDoublesKeepTheCurve) {
+    const struct {
+        const char* name;
+        double lo, hi;
+        double wantMin, wantMax;
+        bool linLog;
+    } cases[] = {
+        {"up to the largest double", 10, 1.7e308, 10, 1e308, false},
+        {"down to the smallest double", 4.9e-324, 100, 1e-323, 100, false},
+        {"both signs", -1.7e308, 1.7e308, -1e308, 1e308, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chart chart;
+        chart.resize(600, 400);
+        ChartSeries* s = chart.addSeries();
+        s->addXY(c.lo, 1);
+        s->addXY(c.hi, 2);
+        ChartAxis* b = chart.bottomAxis();
+        b->axisLook().autoLogFormat = true;
+        b->setLogarithmic(true);
+        b->setRoundedLimits(true);
+        chart.replot();
+        EXPECT_EQ(b->minimum(), c.wantMin);
+        EXPECT_EQ(b->maximum(), c.wantMax);
+        EXPECT_EQ(b->linLogActive, c.linLog);
+        // The axis spans its limits, and its labels run out towards them (every few decades over
+        // hundreds of them).
+        const QCPRange range = b->qcpAxis()->range();
+        EXPECT_NEAR(b->inverse(range.lower), c.wantMin, 1e-6 * std::fabs(c.wantMin));
+        EXPECT_NEAR(b->inverse(range.upper), c.wantMax, 1e-6 * std::fabs(c.wantMax));
+        QVector<double> ticks;
+        QVector<QString> labels;
+        b->generateTicks(range, ticks, nullptr, &labels);
+        ASSERT_GE(ticks.size(), 2);
+        const auto decade = [](double v) { return std::log10(std::fabs(v)); };
+        EXPECT_LT(std::fabs(decade(b->inverse(ticks.front())) - decade(c.wantMin)), 60) << labels.front().toStdString();
+        EXPECT_LT(std::fabs(decade(b->inverse(ticks.back())) - decade(c.wantMax)), 60) << labels.back().toStdString();
+        // The points within the limits are on the plot.
+        const QRect r = chart.plotRect();
+        for (double v : {c.wantMin, c.wantMax}) {
+            const double px = b->valueToPixel(v);
+            EXPECT_NEAR(px, v == c.wantMin ? r.left() : r.right(), 2) << v;
+        }
+    }
+}
+
 TEST(ChartLinLog, PanningShiftsBothLimitsByTheSameTransformedDistance) {
     LinLogChart t;
     ChartAxis* b = t.chart.bottomAxis();

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <limits>
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,58 @@ TEST(ChartLayer, ValueToPixelAndBackWithinHalfAPixel) {
         // The inverted left axis has its minimum at the top.
         EXPECT_LT(t.chart.leftAxis()->valueToPixel(t.chart.leftAxis()->minimum()),
                   t.chart.leftAxis()->valueToPixel(t.chart.leftAxis()->maximum()));
+    }
+}
+
+// Data past what the chart's axes span (about 1e250) after data of 0..1000: the linear axis
+// shows the widest range it can draw over the new data, never the old one, and the value under
+// the mouse is that of the axis shown.
+TEST(ChartLayer, DataPastTheDrawableRangeGiveTheWidestRangeNotTheOldOne) {
+    const struct {
+        const char* name;
+        std::vector<double> xs;
+        double wantMin, wantMax;
+    } cases[] = {
+        {"positions 0, 10 and near the largest double", {0, 10, 1.7e308}, 0, 1e250},
+        {"positions 0, 10 and 1e260", {0, 10, 1e260}, 0, 1e250},
+        {"both signs near the largest double", {-1.7e308, 1.7e308}, -5e249, 5e249},
+        {"all past the bound", {1e260, 1e300}, 0.9e250, 1e250},
+        {"an end too near zero for the other", {1e-300, 1e200}, 0, 1e200},
+    };
+    EXPECT_EQ(DrawableAxisBound, QCPRange::maxRange);
+    EXPECT_EQ(DrawableAxisSpan, QCPRange::minRange);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestChart t;
+        t.chart.chartLegend()->visible = false;  // its sample of the line stands beside the plot
+        ChartSeries* s = redLine(t.chart);
+        for (double x : {0.0, 500.0, 1000.0}) s->addXY(x, 1);
+        t.layout();
+        ChartAxis* b = t.chart.bottomAxis();
+        ASSERT_EQ(b->qcpAxis()->range().upper, 1000);
+        s->clear();
+        for (double x : c.xs) s->addXY(x, 1);
+        t.layout();
+        const QCPRange range = b->qcpAxis()->range();
+        const double tolerance = 1e-9 * std::max({1.0, std::fabs(c.wantMin), std::fabs(c.wantMax)});
+        EXPECT_NEAR(range.lower, c.wantMin, tolerance);
+        EXPECT_NEAR(range.upper, c.wantMax, tolerance);
+        EXPECT_TRUE(b->rangeTaken());
+        // The axis' limits are those drawn (a range of one value is drawn widened, as ever).
+        if (c.xs.front() < 1e250) {
+            EXPECT_EQ(b->minimum(), range.lower);
+        }
+        EXPECT_EQ(b->maximum(), range.upper);
+        const QRect r = t.chart.plotRect();
+        const double middle = b->pixelToValue(r.left() + r.width() / 2.0);
+        EXPECT_NEAR(middle, (range.lower + range.upper) / 2, 1e-2 * (range.upper - range.lower));
+        // Nothing of the line runs outside the plot.
+        const QImage img = t.render();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (!r.adjusted(-2, -2, 2, 2).contains(x, y)) {
+                    ASSERT_FALSE(isReddish(img.pixel(x, y))) << x << "," << y;
+                }
     }
 }
 

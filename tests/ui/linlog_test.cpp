@@ -2,6 +2,7 @@
 // adjustment, on plain axis records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -96,6 +97,12 @@ TEST(LinLog, ComputeRangeCases) {
         {"linear rounded", false, true, 3, 17, false, 0, 20, false, 0, 5},
         {"linear rounded exact", false, true, 5.0000000000001, 15, false, 5, 15, false, 0, 5},
         {"linear increment 0", false, true, 3, 17, false, 3, 17, false, 0, 0},
+        // At the ends of the doubles a rounded limit is the last power that is a number.
+        {"rounded up to the largest power", true, true, 10, 1.7e308, false, 10, 1e308, false, 0},
+        {"rounded down to the smallest power", true, true, 4.9e-324, 100, false, 1e-323, 100, false, 0},
+        {"equal at the largest double", true, true, 1.7e308, 1.7e308, false, 1e307, 1e308, false, 0},
+        {"equal at the smallest double", true, true, 4.9e-324, 4.9e-324, false, 1e-323, 1e-322, false, 0},
+        {"lin-log rounded to the largest powers", true, true, -1.7e308, 1.7e308, false, -1e308, 1e308, true, 1e305 / 9},
     };
     for (const RangeCase& c : cases) {
         AxisLook look;
@@ -120,6 +127,44 @@ TEST(LinLog, ComputeRangeCases) {
         }
         EXPECT_DOUBLE_EQ(look.minDecade, c.wantMinDecade) << c.name;
         // A second computation over the same data changes nothing.
+        EXPECT_FALSE(RangeWouldChange(look, st, ctx)) << c.name;
+    }
+}
+
+// A linear axis never asks the chart for a range it refuses (ends or span of 1e250 and beyond,
+// an end so near zero that the other divided by it overflows): it takes the widest range the
+// chart draws over its data, from the part nearest zero.
+TEST(LinLog, ALinearAxisTakesTheWidestRangeTheChartDrawsOverItsData) {
+    const struct {
+        const char* name;
+        double dataMin, dataMax;
+        double wantMin, wantMax;
+        double increment = 0;
+    } cases[] = {
+        {"positions from 0 past the bound", 0, 1.7e308, 0, 1e250},
+        {"both signs past the bound", -1.7e308, 1.7e308, -5e249, 5e249},
+        {"negative past the bound", -1.7e308, -10, -1e250, -10},
+        {"all beyond the bound", 1e260, 1e300, 1e250, 1e250},
+        {"an end too near zero", 1e-300, 1e200, 0, 1e200},
+        {"a negative end too near zero", -1e200, -1e-300, -1e200, 0},
+        {"rounded to an increment past the largest double", 0, 1.7e308, 0, 1e250, 0.5},
+        {"ordinary", 3, 17, 3, 17},
+    };
+    for (const auto& c : cases) {
+        AxisLook look;
+        look.roundedLimits = c.increment > 0;
+        look.increment = c.increment;
+        AxisRangeState st;
+        AxisRangeContext ctx{false, true, c.dataMin, c.dataMax};
+        ComputeRange(look, st, ctx);
+        const double tolerance = 1e-9 * std::max({1.0, std::fabs(c.wantMin), std::fabs(c.wantMax)});
+        EXPECT_NEAR(look.minimum, c.wantMin, tolerance) << c.name;
+        EXPECT_NEAR(look.maximum, c.wantMax, tolerance) << c.name;
+        EXPECT_LT(std::fabs(look.minimum), DrawableAxisBound) << c.name;
+        EXPECT_LT(std::fabs(look.maximum), DrawableAxisBound) << c.name;
+        EXPECT_LT(look.maximum - look.minimum, DrawableAxisBound) << c.name;
+        EXPECT_EQ(st.lastMinimum, look.minimum) << c.name;
+        EXPECT_EQ(st.lastMaximum, look.maximum) << c.name;
         EXPECT_FALSE(RangeWouldChange(look, st, ctx)) << c.name;
     }
 }
@@ -275,6 +320,8 @@ TEST(LinLog, LabelValues) {
         {"negative side", 1e-4 / 9, -2000, -5, 1, {-1000, -100, -10}},
         {"inside one interval", 10.0 / 9, 20, 80, 1, {}},
         {"zone only", 1, -0.5, 0.5, 1, {0}},
+        {"at the largest doubles", 1e305 / 9, -1e308, 1e308, 1,
+         {-1e308, -1e307, -1e306, -1e305, 0, 1e305, 1e306, 1e307, 1e308}},
     };
     for (const Case& c : cases) expectValues(LinLogLabelValues(c.c, c.lo, c.hi, c.every), c.want, c.name);
 }

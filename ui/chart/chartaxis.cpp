@@ -221,6 +221,14 @@ void ChartAxis::applyMapping() {
         t0 -= d;
         t1 += d;
     }
+    // A range the chart would refuse (it would keep its old one) becomes the widest it draws.
+    ClampToDrawableRange(t0, t1);
+    if (!(t1 - t0 > DrawableAxisSpan)) {
+        // Both ends at a bound: the range reaches in from it.
+        const double d = std::max(1.0, std::fabs(t1) * 0.1);
+        if (t1 > 0) t0 = t1 - d;
+        else t1 = t0 + d;
+    }
     limitT0_ = t0;
     limitT1_ = t1;
     // End offsets: the minimum lies minimumOffset pixels inside the start of the axis, the
@@ -241,6 +249,7 @@ void ChartAxis::applyMapping() {
         t0 -= lowGap * perPixel;
         t1 += highGap * perPixel;
     }
+    ClampToDrawableRange(t0, t1);
     axis_->setRange(t0, t1);
     const QCPRange taken = axis_->range();
     rangeTaken_ = taken.lower == std::min(t0, t1) && taken.upper == std::max(t0, t1);

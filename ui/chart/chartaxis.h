@@ -114,8 +114,9 @@ public:
     // The transformed limits of the last mapping (the axis' range without its positions).
     double limitT0() const { return limitT0_; }
     double limitT1() const { return limitT1_; }
-    // Whether the chart's axis took the range of the last mapping: it refuses one beyond about
-    // 1e250 (or narrower than about 1e-280) and keeps its old range.
+    // Whether the chart's axis took the range of the last mapping. It refuses one beyond about
+    // 1e250 (or narrower than about 1e-280) and keeps its old range, so the mapping brings every
+    // range within those bounds first; this stays as the check that it did.
     bool rangeTaken() const { return rangeTaken_; }
 
 private:

@@ -19,6 +19,24 @@ double roundEven(double x) { return std::nearbyint(x); }
 
 double logBase(double b, double x) { return b == 10 ? std::log10(x) : std::log(x) / std::log(b); }
 
+// b^k for a rounded limit, kept a finite positive number: a power past the largest double is
+// the largest power below it, one below the smallest positive double the smallest power above
+// it (the limits of data up to 1.7e308 are 1e308, not +Inf).
+double finitePower(double b, double k) {
+    double r = std::pow(b, k);
+    if (std::isfinite(r) && r > 0) return r;
+    if (!(b > 1)) return r;
+    const double lnb = std::log(b);
+    if (!std::isfinite(r)) {
+        k = std::floor(std::log(std::numeric_limits<double>::max()) / lnb);
+        for (int i = 0; i < 4 && !std::isfinite(r = std::pow(b, k)); ++i) k -= 1;
+    } else {
+        k = std::ceil(std::log(std::numeric_limits<double>::denorm_min()) / lnb);
+        for (int i = 0; i < 4 && !((r = std::pow(b, k)) > 0); ++i) k += 1;
+    }
+    return r;
+}
+
 // Steps 2 to 6 and 8 of the range computation on copies of the limits. Returns false under
 // holdRange (nothing computed).
 bool computeLimits(AxisLook& look, AxisRangeState& state, const AxisRangeContext& ctx, double& lo, double& hi) {
@@ -58,23 +76,27 @@ bool computeLimits(AxisLook& look, AxisRangeState& state, const AxisRangeContext
                 lo = FloorT(lo / look.increment) * look.increment;
             }
         } else if (state.linLogActive) {
-            if (hi > 0) hi = pow10(CeilT(std::log10(hi)));
-            else if (hi < 0) hi = -pow10(FloorT(std::log10(-hi)));
-            if (lo > 0) lo = pow10(FloorT(std::log10(lo)));
-            else if (lo < 0) lo = -pow10(CeilT(std::log10(-lo)));
+            if (hi > 0) hi = finitePower(10, CeilT(std::log10(hi)));
+            else if (hi < 0) hi = -finitePower(10, FloorT(std::log10(-hi)));
+            if (lo > 0) lo = finitePower(10, FloorT(std::log10(lo)));
+            else if (lo < 0) lo = -finitePower(10, CeilT(std::log10(-lo)));
         } else {
             const double b = look.logarithmicBase;
             // Only a proper base and limits that have a logarithm can be rounded.
             if (b > 0 && b != 1 && std::isfinite(b) && hi != 0 && lo != 0) {
-                hi = std::pow(b, CeilT(logBase(b, std::fabs(hi))));
-                lo = std::pow(b, FloorT(logBase(b, std::fabs(lo))));
+                hi = finitePower(b, CeilT(logBase(b, std::fabs(hi))));
+                lo = finitePower(b, FloorT(logBase(b, std::fabs(lo))));
                 if (hi == lo) {
-                    hi *= b;
-                    lo /= b;
+                    // One power apart; at an end of the doubles the other side moves.
+                    const double up = hi * b, down = lo / b;
+                    if (std::isfinite(up)) hi = up;
+                    if (down > 0) lo = down;
                 }
             }
         }
     }
+    // A linear axis takes the widest range the chart draws over these limits.
+    if (!look.logarithmic) ClampToDrawableRange(lo, hi);
 
     if (state.linLogActive) {
         const double m = std::max(std::fabs(lo), std::fabs(hi));
@@ -97,6 +119,26 @@ bool computeLimits(AxisLook& look, AxisRangeState& state, const AxisRangeContext
 }
 
 }  // namespace
+
+void ClampToDrawableRange(double& lo, double& hi) {
+    if (std::isnan(lo) || std::isnan(hi)) return;
+    const bool swapped = lo > hi;
+    double a = std::min(lo, hi), b = std::max(lo, hi);
+    // Strictly inside: the chart refuses an end or a span of the bound itself.
+    constexpr double bound = DrawableAxisBound * (1 - 1e-12);
+    a = std::clamp(a, -bound, bound);
+    b = std::clamp(b, -bound, bound);
+    if (b - a > bound) {
+        // Too wide to draw: the part nearest zero, where positions start.
+        const double centre = std::clamp(0.0, a + bound / 2, b - bound / 2);
+        a = centre - bound / 2;
+        b = centre + bound / 2;
+    }
+    if (a > 0 && !std::isfinite(b / a)) a = 0;
+    if (b < 0 && !std::isfinite(a / b)) b = 0;
+    lo = swapped ? b : a;
+    hi = swapped ? a : b;
+}
 
 double LinLogForward(double c, double x) { return signOf(x) * std::log10(std::fabs(x) / c + 1); }
 
@@ -147,12 +189,12 @@ std::vector<double> labelSequence(double c, double lo, double hi, int extra) {
     double a = LinLogStepValue(c, 0, lo);
     for (int i = 0; i < guard && a > lo; ++i) {
         const double b = LinLogStepValue(c, -1, a);
-        if (!(b < a)) break;
+        if (!(b < a) || !std::isfinite(b)) break;  // no label beyond the largest double
         a = b;
     }
     for (int i = 0; i < extra; ++i) {
         const double b = LinLogStepValue(c, -1, a);
-        if (!(b < a)) break;
+        if (!(b < a) || !std::isfinite(b)) break;  // no label beyond the largest double
         a = b;
     }
     seq.push_back(a);

@@ -24,6 +24,17 @@ double LinLogStepValue(double c, double d, double x);
 double CeilT(double x);
 double FloorT(double x);
 
+// ---- the ranges the chart component draws ----
+// Its axes take no range whose ends or span reach 1e250 (nor a span of 1e-280 or less); they
+// keep their old range instead, which would show another project's positions.
+constexpr double DrawableAxisBound = 1e250;
+constexpr double DrawableAxisSpan = 1e-280;
+// Brings [lo, hi] (either order; the order is kept) to the widest range within those bounds
+// over the given one: ends clamped, a span too wide narrowed about the part nearest zero, an
+// end so near zero that the other end divided by it overflows made zero. A degenerate range
+// stays degenerate; NaN stays.
+void ClampToDrawableRange(double& lo, double& hi);
+
 // ---- state the range computation keeps on an axis ----
 struct AxisRangeState {
     bool holdRange = false;     // set by the owning view: the computation changes nothing

@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -28,7 +31,9 @@
 #include "scripted_dialogs.h"
 #include "ui/grid/stringgrid.h"
 #include "ui/viewkit/editroute.h"
+#include "views/section/pseudosection.h"
 #include "views/station/curveplot.h"
+#include "views/station/profilechart.h"
 #include "views/survey/stationlocations.h"
 #include "views/survey/stationplan.h"
 #include "test_support.h"
@@ -325,6 +330,113 @@ TEST_F(StationTextsTest, PositionsNearTheLargestDoubleShowTheNumberHeld) {
     EXPECT_EQ(xs, (QStringList{"12.500", "1.7E308"}));
     EXPECT_EQ(ys, (QStringList{"0", "0"}));
     EXPECT_EQ(project.profile.stations[1].x, 1.7e308);
+}
+
+// A line whose positions reach past what a chart's axis can span (about 1e250), opened through
+// File > Open data after a line at 0..1000: the pseudo-section's and the profile's position axes
+// take the widest range they draw over the new positions, from 0 on, and the mouse read-out
+// gives positions of that axis, never of the last line's. Nothing of the section is painted
+// outside the plot.
+TEST_F(StationTextsTest, PositionAxesPastTheChartsLimitsShowTheOpenedLine) {
+    form->runCommand("QuorProfile1");  // the layout with a pseudo-section and a profile
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+    auto open = [&](const char* file) {
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(dataPath(file)), 1});
+        dialogs.yesNoAnswers = {false};  // a new project, not added
+        form->runCommand("Opendatafile1");
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+        QApplication::processEvents();
+        ASSERT_EQ(project.profile.fileName, dataPath(file));
+    };
+    // The bottom axis' range and the read-out at the middle of the plot after a mouse move, of
+    // the pseudo-section and the profile as the layout shows them now.
+    auto readOut = [](Chart* chart, const std::function<std::string()>& text) {
+        chart->replot(QCustomPlot::rpImmediateRefresh);
+        const QRect r = chart->plotRect();
+        const QPoint at(r.center().x(), r.center().y());
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), chart->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(chart, &e);
+        const std::string shown = text();
+        EXPECT_FALSE(shown.empty());
+        return std::make_pair(chart->bottomAxis()->qcpAxis()->range(), shown.empty() ? 0.0 : std::stod(shown.substr(0, shown.find(' '))));
+    };
+    struct Shown {
+        const char* view;
+        QCPRange range;
+        double middle, atMiddle;
+    };
+    auto views = [&readOut] {
+        std::vector<Shown> out;
+        auto* section = dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[0]);
+        auto* profile = dynamic_cast<TProfileChart*>(viewRegistry().profileCharts[0]);
+        EXPECT_NE(section, nullptr);
+        EXPECT_NE(profile, nullptr);
+        if (section == nullptr || profile == nullptr) return out;
+        const auto s = readOut(section, [section] { return section->statusText(); });
+        out.push_back({"pseudo-section", s.first, s.second, section->bottomAxis()->pixelToValue(section->plotRect().center().x())});
+        const auto p = readOut(profile, [profile] { return profile->statusText(); });
+        out.push_back({"profile", p.first, p.second, profile->bottomAxis()->pixelToValue(profile->plotRect().center().x())});
+        return out;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(open("open/range_1000.qlf"));
+    for (const Shown& v : views()) {
+        SCOPED_TRACE(v.view);
+        EXPECT_LE(v.range.lower, 0);
+        EXPECT_GE(v.range.upper, 1000);
+        EXPECT_LT(v.range.upper, 2000);
+        EXPECT_GT(v.middle, 0);
+        EXPECT_LT(v.middle, 1000);
+    }
+
+    for (const char* file : {"open/range_huge.qlf", "open/range_1e260.qlf"}) {
+        SCOPED_TRACE(file);
+        ASSERT_NO_FATAL_FAILURE(open(file));
+        const std::vector<Shown> shown = views();
+        ASSERT_EQ(shown.size(), 2u);
+        for (const Shown& v : shown) {
+            SCOPED_TRACE(v.view);
+            // From about 0 (the axis' own margins aside) to near 1e250.
+            EXPECT_LE(v.range.lower, 0);
+            EXPECT_GT(v.range.lower, -1e249);
+            EXPECT_GT(v.range.upper, 9e249);
+            EXPECT_LT(v.range.upper, 1e250);
+            EXPECT_GT(v.middle, 4e249);
+            EXPECT_LT(v.middle, 6e249);
+            EXPECT_NEAR(v.middle, v.atMiddle, 1e-3 * std::fabs(v.atMiddle));
+        }
+        auto* section = dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[0]);
+        ASSERT_NE(section, nullptr);
+        // The section's bands stay within the plot: outside it (the colour bar and its level ticks
+        // aside) the picture holds only the greys of labels and markers.
+        // As the window shows it.
+        section->replot(QCustomPlot::rpImmediateRefresh);
+        const QImage image = section->grab().toImage();
+        if (const QByteArray shots = qgetenv("QUOR_SHOTS"); !shots.isEmpty())
+            image.save(QString::fromUtf8(shots) + "/far_positions_" + QFileInfo(file).baseName() + ".png");
+        // The part of the plot between the axis' limits (the axis may start inside the plot).
+        const ChartAxis* bottom = section->bottomAxis();
+        const double from = bottom->qcpAxis()->coordToPixel(bottom->limitT0()), to = bottom->qcpAxis()->coordToPixel(bottom->limitT1());
+        const QRect whole = section->plotRect();
+        const QRect plot = QRect(QPoint(static_cast<int>(std::floor(std::min(from, to))), whole.top()),
+                                 QPoint(static_cast<int>(std::ceil(std::max(from, to))), whole.bottom()))
+                               .intersected(whole);
+        const QRect bar(whole.left() + whole.width() + 5, whole.top(), 15, whole.height());
+        int coloured = 0;
+        QPoint first;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (plot.adjusted(-1, -1, 1, 1).contains(x, y) || bar.adjusted(-1, -1, 5, 1).contains(x, y)) continue;
+                const QColor c = image.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40) {
+                    if (coloured++ == 0) first = QPoint(x, y);
+                }
+            }
+        EXPECT_EQ(coloured, 0) << "first at " << first.x() << "," << first.y() << " beside the plot " << plot.left() << ","
+                               << plot.top() << " " << plot.width() << "x" << plot.height() << " of " << image.width() << "x"
+                               << image.height();
+    }
 }
 
 }  // namespace
