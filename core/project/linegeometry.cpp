@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/files/nativefile.h"
+#include "core/numerics/planscale.h"
 
 namespace quor {
 
@@ -15,7 +16,6 @@ namespace {
 constexpr double kStretch = 100000.0;  // plan units by which the open ends are stretched
 constexpr double kMiss = 1e99;         // distance reported by a segment that misses
 constexpr double kStart = 1e100;       // starting distance of a station
-constexpr double kNoSegment = 1e98;    // above this no segment held the foot point
 constexpr double kBoxTolerance = 1e-7;
 
 double length(complex a) { return std::hypot(a.re, a.im); }
@@ -24,8 +24,11 @@ complex minus(complex a, complex b) { return {a.re - b.re, a.im - b.im}; }
 // The signed distance from segment start A, along the segment towards B, of the foot of P:
 // negative before A. It is taken from P's offset from A, not from the foot's coordinates, which
 // come out of products of the plan's (possibly UTM-sized) coordinates: a station standing on A
-// is at exactly 0, not at the rounding of those products (about 1e-9 at 6e6 m).
+// is at exactly 0, not at the rounding of those products (about 1e-9 at 6e6 m). Coordinates
+// past 1e100 are taken in quarters along the unit direction (a segment 2.4e308 long is no
+// infinite divisor); a distance past the largest double is the largest double.
 double alongSegment(complex A, complex B, complex P) {
+    if (PlanPointsHuge({A, B, P})) return FootOnLineOfAnySize(P, A, B).along;
     const complex d = minus(B, A);
     const double len = length(d);
     if (len == 0.0) return 0.0;
@@ -33,30 +36,36 @@ double alongSegment(complex A, complex B, complex P) {
     return (p.re * d.re + p.im * d.im) / len;
 }
 
-// Projects plan station i onto polyline V (project line N): Algorithm of the foot point with
-// the nearest-vertex fallback. Returns false when there is nothing to project on.
+// Projects plan station i onto polyline V (project line N): the foot point on the nearest
+// segment that holds one, else the nearest vertex. A segment that holds the foot point wins over
+// one that misses whatever its distance (a station 1e200 off the line is still beside it), and
+// the nearest vertex is taken however far it is: for distances below 1e98 that is the comparison
+// with the markers 1e99 (a miss) and 1e100 (the start).
 void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
     const size_t k = V.size();
     double chain = 0.0;
+    bool held = false;  // some segment held the foot point
     for (size_t m = 0; m + 1 < k; ++m) {
         const bool openEnd = m == 0 || m == k - 2;
         const SegmentDistance r =
             StationLineDistance(V[m], V[m + 1], {st.x, st.y}, static_cast<int>(m), openEnd, k == 2);
-        if (r.distance < st.lineDistance) {
+        const bool better = r.held ? !held || r.distance < st.lineDistance : !held && r.distance < st.lineDistance;
+        if (better) {
+            held = held || r.held;
             st.lineDistance = r.distance;
             st.projX = r.foot.re;
             st.projY = r.foot.im;
             st.lineIndex = N;
             st.stationIndex = i;
-            st.chainage = alongSegment(V[m], V[m + 1], {st.x, st.y}) + chain;
+            st.chainage = WithinDoubles(alongSegment(V[m], V[m + 1], {st.x, st.y}) + chain);
         }
-        chain += length(minus(V[m + 1], V[m]));
+        chain = WithinDoubles(chain + PlanDistance(V[m + 1], V[m]));
     }
-    if (st.lineDistance > kNoSegment) {
+    if (!held) {
         chain = 0.0;
         for (size_t m = 0; m < k; ++m) {
-            const double d = length(minus({st.x, st.y}, V[m]));
-            if (d < st.lineDistance) {
+            const double d = PlanDistance({st.x, st.y}, V[m]);
+            if (m == 0 || d < st.lineDistance) {
                 st.lineDistance = d;
                 st.projX = V[m].re;
                 st.projY = V[m].im;
@@ -64,7 +73,7 @@ void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
                 st.stationIndex = i;
                 st.chainage = chain;
             }
-            if (m + 1 < k) chain += length(minus(V[m + 1], V[m]));
+            if (m + 1 < k) chain = WithinDoubles(chain + PlanDistance(V[m + 1], V[m]));
         }
     }
 }
@@ -115,6 +124,7 @@ void PlaceStationsInOrder(arofdoubleM& positions) {
 }
 
 complex PerpendicularFoot(complex P, complex A, complex B) {
+    if (PlanPointsHuge({P, A, B})) return FootOnLineOfAnySize(P, A, B).foot;
     const complex d = minus(B, A);
     const double q = d.re * d.re + d.im * d.im;
     if (q == 0.0) return A;
@@ -124,6 +134,7 @@ complex PerpendicularFoot(complex P, complex A, complex B) {
 }
 
 double PointLineDistance(complex P, complex A, complex B) {
+    if (PlanPointsHuge({P, A, B})) return FootOnLineOfAnySize(P, A, B).across;
     const double len = length(minus(B, A));
     if (len == 0.0) return length(minus(P, A));
     return std::fabs((P.re - A.re) * (B.im - A.im) - (P.im - A.im) * (B.re - A.re)) / len;
@@ -132,10 +143,10 @@ double PointLineDistance(complex P, complex A, complex B) {
 SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool openEnd, bool singleSegment) {
     SegmentDistance out;
     const complex A0 = A;
-    const complex D = minus(B, A);
-    const double len = length(D);
-    if (openEnd && len > 0.0) {
-        const complex u{D.re / len * kStretch, D.im / len * kStretch};
+    // The unit direction of the segment (B - A itself may be past the doubles).
+    const complex D = PlanDirection(A, B);
+    if (openEnd && (D.re != 0.0 || D.im != 0.0)) {
+        const complex u{D.re * kStretch, D.im * kStretch};
         if (m == 0) {
             A = minus(A, u);
             if (singleSegment) B = {B.re + u.re, B.im + u.im};
@@ -153,6 +164,7 @@ SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool
     if (inX && inY) {
         out.distance = PointLineDistance(P, A, B);
         out.sign = sign;
+        out.held = true;
     } else {
         out.distance = kMiss;
         out.sign = 1.0;

@@ -41,6 +41,10 @@ bool HasLinePosition(double v);
 // is finite.
 void PlaceStationsInOrder(arofdoubleM& positions);
 
+// The plane routines below take coordinates of any size, up to the largest double: past 1e100
+// they are worked out without products that leave the doubles, and a distance or chainage past
+// the largest double is the largest double.
+//
 // Foot of the perpendicular from P onto the infinite line through A and B (A when A = B).
 complex PerpendicularFoot(complex P, complex A, complex B);
 // Distance of P from the infinite line through A and B (|P - A| when A = B).
@@ -50,6 +54,7 @@ struct SegmentDistance {
     double distance = 0.0;  // 1e99 when the foot point falls outside the (stretched) segment
     complex foot;
     double sign = 1.0;      // -1 on the stretched piece before the first vertex
+    bool held = false;      // the (stretched) segment holds the foot point
 };
 // Distance of station P from segment m (A = vertex m, B = vertex m + 1) of a polyline. With
 // openEnd the first segment is stretched backwards by 100000 units (and forwards as well when

@@ -297,13 +297,16 @@ void BuildPlanPositions(ProfileData& p) {
     }
 
     // The two farthest stations (a later pair wins only when strictly farther); a station
-    // without a location is no end of the line.
+    // without a location is no end of the line. The distances are compared in quarters (exactly,
+    // the coordinates scaled by a power of two), which stay finite for any plan coordinates:
+    // whole distances past the largest double would all be equal.
     double best = 0.0;
     size_t a = 0, b = 0;
+    const auto quarter = [](double v) { return std::ldexp(v, -2); };
     for (size_t i = 0; i < w.size(); ++i)
         for (size_t j = i + 1; j < w.size(); ++j) {
             if (!located(w[i]) || !located(w[j])) continue;
-            const double d = std::hypot(w[j].x - w[i].x, w[j].y - w[i].y);
+            const double d = std::hypot(quarter(w[j].x) - quarter(w[i].x), quarter(w[j].y) - quarter(w[i].y));
             if (d > best) best = d, a = i, b = j;
         }
     if (!(best > 0.0)) return;

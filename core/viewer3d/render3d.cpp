@@ -12,13 +12,16 @@ namespace quor {
 
 namespace {
 
-// Fixed-point text with a number of decimals, locale-independent; "-0" becomes "0".
+// Fixed-point text with a number of decimals, locale-independent; "-0" becomes "0". A number
+// whose text would pass 20 characters (from 1e20 on) takes the short exponent form shown
+// everywhere else ("1.7E308"), not hundreds of digits.
 std::string FixedText(double value, int decimals) {
     decimals = std::clamp(decimals, 0, 17);
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     if (res.ec != std::errc()) return FloatToShortText(value);
     std::string text(buf, res.ptr);
+    if (text.size() > 20) return FloatToShownText(0, true, value);
     if (text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
     return text;
 }
@@ -232,7 +235,7 @@ void UpdateColorLimits(SectionViewerState& state, bool automatic) {
     }
 }
 
-std::string ColorLimitText(double value) { return FloatToTextDigits(1, true, value); }
+std::string ColorLimitText(double value) { return FloatToShownText(1, true, value); }
 
 bool SetTypedColorLimit(SectionViewerState& state, bool isMax, std::string_view text) {
     double v = 0.0;

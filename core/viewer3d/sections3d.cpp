@@ -169,8 +169,8 @@ bool FillSectionsFromProject(SectionViewerState& state, ProfileData& profile, Pr
         row.number = static_cast<int32_t>(n);
         row.name = "line" + std::to_string(n);
         if (!s.vertices.empty()) {
-            row.ends = {FloatToTextDigits(0, true, s.vertices.front().re), FloatToTextDigits(0, true, s.vertices.front().im),
-                        FloatToTextDigits(0, true, s.vertices.back().re), FloatToTextDigits(0, true, s.vertices.back().im)};
+            row.ends = {FloatToShownText(0, true, s.vertices.front().re), FloatToShownText(0, true, s.vertices.front().im),
+                        FloatToShownText(0, true, s.vertices.back().re), FloatToShownText(0, true, s.vertices.back().im)};
         }
         fill.rows.push_back(std::move(row));
     }

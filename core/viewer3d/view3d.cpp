@@ -90,8 +90,8 @@ int TrackBarPosition(double factor) {
 }
 
 std::string AxisFactorsText(const std::array<double, 3>& factors) {
-    return FloatToTextDigits(0, true, factors[0]) + ":" + FloatToTextDigits(0, true, factors[1]) + ":" +
-           FloatToTextDigits(0, true, factors[2]);
+    return FloatToShownText(0, true, factors[0]) + ":" + FloatToShownText(0, true, factors[1]) + ":" +
+           FloatToShownText(0, true, factors[2]);
 }
 
 bool ReadAxisFactorsText(std::string_view text, std::array<double, 3>& factors) {

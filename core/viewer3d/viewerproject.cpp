@@ -163,8 +163,8 @@ bool OpenViewerProject(SectionViewerState& state, const std::string& fileName) {
         row.number = static_cast<int32_t>(r);
         row.name = FileNamePart(s.fileName);
         if (s.vertices.size() >= 2)
-            row.ends = {FloatToTextDigits(0, true, s.vertices[0].re), FloatToTextDigits(0, true, s.vertices[0].im),
-                        FloatToTextDigits(0, true, s.vertices[1].re), FloatToTextDigits(0, true, s.vertices[1].im)};
+            row.ends = {FloatToShownText(0, true, s.vertices[0].re), FloatToShownText(0, true, s.vertices[0].im),
+                        FloatToShownText(0, true, s.vertices[1].re), FloatToShownText(0, true, s.vertices[1].im)};
         row.checked = s.visible;
         row.secondBlock = twoBlocks;
         rows.push_back(std::move(row));

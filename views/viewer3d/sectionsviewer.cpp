@@ -496,7 +496,7 @@ void Tsect3dfrm::setRowTexts(int row, const fdata& s, int extraDigits) {
         const double ends[4] = {s.vertices.front().re, s.vertices.front().im, s.vertices.back().re,
                                 s.vertices.back().im};
         for (int c = 0; c < 4; ++c)
-            AdvStringGrid1->setCell(2 + c, row, QString::fromStdString(FloatToTextDigits(extraDigits, true, ends[c])));
+            AdvStringGrid1->setCell(2 + c, row, QString::fromStdString(FloatToShownText(extraDigits, true, ends[c])));
     }
     if (AdvStringGrid1->hasCheckBox(kCheckColumn, row))
         AdvStringGrid1->setCheckBoxState(kCheckColumn, row, s.visible);
@@ -704,7 +704,7 @@ void Tsect3dfrm::SpinButton1Click(bool up) {
     double level = 0;
     if (!TryParseNumber(Edit1->text().trimmed().toStdString(), level)) return;
     level = up ? level / 1.2 : level * 1.2;
-    Edit1->setText(QString::fromStdString(FloatToTextDigits(0, true, level)));
+    Edit1->setText(QString::fromStdString(FloatToShownText(0, true, level)));
     state_.planeLevelText = Edit1->text().toStdString();
     BuildDepthPlane(state_);
     view_->sectionsChanged();

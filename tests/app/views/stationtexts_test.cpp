@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -436,6 +437,39 @@ TEST_F(StationTextsTest, PositionAxesPastTheChartsLimitsShowTheOpenedLine) {
         EXPECT_EQ(coloured, 0) << "first at " << first.x() << "," << first.y() << " beside the plot " << plot.left() << ","
                                << plot.top() << " " << plot.width() << "x" << plot.height() << " of " << image.width() << "x"
                                << image.height();
+    }
+}
+
+// A plan that reaches the largest double, in a file without a lines block: the line runs from S0
+// at (0, 0) to SBIG at (1.7e308, -1.7e308), and S10 at (10, 0) stands 7.07 along it (10 times
+// cos 45 degrees), not at 0 with S0; SBIG, 2.4e308 along it, stands at the largest double.
+TEST_F(StationTextsTest, APlanReachingTheLargestDoubleKeepsTheStationsPositions) {
+    const QString name = dir.filePath("oblique.qlf");
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0 0\r\n1 2 4\r\n"
+                "{\r\nS0\r\n0 100 0 0\r\nro_a 10 20 30\r\n}\r\n"
+                "{\r\nS10\r\n10 101 10 0\r\nro_a 10 20 30\r\n}\r\n"
+                "{\r\nSBIG\r\n20 102 1.7e308 -1.7e308\r\nro_a 10 20 30\r\n}\r\n");
+    }
+    dialogs.yesNoAnswers = {false};  // a new project, not added
+    ASSERT_TRUE(form->openFile(0, name));  // the lines dialog (a plan spread) is closed as it comes
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+    ASSERT_EQ(project.profile.lineStations.size(), 3u);
+    const struct {
+        const char* station;
+        double position;
+        const char* shown;
+    } cases[] = {{"S0", 0, "0"}, {"S10", 10 * std::sqrt(0.5), "7.1"}, {"SBIG", DBL_MAX, "1.7976931348623157E308"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].station);
+        GotoStation(project, form->displayState(), i, true);
+        QApplication::processEvents();
+        ASSERT_EQ(current().name, cases[i].station);
+        EXPECT_NEAR(current().linePos, cases[i].position, 1e-12);
+        const std::string station = shown().station;
+        EXPECT_NE(station.find(std::string(", position ") + cases[i].shown + ", "), std::string::npos) << station;
     }
 }
 

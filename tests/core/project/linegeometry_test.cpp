@@ -64,6 +64,60 @@ TEST(LineGeometry, FootPointsAndChainages) {
     }
 }
 
+// Plans whose coordinates reach the largest double: the foot points, distances and chainages
+// are those of the same plan scaled down, and finite (a chainage past the largest double is the
+// largest double).
+TEST(LineGeometry, FootPointsAndChainagesNearTheLargestDouble) {
+    struct Case {
+        const char* name;
+        arofcomplexM line;
+        complex P;
+        complex foot;
+        double distance;
+        double chainage;
+    };
+    const double big = 1.7e308, r = std::sqrt(0.5);
+    const arofcomplexM oblique{{0, 0}, {big, -big}};  // 2.4e308 long
+    const std::vector<Case> cases = {
+        {"on the first vertex", oblique, {0, 0}, {0, 0}, 0, 0},
+        {"beside the first vertex", oblique, {10, 0}, {5, -5}, 10 * r, 10 * r},
+        {"before the first vertex", oblique, {-10, 0}, {-5, 5}, 10 * r, -10 * r},
+        {"on the far vertex", oblique, {big, -big}, {big, -big}, 0, DBL_MAX},
+        {"halfway", oblique, {big / 2, -big / 2}, {big / 2, -big / 2}, 0, big * r},
+        {"across the whole range", {{-big, 0}, {big, 0}}, {0, 5}, {0, 0}, 5, big},
+        {"from the lowest to the largest double", {{-DBL_MAX, 3}, {DBL_MAX, 3}}, {-DBL_MAX, 1}, {-DBL_MAX, 3}, 2, 0},
+        // A station farther from the line than the markers of a missed segment (1e99, 1e100).
+        {"far off an ordinary line", {{0, 0}, {100, 0}}, {50, 1e200}, {50, 0}, 1e200, 50},
+        {"far off a bent line", {{0, 0}, {100, 0}, {100, 100}}, {50, -1e200}, {50, 0}, 1e200, 50},
+        {"far outside the corner", {{0, 0}, {1e200, 0}, {1e200, 1e200}}, {1.2e200, -0.2e200}, {1e200, 0}, 0.2e200 / r, 1e200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurveyPlan plan;
+        plan.lines = {c.line};
+        plan.stations = {station(c.P.re, c.P.im)};
+        ProjectStationsOnLine(plan, 0);
+        const p3& s = plan.stations[0];
+        // The foot point comes from the stretched start 70 711 units back: its rounding is theirs.
+        const double tol = 1e-12;
+        EXPECT_NEAR(s.projX, c.foot.re, 1e-9 * std::max(1.0, std::fabs(c.foot.re)));
+        EXPECT_NEAR(s.projY, c.foot.im, 1e-9 * std::max(1.0, std::fabs(c.foot.im)));
+        EXPECT_NEAR(s.lineDistance, c.distance, tol * std::max(1.0, c.distance));
+        EXPECT_NEAR(s.chainage, c.chainage, tol * std::max(1.0, std::fabs(c.chainage)));
+        EXPECT_EQ(s.lineIndex, 0);
+        EXPECT_TRUE(std::isfinite(s.chainage) && std::isfinite(s.lineDistance));
+    }
+    // The routines on their own, with a segment whose difference of ends is past the doubles.
+    EXPECT_NEAR(PointLineDistance({10, 0}, {0, 0}, {big, -big}), 10 * r, 1e-12);
+    EXPECT_NEAR(PointLineDistance({0, 7}, {-big, 0}, {big, 0}), 7, 1e-12);
+    const complex f = PerpendicularFoot({0, 7}, {-big, 0}, {big, 0});
+    EXPECT_EQ(f.re, 0.0);
+    EXPECT_EQ(f.im, 0.0);
+    const SegmentDistance d = StationLineDistance({-big, 0}, {big, 0}, {3, 7}, 0, true, true);
+    EXPECT_TRUE(d.held);
+    EXPECT_NEAR(d.distance, 7, 1e-12);
+}
+
 TEST(LineGeometry, UnflaggedAndInvalidLines) {
     SurveyPlan plan;
     plan.lines = {{{0, 0}, {100, 0}}};

@@ -1,6 +1,7 @@
 // The selection corridor around a drawn line.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "core/survey/corridor.h"
@@ -66,6 +67,45 @@ TEST(Corridor, OffsetAndIntersection) {
     EXPECT_NEAR(x.im, 5, 1e-12);
     IntersectLines({0, 0}, {1, 0}, {0, 1}, {1, 1}, &ok);
     EXPECT_FALSE(ok);
+}
+
+// Lines that reach the largest double, even from its negative end to its positive one: the band
+// keeps its width and selects what lies within it, beside the ends too.
+TEST(Corridor, LinesReachingTheLargestDouble) {
+    const double big = 1.7e308;
+    struct Case {
+        const char* name;
+        arofcomplexM line;
+        double planWidth, planHeight;  // the half-width is 1.5 % of the diagonal
+        complex P;
+        bool inside;
+    } cases[] = {
+        // Diagonal 2.4e308: a half-width of 3.6e306.
+        {"beside the first vertex", {{0, 0}, {big, -big}}, big, big, {10, 0}, true},
+        {"behind the first vertex", {{0, 0}, {big, -big}}, big, big, {-1e305, 1e305}, true},
+        {"on the middle", {{0, 0}, {big, -big}}, big, big, {big / 2, -big / 2}, true},
+        {"beside the middle", {{0, 0}, {big, -big}}, big, big, {big / 2 + 1e306, -big / 2 + 1e306}, true},
+        {"off the line", {{0, 0}, {big, -big}}, big, big, {0, 1e307}, false},
+        // Diagonal 1.4e300: a half-width of 2.1e298.
+        {"across the doubles, inside", {{-big, 0}, {big, 0}}, 1e300, 1e300, {0, 1e298}, true},
+        {"across the doubles, outside", {{-big, 0}, {big, 0}}, 1e300, 1e300, {0, 3e298}, false},
+        {"across the doubles, near its end", {{-big, 0}, {big, 0}}, 1e300, 1e300, {1.6e308, -1e298}, true},
+        {"bent at the largest double", {{0, 0}, {DBL_MAX, 0}, {DBL_MAX, -DBL_MAX}}, 1e300, 1e300, {1.7e308, -1e298}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const arofcomplexM band = BuildSelectionCorridor(c.line, 15, c.planWidth, c.planHeight);
+        ASSERT_EQ(band.size(), 2 * c.line.size() + 1);
+        for (const complex& v : band) EXPECT_TRUE(std::isfinite(v.re) && std::isfinite(v.im)) << v.re << " " << v.im;
+        EXPECT_EQ(PointInCorridor(c.P, band), c.inside);
+    }
+    // The pieces on their own.
+    const complex p = OffsetSegmentPoint({-big, 0}, {big, 0}, true, 2);
+    EXPECT_EQ(p, (complex{-big, -2}));
+    bool ok = false;
+    const complex x = IntersectLines({-big, -big}, {big, big}, {-big, big}, {big, -big}, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(x, (complex{0, 0}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 namespace quor {
@@ -388,6 +389,22 @@ TEST(Render3D, AxisTicks) {
     EXPECT_EQ(AxisTickLabel(2.5, 0.5), "2.5");
     EXPECT_EQ(AxisTickLabel(200, 200), "200");
     EXPECT_EQ(AxisTickLabel(-0.0, 1), "0");
+}
+
+// Numbers near the largest double on the axes, the colour scale and its limit fields: the short
+// form that reads back as the number, never hundreds of digits.
+TEST(Render3D, LabelsNearTheLargestDoubleAreShort) {
+    EXPECT_EQ(AxisTickLabel(1.7e308, 1e307), "1.7E308");
+    EXPECT_EQ(AxisTickLabel(-1.2e300, 2e299), "-1.2E300");
+    EXPECT_EQ(AxisTickLabel(1e20, 1e19), "1E20");
+    EXPECT_EQ(AxisTickLabel(123456789012, 1e10), "123456789012");  // ordinary numbers as before
+    EXPECT_EQ(ColorScaleLabels({0, 8.5e307, 1.7e308}), (arofstrM{"0", "8.5E307", "1.7E308"}));
+    EXPECT_EQ(ColorLimitText(1.7e308), "1.7E308");
+    EXPECT_EQ(ColorLimitText(-DBL_MAX), "-1.7976931348623157E308");
+    EXPECT_EQ(AxisFactorsText({1e300, 1, 0.5}), "1E300:1:0.5");
+    std::array<double, 3> f{};
+    EXPECT_TRUE(ReadAxisFactorsText(AxisFactorsText({1e300, 1, 0.5}), f));
+    EXPECT_EQ(f[0], 1e300);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -608,6 +609,9 @@ TEST_F(Viewer, PlaneControls) {
     form->Edit1->setText("x");
     form->SpinButton1Click(false);
     EXPECT_EQ(form->Edit1->text(), "x");
+    form->Edit1->setText("1e300");  // a level near the largest double: the short form
+    form->SpinButton1Click(false);
+    EXPECT_EQ(form->Edit1->text(), "1.2E300");
     form->Edit1->setText("10");
     QTest::mouseClick(form->SpeedButton9, Qt::LeftButton);
     EXPECT_FALSE(form->viewerState().sections[0].visible);
@@ -924,6 +928,56 @@ TEST_F(Viewer, FilledFromTheProjectItShowsTheLinesAndTurnsEmbedded) {
     EXPECT_GT(limits.re, 0);
     EXPECT_LT(limits.re, limits.im);
     EXPECT_EQ(form->view()->MSextmax->text().toStdString(), ColorLimitText(limits.im));
+}
+
+// Line ends near the largest double in the Lines table, from each source of a row: the project's
+// lines, a result file loaded into a row, and a viewer project opened: the short form that reads
+// back as the number (as in the status bar and "Stations locations"), never hundreds of digits.
+TEST_F(Viewer, LineEndsNearTheLargestDoubleAreShownShort) {
+    const std::string far = "-1.7E308|2.5|1.7E308|-1.7976931348623157E308";
+    auto ends = [&](StringGrid* g, int row) {
+        QStringList cells;
+        for (int c = 2; c <= 5; ++c) cells << g->cell(c, row);
+        return cells.join('|').toStdString();
+    };
+    // The project's lines, in the steps of the main window's "3D sections ".
+    ProfileData profile = TwoLines();
+    profile.lines[0].points = {{-1.7e308, 2.5}, {1.7e308, -DBL_MAX}};
+    ProjectSectionsFill fill;
+    ASSERT_TRUE(FillSectionsFromProject(form->viewerState(), profile, fill));
+    form->SetSectionRows(fill.nameHeader, fill.rows);
+    form->DrawLinesPlan();
+    EXPECT_EQ(ends(grid, 1), far);
+    EXPECT_EQ(ends(grid, 2), "0|0|80|0");  // ordinary ends as before
+    form->SetEmbeddedMode();
+    form->SetFileMode();  // back to the viewer of result files, a blank row 1
+
+    // A result file loaded into row 1.
+    dialogs.fileAnswers.push_back(
+        {write("far.q2d", "Resistivity section\ngeocoord -1.7e308 2.5 1.7e308 -1.7976931348623157e308\n"
+                          "model\n1 2 3 0\n0 50 100\n0 10 30\nskipped\n10 20\n30 40\n"),
+         1});
+    press(1, 1, Qt::RightButton);
+    ASSERT_EQ(fileOf(1), "far.q2d");
+    EXPECT_EQ(ends(grid, 1), "-1.7E308|2.50|1.7E308|-1.7976931348623157E308");  // one digit more, as ever
+
+    // Saved as a viewer project and opened again: the project's rows start at row 2.
+    dialogs.fileAnswers.push_back({dir.path() + "/far", 1});
+    QTest::mouseClick(form->SpeedButton5, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(dir.path() + "/far.prj"));
+    Tsect3dfrm other;
+    dialogs.fileAnswers.push_back({dir.path() + "/far.prj", 1});
+    QTest::mouseClick(other.SpeedButton4, Qt::LeftButton);
+    ASSERT_EQ(other.AdvStringGrid1->rowCount(), 3);
+    // The project file keeps 15 digits: the largest double comes back one step below it.
+    EXPECT_EQ(ends(other.AdvStringGrid1, 2), "-1.7E308|2.5|1.7E308|-1.79769313486231E308");
+    // Each number reads back as the end it shows.
+    for (int c = 2; c <= 5; ++c) {
+        double v = 0;
+        ASSERT_TRUE(TryParseNumber(other.AdvStringGrid1->cell(c, 2).toStdString(), v)) << c;
+        const complex end = c < 4 ? other.viewerState().sections[2].vertices.front() : other.viewerState().sections[2].vertices.back();
+        EXPECT_EQ(v, c % 2 == 0 ? end.re : end.im) << c;
+    }
 }
 
 TEST_F(Viewer, AResultFileWithoutPolarizabilityOffersNoParameterChoice) {
