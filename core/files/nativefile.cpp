@@ -498,6 +498,8 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
             s.x = pos.size() > 2 ? pos[2] : pos[0];
             s.y = pos.size() > 3 ? pos[3] : 0.0;
             s.z = s.elevation;
+            // Without a location and without a position, its position follows from its line.
+            s.positionDerived = !HasLinePosition(s.linePos) && !HasPlanLocation(s.x, s.y);
             while (!c.eof()) {
                 const std::string& row = c.next();
                 if (c.eof()) break;  // the last line of the file is not a data row
@@ -529,21 +531,28 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     } else {
         // The file's lines index its station blocks; dropped stations leave their lines. A
         // station without a chainage is placed by its place among the line's others (the views
-        // of every line, shown or not, take the chainages as they are).
+        // of every line, shown or not, take the chainages as they are); one without a location
+        // too is marked so: its chainage is derived again whenever its line changes.
+        auto& kept = work.lineStations.items();
         for (size_t n = 0; n < fileLines.size(); ++n) {
             linedata& line = fileLines[n];
-            linedata kept;
-            kept.points = line.points;
+            linedata entries;
+            entries.points = line.points;
+            std::vector<bool> derived;
             for (size_t j = 0; j < line.stations.size(); ++j) {
                 const int32_t idx = line.stations[j];
                 if (idx < 0 || static_cast<size_t>(idx) >= keptIndex.size())
                     return refuse(lineItemReason(j + 1, "stations", n + 1, "names no station of the file"));
                 if (keptIndex[idx] < 0) continue;
-                kept.stations.push_back(keptIndex[idx]);
-                kept.values.push_back(line.values[j]);
+                entries.stations.push_back(keptIndex[idx]);
+                entries.values.push_back(line.values[j]);
+                StationData& s = kept[static_cast<size_t>(keptIndex[idx])];
+                const bool given = HasLinePosition(line.values[j]);
+                derived.push_back(!given);
+                if (!HasPlanLocation(s.x, s.y)) s.positionDerived = !given;
             }
-            PlaceStationsInOrder(kept.values);
-            line = std::move(kept);
+            DeriveLinePositions(entries.values, derived);
+            line = std::move(entries);
         }
         work.lines = std::move(fileLines);
         work.currentLine = 0;

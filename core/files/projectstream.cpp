@@ -540,6 +540,25 @@ void readStream(StreamReader& r, StreamScratch& x) {
 
 }  // namespace
 
+namespace {
+
+// A derived position (of a station without a location, placed by its line) is no value of the
+// station's: it is written as the no-value marker, which every reader of the stream places among
+// its line's others, and which tells this reader that the position is to be derived again.
+bool derivedPosition(const StationData& s) { return s.positionDerived && !HasPlanLocation(s.x, s.y); }
+
+arofdoubleM chainagesAsStored(const ProfileData& p, const linedata& l) {
+    arofdoubleM values = l.values;
+    for (size_t j = 0; j < values.size() && j < l.stations.size(); ++j) {
+        const int32_t idx = l.stations[j];
+        if (idx >= 0 && static_cast<size_t>(idx) < p.stations.size() && derivedPosition(p.stations[static_cast<size_t>(idx)]))
+            values[j] = NoValueMarker;
+    }
+    return values;
+}
+
+}  // namespace
+
 std::string ProjectStreamBytes(po& state, bool observedAsObserved) {
     ProfileData& p = state.profile;
     StoreLineStations(p);
@@ -594,11 +613,17 @@ std::string ProjectStreamBytes(po& state, bool observedAsObserved) {
     for (linedata& l : p.lines) {
         w.ia(l.stations);
         w.ca(l.points);
-        w.da(l.values);
+        arofdoubleM values = chainagesAsStored(p, l);
+        w.da(values);
         w.zeros(5);
     }
     w.i(static_cast<int32_t>(p.stations.size()));
-    for (StationData& st : p.stations) writeStation(w, st, observedAsObserved);
+    for (StationData& st : p.stations) {
+        const double position = st.linePos;
+        if (derivedPosition(st)) st.linePos = NoValueMarker;
+        writeStation(w, st, observedAsObserved);
+        st.linePos = position;
+    }
     w.s(boreholeFilePath);
     w.s(boreholeProjectFile);
     w.sa(p.notes);
@@ -636,7 +661,8 @@ std::string ProjectContentBytes(po& state) {
     for (linedata& l : p.lines) {
         w.ia(l.stations);
         w.ca(l.points);
-        w.da(l.values);
+        arofdoubleM values = chainagesAsStored(p, l);
+        w.da(values);
     }
     w.i(static_cast<int32_t>(p.stations.size()));
     for (StationData& st : p.stations) {
@@ -717,7 +743,23 @@ void keepOutNonFinitePositions(ProfileData& p) {
     for (StationData& s : p.stations)
         for (double* v : {&s.x, &s.y})
             if (!std::isfinite(*v)) *v = NoValueMarker;
-    for (linedata& line : p.lines) PlaceStationsInOrder(line.values);
+    // A station without a location stored without a position (or a chainage) has a derived one:
+    // it follows its line from now on.
+    auto unlocated = [&](int32_t idx) {
+        return idx >= 0 && static_cast<size_t>(idx) < p.stations.size() &&
+               !HasPlanLocation(p.stations[static_cast<size_t>(idx)].x, p.stations[static_cast<size_t>(idx)].y);
+    };
+    for (StationData& s : p.stations)
+        if (!HasPlanLocation(s.x, s.y) && !HasLinePosition(s.linePos)) s.positionDerived = true;
+    for (linedata& line : p.lines) {
+        std::vector<bool> derived(line.values.size());
+        for (size_t j = 0; j < line.values.size(); ++j) {
+            derived[j] = !HasLinePosition(line.values[j]);
+            if (derived[j] && j < line.stations.size() && unlocated(line.stations[j]))
+                p.stations[static_cast<size_t>(line.stations[j])].positionDerived = true;
+        }
+        DeriveLinePositions(line.values, derived);
+    }
 }
 
 }  // namespace

@@ -93,6 +93,10 @@ struct StationData : LayerModel {
     mtdata mtSamples;
     double z = 0.0;
     int32_t lineIndex = 0;  // index of this station in ProfileData.stations
+    // A station without a location whose position along its line was not given (by its file or
+    // the project file) but follows from its place in the line's order and its neighbours'
+    // positions: it is derived anew whenever the line is shown, assigned or saved.
+    bool positionDerived = false;
     // Set on the stations a data read brings, cleared by the preparation that follows the read
     // (not stored). Only these stations have their values converted by the preparation, so the
     // stations a project already holds keep theirs when data are added.

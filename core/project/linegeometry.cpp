@@ -123,6 +123,45 @@ void PlaceStationsInOrder(arofdoubleM& positions) {
     }
 }
 
+std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived) {
+    const size_t n = positions.size();
+    auto isDerived = [&](size_t j) { return (j < derived.size() && derived[j]) || !HasLinePosition(positions[j]); };
+    // The entries before the first one with a position, then each entry with a position followed
+    // by the derived entries that came after it.
+    std::vector<size_t> leading;
+    struct Group {
+        double position;
+        std::vector<size_t> entries;
+    };
+    std::vector<Group> groups;
+    // A list that runs falling (its first position above its last) is read from its end, so that
+    // a derived entry keeps its neighbours whichever way the line is listed.
+    std::vector<size_t> known;
+    for (size_t j = 0; j < n; ++j)
+        if (!isDerived(j)) known.push_back(j);
+    const bool falling = !known.empty() && positions[known.front()] > positions[known.back()];
+    for (size_t k = 0; k < n; ++k) {
+        const size_t j = falling ? n - 1 - k : k;
+        if (!isDerived(j)) groups.push_back({positions[j], {j}});
+        else if (groups.empty()) leading.push_back(j);
+        else groups.back().entries.push_back(j);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.position < b.position; });
+    std::vector<size_t> order = leading;
+    for (const Group& g : groups) order.insert(order.end(), g.entries.begin(), g.entries.end());
+    arofdoubleM placed(n);
+    for (size_t k = 0; k < n; ++k) placed[k] = isDerived(order[k]) ? NoValueMarker : positions[order[k]];
+    PlaceStationsInOrder(placed);
+    positions = std::move(placed);
+    return order;
+}
+
+void DeriveLinePositions(arofdoubleM& positions, const std::vector<bool>& derived) {
+    arofdoubleM ordered = positions;
+    const std::vector<size_t> order = OrderLineEntries(ordered, derived);
+    for (size_t k = 0; k < order.size(); ++k) positions[order[k]] = ordered[k];
+}
+
 complex PerpendicularFoot(complex P, complex A, complex B) {
     if (PlanPointsHuge({P, A, B})) return FootOnLineOfAnySize(P, A, B).foot;
     const complex d = minus(B, A);
@@ -200,31 +239,84 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         plan.activeLine = 1;
     }
     linedata& line = profile.lines[static_cast<size_t>(N)];
+    const arofintM heldStations = line.stations;
+    const arofdoubleM heldValues = line.values;
     line.stations.clear();
     line.values.clear();
     const arofcomplexM polyline = static_cast<size_t>(N) < plan.lines.size() ? plan.lines[static_cast<size_t>(N)]
                                                                                : arofcomplexM{};
     if (!polyline.empty()) {
-        bool unlocated = false;
+        auto flagged = [&](int32_t idx) {
+            return idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() && plan.stations[static_cast<size_t>(idx)].onLine;
+        };
+        auto locatedAt = [&](int32_t idx) {
+            const p3& st = plan.stations[static_cast<size_t>(idx)];
+            return HasPlanLocation(st.x, st.y);
+        };
+        // A station without a location that the line held keeps its place: after the located
+        // station it followed there (-1: before every located one), with the chainage it had.
+        std::vector<int32_t> heldAfter(plan.stations.size(), -2);
+        std::vector<double> heldValue(plan.stations.size(), NoValueMarker);
+        int32_t lastLocated = -1;
+        for (size_t j = 0; j < heldStations.size(); ++j) {
+            const int32_t idx = heldStations[j];
+            if (!flagged(idx)) continue;
+            if (locatedAt(idx)) {
+                lastLocated = idx;
+                continue;
+            }
+            if (heldAfter[static_cast<size_t>(idx)] != -2) continue;  // listed twice
+            heldAfter[static_cast<size_t>(idx)] = lastLocated;
+            if (j < heldValues.size()) heldValue[static_cast<size_t>(idx)] = heldValues[j];
+        }
+        auto appendHeldAfter = [&](int32_t anchor) {
+            for (int32_t idx : heldStations)
+                if (flagged(idx) && !locatedAt(idx) && heldAfter[static_cast<size_t>(idx)] == anchor &&
+                    std::find(line.stations.begin(), line.stations.end(), idx) == line.stations.end())
+                    line.stations.push_back(idx);
+        };
+        appendHeldAfter(-1);
         for (size_t i = 0; i < plan.stations.size(); ++i) {
-            p3& st = plan.stations[i];
-            st.projX = NoValueMarker;
-            st.chainage = 0.0;
-            if (!st.onLine) continue;
-            st.lineDistance = kStart;
-            line.stations.push_back(static_cast<int32_t>(i));
-            if (HasPlanLocation(st.x, st.y)) {
-                projectStation(st, polyline, N, static_cast<int>(i));
-                line.values.push_back(st.chainage);
-            } else {
-                unlocated = true;
-                line.values.push_back(NoValueMarker);
+            const int32_t idx = static_cast<int32_t>(i);
+            if (!flagged(idx)) continue;
+            if (locatedAt(idx)) {
+                line.stations.push_back(idx);
+                appendHeldAfter(idx);
+            } else if (heldAfter[i] == -2) {
+                line.stations.push_back(idx);  // new to the line
             }
         }
-        if (unlocated) {
-            PlaceStationsInOrder(line.values);
-            for (size_t j = 0; j < line.stations.size(); ++j)
-                plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
+
+        std::vector<bool> derived(line.stations.size(), false);
+        bool anyDerived = false;
+        for (size_t j = 0; j < line.stations.size(); ++j) {
+            p3& st = plan.stations[static_cast<size_t>(line.stations[j])];
+            st.projX = NoValueMarker;
+            st.chainage = 0.0;
+            st.lineDistance = kStart;
+            if (HasPlanLocation(st.x, st.y)) {
+                projectStation(st, polyline, N, line.stations[j]);
+                line.values.push_back(st.chainage);
+                st.positionDerived = false;
+                continue;
+            }
+            // Given (by a file) and held by this line: kept. Otherwise derived.
+            const double held = heldValue[static_cast<size_t>(line.stations[j])];
+            const bool given = !st.positionDerived && HasLinePosition(held);
+            line.values.push_back(given ? held : NoValueMarker);
+            derived[j] = !given;
+            if (!given) st.positionDerived = true;
+            anyDerived = anyDerived || !given;
+        }
+        // Derived as the line's selection derives them, the line's order left as it is.
+        if (anyDerived) DeriveLinePositions(line.values, derived);
+        for (size_t j = 0; j < line.stations.size(); ++j)
+            plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
+        // The stations not flagged have no foot point on this line.
+        for (p3& st : plan.stations) {
+            if (st.onLine) continue;
+            st.projX = NoValueMarker;
+            st.chainage = 0.0;
         }
     }
     line.points = polyline;

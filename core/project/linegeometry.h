@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/project/project.h"
 
@@ -41,6 +42,20 @@ bool HasLinePosition(double v);
 // is finite.
 void PlaceStationsInOrder(arofdoubleM& positions);
 
+// The order of a line's entries and the positions of those that follow from their neighbours.
+// positions[j] is the position of entry j in the line's order; derived[j] marks an entry whose
+// position is to be derived (so is every entry without a finite position). The other entries are
+// put in ascending order of position (equal ones keep their order); a derived entry stays right
+// after the entry with a position it followed (those before the first stay first; a list whose
+// first position is above its last is read from its end) and is placed among its new neighbours
+// by PlaceStationsInOrder. Applied to its own result it changes
+// nothing. Returns the new order (element k: the old index of entry k); positions are reordered
+// and filled.
+std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived);
+// The derived entries' positions as OrderLineEntries gives them, each left in its place in the
+// line's list (the other entries are not touched).
+void DeriveLinePositions(arofdoubleM& positions, const std::vector<bool>& derived);
+
 // The plane routines below take coordinates of any size, up to the largest double: past 1e100
 // they are worked out without products that leave the doubles, and a distance or chainage past
 // the largest double is the largest double.
@@ -67,8 +82,11 @@ SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool
 void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // Stores the flagged plan stations into project line N (the active line, or a new line with
 // newLine), in the order of the plan with their chainages, and the polyline's vertices. A flagged
-// station without a plan location has no foot point: it keeps its place in the order, its
-// chainage placed among its neighbours' (PlaceStationsInOrder).
+// station without a plan location has no foot point: one the line held keeps its place after the
+// located station it followed there (the first ones stay first), one new to the line takes its
+// place in the plan's order. Its chainage is the one the line held when that was given (not
+// derived, p3.positionDerived false); otherwise it is derived as OrderLineEntries does, and the
+// record is marked derived.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // Active line := row + 1 (at most the number of drawn lines); flags exactly the stations that
 // project line row lists.

@@ -34,6 +34,7 @@ ar3 planRecords(const StationArray& stations) {
         r.x = s.x, r.y = s.y, r.z = s.z;
         r.stationIndex = static_cast<int32_t>(i);
         r.onLine = true;
+        r.positionDerived = s.positionDerived;
         out.push_back(r);
     }
     return out;
@@ -42,6 +43,7 @@ ar3 planRecords(const StationArray& stations) {
 void takeBackPlanRecord(StationData& s, const p3& r) {
     s.x = r.x, s.y = r.y, s.z = r.z;
     s.name = r.name;
+    s.positionDerived = r.positionDerived && !HasPlanLocation(r.x, r.y);
 }
 
 bool located(const StationData& s) { return HasPlanLocation(s.x, s.y); }
@@ -121,40 +123,44 @@ void StoreLineStations() { StoreLineStations(project.profile); }
 
 void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines) {
     auto& w = stations.items();
-    // Without a plan spread the positions along a line are X: a station of this read that has
-    // no location has no position of that kind (a position its file gives, such as a converter's
-    // running number, would stand among the X of the others). It is placed once, here, by its
-    // place in the order of its line as the file gives it (a station on no line: in the order of
-    // the stations), among the X of the others, and keeps that position: every selection of its
-    // line shows it there. That needs a station with a location; without any, the positions the
-    // file gives are all there is.
+    // Without a plan spread the positions along a line are X, and a station without a location
+    // has none of that kind (a position its file gives, such as a converter's running number,
+    // would stand among the X of the others): its position is derived, as the selection of its
+    // line derives it, from its place in the order of the first line that lists it (a station on
+    // no line: in the order of the stations) among the X of the others. That needs a station with
+    // a location; without any, the positions the file gives are all there is.
     if (!HasPlanSpread(stations) && std::any_of(w.begin(), w.end(), located)) {
         std::vector<bool> toPlace(w.size());
-        for (size_t i = 0; i < w.size(); ++i) toPlace[i] = !located(w[i]) && w[i].awaitingPreparation;
-        auto placeAlong = [&](const std::vector<size_t>& order) {
-            arofdoubleM positions(order.size());
+        for (size_t i = 0; i < w.size(); ++i) {
+            toPlace[i] = !located(w[i]);
+            if (toPlace[i]) w[i].positionDerived = true;
+        }
+        for (const linedata& line : lines) {
+            std::vector<size_t> entries;
+            for (int32_t idx : line.stations)
+                if (idx >= 0 && static_cast<size_t>(idx) < w.size()) entries.push_back(static_cast<size_t>(idx));
+            arofdoubleM positions(entries.size());
+            std::vector<bool> derived(entries.size());
             bool any = false, known = false;
-            for (size_t k = 0; k < order.size(); ++k) {
-                const StationData& s = w[order[k]];
-                positions[k] = located(s) ? s.x : toPlace[order[k]] ? NoValueMarker : s.linePos;
-                any = any || toPlace[order[k]];
-                known = known || HasLinePosition(positions[k]);
+            for (size_t k = 0; k < entries.size(); ++k) {
+                derived[k] = !located(w[entries[k]]);
+                positions[k] = derived[k] ? NoValueMarker : w[entries[k]].x;
+                any = any || (derived[k] && toPlace[entries[k]]);
+                known = known || !derived[k];
             }
             // A line of none but such stations leaves them to the order of all stations.
-            if (!any || !known) return;
-            PlaceStationsInOrder(positions);
-            for (size_t k = 0; k < order.size(); ++k)
-                if (toPlace[order[k]]) w[order[k]].linePos = positions[k], toPlace[order[k]] = false;
-        };
-        for (const linedata& line : lines) {
-            std::vector<size_t> order;
-            for (int32_t idx : line.stations)
-                if (idx >= 0 && static_cast<size_t>(idx) < w.size()) order.push_back(static_cast<size_t>(idx));
-            placeAlong(order);
+            if (!any || !known) continue;
+            const std::vector<size_t> order = OrderLineEntries(positions, derived);
+            for (size_t k = 0; k < order.size(); ++k) {
+                const size_t i = entries[order[k]];
+                if (toPlace[i]) w[i].linePos = positions[k], toPlace[i] = false;
+            }
         }
-        std::vector<size_t> all(w.size());
-        for (size_t i = 0; i < w.size(); ++i) all[i] = i;
-        placeAlong(all);
+        arofdoubleM positions(w.size());
+        for (size_t i = 0; i < w.size(); ++i) positions[i] = located(w[i]) ? w[i].x : toPlace[i] ? NoValueMarker : w[i].linePos;
+        PlaceStationsInOrder(positions);
+        for (size_t i = 0; i < w.size(); ++i)
+            if (toPlace[i]) w[i].linePos = positions[i];
     }
     // Any other station without a position is placed among the positions of the others.
     if (std::none_of(w.begin(), w.end(), [](const StationData& s) { return !HasLinePosition(s.linePos); })) return;
@@ -199,21 +205,46 @@ void SelectLine(po& state, int lineNo, bool refresh) {
     const bool spread = HasPlanSpread(p.stations);
     ProjectStationsOnLine(surveyPlan, lineNo);
     // Positions along the line: the chainages with a plan spread, else X. A station without a
-    // location keeps the position it was given when it was placed (by the preparation of its
-    // file, or by an earlier selection), so that it stands at the same place on every selection
-    // and in the saved project opened again: placed anew by the line's order, which the sort
-    // below changes, it would move. Only one that was never given a position is placed here, by
-    // its place among the line's stations.
-    arofdoubleM positions(line.stations.size());
-    for (size_t j = 0; j < line.stations.size(); ++j) {
+    // location has no X: its position follows from its place in the line's order and its
+    // neighbours' positions, and so does its chainage unless it was given (by its file). It is
+    // derived here, on every selection, so that it follows the line as it is now (its stations,
+    // their order and positions, with or without a spread) and is the same while these are.
+    const size_t n = line.stations.size();
+    arofdoubleM positions(n), chainages(n);
+    std::vector<bool> derivedPosition(n), derivedChainage(n);
+    for (size_t j = 0; j < n; ++j) {
         const StationData& s = p.stations[static_cast<size_t>(line.stations[j])];
-        positions[j] = spread ? line.values[j] : located(s) ? s.x : s.linePos;
+        chainages[j] = line.values[j];
+        derivedChainage[j] = !located(s) && (s.positionDerived || !spread);
+        positions[j] = spread ? line.values[j] : located(s) ? s.x : NoValueMarker;
+        derivedPosition[j] = spread ? derivedChainage[j] : !located(s);
     }
-    PlaceStationsInOrder(positions);
-    for (size_t j = 0; j < line.stations.size(); ++j) {
-        StationData s = p.stations[static_cast<size_t>(line.stations[j])];
+    const std::vector<size_t> order = OrderLineEntries(positions, derivedPosition);
+    {
+        arofintM stations(n);
+        arofdoubleM values(n);
+        std::vector<bool> derived(n);
+        for (size_t k = 0; k < n; ++k) {
+            stations[k] = line.stations[order[k]];
+            values[k] = chainages[order[k]];
+            derived[k] = derivedChainage[order[k]];
+        }
+        line.stations = std::move(stations);
+        if (spread) {
+            line.values = positions;
+        } else {
+            // The chainages along the polyline of the stations without one, by the same order.
+            for (size_t k = 0; k < n; ++k)
+                if (derived[k]) values[k] = NoValueMarker;
+            PlaceStationsInOrder(values);
+            line.values = std::move(values);
+        }
+    }
+    for (size_t j = 0; j < n; ++j) {
+        StationData& held = p.stations[static_cast<size_t>(line.stations[j])];
+        if (!located(held) && !spread) held.positionDerived = true;  // along X it has none
+        StationData s = held;
         s.linePos = positions[j];
-        if (spread) line.values[j] = positions[j];
         s.lineIndex = line.stations[j];
         p.lineStations.push_back(std::move(s));
     }

@@ -18,9 +18,10 @@ void StoreLineStations();  // of the project
 
 // Gives every station without a position along the line (linePos missing or not finite) one from
 // its place among the stations, as PlaceStationsInOrder does; the others keep theirs. Without a
-// plan spread (positions are X) a station of the read being prepared (awaitingPreparation) that
-// has no location is placed so too, whatever position its file gave: by its place in the first
-// of `lines` that lists it (on none: among all stations), among the X of the stations with one.
+// plan spread (positions are X) every station without a location has its position derived (and
+// is marked so), whatever position its file gave: by its place in the first of `lines` that
+// lists it, as SelectLine derives it (on none: among all stations), among the X of the stations
+// with one.
 void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines = {});
 
 // The stations have a plan spread when some station after the first has a Y that differs from
@@ -30,9 +31,10 @@ bool HasPlanSpread(const StationArray& stations);
 
 // Makes line current and fills the working copies of its stations, sorted by position along the
 // line (the line's station and chainage lists are reordered the same way). The position is the
-// chainage with a plan spread, else X; a station without a location keeps the position it was
-// given (only one that has none is placed among the line's stations). Elevations are
-// counted from the line's highest station. With refresh the views are attached again, or the
+// chainage with a plan spread, else X. A station without a location has its position derived
+// from its place in the line's order and its neighbours' positions (OrderLineEntries), anew on
+// every selection; with a plan spread a chainage its file gave is kept. Elevations are counted
+// from the line's highest station. With refresh the views are attached again, or the
 // layout rebuilt when the line's size class (empty, one station, more) changed. An index
 // outside the lines, or a line without stations, changes nothing. The caller stores the working
 // copies first.

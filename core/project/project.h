@@ -47,6 +47,7 @@ struct p3 {
     int32_t stationIndex = 0;  // index in ProfileData.stations
     double lineDistance = 1e100;
     bool onLine = false;
+    bool positionDerived = false;  // StationData.positionDerived of its station
 };
 using ar3 = std::vector<p3>;
 

@@ -600,9 +600,9 @@ TEST_F(FileCommandsTest, TheLineSelectorMakesTheChosenLineCurrent) {
     EXPECT_EQ(project.profile.lineStations.size(), firstCount);
 }
 
-// A station without a location (no X on its position line) is placed among its line's stations
-// when the file opens, and stays there when its line is chosen again in the line selector and
-// when the project is saved and opened again.
+// A station without a location (no X on its position line) takes the position that follows from
+// its place among its line's stations when the file opens, and keeps it when its line is chosen
+// again in the line selector and when the project is saved and opened again.
 TEST_F(FileCommandsTest, AStationWithoutALocationStaysWhereItWasPlaced) {
     RegisterModellingEngine();
     const std::string data = path("unlocated.qlf");
@@ -625,24 +625,26 @@ TEST_F(FileCommandsTest, AStationWithoutALocationStaysWhereItWasPlaced) {
         ADD_FAILURE() << "P1 is not on the line shown";
         return 0.0;
     };
-    // One step (5) before Q at 10, in the order of its line in the file: Q, R, S.
-    EXPECT_EQ(positionOfP1(), 5);
+    // First on its line, before R at 5, Q at 10 and S at 20 (the line runs along X): one mean
+    // step (7.5) before R.
+    const double placed = -2.5;
+    EXPECT_EQ(positionOfP1(), placed);
     for (int again = 0; again < 2; ++again) {
         f.lineSelector()->setCurrentIndex(1);
         ASSERT_EQ(project.profile.currentLine, 1);
         f.lineSelector()->setCurrentIndex(0);
         ASSERT_EQ(project.profile.currentLine, 0);
-        EXPECT_EQ(positionOfP1(), 5) << "line chosen again, time " << again + 1;
+        EXPECT_EQ(positionOfP1(), placed) << "line chosen again, time " << again + 1;
     }
     const std::string saved = path("unlocated.qlp");
     ASSERT_EQ(f.saveData(QString::fromStdString(saved), 1), 1);
     dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(saved), 1});
     f.runCommand("abcToolbarButton10");
     ASSERT_TRUE(f.windowTitle().contains("unlocated.qlp")) << f.windowTitle().toStdString();
-    EXPECT_EQ(positionOfP1(), 5) << "saved and opened again";
+    EXPECT_EQ(positionOfP1(), placed) << "saved and opened again";
     f.lineSelector()->setCurrentIndex(1);
     f.lineSelector()->setCurrentIndex(0);
-    EXPECT_EQ(positionOfP1(), 5) << "saved, opened again and chosen again";
+    EXPECT_EQ(positionOfP1(), placed) << "saved, opened again and chosen again";
 }
 
 // However the line selector's list closes, the keys belong to the model again: the selector gives

@@ -4,18 +4,27 @@
 // true distances instead of stretching out to the no-value marker.
 #include <QApplication>
 #include <QDialog>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/numerics/arrays.h"
+#include "app/views/layout.h"
 #include "mainform_fixture.h"
+#include "test_support.h"
+#include "ui/grid/stringgrid.h"
 #include "modelling/engine_registration.h"
 #include "ui/chart/chartaxis.h"
 #include "views/section/modelsection.h"
 #include "views/section/pseudosection.h"
+#include "views/survey/stationlocations.h"
 #include "views/survey/stationplan.h"
 
 namespace quor {
@@ -176,6 +185,147 @@ TEST_F(UnlocatedStations, KeepTheirPlaceAndTheLocatedOnesTheirDistances) {
         EXPECT_LE(model->xMin, first + 1e-6);
         EXPECT_GE(model->xMax, last - 1e-6);
         EXPECT_LE(model->xMax - model->xMin, 1.4 * span);
+        form.reset();
+    }
+}
+
+// The row of a station in the "Stations locations" table.
+int tableRow(StringGrid* g, const char* name) {
+    for (int r = 1; r < g->rowCount(); ++r)
+        if (g->cell(0, r) == name) return r;
+    ADD_FAILURE() << "no row " << name;
+    return 1;
+}
+
+// A station without a location (U) on a line whose stations have one: it stands where its line,
+// its place in that line's order and its neighbours put it, after "Set lines/coordinates" with
+// its Table and "Goto Interpretation mode", and on the line chosen in the line selector; both
+// sections run over that line's stations.
+TEST_F(UnlocatedStations, FollowTheirLineThroughTheLinesDialog) {
+    // One "Set lines/coordinates": the active line set, the Table edited (when there is an edit),
+    // then "Goto Interpretation mode".
+    struct Pass {
+        int activeLine;
+        std::function<void(StringGrid*)> table;
+    };
+    auto tick = [](const char* name, bool on) {
+        return [name, on](StringGrid* g) {
+            const int row = tableRow(g, name);
+            EXPECT_NE(g->checkBoxState(4, row), on) << name;
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->cellRect(4, row).center()));
+            EXPECT_EQ(g->checkBoxState(4, row), on) << name;
+        };
+    };
+    auto typeY = [](const char* name, const char* y) {
+        return [name, y](StringGrid* g) { EXPECT_TRUE(g->editCell(2, tableRow(g, name), y)) << name; };
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        std::vector<Pass> passes;
+        int line;  // chosen in the line selector at the end (0-based)
+        std::vector<std::string> order;
+        arofdoubleM positions;
+        const char* added = nullptr;  // a file of data added first (its dialogs closed unchanged)
+    };
+    const std::vector<std::string> line1{"S1", "S2", "U", "S4", "S5"};
+    auto both = [](auto a, auto b) {
+        return [a, b](StringGrid* g) { a(g), b(g); };
+    };
+    const std::vector<Case> cases = {
+        {"off line 1, onto line 2", "unlocated_two_lines.qlf", {{1, tick("U", false)}, {2, tick("U", true)}}, 1,
+         {"U", "T1", "T2", "T3", "T4"}, {90, 100, 110, 120, 130}},
+        {"the spread typed and taken back", "unlocated_a1000.qlf", {{1, typeY("S5", "5")}, {1, typeY("S5", "0")}}, 0,
+         line1, {1000, 1010, 1020, 1030, 1040}},
+        {"the dialog unchanged over a spread", "unlocated_spread_order.qlf", {{1, nullptr}}, 0, line1,
+         {0, 10, 20, 30, 40}},
+        {"added, then ticked onto line 1", "unlocated_two_lines.qlf", {{1, both(tick("W1", true), tick("W2", true))}},
+         0, {"S1", "S2", "U", "S4", "S5", "W1", "W2"}, {0, 10, 20, 30, 40, 50, 60}, "unlocated_added.qlf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project = po();
+        const std::string file = path(c.file);
+        std::filesystem::copy_file(test::dataPath(std::string("open/") + c.file), file,
+                                   std::filesystem::copy_options::overwrite_existing);
+        TMainForm& f = makeForm();
+        f.resize(1280, 900);
+        f.show();
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(file), 1});
+        f.action("Opendatafile1")->trigger();
+        ASSERT_FALSE(project.profile.lines.empty());
+        if (c.added) {
+            const std::string more = path(c.added);
+            std::filesystem::copy_file(test::dataPath(std::string("open/") + c.added), more,
+                                       std::filesystem::copy_options::overwrite_existing);
+            dialogs.yesNoAnswers.push_back(true);  // "Add data in existing project"
+            dialogs.onExec = [](QDialog* d) {
+                if (auto* lines = dynamic_cast<TFormsurv*>(d)) {
+                    lines->show();
+                    QTest::mouseClick(lines->SpeedButton4, Qt::LeftButton);  // "Goto Interpretation mode"
+                    return d->result();
+                }
+                return int(QDialog::Rejected);  // "Stations locations" closed
+            };
+            dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(more), 1});
+            f.action("Opendatafile1")->trigger();
+            dialogs.onExec = nullptr;
+            ASSERT_EQ(project.profile.stations.size(), 11u);
+        }
+
+        for (const Pass& pass : c.passes) {
+            int tables = 0;
+            dialogs.onExec = [&](QDialog* d) {
+                if (auto* table = dynamic_cast<Tcrdfrm*>(d)) {
+                    ++tables;
+                    table->show();
+                    pass.table(table->AdvStringGrid1);
+                    return int(QDialog::Rejected);  // closed
+                }
+                auto* lines = dynamic_cast<TFormsurv*>(d);
+                if (!lines) return int(QDialog::Rejected);
+                lines->resize(900, 600);
+                lines->show();
+                lines->SpinEdit2->setValue(pass.activeLine);
+                if (pass.table) QTest::mouseClick(lines->SpeedButton9, Qt::LeftButton);  // "Table"
+                QTest::mouseClick(lines->SpeedButton4, Qt::LeftButton);  // "Goto Interpretation mode"
+                return d->result();
+            };
+            f.action("Setlines1")->trigger();
+            dialogs.onExec = nullptr;
+            EXPECT_EQ(tables, pass.table ? 1 : 0);
+        }
+        f.lineSelector()->setCurrentIndex(c.line);
+        ASSERT_EQ(project.profile.currentLine, c.line);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+
+        const ProfileData& p = project.profile;
+        std::vector<std::string> order;
+        arofdoubleM positions;
+        for (const StationData& s : p.lineStations) order.push_back(s.name), positions.push_back(s.linePos);
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(positions, c.positions);
+
+        const double first = c.positions.front(), last = c.positions.back(), span = last - first;
+        auto* model = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
+        auto* pseudo = dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[0]);
+        ASSERT_NE(model, nullptr);
+        ASSERT_NE(pseudo, nullptr);
+        model->replot(QCustomPlot::rpImmediateRefresh);
+        pseudo->replot(QCustomPlot::rpImmediateRefresh);
+        for (const ChartAxis* axis : {model->bottomAxis(), pseudo->bottomAxis()}) {
+            EXPECT_LE(axis->minimum(), first + 1e-6);
+            EXPECT_GE(axis->minimum(), first - 0.2 * span);
+            EXPECT_GE(axis->maximum(), last - 1e-6);
+            EXPECT_LE(axis->maximum(), last + 0.2 * span);
+        }
+        // The status names the current station and its position.
+        const int current = project.currentStation;
+        ASSERT_TRUE(current >= 0 && static_cast<size_t>(current) < order.size());
+        EXPECT_TRUE(f.statusPanelText(5).startsWith(QString::fromStdString("Station: " + order[static_cast<size_t>(current)] +
+                                                                           ", position ") +
+                                                    QString::number(positions[static_cast<size_t>(current)]) + ","))
+            << f.statusPanelText(5).toStdString();
         form.reset();
     }
 }

@@ -1249,8 +1249,10 @@ TEST_F(OpenData, PositionsOfAProjectFileThatAreNotFiniteArePlaced) {
         EXPECT_EQ(p.lineStations[3].linePos, 30);
     }
 
-    // Without lines: the stations in the order of the file, B's position not finite.
+    // Without lines: the stations in the order of the file, B's position not finite (C has its
+    // location again: a station without one has its position derived from its neighbours').
     StoreLineStations();
+    project.profile.stations[2].x = 30;
     project.profile.lines.clear();
     project.profile.lineStations.shareWith(project.profile.stations);
     project.profile.stations[1].linePos = inf;
@@ -1640,9 +1642,9 @@ StationData stationNamed(const StationArray& a, const std::string& name) {
     return {};
 }
 
-// A station without a location is placed once, by its place among the stations of its file, and
-// keeps that position: when its line is selected again (as the line selector does), and in the
-// project saved and opened again, and in the observed data saved and opened again.
+// A station without a location takes the position that follows from its place in its line: when
+// the file opens, when its line is selected again (as the line selector does), in the project
+// saved and opened again, and in the observed data saved and opened again.
 TEST_F(OpenData, AStationWithoutALocationKeepsItsPlacedPosition) {
     const std::string dir = ::testing::TempDir();
     const std::string data = dir + "/unlocated_first.qlf";
@@ -1654,8 +1656,9 @@ TEST_F(OpenData, AStationWithoutALocationKeepsItsPlacedPosition) {
                                 "{\nS\n20 2\nro_a 103 113 123\n}\n"));
     ASSERT_TRUE(OpenDataFile(0, data));
     ASSERT_EQ(project.profile.lines.size(), 1u);
-    // Between nothing and Q at 10, one step (5) before it along the file's order Q, R, S.
-    const double placed = 5;
+    // First in its line, before R at 5, Q at 10 and S at 20 (the line runs along X): one mean
+    // step (7.5) before R.
+    const double placed = -2.5;
     auto expectPlaced = [&](const char* when) {
         SCOPED_TRACE(when);
         const ProfileData& p = project.profile;
@@ -1692,6 +1695,123 @@ TEST_F(OpenData, AStationWithoutALocationKeepsItsPlacedPosition) {
     ASSERT_TRUE(WriteDataText(observed, project.profile, true));
     ASSERT_TRUE(OpenDataFile(0, observed));
     expectPlaced("observed data saved and opened again");
+}
+
+// A station without a location among stations with one: its position follows from where it
+// stands now, its line, its place in that line's order and its neighbours' positions, with or
+// without a plan spread, whichever way it got there (opened, added, moved to another line in the
+// lines dialog, the spread gone), and again after the project is saved and opened. A chainage
+// its file gives stays.
+TEST_F(OpenData, AStationWithoutALocationFollowsItsLine) {
+    auto planStation = [](SurveyPlan& plan, const std::string& name) -> p3& {
+        for (p3& st : plan.stations)
+            if (st.name == name) return st;
+        ADD_FAILURE() << "no plan station " << name;
+        return plan.stations.front();
+    };
+    // "Set lines/coordinates" over the plan edited by `edit`, closed with "Goto Interpretation
+    // mode" (which assigns the flagged stations to the active line).
+    auto setLines = [&](std::function<void(SurveyPlan&)> edit) {
+        host_->onLinesDialog = [&, edit](SurveyPlan& plan) {
+            edit(plan);
+            AssignStationsToLine(plan, project.profile, false);
+            return true;
+        };
+        SetLines(project);
+        host_->onLinesDialog = nullptr;
+    };
+    auto setY = [&](const char* name, double y) {
+        return [&, name, y] { setLines([&, name, y](SurveyPlan& plan) { planStation(plan, name).y = y; }); };
+    };
+    auto untickU = [&] { setLines([&](SurveyPlan& plan) { planStation(plan, "U").onLine = false; }); };
+    auto tickUOnLine2 = [&] {
+        setLines([&](SurveyPlan& plan) {
+            SetActiveLine(plan, project.profile, 1);  // the dialog's active line 2
+            planStation(plan, "U").onLine = true;
+        });
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        std::vector<std::function<void()>> steps;
+        int line;  // shown at the end
+        std::vector<std::string> order;
+        arofdoubleM positions;
+    };
+    const std::vector<std::string> line1{"S1", "S2", "U", "S4", "S5"};
+    const std::vector<Case> cases = {
+        {"opened, along X", "unlocated_two_lines.qlf", {}, 0, line1, {0, 10, 20, 30, 40}},
+        {"taken off its line", "unlocated_two_lines.qlf", {untickU}, 0, {"S1", "S2", "S4", "S5"}, {0, 10, 30, 40}},
+        {"moved to line 2", "unlocated_two_lines.qlf", {untickU, tickUOnLine2}, 1,
+         {"U", "T1", "T2", "T3", "T4"}, {90, 100, 110, 120, 130}},
+        {"added and ticked onto line 1", "unlocated_two_lines.qlf",
+         {[&] {
+             host_->yesNoAnswers = {true};  // "Add data in existing project"
+             host_->onLinesDialog = [&](SurveyPlan& plan) {
+                 planStation(plan, "W1").onLine = planStation(plan, "W2").onLine = true;
+                 AssignStationsToLine(plan, project.profile, false);
+                 return true;
+             };
+             ASSERT_TRUE(OpenDataFile(0, path("unlocated_added.qlf")));
+             host_->onLinesDialog = nullptr;
+         }},
+         0, {"S1", "S2", "U", "S4", "S5", "W1", "W2"}, {0, 10, 20, 30, 40, 50, 60}},
+        {"added, then ticked onto line 1", "unlocated_two_lines.qlf",
+         {[&] {
+              host_->yesNoAnswers = {true};
+              host_->onLinesDialog = [&](SurveyPlan& plan) {
+                  AssignStationsToLine(plan, project.profile, false);
+                  return true;
+              };
+              ASSERT_TRUE(OpenDataFile(0, path("unlocated_added.qlf")));
+              host_->onLinesDialog = nullptr;
+          },
+          [&] {
+              setLines([&](SurveyPlan& plan) { planStation(plan, "W1").onLine = planStation(plan, "W2").onLine = true; });
+          }},
+         0, {"S1", "S2", "U", "S4", "S5", "W1", "W2"}, {0, 10, 20, 30, 40, 50, 60}},
+        {"X from 1000", "unlocated_a1000.qlf", {}, 0, line1, {1000, 1010, 1020, 1030, 1040}},
+        {"X from 1000, spread by S5's Y", "unlocated_a1000.qlf", {setY("S5", 5)}, 0, line1, {0, 10, 20, 30, 40}},
+        {"X from 1000, the spread gone", "unlocated_a1000.qlf", {setY("S5", 5), setY("S5", 0)}, 0, line1,
+         {1000, 1010, 1020, 1030, 1040}},
+        {"spread, opened", "unlocated_spread_order.qlf", {}, 0, line1, {0, 10, 20, 30, 40}},
+        {"spread, the lines dialog unchanged", "unlocated_spread_order.qlf", {[&] { setLines([](SurveyPlan&) {}); }},
+         0, line1, {0, 10, 20, 30, 40}},
+        {"spread, a chainage the file gives", "unlocated_spread_given.qlf",
+         {[&] { setLines([](SurveyPlan&) {}); }}, 0, line1, {0, 10, 25, 30, 40}},
+    };
+    const std::string saved = ::testing::TempDir() + "/follows_its_line.qlp";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        project = po{};
+        surveyPlan = SurveyPlan{};
+        newProjectFlag = true;
+        host_->yesNoAnswers.clear();
+        ASSERT_TRUE(OpenDataFile(0, path(c.file)));
+        for (const auto& step : c.steps) step();
+        auto expectLine = [&](const char* when) {
+            SCOPED_TRACE(when);
+            StoreLineStations();
+            SelectLine(c.line, false);
+            const ProfileData& p = project.profile;
+            EXPECT_EQ(names(p.lineStations), c.order);
+            arofdoubleM positions;
+            for (const StationData& s : p.lineStations) positions.push_back(s.linePos);
+            EXPECT_EQ(positions, c.positions);
+            EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+        };
+        expectLine("after the steps");
+        // Another line shown meanwhile changes nothing.
+        if (project.profile.lines.size() > 1) {
+            StoreLineStations();
+            SelectLine(1 - c.line, false);
+        }
+        expectLine("selected again");
+        std::string error;
+        ASSERT_TRUE(SaveProject(saved, error)) << error;
+        ASSERT_TRUE(OpenDataFile(0, saved));
+        expectLine("saved and opened again");
+    }
 }
 
 }  // namespace

@@ -268,8 +268,8 @@ TEST(LineGeometry, AStationWithoutALocationIsNotProjectedAndKeepsItsPlaceOnTheLi
 }
 
 // A line of a project file whose middle station has no chainage (spread over the plan), or no
-// X and no position yet (along X): selected, it stays between its neighbours, whichever way the
-// line runs. A station without X that was given a position keeps it.
+// X (along X): selected, it stays between its neighbours, whichever way the line runs. Along X a
+// station without X has no position of its own: one it was given before is derived anew.
 TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbours) {
     struct Case {
         const char* what;
@@ -284,7 +284,7 @@ TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbou
         {"chainages falling", {0, 5, 30}, {0, 40, 40}, {50, M, 0}, {"C", "B", "A"}, {0, 25, 50}},
         {"X", {0, M, 40}, {0, 0, 0}, {0, 1, 2}, {"A", "B", "C"}, {0, 20, 40}},
         {"X falling", {40, M, 0}, {0, 0, 0}, {0, 1, 2}, {"C", "B", "A"}, {0, 20, 40}},
-        {"X, placed before", {0, M, 40}, {0, 0, 0}, {0, 1, 2}, {"A", "C", "B"}, {0, 40, 45}, 45},
+        {"X, placed before", {0, M, 40}, {0, 0, 0}, {0, 1, 2}, {"A", "B", "C"}, {0, 20, 40}, 45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -313,6 +313,46 @@ TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbou
         for (double v : p.lines[0].values) EXPECT_FALSE(IsMissing(v));
     }
     surveyPlan = SurveyPlan{};
+}
+
+// The stations with a position go in order of it; one without stays after the station it
+// followed and is placed among its new neighbours; the result, ordered again, stays as it is.
+TEST(LineGeometry, OrderLineEntriesKeepsAStationWithoutAPositionAfterTheOneItFollowed) {
+    const double M = NoValueMarker;
+    struct Case {
+        const char* what;
+        arofdoubleM positions;
+        std::vector<bool> derived;
+        std::vector<size_t> order;
+        arofdoubleM placed;
+    };
+    const std::vector<Case> cases = {
+        {"in order", {0, 10, M, 30, 40}, {false, false, true, false, false}, {0, 1, 2, 3, 4}, {0, 10, 20, 30, 40}},
+        {"first, the others out of order", {M, 10, 5, 20}, {true, false, false, false}, {0, 2, 1, 3},
+         {-2.5, 5, 10, 20}},
+        {"after a station that moves on", {0, 30, M, 10, 40}, {false, false, true, false, false}, {0, 3, 1, 2, 4},
+         {0, 10, 30, 35, 40}},
+        {"a value that is derived anew", {0, 45, 40}, {false, true, false}, {0, 1, 2}, {0, 20, 40}},
+        {"two at the end", {0, 10, M, M}, {false, false, true, true}, {0, 1, 2, 3}, {0, 10, 20, 30}},
+        {"listed falling", {M, 40, M, 10, 0}, {true, false, true, false, false}, {4, 3, 2, 1, 0},
+         {0, 10, 25, 40, 53.333333333333336}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        arofdoubleM positions = c.positions;
+        EXPECT_EQ(OrderLineEntries(positions, c.derived), c.order);
+        EXPECT_EQ(positions, c.placed);
+        std::vector<bool> derived;
+        for (size_t k : c.order) derived.push_back(c.derived[k]);
+        std::vector<size_t> same(c.order.size());
+        for (size_t k = 0; k < same.size(); ++k) same[k] = k;
+        EXPECT_EQ(OrderLineEntries(positions, derived), same);
+        EXPECT_EQ(positions, c.placed);
+        // In its place in the list, the others untouched.
+        arofdoubleM inPlace = c.positions;
+        DeriveLinePositions(inPlace, c.derived);
+        for (size_t k = 0; k < c.order.size(); ++k) EXPECT_EQ(inPlace[c.order[k]], c.placed[k]) << k;
+    }
 }
 
 TEST(LineGeometry, SetActiveLineFlagsTheLinesStations) {
