@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPalette>
+#include <QStandardItemModel>
 
 #include "app/mainform.h"
 #include "app/mtplot.h"
@@ -68,6 +69,13 @@ void QtHost::setLineSelector(int lineCount, int selected) {
     const QSignalBlocker block(box);
     box->clear();
     for (int i = 1; i <= lineCount; ++i) box->addItem(QString("Line%1").arg(i));
+    // A line without stations cannot be shown: its item stays (the items are numbered as the
+    // lines) but cannot be chosen.
+    if (auto* items = qobject_cast<QStandardItemModel*>(box->model())) {
+        const alinedata& lines = project.profile.lines;
+        for (int i = 0; i < lineCount && static_cast<size_t>(i) < lines.size(); ++i)
+            if (QStandardItem* item = items->item(i)) item->setEnabled(!lines[static_cast<size_t>(i)].stations.empty());
+    }
     if (selected >= 0 && selected < lineCount) box->setCurrentIndex(selected);
     showLineSelector(lineCount > 0);
 }

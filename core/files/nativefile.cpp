@@ -8,6 +8,7 @@
 #include "core/settings/host.h"
 #include "core/project/linegeometry.h"
 #include "core/project/lines.h"
+#include "core/project/prepare.h"
 #include "core/numerics/numtext.h"
 #include "core/project/project.h"
 #include "core/files/textfile.h"
@@ -370,7 +371,7 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     const int code = RoundToInt(std::fabs(header[1]));
     // Only the layouts the computation knows: any other code (say the chainages of a second line
     // group read as the header row) would leave every electrode at infinity and nothing computed.
-    if (!knownArrayCode(code)) return false;
+    if (!knownArrayCode(code)) return refuse(std::string("Error in data file: ") + UnusableLayoutReason);
     // A frequency the responses cannot compute (a project file with it is refused as well).
     if (!ComputableFrequency(header[0])) return false;
     if (adding) {

@@ -158,23 +158,23 @@ struct OpenSnapshot {
 };
 
 // Whether the spacings of a file whose data were just added to the project compute, judged as
-// the file alone is judged when it opens as a new project (PreparedLayoutComputes): the merged
+// the file alone is judged when it opens as a new project (MeasuredSpacingsCompute): the merged
 // profile computes through the project's own spacings even when none of the file's does, and the
-// file's stations would join with nothing to compute. The file's spacings are the columns the read
-// appended to the project's table and the project's columns where a station of the file has a
-// value. The forward engine's geometry is prepared for those columns alone; the preparation of the
-// project (or the restore of a refused open) prepares it again.
-bool addedSpacingsCompute(const ProfileData& merged, size_t heldColumns) {
+// file's stations would join with nothing to compute. The file's spacings are the columns where a
+// station of the file holds a value (a column it gives no value is not its measurement, whether
+// the read appended it or found it in the project's table). The forward engine's geometry is
+// prepared for those columns alone; the preparation of the project (or the restore of a refused
+// open) prepares it again.
+bool addedSpacingsCompute(const ProfileData& merged) {
     std::vector<size_t> own;
     for (size_t c = 0; c < merged.sp.size(); ++c) {
-        bool mine = c >= heldColumns;
         for (const StationData& s : merged.lineStations) {
-            if (mine) break;
             if (!s.awaitingPreparation) continue;  // a station the project held
-            for (int k = 0; k < 2 && !mine; ++k)
-                mine = !s.observed[k].empty() && c < s.observed[k][0].size() && !IsMissing(s.observed[k][0][c]);
+            if (StationHoldsValueAt(s, c)) {
+                own.push_back(c);
+                break;
+            }
         }
-        if (mine) own.push_back(c);
     }
     ProfileData alone;
     alone.frequencies = merged.frequencies;
@@ -238,13 +238,14 @@ bool OpenDataFile(int mode, const std::string& fileName) {
                 const bool modelsFromFile =
                     contains(ext, "dat") || contains(ext, "dtg") || ext == ".es" || ext == ".xml";
                 if (newProjectFlag) project.profile.fileName = fileName;
-                // A layout that computes no spacing is refused here as the project reader refuses
-                // it: opened, it would be saved as a project that no longer opens. Added data are
-                // judged by the file's own spacings first, before the preparation asks anything.
-                const bool fileComputes =
-                    newProjectFlag || addedSpacingsCompute(project.profile, before.state.profile.sp.size());
+                // A layout that computes no measured spacing is refused here as the project
+                // reader refuses a layout that computes nothing: opened, it would be saved as a
+                // project or as observed data (which leave out the spacings without a value) that
+                // no longer open. Added data are judged by the file's own spacings first, before
+                // the preparation asks anything.
+                const bool fileComputes = newProjectFlag || addedSpacingsCompute(project.profile);
                 if (fileComputes) PrepareProject(project.profile);
-                if (!fileComputes || !PreparedLayoutComputes(project.profile)) {
+                if (!fileComputes || !MeasuredSpacingsCompute(project.profile)) {
                     reason = std::string("Error in data file: ") + UnusableLayoutReason;
                     ok = false;
                 } else {

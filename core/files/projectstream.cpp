@@ -989,8 +989,11 @@ bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::s
     if (!modelsOnly) {
         const std::string dataFile = locateDataFile(trimmed(lines[0]), fileName);
         ProfileData fresh;
+        TakeDataAddRefusal();  // a refusal of an earlier read is not this one's
         if (dataFile.empty() || !ReadNativeDataFile(dataFile, fresh)) {
-            error = "Error in data file";
+            // A data file refused for a reason of its own says why.
+            error = TakeDataAddRefusal();
+            if (error.empty()) error = "Error in data file";
             return false;
         }
         fresh.fileName = dataFile;
@@ -999,7 +1002,7 @@ bool OpenProject(const std::string& fileName, po& state, bool modelsOnly, std::s
         } catch (const std::exception& e) {
             return refused(std::string("Error in data file: ") + e.what());
         }
-        if (!PreparedLayoutComputes(fresh)) return refused(std::string("Error in data file: ") + UnusableLayoutReason);
+        if (!MeasuredSpacingsCompute(fresh)) return refused(std::string("Error in data file: ") + UnusableLayoutReason);
         scratch = std::move(fresh);
     }
     if (!ReadTextProjectModels(lines, 1, scratch)) {

@@ -23,6 +23,15 @@ int sizeClass(const linedata& line) { return std::min(1, static_cast<int>(line.s
 
 bool hasModel(const StationData& s) { return !s.depth.empty() || !s.thickness.empty(); }
 
+// The line a project shows first: the first that lists a station of the project (a line whose
+// stations were all dropped by the read cannot be shown); 0 when none does.
+int firstLineWithStations(const ProfileData& p) {
+    for (size_t n = 0; n < p.lines.size(); ++n)
+        for (int32_t idx : p.lines[n].stations)
+            if (idx >= 0 && static_cast<size_t>(idx) < p.stations.size()) return static_cast<int>(n);
+    return 0;
+}
+
 // Plan records of stations, every one flagged on the line.
 ar3 planRecords(const StationArray& stations) {
     ar3 out;
@@ -291,10 +300,12 @@ void RebuildLineList(po& state, bool refresh) {
         p.lineStations.shareWith(p.stations);
         return;
     }
-    host().setLineSelector(static_cast<int>(p.lines.size()), 0);
+    // The selector names the line shown: the first with stations.
+    const int first = firstLineWithStations(p);
+    host().setLineSelector(static_cast<int>(p.lines.size()), first);
     host().showLineSelector(true);
     ResetUndo(state.undoRecord);
-    SelectLine(state, 0, refresh);
+    SelectLine(state, first, refresh);
 }
 
 void BuildPlanPositions(ProfileData& p) {
@@ -427,17 +438,19 @@ void SetLines(po& state) {
         ResetUndo(state.undoRecord);
         return;
     }
-    host().setLineSelector(static_cast<int>(p.lines.size()), 0);
+    // The selector names the line shown: the first with stations.
+    const int shown = firstLineWithStations(p);
+    host().setLineSelector(static_cast<int>(p.lines.size()), shown);
     host().showLineSelector(true);
     ResetUndo(state.undoRecord);
-    p.currentLine = 0;
-    const linedata& first = p.lines[0];
+    p.currentLine = shown;
+    const linedata& first = p.lines[static_cast<size_t>(shown)];
     if (first.stations.size() == p.lineStations.size() && !p.lineStations.sharesWith(p.stations))
         for (size_t i = 0; i < first.stations.size(); ++i)
             if (static_cast<size_t>(first.stations[i]) < plan.stations.size())
                 takeBackPlanRecord(p.lineStations[i], plan.stations[static_cast<size_t>(first.stations[i])]);
     RefreshActiveLine(plan, p);
-    SelectLine(state, 0, true);
+    SelectLine(state, shown, true);
 }
 
 }  // namespace quor

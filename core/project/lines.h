@@ -42,7 +42,8 @@ void SelectLine(po& state, int line, bool refresh);
 void SelectLine(int line, bool refresh);  // of the project
 
 // After a read: the working stations become all stations; with lines the line selector is
-// filled ("Line1", "Line2", ...), the undo record reset and line 0 selected.
+// filled ("Line1", "Line2", ...), the undo record reset and the first line that lists a station
+// selected (a line whose stations the read dropped cannot be shown), the selector naming it.
 void RebuildLineList(po& state, bool refresh);
 
 // Part of the preparation after a data read: plan positions, the station locations check, the
@@ -52,7 +53,8 @@ void RebuildLineList(po& state, bool refresh);
 void BuildPlanPositions(ProfileData& profile);
 
 // The line settings command: the lines dialog over all stations; on OK the line list is rebuilt
-// and line 0 selected, on Cancel lines and working stations stay as they are.
+// and the first line with stations selected, on Cancel lines and working stations stay as they
+// are.
 void SetLines(po& state);
 
 }  // namespace quor

@@ -281,11 +281,36 @@ void DataReadGlobals::restore() const {
     surveyPlan = plan;
 }
 
+namespace {
+
+// An EM sounding measured at a frequency: no electrode layout is used.
+bool emAtFrequency(const ProfileData& p) {
+    return p.frequencies.size() >= 2 && p.frequencies[1] == 100.0 && p.frequencies[0] != 0.0;
+}
+
+}  // namespace
+
 bool PreparedLayoutComputes(const ProfileData& p) {
-    if (!geometryPrepared) return true;
-    if (p.frequencies.size() >= 2 && p.frequencies[1] == 100.0 && p.frequencies[0] != 0.0) return true;
+    if (!geometryPrepared || emAtFrequency(p)) return true;
     for (size_t i = 0; i < p.sp.size(); ++i)
         if (UsableGeometricFactor(i)) return true;
+    return false;
+}
+
+bool StationHoldsValueAt(const StationData& s, size_t column) {
+    for (int k = 0; k < 2; ++k)
+        if (!s.observed[k].empty() && column < s.observed[k][0].size() && !IsMissing(s.observed[k][0][column]))
+            return true;
+    return false;
+}
+
+bool MeasuredSpacingsCompute(const ProfileData& p) {
+    if (!geometryPrepared || emAtFrequency(p)) return true;
+    for (size_t i = 0; i < p.sp.size(); ++i) {
+        if (!UsableGeometricFactor(i)) continue;
+        for (const StationData& s : p.lineStations)
+            if (StationHoldsValueAt(s, i)) return true;
+    }
     return false;
 }
 

@@ -53,6 +53,14 @@ inline constexpr const char* UnusableLayoutReason = "no spacing with a usable el
 // is false computes nothing: the data reads and the project reads refuse it alike, so that what
 // opens can be saved and opened again.
 bool PreparedLayoutComputes(const ProfileData& profile);
+// As PreparedLayoutComputes, over the spacings that hold a value only: true when some spacing at
+// which a working station (lineStations) holds an observed value of either kind has a usable
+// layout in the prepared geometry. A data file is judged so: a spacing without a value is left
+// out of the station text export ("Observed data files"), so a file whose measured spacings all
+// compute nothing would be saved as one that is refused.
+bool MeasuredSpacingsCompute(const ProfileData& profile);
+// True when the station holds an observed value of either kind at the spacing (column).
+bool StationHoldsValueAt(const StationData& station, size_t column);
 
 // Per data kind the station has: positive and negative extremes of its first observed curve,
 // the bi-logarithmic display axis (low, high) and its threshold.

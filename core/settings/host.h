@@ -80,6 +80,7 @@ public:
 
     // ---- main window controls ----
     // Line selector: items "Line1".."LineN", the selected one, shown when the project has lines.
+    // The item of a line of the project without stations cannot be chosen.
     virtual void setLineSelector(int lineCount, int selected) {}
     // Shows or hides the line selector (its items stay).
     virtual void showLineSelector(bool shown) {}

@@ -538,6 +538,52 @@ TEST_F(FileCommandsTest, ObservedDataFilesKeepTheChargeabilityWithoutResistivity
     EXPECT_TRUE(project.profile.hasDataKind[1]);
 }
 
+// A data file is judged by the spacings that hold a value, the spacings its "Observed data files"
+// are written with. With a value where its layout computes it opens, and its observed data saved
+// open again to the same values. With a usable layout only at a spacing without a value (M
+// stands on B at the others) it is refused at open with the reason, as a new project and added
+// to the loaded one, which stays.
+TEST_F(FileCommandsTest, AFileThatOpensSavesObservedDataThatOpen) {
+    RegisterModellingEngine();
+    const std::string layout = "0 5\n1 2 3 4\nax 0 0 0 0\nbx 10 20 30 40\nmx 4 20 30 40\nnx 6 8 12 16\n";
+    const std::string measured = path("measured.qlf");
+    std::ofstream(measured, std::ios::binary) << layout << "{\nS1\n0\nro_a 50 60 70 80\n}\n"
+                                                          "{\nS2\n10\nro_a 51 61 71 81\n}\n";
+    const std::string unmeasured = path("unmeasured.qlf");
+    std::ofstream(unmeasured, std::ios::binary) << layout << "{\nS1\n0\nro_a * 60 70 80\n}\n"
+                                                            "{\nS2\n10\nro_a * 61 71 81\n}\n";
+    TMainForm& f = makeForm();
+    // Opens the file through File > Open data, answering "Add data in existing project" when
+    // asked; the messages shown.
+    const auto open = [&](const std::string& file, bool add) {
+        dialogs.calls.clear();
+        dialogs.yesNoAnswers = {add};
+        dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(file), 1});
+        f.runCommand("Opendatafile1");
+        QApplication::processEvents();
+        dialogs.yesNoAnswers.clear();
+        std::vector<std::string> shown;
+        for (const auto& call : dialogs.calls)
+            if (call.kind == "message") shown.push_back(call.text.toStdString());
+        return shown;
+    };
+    using Messages = std::vector<std::string>;
+    EXPECT_EQ(open(measured, false), Messages{});
+    const auto held = printedObserved();
+    ASSERT_EQ(held.size(), 8u);
+    ASSERT_EQ(f.saveData(QString::fromStdString(path("obs")), 7), 1);
+    EXPECT_EQ(open(path("obs.ves"), false), Messages{});
+    EXPECT_EQ(project.profile.fileName, path("obs.ves"));
+    EXPECT_EQ(printedObserved(), held);
+
+    for (const bool add : {false, true}) {
+        SCOPED_TRACE(add ? "added" : "as a new project");
+        EXPECT_EQ(open(unmeasured, add), Messages{"Error in data file: no spacing with a usable electrode layout"});
+        EXPECT_EQ(project.profile.fileName, path("obs.ves"));
+        EXPECT_EQ(printedObserved(), held);
+    }
+}
+
 // ---- the joint-inversion file ----
 
 ProfileData jointLine(bool withMn) {
@@ -812,6 +858,9 @@ TEST_F(RefusedOpenTest, ARefusedFileLeavesTheViewsTheReliefAndTheLineSettingsAsT
         {"open/refused_layout.qlf", {false}, "Error in data file: no spacing with a usable electrode layout"},
         // Added to the project: judged by its own spacings, refused the same way.
         {"open/refused_layout.qlf", {true}, "Error in data file: no spacing with a usable electrode layout"},
+        // An array code of no layout, as a new project and added.
+        {"open/array_code_9.qlf", {false}, "Error in data file: no spacing with a usable electrode layout"},
+        {"open/array_code_9.qlf", {true}, "Error in data file: no spacing with a usable electrode layout"},
         // An older text project: its data file's layout computes nothing.
         {"open/refused_text.qlp", {}, "Error in data file"},
         // An older text project listing fewer models than its data file has stations.
@@ -866,6 +915,46 @@ TEST_F(RefusedOpenTest, ARefusedFileLeavesTheViewsTheReliefAndTheLineSettingsAsT
         viewRegistry().clear();
         project = po();
     }
+}
+
+// A file whose first line keeps no station (their rows name no data kind) opens on the first line
+// that has stations: the selector names it and every model section shows its stations. The line
+// without stations is offered but cannot be chosen: neither by the keys nor by a choice made
+// anyway does another line's stations come to stand under its name.
+TEST_F(MainFormTest, TheLineSelectorNamesTheLineWhoseStationsAreShown) {
+    RegisterModellingEngine();
+    TMainForm& f = makeForm();
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(test::dataPath("open/first_line_empty.qlf")), 1});
+    f.runCommand("Opendatafile1");
+    QApplication::processEvents();
+    QComboBox* lines = f.lineSelector();
+    ASSERT_EQ(lines->count(), 2);
+    // The line the selector names and the stations every model section shows.
+    const auto shown = [&] {
+        std::string out = lines->currentText().toStdString() + ":";
+        for (ModelSectionView* v : viewRegistry().modelSections) {
+            if (v == nullptr) continue;
+            out += " [";
+            for (const StationData& s : v->profile.lineStations) out += " " + s.name;
+            out += " ]";
+        }
+        return out;
+    };
+    ASSERT_FALSE(viewRegistry().modelSections.empty());
+    const std::string lineTwo = "Line2: [ L2b L2a ]";  // resistivity only: one model section
+    EXPECT_EQ(shown(), lineTwo);
+    EXPECT_EQ(project.profile.currentLine, 1);
+    EXPECT_FALSE(lines->model()->flags(lines->model()->index(0, 0)) & Qt::ItemIsEnabled);
+    EXPECT_TRUE(lines->model()->flags(lines->model()->index(1, 0)) & Qt::ItemIsEnabled);
+
+    f.show();
+    QTest::keyClick(lines, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), lineTwo) << "key Up";
+    lines->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), lineTwo) << "Line1 chosen";
+    EXPECT_EQ(project.profile.currentLine, 1);
 }
 
 }  // namespace

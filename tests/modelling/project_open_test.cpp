@@ -482,6 +482,13 @@ TEST_F(ProjectOpen, DataFileWhoseLayoutComputesNothingIsRefusedAtOpen) {
         {"code 3, both direction cosines 0", "nothing.qlf", "0 3 10 0 0\n1 2 3\n" + station},
         {"code 5 without electrode rows", "nothing.qlf", "0 5\n1 2 3\n" + station},
         {"code 5, M on N", "nothing.qlf", "0 5\n1 2 3\nax 0 0 0\nbx 10 10 10\nmx 4 5 6\nnx 4 5 6\n" + station},
+        // The file is judged by the spacings that hold a value (those its observed data are saved
+        // with): a usable layout at a spacing without a value computes nothing of the file.
+        {"code 5, a usable layout only where no value is", "nothing.qlf",
+         "0 5\n1 2 3 4\nax 0 0 0 0\nbx 10 20 30 40\nmx 4 20 30 40\nnx 6 8 12 16\n"
+         "{\nS1\n10\nro_a * 60 70 80\n}\n{\nS2\n20\nro_a * 61 71 81\n}\n"},
+        // An array code of no layout.
+        {"code 9", "nothing.qlf", "0 9\n1 2 3\n" + station},
         // A foreign file goes the same way.
         {"table of M on N", "nothing.ves", "name: V1\nXYZ: 10 0 0\na b m n ro_a\n0 10 4 4 50\n0 10 5 5 40\n0 10 6 6 30\n"},
     };

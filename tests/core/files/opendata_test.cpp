@@ -1419,6 +1419,50 @@ TEST_F(OpenData, LineSettingsDialogOkAndCancel) {
     EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
 }
 
+// A file whose first line keeps no station (their rows name no data kind, so the read drops them)
+// opens on the first line that has stations, and the selector names it. A line without stations
+// cannot be shown: choosing it leaves the line shown current. The line settings dialog accepted
+// with an empty first line shows the first line with stations too.
+TEST_F(OpenData, AFileOpensOnTheFirstLineThatHasStations) {
+    ASSERT_TRUE(OpenDataFile(0, path("first_line_empty.qlf")));
+    ProfileData& p = project.profile;
+    ASSERT_EQ(p.lines.size(), 2u);
+    EXPECT_TRUE(p.lines[0].stations.empty());
+    EXPECT_EQ(p.currentLine, 1);
+    EXPECT_EQ(host_->line, 1);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"L2b", "L2a"}));
+    EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+
+    StoreLineStations();
+    SelectLine(0, true);
+    EXPECT_EQ(p.currentLine, 1);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"L2b", "L2a"}));
+
+    // Saved as a project and opened again: the same line.
+    const std::string saved = ::testing::TempDir() + "/first_line_empty.qlp";
+    std::string error;
+    ASSERT_TRUE(SaveProject(saved, error)) << error;
+    project = po{};
+    host_->line = -1;
+    ASSERT_TRUE(OpenDataFile(0, saved));
+    EXPECT_EQ(p.currentLine, 1);
+    EXPECT_EQ(host_->line, 1);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"L2b", "L2a"}));
+
+    // The lines dialog empties line 1 of the day's two lines: line 2 is shown and named.
+    ASSERT_TRUE(OpenDataFile(0, path("two_lines.qlf")));
+    host_->onLinesDialog = [](SurveyPlan&) {
+        project.profile.lines[0].stations.clear();
+        project.profile.lines[0].values.clear();
+        return true;
+    };
+    SetLines(project);
+    EXPECT_EQ(p.currentLine, 1);
+    EXPECT_EQ(host_->line, 1);
+    EXPECT_EQ(names(p.lineStations), (std::vector<std::string>{"L2b", "L2a"}));
+    EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+}
+
 }  // namespace
 }  // namespace quor
 
