@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/exportguard.h"
 #include "ui/grid/gridfiles.h"
 #include "ui/modal.h"
 #include "core/numerics/numtext.h"
@@ -46,9 +47,10 @@ QString changeExtension(const QString& name, const QString& ext) {
 }
 
 void exportCommand(QWidget* parent, bool report) {
+    const QString caption = report ? QStringLiteral("Excel report") : QStringLiteral("Excel map");
+    if (!HasStationsToExport(parent, caption, ExportScope::WholeProject)) return;
     const QString filter = QStringLiteral("Excel files|*.xlsx;*.xls|Text files|*.txt");
-    const FileChoice choice = modal().saveFile(parent, report ? QStringLiteral("Excel report") : QStringLiteral("Excel map"),
-                                               QString(), filter, 1, OfferedSaveName(filter));
+    const FileChoice choice = modal().saveFile(parent, caption, QString(), filter, 1, OfferedSaveName(filter));
     if (!choice.accepted()) return;
     // libxlsxwriter writes the Office Open workbook: ".xlsx", which still contains ".xls".
     const QString name =

@@ -235,8 +235,9 @@ public:
     void endAtOnce();
     QtHost* qtHost() const { return host_.get(); }
 
-    // "Export to" > "CAD section": a file name through the save dialog (".dxf" forced), then
-    // ExportSectionDxf (mainform_survey.cpp).
+    // "Export to" > "CAD section": without a station on the current line or a model section that
+    // shows a parameter it says so and asks nothing; otherwise a file name through the save
+    // dialog (".dxf" forced), then ExportSectionDxf (mainform_survey.cpp).
     void CADsection1Click();
     // The "Output scales" dialog, then the first model section that shows a parameter as a DXF
     // drawing of the current line. False (with a message) when refused or not written.

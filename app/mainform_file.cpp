@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/mainform.h"
+#include "app/exportguard.h"
 #include "ui/modal.h"
 #include "ui/offeredname.h"
 #include "app/qthost.h"
@@ -249,7 +250,7 @@ void TMainForm::LoadMOD1D2D1Click() {
 }
 
 void TMainForm::MOD1Dfile1Click() {
-    if (ProjectBusy()) return;
+    if (ProjectBusy() || !HasStationsToExport(this, "MOD1D file", ExportScope::CurrentLine)) return;
     const QString filter = "MOD1d files|*.mod1d";
     const FileChoice choice = modal().saveFile(this, "MOD1D file", dialogFolder(), filter, 1, OfferedSaveName(filter));
     if (!choice.accepted()) return;
@@ -259,7 +260,7 @@ void TMainForm::MOD1Dfile1Click() {
 }
 
 void TMainForm::Jointinvfile1Click() {
-    if (ProjectBusy() || project.profile.lineStations.empty()) return;
+    if (ProjectBusy() || !HasStationsToExport(this, "Joint_inv file", ExportScope::CurrentLine)) return;
     const QString filter = "Joint_inv file|*.txt";
     // The joint inversion program reads the file under whatever name its user gave it: the name
     // is taken as typed, without an extension added or replaced, by the dialog or here.

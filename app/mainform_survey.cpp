@@ -2,6 +2,7 @@
 // SEG-Y export and the electrode array window, the pseudo-borehole export and the DXF drawing of
 // the model section.
 #include "app/mainform.h"
+#include "app/exportguard.h"
 #include "app/pseudoboreholes.h"
 #include "app/views/viewregistry.h"
 #include "ui/modal.h"
@@ -21,7 +22,9 @@ namespace quor {
 
 void TMainForm::connectSurveyCommands() {
     connectCommand("Setlines1", [] { SetLines(project); });
-    connectCommand("SEGYfile1", [this] { ShowSegyExport(this); });
+    connectCommand("SEGYfile1", [this] {
+        if (HasStationsToExport(this, QStringLiteral("SEG-Y file"), ExportScope::CurrentLine)) ShowSegyExport(this);
+    });
     connectCommand("PseudoBHdata1", [this] { ExportPseudoBoreholes(this); });
     connectCommand("CADsection1", [this] { CADsection1Click(); });
     // The "Plane XY" map lives from its first use to the end of the program; it is shown modally
@@ -48,7 +51,26 @@ void TMainForm::connectSurveyCommands() {
     });
 }
 
+namespace {
+
+// The first open model section that shows a model parameter: the one the drawing is made of.
+ModelSectionView* DxfSection() {
+    for (ModelSectionView* s : viewRegistry().modelSections)
+        if (s != nullptr && s->parameter >= 0) return s;
+    return nullptr;
+}
+
+const char* const NoDxfSection = "Open a model section that shows a model parameter first.";
+
+}  // namespace
+
 void TMainForm::CADsection1Click() {
+    // What keeps the drawing from being made is said before the file name is asked.
+    if (!HasStationsToExport(this, QStringLiteral("CAD section"), ExportScope::CurrentLine)) return;
+    if (DxfSection() == nullptr) {
+        modal().message(this, QStringLiteral("CAD section"), QString::fromLatin1(NoDxfSection));
+        return;
+    }
     const QString filter = QStringLiteral("DXF files|*.dxf");
     QString name = modal().saveFileName(this, QStringLiteral("Save as"), OfferedSaveName(filter), filter);
     if (name.isEmpty()) return;
@@ -59,14 +81,9 @@ void TMainForm::CADsection1Click() {
 
 bool TMainForm::ExportSectionDxf(const QString& fileName) {
     const QString caption = QStringLiteral("Output scales");
-    ModelSectionView* section = nullptr;
-    for (ModelSectionView* s : viewRegistry().modelSections)
-        if (s != nullptr && s->parameter >= 0) {
-            section = s;
-            break;
-        }
+    ModelSectionView* section = DxfSection();
     if (section == nullptr) {
-        modal().message(this, caption, QStringLiteral("Open a model section that shows a model parameter first."));
+        modal().message(this, caption, QString::fromLatin1(NoDxfSection));
         return false;
     }
     Tcadoutp* dialog = cadoutp(this);

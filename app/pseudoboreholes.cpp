@@ -1,5 +1,6 @@
 #include "app/pseudoboreholes.h"
 
+#include "app/exportguard.h"
 #include "app/views/viewregistry.h"
 #include "core/geology/boreholelist.h"
 #include "core/project/project.h"
@@ -9,6 +10,7 @@
 namespace quor {
 
 void ExportPseudoBoreholes(QWidget* parent) {
+    if (!HasStationsToExport(parent, QStringLiteral("Pseudo BH data"), ExportScope::CurrentLine)) return;
     if (!viewRegistry().modelSections[0]) return;
     const QString filter = "1D models as pseudo borehole for 2D [*.crt]|*.crt";
     const FileChoice choice = modal().saveFile(parent, "Save", QString(), filter, 1, OfferedSaveName(filter));

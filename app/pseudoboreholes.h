@@ -6,8 +6,8 @@ class QWidget;
 namespace quor {
 
 // Asks for the list file and writes it with one layer file per station of the current line.
-// Does nothing without the first model section or when the dialog is cancelled; a file that
-// cannot be written is reported.
+// Without a station on the line it says so and asks nothing; it does nothing without the first
+// model section or when the dialog is cancelled; a file that cannot be written is reported.
 void ExportPseudoBoreholes(QWidget* parent);
 
 }  // namespace quor

@@ -20,19 +20,72 @@ std::string digits0(double v) { return FloatToTextDigits(0, true, v); }
 // reader that takes the ".ves" text decides the digits the project keeps.
 std::string wholeValue(double v) { return IsMissing(v) ? std::string("*") : FloatToShortText(v); }
 
-// The items of an ".es" list line after its key ("data = 100; *; 300"), each in its place: the
-// place of an item is its spacing (or layer), so an item that is not a number ("*", "nan") is no
-// value there, and so is an empty item before a ';' ("100;; 300"). A label or unit word is no
-// item ("data (Ohm.m) = 100; 200"). A ';' after the last item adds nothing.
-// Nothing, so that the list stays as it is, when the line does not hold the key or holds no item
-// after it: a key inside another word ("ip" in "description", "data" in "metadata") or a line of
-// words is no list.
-std::optional<arofdoubleM> esListItems(const std::string& line, std::string_view key) {
-    const size_t at = line.find(key);
-    if (at == std::string::npos) return std::nullopt;
-    // The list begins where the key's word ends.
-    const size_t i = std::min(line.find_first_of(" \t;=[]", at + key.size()), line.size());
-    const std::string rest = BlankChars(std::string_view(line).substr(i), "=[]");
+// An ".es" line split at its key: the key is the line's text before its first '=', or before its
+// first ':' when it has no '=', or the whole line when it has neither ("[Point 2]"); the rest is
+// the text after that character, in the case of the file and lower-cased (the two have the same
+// length, as only Latin letters are lower-cased).
+struct EsLine {
+    std::string key, rest, rawRest;
+};
+
+EsLine splitEsLine(const std::string& raw) {
+    const std::string lower = LowerAscii(raw);
+    size_t at = lower.find('=');
+    if (at == std::string::npos) at = lower.find(':');
+    if (at == std::string::npos) return {lower, {}, {}};
+    return {lower.substr(0, at), lower.substr(at + 1), raw.substr(at + 1)};
+}
+
+std::string_view trimmed(std::string_view t) {
+    const size_t first = t.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return t.substr(first, t.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Whether a key names the field `name` ("data", "model ro", "point"): the key, without the brackets
+// around a whole key ("[point]"), is made of the words of the name, each whole and in order, and
+// then nothing but a unit in brackets ("data (ohm.m)", "a1m [m]"), a "%" ("ip %") or a number
+// ("[point 2]", "[array 1]"; in brackets the number may follow the word at once: "[point2]"). A
+// word of the name that ends in '*' is a stem ("symmetr*" is "symmetric", "symmetrical" or
+// "symmetry"). Another word anywhere ("metadata", "ip meter", "description", "data quality",
+// "instrument name") is another key.
+bool esKeyIs(std::string_view key, std::string_view name) {
+    std::string_view k = trimmed(key);
+    const bool bracketed = !k.empty() && k.front() == '[';
+    if (bracketed) {
+        k.remove_prefix(1);
+        if (!k.empty() && k.back() == ']') k.remove_suffix(1);
+        k = trimmed(k);
+    }
+    auto all = [](std::string_view t, auto is) { return std::all_of(t.begin(), t.end(), is); };
+    auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t at = 0;
+    for (const std::string& want : ParseStringList(name)) {
+        at = std::min(k.find_first_not_of(" \t", at), k.size());
+        const size_t end = std::min(k.find_first_of(" \t([", at), k.size());
+        const std::string_view word = k.substr(at, end - at);
+        const bool stem = want.back() == '*';
+        const std::string_view w = stem ? std::string_view(want).substr(0, want.size() - 1) : std::string_view(want);
+        if (!word.starts_with(w)) return false;
+        const std::string_view after = word.substr(w.size());
+        if (!(stem ? all(after, letter) : after.empty() || (bracketed && all(after, digit)))) return false;
+        at = end;
+    }
+    const std::string_view tail = trimmed(k.substr(at));
+    double number;
+    return tail.empty() || tail == "%" || (tail.front() == '(' && tail.back() == ')') ||
+           (tail.front() == '[' && tail.back() == ']') || TryParseNumber(tail, number);
+}
+
+// The items of an ".es" list, the text after the key of its line ("100; *; 300"), each in its
+// place: the place of an item is its spacing (or layer), so an item that is not a number ("*",
+// "nan") is no value there, and so is an empty item before a ';' ("100;; 300"). A label or unit
+// word is no item. A ';' after the last item adds nothing.
+// Nothing, so that the list stays as it is, when the text holds no item: a line of words is no
+// list.
+std::optional<arofdoubleM> esListItems(const std::string& text) {
+    const std::string rest = BlankChars(text, "=[]");
     if (ParseValueList(BlankChars(rest, ";")).empty()) return std::nullopt;
     arofdoubleM out;
     for (size_t start = 0;;) {
@@ -78,25 +131,30 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
     };
     std::vector<EsArray> arrays;
     std::vector<EsPoint> points;
-    auto numbers = [](const std::string& l) { return ParseDoubleList(BlankChars(l, ";=[]")); };
+    // The first number after the key of a line, if any.
+    auto firstNumber = [](const EsLine& l) -> std::optional<double> {
+        const arofdoubleM v = ParseDoubleList(BlankChars(l.rest, ";=[]"));
+        if (v.empty()) return std::nullopt;
+        return v[0];
+    };
 
     TextLineCursor in(lines);
     bool pointSection = false;
     while (!in.atEnd()) {
-        const std::string l = LowerAscii(in.next());
-        if (contains(l, "point")) {
+        const EsLine l = splitEsLine(in.next());
+        if (esKeyIs(l.key, "point")) {
             pointSection = true;
             break;
         }
-        if (contains(l, "[array")) arrays.emplace_back();
+        if (trimmed(l.key).starts_with('[') && esKeyIs(l.key, "array")) arrays.emplace_back();
         if (arrays.empty()) continue;
         EsArray& a = arrays.back();
         // Every item of a layout list places the electrodes of its spacing: one that is not a
         // number places nothing, and the file is refused.
         for (auto [key, list] : {std::pair{"a1m", &EsArray::a1m}, {"a1n", &EsArray::a1n}, {"b1m", &EsArray::b1m},
                                  {"b1n", &EsArray::b1n}, {"abscissa", &EsArray::abscissa}}) {
-            if (!contains(l, key)) continue;
-            const std::optional<arofdoubleM> items = esListItems(l, key);
+            if (!esKeyIs(l.key, key)) continue;
+            const std::optional<arofdoubleM> items = esListItems(l.rest);
             if (!items) continue;
             a.*list = *items;
             if (const size_t bad = firstMissingPlace(a.*list)) {
@@ -104,30 +162,28 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
                 return out;
             }
         }
-        if (contains(l, "symmetr")) a.symmetric = contains(l, "yes");
+        if (esKeyIs(l.key, "symmetr*")) a.symmetric = contains(l.rest, "yes");
     }
     if (!pointSection) return out;
     points.push_back(EsPoint{});
     points.back().distance = 0.0;
     while (!in.atEnd()) {
-        const std::string raw = in.next();
-        const std::string l = LowerAscii(raw);
-        if (contains(l, "point")) {
+        const EsLine l = splitEsLine(in.next());
+        if (esKeyIs(l.key, "point")) {
             points.push_back(EsPoint{});
             points.back().distance = static_cast<double>(points.size() - 1);
         }
         EsPoint& p = points.back();
-        const arofdoubleM v = numbers(l);
         // The measured lists keep every item at its spacing; a model list whose item is not a
         // number cannot give its layers, and the file is refused.
-        if (contains(l, "data"))
-            if (std::optional<arofdoubleM> items = esListItems(l, "data")) p.data = std::move(*items);
-        if (contains(l, "ip") && !contains(l, "mode"))
-            if (std::optional<arofdoubleM> items = esListItems(l, "ip")) p.ip = std::move(*items);
+        if (esKeyIs(l.key, "data"))
+            if (std::optional<arofdoubleM> items = esListItems(l.rest)) p.data = std::move(*items);
+        if (esKeyIs(l.key, "ip"))
+            if (std::optional<arofdoubleM> items = esListItems(l.rest)) p.ip = std::move(*items);
         for (auto [key, list] : {std::pair{"model h", &EsPoint::modelH}, {"model ro", &EsPoint::modelRo},
                                  {"model ip", &EsPoint::modelIp}}) {
-            if (!contains(l, key)) continue;
-            const std::optional<arofdoubleM> items = esListItems(l, key);
+            if (!esKeyIs(l.key, key)) continue;
+            const std::optional<arofdoubleM> items = esListItems(l.rest);
             if (!items) continue;
             p.*list = *items;
             if (const size_t bad = firstMissingPlace(p.*list)) {
@@ -135,20 +191,18 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
                 return out;
             }
         }
-        if (contains(l, "name")) {
-            // The name is the rest of the line after its key, as the file has it.
-            const std::string blanked = BlankChars(l, ";=[]");
-            const arofstrM w = ParseStringList(blanked);
-            for (size_t i = 0; i < w.size(); ++i)
-                if (contains(w[i], "name")) {
-                    p.name = RawTextFromWord(raw, blanked, i + 1);
-                    break;
-                }
-            if (!v.empty()) p.distance = v[0];
+        if (esKeyIs(l.key, "name")) {
+            // The name is the rest of the line after its key, as the file has it; a number in it
+            // is the point's distance too ("name = 12").
+            p.name = RawTextFromWord(l.rawRest, BlankChars(l.rest, ";=[]"), 0);
+            if (const auto v = firstNumber(l)) p.distance = *v;
         }
-        if (contains(l, "distance") && !v.empty()) p.distance = v[0];
-        if (contains(l, "altitude") && !v.empty()) p.altitude = v[0];
-        if (contains(l, "array") && !v.empty()) p.array = RoundToInt(v[0]);
+        if (esKeyIs(l.key, "distance"))
+            if (const auto v = firstNumber(l)) p.distance = *v;
+        if (esKeyIs(l.key, "altitude"))
+            if (const auto v = firstNumber(l)) p.altitude = *v;
+        if (esKeyIs(l.key, "array"))
+            if (const auto v = firstNumber(l)) p.array = RoundToInt(*v);
     }
 
     // Electrode x coordinates of every array per spacing; a definition whose lists are

@@ -225,6 +225,9 @@ TEST_F(EditorDialogs, TheMainWindowsOwnWindowsOpenInFrontOfTheEditorOnTop) {
     ASSERT_NE(mtPlot, nullptr);
     mtPlot->setCheckable(true);
     mtPlot->setChecked(true);
+    // "SEG-Y file" needs a station on the line.
+    project.profile.stations = StationArray(std::vector<StationData>(1));
+    project.profile.lineStations.shareWith(project.profile.stations);
     struct Case {
         const char* command;
         std::function<QWidget*()> window;

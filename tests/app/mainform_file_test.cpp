@@ -342,17 +342,93 @@ TEST_F(SaveTest, AFailedSectionPictureNamesTheFileAsWritten) {
 
 TEST_F(FileCommandsTest, ModelCommandsWaitForALoadedLine) {
     TMainForm& f = makeForm();
-    for (const char* c : {"LoadMOD1D2D1", "Loadboundaries1", "Jointinvfile1", "Smoothmodel1"}) {
+    for (const char* c : {"LoadMOD1D2D1", "Loadboundaries1", "Smoothmodel1"}) {
         EXPECT_TRUE(f.action(c)->isEnabled()) << c;
         f.action(c)->trigger();
     }
     EXPECT_TRUE(dialogs.calls.empty());  // nothing asked without a project
+    // A model file that cannot be written is reported.
+    project.profile.stations = StationArray(std::vector<StationData>(1));
+    project.profile.lineStations.shareWith(project.profile.stations);
     dialogs.fileAnswers.push_back(FileChoice{"/w/out/model.txt", 1});
     f.runCommand("MOD1Dfile1");
     ASSERT_EQ(dialogs.calls.size(), 2u);
     EXPECT_EQ(dialogs.calls[0].kind, "save");
     EXPECT_EQ(dialogs.calls[0].text, "MOD1d files|*.mod1d");
     EXPECT_EQ(dialogs.calls[1].text, "Could not write /w/out/model.mod1d");
+}
+
+// A command of File > Export to with nothing to export says why at once, in a message of the
+// main window, and asks nothing: no file name, no "Output scales", no SEG-Y window, no file. With
+// no project none has anything to export; with stations on another line only, the commands of
+// the current line say so while the two Excel exports (which take every line) ask for their file.
+TEST_F(FileCommandsTest, AnExportWithNothingToExportSaysWhyBeforeAnyDialog) {
+    TMainForm& f = makeForm();
+    // A model section shows a parameter, as it may after an earlier project.
+    test::NullModelSection section;
+    section.parameter = 0;
+    viewRegistry().modelSections[0] = &section;
+    auto segyWindowShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("sgyfrm") && w->isVisible()) return true;
+        return false;
+    };
+    const QString noData = QStringLiteral("No data are loaded. Open a data file first.");
+    const QString noStations = QStringLiteral("The line has no stations.");
+    const struct Case {
+        const char* command;
+        QString caption;
+        bool wholeProject;
+    } cases[] = {
+        {"Report1", "Excel report", true},    {"Map1", "Excel map", true},
+        {"SEGYfile1", "SEG-Y file", false},   {"CADsection1", "CAD section", false},
+        {"PseudoBHdata1", "Pseudo BH data", false}, {"MOD1Dfile1", "MOD1D file", false},
+        {"Jointinvfile1", "Joint_inv file", false},
+    };
+    // A file dialog, if one is asked, is answered with a name: nothing may be written under it.
+    auto run = [&](const Case& c, bool answer) {
+        dialogs.calls.clear();
+        dialogs.fileAnswers.clear();
+        if (answer) dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("out.txt")), 1});
+        f.runCommand(c.command);
+        EXPECT_FALSE(segyWindowShown());
+        EXPECT_TRUE(QDir(dir.path()).entryList({"out.*", "*.crt"}, QDir::Files).isEmpty());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("no project: ") + c.command);
+        run(c, true);
+        EXPECT_EQ(dialogs.kinds(), QStringList{"message"});
+        if (dialogs.calls.empty()) continue;
+        EXPECT_EQ(dialogs.calls[0].caption, c.caption);
+        EXPECT_EQ(dialogs.calls[0].text, noData);
+        EXPECT_EQ(dialogs.calls[0].parent, &f);
+    }
+
+    // Two stations on the second line; the first line, the current one, has none.
+    std::vector<StationData> all(2);
+    all[0].name = "S1", all[1].name = "S2";
+    project.profile.stations = StationArray(all);
+    project.profile.lines.resize(2);
+    project.profile.lines[1].stations = {0, 1};
+    project.profile.lines[1].values = {0, 10};
+    project.profile.currentLine = 0;
+    project.profile.lineStations = StationArray();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("empty line: ") + c.command);
+        run(c, !c.wholeProject);
+        if (dialogs.calls.empty()) {
+            ADD_FAILURE() << "nothing said";
+            continue;
+        }
+        if (c.wholeProject) {
+            EXPECT_EQ(dialogs.calls[0].kind, "save");
+            continue;
+        }
+        EXPECT_EQ(dialogs.kinds(), QStringList{"message"});
+        EXPECT_EQ(dialogs.calls[0].caption, c.caption);
+        EXPECT_EQ(dialogs.calls[0].text, noStations);
+        EXPECT_EQ(dialogs.calls[0].parent, &f);
+    }
 }
 
 // Data added to the work keep its name in the caption, which names the file saving offers; a

@@ -71,6 +71,12 @@ bool Tsgyfrm::WriteSegY(const QString& fileName) {
 }
 
 void Tsgyfrm::Button1Click() {
+    // The window may stay open while another project comes: a line without stations is said
+    // before the file name is asked.
+    if (project.profile.lineStations.empty()) {
+        modal().message(this, windowTitle(), QStringLiteral("The line has no stations."));
+        return;
+    }
     const QString filter = QStringLiteral("SEGY files|*.sgy");
     QString name = modal().saveFileName(this, QStringLiteral("Save as"), OfferedSaveName(filter), filter);
     if (name.isEmpty()) return;

@@ -91,11 +91,15 @@ TEST_F(CadSection, ScalesThatAreNoPositiveNumbersWriteNothing) {
     }
 }
 
+// Without a model section that shows a parameter the command says so before it asks for a name.
 TEST_F(CadSection, WithoutAModelSectionItSaysSo) {
     TMainForm& f = makeForm();
+    showSection();
+    viewRegistry().modelSections[0] = nullptr;
     dialogs.fileAnswers.push_back({QString::fromStdString(path("none.dxf"))});
     f.runCommand("CADsection1");
-    EXPECT_EQ(dialogs.kinds(), (QStringList{"save", "message"}));
+    EXPECT_EQ(dialogs.kinds(), (QStringList{"message"}));
+    EXPECT_EQ(dialogs.calls[0].text, QStringLiteral("Open a model section that shows a model parameter first."));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path("none.dxf"))));
 }
 

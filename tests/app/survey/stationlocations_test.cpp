@@ -380,6 +380,10 @@ TEST(SegyExportCommand, TheMenuItemShowsTheExportWindow) {
     SetSettingsFilePath(dir.filePath("settings.in").toStdString());
     {
         TMainForm form;
+        // A line with a station: without one the command says so instead.
+        project = po();
+        project.profile.stations = StationArray(std::vector<StationData>(1));
+        project.profile.lineStations.shareWith(project.profile.stations);
         QAction* a = form.action("SEGYfile1");
         ASSERT_NE(a, nullptr);
         EXPECT_TRUE(a->isEnabled());
@@ -394,6 +398,7 @@ TEST(SegyExportCommand, TheMenuItemShowsTheExportWindow) {
         EXPECT_EQ(w->windowTitle(), "SegY export");
         w->close();
     }
+    project = po();
     SetSettingsFilePath("");
 }
 

@@ -992,8 +992,7 @@ TEST_F(OpenData, DatModelsGoToTheStationsAtTheirPlacedPositions) {
 }
 
 // A list key of an ".es" file inside another word ("ip" in "description", "equipment" or
-// "Philip", "data" in "metadata") is matched as every key is, but a line that holds no number
-// after it changes no list: the point keeps its data and its chargeability.
+// "Philip", "data" in "metadata") is no key: the point keeps its data and its chargeability.
 TEST_F(OpenData, EsWordHoldingAListKeyChangesNoList) {
     const std::string array =
         "[Array 1]\nabscissa = 10; 20; 40; 80\na1m = 9; 19; 39; 79\na1n = 11; 21; 41; 81\n"
@@ -1020,6 +1019,143 @@ TEST_F(OpenData, EsWordHoldingAListKeyChangesNoList) {
         EXPECT_EQ(e1.observed[0].at(0), (arofdoubleM{100, 200, 300, 400}));
         EXPECT_EQ(e1.observed[1].at(0), (arofdoubleM{1, 2, 3, 4}));
         EXPECT_EQ(p.stations[1].observed[0].at(0), (arofdoubleM{50, 60, 70, 80}));
+    }
+}
+
+// A station of an ".es" file as the user sees it, printed readably when a check fails.
+struct EsStation {
+    std::string name;
+    double x, z;
+    arofdoubleM rho, eta, params, thickness;
+    bool operator==(const EsStation&) const = default;
+};
+
+void PrintTo(const EsStation& s, std::ostream* os) {
+    auto list = [os](const arofdoubleM& v) {
+        *os << "[";
+        for (double d : v) *os << " " << d;
+        *os << " ]";
+    };
+    *os << s.name << " x " << s.x << " z " << s.z << " rho ";
+    list(s.rho);
+    *os << " eta ";
+    list(s.eta);
+    *os << " model ";
+    list(s.params);
+    list(s.thickness);
+}
+
+// The key of an ".es" line is its text before the "=" (before the ":" of a line without one, the
+// whole line otherwise), taken as whole words. A line whose key is another word, whatever its
+// text holds ("data" in "metadata", "ip" in "ip meter", "point" in "checkpoint", numbers after
+// them), changes no list, starts no point and names nothing: the file opens as it does without
+// that line. The keys in the forms files give them (a unit, a point's number, upper case, a
+// ":") read as the plain keys do.
+TEST_F(OpenData, EsLineOfAnotherKeyChangesNothing) {
+    const std::vector<std::string> base = {
+        "[Array 1]",
+        "abscissa = 10; 20; 40; 80",
+        "a1m = 9; 19; 39; 79",
+        "a1n = 11; 21; 41; 81",
+        "b1m = 11; 21; 41; 81",
+        "b1n = 9; 19; 39; 79",
+        "symmetric = yes",
+        "[Point]",
+        "name = P1",
+        "data = 100; 200; 300; 400",
+        "ip = 1; 2; 3; 4",
+        "[Point]",
+        "name = P2",
+        "altitude = 120",
+        "data = 50; 60; 70; 80",
+        "ip = 5; 6; 7; 8",
+        "[Point]",
+        "name = P3",
+        "distance = 7",
+        "array = 1",
+        "data = 10; 20; 30; 40",
+        "model h = 5",
+        "model ro = 10; 100",
+    };
+    using Station = EsStation;
+    const std::string file = ::testing::TempDir() + "/other_key.es";
+    auto open = [&](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& l : lines) text += l + "\n";
+        EXPECT_TRUE(WriteFileAtomic(file, text));
+        project = po{};
+        std::vector<Station> out;
+        if (!OpenDataFile(0, file)) return out;
+        EXPECT_EQ(project.profile.sp, (arofdoubleM{10, 20, 40, 80}));
+        for (const StationData& s : project.profile.stations)
+            out.push_back({s.name, s.x, s.z, s.observed[0].at(0), s.hasDataKind[1] ? s.observed[1].at(0) : arofdoubleM{},
+                           s.params[0], s.thickness});
+        return out;
+    };
+    const std::vector<Station> expected = open(base);
+    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_EQ(expected[0].name, "P1");
+    ASSERT_EQ(expected[1].z, 120);
+    ASSERT_EQ(expected[2].x, 7);
+    ASSERT_EQ(expected[2].params, (arofdoubleM{10, 100}));
+
+    auto lineOf = [&](const std::string& text) {
+        const auto at = std::find(base.begin(), base.end(), text);
+        EXPECT_NE(at, base.end()) << text;
+        return static_cast<size_t>(at - base.begin());
+    };
+    // A line added right after a line of the file.
+    const struct Added {
+        std::string after, line;
+    } added[] = {
+        {"ip = 1; 2; 3; 4", "description = borehole 7"},
+        {"data = 100; 200; 300; 400", "metadata: 2024"},
+        {"name = P1", "metadata: 2024"},
+        {"data = 50; 60; 70; 80", "comment = metadata 3 lines"},
+        {"data = 50; 60; 70; 80", "description = data logger 2, ip meter 3"},
+        {"name = P2", "description = near the checkpoint"},
+        {"[Array 1]", "description = near the checkpoint"},
+        {"a1n = 11; 21; 41; 81", "remark = a1m 5, b1m 7, abscissa 3"},
+        {"symmetric = yes", "symmetry axis = none"},
+        {"name = P3", "instrument name = ERA 2"},
+        {"name = P3", "distance to the road = 250"},
+        {"data = 10; 20; 30; 40", "data quality = 2"},
+        {"model ro = 10; 100", "comment = model h 7 from the log, model ro 3"},
+        {"name = P2", "arrays used: 2"},
+        {"name = P2", "points measured: 3"},
+        {"name = P2", "ip meter 3"},
+        {"name = P2", "altitude of the base = 90"},
+    };
+    for (const Added& c : added) {
+        SCOPED_TRACE(c.line + " after " + c.after);
+        std::vector<std::string> lines = base;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lineOf(c.after) + 1), c.line);
+        EXPECT_EQ(open(lines), expected);
+    }
+    // A line of the file written in another form of its key.
+    const struct Changed {
+        std::string line, form;
+    } changed[] = {
+        {"[Array 1]", "[array]"},
+        {"abscissa = 10; 20; 40; 80", "Abscissa (m) = 10; 20; 40; 80"},
+        {"a1m = 9; 19; 39; 79", "A1M [m] = 9; 19; 39; 79"},
+        {"symmetric = yes", "Symmetrical: yes"},
+        {"[Point]", "[point 1]"},
+        {"[Point]", "Point"},
+        {"name = P1", "Name: P1"},
+        {"data = 100; 200; 300; 400", "data (Ohm.m) = 100; 200; 300; 400"},
+        {"data = 100; 200; 300; 400", "Data: 100; 200; 300; 400"},
+        {"ip = 1; 2; 3; 4", "ip (%) = 1; 2; 3; 4"},
+        {"ip = 1; 2; 3; 4", "IP % = 1; 2; 3; 4"},
+        {"altitude = 120", "altitude (m) = 120"},
+        {"distance = 7", "Distance [m]: 7"},
+        {"model ro = 10; 100", "Model  RO (Ohm.m) = 10; 100"},
+    };
+    for (const Changed& c : changed) {
+        SCOPED_TRACE(c.form);
+        std::vector<std::string> lines = base;
+        lines[lineOf(c.line)] = c.form;
+        EXPECT_EQ(open(lines), expected);
     }
 }
 

@@ -284,6 +284,22 @@ TEST(SegyExportWindow, OkAsksForTheNameAndForcesTheExtension) {
     project = po();
 }
 
+// The window may stay open while the line loses its stations (another project comes): "Ok" then
+// says so before it asks for a file name, and the window stays for the next try.
+TEST(SegyExportWindow, OkOnALineWithoutStationsSaysSoBeforeTheName) {
+    test::ScopedPlanDialogs scripted;
+    QTemporaryDir dir;
+    project = po();
+    Tsgyfrm form;
+    form.show();
+    scripted.dialogs.fileNames.push_back(dir.filePath("line.sgy"));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(scripted.dialogs.messages, QStringList{"The line has no stations."});
+    EXPECT_EQ(scripted.dialogs.fileNames.size(), 1u);  // no name asked
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
 // "XY coordinates" ticked on a line with stations without a location (none, or an X alone):
 // their traces carry 0, 0, the coordinates of a trace whose place is unknown, never the no-value
 // marker; the located station keeps its coordinates.
