@@ -658,6 +658,22 @@ TEST_F(FileCommandsTest, AFileThatOpensSavesObservedDataThatOpen) {
         EXPECT_EQ(project.profile.fileName, path("obs.ves"));
         EXPECT_EQ(printedObserved(), held);
     }
+
+    // The spacings that compute are measured at a station of the second line only: the file
+    // opens although the line shown first holds no value there, and saves observed data that open.
+    const std::string second = path("second_line.qlf");
+    std::ofstream(second, std::ios::binary)
+        << "lines 2\n0 0 100 0\n0 1\n0 10\n0 50 100 50\n2\n0\n"
+           "0 5\n1 2 3 4 5 6\nax 0 0 0 0 0 0\nbx 10 20 30 40 50 60\nmx 4 8 12 40 50 60\nnx 6 12 18 8 12 16\n"
+           "{\nS1\n0 0 0 0\nro_a * * * 60 70 80\n}\n"
+           "{\nS2\n10 0 10 0\nro_a * * * 61 71 81\n}\n"
+           "{\nS3\n0 0 0 50\nro_a 52 62 72 * * *\n}\n";
+    EXPECT_EQ(open(second, false), Messages{});
+    EXPECT_EQ(project.profile.fileName, second);
+    EXPECT_EQ(project.profile.stations.size(), 3u);
+    ASSERT_EQ(f.saveData(QString::fromStdString(path("obs2")), 7), 1);
+    EXPECT_EQ(open(path("obs2.ves"), false), Messages{});
+    EXPECT_EQ(project.profile.fileName, path("obs2.ves"));
 }
 
 // ---- the joint-inversion file ----
