@@ -54,6 +54,25 @@ std::string vesStation(const std::string& name, const char* position) {
     return s;
 }
 
+// Both sections' position axes span the stations' positions from first to last and no more
+// than a little beyond them; the model section, when asked for, through model.
+void expectSectionsSpan(double first, double last, TModelSection** modelOut = nullptr) {
+    const double span = last - first;
+    auto* model = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
+    auto* pseudo = dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[0]);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(pseudo, nullptr);
+    model->replot(QCustomPlot::rpImmediateRefresh);
+    pseudo->replot(QCustomPlot::rpImmediateRefresh);
+    for (const ChartAxis* axis : {model->bottomAxis(), pseudo->bottomAxis()}) {
+        EXPECT_LE(axis->minimum(), first + 1e-6);
+        EXPECT_GE(axis->minimum(), first - 0.2 * span);
+        EXPECT_GE(axis->maximum(), last - 1e-6);
+        EXPECT_LE(axis->maximum(), last + 0.2 * span);
+    }
+    if (modelOut) *modelOut = model;
+}
+
 struct FileCase {
     const char* label;
     const char* fileName;
@@ -169,19 +188,9 @@ TEST_F(UnlocatedStations, KeepTheirPlaceAndTheLocatedOnesTheirDistances) {
         }
 
         // Both sections span the stations' positions and no more than a little beyond them.
+        TModelSection* model = nullptr;
+        ASSERT_NO_FATAL_FAILURE(expectSectionsSpan(c.positions.front(), c.positions.back(), &model));
         const double first = c.positions.front(), last = c.positions.back(), span = last - first;
-        auto* model = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
-        auto* pseudo = dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[0]);
-        ASSERT_NE(model, nullptr);
-        ASSERT_NE(pseudo, nullptr);
-        model->replot(QCustomPlot::rpImmediateRefresh);
-        pseudo->replot(QCustomPlot::rpImmediateRefresh);
-        for (const ChartAxis* axis : {model->bottomAxis(), pseudo->bottomAxis()}) {
-            EXPECT_LE(axis->minimum(), first + 1e-6);
-            EXPECT_GE(axis->minimum(), first - 0.2 * span);
-            EXPECT_GE(axis->maximum(), last - 1e-6);
-            EXPECT_LE(axis->maximum(), last + 0.2 * span);
-        }
         EXPECT_LE(model->xMin, first + 1e-6);
         EXPECT_GE(model->xMax, last - 1e-6);
         EXPECT_LE(model->xMax - model->xMin, 1.4 * span);
@@ -306,19 +315,7 @@ TEST_F(UnlocatedStations, FollowTheirLineThroughTheLinesDialog) {
         EXPECT_EQ(order, c.order);
         EXPECT_EQ(positions, c.positions);
 
-        const double first = c.positions.front(), last = c.positions.back(), span = last - first;
-        auto* model = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
-        auto* pseudo = dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[0]);
-        ASSERT_NE(model, nullptr);
-        ASSERT_NE(pseudo, nullptr);
-        model->replot(QCustomPlot::rpImmediateRefresh);
-        pseudo->replot(QCustomPlot::rpImmediateRefresh);
-        for (const ChartAxis* axis : {model->bottomAxis(), pseudo->bottomAxis()}) {
-            EXPECT_LE(axis->minimum(), first + 1e-6);
-            EXPECT_GE(axis->minimum(), first - 0.2 * span);
-            EXPECT_GE(axis->maximum(), last - 1e-6);
-            EXPECT_LE(axis->maximum(), last + 0.2 * span);
-        }
+        ASSERT_NO_FATAL_FAILURE(expectSectionsSpan(c.positions.front(), c.positions.back()));
         // The status names the current station and its position.
         const int current = project.currentStation;
         ASSERT_TRUE(current >= 0 && static_cast<size_t>(current) < order.size());
