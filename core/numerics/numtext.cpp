@@ -313,24 +313,6 @@ char32_t codePointAt(std::string_view s, size_t i, size_t& len) {
     return c;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool isLetter(char32_t c) {
     // Latin (with its marks), 'µ', Greek, Cyrillic and the ohm sign.
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == 0xB5 ||
@@ -386,20 +368,24 @@ bool isStandIn(std::string_view word) {
     return rest == "nan" || rest == "inf" || rest == "infinity";
 }
 
-// A unit in one case: Latin and Cyrillic capitals lower-cased, the capital omega and the ohm sign
-// written as the small omega.
+// A unit in one case: the Latin capitals and the capitals of the units' Cyrillic letters ("О",
+// "М") lower-cased, the capital omega and the ohm sign written as the small omega.
 std::string unitFolded(std::string_view unit) {
+    // О, М, Ω and the ohm sign, each with its small letter.
+    static constexpr std::pair<std::string_view, std::string_view> kCapitals[] = {
+        {"\xD0\x9E", "\xD0\xBE"}, {"\xD0\x9C", "\xD0\xBC"}, {"\xCE\xA9", "\xCF\x89"}, {"\xE2\x84\xA6", "\xCF\x89"}};
     std::string out;
-    for (size_t i = 0, len = 1; i < unit.size(); i += len) {
-        char32_t c = codePointAt(unit, i, len);
-        if (len == 1 && c >= 0x80) {  // a byte that is no UTF-8 character
-            out += unit[i];
-            continue;
+    for (size_t i = 0; i < unit.size();) {
+        const std::string_view rest = unit.substr(i);
+        const auto* capital = std::find_if(std::begin(kCapitals), std::end(kCapitals),
+                                           [&](const auto& c) { return rest.starts_with(c.first); });
+        if (capital != std::end(kCapitals)) {
+            out += capital->second;
+            i += capital->first.size();
+        } else {
+            const char c = unit[i++];
+            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
-        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-        else if (c >= 0x410 && c <= 0x42F) c += 0x20;
-        else if (c == 0x3A9 || c == 0x2126) c = 0x3C9;
-        appendUtf8(out, c);
     }
     return out;
 }
