@@ -42,13 +42,30 @@ std::string_view trimmed(std::string_view t) {
     return t.substr(first, t.find_last_not_of(" \t\r") - first + 1);
 }
 
+// Whether the text after the words of a key holds nothing but units ("(ohm.m)", "[m]", "%"), a
+// number ("[point 2]") or the name of a spacing ("abscissa ab/2, m"), each perhaps in brackets and
+// separated by blanks or commas.
+bool esKeyTailIsPlain(std::string_view tail) {
+    for (std::string word : ParseStringList(BlankChars(tail, ","))) {
+        while (!word.empty() && (word.front() == '(' || word.front() == '[')) word.erase(0, 1);
+        while (!word.empty() && (word.back() == ')' || word.back() == ']')) word.pop_back();
+        double number;
+        if (word.empty() || IsQuantityUnit(word) || TryParseNumber(word, number)) continue;
+        if (word == "ab/2" || word == "mn/2" || word == "ab" || word == "mn" || word == "ao" || word == "oa" ||
+            word == "c1c2" || word == "p1p2")
+            continue;
+        return false;
+    }
+    return true;
+}
+
 // Whether a key names the field `name` ("data", "model ro", "point"): the key, without the brackets
 // around a whole key ("[point]"), is made of the words of the name, each whole and in order, and
-// then nothing but a unit in brackets ("data (ohm.m)", "a1m [m]"), a "%" ("ip %") or a number
-// ("[point 2]", "[array 1]"; in brackets the number may follow the word at once: "[point2]"). A
-// word of the name that ends in '*' is a stem ("symmetr*" is "symmetric", "symmetrical" or
-// "symmetry"). Another word anywhere ("metadata", "ip meter", "description", "data quality",
-// "instrument name") is another key.
+// then nothing but units ("data (ohm.m)", "a1m [m]", "ip %"), a number ("[point 2]", "[array 1]";
+// in brackets the number may follow the word at once: "[point2]") or the name of a spacing
+// ("abscissa ab/2, m"). A word of the name that ends in '*' is a stem ("symmetr*" is "symmetric",
+// "symmetrical" or "symmetry"). Another word anywhere ("metadata", "ip meter", "description",
+// "data quality", "data logger", "instrument name") is another key.
 bool esKeyIs(std::string_view key, std::string_view name) {
     std::string_view k = trimmed(key);
     const bool bracketed = !k.empty() && k.front() == '[';
@@ -63,7 +80,7 @@ bool esKeyIs(std::string_view key, std::string_view name) {
     size_t at = 0;
     for (const std::string& want : ParseStringList(name)) {
         at = std::min(k.find_first_not_of(" \t", at), k.size());
-        const size_t end = std::min(k.find_first_of(" \t([", at), k.size());
+        const size_t end = std::min(k.find_first_of(" \t([,", at), k.size());
         const std::string_view word = k.substr(at, end - at);
         const bool stem = want.back() == '*';
         const std::string_view w = stem ? std::string_view(want).substr(0, want.size() - 1) : std::string_view(want);
@@ -72,27 +89,24 @@ bool esKeyIs(std::string_view key, std::string_view name) {
         if (!(stem ? all(after, letter) : after.empty() || (bracketed && all(after, digit)))) return false;
         at = end;
     }
-    const std::string_view tail = trimmed(k.substr(at));
-    double number;
-    return tail.empty() || tail == "%" || (tail.front() == '(' && tail.back() == ')') ||
-           (tail.front() == '[' && tail.back() == ']') || TryParseNumber(tail, number);
+    return esKeyTailIsPlain(k.substr(at));
 }
 
 // The items of an ".es" list, the text after the key of its line ("100; *; 300"), each in its
 // place: the place of an item is its spacing (or layer), so an item that is not a number ("*",
-// "nan") is no value there, and so is an empty item before a ';' ("100;; 300"). A label or unit
-// word is no item. A ';' after the last item adds nothing.
+// "nan", "~200") is no value there, and so is an empty item before a ';' ("100;; 300"). A label or
+// unit word is no item. A ';' after the last item adds nothing.
 // Nothing, so that the list stays as it is, when the text holds no item: a line of words is no
 // list.
 std::optional<arofdoubleM> esListItems(const std::string& text) {
     const std::string rest = BlankChars(text, "=[]");
-    if (ParseValueList(BlankChars(rest, ";")).empty()) return std::nullopt;
+    if (ParseValueListAfterKey(BlankChars(rest, ";")).empty()) return std::nullopt;
     arofdoubleM out;
     for (size_t start = 0;;) {
         const size_t semi = rest.find(';', start);
         const size_t end = semi == std::string::npos ? rest.size() : semi;
         const std::string_view item = std::string_view(rest).substr(start, end - start);
-        const arofdoubleM v = ParseValueList(item);
+        const arofdoubleM v = ParseValueListAfterKey(item);
         if (v.empty() && semi != std::string::npos) out.push_back(NoValueMarker);
         out.insert(out.end(), v.begin(), v.end());
         if (semi == std::string::npos) break;
@@ -131,10 +145,11 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
     };
     std::vector<EsArray> arrays;
     std::vector<EsPoint> points;
-    // The first number after the key of a line, if any.
+    // The number after the key of a line, read as the lists read their words ("25m" is 25): its
+    // first item, when that is a number.
     auto firstNumber = [](const EsLine& l) -> std::optional<double> {
-        const arofdoubleM v = ParseDoubleList(BlankChars(l.rest, ";=[]"));
-        if (v.empty()) return std::nullopt;
+        const arofdoubleM v = ParseValueListAfterKey(BlankChars(l.rest, ";=[]"));
+        if (v.empty() || IsMissing(v[0])) return std::nullopt;
         return v[0];
     };
 
@@ -478,7 +493,7 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     if (eta >= 0) t += "eta_a ";
     t += '\n';
     while (!in.atEnd()) {
-        const arofstrM w = ParseStringList(in.next());
+        const arofstrM w = SplitListWords(in.next());
         if (w.size() < hw.size()) continue;
         auto word = [&](int col) { return col >= 0 ? w[static_cast<size_t>(col)] : std::string("*"); };
         if (!indexNotation) {

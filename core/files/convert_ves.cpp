@@ -18,7 +18,21 @@ namespace {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-bool isNumber(std::string_view word, double& v) { return TryParseNumber(word, v); }
+// A word of an attribute line that gives a number, read as the lists read their words ("200m",
+// "−15" and "100.5m" are numbers, "~5" and "1.2k" none).
+bool isNumber(std::string_view word, double& v) {
+    const SortedListWord w = SortListWord(word);
+    if (w.sort != ListWordSort::Value) return false;
+    v = w.value;
+    return true;
+}
+
+// Whether the line is a name line as the program's own export writes it ("name Park1", also
+// "name: Forest2"): its first word is "name".
+bool isNameLine(const std::string& lowered) {
+    const arofstrM w = ParseStringList(BlankChars(lowered, ":="));
+    return !w.empty() && w[0] == "name";
+}
 
 struct Layout {
     double a, b, m, n;  // x coordinates; the marker for an absent electrode
@@ -132,10 +146,27 @@ double geometricFactor(double a, double b, double m, double n) {
 
 bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
     const std::string line = LowerAscii(rawLine);
+    if (isNameLine(line)) {
+        // The rest of the line is the station's name, whatever it holds ("Park1" holds "rk",
+        // "Forest2" "res", "Title 3" a name key and a number), in the case of the file.
+        attr.name = RawTextFromWord(rawLine, BlankChars(line, ":="), 1);
+        return false;
+    }
     for (const char* key : {"ro_a", "rok", "rk", "res", "u/i"})
         if (contains(line, key)) return true;
     const std::string blanked = BlankChars(line, ":,=");
-    const arofstrM w = ParseStringList(blanked);
+    const arofstrM names = ParseStringList(blanked);
+    for (size_t i = 0; i + 1 < names.size(); ++i) {
+        const std::string& k = names[i];
+        if (contains(k, "назван") || contains(k, "имя") || contains(k, "name") || contains(k, "title")) {
+            // The rest of the line as the file has it: the keys are found without case, the
+            // name keeps its own.
+            attr.name = RawTextFromWord(rawLine, blanked, i + 1);
+        }
+    }
+    // The numbers are the line's words as a list splits them ("412 000" with a no-break space is
+    // one number).
+    const arofstrM w = SplitListWords(blanked);
     const size_t n = w.size();
     double v = 0.0;
     auto numberAt = [&](size_t i, double& out) { return i < n && isNumber(w[i], out); };
@@ -145,12 +176,6 @@ bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
         if ((w[i] == "z" || w[i] == "elevation" || w[i] == "высота") && numberAt(i + 1, v)) attr.z = v;
         if ((contains(w[i], "широт") || contains(w[i], "lat")) && numberAt(i + 1, v)) attr.latitude = v;
         if ((contains(w[i], "долгот") || contains(w[i], "long")) && numberAt(i + 1, v)) attr.longitude = v;
-        if ((contains(w[i], "назван") || contains(w[i], "имя") || contains(w[i], "name") || contains(w[i], "title")) &&
-            i + 1 < n) {
-            // The rest of the line as the file has it: the keys are found without case, the
-            // name keeps its own.
-            attr.name = RawTextFromWord(rawLine, blanked, i + 1);
-        }
     }
     double p = 0, q = 0, r = 0;
     for (size_t i = 0; i < n; ++i)
@@ -188,7 +213,7 @@ struct VesRow {
 
 std::vector<VesColumn> vesColumns(const std::string& headerLine) {
     std::vector<VesColumn> columns;
-    for (const std::string& w : ParseStringList(LowerAscii(headerLine))) columns.push_back(vesColumnOf(w));
+    for (const std::string& w : SplitListWords(LowerAscii(headerLine))) columns.push_back(vesColumnOf(w));
     return columns;
 }
 
@@ -292,10 +317,12 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
     double frequency = 0.0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string l = LowerAscii(lines[i]);
-        if (!contains(l, "freq") && !contains(l, "част")) continue;
+        if (isNameLine(l) || (!contains(l, "freq") && !contains(l, "част"))) continue;
         if (i + 1 < lines.size()) {
-            const arofdoubleM v = ParseDoubleList(BlankChars(l, ":="));
-            if (!v.empty()) frequency = v[0];
+            // The frequency is read as the lists read their words ("8", "0.5"), the first item
+            // when it is a number.
+            const arofdoubleM v = ParseValueList(BlankChars(l, ":="));
+            if (!v.empty() && !IsMissing(v[0])) frequency = v[0];
         }
         break;
     }
@@ -326,11 +353,11 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         st.position = attr.x, st.elevation = attr.z, st.x = attr.x, st.y = attr.y;
         st.name = attr.name;
         stations.push_back(std::move(st));
-        const arofstrM header = ParseStringList(LowerAscii(line));
+        const arofstrM header = SplitListWords(LowerAscii(line));
         const std::vector<VesColumn> columns = vesColumns(line);
         while (!in.atEnd()) {
             const std::string row = in.next();
-            const arofstrM words = ParseStringList(row);
+            const arofstrM words = SplitListWords(row);
             if (words.size() >= header.size()) evaluateVesRow(columns, words, layouts, stations.back(), frequency == 8.0);
             if (words.size() != header.size()) {
                 attr = VesAttributes{};
@@ -349,7 +376,7 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
 }
 
 double VesRowReadFactor(const std::string& headerLine, const std::string& row) {
-    VesRow r = readVesRow(vesColumns(headerLine), ParseStringList(row));
+    VesRow r = readVesRow(vesColumns(headerLine), SplitListWords(row));
     if (!completeVesLayout(r)) return std::nan("");
     const Layout l = centredVesLayout(r);
     // The positions as the native text carries them to the preparation.
@@ -377,7 +404,7 @@ void parseUsfAttributeLine(const std::string& line, UsfAttributes& a) {
         // is not a number ("*") leaves its coordinate without a value and never gives the
         // other one's value to it.
         const size_t keyEnd = std::min(blanked.find_first_of(" \t", at), blanked.size());
-        const arofdoubleM v = ParseValueList(std::string_view(blanked).substr(keyEnd));
+        const arofdoubleM v = ParseValueListAfterKey(std::string_view(blanked).substr(keyEnd));
         if (v.size() >= 1) a.x = v[0];
         if (v.size() >= 2) a.y = v[1];
     }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace quor {
 
@@ -286,17 +288,59 @@ std::string lowerAsciiCopy(std::string_view s) {
     return out;
 }
 
-// The word with every "−" (U+2212, the typographic minus) written as '-'.
+// The code point of the UTF-8 character at s[i] and its length; the byte itself (length 1) where
+// the text is no valid UTF-8 there.
+char32_t codePointAt(std::string_view s, size_t i, size_t& len) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    char32_t c = b;
+    len = 1;
+    if (b >= 0xC2 && b <= 0xDF) len = 2, c = b & 0x1F;
+    else if (b >= 0xE0 && b <= 0xEF) len = 3, c = b & 0x0F;
+    else if (b >= 0xF0 && b <= 0xF4) len = 4, c = b & 0x07;
+    else return c;
+    if (i + len > s.size()) {
+        len = 1;
+        return b;
+    }
+    for (size_t k = 1; k < len; ++k) {
+        const auto t = static_cast<unsigned char>(s[i + k]);
+        if ((t & 0xC0) != 0x80) {
+            len = 1;
+            return b;
+        }
+        c = (c << 6) | (t & 0x3F);
+    }
+    return c;
+}
+
+bool isLetter(char32_t c) {
+    // Latin (with its marks), 'µ', Greek, Cyrillic and the ohm sign.
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == 0xB5 ||
+           (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x3FF) ||
+           (c >= 0x400 && c <= 0x4FF) || c == 0x2126;
+}
+
+bool holdsLetter(std::string_view word) {
+    for (size_t i = 0, len = 1; i < word.size(); i += len)
+        if (isLetter(codePointAt(word, i, len))) return true;
+    return false;
+}
+
+bool holdsDigit(std::string_view word) { return std::any_of(word.begin(), word.end(), isDigit); }
+
+// The word with every "−" (U+2212, the typographic minus) written as '-', and so every dash that
+// stands directly before a digit: "–" (U+2013), "‐" (U+2010), "‒" (U+2012) and "－" (U+FF0D). A
+// dash elsewhere stays itself ("–" alone is a stand-in).
 std::string withAsciiMinus(std::string_view word) {
     std::string out;
     out.reserve(word.size());
-    for (size_t i = 0; i < word.size(); ++i) {
-        if (word.substr(i, 3) == "\xE2\x88\x92") {
+    for (size_t i = 0, len = 1; i < word.size(); i += len) {
+        const char32_t c = codePointAt(word, i, len);
+        const bool beforeDigit = i + len < word.size() && isDigit(word[i + len]);
+        if (c == 0x2212 || ((c == 0x2013 || c == 0x2010 || c == 0x2012 || c == 0xFF0D) && beforeDigit))
             out += '-';
-            i += 2;
-        } else {
-            out += word[i];
-        }
+        else
+            out.append(word.substr(i, len));
     }
     return out;
 }
@@ -324,33 +368,51 @@ bool isStandIn(std::string_view word) {
     return rest == "nan" || rest == "inf" || rest == "infinity";
 }
 
-// The length of the UTF-8 character at s[i] that may stand in a unit (0 when none may), and
-// whether it is a letter (or '%', '°': the characters that make a unit).
-size_t unitChar(std::string_view s, size_t i, bool& marks) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    marks = false;
-    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '%') {
-        marks = true;
-        return 1;
+// A unit in one case: the Latin capitals and the capitals of the units' Cyrillic letters ("О",
+// "М") lower-cased, the capital omega and the ohm sign written as the small omega.
+std::string unitFolded(std::string_view unit) {
+    // О, М, Ω and the ohm sign, each with its small letter.
+    static constexpr std::pair<std::string_view, std::string_view> kCapitals[] = {
+        {"\xD0\x9E", "\xD0\xBE"}, {"\xD0\x9C", "\xD0\xBC"}, {"\xCE\xA9", "\xCF\x89"}, {"\xE2\x84\xA6", "\xCF\x89"}};
+    std::string out;
+    for (size_t i = 0; i < unit.size();) {
+        const std::string_view rest = unit.substr(i);
+        const auto* capital = std::find_if(std::begin(kCapitals), std::end(kCapitals),
+                                           [&](const auto& c) { return rest.starts_with(c.first); });
+        if (capital != std::end(kCapitals)) {
+            out += capital->second;
+            i += capital->first.size();
+        } else {
+            const char c = unit[i++];
+            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
     }
-    if (b == '.' || b == '*') return 1;
-    size_t len = 0;
-    char32_t c = 0;
-    if (b >= 0xC2 && b <= 0xDF) len = 2, c = b & 0x1F;
-    else if (b >= 0xE0 && b <= 0xEF) len = 3, c = b & 0x0F;
-    else return 0;
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        const auto t = static_cast<unsigned char>(s[i + k]);
-        if ((t & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (t & 0x3F);
-    }
-    // '°', 'µ', the Latin letters with marks, Greek, Cyrillic and the ohm sign.
-    const bool letter = c == 0xB0 || c == 0xB5 || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
-                        (c >= 0x370 && c <= 0x3FF) || (c >= 0x400 && c <= 0x4FF) || c == 0x2126;
-    if (!letter) return 0;
-    marks = true;
-    return len;
+    return out;
+}
+
+// The units of the data files' quantities, folded: metres, the forms of Ohm-metre, the
+// chargeability units and the angle.
+constexpr const char* kQuantityUnits[] = {
+    "m",       "%",        "mv/v",       "ms",           "\xC2\xB0",  // °
+    "ohm.m",   "ohm-m",    "ohmm",       "ohm*m",        "ohm\xC2\xB7m", "om",
+    "\xCF\x89", "\xCF\x89m", "\xCF\x89.m", "\xCF\x89-m", "\xCF\x89\xC2\xB7m",           // ω forms
+    "\xD0\xBE\xD0\xBC", "\xD0\xBE\xD0\xBC\xD0\xBC", "\xD0\xBE\xD0\xBC.\xD0\xBC",      // ом, омм, ом.м
+    "\xD0\xBE\xD0\xBC\xC2\xB7\xD0\xBC",                                                 // ом·м
+};
+
+bool isQuantityUnit(std::string_view folded) {
+    return std::any_of(std::begin(kQuantityUnits), std::end(kQuantityUnits),
+                       [&](const char* u) { return folded == u; });
+}
+
+// A unit glued to a number: a unit of the quantities, or a hemisphere letter after a coordinate
+// (perhaps after its '°').
+bool isGluedUnit(std::string_view unit) {
+    const std::string f = unitFolded(unit);
+    if (isQuantityUnit(f)) return true;
+    std::string_view h = f;
+    if (h.starts_with("\xC2\xB0")) h.remove_prefix(2);
+    return h == "e" || h == "n" || h == "s" || h == "w";
 }
 
 // The end of the number that the word begins with ([sign] digits [(.|,) digits] [exponent with
@@ -387,6 +449,13 @@ bool beginsLikeNumber(std::string_view w) {
 bool opensGroup(std::string_view word) { return !word.empty() && (word.front() == '(' || word.front() == '['); }
 bool closesGroup(std::string_view word) { return word.find_first_of(")]") != std::string_view::npos; }
 
+// A group in brackets: a label when it holds a letter ("(Ohm.m)", "(UTM zone 37N)"), a damaged
+// item when it holds a digit and no letter ("(120)"), else a label ("(%)").
+SortedListWord sortGroup(std::string_view text) {
+    if (!holdsLetter(text) && holdsDigit(text)) return {ListWordSort::Damaged, NoValueMarker};
+    return {ListWordSort::Label, NoValueMarker};
+}
+
 SortedListWord sortWord(std::string_view raw, bool keyAllowed) {
     using S = ListWordSort;
     std::string word = withAsciiMinus(raw);
@@ -396,63 +465,128 @@ SortedListWord sortWord(std::string_view raw, bool keyAllowed) {
     double v = 0.0;
     if (TryParseNumber(word, v)) return {S::Value, v};
     if (isStandIn(word)) return {S::Missing, NoValueMarker};
-    if (const size_t end = numberPrefixEnd(word); end > 0 && end < word.size()) {
-        bool unit = true, marked = false;
-        for (size_t i = end; i < word.size() && unit;) {
-            bool marks = false;
-            const size_t len = unitChar(word, i, marks);
-            if (len == 0) unit = false;
-            marked = marked || marks;
-            i += len;
-        }
-        if (unit && marked)
-            return TryParseNumber(word.substr(0, end), v) ? SortedListWord{S::Value, v} : SortedListWord{S::Damaged, NoValueMarker};
-    }
+    if (const size_t end = numberPrefixEnd(word); end > 0 && end < word.size() && isGluedUnit(std::string_view(word).substr(end)))
+        return TryParseNumber(word.substr(0, end), v) ? SortedListWord{S::Value, v} : SortedListWord{S::Damaged, NoValueMarker};
     if (word.back() == ':' || word.back() == '=') return {S::Label, NoValueMarker};
-    if (opensGroup(word)) return {S::Label, NoValueMarker};
+    if (opensGroup(word)) return sortGroup(word);
     if (const size_t eq = word.find('='); keyAllowed && eq != std::string::npos && !beginsLikeNumber(word))
         return sortWord(std::string_view(word).substr(eq + 1), false);
-    if (beginsLikeNumber(word)) return {S::Damaged, NoValueMarker};
-    return {S::Label, NoValueMarker};
+    if (!holdsDigit(word)) return {S::Label, NoValueMarker};
+    return {S::Damaged, NoValueMarker};
+}
+
+// The length of a no-break or thin space (U+00A0, U+202F, U+2009) at text[i]; 0 when there is none.
+size_t narrowSpaceAt(std::string_view text, size_t i) {
+    for (std::string_view s : {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"})
+        if (text.substr(i, s.size()) == s) return s.size();
+    return 0;
 }
 
 }  // namespace
+
+arofstrM SplitListWords(std::string_view text) {
+    arofstrM out;
+    std::string word;
+    auto flush = [&]() {
+        if (!word.empty()) out.push_back(std::move(word));
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            flush();
+            ++i;
+            continue;
+        }
+        if (const size_t len = narrowSpaceAt(text, i)) {
+            // A group of three digits after such a space continues the digits before it.
+            size_t end = i + len;
+            while (end < text.size() && isDigit(text[end])) ++end;
+            if (!(end - (i + len) == 3 && !word.empty() && isDigit(word.back()))) flush();
+            i += len;
+            continue;
+        }
+        word += text[i++];
+    }
+    flush();
+    return out;
+}
 
 SortedListWord SortListWord(std::string_view word) { return sortWord(word, true); }
 
 double ListWordValue(std::string_view word) { return SortListWord(word).value; }
 
+bool IsQuantityUnit(std::string_view word) { return isQuantityUnit(unitFolded(word)); }
+
 namespace {
 
-// Calls f(sorted word) for every item of a list with places (labels and bracket groups left out).
+// Whether a damaged word may be part of a line's tag: it holds a letter that is not the exponent
+// of a number ("1.8E308", beyond the doubles, is a damaged number, never a tag).
+bool tagLike(std::string_view word) {
+    const std::string w = withAsciiMinus(word);
+    return holdsLetter(w) && numberPrefixEnd(w) != w.size();
+}
+
+// Calls f(sorted word) for every item of a list with places (labels, tags and bracket groups left
+// out). With tags, the line's tag is no item: the words at its start, up to its first number or
+// stand-in, that hold a letter ("3D", "P10", "Station 1A"), when the line holds a number or a
+// stand-in; a line without one has no tag ("PK0 PK25" are two damaged items).
 template <class F>
-void forEachListItem(std::string_view text, int skip, F&& f) {
-    const arofstrM words = ParseStringList(text, skip);
+void forEachListItem(std::string_view text, int skip, bool tags, F&& f) {
+    const arofstrM words = SplitListWords(text);
+    struct Entry {
+        size_t word;  // the entry's first word
+        SortedListWord sorted;
+        bool letter;
+    };
+    std::vector<Entry> entries;
     for (size_t i = 0; i < words.size(); ++i) {
         if (opensGroup(words[i]) && !closesGroup(words[i])) {
             // A group in brackets runs to the word that closes it; an opening that is never
-            // closed is a label of its own.
+            // closed is a word of its own.
             size_t j = i + 1;
             while (j < words.size() && !closesGroup(words[j])) ++j;
-            if (j < words.size()) i = j;
-            continue;
+            if (j < words.size()) {
+                std::string group;
+                for (size_t k = i; k <= j; ++k) group += words[k] + ' ';
+                entries.push_back({i, sortGroup(group), false});
+                i = j;
+                continue;
+            }
         }
-        const SortedListWord w = SortListWord(words[i]);
-        if (w.sort != ListWordSort::Label) f(w);
+        entries.push_back({i, SortListWord(words[i]), tagLike(words[i])});
     }
+    const bool holdsNumber = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
+        return e.sorted.sort == ListWordSort::Value || e.sorted.sort == ListWordSort::Missing;
+    });
+    if (tags && holdsNumber) {
+        // The start of the line: its labels and the words that hold a letter.
+        for (Entry& e : entries) {
+            if (e.sorted.sort == ListWordSort::Label) continue;
+            if (e.sorted.sort != ListWordSort::Damaged || !e.letter) break;
+            e.sorted = {ListWordSort::Label, NoValueMarker};
+        }
+    }
+    for (const Entry& e : entries)
+        if (e.word >= static_cast<size_t>(std::max(skip, 0)) && e.sorted.sort != ListWordSort::Label) f(e.sorted);
 }
 
 }  // namespace
 
 arofdoubleM ParseValueList(std::string_view text, int skip) {
     arofdoubleM out;
-    forEachListItem(text, skip, [&](const SortedListWord& w) { out.push_back(w.value); });
+    forEachListItem(text, skip, true, [&](const SortedListWord& w) { out.push_back(w.value); });
+    return out;
+}
+
+arofdoubleM ParseValueListAfterKey(std::string_view text) {
+    arofdoubleM out;
+    forEachListItem(text, 0, false, [&](const SortedListWord& w) { out.push_back(w.value); });
     return out;
 }
 
 bool ListHoldsValue(std::string_view text) {
     bool found = false;
-    forEachListItem(text, 0, [&](const SortedListWord& w) { found = found || w.sort == ListWordSort::Value; });
+    forEachListItem(text, 0, true, [&](const SortedListWord& w) { found = found || w.sort == ListWordSort::Value; });
     return found;
 }
 

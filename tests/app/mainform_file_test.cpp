@@ -614,6 +614,39 @@ TEST_F(FileCommandsTest, ObservedDataFilesKeepTheChargeabilityWithoutResistivity
     EXPECT_TRUE(project.profile.hasDataKind[1]);
 }
 
+// "Observed data files" writes each station's name on a line "name ...": opened again, every
+// station has its name back, whatever the name holds (a column's key "rk", "res" or "u/i", a
+// name key "Title", a number).
+TEST_F(FileCommandsTest, ObservedDataFilesGiveEveryStationItsNameBack) {
+    RegisterModellingEngine();
+    const std::vector<std::string> stationNames = {"Park1", "Forest2", "Title 3", "u/i X 5 Y 7", "Name"};
+    const std::string data = path("named.qlf");
+    {
+        std::ofstream out(data, std::ios::binary);
+        out << "0 0\n1 2 3 4\n";
+        for (size_t k = 0; k < stationNames.size(); ++k)
+            out << "{\n" << stationNames[k] << "\n" << 10 * k << "\nro_a 100 110 120 130\n}\n";
+    }
+    TMainForm& f = makeForm();
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(data), 1});
+    f.runCommand("Opendatafile1");
+    auto shownNames = [] {
+        std::vector<std::string> out;
+        for (const StationData& s : project.profile.stations) out.push_back(s.name);
+        return out;
+    };
+    ASSERT_EQ(shownNames(), stationNames);
+    const auto held = printedObserved();
+
+    ASSERT_EQ(f.saveData(QString::fromStdString(path("named")), 7), 1);
+    dialogs.yesNoAnswers.push_back(false);  // not added: a new project
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("named.ves")), 1});
+    f.runCommand("Opendatafile1");
+    EXPECT_EQ(project.profile.fileName, path("named.ves"));
+    EXPECT_EQ(shownNames(), stationNames);
+    EXPECT_EQ(printedObserved(), held);
+}
+
 // A data file is judged by the spacings that hold a value, the spacings its "Observed data files"
 // are written with. With a value where its layout computes it opens, and its observed data saved
 // open again to the same values. With a usable layout only at a spacing without a value (M

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "core/numerics/arrayops.h"
+#include "core/numerics/emratio.h"
 #include "core/project/engine.h"
 #include "core/files/dataexport.h"
 #include "core/files/foreign_readers.h"
@@ -726,10 +727,14 @@ TEST_F(OpenData, LabelsBesideTheNumbersOfAListTakeNoPlace) {
     std::filesystem::remove_all(dir);
 }
 
-// Every word of a list whose items have places is taken by its form: a number (with "−" as a
-// minus and a trailing ',' or ';' as a separator), a stand-in for a missing value (no value in its
-// place), a number with its unit glued to it, a label (no item: "3D:", "X=", a group in brackets,
-// a word of letters), or a damaged item. Each case goes through the real open routine.
+// Every word of a list whose items have places is taken by its form: a number (with "−" and the
+// dashes before a digit as a minus, a trailing ',' or ';' as a separator, digit groups joined by a
+// no-break or thin space), a stand-in for a missing value (no value in its place), a number with a
+// unit of the data's quantities glued to it, a label (no item: "3D:", "X=", a group in brackets
+// holding a letter, a word without a digit), the line's tag ("3D", "1st", "Station 1A" before its
+// first number), or a damaged item, which keeps its place as no value (">120", "~5", "(5)",
+// "1.2k", "PK25"). Each case goes through the real open routine; the files of the cases
+// are fixtures (tests/data/open/word_forms).
 TEST_F(OpenData, EveryWordOfAListIsReadByItsForm) {
     using Check = std::function<void(const ProfileData&)>;
     struct Row {
@@ -749,8 +754,9 @@ TEST_F(OpenData, EveryWordOfAListIsReadByItsForm) {
         static const StationData none;
         return none;
     };
-    auto rho = [](const StationData& s) { return s.observed[0].at(0); };
-    auto eta = [](const StationData& s) { return s.observed[1].at(0); };
+    // The first curve of a kind; none for a station that is not there.
+    auto rho = [](const StationData& s) { return s.observed[0].empty() ? arofdoubleM{} : s.observed[0][0]; };
+    auto eta = [](const StationData& s) { return s.observed[1].empty() ? arofdoubleM{} : s.observed[1][0]; };
     // The values of a station by the spacing they belong to (layouts of one spacing side by side).
     auto bySpacing = [](const ProfileData& p, const arofdoubleM& v) {
         std::vector<std::pair<double, double>> out;
@@ -811,8 +817,105 @@ TEST_F(OpenData, EveryWordOfAListIsReadByItsForm) {
                          "2 2 0 4 1 60\n3 3 0 8 1 70\n"};
     };
     auto spacings = [](arofdoubleM sp) -> Check { return [=](const ProfileData& p) { EXPECT_EQ(p.sp, sp); }; };
+    auto fixture = [](const std::string& name) {
+        return std::pair<std::string, std::string>{name, fileBytes(test::dataPath("open/word_forms/" + name))};
+    };
+    // Stations by name at (elevation, x, y) on the plan.
+    using Place = std::tuple<std::string, double, double, double>;
+    auto placed = [&](std::vector<Place> places) -> Check {
+        return [=, &named](const ProfileData& p) {
+            EXPECT_EQ(p.stations.size(), places.size());
+            for (const auto& [name, z, x, y] : places) {
+                const StationData& s = named(p, name);
+                EXPECT_EQ(s.z, z) << name;
+                EXPECT_EQ(s.x, x) << name;
+                EXPECT_EQ(s.y, y) << name;
+            }
+        };
+    };
 
     const Row rows[] = {
+        // A word holding a digit that is no number keeps its place as no value.
+        {"dat damaged value", {fixture("damaged_row.dat")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(names(p.stations), (std::vector<std::string>{"P1", "P2", "P3"}));
+             EXPECT_EQ(rho(named(p, "P1")), (arofdoubleM{100, 110, X, 130}));
+             EXPECT_EQ(rho(named(p, "P2")), (arofdoubleM{200, 210, 220, 230}));
+             EXPECT_EQ(rho(named(p, "P3")), (arofdoubleM{300, 310, 320, 330}));
+         }},
+        {"dtg damaged value", {fixture("damaged_row.dtg")},
+         [&](const ProfileData& p) { EXPECT_EQ(bySpacing(p, rho(only(p))), (arofdoubleM{10, 20, 30, X})); }},
+        {"vmd damaged ratio", {fixture("damaged_ratio.vmd")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(p.sp, (arofdoubleM{50, 100, 150, 200}));
+             arofdoubleM expected;
+             for (const auto& [ratio, r] : {std::pair{0.9, 50.0}, {1.1, 150.0}, {1.2, 200.0}})
+                 expected.push_back(ParseDoubleList(FloatToTextDigits(2, true, HzHrRatioToResistivity(ratio, r, 1000)))[0]);
+             EXPECT_EQ(rho(only(p)), (arofdoubleM{expected[0], X, expected[1], expected[2]}));
+         }},
+        {"usf damaged resistivity", {fixture("damaged_row.usf")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(bySpacing(p, rho(only(p))), (arofdoubleM{100, X, 120, 130}));
+             EXPECT_EQ(bySpacing(p, eta(only(p))), (arofdoubleM{1, 2, 3, 4}));
+         }},
+        {"qlf damaged elevations", {fixture("damaged_positions.qlf")},
+         placed({{"A", 0, 1200, 2200}, {"B", 0, 1240, 2240}, {"C", -5, 1210, 2210}})},
+        {"dpr damaged positions", {fixture("pickets.dat"), fixture("pickets.dpr")},
+         [&](const ProfileData& p) {
+             ASSERT_EQ(p.stations.size(), 4u);
+             for (size_t k = 0; k < 4; ++k) {
+                 const StationData& s = named(p, "P" + std::to_string(k + 1));
+                 EXPECT_TRUE(s.positionDerived) << s.name;  // no position of its own
+                 EXPECT_EQ(s.z, 100.0 + 10.0 * static_cast<double>(k)) << s.name;
+             }
+         }},
+        {"es damaged data", {fixture("damaged_data.es")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(p.sp, (arofdoubleM{10, 40, 80}));  // a spacing without any value is not kept
+             EXPECT_EQ(rho(named(p, "E1")), (arofdoubleM{100, 300, 400}));
+         }},
+        // A line's tag takes no place; letters that are no unit are read off no number.
+        {"qlf tags", {fixture("tags.qlf")},
+         placed({{"A", 0, 1150, 2150}, {"B", 0, 1160, 2160}, {"C", 0, 1170, 2170}})},
+        {"dpr tag 1st", {fixture("pickets.dat"), fixture("first.dpr")}, dprCheck({0, 25, 50, 75}, {100, 110, 120, 130})},
+        {"dtg dpr tag 2nd", {fixture("second.dtg"), fixture("second.dpr")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(named(p, "A").linePos, 0);
+             EXPECT_EQ(named(p, "B").linePos, 25);
+         }},
+        {"amp line 4 Station 1A", {fixture("station.amp")}, xyz(10, 20, 30)},
+        {"ves scaled and mistyped values", {fixture("scaled.ves")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(p.sp, (arofdoubleM{1, 4, 8}));
+             EXPECT_EQ(rho(only(p)), (arofdoubleM{100, 120, 130}));
+         }},
+        {"usf scaled value", {fixture("scaled.usf")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(p.sp, (arofdoubleM{1, 4, 8}));
+             EXPECT_EQ(rho(only(p)), (arofdoubleM{100, 120, 130}));
+         }},
+        {"es scaled value", {fixture("scaled.es")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(p.sp, (arofdoubleM{10, 40, 80}));
+             EXPECT_EQ(rho(named(p, "E1")), (arofdoubleM{100, 300, 400}));
+         }},
+        // Single-value and coordinate lines read their words as the lists do.
+        {"ves coordinates with units and a minus", {fixture("coordinates.ves")},
+         placed({{"V1", 4, 200, 20}, {"V2", 15, 100.5, 200}, {"V3", -15, 5, 0}})},
+        {"es distance, altitude and abscissa with units", {fixture("units.es")},
+         [&](const ProfileData& p) {
+             EXPECT_EQ(p.sp, (arofdoubleM{15, 25, 45, 85}));
+             const StationData& s = named(p, "E1");
+             EXPECT_EQ(s.linePos, 25);
+             EXPECT_EQ(s.z, 150);
+             EXPECT_EQ(rho(s), (arofdoubleM{100, 200, 300, 400}));
+         }},
+        // No-break and thin spaces.
+        {"qlf no-break and thin spaces", {fixture("spaces.qlf")},
+         placed({{"A", 0, 1260, 2260}, {"B", 0, 1261, 2261}, {"C", 0, 412000, 6170000}})},
+        {"dpr thousands", {fixture("pickets.dat"), fixture("thousands.dpr")},
+         dprCheck({0, 1000, 2000, 3000}, {100, 110, 120, 130})},
+
         {"qlf Unicode minus", {qlf("30 \xE2\x88\x92" "5 1030 2030")}, at(30, -5, 1030, 2030)},
         {"qlf em dash", {qlf("40 \xE2\x80\x94 1040 2040")}, at(40, 0, 1040, 2040)},
         {"qlf en dash", {qlf("50 \xE2\x80\x93 1050 2050")}, at(50, 0, 1050, 2050)},
@@ -1049,8 +1152,8 @@ void PrintTo(const EsStation& s, std::ostream* os) {
 // whole line otherwise), taken as whole words. A line whose key is another word, whatever its
 // text holds ("data" in "metadata", "ip" in "ip meter", "point" in "checkpoint", numbers after
 // them), changes no list, starts no point and names nothing: the file opens as it does without
-// that line. The keys in the forms files give them (a unit, a point's number, upper case, a
-// ":") read as the plain keys do.
+// that line. The keys in the forms files give them (units, a point's number, a spacing's name,
+// upper case, a ":") read as the plain keys do, and so do numbers with their units.
 TEST_F(OpenData, EsLineOfAnotherKeyChangesNothing) {
     const std::vector<std::string> base = {
         "[Array 1]",
@@ -1125,6 +1228,9 @@ TEST_F(OpenData, EsLineOfAnotherKeyChangesNothing) {
         {"name = P2", "points measured: 3"},
         {"name = P2", "ip meter 3"},
         {"name = P2", "altitude of the base = 90"},
+        {"name = P2", "data logger = 5"},
+        {"data = 50; 60; 70; 80", "data (raw) = 5; 6; 7; 8"},
+        {"a1n = 11; 21; 41; 81", "abscissa of the base = 1; 2; 3; 4"},
     };
     for (const Added& c : added) {
         SCOPED_TRACE(c.line + " after " + c.after);
@@ -1150,6 +1256,12 @@ TEST_F(OpenData, EsLineOfAnotherKeyChangesNothing) {
         {"altitude = 120", "altitude (m) = 120"},
         {"distance = 7", "Distance [m]: 7"},
         {"model ro = 10; 100", "Model  RO (Ohm.m) = 10; 100"},
+        {"abscissa = 10; 20; 40; 80", "abscissa AB/2, m = 10; 20; 40; 80"},
+        {"abscissa = 10; 20; 40; 80", "Abscissa (AB/2, m) = 10; 20; 40; 80"},
+        {"data = 100; 200; 300; 400", "data, Ohm.m = 100; 200; 300; 400"},
+        {"ip = 1; 2; 3; 4", "ip (mV/V) = 1; 2; 3; 4"},
+        {"altitude = 120", "altitude = 120m"},
+        {"distance = 7", "Distance, m: 7m"},
     };
     for (const Changed& c : changed) {
         SCOPED_TRACE(c.form);

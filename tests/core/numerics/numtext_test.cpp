@@ -152,7 +152,9 @@ TEST(ParseLists, ValueListKeepsPlacesAndSkipsLabels) {
         {"X: * Y: 20 Z: 30", {X, 20, 30}},
         {"1 ** 3", {1, X, 3}},
         {"nan -INF +inf Infinity NaN 2", {X, X, X, X, X, 2}},
-        {"12x 1.2.3 -5m .5q ,5x +.7e 4", {12, X, -5, 0.5, 0.5, 0.7, 4}},  // a number with its unit glued is that number
+        // Only a unit of the data's quantities is read off a number; a word that starts the line
+        // and holds a letter is its tag.
+        {"12x 1.2.3 -5m .5q ,5x +.7e 4", {X, -5, X, X, 0.7, 4}},
         {"1,5 ,25", {1.5, 0.25}},
         {". + e5 x5 +- values 3", {3}},
         {"- -- ? N/A na 3", {X, X, X, X, X, 3}},
@@ -184,7 +186,7 @@ TEST(ParseLists, ValueListReadsEveryWordByItsForm) {
         {"90 0 X=1090 Y=2090", {90, 0, 1090, 2090}},
         {"X=1000.5 Y=* Z=150", {1000.5, X, 150}},
         {"100 0 1100E 2100N", {100, 0, 1100, 2100}},
-        {"50m 100m 3.5% 100Ohm.m 20\xC2\xB0 5\xD0\xBC 1e3m", {50, 100, 3.5, 100, 20, 5, 1000}},
+        {"50m 100m 3.5% 100Ohm.m 20\xC2\xB0 5\xD0\xBC 1e3m", {50, 100, 3.5, 100, 20, X, 1000}},  // "м" is no unit read
         {"3D: 140 0 1140 2140", {140, 0, 1140, 2140}},
         {"1st: 0 25 50 75", {0, 25, 50, 75}},
         {"180; 0; 1180; 2180", {180, 0, 1180, 2180}},
@@ -198,8 +200,50 @@ TEST(ParseLists, ValueListReadsEveryWordByItsForm) {
         {"(unclosed 5 6", {5, 6}},
         {"1.2.3 12:00 2024-05-01 1x0 4 5-", {X, X, X, X, 4, X}},
         {"\xE2\x88\x92" " 7", {X, 7}},                                 // a lone minus is a dash
+        // A word holding a digit that is no number keeps its place as no value.
+        {"100 110 >120 130", {100, 110, X, 130}},
+        {"hz/hr 0.9 ~1 1.1 1.2", {0.9, X, 1.1, 1.2}},
+        {"2 2 0.5 >110 1 20", {2, 2, 0.5, X, 1, 20}},
+        {"200 ~3 1200 2200", {200, X, 1200, 2200}},
+        {"240 (5) 1240 2240", {240, X, 1240, 2240}},
+        {"<0.1 (120) PK25 1.2k 5", {X, X, X, X, 5}},
+        {"100 ~200 300 400", {100, X, 300, 400}},
+        {"PK0 PK25 PK50 PK75", {X, X, X, X}},                          // no number: no tag
+        {"1.2k 1.3k 1.1k", {X, X, X}},
+        {"10 1.2k 10cm 10km 2.5kOhm.m 500mV 7O 123O 12x 3D", {10, X, X, X, X, X, X, X, X, X}},
+        // The dashes directly before a digit are minus signs.
+        {"210 \xE2\x80\x93" "5 1210 2210", {210, -5, 1210, 2210}},      // en dash
+        {"\xE2\x80\x90" "1 \xE2\x80\x92" "2 \xEF\xBC\x8D" "3 \xE2\x80\x93 4", {-1, -2, -3, X, 4}},
+        // A line's tag: the words at its start that hold a letter, before its first number.
+        {"3D 150 0 1150 2150", {150, 0, 1150, 2150}},
+        {"1A 160 0 1160 2160", {160, 0, 1160, 2160}},
+        {"1st 170 0 1170 2170", {170, 0, 1170, 2170}},
+        {"1st 0 25 50", {0, 25, 50}},
+        {"2nd 0 25", {0, 25}},
+        {"Station 1A 10 20 30", {10, 20, 30}},
+        {"P10 100 110 3D", {100, 110, X}},                             // "3D" after a number is damaged
+        {"AB/2 1 2 4 8", {1, 2, 4, 8}},
+        {"P1 * 5", {X, 5}},                                            // a stand-in ends the tag
+        {"1.2.3 1x0 4", {X, X, 4}},                                    // the tag is at the start only
+        {"1.8E308 7", {X, 7}},                                         // a number's exponent is no tag
+        {"X=1090 Y=2090", {1090, 2090}},                               // never a tag
+        // Units of the data's quantities in any case.
+        {"25M 100OHM.M 100ohm-m 100Ohmm 100Ohm*m 100Ohm\xC2\xB7m 100Om", {25, 100, 100, 100, 100, 100, 100}},
+        {"1\xCE\xA9 2\xCE\xA9m 3\xE2\x84\xA6.m 4\xCE\xA9-m 5\xCE\xA9\xC2\xB7m", {1, 2, 3, 4, 5}},  // Ω, Ω (ohm sign)
+        {"1\xD0\x9E\xD0\xBC 2\xD0\x9E\xD0\xBC\xD0\xBC 3\xD0\x9E\xD0\xBC.\xD0\xBC 4\xD0\x9E\xD0\xBC\xC2\xB7\xD0\xBC 5\xD0\x9E\xD0\x9C",
+         {1, 2, 3, 4, 5}},                                             // Ом, Омм, Ом.м, Ом·м, ОМ
+        {"5mV/V 5MV/V 20ms 55.75\xC2\xB0N 37.6W 12S", {5, 5, 20, 55.75, 37.6, 12}},
+        // No-break and thin spaces: a group of three digits joins the digits before it; any other
+        // such space separates.
+        {"260\xC2\xA0" "0\xC2\xA0" "1260\xE2\x80\x89" "2260", {260, 0, 1260, 2260}},
+        {"0 1\xC2\xA0" "000 2\xC2\xA0" "000", {0, 1000, 2000}},
+        {"150 0 412\xE2\x80\xAF" "000 6\xE2\x80\x89" "170\xE2\x80\x89" "000", {150, 0, 412000, 6170000}},
+        {"1\xC2\xA0" "000,5 12\xC2\xA0" "0000 7\xC2\xA0" "00", {1000.5, 12, 0, 7, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseValueList(c.text), c.values) << '"' << c.text << '"';
+    // After the key of a line no word is a tag.
+    EXPECT_EQ(ParseValueListAfterKey("3D 100 P2 25m"), (arofdoubleM{X, 100, X, 25}));
+    EXPECT_EQ(ParseValueListAfterKey("(UTM zone 37N) 412\xC2\xA0" "000, 6170000"), (arofdoubleM{412000, 6170000}));
 }
 
 // Each word is taken by the first sort that fits: number, stand-in, number with its unit, label,
@@ -244,9 +288,33 @@ TEST(ParseLists, ListWordSorts) {
         {"1100E", S::Value, 1100},
         {"2100N", S::Value, 2100},
         {"45\xC2\xB0", S::Value, 45},
-        {"10\xD0\xBC", S::Value, 10},
+        {"10\xD0\xBC", S::Damaged, X},  // "м" is no unit read
         {"1%;", S::Value, 1},
-        {"1st", S::Value, 1},
+        {"1st", S::Damaged, X},
+        {"\xE2\x80\x93" "5", S::Value, -5},
+        {"\xEF\xBC\x8D" "2.5", S::Value, -2.5},
+        {"1e\xE2\x80\x93" "3", S::Value, 0.001},
+        {"100OHM-M", S::Value, 100},
+        {"100\xD0\xBE\xD0\xBC\xD0\xBC", S::Value, 100},
+        {"100\xE2\x84\xA6", S::Value, 100},
+        {"3mV/V", S::Value, 3},
+        {"40MS", S::Value, 40},
+        {"55.75\xC2\xB0n", S::Value, 55.75},
+        {"1.2k", S::Damaged, X},
+        {"10cm", S::Damaged, X},
+        {"10km", S::Damaged, X},
+        {"2.5kOhm.m", S::Damaged, X},
+        {"500mV", S::Damaged, X},
+        {"7O", S::Damaged, X},
+        {"12x", S::Damaged, X},
+        {"3D", S::Damaged, X},
+        {">120", S::Damaged, X},
+        {"<0.1", S::Damaged, X},
+        {"~5", S::Damaged, X},
+        {"(120)", S::Damaged, X},
+        {"PK25", S::Damaged, X},
+        {">", S::Label, X},
+        {"(%)", S::Label, X},
         {"X:", S::Label, X},
         {"3D:", S::Label, X},
         {"1st:", S::Label, X},
@@ -255,7 +323,7 @@ TEST(ParseLists, ListWordSorts) {
         {"[m]", S::Label, X},
         {"(EPSG:32637)", S::Label, X},
         {"m", S::Label, X},
-        {"AB/2", S::Label, X},
+        {"AB/2", S::Damaged, X},  // a word of its own; at the start of a line it is the line's tag
         {"+", S::Label, X},
         {".", S::Label, X},
         {";", S::Label, X},

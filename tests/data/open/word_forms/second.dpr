@@ -1,0 +1,4 @@
+-1
+2nd 0 25
+elevations follow
+0
