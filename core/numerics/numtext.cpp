@@ -390,10 +390,11 @@ std::string unitFolded(std::string_view unit) {
     return out;
 }
 
-// The units of the data files' quantities, folded: metres, the forms of Ohm-metre, the
-// chargeability units and the angle.
+// The units of the data files' quantities, folded: metres (also as "м"), the forms of Ohm-metre,
+// the chargeability units and the angle.
 constexpr const char* kQuantityUnits[] = {
-    "m",       "%",        "mv/v",       "ms",           "\xC2\xB0",  // °
+    "m",       "\xD0\xBC",  // м, the metre of Russian files
+    "%",       "mv/v",     "ms",         "\xC2\xB0",  // °
     "ohm.m",   "ohm-m",    "ohmm",       "ohm*m",        "ohm\xC2\xB7m", "om",
     "\xCF\x89", "\xCF\x89m", "\xCF\x89.m", "\xCF\x89-m", "\xCF\x89\xC2\xB7m",           // ω forms
     "\xD0\xBE\xD0\xBC", "\xD0\xBE\xD0\xBC\xD0\xBC", "\xD0\xBE\xD0\xBC.\xD0\xBC",      // ом, омм, ом.м

@@ -186,7 +186,7 @@ TEST(ParseLists, ValueListReadsEveryWordByItsForm) {
         {"90 0 X=1090 Y=2090", {90, 0, 1090, 2090}},
         {"X=1000.5 Y=* Z=150", {1000.5, X, 150}},
         {"100 0 1100E 2100N", {100, 0, 1100, 2100}},
-        {"50m 100m 3.5% 100Ohm.m 20\xC2\xB0 5\xD0\xBC 1e3m", {50, 100, 3.5, 100, 20, X, 1000}},  // "м" is no unit read
+        {"50m 100m 3.5% 100Ohm.m 20\xC2\xB0 5\xD0\xBC 1e3m", {50, 100, 3.5, 100, 20, 5, 1000}},  // "м" is the metre
         {"3D: 140 0 1140 2140", {140, 0, 1140, 2140}},
         {"1st: 0 25 50 75", {0, 25, 50, 75}},
         {"180; 0; 1180; 2180", {180, 0, 1180, 2180}},
@@ -288,7 +288,7 @@ TEST(ParseLists, ListWordSorts) {
         {"1100E", S::Value, 1100},
         {"2100N", S::Value, 2100},
         {"45\xC2\xB0", S::Value, 45},
-        {"10\xD0\xBC", S::Damaged, X},  // "м" is no unit read
+        {"10\xD0\xBC", S::Value, 10},  // "м" is the metre
         {"1%;", S::Value, 1},
         {"1st", S::Damaged, X},
         {"\xE2\x80\x93" "5", S::Value, -5},
