@@ -729,10 +729,7 @@ void TFormsurv::Invertline1Click() {
     SurveyPlan& plan = *plan_;
     const int v = plan.activeLine;
     if (drawing_ || v <= 0 || v > static_cast<int>(plan.lines.size())) return;
-    arofcomplexM& line = plan.lines[static_cast<size_t>(v - 1)];
-    std::reverse(line.begin(), line.end());
-    if (v - 1 < static_cast<int>(profile_->lines.size())) profile_->lines[static_cast<size_t>(v - 1)].points = line;
-    AssignStationsToLine(plan, *profile_, false);
+    InvertActiveLine(plan, *profile_);
     RefreshActiveLine();
     RedrawPlan();
 }
