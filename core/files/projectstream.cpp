@@ -561,26 +561,6 @@ arofdoubleM chainagesAsStored(const ProfileData& p, const linedata& l) {
     return values;
 }
 
-// Per station: its own position is derived. Without lines that is the place in the order of all
-// stations; with lines the station holds its position along the current line, or else along the
-// first line that lists it, and that place tells.
-std::vector<bool> ownPositionsDerived(const ProfileData& p) {
-    std::vector<bool> derived(p.stations.size(), false);
-    std::vector<bool> seen(p.stations.size(), false);
-    for (size_t i = 0; i < p.stations.size(); ++i) derived[i] = p.stations[i].ownPositionDerived;
-    auto take = [&](const linedata& l) {
-        for (size_t j = 0; j < l.stations.size(); ++j) {
-            const int32_t idx = l.stations[j];
-            if (idx < 0 || static_cast<size_t>(idx) >= p.stations.size() || seen[static_cast<size_t>(idx)]) continue;
-            seen[static_cast<size_t>(idx)] = true;
-            derived[static_cast<size_t>(idx)] = derivedEntry(p, l, j);
-        }
-    };
-    if (p.currentLine >= 0 && static_cast<size_t>(p.currentLine) < p.lines.size()) take(p.lines[static_cast<size_t>(p.currentLine)]);
-    for (const linedata& l : p.lines) take(l);
-    return derived;
-}
-
 }  // namespace
 
 std::string ProjectStreamBytes(po& state, bool observedAsObserved) {
@@ -642,11 +622,11 @@ std::string ProjectStreamBytes(po& state, bool observedAsObserved) {
         w.zeros(5);
     }
     w.i(static_cast<int32_t>(p.stations.size()));
-    const std::vector<bool> ownDerived = ownPositionsDerived(p);
-    for (size_t i = 0; i < p.stations.size(); ++i) {
-        StationData& st = p.stations[i];
+    for (StationData& st : p.stations) {
+        // A station's own position (the one its file gave it) is written as no value when it was
+        // derived, so that reading tells the two apart.
         const double position = st.linePos;
-        if (ownDerived[i]) st.linePos = NoValueMarker;
+        if (st.ownPositionDerived) st.linePos = NoValueMarker;
         writeStation(w, st, observedAsObserved);
         st.linePos = position;
     }

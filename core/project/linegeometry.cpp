@@ -251,16 +251,21 @@ arofdoubleM PlaceLineEntries(linedata& line, const StationArray& stations, bool 
     // neighbours in the list too (a project saved and opened again places it there).
     deriveLineChainages(line, spread, firstLocatedY(stations), true);
     if (spread) return line.values;
-    // Along X: a located station stands at its X, a given one at its value, and a derived one
-    // between its neighbours in the order along the line.
+    // Along X: a located station stands at its X. One without a location has no X: only a
+    // position its own file gave it stands along X, so its place is given when the line holds a
+    // given value and its own position was given too (a chainage the line's file gave it, on its
+    // own, counts again when the stations spread over the plan). Every other one stands between
+    // its neighbours in the order along the line.
     const size_t n = line.stations.size();
     arofdoubleM along(n);
     for (size_t k = 0; k < n; ++k) {
         const int32_t idx = line.stations[k];
-        const bool known = idx >= 0 && static_cast<size_t>(idx) < stations.size();
+        const StationData* s = idx >= 0 && static_cast<size_t>(idx) < stations.size() ? &stations[static_cast<size_t>(idx)] : nullptr;
         switch (line.sources[k]) {
-            case PositionSource::Located: along[k] = known ? stations[static_cast<size_t>(idx)].x : NoValueMarker; break;
-            case PositionSource::Given: along[k] = line.values[k]; break;
+            case PositionSource::Located: along[k] = s != nullptr ? s->x : NoValueMarker; break;
+            case PositionSource::Given:
+                along[k] = s != nullptr && !s->ownPositionDerived ? line.values[k] : NoValueMarker;
+                break;
             case PositionSource::Derived: along[k] = NoValueMarker; break;
         }
     }

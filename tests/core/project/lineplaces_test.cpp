@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <iostream>
 #include <functional>
 #include <map>
 #include <random>
@@ -235,7 +233,8 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         {"typed, then cleared", "unlocated_spread_order.qlf", {setXY("U", 32, 5), setXY("U", M, M)}, "U", 0, 35, D},
         {"typed, cleared, its neighbour moved", "unlocated_spread_order.qlf",
          {setXY("U", 32, 5), setXY("U", M, M), setXY("S5", 60, 5)}, "U", 0, 45, D},
-        {"given 25, the spread gone", "unlocated_spread_given.qlf", {setEveryY(0)}, "U", 0, 25, G},
+        // Without the spread positions are X, and U's file gave it no position of its own.
+        {"given 25, the spread gone", "unlocated_spread_given.qlf", {setEveryY(0)}, "U", 0, 20, G},
         {"given 25, the spread gone and back", "unlocated_spread_given.qlf", {setEveryY(0), setEveryY(5)}, "U", 0, 25, G},
         // Every line's views see every line's places.
         {"ticked onto line 3", "places_three_lines.qlf", {tick("U", 2, true)}, "U", 2, -10, D},
@@ -349,10 +348,11 @@ GeneratedProject generateProject(unsigned seed) {
             const size_t at = static_cast<size_t>(pick(static_cast<int>(line.entries.size()) + 1));
             std::string value = "*";
             if (pick(2) == 1 && at > 0 && at < line.entries.size()) {
-                // Between its neighbours' places along the line (which run 10 apart).
+                // Between its neighbours' places along the line (which run 10 apart). Its own
+                // position is none: along X (without a spread) it is placed by its neighbours.
                 const double before = 10.0 * static_cast<double>(at) - 2.0;
                 value = std::to_string(static_cast<int>(before));
-                g.given[{"W", k}] = before;
+                if (spread) g.given[{"W", k}] = before;
             }
             line.entries.insert(line.entries.begin() + static_cast<std::ptrdiff_t>(at), w);
             line.chainages.insert(line.chainages.begin() + static_cast<std::ptrdiff_t>(at), value);
@@ -443,31 +443,5 @@ TEST_F(LinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
     }
 }
 
-TEST_F(LinePlaces, DebugSeed) {
-    const char* e = std::getenv("DBG_SEED");
-    if (!e) return;
-    const GeneratedProject g = generateProject(static_cast<unsigned>(std::atoi(e)));
-    std::cout << g.text;
-    const std::string file = test::scratchDir("dbg").string() + ".qlf";
-    ASSERT_TRUE(WriteFileAtomic(file, g.text));
-    open(file);
-    auto dump = [&](const char* w) {
-        std::cout << "== " << w << "\n";
-        const ProfileData& p = project.profile;
-        for (size_t k = 0; k < p.lines.size(); ++k) {
-            std::cout << "line " << k << ":";
-            for (size_t j = 0; j < p.lines[k].stations.size(); ++j)
-                std::cout << " " << p.stations[p.lines[k].stations[j]].name << "=" << p.lines[k].values[j] << "/" << int(p.lines[k].sources[j]);
-            std::cout << "\n";
-        }
-        for (const auto& [k, v] : positionsOnEveryLine()) std::cout << k.first << "@" << k.second << "=" << v << " ";
-        std::cout << "\n";
-    };
-    dump("opened");
-    linesDialog([&](SurveyPlan& plan) { SetActiveLine(plan, project.profile, 0); });
-    dump("dialog line 0");
-    saveAndReopen();
-    dump("reopened");
-}
 }  // namespace
 }  // namespace quor
