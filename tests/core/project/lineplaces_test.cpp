@@ -128,7 +128,15 @@ void expectPlace(const std::string& station, int line, double wanted) {
         return;
     }
     ASSERT_LT(static_cast<size_t>(line), p.lines.size());
+    const int index = stationIndexNamed(p, station);
+    int firstListing = -1;
+    for (size_t n = 0; n < p.lines.size() && firstListing < 0; ++n)
+        if (lineLists(p.lines[n], index)) firstListing = static_cast<int>(n);
+    // As the views of all lines read it while the line shown (the one the project opened on)
+    // does not list the station.
     StoreLineStations();
+    if (p.currentLine >= 0 && !lineLists(p.lines[static_cast<size_t>(p.currentLine)], index) && firstListing == line)
+        EXPECT_EQ(p.stations[static_cast<size_t>(index)].linePos, wanted) << "before its line is shown";
     SelectLine(line, false);
     bool found = false;
     for (const StationData& s : p.lineStations)
@@ -137,10 +145,6 @@ void expectPlace(const std::string& station, int line, double wanted) {
             found = true;
         }
     EXPECT_TRUE(found) << "not on the line shown";
-    const int index = stationIndexNamed(p, station);
-    int firstListing = -1;
-    for (size_t n = 0; n < p.lines.size() && firstListing < 0; ++n)
-        if (lineLists(p.lines[n], index)) firstListing = static_cast<int>(n);
     for (size_t k = 0; k < p.lines.size(); ++k) {
         if (static_cast<int>(k) == line || p.lines[k].stations.empty()) continue;
         StoreLineStations();
