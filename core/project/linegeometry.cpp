@@ -450,15 +450,20 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
         const bool spread = line.sources.size() < line.stations.size() && HasPlanSpread(profile.stations);
         line.points = polyline;
         // A chainage that is no projection is measured from the other end; a given position along
-        // X (the stations without a plan spread) stays where it is.
+        // X (the stations without a plan spread, a position the station's own file gave) stays
+        // where it is.
         const bool alongX = !planHasSpread(plan);
+        auto ownGiven = [&](int32_t idx) {
+            return idx >= 0 && static_cast<size_t>(idx) < profile.stations.size() &&
+                   !profile.stations[static_cast<size_t>(idx)].ownPositionDerived;
+        };
         for (size_t j = 0; j < line.stations.size() && j < line.values.size(); ++j) {
             const int32_t idx = line.stations[j];
             const bool located = idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() &&
                                  HasPlanLocation(plan.stations[static_cast<size_t>(idx)].x,
                                                  plan.stations[static_cast<size_t>(idx)].y);
             const PositionSource source = LineEntrySource(line, j, located, spread);
-            if (source == PositionSource::Located || (source == PositionSource::Given && alongX)) continue;
+            if (source == PositionSource::Located || (source == PositionSource::Given && alongX && ownGiven(idx))) continue;
             if (HasLinePosition(line.values[j])) line.values[j] = WithinDoubles(length - line.values[j]);
         }
     }

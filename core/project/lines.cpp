@@ -32,9 +32,9 @@ int firstLineWithStations(const ProfileData& p) {
     return 0;
 }
 
-// Plan records of stations, every one flagged on the line. With ownGiven a station without a
-// location whose file gave it a position carries it to the line it joins (givenFrom tells which
-// stations: all, or with onlyAwaiting only those of the read being prepared).
+// Plan records of stations, every one flagged on the line. With ownGiven a station whose file gave
+// it a position carries it (p3.givenPosition) to the line it joins, where it is given when the
+// station has no location; with onlyAwaiting only the stations of the read being prepared do.
 ar3 planRecords(const StationArray& stations, bool ownGiven = false, bool onlyAwaiting = false) {
     ar3 out;
     out.reserve(stations.size());

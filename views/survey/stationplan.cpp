@@ -694,7 +694,10 @@ void TFormsurv::SpeedButton3Click() {
     const ChartAxis* l = Chart1->leftAxis();
     const arofcomplexM band = BuildSelectionCorridor(plan.lines[static_cast<size_t>(a)], SpinEdit1->value(),
                                                      b->maximum() - b->minimum(), l->maximum() - l->minimum());
-    for (p3& st : plan.stations) st.onLine = PointInCorridor({st.x, st.y}, band);
+    // A station without a location has no point on the plan, inside the rectangle or outside it:
+    // it stays on the line or off it as it is.
+    for (p3& st : plan.stations)
+        if (HasPlanLocation(st.x, st.y)) st.onLine = PointInCorridor({st.x, st.y}, band);
     AssignStationsToLine(plan, *profile_, false);
     RedrawPlan();
 }
