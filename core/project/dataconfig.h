@@ -149,8 +149,8 @@ using arStationData = StationArray;
 enum class PositionSource : int8_t {
     Located,  // the station's plan location: its projection on the line (its X where the stations
               // have no plan spread)
-    Given,    // a position or chainage a file gave or the user typed: it changes only when the
-              // user gives another (measured from the other end when the line is inverted)
+    Given,    // a position or chainage its file gave: it stays as given (measured from the other
+              // end when the line is inverted)
     Derived,  // neither: placed from its neighbours on the line, in the order it stands there
 };
 

@@ -70,10 +70,11 @@ PositionSource LineEntrySource(const linedata& line, size_t j, bool located, boo
 // `stations`; an index outside them keeps what it has): sources then has one per station.
 void SettleLineSources(linedata& line, const StationArray& stations);
 
-// Works out the derived chainages of a line (its sources settled) and the position along the line
-// of every entry, in the line's list order: the chainage where the stations have a plan spread;
-// without one the X of a located station, the value of a given one, and a derived one placed
-// among the others in the order of the chainages.
+// Settles the line's sources, works out its derived chainages, puts its lists in the order along
+// the line and returns the position along the line of every entry in that order: the chainage
+// where the stations have a plan spread; without one (positions are X) the X of a located
+// station, the value of a given place whose station's own file gave it a position, and any other
+// placed among these in the order along the line.
 arofdoubleM PlaceLineEntries(linedata& line, const StationArray& stations, bool spread);
 // PlaceLineEntries for every line; each station listed by a line takes its position along line
 // `first` when that lists it, else along the first line that does (a station on no line keeps
@@ -114,7 +115,9 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N);
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
 // stations again, so that every chainage counts from the former end: the located ones are
-// projected anew, and a given or derived one, c, becomes the line's length less c.
+// projected anew, and a given or derived one, c, becomes the line's length less c (but for a
+// position along X that the station's own file gave, which stays where it is while the stations
+// have no plan spread).
 void InvertActiveLine(SurveyPlan& plan, ProfileData& profile);
 // Active line := row + 1 (at most the number of drawn lines); flags exactly the stations that
 // project line row lists.

@@ -30,7 +30,7 @@ bool HasPlanSpread(const StationArray& stations);
 
 // Makes line current and fills the working copies of its stations, sorted by position along the
 // line (the line's station, chainage and source lists are reordered the same way). The position
-// is the chainage with a plan spread, else X (a given place: its value). The derived places of
+// is the chainage with a plan spread, else X (PlaceLineEntries). The derived places of
 // every line are worked out anew (PlaceLines), so that each station of the project holds its
 // position along the line shown, or else along the first line that lists it; located and given
 // places stand as they are. Elevations are counted from the line's highest station. With refresh

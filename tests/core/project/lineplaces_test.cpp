@@ -1,6 +1,6 @@
 // Where a station stands on each line it is on: a located place is the station's projection (its X
-// where the stations have no plan spread), a given one the position or chainage its file gave or
-// the user typed, a derived one placed between the stations it stands between. Driven through
+// where the stations have no plan spread), a given one the position or chainage its file gave, a
+// derived one placed between the stations it stands between. Driven through
 // the user's paths: opening a file, adding one, the lines dialog ("Goto Interpretation mode",
 // "Invert line ", ticks and coordinates of the "Stations locations" table), the line selector,
 // saving the project and opening it again.
@@ -82,7 +82,7 @@ protected:
     }
     // File > Save data as a project, then File > Open data of it.
     void saveAndReopen() {
-        const std::string saved = test::scratchDir("lineplaces") .string() + ".qlp";
+        const std::string saved = test::scratchDir("lineplaces").string() + ".qlp";
         std::string error;
         ASSERT_TRUE(SaveProject(saved, error)) << error;
         open(saved);
