@@ -525,10 +525,13 @@ VesConversion ConvertUsfToNative(const arofstrM& lines) {
                 if (!std::isnan(w)) st.weight[index] = std::max(0.0, w);
             }
         }
-        // A block without a location keeps the no-value marker in x and y.
+        // A block without a location keeps the no-value marker in x and y, and has no position of
+        // its own either: its running number would stand as a position the file gave, among the
+        // X of the located ones. Its place follows from its neighbours.
         st.hasXY = true;
         st.x = attr.x;
         st.y = attr.y;
+        if (IsMissing(st.x) || IsMissing(st.y)) st.position = NoValueMarker;
         if (in.atEnd()) break;
     }
     if (stations.empty()) return out;

@@ -499,8 +499,8 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
             s.x = pos.size() > 2 ? pos[2] : pos[0];
             s.y = pos.size() > 3 ? pos[3] : 0.0;
             s.z = s.elevation;
-            // Without a location and without a position, its position follows from its line.
-            s.positionDerived = !HasLinePosition(s.linePos) && !HasPlanLocation(s.x, s.y);
+            // Without a position its place among the stations follows from its neighbours.
+            s.ownPositionDerived = !HasLinePosition(s.linePos);
             while (!c.eof()) {
                 const std::string& row = c.next();
                 if (c.eof()) break;  // the last line of the file is not a data row
@@ -530,29 +530,33 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     if (adding) {
         for (size_t i = 0; i < heldStations; ++i) growStation(work.lineStations[i], total);
     } else {
-        // The file's lines index its station blocks; dropped stations leave their lines. A
-        // station without a chainage is placed by its place among the line's others (the views
-        // of every line, shown or not, take the chainages as they are); one without a location
-        // too is marked so: its chainage is derived again whenever its line changes.
-        auto& kept = work.lineStations.items();
+        // The file's lines index its station blocks; dropped stations leave their lines. Each
+        // place on a line has its source: a station with a location is located there; one
+        // without has the chainage the lines block gives it, or else the position its station
+        // block gives it, as given; with neither its chainage is derived, between the stations it
+        // stands between in the line's list, worked out when a line is shown (every line at once:
+        // the views of every line, shown or not, take the chainages as they are).
+        const auto& kept = work.lineStations.items();
         for (size_t n = 0; n < fileLines.size(); ++n) {
             linedata& line = fileLines[n];
             linedata entries;
             entries.points = line.points;
-            std::vector<bool> derived;
             for (size_t j = 0; j < line.stations.size(); ++j) {
                 const int32_t idx = line.stations[j];
                 if (idx < 0 || static_cast<size_t>(idx) >= keptIndex.size())
                     return refuse(lineItemReason(j + 1, "stations", n + 1, "names no station of the file"));
                 if (keptIndex[idx] < 0) continue;
+                const StationData& s = kept[static_cast<size_t>(keptIndex[idx])];
+                double value = line.values[j];
+                PositionSource source = PositionSource::Located;
+                if (!HasPlanLocation(s.x, s.y)) {
+                    if (!HasLinePosition(value) && !s.ownPositionDerived) value = s.linePos;
+                    source = HasLinePosition(value) ? PositionSource::Given : PositionSource::Derived;
+                }
                 entries.stations.push_back(keptIndex[idx]);
-                entries.values.push_back(line.values[j]);
-                StationData& s = kept[static_cast<size_t>(keptIndex[idx])];
-                const bool given = HasLinePosition(line.values[j]);
-                derived.push_back(!given);
-                if (!HasPlanLocation(s.x, s.y)) s.positionDerived = !given;
+                entries.values.push_back(value);
+                entries.sources.push_back(source);
             }
-            DeriveLinePositions(entries.values, derived);
             line = std::move(entries);
         }
         work.lines = std::move(fileLines);

@@ -542,18 +542,22 @@ void readStream(StreamReader& r, StreamScratch& x) {
 
 namespace {
 
-// A derived position (of a station without a location, placed by its line) is no value of the
-// station's: it is written as the no-value marker, which every reader of the stream places among
-// its line's others, and which tells this reader that the position is to be derived again.
-bool derivedPosition(const StationData& s) { return s.positionDerived && !HasPlanLocation(s.x, s.y); }
+// A derived place (a chainage or position that follows from the neighbours of its station) is no
+// value of the station's: it is written as the no-value marker, which every reader of the stream
+// places among its line's others, and which tells this reader that the place is derived. Given
+// and located places are written as the numbers they are, line by line.
+bool derivedEntry(const ProfileData& p, const linedata& l, size_t j) {
+    const int32_t idx = j < l.stations.size() ? l.stations[j] : -1;
+    const bool located = idx >= 0 && static_cast<size_t>(idx) < p.stations.size() &&
+                         HasPlanLocation(p.stations[static_cast<size_t>(idx)].x, p.stations[static_cast<size_t>(idx)].y);
+    return LineEntrySource(l, j, located, l.sources.size() < l.stations.size() && HasPlanSpread(p.stations)) ==
+           PositionSource::Derived;
+}
 
 arofdoubleM chainagesAsStored(const ProfileData& p, const linedata& l) {
     arofdoubleM values = l.values;
-    for (size_t j = 0; j < values.size() && j < l.stations.size(); ++j) {
-        const int32_t idx = l.stations[j];
-        if (idx >= 0 && static_cast<size_t>(idx) < p.stations.size() && derivedPosition(p.stations[static_cast<size_t>(idx)]))
-            values[j] = NoValueMarker;
-    }
+    for (size_t j = 0; j < values.size(); ++j)
+        if (derivedEntry(p, l, j)) values[j] = NoValueMarker;
     return values;
 }
 
@@ -619,8 +623,10 @@ std::string ProjectStreamBytes(po& state, bool observedAsObserved) {
     }
     w.i(static_cast<int32_t>(p.stations.size()));
     for (StationData& st : p.stations) {
+        // A station's own position (the one its file gave it) is written as no value when it was
+        // derived, so that reading tells the two apart.
         const double position = st.linePos;
-        if (derivedPosition(st)) st.linePos = NoValueMarker;
+        if (st.ownPositionDerived) st.linePos = NoValueMarker;
         writeStation(w, st, observedAsObserved);
         st.linePos = position;
     }
@@ -743,23 +749,19 @@ void keepOutNonFinitePositions(ProfileData& p) {
     for (StationData& s : p.stations)
         for (double* v : {&s.x, &s.y})
             if (!std::isfinite(*v)) *v = NoValueMarker;
-    // A station without a location stored without a position (or a chainage) has a derived one:
-    // it follows its line from now on.
-    auto unlocated = [&](int32_t idx) {
-        return idx >= 0 && static_cast<size_t>(idx) < p.stations.size() &&
-               !HasPlanLocation(p.stations[static_cast<size_t>(idx)].x, p.stations[static_cast<size_t>(idx)].y);
-    };
-    for (StationData& s : p.stations)
-        if (!HasPlanLocation(s.x, s.y) && !HasLinePosition(s.linePos)) s.positionDerived = true;
+    // The sources of the places, as written: a place stored without a position (or chainage) is
+    // derived, one with a number located where its station has a location and given otherwise.
+    for (StationData& s : p.stations) s.ownPositionDerived = !HasLinePosition(s.linePos);
     for (linedata& line : p.lines) {
-        std::vector<bool> derived(line.values.size());
+        line.sources.assign(line.stations.size(), PositionSource::Derived);
         for (size_t j = 0; j < line.values.size(); ++j) {
-            derived[j] = !HasLinePosition(line.values[j]);
-            if (derived[j] && j < line.stations.size() && unlocated(line.stations[j]))
-                p.stations[static_cast<size_t>(line.stations[j])].positionDerived = true;
+            const int32_t idx = j < line.stations.size() ? line.stations[j] : -1;
+            if (!HasLinePosition(line.values[j]) || idx < 0 || static_cast<size_t>(idx) >= p.stations.size()) continue;
+            const StationData& s = p.stations[static_cast<size_t>(idx)];
+            line.sources[j] = HasPlanLocation(s.x, s.y) ? PositionSource::Located : PositionSource::Given;
         }
-        DeriveLinePositions(line.values, derived);
     }
+    // The derived places are worked out when a line is shown (every line at once, SelectLine).
 }
 
 }  // namespace

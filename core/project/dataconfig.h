@@ -93,10 +93,10 @@ struct StationData : LayerModel {
     mtdata mtSamples;
     double z = 0.0;
     int32_t lineIndex = 0;  // index of this station in ProfileData.stations
-    // A station without a location whose position along its line was not given (by its file or
-    // the project file) but follows from its place in the line's order and its neighbours'
-    // positions: it is derived anew whenever the line is shown, assigned or saved.
-    bool positionDerived = false;
+    // The station's own position (linePos in the order of all stations, the one order of a project
+    // without lines) was not given by its file but derived from its neighbours in that order. The
+    // places of a station on the lines have their sources in the lines (linedata.sources).
+    bool ownPositionDerived = false;
     // Set on the stations a data read brings, cleared by the preparation that follows the read
     // (not stored). Only these stations have their values converted by the preparation, so the
     // stations a project already holds keep theirs when data are added.
@@ -144,11 +144,25 @@ private:
 };
 using arStationData = StationArray;
 
+// Where the position of a station on one line comes from (each place of a station on a line has
+// its own: a station on two lines may have a chainage given on one and derived on the other).
+enum class PositionSource : int8_t {
+    Located,  // the station's plan location: its projection on the line (its X where the stations
+              // have no plan spread)
+    Given,    // a position or chainage its file gave: it stays as given (measured from the other
+              // end when the line is inverted)
+    Derived,  // neither: placed from its neighbours on the line, in the order it stands there
+};
+
 // One survey line.
 struct linedata {
     arofintM stations;    // indices into ProfileData.stations, in line order
     arofcomplexM points;  // polyline vertices (x, y)
     arofdoubleM values;   // chainage of each station, parallel to stations
+    // The source of each chainage, parallel to stations; kept in step wherever the entries are
+    // added, removed or reordered. A line built without it (shorter) has the sources of its
+    // entries worked out from the stations and chainages (LineEntrySource).
+    std::vector<PositionSource> sources;
 };
 using alinedata = std::vector<linedata>;
 

@@ -6,6 +6,7 @@
 
 #include "core/files/nativefile.h"
 #include "core/numerics/planscale.h"
+#include "core/project/lines.h"
 
 namespace quor {
 
@@ -126,29 +127,12 @@ void PlaceStationsInOrder(arofdoubleM& positions) {
 std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived) {
     const size_t n = positions.size();
     auto isDerived = [&](size_t j) { return (j < derived.size() && derived[j]) || !HasLinePosition(positions[j]); };
-    // The entries before the first one with a position, then each entry with a position followed
-    // by the derived entries that came after it.
-    std::vector<size_t> leading;
-    struct Group {
-        double position;
-        std::vector<size_t> entries;
-    };
-    std::vector<Group> groups;
-    // A list that runs falling (its first position above its last) is read from its end, so that
-    // a derived entry keeps its neighbours whichever way the line is listed.
-    std::vector<size_t> known;
-    for (size_t j = 0; j < n; ++j)
-        if (!isDerived(j)) known.push_back(j);
-    const bool falling = !known.empty() && positions[known.front()] > positions[known.back()];
-    for (size_t k = 0; k < n; ++k) {
-        const size_t j = falling ? n - 1 - k : k;
-        if (!isDerived(j)) groups.push_back({positions[j], {j}});
-        else if (groups.empty()) leading.push_back(j);
-        else groups.back().entries.push_back(j);
-    }
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.position < b.position; });
-    std::vector<size_t> order = leading;
-    for (const Group& g : groups) order.insert(order.end(), g.entries.begin(), g.entries.end());
+    // Each entry's place along the line: its position; one without takes its place from the list.
+    arofdoubleM place = positions;
+    PlaceStationsInOrder(place);
+    std::vector<size_t> order(n);
+    for (size_t k = 0; k < n; ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return place[a] < place[b]; });
     arofdoubleM placed(n);
     for (size_t k = 0; k < n; ++k) placed[k] = isDerived(order[k]) ? NoValueMarker : positions[order[k]];
     PlaceStationsInOrder(placed);
@@ -160,6 +144,155 @@ void DeriveLinePositions(arofdoubleM& positions, const std::vector<bool>& derive
     arofdoubleM ordered = positions;
     const std::vector<size_t> order = OrderLineEntries(ordered, derived);
     for (size_t k = 0; k < order.size(); ++k) positions[order[k]] = ordered[k];
+}
+
+void EraseLineEntry(linedata& line, size_t j) {
+    const auto at = static_cast<std::ptrdiff_t>(j);
+    if (j < line.stations.size()) line.stations.erase(line.stations.begin() + at);
+    if (j < line.values.size()) line.values.erase(line.values.begin() + at);
+    if (j < line.sources.size()) line.sources.erase(line.sources.begin() + at);
+}
+
+PositionSource LineEntrySource(const linedata& line, size_t j, bool located, bool spread) {
+    if (located) return PositionSource::Located;
+    PositionSource stored = PositionSource::Derived;
+    if (j < line.sources.size()) stored = line.sources[j];
+    else if (spread && j < line.values.size() && HasLinePosition(line.values[j])) stored = PositionSource::Given;
+    // A place whose station lost its location is derived where it stands (its chainage).
+    return stored == PositionSource::Located ? PositionSource::Derived : stored;
+}
+
+void SettleLineSources(linedata& line, const StationArray& stations) {
+    const bool spread = line.sources.size() < line.stations.size() && HasPlanSpread(stations);
+    std::vector<PositionSource> sources(line.stations.size());
+    for (size_t j = 0; j < line.stations.size(); ++j) {
+        const int32_t idx = line.stations[j];
+        if (idx < 0 || static_cast<size_t>(idx) >= stations.size()) {
+            sources[j] = j < line.sources.size() ? line.sources[j] : PositionSource::Derived;
+            continue;
+        }
+        const StationData& s = stations[static_cast<size_t>(idx)];
+        sources[j] = LineEntrySource(line, j, HasPlanLocation(s.x, s.y), spread);
+    }
+    line.sources = std::move(sources);
+}
+
+namespace {
+
+// Works out the derived chainages of a line whose sources are settled, each between the entries
+// it stands between along the line (OrderLineEntries), and with sortLists puts the line's lists in
+// that order. Without a plan spread a given value is a position along X: its place along the line
+// is the chainage of that point of the line (at the stations' Y, lineY). Returns the order
+// (element k: the old index of entry k).
+std::vector<size_t> deriveLineChainages(linedata& line, bool spread, double lineY, bool sortLists) {
+    const size_t n = line.stations.size();
+    line.values.resize(n, NoValueMarker);
+    line.sources.resize(n, PositionSource::Derived);
+    arofdoubleM places = line.values;
+    std::vector<bool> derived(n);
+    for (size_t j = 0; j < n; ++j) {
+        derived[j] = line.sources[j] == PositionSource::Derived;
+        if (!spread && line.sources[j] == PositionSource::Given && HasLinePosition(line.values[j]) &&
+            line.points.size() >= 2) {
+            p3 point;
+            point.x = line.values[j], point.y = lineY;
+            point.lineDistance = kStart;
+            projectStation(point, line.points, 0, 0);
+            places[j] = point.chainage;
+        }
+    }
+    // Only the derived chainages are worked out (and a located one that has none).
+    const std::vector<size_t> order = OrderLineEntries(places, derived);
+    arofdoubleM values = line.values;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t j = order[k];
+        if (derived[j] || !HasLinePosition(line.values[j])) values[j] = places[k];
+    }
+    line.values = std::move(values);
+    if (sortLists) {
+        linedata sorted;
+        for (size_t j : order) {
+            sorted.stations.push_back(line.stations[j]);
+            sorted.values.push_back(line.values[j]);
+            sorted.sources.push_back(line.sources[j]);
+        }
+        line.stations = std::move(sorted.stations);
+        line.values = std::move(sorted.values);
+        line.sources = std::move(sorted.sources);
+    }
+    return order;
+}
+
+// The Y of the first station with a location (0 without one): the line's Y where the stations
+// have no plan spread.
+template <typename Stations>
+double firstLocatedY(const Stations& stations) {
+    for (const auto& s : stations)
+        if (HasPlanLocation(s.x, s.y)) return s.y;
+    return 0.0;
+}
+
+// HasPlanSpread over the plan's records (the locations as the dialog has them now).
+bool planHasSpread(const SurveyPlan& plan) {
+    const p3* first = nullptr;
+    for (const p3& st : plan.stations) {
+        if (!HasPlanLocation(st.x, st.y)) continue;
+        if (first == nullptr) first = &st;
+        else if (st.y != first->y || st.y != 0.0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+arofdoubleM PlaceLineEntries(linedata& line, const StationArray& stations, bool spread) {
+    SettleLineSources(line, stations);
+    // The lists in the order along the line, so that a derived entry stands between its
+    // neighbours in the list too (a project saved and opened again places it there).
+    deriveLineChainages(line, spread, firstLocatedY(stations), true);
+    if (spread) return line.values;
+    // Along X: a located station stands at its X. One without a location has no X: only a
+    // position its own file gave it stands along X, so its place is given when the line holds a
+    // given value and its own position was given too (a chainage the line's file gave it, on its
+    // own, counts again when the stations spread over the plan). Every other one stands between
+    // its neighbours in the order along the line.
+    const size_t n = line.stations.size();
+    arofdoubleM along(n);
+    for (size_t k = 0; k < n; ++k) {
+        const int32_t idx = line.stations[k];
+        const StationData* s = idx >= 0 && static_cast<size_t>(idx) < stations.size() ? &stations[static_cast<size_t>(idx)] : nullptr;
+        switch (line.sources[k]) {
+            case PositionSource::Located: along[k] = s != nullptr ? s->x : NoValueMarker; break;
+            case PositionSource::Given:
+                along[k] = s != nullptr && !s->ownPositionDerived ? line.values[k] : NoValueMarker;
+                break;
+            case PositionSource::Derived: along[k] = NoValueMarker; break;
+        }
+    }
+    PlaceStationsInOrder(along);
+    return along;
+}
+
+arofdoubleM PlaceLines(alinedata& lines, StationArray& stations, int first) {
+    const bool spread = HasPlanSpread(stations);
+    std::vector<bool> placed(stations.size(), false);
+    arofdoubleM firstPositions;
+    auto place = [&](size_t n) {
+        linedata& line = lines[n];
+        const arofdoubleM positions = PlaceLineEntries(line, stations, spread);
+        for (size_t j = 0; j < line.stations.size(); ++j) {
+            const int32_t idx = line.stations[j];
+            if (idx < 0 || static_cast<size_t>(idx) >= stations.size() || placed[static_cast<size_t>(idx)]) continue;
+            placed[static_cast<size_t>(idx)] = true;
+            stations[static_cast<size_t>(idx)].linePos = positions[j];
+        }
+        return positions;
+    };
+    const bool hasFirst = first >= 0 && static_cast<size_t>(first) < lines.size();
+    if (hasFirst) firstPositions = place(static_cast<size_t>(first));
+    for (size_t n = 0; n < lines.size(); ++n)
+        if (!hasFirst || n != static_cast<size_t>(first)) place(n);
+    return firstPositions;
 }
 
 complex PerpendicularFoot(complex P, complex A, complex B) {
@@ -239,77 +372,60 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         plan.activeLine = 1;
     }
     linedata& line = profile.lines[static_cast<size_t>(N)];
-    const arofintM heldStations = line.stations;
-    const arofdoubleM heldValues = line.values;
-    line.stations.clear();
-    line.values.clear();
     const arofcomplexM polyline = static_cast<size_t>(N) < plan.lines.size() ? plan.lines[static_cast<size_t>(N)]
                                                                                : arofcomplexM{};
+    auto flagged = [&](int32_t idx) {
+        return idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() && plan.stations[static_cast<size_t>(idx)].onLine;
+    };
+    // The places the line held: their sources (a station's location as the plan has it now) and
+    // chainages.
+    struct Held {
+        bool held = false;
+        PositionSource source = PositionSource::Derived;
+        double value = NoValueMarker;
+    };
+    std::vector<Held> held(plan.stations.size());
+    const bool spread = line.sources.size() < line.stations.size() && HasPlanSpread(profile.stations);
+    for (size_t j = 0; j < line.stations.size(); ++j) {
+        const int32_t idx = line.stations[j];
+        if (!flagged(idx) || held[static_cast<size_t>(idx)].held) continue;
+        const p3& st = plan.stations[static_cast<size_t>(idx)];
+        Held& h = held[static_cast<size_t>(idx)];
+        h.held = true;
+        h.source = LineEntrySource(line, j, HasPlanLocation(st.x, st.y), spread);
+        h.value = j < line.values.size() ? line.values[j] : NoValueMarker;
+    }
+    line.stations.clear();
+    line.values.clear();
+    line.sources.clear();
     if (!polyline.empty()) {
-        auto flagged = [&](int32_t idx) {
-            return idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() && plan.stations[static_cast<size_t>(idx)].onLine;
-        };
-        auto locatedAt = [&](int32_t idx) {
-            const p3& st = plan.stations[static_cast<size_t>(idx)];
-            return HasPlanLocation(st.x, st.y);
-        };
-        // A station without a location that the line held keeps its place: after the located
-        // station it followed there (-1: before every located one), with the chainage it had.
-        std::vector<int32_t> heldAfter(plan.stations.size(), -2);
-        std::vector<double> heldValue(plan.stations.size(), NoValueMarker);
-        int32_t lastLocated = -1;
-        for (size_t j = 0; j < heldStations.size(); ++j) {
-            const int32_t idx = heldStations[j];
-            if (!flagged(idx)) continue;
-            if (locatedAt(idx)) {
-                lastLocated = idx;
-                continue;
-            }
-            if (heldAfter[static_cast<size_t>(idx)] != -2) continue;  // listed twice
-            heldAfter[static_cast<size_t>(idx)] = lastLocated;
-            if (j < heldValues.size()) heldValue[static_cast<size_t>(idx)] = heldValues[j];
-        }
-        auto appendHeldAfter = [&](int32_t anchor) {
-            for (int32_t idx : heldStations)
-                if (flagged(idx) && !locatedAt(idx) && heldAfter[static_cast<size_t>(idx)] == anchor &&
-                    std::find(line.stations.begin(), line.stations.end(), idx) == line.stations.end())
-                    line.stations.push_back(idx);
-        };
-        appendHeldAfter(-1);
         for (size_t i = 0; i < plan.stations.size(); ++i) {
             const int32_t idx = static_cast<int32_t>(i);
             if (!flagged(idx)) continue;
-            if (locatedAt(idx)) {
-                line.stations.push_back(idx);
-                appendHeldAfter(idx);
-            } else if (heldAfter[i] == -2) {
-                line.stations.push_back(idx);  // new to the line
-            }
-        }
-
-        std::vector<bool> derived(line.stations.size(), false);
-        bool anyDerived = false;
-        for (size_t j = 0; j < line.stations.size(); ++j) {
-            p3& st = plan.stations[static_cast<size_t>(line.stations[j])];
+            p3& st = plan.stations[i];
             st.projX = NoValueMarker;
             st.chainage = 0.0;
             st.lineDistance = kStart;
+            line.stations.push_back(idx);
             if (HasPlanLocation(st.x, st.y)) {
-                projectStation(st, polyline, N, line.stations[j]);
+                projectStation(st, polyline, N, idx);
                 line.values.push_back(st.chainage);
-                st.positionDerived = false;
-                continue;
+                line.sources.push_back(PositionSource::Located);
+            } else if (held[i].held) {
+                line.values.push_back(held[i].value);
+                line.sources.push_back(held[i].source);
+            } else if (HasLinePosition(st.givenPosition)) {
+                line.values.push_back(st.givenPosition);
+                line.sources.push_back(PositionSource::Given);
+            } else {
+                line.values.push_back(NoValueMarker);
+                line.sources.push_back(PositionSource::Derived);
             }
-            // Given (by a file) and held by this line: kept. Otherwise derived.
-            const double held = heldValue[static_cast<size_t>(line.stations[j])];
-            const bool given = !st.positionDerived && HasLinePosition(held);
-            line.values.push_back(given ? held : NoValueMarker);
-            derived[j] = !given;
-            if (!given) st.positionDerived = true;
-            anyDerived = anyDerived || !given;
         }
-        // Derived as the line's selection derives them, the line's order left as it is.
-        if (anyDerived) DeriveLinePositions(line.values, derived);
+        // The derived chainages, each between the stations it stands between along the line (the
+        // list stays in the plan's order).
+        line.points = polyline;
+        deriveLineChainages(line, planHasSpread(plan), firstLocatedY(plan.stations), false);
         for (size_t j = 0; j < line.stations.size(); ++j)
             plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
         // The stations not flagged have no foot point on this line.
@@ -320,6 +436,38 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         }
     }
     line.points = polyline;
+}
+
+void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
+    const int v = plan.activeLine;
+    if (v <= 0 || static_cast<size_t>(v) > plan.lines.size()) return;
+    arofcomplexM& polyline = plan.lines[static_cast<size_t>(v - 1)];
+    double length = 0.0;
+    for (size_t m = 0; m + 1 < polyline.size(); ++m) length = WithinDoubles(length + PlanDistance(polyline[m + 1], polyline[m]));
+    std::reverse(polyline.begin(), polyline.end());
+    if (static_cast<size_t>(v) <= profile.lines.size()) {
+        linedata& line = profile.lines[static_cast<size_t>(v - 1)];
+        const bool spread = line.sources.size() < line.stations.size() && HasPlanSpread(profile.stations);
+        line.points = polyline;
+        // A chainage that is no projection is measured from the other end; a given position along
+        // X (the stations without a plan spread, a position the station's own file gave) stays
+        // where it is.
+        const bool alongX = !planHasSpread(plan);
+        auto ownGiven = [&](int32_t idx) {
+            return idx >= 0 && static_cast<size_t>(idx) < profile.stations.size() &&
+                   !profile.stations[static_cast<size_t>(idx)].ownPositionDerived;
+        };
+        for (size_t j = 0; j < line.stations.size() && j < line.values.size(); ++j) {
+            const int32_t idx = line.stations[j];
+            const bool located = idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() &&
+                                 HasPlanLocation(plan.stations[static_cast<size_t>(idx)].x,
+                                                 plan.stations[static_cast<size_t>(idx)].y);
+            const PositionSource source = LineEntrySource(line, j, located, spread);
+            if (source == PositionSource::Located || (source == PositionSource::Given && alongX && ownGiven(idx))) continue;
+            if (HasLinePosition(line.values[j])) line.values[j] = WithinDoubles(length - line.values[j]);
+        }
+    }
+    AssignStationsToLine(plan, profile, false);
 }
 
 void SetActiveLine(SurveyPlan& plan, const ProfileData& profile, int row) {

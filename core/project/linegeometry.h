@@ -43,18 +43,43 @@ bool HasLinePosition(double v);
 void PlaceStationsInOrder(arofdoubleM& positions);
 
 // The order of a line's entries and the positions of those that follow from their neighbours.
-// positions[j] is the position of entry j in the line's order; derived[j] marks an entry whose
-// position is to be derived (so is every entry without a finite position). The other entries are
-// put in ascending order of position (equal ones keep their order); a derived entry stays right
-// after the entry with a position it followed (those before the first stay first; a list whose
-// first position is above its last is read from its end) and is placed among its new neighbours
-// by PlaceStationsInOrder. Applied to its own result it changes
-// nothing. Returns the new order (element k: the old index of entry k); positions are reordered
-// and filled.
+// positions[j] is the position of entry j in the line's list; derived[j] marks an entry whose
+// position follows from its neighbours (so does every entry without a finite position). A derived
+// entry that has a position keeps it as its place along the line; one without takes its place
+// from the list, between the entries it stands between there. The entries are put in ascending
+// order of their places (equal ones keep their list order), so that a derived entry keeps its
+// neighbours whichever way the list runs and however it is reordered, and the derived ones are
+// placed among the others in that order by PlaceStationsInOrder (between their neighbours in
+// proportion to their place, or one mean step per place beyond an end). Applied to its own
+// result it changes nothing. Returns the new order (element k: the old index of entry k);
+// positions are reordered and filled.
 std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived);
 // The derived entries' positions as OrderLineEntries gives them, each left in its place in the
 // line's list (the other entries are not touched).
 void DeriveLinePositions(arofdoubleM& positions, const std::vector<bool>& derived);
+
+// Removes entry j of a line: its station, chainage and position source.
+void EraseLineEntry(linedata& line, size_t j);
+// The source of entry j of a line whose station has a plan location or not: a station with one is
+// located; one that lost its location is derived where it stands; otherwise the source stored.
+// An entry stored without a source (a line built before sources were kept) is given when its
+// chainage is a position and the stations have a plan spread (positions are chainages), else
+// derived.
+PositionSource LineEntrySource(const linedata& line, size_t j, bool located, bool spread);
+// Gives every entry of the line its source (LineEntrySource, the stations' locations from
+// `stations`; an index outside them keeps what it has): sources then has one per station.
+void SettleLineSources(linedata& line, const StationArray& stations);
+
+// Settles the line's sources, works out its derived chainages, puts its lists in the order along
+// the line and returns the position along the line of every entry in that order: the chainage
+// where the stations have a plan spread; without one (positions are X) the X of a located
+// station, the value of a given place whose station's own file gave it a position, and any other
+// placed among these in the order along the line.
+arofdoubleM PlaceLineEntries(linedata& line, const StationArray& stations, bool spread);
+// PlaceLineEntries for every line; each station listed by a line takes its position along line
+// `first` when that lists it, else along the first line that does (a station on no line keeps
+// its own). Returns the positions of line `first` in its list order (empty without it).
+arofdoubleM PlaceLines(alinedata& lines, StationArray& stations, int first);
 
 // The plane routines below take coordinates of any size, up to the largest double: past 1e100
 // they are worked out without products that leave the doubles, and a distance or chainage past
@@ -81,13 +106,19 @@ SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool
 // flagged one are reset and the procedure ends there.
 void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // Stores the flagged plan stations into project line N (the active line, or a new line with
-// newLine), in the order of the plan with their chainages, and the polyline's vertices. A flagged
-// station without a plan location has no foot point: one the line held keeps its place after the
-// located station it followed there (the first ones stay first), one new to the line takes its
-// place in the plan's order. Its chainage is the one the line held when that was given (not
-// derived, p3.positionDerived false); otherwise it is derived as OrderLineEntries does, and the
-// record is marked derived.
+// newLine), in the order of the plan with their chainages and sources, and the polyline's
+// vertices. A flagged station with a plan location is located: its chainage is its projection. One
+// without has no foot point: the line's place it held keeps its source and chainage (a located
+// place whose station lost its location becomes derived where it stands); one new to the line is
+// given when its plan record carries a given position, else derived, placed by its place in the
+// plan's order. The derived chainages are then worked out as OrderLineEntries does.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
+// "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
+// stations again, so that every chainage counts from the former end: the located ones are
+// projected anew, and a given or derived one, c, becomes the line's length less c (but for a
+// position along X that the station's own file gave, which stays where it is while the stations
+// have no plan spread).
+void InvertActiveLine(SurveyPlan& plan, ProfileData& profile);
 // Active line := row + 1 (at most the number of drawn lines); flags exactly the stations that
 // project line row lists.
 void SetActiveLine(SurveyPlan& plan, const ProfileData& profile, int row);

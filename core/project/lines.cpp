@@ -32,8 +32,10 @@ int firstLineWithStations(const ProfileData& p) {
     return 0;
 }
 
-// Plan records of stations, every one flagged on the line.
-ar3 planRecords(const StationArray& stations) {
+// Plan records of stations, every one flagged on the line. With ownGiven a station whose file gave
+// it a position carries it (p3.givenPosition) to the line it joins, where it is given when the
+// station has no location; with onlyAwaiting only the stations of the read being prepared do.
+ar3 planRecords(const StationArray& stations, bool ownGiven = false, bool onlyAwaiting = false) {
     ar3 out;
     out.reserve(stations.size());
     for (size_t i = 0; i < stations.size(); ++i) {
@@ -43,7 +45,8 @@ ar3 planRecords(const StationArray& stations) {
         r.x = s.x, r.y = s.y, r.z = s.z;
         r.stationIndex = static_cast<int32_t>(i);
         r.onLine = true;
-        r.positionDerived = s.positionDerived;
+        if (ownGiven && (!onlyAwaiting || s.awaitingPreparation) && !s.ownPositionDerived && HasLinePosition(s.linePos))
+            r.givenPosition = s.linePos;
         out.push_back(r);
     }
     return out;
@@ -52,7 +55,6 @@ ar3 planRecords(const StationArray& stations) {
 void takeBackPlanRecord(StationData& s, const p3& r) {
     s.x = r.x, s.y = r.y, s.z = r.z;
     s.name = r.name;
-    s.positionDerived = r.positionDerived && !HasPlanLocation(r.x, r.y);
 }
 
 bool located(const StationData& s) { return HasPlanLocation(s.x, s.y); }
@@ -85,22 +87,6 @@ void removeSpacing(ProfileData& p, size_t j) {
     }
 }
 
-// The position of each of count stations along the line that lists it, line `first` before the
-// others; NaN for a station that no line lists.
-arofdoubleM positionsAlongLines(const ProfileData& p, int first, size_t count) {
-    arofdoubleM along(count, std::numeric_limits<double>::quiet_NaN());
-    auto take = [&](const linedata& line) {
-        for (size_t j = 0; j < line.stations.size() && j < line.values.size(); ++j) {
-            const int32_t idx = line.stations[j];
-            if (idx >= 0 && static_cast<size_t>(idx) < count && std::isnan(along[static_cast<size_t>(idx)]))
-                along[static_cast<size_t>(idx)] = line.values[j];
-        }
-    };
-    if (first >= 0 && static_cast<size_t>(first) < p.lines.size()) take(p.lines[static_cast<size_t>(first)]);
-    for (const linedata& line : p.lines) take(line);
-    return along;
-}
-
 // The plan's polylines := the project lines' vertices; line `row` becomes the active one.
 void linesOntoPlan(SurveyPlan& plan, const ProfileData& p, int row) {
     plan.lines.clear();
@@ -130,53 +116,30 @@ void StoreLineStations(ProfileData& p) {
 
 void StoreLineStations() { StoreLineStations(project.profile); }
 
-void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines) {
+void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines, bool onlyAwaiting) {
     auto& w = stations.items();
-    // Without a plan spread the positions along a line are X, and a station without a location
-    // has none of that kind (a position its file gives, such as a converter's running number,
-    // would stand among the X of the others): its position is derived, as the selection of its
-    // line derives it, from its place in the order of the first line that lists it (a station on
-    // no line: in the order of the stations) among the X of the others. That needs a station with
-    // a location; without any, the positions the file gives are all there is.
-    if (!HasPlanSpread(stations) && std::any_of(w.begin(), w.end(), located)) {
-        std::vector<bool> toPlace(w.size());
-        for (size_t i = 0; i < w.size(); ++i) {
-            toPlace[i] = !located(w[i]);
-            if (toPlace[i]) w[i].positionDerived = true;
-        }
-        for (const linedata& line : lines) {
-            std::vector<size_t> entries;
-            for (int32_t idx : line.stations)
-                if (idx >= 0 && static_cast<size_t>(idx) < w.size()) entries.push_back(static_cast<size_t>(idx));
-            arofdoubleM positions(entries.size());
-            std::vector<bool> derived(entries.size());
-            bool any = false, known = false;
-            for (size_t k = 0; k < entries.size(); ++k) {
-                derived[k] = !located(w[entries[k]]);
-                positions[k] = derived[k] ? NoValueMarker : w[entries[k]].x;
-                any = any || (derived[k] && toPlace[entries[k]]);
-                known = known || !derived[k];
-            }
-            // A line of none but such stations leaves them to the order of all stations.
-            if (!any || !known) continue;
-            const std::vector<size_t> order = OrderLineEntries(positions, derived);
-            for (size_t k = 0; k < order.size(); ++k) {
-                const size_t i = entries[order[k]];
-                if (toPlace[i]) w[i].linePos = positions[k], toPlace[i] = false;
-            }
-        }
-        arofdoubleM positions(w.size());
-        for (size_t i = 0; i < w.size(); ++i) positions[i] = located(w[i]) ? w[i].x : toPlace[i] ? NoValueMarker : w[i].linePos;
-        PlaceStationsInOrder(positions);
-        for (size_t i = 0; i < w.size(); ++i)
-            if (toPlace[i]) w[i].linePos = positions[i];
+    // A station a line lists takes its position from that line (PlaceLines).
+    std::vector<bool> listed(w.size(), false);
+    for (const linedata& line : lines)
+        for (int32_t idx : line.stations)
+            if (idx >= 0 && static_cast<size_t>(idx) < w.size()) listed[static_cast<size_t>(idx)] = true;
+    std::vector<bool> derived(w.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < w.size(); ++i) {
+        StationData& s = w[i];
+        if (!HasLinePosition(s.linePos)) s.ownPositionDerived = true;
+        derived[i] = !listed[i] && s.ownPositionDerived && (!onlyAwaiting || s.awaitingPreparation);
+        any = any || derived[i];
     }
-    // Any other station without a position is placed among the positions of the others.
-    if (std::none_of(w.begin(), w.end(), [](const StationData& s) { return !HasLinePosition(s.linePos); })) return;
+    if (!any) return;
+    // The others stand where they are; one without a position (not yet placed) is no neighbour.
     arofdoubleM positions(w.size());
-    for (size_t i = 0; i < w.size(); ++i) positions[i] = w[i].linePos;
-    PlaceStationsInOrder(positions);
-    for (size_t i = 0; i < w.size(); ++i) w[i].linePos = positions[i];
+    for (size_t i = 0; i < w.size(); ++i) positions[i] = derived[i] || HasLinePosition(w[i].linePos) ? w[i].linePos : NoValueMarker;
+    std::vector<bool> marks(w.size());
+    for (size_t i = 0; i < w.size(); ++i) marks[i] = derived[i];
+    DeriveLinePositions(positions, marks);
+    for (size_t i = 0; i < w.size(); ++i)
+        if (derived[i]) w[i].linePos = positions[i];
 }
 
 bool HasPlanSpread(const StationArray& stations) {
@@ -200,10 +163,7 @@ void SelectLine(po& state, int lineNo, bool refresh) {
     // Entries that name no station (or have no chainage) cannot be shown: they leave the line.
     for (size_t j = line.stations.size(); j-- > 0;) {
         const int32_t idx = line.stations[j];
-        if (idx < 0 || static_cast<size_t>(idx) >= p.stations.size() || j >= line.values.size()) {
-            line.stations.erase(line.stations.begin() + static_cast<std::ptrdiff_t>(j));
-            if (j < line.values.size()) line.values.erase(line.values.begin() + static_cast<std::ptrdiff_t>(j));
-        }
+        if (idx < 0 || static_cast<size_t>(idx) >= p.stations.size() || j >= line.values.size()) EraseLineEntry(line, j);
     }
     line.values.resize(line.stations.size());
     const int newClass = sizeClass(line);
@@ -211,48 +171,14 @@ void SelectLine(po& state, int lineNo, bool refresh) {
 
     p.currentLine = lineNo;
     p.lineStations = StationArray();
-    const bool spread = HasPlanSpread(p.stations);
     ProjectStationsOnLine(surveyPlan, lineNo);
-    // Positions along the line: the chainages with a plan spread, else X. A station without a
-    // location has no X: its position follows from its place in the line's order and its
-    // neighbours' positions, and so does its chainage unless it was given (by its file). It is
-    // derived here, on every selection, so that it follows the line as it is now (its stations,
-    // their order and positions, with or without a spread) and is the same while these are.
+    // Positions along the line: the chainages with a plan spread, else X. Only the derived places
+    // are worked out, on every line, so that every view and export of any line sees them as this
+    // one shows its own; the located and given ones stand as they are.
+    const arofdoubleM positions = PlaceLines(p.lines, p.stations, lineNo);
     const size_t n = line.stations.size();
-    arofdoubleM positions(n), chainages(n);
-    std::vector<bool> derivedPosition(n), derivedChainage(n);
     for (size_t j = 0; j < n; ++j) {
-        const StationData& s = p.stations[static_cast<size_t>(line.stations[j])];
-        chainages[j] = line.values[j];
-        derivedChainage[j] = !located(s) && (s.positionDerived || !spread);
-        positions[j] = spread ? line.values[j] : located(s) ? s.x : NoValueMarker;
-        derivedPosition[j] = spread ? derivedChainage[j] : !located(s);
-    }
-    const std::vector<size_t> order = OrderLineEntries(positions, derivedPosition);
-    {
-        arofintM stations(n);
-        arofdoubleM values(n);
-        std::vector<bool> derived(n);
-        for (size_t k = 0; k < n; ++k) {
-            stations[k] = line.stations[order[k]];
-            values[k] = chainages[order[k]];
-            derived[k] = derivedChainage[order[k]];
-        }
-        line.stations = std::move(stations);
-        if (spread) {
-            line.values = positions;
-        } else {
-            // The chainages along the polyline of the stations without one, by the same order.
-            for (size_t k = 0; k < n; ++k)
-                if (derived[k]) values[k] = NoValueMarker;
-            PlaceStationsInOrder(values);
-            line.values = std::move(values);
-        }
-    }
-    for (size_t j = 0; j < n; ++j) {
-        StationData& held = p.stations[static_cast<size_t>(line.stations[j])];
-        if (!located(held) && !spread) held.positionDerived = true;  // along X it has none
-        StationData s = held;
+        StationData s = p.stations[static_cast<size_t>(line.stations[j])];
         s.linePos = positions[j];
         s.lineIndex = line.stations[j];
         p.lineStations.push_back(std::move(s));
@@ -266,6 +192,7 @@ void SelectLine(po& state, int lineNo, bool refresh) {
                 std::swap(w[i], w[i + 1]);
                 std::swap(line.values[i], line.values[i + 1]);
                 std::swap(line.stations[i], line.stations[i + 1]);
+                std::swap(line.sources[i], line.sources[i + 1]);
                 swapped = true;
             }
         }
@@ -315,7 +242,9 @@ void BuildPlanPositions(ProfileData& p) {
     if (!p.lines.empty() && !adding) return;
 
     auto& w = p.lineStations.items();
-    plan.stations = planRecords(p.lineStations);
+    // A station without a location that its file gave a position takes it to the line it joins:
+    // every station of a project without lines, only the added ones of a project with lines.
+    plan.stations = planRecords(p.lineStations, true, !p.lines.empty());
     if (plan.stations.size() >= 2 && sharedPlanPosition(plan.stations)) host().editStationLocations(plan);
     for (size_t i = 0; i < w.size() && i < plan.stations.size(); ++i) takeBackPlanRecord(w[i], plan.stations[i]);
 
@@ -329,8 +258,7 @@ void BuildPlanPositions(ProfileData& p) {
         for (linedata& line : p.lines) {
             for (size_t j = line.stations.size(); j-- > 0;) {
                 if (line.stations[j] == static_cast<int32_t>(i)) {
-                    line.stations.erase(line.stations.begin() + static_cast<std::ptrdiff_t>(j));
-                    if (j < line.values.size()) line.values.erase(line.values.begin() + static_cast<std::ptrdiff_t>(j));
+                    EraseLineEntry(line, j);
                 } else if (line.stations[j] > static_cast<int32_t>(i)) {
                     --line.stations[j];
                 }
@@ -381,14 +309,12 @@ void BuildPlanPositions(ProfileData& p) {
     if (spread || adding) linesDialogKeeping(plan, p, p.lines);
     else AssignStationsToLine(plan, p, false);
 
-    // Each station's position along its line, as selecting that line sets it: the plan's chainage
-    // is along the active line only, so a station of another line would otherwise lose its
-    // position until its line is shown again. A station on no line keeps its position.
-    const arofdoubleM along = positionsAlongLines(p, plan.activeLine - 1, w.size());
-    for (size_t i = 0; i < w.size() && i < plan.stations.size(); ++i) {
-        takeBackPlanRecord(w[i], plan.stations[i]);
-        if (spread && !std::isnan(along[i])) w[i].linePos = along[i];
-    }
+    for (size_t i = 0; i < w.size() && i < plan.stations.size(); ++i) takeBackPlanRecord(w[i], plan.stations[i]);
+    // Each station's position along its line, as selecting that line sets it (the active line
+    // first): the plan's chainage is along the active line only, so a station of another line
+    // would otherwise lose its position until its line is shown again. A station on no line keeps
+    // its own.
+    PlaceLines(p.lines, p.lineStations, plan.activeLine - 1);
 
     if (plan.rangeMinText != minText || plan.rangeMaxText != maxText) {
         double lo = TextToFloatChecked(plan.rangeMinText, false, 0.0, 0.0);
@@ -423,10 +349,7 @@ void SetLines(po& state) {
     for (linedata& line : p.lines) {
         for (size_t j = line.stations.size(); j-- > 0;) {
             const int32_t idx = line.stations[j];
-            if (idx < 0 || static_cast<size_t>(idx) >= p.stations.size()) {
-                line.stations.erase(line.stations.begin() + static_cast<std::ptrdiff_t>(j));
-                if (j < line.values.size()) line.values.erase(line.values.begin() + static_cast<std::ptrdiff_t>(j));
-            }
+            if (idx < 0 || static_cast<size_t>(idx) >= p.stations.size()) EraseLineEntry(line, j);
         }
         line.values.resize(line.stations.size());
     }

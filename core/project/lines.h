@@ -16,13 +16,12 @@ namespace quor {
 void StoreLineStations(ProfileData& profile);
 void StoreLineStations();  // of the project
 
-// Gives every station without a position along the line (linePos missing or not finite) one from
-// its place among the stations, as PlaceStationsInOrder does; the others keep theirs. Without a
-// plan spread (positions are X) every station without a location has its position derived (and
-// is marked so), whatever position its file gave: by its place in the first of `lines` that
-// lists it, as SelectLine derives it (on none: among all stations), among the X of the stations
-// with one.
-void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines = {});
+// Gives every station that no line lists and whose own position is derived (its file gave none:
+// StationData.ownPositionDerived, set here too for a station without a position) one from its
+// place among the stations, in the order of all stations (a derived one placed before keeps its
+// place along them: OrderLineEntries); the others keep theirs. With onlyAwaiting only the
+// stations of the read being prepared are placed (data added to a project move none it held).
+void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines = {}, bool onlyAwaiting = false);
 
 // The stations have a plan spread when some station after the first has a Y that differs from
 // the first station's Y or is not 0 (only stations with a location count); positions along a
@@ -30,14 +29,14 @@ void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines
 bool HasPlanSpread(const StationArray& stations);
 
 // Makes line current and fills the working copies of its stations, sorted by position along the
-// line (the line's station and chainage lists are reordered the same way). The position is the
-// chainage with a plan spread, else X. A station without a location has its position derived
-// from its place in the line's order and its neighbours' positions (OrderLineEntries), anew on
-// every selection; with a plan spread a chainage its file gave is kept. Elevations are counted
-// from the line's highest station. With refresh the views are attached again, or the
-// layout rebuilt when the line's size class (empty, one station, more) changed. An index
-// outside the lines, or a line without stations, changes nothing. The caller stores the working
-// copies first.
+// line (the line's station, chainage and source lists are reordered the same way). The position
+// is the chainage with a plan spread, else X (PlaceLineEntries). The derived places of
+// every line are worked out anew (PlaceLines), so that each station of the project holds its
+// position along the line shown, or else along the first line that lists it; located and given
+// places stand as they are. Elevations are counted from the line's highest station. With refresh
+// the views are attached again, or the layout rebuilt when the line's size class (empty, one
+// station, more) changed. An index outside the lines, or a line without stations, changes
+// nothing. The caller stores the working copies first.
 void SelectLine(po& state, int line, bool refresh);
 void SelectLine(int line, bool refresh);  // of the project
 

@@ -9,6 +9,7 @@
 #include "core/project/engine.h"
 #include "core/project/forwardstate.h"
 #include "core/settings/host.h"
+#include "core/project/linegeometry.h"
 #include "core/project/lines.h"
 #include "core/files/nativefile.h"
 
@@ -201,8 +202,7 @@ void PrepareProject(ProfileData& p) {
     for (linedata& line : p.lines) {
         for (size_t j = line.stations.size(); j-- > 0;) {
             if (line.stations[j] <= lastStation && line.stations[j] >= 0) continue;
-            line.stations.erase(line.stations.begin() + static_cast<std::ptrdiff_t>(j));
-            if (j < line.values.size()) line.values.erase(line.values.begin() + static_cast<std::ptrdiff_t>(j));
+            EraseLineEntry(line, j);
         }
     }
 
@@ -214,8 +214,9 @@ void PrepareProject(ProfileData& p) {
 
     BuildPlanPositions(p);
 
-    // A station without a position (no location in its file) keeps its place among the stations.
-    PlaceStationsWithoutPosition(p.lineStations, p.lines);
+    // A station on no line whose file gave it no position takes its place among the stations;
+    // when data are added, only the added ones (the stations the project held stay where they are).
+    PlaceStationsWithoutPosition(p.lineStations, p.lines, !isNew);
     auto& w = p.lineStations.items();
     if (isNew && p.lines.empty()) {
         for (bool swapped = true; swapped;) {

@@ -76,6 +76,8 @@ std::string CheckProfileInvariants(const ProfileData& p) {
         const linedata& line = p.lines[l];
         if (line.stations.size() != line.values.size())
             return "line " + std::to_string(l + 1) + ": stations and chainages differ in count";
+        if (!line.sources.empty() && line.sources.size() != line.stations.size())
+            return "line " + std::to_string(l + 1) + ": stations and position sources differ in count";
         for (int32_t idx : line.stations)
             if (idx < 0 || static_cast<size_t>(idx) >= p.stations.size())
                 return "line " + std::to_string(l + 1) + ": station index " + std::to_string(idx) + " out of range";

@@ -47,7 +47,9 @@ struct p3 {
     int32_t stationIndex = 0;  // index in ProfileData.stations
     double lineDistance = 1e100;
     bool onLine = false;
-    bool positionDerived = false;  // StationData.positionDerived of its station
+    // A position its file gave the station (the marker for none): a station without a location
+    // takes it as its given chainage when it joins a line while its file is prepared.
+    double givenPosition = NoValueMarker;
 };
 using ar3 = std::vector<p3>;
 

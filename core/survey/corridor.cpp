@@ -84,8 +84,10 @@ arofcomplexM BuildSelectionCorridor(const arofcomplexM& line, int percent, doubl
         for (size_t i = 1; i + 1 < n; ++i) {
             bool ok = false;
             joined[i] = IntersectLines(off[2 * i - 2], off[2 * i - 1], off[2 * i], off[2 * i + 1], &ok);
+            // Parallel offset segments (collinear neighbours): the midpoint of their two ends, taken
+            // in halves so that ends beyond half the largest double give no infinite corner.
             if (!ok)
-                joined[i] = {(off[2 * i - 1].re + off[2 * i].re) / 2.0, (off[2 * i - 1].im + off[2 * i].im) / 2.0};
+                joined[i] = {off[2 * i - 1].re / 2.0 + off[2 * i].re / 2.0, off[2 * i - 1].im / 2.0 + off[2 * i].im / 2.0};
         }
         return joined;
     };

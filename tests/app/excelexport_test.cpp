@@ -9,7 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/nativefile.h"
+#include "core/files/opendata.h"
+#include "core/files/projectstream.h"
 #include "core/model_fixtures.h"
+#include "core/project/engine.h"
+#include "core/project/forwardstate.h"
+#include "core/project/linegeometry.h"
+#include "core/project/lines.h"
+#include "core/settings/headless_host.h"
 #include "core/settings/messages.h"
 #include "scripted_dialogs.h"
 #include "ui/grid/gridfiles.h"
@@ -233,6 +241,48 @@ TEST(FormatExportNumber, DigitsAndMarker) {
     EXPECT_EQ(FormatExportNumber(2, NoValueMarker), "*");
     EXPECT_EQ(FormatExportNumber(3, 0.05), "0.05000");
     EXPECT_EQ(FormatExportNumber(0, 3.6), "3.6");
+}
+
+// The report's "Distance" of a station that only another line lists is its position along that
+// line, worked out when the project opens, not when that line is first shown: a station without a
+// location ticked onto line 3 (one step before its first station), saved, opened again on line 1.
+TEST(ExcelReport, DistanceOfAStationOnAnotherLineIsItsPositionThere) {
+    ScopedHeadlessHost host;
+    project = po{};
+    surveyPlan = SurveyPlan{};
+    newProjectFlag = true;
+    engine().computeStation = [](StationData& s, bool, bool) { s.computed = s.observed; };
+    engine().prepareElectrodeGeometry = [](const ProfileData& p) { geomFactors.assign(p.sp.size(), 1.0); };
+    ASSERT_TRUE(OpenDataFile(0, test::dataPath("open/places_three_lines.qlf")));
+    host->onLinesDialog = [](SurveyPlan& plan) {
+        SetActiveLine(plan, project.profile, 2);
+        for (p3& st : plan.stations)
+            if (st.name == "U") st.onLine = true;
+        RefreshActiveLine(plan, project.profile);
+        AssignStationsToLine(plan, project.profile, false);
+        return true;
+    };
+    SetLines(project);
+    host->onLinesDialog = nullptr;
+    QTemporaryDir dir;
+    const std::string saved = dir.filePath("three.qlp").toStdString();
+    std::string error;
+    ASSERT_TRUE(SaveProject(saved, error)) << error;
+    ASSERT_TRUE(OpenDataFile(0, saved));
+    ASSERT_EQ(project.profile.currentLine, 0);
+    StoreLineStations();
+    const GridTable t = ReportTable(project.profile);
+    bool found = false;
+    for (int r = 1; r <= t.lastUsedRow(); ++r)
+        if (t.cell(2, r) == "U") {
+            found = true;
+            EXPECT_EQ(t.cell(1, r + 1), "Distance :");
+            EXPECT_EQ(t.cell(2, r + 1), FormatExportNumber(2, -10));
+        }
+    EXPECT_TRUE(found);
+    engine() = EngineEntryPoints{};
+    project = po{};
+    surveyPlan = SurveyPlan{};
 }
 
 }  // namespace

@@ -694,7 +694,10 @@ void TFormsurv::SpeedButton3Click() {
     const ChartAxis* l = Chart1->leftAxis();
     const arofcomplexM band = BuildSelectionCorridor(plan.lines[static_cast<size_t>(a)], SpinEdit1->value(),
                                                      b->maximum() - b->minimum(), l->maximum() - l->minimum());
-    for (p3& st : plan.stations) st.onLine = PointInCorridor({st.x, st.y}, band);
+    // A station without a location has no point on the plan, inside the rectangle or outside it:
+    // it stays on the line or off it as it is.
+    for (p3& st : plan.stations)
+        if (HasPlanLocation(st.x, st.y)) st.onLine = PointInCorridor({st.x, st.y}, band);
     AssignStationsToLine(plan, *profile_, false);
     RedrawPlan();
 }
@@ -729,10 +732,7 @@ void TFormsurv::Invertline1Click() {
     SurveyPlan& plan = *plan_;
     const int v = plan.activeLine;
     if (drawing_ || v <= 0 || v > static_cast<int>(plan.lines.size())) return;
-    arofcomplexM& line = plan.lines[static_cast<size_t>(v - 1)];
-    std::reverse(line.begin(), line.end());
-    if (v - 1 < static_cast<int>(profile_->lines.size())) profile_->lines[static_cast<size_t>(v - 1)].points = line;
-    AssignStationsToLine(plan, *profile_, false);
+    InvertActiveLine(plan, *profile_);
     RefreshActiveLine();
     RedrawPlan();
 }

@@ -316,8 +316,9 @@ TEST(UsfConverter, BlocksBecomeStationsOnSharedLayouts) {
     const arofstrM out = Lines(c.text);
     EXPECT_EQ(out[8], "P1 North");
     EXPECT_EQ(ParseDoubleList(out[9]), (arofdoubleM{0, 0, 100.5, 200.5}));
-    // The second block has no location: x and y keep the no-value marker.
-    EXPECT_EQ(ParseDoubleList(out[16]), (arofdoubleM{1, 0, X, X}));
+    // The second block has no location: x and y keep the no-value marker, and so does its
+    // position (its running number is no position the file gives).
+    EXPECT_EQ(ParseDoubleList(out[16]), (arofdoubleM{X, 0, X, X}));
     ProfileData p;
     ASSERT_TRUE(ReadNativeText(c.text, p));
     ASSERT_EQ(p.lineStations.size(), 2u);

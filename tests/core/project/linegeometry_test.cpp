@@ -315,9 +315,10 @@ TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbou
     surveyPlan = SurveyPlan{};
 }
 
-// The stations with a position go in order of it; one without stays after the station it
-// followed and is placed among its new neighbours; the result, ordered again, stays as it is.
-TEST(LineGeometry, OrderLineEntriesKeepsAStationWithoutAPositionAfterTheOneItFollowed) {
+// The stations with a position go in order of it; a derived one keeps its place along the line
+// (its value, or where the list puts it when it has none) and is placed between the stations it
+// stands between there; the result, ordered again, stays as it is.
+TEST(LineGeometry, OrderLineEntriesKeepsADerivedStationBetweenTheStationsItStandsBetween) {
     const double M = NoValueMarker;
     struct Case {
         const char* what;
@@ -330,9 +331,11 @@ TEST(LineGeometry, OrderLineEntriesKeepsAStationWithoutAPositionAfterTheOneItFol
         {"in order", {0, 10, M, 30, 40}, {false, false, true, false, false}, {0, 1, 2, 3, 4}, {0, 10, 20, 30, 40}},
         {"first, the others out of order", {M, 10, 5, 20}, {true, false, false, false}, {0, 2, 1, 3},
          {-2.5, 5, 10, 20}},
-        {"after a station that moves on", {0, 30, M, 10, 40}, {false, false, true, false, false}, {0, 3, 1, 2, 4},
-         {0, 10, 30, 35, 40}},
-        {"a value that is derived anew", {0, 45, 40}, {false, true, false}, {0, 1, 2}, {0, 20, 40}},
+        {"between two stations listed out of order", {0, 30, M, 10, 40}, {false, false, true, false, false},
+         {0, 3, 2, 1, 4}, {0, 10, 20, 30, 40}},
+        {"a derived value keeps its place along the line", {0, 45, 40}, {false, true, false}, {0, 2, 1}, {0, 40, 80}},
+        {"a derived value in a falling list", {40, 30, 25, 10, 0}, {false, false, true, false, false}, {4, 3, 2, 1, 0},
+         {0, 10, 20, 30, 40}},
         {"two at the end", {0, 10, M, M}, {false, false, true, true}, {0, 1, 2, 3}, {0, 10, 20, 30}},
         {"listed falling", {M, 40, M, 10, 0}, {true, false, true, false, false}, {4, 3, 2, 1, 0},
          {0, 10, 25, 40, 53.333333333333336}},

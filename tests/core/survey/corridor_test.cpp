@@ -91,6 +91,12 @@ TEST(Corridor, LinesReachingTheLargestDouble) {
         {"across the doubles, outside", {{-big, 0}, {big, 0}}, 1e300, 1e300, {0, 3e298}, false},
         {"across the doubles, near its end", {{-big, 0}, {big, 0}}, 1e300, 1e300, {1.6e308, -1e298}, true},
         {"bent at the largest double", {{0, 0}, {DBL_MAX, 0}, {DBL_MAX, -DBL_MAX}}, 1e300, 1e300, {1.7e308, -1e298}, true},
+        // Collinear vertices beyond half the largest double: the corner between the two parallel
+        // offset segments is their midpoint, finite.
+        {"straight through vertices past 9e307", {{0, 1e308}, {1e308, 1e308}, {1.7e308, 1e308}}, 1e300, 1e300,
+         {1.2e308, 1e308 + 1e298}, true},
+        {"straight through vertices past 9e307, beside the middle", {{0, 1e308}, {1e308, 1e308}, {1.7e308, 1e308}},
+         1e300, 1e300, {1e308, 1e308 - 1e298}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -227,6 +227,36 @@ TEST(StationPlan, RemoveActiveLineOfTwo) {
     EXPECT_FALSE(t.form->drawing());
 }
 
+// A station without a location on the line, its chainage 5 given: "Invert line " measures it from
+// the other end (35 on a line 40 long), a second time gives 5 back; "Select" leaves it on the line
+// (it has no point on the plan, inside the rectangle or outside it).
+TEST(StationPlan, AGivenChainageOfAStationWithoutALocationFollowsInvertAndSelect) {
+    PlanFixture t;
+    const double M = NoValueMarker;
+    t.open({Station("S1", 0, 5), Station("S2", 10, 5), Station("U", M, M), Station("S4", 30, 5), Station("S5", 40, 5)},
+           {{{0, 5}, {40, 5}}});
+    const PositionSource L = PositionSource::Located, G = PositionSource::Given;
+    t.profile.lines[0].stations = {0, 1, 2, 3, 4};
+    t.profile.lines[0].values = {0, 10, 5, 30, 40};
+    t.profile.lines[0].sources = {L, L, G, L, L};
+    for (p3& st : t.plan.stations) st.onLine = true;
+    auto chainageOfU = [&] {
+        const linedata& line = t.profile.lines[0];
+        for (size_t j = 0; j < line.stations.size(); ++j)
+            if (line.stations[j] == 2) return line.values[j];
+        ADD_FAILURE() << "U is not on the line";
+        return M;
+    };
+    t.form->Invertline1->trigger();
+    EXPECT_EQ(chainageOfU(), 35);
+    EXPECT_EQ(t.profile.lines[0].values[0], 40);  // S1, projected anew
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
+    EXPECT_EQ(t.profile.lines[0].stations.size(), 5u);
+    EXPECT_EQ(chainageOfU(), 35);
+    t.form->Invertline1->trigger();
+    EXPECT_EQ(chainageOfU(), 5);
+}
+
 TEST(StationPlan, CorridorSelectsTheStationsAlongTheLine) {
     PlanFixture t;
     t.open(sevenStations(), {{{-10, 5}, {310, 5}}});
