@@ -865,7 +865,7 @@ TEST_F(OpenData, EveryWordOfAListIsReadByItsForm) {
              ASSERT_EQ(p.stations.size(), 4u);
              for (size_t k = 0; k < 4; ++k) {
                  const StationData& s = named(p, "P" + std::to_string(k + 1));
-                 EXPECT_TRUE(s.positionDerived) << s.name;  // no position of its own
+                 EXPECT_TRUE(s.ownPositionDerived) << s.name;  // no position of its own
                  EXPECT_EQ(s.z, 100.0 + 10.0 * static_cast<double>(k)) << s.name;
              }
          }},
