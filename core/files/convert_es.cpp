@@ -98,16 +98,25 @@ bool esKeyIs(std::string_view key, std::string_view name) {
 // unit word is no item. A ';' after the last item adds nothing.
 // Nothing, so that the list stays as it is, when the text holds no item: a line of words is no
 // list.
-std::optional<arofdoubleM> esListItems(const std::string& text) {
+// The words of a text joined by one blank.
+std::string wordsOf(std::string_view text) {
+    std::string out;
+    for (const std::string& w : SplitListWords(text)) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+// Each item with its text as the file has it.
+std::optional<std::vector<ListItem>> esListEntries(const std::string& text) {
     const std::string rest = BlankChars(text, "=[]");
     if (ParseValueListAfterKey(BlankChars(rest, ";")).empty()) return std::nullopt;
-    arofdoubleM out;
+    std::vector<ListItem> out;
     for (size_t start = 0;;) {
         const size_t semi = rest.find(';', start);
         const size_t end = semi == std::string::npos ? rest.size() : semi;
         const std::string_view item = std::string_view(rest).substr(start, end - start);
-        const arofdoubleM v = ParseValueListAfterKey(item);
-        if (v.empty() && semi != std::string::npos) out.push_back(NoValueMarker);
+        const std::vector<ListItem> v = ParseValueListItems(item, true);
+        // An item of no number between its ';' ("100;; 300", "9; x; 19") is no value in its place.
+        if (v.empty() && semi != std::string::npos) out.push_back(ListItem{NoValueMarker, wordsOf(item)});
         out.insert(out.end(), v.begin(), v.end());
         if (semi == std::string::npos) break;
         start = semi + 1;
@@ -115,16 +124,29 @@ std::optional<arofdoubleM> esListItems(const std::string& text) {
     return out;
 }
 
-// The place (from 1) of the first item of a list that is no number; 0 when every item is one.
-size_t firstMissingPlace(const arofdoubleM& values) {
-    for (size_t i = 0; i < values.size(); ++i)
-        if (IsMissing(values[i])) return i + 1;
-    return 0;
+std::optional<arofdoubleM> esListItems(const std::string& text) {
+    const std::optional<std::vector<ListItem>> entries = esListEntries(text);
+    if (!entries) return std::nullopt;
+    arofdoubleM out;
+    for (const ListItem& item : *entries) out.push_back(item.value);
+    return out;
 }
 
-std::string notANumberReason(size_t place, std::string_view list, std::string_view owner, size_t ordinal) {
-    return "Error in data file: item " + std::to_string(place) + " of \"" + std::string(list) + "\" in " +
-           std::string(owner) + " " + std::to_string(ordinal) + " is not a number.";
+// The values of a list whose every item must be a number, or, at its first item that is none, the
+// reason the file is refused, naming that item by its place and its text.
+std::optional<arofdoubleM> esNumberList(const std::vector<ListItem>& items, std::string_view list,
+                                        std::string_view owner, size_t ordinal, std::string& refusal) {
+    arofdoubleM out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (IsMissing(items[i].value)) {
+            const std::string word = items[i].word.empty() ? "(empty)" : "(\"" + items[i].word + "\")";
+            refusal = "Error in data file: item " + std::to_string(i + 1) + " " + word + " of \"" + std::string(list) +
+                      "\" in " + std::string(owner) + " " + std::to_string(ordinal) + " is not a number.";
+            return std::nullopt;
+        }
+        out.push_back(items[i].value);
+    }
+    return out;
 }
 
 }  // namespace
@@ -169,13 +191,11 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         for (auto [key, list] : {std::pair{"a1m", &EsArray::a1m}, {"a1n", &EsArray::a1n}, {"b1m", &EsArray::b1m},
                                  {"b1n", &EsArray::b1n}, {"abscissa", &EsArray::abscissa}}) {
             if (!esKeyIs(l.key, key)) continue;
-            const std::optional<arofdoubleM> items = esListItems(l.rest);
+            const std::optional<std::vector<ListItem>> items = esListEntries(l.rest);
             if (!items) continue;
-            a.*list = *items;
-            if (const size_t bad = firstMissingPlace(a.*list)) {
-                out.refusal = notANumberReason(bad, key, "array", arrays.size());
-                return out;
-            }
+            const std::optional<arofdoubleM> values = esNumberList(*items, key, "array", arrays.size(), out.refusal);
+            if (!values) return out;
+            a.*list = *values;
         }
         if (esKeyIs(l.key, "symmetr*")) a.symmetric = contains(l.rest, "yes");
     }
@@ -198,13 +218,11 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         for (auto [key, list] : {std::pair{"model h", &EsPoint::modelH}, {"model ro", &EsPoint::modelRo},
                                  {"model ip", &EsPoint::modelIp}}) {
             if (!esKeyIs(l.key, key)) continue;
-            const std::optional<arofdoubleM> items = esListItems(l.rest);
+            const std::optional<std::vector<ListItem>> items = esListEntries(l.rest);
             if (!items) continue;
-            p.*list = *items;
-            if (const size_t bad = firstMissingPlace(p.*list)) {
-                out.refusal = notANumberReason(bad, key, "point", points.size());
-                return out;
-            }
+            const std::optional<arofdoubleM> values = esNumberList(*items, key, "point", points.size(), out.refusal);
+            if (!values) return out;
+            p.*list = *values;
         }
         if (esKeyIs(l.key, "name")) {
             // The name is the rest of the line after its key, as the file has it; a number in it
@@ -372,13 +390,14 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
             // attribute without a number) cannot place its measurements, and left out it would
             // move those of every later spacing to the spacing before their own. A line without
             // a value gives no spacing.
-            const arofdoubleM v = ParseValueList(blankXml(l));
-            if ((v.empty() && hasValueAttribute(l)) || (!v.empty() && IsMissing(v[0]))) {
-                out.refusal =
-                    "Error in data file: spacing value " + std::to_string(spacings.size() + 1) + " is not a number.";
+            const std::vector<ListItem> v = ParseValueListItems(blankXml(l));
+            if ((v.empty() && hasValueAttribute(l)) || (!v.empty() && IsMissing(v[0].value))) {
+                const std::string word = v.empty() ? std::string() : " (\"" + v[0].word + "\")";
+                out.refusal = "Error in data file: spacing value " + std::to_string(spacings.size() + 1) + word +
+                              " is not a number.";
                 return out;
             }
-            if (!v.empty()) spacings.push_back(v[0]);
+            if (!v.empty()) spacings.push_back(v[0].value);
         }
     }
     if (!picketSection) return out;

@@ -538,6 +538,7 @@ void forEachListItem(std::string_view text, int skip, bool tags, F&& f) {
         size_t word;  // the entry's first word
         SortedListWord sorted;
         bool letter;
+        std::string text;  // the word, or the words of a group joined by blanks
     };
     std::vector<Entry> entries;
     for (size_t i = 0; i < words.size(); ++i) {
@@ -548,13 +549,13 @@ void forEachListItem(std::string_view text, int skip, bool tags, F&& f) {
             while (j < words.size() && !closesGroup(words[j])) ++j;
             if (j < words.size()) {
                 std::string group;
-                for (size_t k = i; k <= j; ++k) group += words[k] + ' ';
-                entries.push_back({i, sortGroup(group), false});
+                for (size_t k = i; k <= j; ++k) group += (k > i ? " " : "") + words[k];
+                entries.push_back({i, sortGroup(group), false, group});
                 i = j;
                 continue;
             }
         }
-        entries.push_back({i, SortListWord(words[i]), tagLike(words[i])});
+        entries.push_back({i, SortListWord(words[i]), tagLike(words[i]), words[i]});
     }
     const bool holdsNumber = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
         return e.sorted.sort == ListWordSort::Value || e.sorted.sort == ListWordSort::Missing;
@@ -568,26 +569,32 @@ void forEachListItem(std::string_view text, int skip, bool tags, F&& f) {
         }
     }
     for (const Entry& e : entries)
-        if (e.word >= static_cast<size_t>(std::max(skip, 0)) && e.sorted.sort != ListWordSort::Label) f(e.sorted);
+        if (e.word >= static_cast<size_t>(std::max(skip, 0)) && e.sorted.sort != ListWordSort::Label) f(e.sorted, e.text);
 }
 
 }  // namespace
 
 arofdoubleM ParseValueList(std::string_view text, int skip) {
     arofdoubleM out;
-    forEachListItem(text, skip, true, [&](const SortedListWord& w) { out.push_back(w.value); });
+    forEachListItem(text, skip, true, [&](const SortedListWord& w, const std::string&) { out.push_back(w.value); });
     return out;
 }
 
 arofdoubleM ParseValueListAfterKey(std::string_view text) {
     arofdoubleM out;
-    forEachListItem(text, 0, false, [&](const SortedListWord& w) { out.push_back(w.value); });
+    forEachListItem(text, 0, false, [&](const SortedListWord& w, const std::string&) { out.push_back(w.value); });
+    return out;
+}
+
+std::vector<ListItem> ParseValueListItems(std::string_view text, bool afterKey) {
+    std::vector<ListItem> out;
+    forEachListItem(text, 0, !afterKey, [&](const SortedListWord& w, const std::string& word) { out.push_back({w.value, word}); });
     return out;
 }
 
 bool ListHoldsValue(std::string_view text) {
     bool found = false;
-    forEachListItem(text, 0, true, [&](const SortedListWord& w) { found = found || w.sort == ListWordSort::Value; });
+    forEachListItem(text, 0, true, [&](const SortedListWord& w, const std::string&) { found = found || w.sort == ListWordSort::Value; });
     return found;
 }
 

@@ -79,6 +79,13 @@ arofdoubleM ParseValueList(std::string_view text, int skip = 0);
 // The same for the text after the key of a line ("data = 100; ~200"): its words stand after the
 // key, so none of them is a tag.
 arofdoubleM ParseValueListAfterKey(std::string_view text);
+// The items of ParseValueList (afterKey: of ParseValueListAfterKey), each with its text as the
+// line has it (a group's words joined by one blank), so that a reader can name a damaged item.
+struct ListItem {
+    double value = NoValueMarker;
+    std::string word;
+};
+std::vector<ListItem> ParseValueListItems(std::string_view text, bool afterKey = false);
 // Whether the line holds an item with a value (ParseValueList would give a number).
 bool ListHoldsValue(std::string_view text);
 arofintM ParseIntList(std::string_view text, int skip = 0);

@@ -461,13 +461,16 @@ TEST_F(OpenData, EsLayoutOrModelListThatIsNotANumberIsRefused) {
         std::string text, reason;
     } cases[] = {
         {"[Array 1]\nabscissa = 10; 20; 40\na1m = 9; x; 19; 39\na1n = 11; 21; 41\n" + point,
-         "Error in data file: item 2 of \"a1m\" in array 1 is not a number."},
+         "Error in data file: item 2 (\"x\") of \"a1m\" in array 1 is not a number."},
         {"[Array 1]\nabscissa = 10;; 20; 40\na1m = 9; 19; 39\na1n = 11; 21; 41\n" + point,
-         "Error in data file: item 2 of \"abscissa\" in array 1 is not a number."},
+         "Error in data file: item 2 (empty) of \"abscissa\" in array 1 is not a number."},
         {array + "[Array 2]\nabscissa = 10\na1m = 9\nb1n = *\n" + point,
-         "Error in data file: item 1 of \"b1n\" in array 2 is not a number."},
+         "Error in data file: item 1 (\"*\") of \"b1n\" in array 2 is not a number."},
         {array + point + "[Point]\ndata = 1; 2; 3\nmodel ro = 10; *; 1000\nmodel h = 5; 10\n",
-         "Error in data file: item 2 of \"model ro\" in point 2 is not a number."},
+         "Error in data file: item 2 (\"*\") of \"model ro\" in point 2 is not a number."},
+        // A word that holds a digit and is no number is named as the file has it.
+        {"[Array 1]\nabscissa = 10; 20; 40\na1m = 9; 1.2k; 39\na1n = 11; 21; 41\n" + point,
+         "Error in data file: item 2 (\"1.2k\") of \"a1m\" in array 1 is not a number."},
     };
     const std::string file = ::testing::TempDir() + "/refused_list.es";
     for (const Case& c : cases) {
@@ -618,7 +621,7 @@ TEST_F(OpenData, LabelsBesideTheNumbersOfAListTakeNoPlace) {
           }},
          {{{"layout.es", esArray3("a1m (m) = 9; 1x9; 39")}},
           {},
-          "Error in data file: item 2 of \"a1m\" in array 1 is not a number."}},
+          "Error in data file: item 2 (\"1x9\") of \"a1m\" in array 1 is not a number."}},
         {".dpr positions and elevations with labels",
          {{{"labels.dat", dat}, {"labels.dpr", dpr("pos: 10 35 60", "z: 100 110 120")}},
           [&](const ProfileData& p) {
@@ -689,7 +692,7 @@ TEST_F(OpenData, LabelsBesideTheNumbersOfAListTakeNoPlace) {
           }},
          {{{"comment.xml", xml("<Spacing Value=\"4.0.1\"/>")}},
           {},
-          "Error in data file: spacing value 2 is not a number."}},
+          "Error in data file: spacing value 2 (\"4.0.1\") is not a number."}},
         {".dtg MN changes with a label",
          {{{"changes.dtg", dtg("changes: 2", "0 4")}},
           [&](const ProfileData& p) {
