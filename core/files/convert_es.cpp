@@ -21,9 +21,10 @@ std::string digits0(double v) { return FloatToTextDigits(0, true, v); }
 std::string wholeValue(double v) { return IsMissing(v) ? std::string("*") : FloatToShortText(v); }
 
 // An ".es" line split at its key: the key is the line's text before its first '=', or before its
-// first ':' when it has no '=', or the whole line when it has neither ("[Point 2]"); the rest is
-// the text after that character, in the case of the file and lower-cased (the two have the same
-// length, as only Latin letters are lower-cased).
+// first ':' outside brackets when it has no '=' ("altitude (m a.s.l.: Baltic): 120"), or the whole
+// line when it has neither ("[Point 2]"); the rest is the text after that character, in the case
+// of the file and lower-cased (the two have the same length, as only Latin letters are
+// lower-cased).
 struct EsLine {
     std::string key, rest, rawRest;
 };
@@ -31,7 +32,15 @@ struct EsLine {
 EsLine splitEsLine(const std::string& raw) {
     const std::string lower = LowerAscii(raw);
     size_t at = lower.find('=');
-    if (at == std::string::npos) at = lower.find(':');
+    if (at == std::string::npos) {
+        int depth = 0;
+        for (size_t i = 0; i < lower.size() && at == std::string::npos; ++i) {
+            const char c = lower[i];
+            if (c == '(' || c == '[') ++depth;
+            else if ((c == ')' || c == ']') && depth > 0) --depth;
+            else if (c == ':' && depth == 0) at = i;
+        }
+    }
     if (at == std::string::npos) return {lower, {}, {}};
     return {lower.substr(0, at), lower.substr(at + 1), raw.substr(at + 1)};
 }
@@ -42,12 +51,33 @@ std::string_view trimmed(std::string_view t) {
     return t.substr(first, t.find_last_not_of(" \t\r") - first + 1);
 }
 
-// Whether the text after the words of a key holds nothing but units ("(ohm.m)", "[m]", "%"), a
-// number ("[point 2]") or the name of a spacing ("abscissa ab/2, m"), each perhaps in brackets and
-// separated by blanks or commas.
+// Whether the text after the words of a key only qualifies it: groups in brackets, whatever they
+// hold ("(mrad)", "(m a.s.l.)", "[masl]", "(Ohm m)", "(AM)"), a comma and any words after it
+// ("altitude, m asl", "abscissa AB/2, m"), and words that are units ("%", "m"), a number
+// ("[point 2]") or the name of a spacing ("ab/2"). Any other word right after the key ("data
+// logger", "altitude of the base", "symmetry axis") makes the line's key another one.
 bool esKeyTailIsPlain(std::string_view tail) {
-    for (std::string word : ParseStringList(BlankChars(tail, ","))) {
-        while (!word.empty() && (word.front() == '(' || word.front() == '[')) word.erase(0, 1);
+    for (size_t i = 0; i < tail.size();) {
+        const char c = tail[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == ',') return true;
+        if (c == '(' || c == '[') {
+            // The group runs to its own closing bracket; an unclosed one to the end of the key.
+            int depth = 0;
+            for (; i < tail.size(); ++i) {
+                if (tail[i] == '(' || tail[i] == '[') ++depth;
+                else if ((tail[i] == ')' || tail[i] == ']') && --depth == 0) break;
+            }
+            ++i;
+            continue;
+        }
+        const size_t end = std::min(tail.find_first_of(" \t\r,([", i), tail.size());
+        std::string word(tail.substr(i, end - i));
+        i = end;
+        // A stray closing bracket ("[point 2]" without its opening one) is no word.
         while (!word.empty() && (word.back() == ')' || word.back() == ']')) word.pop_back();
         double number;
         if (word.empty() || IsQuantityUnit(word) || TryParseNumber(word, number)) continue;
@@ -60,10 +90,10 @@ bool esKeyTailIsPlain(std::string_view tail) {
 }
 
 // Whether a key names the field `name` ("data", "model ro", "point"): the key, without the brackets
-// around a whole key ("[point]"), is made of the words of the name, each whole and in order, and
-// then nothing but units ("data (ohm.m)", "a1m [m]", "ip %"), a number ("[point 2]", "[array 1]";
-// in brackets the number may follow the word at once: "[point2]") or the name of a spacing
-// ("abscissa ab/2, m"). A word of the name that ends in '*' is a stem ("symmetr*" is "symmetric",
+// around a whole key ("[point]"), starts with the words of the name, each whole and in order, and
+// the rest only qualifies it (esKeyTailIsPlain: "data (ohm m)", "ip (mrad)", "altitude, m asl",
+// "a1m [m]", "ip %", "[point 2]", "abscissa ab/2, m"; in brackets a number may follow the word at
+// once: "[point2]"). A word of the name that ends in '*' is a stem ("symmetr*" is "symmetric",
 // "symmetrical" or "symmetry"). Another word anywhere ("metadata", "ip meter", "description",
 // "data quality", "data logger", "instrument name") is another key.
 bool esKeyIs(std::string_view key, std::string_view name) {
@@ -213,7 +243,8 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         // number cannot give its layers, and the file is refused.
         if (esKeyIs(l.key, "data"))
             if (std::optional<arofdoubleM> items = esListItems(l.rest)) p.data = std::move(*items);
-        if (esKeyIs(l.key, "ip"))
+        // "ip (model)" qualifies a model's chargeabilities, not the measured ones.
+        if (esKeyIs(l.key, "ip") && !contains(l.key, "mode"))
             if (std::optional<arofdoubleM> items = esListItems(l.rest)) p.ip = std::move(*items);
         for (auto [key, list] : {std::pair{"model h", &EsPoint::modelH}, {"model ro", &EsPoint::modelRo},
                                  {"model ip", &EsPoint::modelIp}}) {
@@ -225,10 +256,17 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
             p.*list = *values;
         }
         if (esKeyIs(l.key, "name")) {
-            // The name is the rest of the line after its key, as the file has it; a number in it
-            // is the point's distance too ("name = 12").
+            // The name is the rest of the line after its key, as the file has it; its first word
+            // that is a plain number is the point's distance too ("name = 12", "name = North 2").
+            // A word with letters on its digits is a name's mark, not a distance: "3S", "12m" or
+            // "1A" change no distance.
             p.name = RawTextFromWord(l.rawRest, BlankChars(l.rest, ";=[]"), 0);
-            if (const auto v = firstNumber(l)) p.distance = *v;
+            for (const std::string& word : ParseStringList(BlankChars(l.rest, ";=[]"))) {
+                double v;
+                if (!TryParseNumber(word, v)) continue;
+                if (std::isfinite(v)) p.distance = v;
+                break;
+            }
         }
         if (esKeyIs(l.key, "distance"))
             if (const auto v = firstNumber(l)) p.distance = *v;
@@ -516,7 +554,8 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
         if (w.size() < hw.size()) continue;
         auto word = [&](int col) { return col >= 0 ? w[static_cast<size_t>(col)] : std::string("*"); };
         if (!indexNotation) {
-            for (int col : {ax, bx, mx, nx}) t += word(col) + " ";
+            // Each position as its number or "*": a row of the table must start with one.
+            for (int col : {ax, bx, mx, nx}) t += wholeValue(ListWordValue(word(col))) + " ";
         } else {
             auto num = [&](int col) { return col >= 0 ? ListWordValue(w[static_cast<size_t>(col)]) : NoValueMarker; };
             const double T = num(tx), R = num(rx), D = num(dx), a = unit;

@@ -34,6 +34,13 @@ bool isNameLine(const std::string& lowered) {
     return !w.empty() && w[0] == "name";
 }
 
+// Whether a word can begin a row of a table: a number (with a unit, "10m") or a stand-in for a
+// missing one ("*", "n/a", "—").
+bool startsAsARow(std::string_view word) {
+    const ListWordSort sort = SortListWord(word).sort;
+    return sort == ListWordSort::Value || sort == ListWordSort::Missing;
+}
+
 struct Layout {
     double a, b, m, n;  // x coordinates; the marker for an absent electrode
     double s, mn;
@@ -358,8 +365,13 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         while (!in.atEnd()) {
             const std::string row = in.next();
             const arofstrM words = SplitListWords(row);
-            if (words.size() >= header.size()) evaluateVesRow(columns, words, layouts, stations.back(), frequency == 8.0);
-            if (words.size() != header.size()) {
+            // A row starts with a number or a stand-in for one: a line that starts with "name" or
+            // with any other word ends the table and is read as what it is, however many words
+            // it has ("name PK 2" in a table of three columns, a name of eight words).
+            const bool tableRow = !words.empty() && !isNameLine(LowerAscii(row)) && startsAsARow(words[0]);
+            if (tableRow && words.size() >= header.size())
+                evaluateVesRow(columns, words, layouts, stations.back(), frequency == 8.0);
+            if (!tableRow || words.size() != header.size()) {
                 attr = VesAttributes{};
                 pending = row;
                 havePending = true;

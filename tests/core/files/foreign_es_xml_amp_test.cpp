@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -220,6 +221,22 @@ TEST(AmpConverter, DipoleAndPoleLayouts) {
     ASSERT_TRUE(e.ok);
     EXPECT_EQ(Lines(e.text)[2], "a b m n ro_a ");
     EXPECT_EQ(Lines(e.text)[3], "-5 5 -1 1 33 ");
+}
+
+// A position that does not read is no value in its column, and the rows after it stay in the
+// table the ".ves" converter reads: every row of the table starts with a number or "*".
+TEST(AmpConverter, ADamagedPositionKeepsTheLaterRows) {
+    const TextConversion c = ConvertAmpToVes(Lines(ampText(
+        "6", "positions", "time no ax ay bx by mx my nx ny app.r",
+        "1 1 -5 0 5 0 -1 0 1 0 33\n2 2 ~10 0 10 0 -1 0 1 0 44\n3 3 -20m 0 20 0 -1 0 1 0 55\n")));
+    ASSERT_TRUE(c.ok);
+    EXPECT_EQ(Lines(c.text)[4], "* 10 -1 1 44 ");
+    EXPECT_EQ(Lines(c.text)[5], "-20 20 -1 1 55 ");
+    const VesConversion v = ConvertVesToNative(Lines(c.text));
+    ASSERT_TRUE(v.ok);
+    arofdoubleM rho = RowValues(v.text, "ro_a");
+    std::sort(rho.begin(), rho.end());
+    EXPECT_EQ(rho, (arofdoubleM{33, 44, 55}));
 }
 
 TEST(AmpConverter, RejectedFiles) {

@@ -1232,7 +1232,6 @@ TEST_F(OpenData, EsLineOfAnotherKeyChangesNothing) {
         {"name = P2", "ip meter 3"},
         {"name = P2", "altitude of the base = 90"},
         {"name = P2", "data logger = 5"},
-        {"data = 50; 60; 70; 80", "data (raw) = 5; 6; 7; 8"},
         {"a1n = 11; 21; 41; 81", "abscissa of the base = 1; 2; 3; 4"},
     };
     for (const Added& c : added) {
@@ -1265,6 +1264,7 @@ TEST_F(OpenData, EsLineOfAnotherKeyChangesNothing) {
         {"ip = 1; 2; 3; 4", "ip (mV/V) = 1; 2; 3; 4"},
         {"altitude = 120", "altitude = 120m"},
         {"distance = 7", "Distance, m: 7m"},
+        {"data = 50; 60; 70; 80", "data (raw) = 50; 60; 70; 80"},
     };
     for (const Changed& c : changed) {
         SCOPED_TRACE(c.form);
