@@ -17,6 +17,25 @@ arofdoubleM cutOrPad(arofdoubleM values, size_t n) {
     return values;
 }
 
+// Whether the line at `at` is a row of one value per station, and that row. Read as a row of
+// `count` values, it must hold one item per station. When it does so only with the words of its
+// tag in their places ("#1 0", "P1 0" for two stations) while the lines after it have its form,
+// the values stand one per line instead, each after its tag.
+bool rowOfEveryStation(const arofstrM& lines, size_t at, size_t count, arofdoubleM& row) {
+    if (at >= lines.size()) return false;
+    RowReadings r = ParseRowReadings(lines[at]);
+    const size_t k = ChooseRowReading({r[0].size(), r[1].size(), r[2].size()}, count);
+    row = std::move(r[k]);
+    if (row.size() < count) return false;
+    if (k < 2 || r[1].size() == row.size()) return true;  // no word of the tag takes a place
+    for (size_t j = 1; j < count; ++j) {
+        if (at + j >= lines.size()) return true;
+        const RowReadings next = ParseRowReadings(lines[at + j]);
+        if (next[2].size() != row.size() || next[1].empty()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount) {
@@ -55,9 +74,10 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
         if (!step.empty() && !IsMissing(step[0]))
             for (size_t k = 0; k < count; ++k) positions[k] = static_cast<double>(k + 1) * step[0];
     } else if (mode == -1) {
+        arofdoubleM row;
+        const bool everyStation = rowOfEveryStation(dprLines, in.position(), count, row);
         const std::string text = in.next();
-        const arofdoubleM row = ParseValueListOfCount(text, count);
-        if (row.size() >= count) {
+        if (everyStation) {
             for (size_t k = 0; k < count; ++k) positions[k] = row[k];
         } else {
             // One position per line, starting with the line just read: its first item (one
@@ -77,9 +97,10 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
     const arofdoubleM modeLine = ParseValueList(in.next());
     if (RoundToInt(firstOf(modeLine, 0.0)) != 1) return;
     const double factor = modeLine.size() >= 2 && !IsMissing(modeLine[1]) ? modeLine[1] : 1.0;
+    arofdoubleM row;
+    const bool everyStation = rowOfEveryStation(dprLines, in.position(), count, row);
     const std::string text = in.next();
-    const arofdoubleM row = ParseValueListOfCount(text, count);
-    if (row.size() >= count) {
+    if (everyStation) {
         for (size_t k = 0; k < count; ++k)
             if (!IsMissing(row[k])) elevations[k] = row[k] * factor;
         return;

@@ -111,6 +111,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".dpr \"??\"", "dpr_question.dat", "dpr_question.plain.dat"},
         {".dpr \"x\" and \"z\" in rows of four", "dpr_words.dat", "dpr_words.plain.dat"},
         {".dpr one per line after \"#1\", \"№1\", \"No 2\", \"No. 3\"", "dpr_numbered.dat", "dpr_numbered.plain.dat"},
+        {".dpr one per line for two stations, as many as the words of \"#1 0\"", "dpr_numbered_two.dat",
+         "dpr_numbered_two.plain.dat"},
         // A number sign or "No" before the station's number is the line's tag.
         {".qlf \"№5\", \"#6\", \"No 7\", \"No. 8\" before the position", "qlf_numbered.qlf", "qlf_numbered.plain.qlf"},
         {".qlf in Windows-1251: \"№5\" before the position", "qlf_numbered_1251.qlf", "qlf_numbered_1251.plain.qlf"},
