@@ -365,8 +365,8 @@ std::string standInFolded(std::string_view word) {
 
 bool isStandIn(std::string_view word) {
     // Runs of '*', '-', '?' and of each dash: "—", "–", "‐" (U+2010), "‒" (U+2012), "－" (U+FF0D).
-    for (std::string_view piece : {"*", "-", "?", "\xE2\x80\x94", "\xE2\x80\x93", "\xE2\x80\x90", "\xE2\x80\x92", "\xEF\xBC\x8D"})
-        if (runOf(word, piece)) return true;
+    for (std::string_view mark : {"*", "-", "?", "\xE2\x80\x94", "\xE2\x80\x93", "\xE2\x80\x90", "\xE2\x80\x92", "\xEF\xBC\x8D"})
+        if (runOf(word, mark)) return true;
     // The words of spreadsheets, instruments and Russian tables for "no data", in any case;
     // "н/д", "н.д." and "#Н/Д" are Cyrillic.
     static constexpr std::string_view kWords[] = {
