@@ -489,9 +489,10 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     in.next(), in.next(), in.next();
     double x = 0, y = 0, z = 0;
     // x, y and z are the first three numbers of line 4, each in its place (labels and units such
-    // as "X:" or "m" are no items): when one of them does not read ("*", "nan"), none is taken
-    // (a value is never given to another coordinate).
-    if (const arofdoubleM v = ParseValueList(in.next());
+    // as "X:" or "m" are no items, nor is the line's tag, "Station 2N", when the three stand
+    // after it): when one of them does not read ("*", "nan"), none is taken (a value is never
+    // given to another coordinate).
+    if (const arofdoubleM v = ParseValueListOfCount(in.next(), 3);
         v.size() >= 3 && !IsMissing(v[0]) && !IsMissing(v[1]) && !IsMissing(v[2]))
         x = v[0], y = v[1], z = v[2];
     in.next(), in.next();

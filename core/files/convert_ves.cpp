@@ -502,7 +502,8 @@ VesConversion ConvertUsfToNative(const arofstrM& lines) {
             // column and moves no later value into it.
             const std::string row = BlankChars(in.next(), ",");
             if (!counted && !ListHoldsValue(row)) break;
-            const arofdoubleM v = ParseValueList(row);
+            // A row holds one item per column of the header.
+            const arofdoubleM v = ParseValueListOfCount(row, header.size());
             auto value = [&](int col, double& out) {
                 if (col < 0 || static_cast<size_t>(col) >= v.size()) return false;
                 out = v[static_cast<size_t>(col)];

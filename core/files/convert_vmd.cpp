@@ -56,8 +56,9 @@ TextConversion ConvertVmdToNative(const arofstrM& lines) {
             if (written) continue;
             const arofstrM words = ParseStringList(row);
             if (!isRatioRow(words)) continue;
-            // The ratios after the row's name, each at its distance (a label or unit word takes no place).
-            arofdoubleM values = ParseValueList(row, 1);
+            // The ratios after the row's name, each at its distance (a label or unit word takes no
+            // place; a word that may be a label keeps its place unless the row is whole without it).
+            arofdoubleM values = ParseValueListOfCount(row, distances.size(), 1);
             if (values.size() > distances.size()) return out;  // more ratios than distances
             for (size_t i = 0; i < values.size(); ++i) values[i] = HzHrRatioToResistivity(values[i], distances[i], f);
             t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';

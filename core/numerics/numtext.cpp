@@ -353,19 +353,34 @@ bool runOf(std::string_view word, std::string_view piece) {
     return true;
 }
 
+// The word with the capitals of the stand-ins' Cyrillic letters ("Н", "Д") written small and the
+// Latin capitals lower-cased.
+std::string standInFolded(std::string_view word) {
+    std::string out = lowerAsciiCopy(word);
+    for (size_t i = 0; i + 1 < out.size(); ++i)
+        if (out[i] == '\xD0' && (out[i + 1] == '\x9D' || out[i + 1] == '\x94'))
+            out[i + 1] = out[i + 1] == '\x9D' ? '\xBD' : '\xB4';  // Н -> н, Д -> д
+    return out;
+}
+
 bool isStandIn(std::string_view word) {
-    if (runOf(word, "*") || runOf(word, "-") || runOf(word, "\xE2\x80\x94") || runOf(word, "\xE2\x80\x93") || word == "?")
-        return true;
-    // "н/д" in either case of its letters (н U+043D / Н U+041D, д U+0434 / Д U+0414).
-    if (word.size() == 5 && (word.substr(0, 2) == "\xD0\xBD" || word.substr(0, 2) == "\xD0\x9D") && word[2] == '/' &&
-        (word.substr(3) == "\xD0\xB4" || word.substr(3) == "\xD0\x94"))
-        return true;
-    const std::string lower = lowerAsciiCopy(word);
-    for (const char* s : {"n/a", "na", "#n/a", "n.a.", "null", "none"})
-        if (lower == s) return true;
-    std::string_view rest = lower;
+    // Runs of '*', '-', '?' and of each dash: "—", "–", "‐" (U+2010), "‒" (U+2012), "－" (U+FF0D).
+    for (std::string_view mark : {"*", "-", "?", "\xE2\x80\x94", "\xE2\x80\x93", "\xE2\x80\x90", "\xE2\x80\x92", "\xEF\xBC\x8D"})
+        if (runOf(word, mark)) return true;
+    // The words of spreadsheets, instruments and Russian tables for "no data", in any case;
+    // "н/д", "н.д." and "#Н/Д" are Cyrillic.
+    static constexpr std::string_view kWords[] = {
+        "n/a", "na", "#n/a", "n.a.", "null", "none", "n.d.", "n/d", "#n/d", "#nv", "#value!",
+        "\xD0\xBD/\xD0\xB4", "\xD0\xBD.\xD0\xB4.", "#\xD0\xBD/\xD0\xB4"};
+    const std::string folded = standInFolded(word);
+    if (std::find(std::begin(kWords), std::end(kWords), folded) != std::end(kWords)) return true;
+    // Not-a-number and infinity as the C libraries print them ("-nan(ind)", "-1.#IND", "1.#QNAN",
+    // "1.#INF"), with or without a sign.
+    std::string_view rest = folded;
     if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) rest.remove_prefix(1);
-    return rest == "nan" || rest == "inf" || rest == "infinity";
+    for (std::string_view w : {"nan", "inf", "infinity", "nan(ind)", "1.#ind", "1.#qnan", "1.#snan", "1.#inf"})
+        if (rest == w) return true;
+    return false;
 }
 
 // A unit in one case: the Latin capitals and the capitals of the units' Cyrillic letters ("О",
@@ -483,14 +498,25 @@ size_t narrowSpaceAt(std::string_view text, size_t i) {
     return 0;
 }
 
+// Whether the word is the first group of an integer written in groups of three: an optional sign
+// (or minus), then one to three digits.
+bool isFirstDigitGroup(std::string_view word) {
+    const std::string w = withAsciiMinus(word);
+    std::string_view d = w;
+    if (!d.empty() && (d.front() == '+' || d.front() == '-')) d.remove_prefix(1);
+    return !d.empty() && d.size() <= 3 && std::all_of(d.begin(), d.end(), isDigit);
+}
+
 }  // namespace
 
 arofstrM SplitListWords(std::string_view text) {
     arofstrM out;
     std::string word;
+    bool grouped = false;  // the word is an integer written in groups so far ("412 000")
     auto flush = [&]() {
         if (!word.empty()) out.push_back(std::move(word));
         word.clear();
+        grouped = false;
     };
     for (size_t i = 0; i < text.size();) {
         if (text[i] == ' ' || text[i] == '\t') {
@@ -499,14 +525,25 @@ arofstrM SplitListWords(std::string_view text) {
             continue;
         }
         if (const size_t len = narrowSpaceAt(text, i)) {
-            // A group of three digits after such a space continues the digits before it.
-            size_t end = i + len;
+            // Only an integer's digits join across such a space: after a first group of one to
+            // three digits, or after a group already joined, a group of exactly three digits.
+            // Never after a decimal point or an exponent, nor after four digits ("1000 500",
+            // "95.5 120" are two words each).
+            const size_t from = i + len;
+            size_t end = from;
             while (end < text.size() && isDigit(text[end])) ++end;
-            if (!(end - (i + len) == 3 && !word.empty() && isDigit(word.back()))) flush();
-            i += len;
+            if (end - from == 3 && (grouped || isFirstDigitGroup(word))) {
+                word.append(text.substr(from, 3));
+                grouped = true;
+                i = end;
+                continue;
+            }
+            flush();
+            i = from;
             continue;
         }
         word += text[i++];
+        grouped = false;
     }
     flush();
     return out;
@@ -521,26 +558,73 @@ bool IsQuantityUnit(std::string_view word) { return isQuantityUnit(unitFolded(wo
 namespace {
 
 // Whether a damaged word may be part of a line's tag: it holds a letter that is not the exponent
-// of a number ("1.8E308", beyond the doubles, is a damaged number, never a tag).
+// of a number ("1.8E308", beyond the doubles, is a damaged number, never a tag), or it is a
+// number sign directly before digits ("#5", "№5").
 bool tagLike(std::string_view word) {
     const std::string w = withAsciiMinus(word);
-    return holdsLetter(w) && numberPrefixEnd(w) != w.size();
+    if (holdsLetter(w) && numberPrefixEnd(w) != w.size()) return true;
+    for (std::string_view sign : {"#", "\xE2\x84\x96"})  // "#", "№"
+        if (w.size() > sign.size() && w.starts_with(sign) && isDigit(w[sign.size()])) return true;
+    return false;
 }
 
-// Calls f(sorted word) for every item of a list with places (labels, tags and bracket groups left
-// out). With tags, the line's tag is no item: the words at its start, up to its first number or
-// stand-in, that hold a letter ("3D", "P10", "Station 1A"), when the line holds a number or a
-// stand-in; a line without one has no tag ("PK0 PK25" are two damaged items).
-template <class F>
-void forEachListItem(std::string_view text, int skip, bool tags, F&& f) {
+// The word without a separator after it ("180;" -> "180").
+std::string_view withoutSeparator(std::string_view word) {
+    if (word.size() > 1 && (word.back() == ',' || word.back() == ';')) word.remove_suffix(1);
+    return word;
+}
+
+// "No" or "No." (any case): the word before a line's number ("No 5", "No. 12").
+bool isNumberWord(std::string_view word) {
+    const std::string w = lowerAsciiCopy(withoutSeparator(word));
+    return w == "no" || w == "no.";
+}
+
+// A number with a hemisphere letter on it ("2100N", "55.75°N").
+bool isHemisphereNumber(std::string_view word) {
+    const std::string w = withAsciiMinus(withoutSeparator(word));
+    const size_t end = numberPrefixEnd(w);
+    if (end == 0 || end == w.size()) return false;
+    const std::string unit = unitFolded(std::string_view(w).substr(end));
+    std::string_view h = unit;
+    if (h.starts_with("\xC2\xB0")) h.remove_prefix(2);
+    return h == "e" || h == "n" || h == "s" || h == "w";
+}
+
+// A label that never takes a place, however a row counts its items: a word ending in ':' or '='
+// or holding a '=' ("X:", "n=", "Z=m"), a group in brackets, a unit of the data's quantities
+// ("m", "Ohm.m", "%"), a lone ',' or ';'. Any other label (a word without a digit: "x", "rho",
+// "values") may stand for a value that is not there.
+bool isExplicitLabel(std::string_view text, const SortedListWord& sorted) {
+    if (sorted.sort != ListWordSort::Label) return false;
+    const std::string_view w = withoutSeparator(text);
+    if (w.empty() || w == "," || w == ";" || w.back() == ':' || w.find('=') != std::string_view::npos) return true;
+    return opensGroup(w) || IsQuantityUnit(w);
+}
+
+// How the start of a line is read: without tags (the text after a key), with the tag of a line
+// (when the line holds a number or a stand-in after it), or as a row whose count the file fixes
+// (where a hemisphere number at its start may be a tag too, and whether the tag takes places is
+// decided by the count).
+enum class TagRule { None, Line, Row };
+
+struct ListEntry {
+    size_t word = 0;  // the entry's first word
+    SortedListWord sorted;
+    std::string text;  // the word, or the words of a group joined by blanks
+    bool explicitLabel = false;
+    bool tag = false;  // part of the line's tag
+};
+
+// The entries of a list: its words sorted, a group in brackets as one entry, and the line's tag
+// marked. The tag is the words at the line's start, its explicit labels passed over, that hold a
+// letter ("3D", "P10", "Station 1A", "rho"), number signs before digits ("#5", "№5"), the number
+// after "No" or "No." ("No 5"), and in a row also a number with a hemisphere letter ("2N"). With
+// the line rule the tag is no item only when the line holds a number or a stand-in after it
+// ("PK0 PK25" is two damaged items, "No 5" alone the number 5).
+std::vector<ListEntry> listEntries(std::string_view text, TagRule rule) {
     const arofstrM words = SplitListWords(text);
-    struct Entry {
-        size_t word;  // the entry's first word
-        SortedListWord sorted;
-        bool letter;
-        std::string text;  // the word, or the words of a group joined by blanks
-    };
-    std::vector<Entry> entries;
+    std::vector<ListEntry> entries;
     for (size_t i = 0; i < words.size(); ++i) {
         if (opensGroup(words[i]) && !closesGroup(words[i])) {
             // A group in brackets runs to the word that closes it; an opening that is never
@@ -550,26 +634,51 @@ void forEachListItem(std::string_view text, int skip, bool tags, F&& f) {
             if (j < words.size()) {
                 std::string group;
                 for (size_t k = i; k <= j; ++k) group += (k > i ? " " : "") + words[k];
-                entries.push_back({i, sortGroup(group), false, group});
+                const SortedListWord sorted = sortGroup(group);
+                entries.push_back({i, sorted, group, sorted.sort == ListWordSort::Label, false});
                 i = j;
                 continue;
             }
         }
-        entries.push_back({i, SortListWord(words[i]), tagLike(words[i]), words[i]});
+        const SortedListWord sorted = SortListWord(words[i]);
+        entries.push_back({i, sorted, words[i], isExplicitLabel(words[i], sorted), false});
     }
-    const bool holdsNumber = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
-        return e.sorted.sort == ListWordSort::Value || e.sorted.sort == ListWordSort::Missing;
-    });
-    if (tags && holdsNumber) {
-        // The start of the line: its labels and the words that hold a letter.
-        for (Entry& e : entries) {
-            if (e.sorted.sort == ListWordSort::Label) continue;
-            if (e.sorted.sort != ListWordSort::Damaged || !e.letter) break;
-            e.sorted = {ListWordSort::Label, NoValueMarker};
+    if (rule == TagRule::None) return entries;
+    bool afterNumberWord = false;
+    size_t end = 0;  // the entries of the tag and the labels among them
+    for (; end < entries.size(); ++end) {
+        ListEntry& e = entries[end];
+        if (e.explicitLabel) continue;
+        bool inTag = false;
+        switch (e.sorted.sort) {
+            case ListWordSort::Label: inTag = true; break;
+            case ListWordSort::Damaged: inTag = tagLike(e.text); break;
+            case ListWordSort::Value:
+                inTag = afterNumberWord || (rule == TagRule::Row && isHemisphereNumber(e.text));
+                break;
+            case ListWordSort::Missing: break;
         }
+        if (!inTag) break;
+        e.tag = true;
+        afterNumberWord = isNumberWord(e.text);
     }
-    for (const Entry& e : entries)
-        if (e.word >= static_cast<size_t>(std::max(skip, 0)) && e.sorted.sort != ListWordSort::Label) f(e.sorted, e.text);
+    if (rule == TagRule::Line) {
+        const bool numberAfter = std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(end), entries.end(), [](const ListEntry& e) {
+            return e.sorted.sort == ListWordSort::Value || e.sorted.sort == ListWordSort::Missing;
+        });
+        if (!numberAfter)
+            for (ListEntry& e : entries) e.tag = false;
+    }
+    return entries;
+}
+
+// Calls f(sorted word, text) for every item of a list with places: labels, the line's tag and
+// the words before `skip` left out.
+template <class F>
+void forEachListItem(std::string_view text, int skip, bool tags, F&& f) {
+    for (const ListEntry& e : listEntries(text, tags ? TagRule::Line : TagRule::None))
+        if (e.word >= static_cast<size_t>(std::max(skip, 0)) && e.sorted.sort != ListWordSort::Label && !e.tag)
+            f(e.sorted, e.text);
 }
 
 }  // namespace
@@ -596,6 +705,35 @@ bool ListHoldsValue(std::string_view text) {
     bool found = false;
     forEachListItem(text, 0, true, [&](const SortedListWord& w, const std::string&) { found = found || w.sort == ListWordSort::Value; });
     return found;
+}
+
+RowReadings ParseRowReadings(std::string_view text, int skip, bool afterKey) {
+    RowReadings out;
+    for (const ListEntry& e : listEntries(text, afterKey ? TagRule::None : TagRule::Row)) {
+        if (e.word < static_cast<size_t>(std::max(skip, 0)) || e.explicitLabel) continue;
+        out[2].push_back(e.sorted.value);
+        if (e.tag) continue;
+        out[1].push_back(e.sorted.value);
+        if (e.sorted.sort != ListWordSort::Label) out[0].push_back(e.sorted.value);
+    }
+    return out;
+}
+
+size_t ChooseRowReading(const std::array<size_t, 3>& counts, size_t n) {
+    for (size_t k = 0; k < 3; ++k)
+        if (counts[k] == n) return k;
+    // No reading is whole: the one that keeps the most places without going beyond the count,
+    // else (every reading too long) the strictest.
+    size_t best = 0;
+    for (size_t k = 1; k < 3; ++k)
+        if (counts[k] <= n && counts[k] > counts[best]) best = k;
+    return best;
+}
+
+arofdoubleM ParseValueListOfCount(std::string_view text, size_t n, int skip, bool afterKey) {
+    RowReadings r = ParseRowReadings(text, skip, afterKey);
+    const size_t k = ChooseRowReading({r[0].size(), r[1].size(), r[2].size()}, n);
+    return std::move(r[k]);
 }
 
 arofintM ParseIntList(std::string_view text, int skip) {

@@ -6,6 +6,7 @@
 // a point. Nothing here depends on the process locale.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -38,8 +39,10 @@ bool TryParseNumber(std::string_view text, double& value);
 double TextToFloatChecked(std::string_view text, bool inclusive, double low, double high);
 arofdoubleM ParseDoubleList(std::string_view text, int skip = 0);
 // The words of a list: the text split at blanks, tabs and the no-break and thin spaces (U+00A0,
-// U+202F, U+2009), except that a group of three digits joined by one of those spaces to the digit
-// before it continues that word: "412 000" (a no-break space between) is the word "412000".
+// U+202F, U+2009), except that an integer written in groups of three keeps its digits together: a
+// first group of one to three digits (perhaps signed), then each group of exactly three digits
+// after such a space ("412 000", "6 170 000", "1 000,5"). Nothing joins after a decimal point or
+// an exponent, nor after a group of four or more digits: "95.5 120" and "1000 500" are two words.
 arofstrM SplitListWords(std::string_view text);
 // How a word of a list whose items have places is taken (the first that fits):
 // - Value: a number ("−", U+2212, is a minus, and so are "–", "‐", "‒" and "－" directly before a
@@ -49,8 +52,10 @@ arofstrM SplitListWords(std::string_view text);
 //   "%", "mV/V", "ms", "°", or a hemisphere letter E, N, S, W (perhaps after '°'); no other
 //   letters are read off a number ("1.2k", "10cm", "3D", "1st", "7O" are none);
 // - Missing: a stand-in for a missing value, no value in its place: a run of '*' or '-', the
-//   dashes "—" and "–", "?", "n/a", "na", "н/д", "#N/A", "N.A.", "NULL", "None", nan and inf
-//   (any case, with or without a sign);
+//   dashes "—" and "–" and a lone "‐", "‒" or "－", a run of '?', "n/a", "na", "n.d.", "N/D",
+//   "#N/A", "#N/D", "N.A.", "#NV", "#VALUE!", "NULL", "None", "н/д", "н.д.", "#Н/Д", nan and inf
+//   (any case, with or without a sign), and the C libraries' "nan(ind)", "1.#IND", "1.#QNAN",
+//   "1.#SNAN" and "1.#INF" (with or without a sign);
 // - Label: no item: a word ending in ':' or '=', a group in brackets that holds a letter ("(Ohm.m)";
 //   over several words, see ParseValueList), a word without a digit ("X", "m", "values", "+"), a
 //   lone ',' or ';'; "key=number" ("X=1090") is the number after the '=' sorted as a word of its own;
@@ -72,8 +77,9 @@ bool IsQuantityUnit(std::string_view word);
 // word the no-value marker, so that no value moves to the place before its own; a Label is no
 // item, and so is a group in brackets that holds a letter, all its words ("(UTM zone 37N):",
 // "[m]"). The line's tag is no item either: the words holding a letter before its first number or
-// stand-in ("3D 150 0", "P10 100", "Station 1A 10 20"); a line without a number has no tag, so
-// "PK0 PK25" is two damaged items. "pos (m): 0 * 50m" gives [0, marker, 50]. skip counts every
+// stand-in ("3D 150 0", "P10 100", "Station 1A 10 20"), a number sign directly before digits
+// ("#5 250 0", "№5 250 0") and the number after "No" or "No." ("No 5 250 0"), when the line
+// holds a number or a stand-in after it; so "PK0 PK25" is two damaged items. "pos (m): 0 * 50m" gives [0, marker, 50]. skip counts every
 // word, labels included, as in the other parsers.
 arofdoubleM ParseValueList(std::string_view text, int skip = 0);
 // The same for the text after the key of a line ("data = 100; ~200"): its words stand after the
@@ -86,6 +92,26 @@ struct ListItem {
     std::string word;
 };
 std::vector<ListItem> ParseValueListItems(std::string_view text, bool afterKey = false);
+// The readings of a row whose count of values the file fixes (a value block against its count, a
+// row of one value per station, the three coordinates of a station), from the strictest to the
+// loosest. Words that may be labels or a tag, rather than values the row is missing, are read
+// three ways: [0] every label and the row's tag take no place (as ParseValueList reads a line,
+// except that a row's tag needs no number after it: a caption line "AB/2, m" holds no item, and a
+// number with a hemisphere letter at its start, "Station 2N 10 20 30", is part of the tag); [1]
+// the tag takes no place, and a word without a digit after it ("100 110 x 130 140") keeps its
+// place as no value; [2] the tag's words keep their places too ("x 110 120", "1.2k 110 120", "#5
+// 110 120" give no value first, "1100E 2100N 150" its three coordinates). Explicit labels never
+// take a place: a word ending in ':' or '=' or holding a '=', a group in brackets, a unit of the
+// data's quantities ("m", "Ohm.m", "%"), a lone ',' or ';'. afterKey: the text after a key, which
+// has no tag. skip counts every word, as in the other parsers.
+using RowReadings = std::array<arofdoubleM, 3>;
+RowReadings ParseRowReadings(std::string_view text, int skip = 0, bool afterKey = false);
+// Which of three readings (their counts, strictest first) a row of n values takes: the strictest
+// that is whole (exactly n); else the one with the most places that is not longer than n; else
+// (every reading longer) the strictest.
+size_t ChooseRowReading(const std::array<size_t, 3>& counts, size_t n);
+// A row of n values read by the reading ChooseRowReading takes.
+arofdoubleM ParseValueListOfCount(std::string_view text, size_t n, int skip = 0, bool afterKey = false);
 // Whether the line holds an item with a value (ParseValueList would give a number).
 bool ListHoldsValue(std::string_view text);
 arofintM ParseIntList(std::string_view text, int skip = 0);

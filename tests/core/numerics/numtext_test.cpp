@@ -239,11 +239,79 @@ TEST(ParseLists, ValueListReadsEveryWordByItsForm) {
         {"0 1\xC2\xA0" "000 2\xC2\xA0" "000", {0, 1000, 2000}},
         {"150 0 412\xE2\x80\xAF" "000 6\xE2\x80\x89" "170\xE2\x80\x89" "000", {150, 0, 412000, 6170000}},
         {"1\xC2\xA0" "000,5 12\xC2\xA0" "0000 7\xC2\xA0" "00", {1000.5, 12, 0, 7, 0}},
+        // Only an integer's groups join: never after a decimal point, an exponent or four digits.
+        {"1260\xC2\xA0" "150\xC2\xA0" "5000\xC2\xA0" "6000", {1260, 150, 5000, 6000}},
+        {"95.5\xC2\xA0" "120 130", {95.5, 120, 130}},
+        {"1000\xE2\x80\x89" "500", {1000, 500}},
+        {"1e3\xC2\xA0" "500", {1000, 500}},
+        {"-12\xC2\xA0" "345\xC2\xA0" "678 +1\xE2\x80\xAF" "000", {-12345678, 1000}},
+        {"\xE2\x88\x92" "1\xC2\xA0" "000", {-1000}},
+        {"1\xC2\xA0" "000.5\xC2\xA0" "000", {1000.5, 0}},
+        {"1\xC2\xA0" "0000\xC2\xA0" "000", {1, 0, 0}},
+        // A number sign before digits, and the number after "No", start the line's tag.
+        {"#1 0", {0}},
+        {"\xE2\x84\x96" "5 250 0 1000 2000", {250, 0, 1000, 2000}},
+        {"No 7 270 0", {270, 0}},
+        {"No. 8 280", {280}},
+        {"no 9 *", {X}},
+        {"No 5", {5}},                                                  // nothing after it: no tag
+        {"#5", {X}},
+        {"250 #5 0", {250, X, 0}},                                      // inside a line it is damaged
+        {"Station 2N 10 20 30", {2, 10, 20, 30}},                       // a coordinate where no count says otherwise
+        // The new stand-ins keep their places.
+        {"100 110 n.d. 130 140", {100, 110, X, 130, 140}},
+        {"0 25 \xE2\x80\x92 75 ?? \xE2\x80\x90 \xEF\xBC\x8D", {0, 25, X, 75, X, X, X}},
+        {"-1.#IND 1.#QNAN 1.#INF -nan(ind) #VALUE! #NV 7", {X, X, X, X, X, X, 7}},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseValueList(c.text), c.values) << '"' << c.text << '"';
     // After the key of a line no word is a tag.
     EXPECT_EQ(ParseValueListAfterKey("3D 100 P2 25m"), (arofdoubleM{X, 100, X, 25}));
     EXPECT_EQ(ParseValueListAfterKey("(UTM zone 37N) 412\xC2\xA0" "000, 6170000"), (arofdoubleM{412000, 6170000}));
+}
+
+// A row whose count the file fixes: a word that may be a label or a tag keeps its place as no value
+// unless the row is whole without it; explicit labels never take a place.
+TEST(ParseLists, RowOfACountKeepsWhatMayBeALabelInPlaceUnlessWholeWithout) {
+    constexpr double X = NoValueMarker;
+    const struct {
+        const char* text;
+        size_t count;
+        arofdoubleM values;
+    } cases[] = {
+        {"100 110 x 130 140", 5, {100, 110, X, 130, 140}},
+        {"100 110 x 130 140", 4, {100, 110, 130, 140}},
+        {"rho 100 110 120 130 140", 5, {100, 110, 120, 130, 140}},
+        {"rho 100 x 120 130", 4, {100, X, 120, 130}},           // the tag goes, the inner word stays
+        {"rho 100 x 120 130", 5, {X, 100, X, 120, 130}},
+        {"x 110 120 130 140", 5, {X, 110, 120, 130, 140}},
+        {"1.2k 110 120 130 140", 5, {X, 110, 120, 130, 140}},
+        {"1.2k 110 120 130 140", 4, {110, 120, 130, 140}},
+        {"7O 10cm 120 130", 4, {X, X, 120, 130}},
+        {"#5 110 120 130 140", 5, {X, 110, 120, 130, 140}},
+        {"\xE2\x84\x96" "5 110 120 130 140", 4, {110, 120, 130, 140}},
+        {"P1 100 110", 3, {X, 100, 110}},
+        {"PK0 PK25 PK50 PK75", 4, {X, X, X, X}},
+        {"Station 2N 10 20 30", 3, {10, 20, 30}},
+        {"1100E 2100N 150", 3, {1100, 2100, 150}},
+        {"X: 1100E Y: 2100N Z: 150 m", 3, {1100, 2100, 150}},
+        {"2N 10 20 30", 4, {2, 10, 20, 30}},
+        {"No 5 10 20 30", 3, {10, 20, 30}},
+        {"No 110 120 130", 4, {X, 110, 120, 130}},
+        // Explicit labels never take a place, however short the row.
+        {"rho: 100 (Ohm.m) 110 [m] Ohm.m % X= 120", 5, {100, 110, 120}},
+        {"100 m 110 m", 4, {100, 110}},
+        // Too long either way: the strictest reading; too short: the one with the most places.
+        {"a 1 b 2 c 3", 2, {1, 2, 3}},
+        {"a 1 b 2", 5, {X, 1, X, 2}},
+        {"100 x y 130 140", 4, {100, 130, 140}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseValueListOfCount(c.text, c.count), c.values) << '"' << c.text << "\" of " << c.count;
+    // skip counts every word; the text after a key has no tag.
+    EXPECT_EQ(ParseValueListOfCount("hz/hr 0.9 x 1.1 1.2", 4, 1), (arofdoubleM{0.9, X, 1.1, 1.2}));
+    EXPECT_EQ(ParseValueListOfCount("hz/hr 0.9 1.1 1.2 1.3", 4, 1), (arofdoubleM{0.9, 1.1, 1.2, 1.3}));
+    EXPECT_EQ(ParseValueListOfCount("x 100 200", 3, 0, true), (arofdoubleM{X, 100, 200}));
+    EXPECT_EQ(ParseValueListOfCount("3D 100 200", 2, 0, true), (arofdoubleM{X, 100, 200}));
 }
 
 // Each word is taken by the first sort that fits: number, stand-in, number with its unit, label,
@@ -282,6 +350,28 @@ TEST(ParseLists, ListWordSorts) {
         {"-Inf", S::Missing, X},
         {"infinity", S::Missing, X},
         {"\xE2\x80\x94;", S::Missing, X},
+        // Spreadsheets', instruments' and C libraries' words for no value.
+        {"n.d.", S::Missing, X},
+        {"N.D.", S::Missing, X},
+        {"\xD0\xBD.\xD0\xB4.", S::Missing, X},           // н.д.
+        {"\xD0\x9D.\xD0\x94.", S::Missing, X},           // Н.Д.
+        {"N/D", S::Missing, X},
+        {"#N/D", S::Missing, X},
+        {"#\xD0\x9D/\xD0\x94", S::Missing, X},           // #Н/Д
+        {"#NV", S::Missing, X},
+        {"#VALUE!", S::Missing, X},
+        {"-nan(ind)", S::Missing, X},
+        {"-1.#IND", S::Missing, X},
+        {"1.#QNAN", S::Missing, X},
+        {"1.#INF", S::Missing, X},
+        {"-1.#INF", S::Missing, X},
+        {"\xE2\x80\x90", S::Missing, X},                  // ‐ alone
+        {"\xE2\x80\x92", S::Missing, X},                  // ‒ alone
+        {"\xEF\xBC\x8D", S::Missing, X},                  // － alone
+        {"??", S::Missing, X},
+        {"#5", S::Damaged, X},
+        {"\xE2\x84\x96" "5", S::Damaged, X},              // №5
+        {"#VALUE", S::Label, X},
         {"50m", S::Value, 50},
         {"3.5%", S::Value, 3.5},
         {"100Ohm.m", S::Value, 100},
