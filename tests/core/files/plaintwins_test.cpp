@@ -1,15 +1,20 @@
-// Field files whose rows carry stand-ins, labels, tags, units or grouped digits read exactly as
-// their plain twins: the same file with the numbers as the program reads them and "*" for no
-// value. Both are opened through the real open routine and the two projects compared.
+// Field files whose rows carry stand-ins, labels, tags, units, grouped digits, qualified keys or
+// names inside a table read exactly as their plain twins: the same file with the numbers and keys
+// as the program reads them and "*" for no value. Both are opened through the real open routine
+// and the two projects compared.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/files/dataexport.h"
 #include "core/files/opendata.h"
+#include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
 #include "core/project/engine.h"
+#include "core/project/forwardstate.h"
 #include "core/files/nativefile.h"
 #include "core/project/dataconfig.h"
 #include "core/project/linegeometry.h"
@@ -19,29 +24,34 @@
 namespace quor {
 namespace {
 
-// What a reader made of a file: the spacings and every station with its place and its values.
+// What a reader made of a file: the spacings and every station with its place, its values and
+// its model.
 struct ReadProject {
     bool opened = false;
-    arofdoubleM spacings;
+    arofdoubleM spacings, mn;
     std::vector<std::string> stations;  // one text per station, in the project's order
 
     std::string text() const {
         std::ostringstream s;
         s << "spacings:";
         for (double v : spacings) s << ' ' << FloatToShortText(v);
+        s << "\nmn:";
+        for (double v : mn) s << ' ' << FloatToShortText(v);
         s << '\n';
         for (const std::string& st : stations) s << st << '\n';
         return s.str();
     }
 };
 
+std::string listText(const arofdoubleM& list) {
+    std::string s = " [";
+    for (size_t i = 0; i < list.size(); ++i) s += (i ? " " : "") + FloatToTextDigits(6, true, list[i]);
+    return s + "]";
+}
+
 std::string valuesText(const ararofdoubleM& curves) {
     std::string s;
-    for (const arofdoubleM& curve : curves) {
-        s += " [";
-        for (size_t i = 0; i < curve.size(); ++i) s += (i ? " " : "") + FloatToTextDigits(6, true, curve[i]);
-        s += "]";
-    }
+    for (const arofdoubleM& curve : curves) s += listText(curve);
     return s;
 }
 
@@ -49,14 +59,20 @@ class PlainTwins : public ::testing::Test {
 protected:
     void SetUp() override {
         engine().computeStation = [](StationData& s, bool, bool) { s.computed = s.observed; };
-        engine().prepareElectrodeGeometry = [](const ProfileData&) {};
+        // Resistances (a header of 8) become resistivities through these factors.
+        engine().prepareElectrodeGeometry = [](const ProfileData& p) {
+            geomFactors.assign(p.sp.size(), 0.0);
+            for (size_t i = 0; i < p.sp.size(); ++i) geomFactors[i] = 2.0 * p.sp[i];
+        };
     }
     void TearDown() override {
         engine() = EngineEntryPoints{};
         project = po{};
     }
 
-    ReadProject read(const std::string& name) {
+    // The project a file opens to as a new project (a name without a folder is a fixture of
+    // open/twins).
+    static ReadProject read(const std::string& name) {
         project = po{};
         topographyPoints.clear();
         topographyPointsOriginal.clear();
@@ -64,15 +80,19 @@ protected:
         newProjectFlag = true;
         inversionRunning = false;
         ReadProject out;
-        out.opened = OpenDataFile(0, test::dataPath("open/twins/" + name));
+        const bool fixture = std::filesystem::path(name).parent_path().empty();
+        out.opened = OpenDataFile(0, fixture ? test::dataPath("open/twins/" + name) : name);
         if (!out.opened) return out;
         const ProfileData& p = project.profile;
         out.spacings = p.sp;
+        out.mn = p.mn;
         for (const StationData& s : p.stations) {
             out.stations.push_back("\"" + s.name + "\" at " + FloatToShortText(s.linePos) + " elevation " +
                                    FloatToShortText(s.elevation) + " x " + FloatToShortText(s.x) + " y " +
                                    FloatToShortText(s.y) + " z " + FloatToShortText(s.z) + " rho" +
-                                   valuesText(s.observed[0]) + " eta" + valuesText(s.observed[1]));
+                                   valuesText(s.observed[0]) + " eta" +
+                                   (s.hasDataKind[1] ? valuesText(s.observed[1]) : std::string(" none")) +
+                                   " model" + listText(s.params[0]) + " thickness" + listText(s.thickness));
         }
         return out;
     }
@@ -124,6 +144,24 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         // needs it.
         {".amp \"Station 2N 10 20 30\"", "amp_hemisphere_name.amp", "amp_hemisphere_name.plain.amp"},
         {".amp \"1100E 2100N 150\"", "amp_hemisphere_coordinates.amp", "amp_hemisphere_coordinates.plain.amp"},
+        // An ".es" key's qualifiers: groups in brackets, whatever they hold, and a comma with any
+        // words; a plain word after the key makes another key.
+        {".es \"ip (mrad)\"", "es_ip_mrad.es", "es_ip_mrad.plain.es"},
+        {".es \"IP (msec):\"", "es_ip_msec.es", "es_ip_msec.plain.es"},
+        {".es \"ip (\xE2\x80\xB0)\"", "es_ip_permille.es", "es_ip_permille.plain.es"},
+        {".es \"altitude (m a.s.l.)\"", "es_altitude_asl.es", "es_altitude_asl.plain.es"},
+        {".es \"Altitude, m asl\"", "es_altitude_comma.es", "es_altitude_comma.plain.es"},
+        {".es \"altitude [masl]\"", "es_altitude_brackets.es", "es_altitude_brackets.plain.es"},
+        {".es \"model ro (Ohm m)\"", "es_model_ro_ohm_m.es", "es_model_ro_ohm_m.plain.es"},
+        {".es \"data (Ohm m)\" beside \"data logger = 5\" and \"description = data logger 2\"", "es_data_ohm_m.es",
+         "es_data_ohm_m.plain.es"},
+        {".es \"a1m (AM)\"", "es_a1m_am.es", "es_a1m_am.plain.es"},
+        // A name's number with a hemisphere letter is no distance.
+        {".es \"distance = 250\", then \"name = 3S\"", "es_name_hemisphere.es", "es_name_hemisphere.plain.es"},
+        // A line that starts with "name" or another word ends a table of as many columns.
+        {".ves \"name PK 2\" and \"title VES 3\" in a table of three columns", "ves_name_in_table.ves",
+         "ves_name_in_table.plain.ves"},
+        {".ves observed data with names of seven and nine words", "ves_long_names.ves", "ves_long_names.plain.ves"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -134,6 +172,53 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         EXPECT_TRUE(file.opened) << row.file;
         EXPECT_EQ(file.text(), plain.text()) << row.file;
     }
+}
+
+// "Observed data files" read back to the stations saved: every name, whatever its count of words
+// against the table's columns, and the X of a station that has none (the export writes the
+// marker in the fixed exponent form of its "XYZ" line, which reads back as no value).
+TEST_F(PlainTwins, ObservedDataFilesReadBackEveryNameAndNoX) {
+    // What the export holds of a station: its name, coordinates and resistivities.
+    struct Saved {
+        std::string name;
+        double x, y, z;
+        arofdoubleM rho;
+    };
+    auto saved = [] {
+        std::vector<Saved> out;
+        for (const StationData& s : project.profile.stations)
+            out.push_back({s.name, s.x, s.y, s.z, s.observed[0].empty() ? arofdoubleM{} : s.observed[0][0]});
+        return out;
+    };
+    const std::filesystem::path dir = test::scratchDir("quor_twins_observed");
+    std::filesystem::create_directories(dir);
+    const std::string data = (dir / "stations.qlf").string();
+    ASSERT_TRUE(WriteFileAtomic(data, "0 0\n1 2 4 8\n"
+                                      "{\na b c d e f g\n0 100 * 2000\nro_a 100 110 120 130\n}\n"
+                                      "{\nLine 2 pk 100 200 300 400 500\n10 101 1010 2010\nro_a 200 210 220 230\n}\n"
+                                      "{\nname PK 3\n20 102 1020 2020\nro_a 300 310 * 330\n}\n"
+                                      "{\nS4\n30 103 1030 2030\nro_a 400 410 420 430\n}\n"));
+    ASSERT_TRUE(read(data).opened);
+    const std::vector<Saved> held = saved();
+    ASSERT_EQ(held.size(), 4u);
+    ASSERT_EQ(held[0].name, "a b c d e f g");
+    ASSERT_TRUE(IsMissing(held[0].x));
+
+    const std::string observed = (dir / "observed.ves").string();
+    ASSERT_TRUE(WriteDataText(observed, project.profile, true));
+    ASSERT_TRUE(read(observed).opened);
+    const std::vector<Saved> back = saved();
+    ASSERT_EQ(back.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(held[k].name);
+        EXPECT_EQ(back[k].name, held[k].name);
+        EXPECT_EQ(IsMissing(back[k].x), IsMissing(held[k].x));
+        if (!IsMissing(held[k].x)) EXPECT_EQ(back[k].x, held[k].x);
+        EXPECT_EQ(back[k].y, held[k].y);
+        EXPECT_EQ(back[k].z, held[k].z);
+        EXPECT_EQ(back[k].rho, held[k].rho);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
