@@ -235,6 +235,10 @@ public:
     void endAtOnce();
     QtHost* qtHost() const { return host_.get(); }
 
+    // "Set lines/coordinates": the lines dialog over the project's lines; a project without data
+    // or without lines gets a message saying why there is nothing to set and what gives it a
+    // line (mainform_survey.cpp).
+    void Setlines1Click();
     // "Export to" > "CAD section": without a station on the current line or a model section that
     // shows a parameter it says so and asks nothing; otherwise a file name through the save
     // dialog (".dxf" forced), then ExportSectionDxf (mainform_survey.cpp).

@@ -8,6 +8,7 @@
 #include "ui/modal.h"
 #include "ui/offeredname.h"
 #include "views/section/cadout.h"
+#include "core/project/linegeometry.h"
 #include "core/project/lines.h"
 #include "core/project/project.h"
 #include "views/survey/segyexport.h"
@@ -21,7 +22,7 @@
 namespace quor {
 
 void TMainForm::connectSurveyCommands() {
-    connectCommand("Setlines1", [] { SetLines(project); });
+    connectCommand("Setlines1", [this] { Setlines1Click(); });
     connectCommand("SEGYfile1", [this] {
         if (HasStationsToExport(this, QStringLiteral("SEG-Y file"), ExportScope::CurrentLine)) ShowSegyExport(this);
     });
@@ -62,7 +63,52 @@ ModelSectionView* DxfSection() {
 
 const char* const NoDxfSection = "Open a model section that shows a model parameter first.";
 
+// Why a project without lines has nothing for the lines dialog, and what gives it a line.
+QString NoLinesText(const ProfileData& p) {
+    const size_t n = p.stations.size();
+    size_t located = 0;
+    bool apart = false;
+    const StationData* first = nullptr;
+    for (const StationData& s : p.stations) {
+        if (!HasPlanLocation(s.x, s.y)) continue;
+        ++located;
+        if (first == nullptr) first = &s;
+        else if (s.x != first->x || s.y != first->y) apart = true;
+    }
+    QString why = QStringLiteral("A line is drawn through stations with coordinates (X and Y) at two different places");
+    if (n == 1)
+        why += QStringLiteral(", and the project has only one station.");
+    else if (located == 0)
+        why += QStringLiteral(", and none of the project's %1 stations has coordinates.").arg(n);
+    else if (located == 1)
+        why += QStringLiteral(", and only one of the project's %1 stations (%2) has coordinates.")
+                   .arg(n)
+                   .arg(QString::fromStdString(first->name));
+    else if (!apart)
+        why += QStringLiteral(", and the project's %1 stations with coordinates all stand at one place.").arg(located);
+    else
+        why += QLatin1Char('.');
+    return QStringLiteral("The project has no survey lines, so there are no lines to set.\n") + why +
+           QStringLiteral("\nGive the stations their X and Y in the data file (File > \"Edit data\") and open it again, "
+                          "or add a data file whose stations have them (File > \"Open data\", Yes to \"Add data in "
+                          "existing project\"): the line is then drawn through the two stations farthest apart.");
+}
+
 }  // namespace
+
+void TMainForm::Setlines1Click() {
+    const ProfileData& p = project.profile;
+    const QString caption = QStringLiteral("Set lines/coordinates");
+    if (p.stations.empty() && p.lineStations.empty()) {
+        modal().message(this, caption, QStringLiteral("No data are loaded. Open a data file first."));
+        return;
+    }
+    if (p.lines.empty()) {
+        modal().message(this, caption, NoLinesText(p));
+        return;
+    }
+    SetLines(project);
+}
 
 void TMainForm::CADsection1Click() {
     // What keeps the drawing from being made is said before the file name is asked.

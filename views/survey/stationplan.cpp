@@ -780,7 +780,11 @@ void TFormsurv::SpeedButton5Click() {
 }
 
 void TFormsurv::SpeedButton9Click() {
-    EditStationLocations(*plan_, true, Chart1->leftAxis()->displayFactor, this);
+    // The table's "v" column ticks stations for the active line, as clicks on the plan do: the
+    // line takes them at once, so they stay with it when another line is made active and come
+    // back with it (the flags are only a view of the active line).
+    if (EditStationLocations(*plan_, true, Chart1->leftAxis()->displayFactor, this))
+        AssignStationsToLine(*plan_, *profile_, false);
     AxesAutomatic();
     RefreshActiveLine();
     RedrawPlan();

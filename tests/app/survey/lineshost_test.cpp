@@ -14,6 +14,8 @@
 #include "core/settings/host.h"
 #include "test_support.h"
 #include "app/views/viewregistry.h"
+#include "ui/grid/stringgrid.h"
+#include "views/survey/stationlocations.h"
 #include "../../views/survey/plan_fixture.h"
 
 namespace quor {
@@ -213,7 +215,9 @@ struct OpenFixture {
         SetSettingsFilePath("");
         viewRegistry().clear();
     }
-    bool open() { return form->openFile(0, QString::fromStdString(test::dataPath("open/plan_no_lines.qlf"))); }
+    bool open(const std::string& file = "open/plan_no_lines.qlf") {
+        return form->openFile(0, QString::fromStdString(test::dataPath(file)));
+    }
     QStringList selectorItems() const {
         QStringList items;
         for (int i = 0; i < form->lineSelector()->count(); ++i) items << form->lineSelector()->itemText(i);
@@ -272,6 +276,127 @@ TEST(LinesHost, ASecondLineConfirmedAtLoadIsKept) {
     EXPECT_EQ(p.lines[1].points.size(), 2u);
     EXPECT_EQ(t.selectorItems(), (QStringList{"Line1", "Line2"}));
     EXPECT_EQ(surveyPlan.lines.size(), 2u);
+}
+
+// Three lines of three stations (A1-A3, B1-B3, C1-C3; C1 and C2 at 25 and 75 along line 2): ticks
+// made in the
+// "Stations locations" table belong to the line active while it was open. Switching lines and
+// back shows them again, and "Goto Interpretation mode" gives them to that line.
+TEST(LinesHost, TableTicksStayWithTheirLineAcrossALineSwitch) {
+    OpenFixture t;
+    ASSERT_TRUE(t.open("plan/three_lines.qlf"));
+    ASSERT_EQ(project.profile.lines.size(), 3u);
+    const auto index = [](const char* name) {
+        const StationArray& w = project.profile.stations;
+        for (size_t i = 0; i < w.size(); ++i)
+            if (w[i].name == name) return static_cast<int>(i);
+        return -1;
+    };
+    const int b1 = index("B1"), c1 = index("C1"), c2 = index("C2");
+    ASSERT_GE(b1, 0);
+    ASSERT_GE(c1, 0);
+    ASSERT_GE(c2, 0);
+    QStringList counts;
+    bool tableTicks[2] = {false, true};  // C2, B1 as the table shows them when opened again
+    t.scripted.dialogs.onExec = [&](QDialog* d) {
+        if (auto* table = dynamic_cast<Tcrdfrm*>(d)) {
+            table->show();
+            StringGrid* g = table->AdvStringGrid1;
+            if (counts.size() == 2) {
+                // The first time: C1 and C2 ticked, B1's tick cleared (rows follow the stations).
+                for (int row : {c1 + 1, c2 + 1, b1 + 1}) {
+                    g->setCurrentCell(4, row);
+                    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->cellRect(4, row).center()));
+                }
+            } else {
+                tableTicks[0] = g->checkBoxState(4, c2 + 1);
+                tableTicks[1] = g->checkBoxState(4, b1 + 1);
+            }
+            return int(QDialog::Rejected);  // the table is closed
+        }
+        auto& f = dynamic_cast<TFormsurv&>(*d);
+        f.resize(800, 600);
+        f.show();
+        f.Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        const auto spin = [&](Qt::Key key) {
+            f.SpinEdit2->setFocus();
+            QTest::keyClick(f.SpinEdit2, key);
+            counts << f.StatusPanels[1]->text();
+        };
+        counts << f.StatusPanels[1]->text();
+        spin(Qt::Key_Up);  // line 2 active
+        QTest::mouseClick(f.SpeedButton9, Qt::LeftButton);  // "Table"
+        counts << f.StatusPanels[1]->text();
+        spin(Qt::Key_Down);  // line 1
+        spin(Qt::Key_Up);    // line 2 again
+        EXPECT_TRUE(f.plan().stations[static_cast<size_t>(c2)].onLine);
+        EXPECT_FALSE(f.plan().stations[static_cast<size_t>(b1)].onLine);
+        EXPECT_EQ(f.Series1->pointColor(c2), RgbColor(0, 0, 255));
+        QTest::mouseClick(f.SpeedButton9, Qt::LeftButton);  // the table shows them too
+        QTest::mouseClick(f.SpeedButton4, Qt::LeftButton);  // "Goto Interpretation mode"
+        return d->result();
+    };
+    t.form->action("Setlines1")->trigger();
+    t.scripted.dialogs.onExec = nullptr;
+    EXPECT_EQ(counts.join(", ").toStdString(), "3/9 selected, 3/9 selected, 4/9 selected, 3/9 selected, 4/9 selected");
+    EXPECT_TRUE(tableTicks[0]);
+    EXPECT_FALSE(tableTicks[1]);
+
+    // The project: line 2 holds C1, B2, C2 and B3 in their order along it; C2 stays on line 3 and
+    // B1 is on no line any more.
+    const ProfileData& p = project.profile;
+    ASSERT_EQ(p.lines.size(), 3u);
+    EXPECT_EQ(p.lines[1].stations.size(), 4u);
+    EXPECT_NE(std::find(p.lines[1].stations.begin(), p.lines[1].stations.end(), c2), p.lines[1].stations.end());
+    EXPECT_EQ(std::find(p.lines[1].stations.begin(), p.lines[1].stations.end(), b1), p.lines[1].stations.end());
+    EXPECT_NE(std::find(p.lines[2].stations.begin(), p.lines[2].stations.end(), c2), p.lines[2].stations.end());
+    t.form->lineSelector()->setCurrentIndex(1);
+    ASSERT_EQ(p.currentLine, 1);
+    QStringList names;
+    QList<double> places;
+    for (const StationData& s : p.lineStations) names << QString::fromStdString(s.name), places << s.linePos;
+    EXPECT_EQ(names.join(' ').toStdString(), "C1 B2 C2 B3");
+    EXPECT_EQ(places, (QList<double>{25, 50, 75, 100})) << places.size();
+}
+
+// "Set lines/coordinates" on a project without lines opens nothing: a message in front of the
+// main window says why and what gives the project a line.
+TEST(LinesHost, WithoutLinesTheCommandSaysWhy) {
+    struct Case {
+        const char* what;
+        const char* file;   // nullptr: nothing loaded
+        const char* added;  // a file added to it, or nullptr
+        const char* says;
+    };
+    const Case cases[] = {
+        {"nothing loaded", nullptr, nullptr, "No data are loaded. Open a data file first."},
+        {"positions, no X and Y", "open/places_given.qlf", nullptr, "none of the project's 5 stations has coordinates"},
+        {"one located station added", "open/places_given.qlf", "open/places_added_located.qlf",
+         "only one of the project's 6 stations (X1) has coordinates"},
+        {"one station", "readers/sounding.amp", nullptr, "the project has only one station"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenFixture t;
+        if (c.file != nullptr) ASSERT_TRUE(t.open(c.file));
+        if (c.added != nullptr) {
+            t.scripted.dialogs.yesNoAnswers = {true};  // "Add data in existing project"
+            ASSERT_TRUE(t.form->openFile(0, QString::fromStdString(test::dataPath(c.added))));
+        }
+        ASSERT_TRUE(project.profile.lines.empty());
+        int shown = 0;
+        t.scripted.dialogs.onExec = [&](QDialog*) { return ++shown, int(QDialog::Rejected); };
+        t.scripted.dialogs.messages.clear();
+        t.scripted.dialogs.messageParents.clear();
+        t.form->action("Setlines1")->trigger();
+        t.scripted.dialogs.onExec = nullptr;
+        EXPECT_EQ(shown, 0);
+        ASSERT_EQ(t.scripted.dialogs.messages.size(), 1);
+        EXPECT_TRUE(t.scripted.dialogs.messages[0].contains(c.says)) << t.scripted.dialogs.messages[0].toStdString();
+        if (c.file != nullptr) EXPECT_TRUE(t.scripted.dialogs.messages[0].contains("File > \"Open data\""));
+        EXPECT_EQ(t.scripted.dialogs.messageParents[0], t.form.get());
+        EXPECT_TRUE(project.profile.lines.empty());
+    }
 }
 
 }  // namespace

@@ -26,7 +26,11 @@ public:
     std::deque<QString> inputAnswers;
     std::deque<QString> fileNames;     // empty queue: cancelled
     std::deque<bool> yesNoAnswers;
-    void message(QWidget*, const QString&, const QString& text) override { messages << text; }
+    QList<QWidget*> messageParents;  // the window each message was asked for
+    void message(QWidget* parent, const QString&, const QString& text) override {
+        messages << text;
+        messageParents << parent;
+    }
     bool yesNo(QWidget*, const QString&, const QString& text) override {
         messages << text;
         if (yesNoAnswers.empty()) return false;
