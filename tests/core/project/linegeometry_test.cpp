@@ -342,6 +342,12 @@ TEST(LineGeometry, OrderLineEntriesKeepsADerivedStationBetweenTheStationsItStand
         {"two at the end", {0, 10, M, M}, {false, false, true, true}, {0, 1, 2, 3}, {0, 10, 20, 30}},
         {"listed falling", {M, 40, M, 10, 0}, {true, false, true, false, false}, {4, 3, 2, 1, 0},
          {0, 10, 25, 40, 53.333333333333336}},
+        // Between two equal places a derived entry stands exactly there (a weighted mean of 15 and
+        // 15 is 15.000000000000002 at a third), and equal places keep their order in the list.
+        {"between two equal places", {0, 15, M, M, 15, 1015}, {false, false, true, true, false, false},
+         {0, 1, 2, 3, 4, 5}, {0, 15, 15, 15, 15, 1015}},
+        {"between two equal places, listed falling", {1015, 7.7, M, M, 7.7, 0},
+         {false, false, true, true, false, false}, {5, 1, 2, 3, 4, 0}, {0, 7.7, 7.7, 7.7, 7.7, 1015}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

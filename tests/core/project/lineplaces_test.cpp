@@ -478,13 +478,16 @@ std::map<std::pair<std::string, int>, double> positionsOnEveryLine() {
     return out;
 }
 
-TEST_F(LinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
+// A thousand generated projects, in four runs of 250 (which the test shards spread).
+class GeneratedLinePlaces : public LinePlaces, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
     // A station added elsewhere: on no line, at the stations' Y.
     const std::string elsewhere = test::scratchDir("lineplaces_elsewhere").string() + ".qlf";
     const std::string elsewhereSpread = test::scratchDir("lineplaces_elsewhere_spread").string() + ".qlf";
     ASSERT_TRUE(WriteFileAtomic(elsewhere, "0 0\n1 2 4\n{\nFAR\n1000 1 1000 0\nro_a 100 110 120\n}\n"));
     ASSERT_TRUE(WriteFileAtomic(elsewhereSpread, "0 0\n1 2 4\n{\nFAR\n1000 1 1000 5\nro_a 100 110 120\n}\n"));
-    for (unsigned seed = 1; seed <= 1000; ++seed) {
+    for (unsigned seed = GetParam(); seed < GetParam() + 250; ++seed) {
         const GeneratedProject g = generateProject(seed);
         SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + g.text);
         const std::string file = test::scratchDir("lineplaces_generated").string() + ".qlf";
@@ -539,6 +542,8 @@ TEST_F(LinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
         if (::testing::Test::HasFailure()) break;  // one project's trace is enough
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedLinePlaces, ::testing::Values(1u, 251u, 501u, 751u));
 
 }  // namespace
 }  // namespace quor
