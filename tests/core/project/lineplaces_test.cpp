@@ -333,11 +333,10 @@ struct GeneratedProject {
 GeneratedProject generateProject(unsigned seed) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // A whole number or a half (the places are not negative), written without the locale.
     auto number = [](double v) {
-        std::string t = std::to_string(v);
-        while (t.back() == '0') t.pop_back();
-        if (t.back() == '.') t.pop_back();
-        return t;
+        const long halves = std::lround(v * 2.0);
+        return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
     };
     GeneratedProject g;
     const bool block = pick(2) == 1;
