@@ -479,6 +479,8 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
 
     // 9. Station blocks.
     std::vector<int> keptIndex;  // per station block of the file: index among the kept, -1 dropped
+    std::vector<std::string> blockNames;  // per station block of the file
+    std::vector<size_t> withoutXY;  // the kept stations whose position line gave no X and no Y
     size_t added = 0;
     while (!c.eof()) {
         const std::string& line = c.next();
@@ -486,6 +488,7 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
             if (c.eof()) return false;
             StationData s = freshStation(total);
             s.name = c.next();
+            blockNames.push_back(s.name);
             if (!c.skipEmpty()) return false;
             // p [e [x [y]]]: every item keeps its place, so that an item that does not read
             // ("*") is no value of its own (no position, no x, no y: the station keeps its place
@@ -512,6 +515,7 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
                 s.hasParamKind[k] = s.hasDataKind[k];
             }
             if (s.hasDataKind[0] || s.hasDataKind[1]) {
+                if (pos.size() <= 2) withoutXY.push_back(work.lineStations.size());
                 keptIndex.push_back(static_cast<int>(added++));
                 work.lineStations.push_back(std::move(s));
             } else {
@@ -527,6 +531,15 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
 
     // 10. Result and the final shape of the project.
     if (added == 0) return false;
+    // A station whose file gave no X and Y stands at (p, 0) on a profile without coordinates.
+    // Beside stations that spread over the plan that is no place of its own (it would stand far
+    // off the survey): it has no location, and its position is given.
+    {
+        auto& kept = work.lineStations.items();
+        for (size_t i : withoutXY) kept[i].x = kept[i].y = NoValueMarker;
+        if (!HasPlanSpread(work.lineStations))
+            for (size_t i : withoutXY) kept[i].x = kept[i].linePos, kept[i].y = 0.0;
+    }
     if (adding) {
         for (size_t i = 0; i < heldStations; ++i) growStation(work.lineStations[i], total);
     } else {
@@ -541,10 +554,17 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
             linedata& line = fileLines[n];
             linedata entries;
             entries.points = line.points;
+            std::vector<bool> listed(keptIndex.size(), false);
             for (size_t j = 0; j < line.stations.size(); ++j) {
                 const int32_t idx = line.stations[j];
                 if (idx < 0 || static_cast<size_t>(idx) >= keptIndex.size())
                     return refuse(lineItemReason(j + 1, "stations", n + 1, "names no station of the file"));
+                // A line passes a station once: a second place of it is a damaged list.
+                if (listed[static_cast<size_t>(idx)])
+                    return refuse(lineItemReason(j + 1, "stations", n + 1,
+                                                 "names station " + std::to_string(idx) + " (\"" +
+                                                     blockNames[static_cast<size_t>(idx)] + "\") a second time"));
+                listed[static_cast<size_t>(idx)] = true;
                 if (keptIndex[idx] < 0) continue;
                 const StationData& s = kept[static_cast<size_t>(keptIndex[idx])];
                 double value = line.values[j];

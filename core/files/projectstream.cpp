@@ -550,7 +550,7 @@ bool derivedEntry(const ProfileData& p, const linedata& l, size_t j) {
     const int32_t idx = j < l.stations.size() ? l.stations[j] : -1;
     const bool located = idx >= 0 && static_cast<size_t>(idx) < p.stations.size() &&
                          HasPlanLocation(p.stations[static_cast<size_t>(idx)].x, p.stations[static_cast<size_t>(idx)].y);
-    return LineEntrySource(l, j, located, l.sources.size() < l.stations.size() && HasPlanSpread(p.stations)) ==
+    return LineEntrySource(l, j, located) ==
            PositionSource::Derived;
 }
 

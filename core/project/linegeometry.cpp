@@ -117,9 +117,16 @@ void PlaceStationsInOrder(arofdoubleM& positions) {
     for (size_t k = 0; k + 1 < known.size(); ++k) {
         const size_t a = known[k], b = known[k + 1];
         // Weighted, not through the difference, which overflows for ends near the largest double.
+        // A weighted mean may round one step past its ends: it is held between them, and between
+        // two equal neighbours a station stands exactly at their position (else the order along
+        // the line would put it beside the wrong one of them).
+        const double lo = std::min(positions[a], positions[b]), hi = std::max(positions[a], positions[b]);
         for (size_t i = a + 1; i < b; ++i) {
             const double t = static_cast<double>(i - a) / static_cast<double>(b - a);
-            positions[i] = positions[a] * (1.0 - t) + positions[b] * t;
+            double v = lo == hi ? lo : std::clamp(positions[a] * (1.0 - t) + positions[b] * t, lo, hi);
+            // Nor does one pass the station before it in the run.
+            v = positions[a] <= positions[b] ? std::max(v, positions[i - 1]) : std::min(v, positions[i - 1]);
+            positions[i] = v;
         }
     }
 }
@@ -153,17 +160,16 @@ void EraseLineEntry(linedata& line, size_t j) {
     if (j < line.sources.size()) line.sources.erase(line.sources.begin() + at);
 }
 
-PositionSource LineEntrySource(const linedata& line, size_t j, bool located, bool spread) {
+PositionSource LineEntrySource(const linedata& line, size_t j, bool located) {
     if (located) return PositionSource::Located;
     PositionSource stored = PositionSource::Derived;
     if (j < line.sources.size()) stored = line.sources[j];
-    else if (spread && j < line.values.size() && HasLinePosition(line.values[j])) stored = PositionSource::Given;
+    else if (j < line.values.size() && HasLinePosition(line.values[j])) stored = PositionSource::Given;
     // A place whose station lost its location is derived where it stands (its chainage).
     return stored == PositionSource::Located ? PositionSource::Derived : stored;
 }
 
 void SettleLineSources(linedata& line, const StationArray& stations) {
-    const bool spread = line.sources.size() < line.stations.size() && HasPlanSpread(stations);
     std::vector<PositionSource> sources(line.stations.size());
     for (size_t j = 0; j < line.stations.size(); ++j) {
         const int32_t idx = line.stations[j];
@@ -172,55 +178,77 @@ void SettleLineSources(linedata& line, const StationArray& stations) {
             continue;
         }
         const StationData& s = stations[static_cast<size_t>(idx)];
-        sources[j] = LineEntrySource(line, j, HasPlanLocation(s.x, s.y), spread);
+        sources[j] = LineEntrySource(line, j, HasPlanLocation(s.x, s.y));
     }
     line.sources = std::move(sources);
 }
 
 namespace {
 
-// Works out the derived chainages of a line whose sources are settled, each between the entries
-// it stands between along the line (OrderLineEntries), and with sortLists puts the line's lists in
-// that order. Without a plan spread a given value is a position along X: its place along the line
-// is the chainage of that point of the line (at the stations' Y, lineY). Returns the order
-// (element k: the old index of entry k).
-std::vector<size_t> deriveLineChainages(linedata& line, bool spread, double lineY, bool sortLists) {
+// The chainage of the point (x, y) on the line (its projection).
+double chainageOnLine(const arofcomplexM& points, double x, double y) {
+    p3 point;
+    point.x = x, point.y = y;
+    point.lineDistance = kStart;
+    projectStation(point, points, 0, 0);
+    return point.chainage;
+}
+
+// The one order of a line's entries, the only place where it is decided: ascending along the line
+// (by chainage where the stations have a plan spread, else along X), equal places in the order the
+// line holds them, a derived entry kept in its slot between the entries it stands between. The
+// line's sources are settled; locations[j] is the plan location of entry j's station (the
+// no-value marker without one). A located entry's chainage is its projection; a given value is a
+// chainage with a plan spread and a position along X without one (its chainage is that of the
+// point of the line at X, at the stations' Y, lineY); the derived chainages are worked out between
+// their neighbours in that order. Puts the line's lists in that order and returns the position
+// along the line of each entry.
+arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, bool spread, double lineY) {
     const size_t n = line.stations.size();
     line.values.resize(n, NoValueMarker);
     line.sources.resize(n, PositionSource::Derived);
-    arofdoubleM places = line.values;
-    std::vector<bool> derived(n);
+    const bool drawn = line.points.size() >= 2;
+    arofdoubleM along(n, NoValueMarker), chain(n, NoValueMarker);
+    std::vector<bool> derived(n, true);
     for (size_t j = 0; j < n; ++j) {
-        derived[j] = line.sources[j] == PositionSource::Derived;
-        if (!spread && line.sources[j] == PositionSource::Given && HasLinePosition(line.values[j]) &&
-            line.points.size() >= 2) {
-            p3 point;
-            point.x = line.values[j], point.y = lineY;
-            point.lineDistance = kStart;
-            projectStation(point, line.points, 0, 0);
-            places[j] = point.chainage;
+        const complex at = j < locations.size() ? locations[j] : complex{NoValueMarker, NoValueMarker};
+        switch (line.sources[j]) {
+            case PositionSource::Located:
+                if (drawn && HasPlanLocation(at.re, at.im)) line.values[j] = chainageOnLine(line.points, at.re, at.im);
+                if (!HasLinePosition(line.values[j])) break;
+                chain[j] = line.values[j];
+                along[j] = spread || !HasPlanLocation(at.re, at.im) ? line.values[j] : at.re;
+                derived[j] = false;
+                break;
+            case PositionSource::Given:
+                if (!HasLinePosition(line.values[j])) break;
+                along[j] = line.values[j];
+                chain[j] = spread || !drawn ? line.values[j] : chainageOnLine(line.points, line.values[j], lineY);
+                derived[j] = false;
+                break;
+            case PositionSource::Derived: break;
         }
     }
-    // Only the derived chainages are worked out (and a located one that has none).
-    const std::vector<size_t> order = OrderLineEntries(places, derived);
-    arofdoubleM values = line.values;
+    const std::vector<size_t> order = OrderLineEntries(along, derived);
+    linedata sorted;
+    arofdoubleM chains(n);
+    std::vector<bool> placed(n);
     for (size_t k = 0; k < n; ++k) {
         const size_t j = order[k];
-        if (derived[j] || !HasLinePosition(line.values[j])) values[j] = places[k];
+        sorted.stations.push_back(line.stations[j]);
+        sorted.values.push_back(line.values[j]);
+        sorted.sources.push_back(line.sources[j]);
+        chains[k] = derived[j] ? NoValueMarker : chain[j];
+        placed[k] = derived[j];
     }
-    line.values = std::move(values);
-    if (sortLists) {
-        linedata sorted;
-        for (size_t j : order) {
-            sorted.stations.push_back(line.stations[j]);
-            sorted.values.push_back(line.values[j]);
-            sorted.sources.push_back(line.sources[j]);
-        }
-        line.stations = std::move(sorted.stations);
-        line.values = std::move(sorted.values);
-        line.sources = std::move(sorted.sources);
-    }
-    return order;
+    // The derived chainages, between their neighbours in that order.
+    PlaceStationsInOrder(chains);
+    for (size_t k = 0; k < n; ++k)
+        if (placed[k]) sorted.values[k] = chains[k];
+    line.stations = std::move(sorted.stations);
+    line.values = std::move(sorted.values);
+    line.sources = std::move(sorted.sources);
+    return along;
 }
 
 // The Y of the first station with a location (0 without one): the line's Y where the stations
@@ -247,30 +275,14 @@ bool planHasSpread(const SurveyPlan& plan) {
 
 arofdoubleM PlaceLineEntries(linedata& line, const StationArray& stations, bool spread) {
     SettleLineSources(line, stations);
-    // The lists in the order along the line, so that a derived entry stands between its
-    // neighbours in the list too (a project saved and opened again places it there).
-    deriveLineChainages(line, spread, firstLocatedY(stations), true);
-    if (spread) return line.values;
-    // Along X: a located station stands at its X. One without a location has no X: only a
-    // position its own file gave it stands along X, so its place is given when the line holds a
-    // given value and its own position was given too (a chainage the line's file gave it, on its
-    // own, counts again when the stations spread over the plan). Every other one stands between
-    // its neighbours in the order along the line.
-    const size_t n = line.stations.size();
-    arofdoubleM along(n);
-    for (size_t k = 0; k < n; ++k) {
-        const int32_t idx = line.stations[k];
-        const StationData* s = idx >= 0 && static_cast<size_t>(idx) < stations.size() ? &stations[static_cast<size_t>(idx)] : nullptr;
-        switch (line.sources[k]) {
-            case PositionSource::Located: along[k] = s != nullptr ? s->x : NoValueMarker; break;
-            case PositionSource::Given:
-                along[k] = s != nullptr && !s->ownPositionDerived ? line.values[k] : NoValueMarker;
-                break;
-            case PositionSource::Derived: along[k] = NoValueMarker; break;
-        }
+    std::vector<complex> locations(line.stations.size(), complex{NoValueMarker, NoValueMarker});
+    for (size_t j = 0; j < line.stations.size(); ++j) {
+        const int32_t idx = line.stations[j];
+        if (idx < 0 || static_cast<size_t>(idx) >= stations.size()) continue;
+        const StationData& s = stations[static_cast<size_t>(idx)];
+        locations[j] = {s.x, s.y};
     }
-    PlaceStationsInOrder(along);
-    return along;
+    return orderLine(line, locations, spread, firstLocatedY(stations));
 }
 
 arofdoubleM PlaceLines(alinedata& lines, StationArray& stations, int first) {
@@ -385,28 +397,49 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         double value = NoValueMarker;
     };
     std::vector<Held> held(plan.stations.size());
-    const bool spread = line.sources.size() < line.stations.size() && HasPlanSpread(profile.stations);
     for (size_t j = 0; j < line.stations.size(); ++j) {
         const int32_t idx = line.stations[j];
         if (!flagged(idx) || held[static_cast<size_t>(idx)].held) continue;
         const p3& st = plan.stations[static_cast<size_t>(idx)];
         Held& h = held[static_cast<size_t>(idx)];
         h.held = true;
-        h.source = LineEntrySource(line, j, HasPlanLocation(st.x, st.y), spread);
+        h.source = LineEntrySource(line, j, HasPlanLocation(st.x, st.y));
         h.value = j < line.values.size() ? line.values[j] : NoValueMarker;
+    }
+    // The line's entries keep the order the line holds them in (a station listed twice keeps its
+    // first place). A station new to the line with a place of its own (a location, a given
+    // position) is put after them, and the order along the line takes it to its place (after
+    // the held ones at the same place); one without stands where the plan's order puts it:
+    // before the first station of the list that comes after it on the plan.
+    std::vector<int32_t> entries;
+    std::vector<bool> listed(plan.stations.size(), false);
+    for (int32_t idx : line.stations) {
+        if (!flagged(idx) || listed[static_cast<size_t>(idx)]) continue;
+        listed[static_cast<size_t>(idx)] = true;
+        entries.push_back(idx);
+    }
+    for (size_t i = 0; i < plan.stations.size(); ++i) {
+        const int32_t idx = static_cast<int32_t>(i);
+        if (!flagged(idx) || listed[i]) continue;
+        const p3& st = plan.stations[i];
+        auto at = entries.end();
+        if (!HasPlanLocation(st.x, st.y) && !HasLinePosition(st.givenPosition))
+            at = std::find_if(entries.begin(), entries.end(), [&](int32_t e) { return e > idx; });
+        entries.insert(at, idx);
     }
     line.stations.clear();
     line.values.clear();
     line.sources.clear();
     if (!polyline.empty()) {
-        for (size_t i = 0; i < plan.stations.size(); ++i) {
-            const int32_t idx = static_cast<int32_t>(i);
-            if (!flagged(idx)) continue;
+        std::vector<complex> locations;
+        for (int32_t idx : entries) {
+            const size_t i = static_cast<size_t>(idx);
             p3& st = plan.stations[i];
             st.projX = NoValueMarker;
             st.chainage = 0.0;
             st.lineDistance = kStart;
             line.stations.push_back(idx);
+            locations.push_back({st.x, st.y});
             if (HasPlanLocation(st.x, st.y)) {
                 projectStation(st, polyline, N, idx);
                 line.values.push_back(st.chainage);
@@ -422,10 +455,10 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
                 line.sources.push_back(PositionSource::Derived);
             }
         }
-        // The derived chainages, each between the stations it stands between along the line (the
-        // list stays in the plan's order).
+        // The order along the line and the derived chainages, each between the stations it
+        // stands between there.
         line.points = polyline;
-        deriveLineChainages(line, planHasSpread(plan), firstLocatedY(plan.stations), false);
+        orderLine(line, locations, planHasSpread(plan), firstLocatedY(plan.stations));
         for (size_t j = 0; j < line.stations.size(); ++j)
             plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
         // The stations not flagged have no foot point on this line.
@@ -447,23 +480,18 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
     std::reverse(polyline.begin(), polyline.end());
     if (static_cast<size_t>(v) <= profile.lines.size()) {
         linedata& line = profile.lines[static_cast<size_t>(v - 1)];
-        const bool spread = line.sources.size() < line.stations.size() && HasPlanSpread(profile.stations);
         line.points = polyline;
-        // A chainage that is no projection is measured from the other end; a given position along
-        // X (the stations without a plan spread, a position the station's own file gave) stays
-        // where it is.
+        // A given chainage is measured from the other end; a given position along X (the stations
+        // without a plan spread) stays where it is, as the X of the others does. The located ones
+        // are projected anew and the derived ones worked out again in the new order.
         const bool alongX = !planHasSpread(plan);
-        auto ownGiven = [&](int32_t idx) {
-            return idx >= 0 && static_cast<size_t>(idx) < profile.stations.size() &&
-                   !profile.stations[static_cast<size_t>(idx)].ownPositionDerived;
-        };
         for (size_t j = 0; j < line.stations.size() && j < line.values.size(); ++j) {
             const int32_t idx = line.stations[j];
             const bool located = idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() &&
                                  HasPlanLocation(plan.stations[static_cast<size_t>(idx)].x,
                                                  plan.stations[static_cast<size_t>(idx)].y);
-            const PositionSource source = LineEntrySource(line, j, located, spread);
-            if (source == PositionSource::Located || (source == PositionSource::Given && alongX && ownGiven(idx))) continue;
+            const PositionSource source = LineEntrySource(line, j, located);
+            if (source != PositionSource::Given || alongX) continue;
             if (HasLinePosition(line.values[j])) line.values[j] = WithinDoubles(length - line.values[j]);
         }
     }

@@ -63,18 +63,22 @@ void EraseLineEntry(linedata& line, size_t j);
 // The source of entry j of a line whose station has a plan location or not: a station with one is
 // located; one that lost its location is derived where it stands; otherwise the source stored.
 // An entry stored without a source (a line built before sources were kept) is given when its
-// chainage is a position and the stations have a plan spread (positions are chainages), else
+// chainage is a position (a chainage with a plan spread, a position along X without one), else
 // derived.
-PositionSource LineEntrySource(const linedata& line, size_t j, bool located, bool spread);
+PositionSource LineEntrySource(const linedata& line, size_t j, bool located);
 // Gives every entry of the line its source (LineEntrySource, the stations' locations from
 // `stations`; an index outside them keeps what it has): sources then has one per station.
 void SettleLineSources(linedata& line, const StationArray& stations);
 
-// Settles the line's sources, works out its derived chainages, puts its lists in the order along
-// the line and returns the position along the line of every entry in that order: the chainage
-// where the stations have a plan spread; without one (positions are X) the X of a located
-// station, the value of a given place whose station's own file gave it a position, and any other
-// placed among these in the order along the line.
+// Settles the line's sources and puts its lists in the one order of a line's entries, the only
+// place where it is decided (AssignStationsToLine uses the same): ascending along the line (the
+// chainage where the stations have a plan spread, else along X), equal places in the order the
+// line already holds them, a derived entry kept in its slot between the entries it stands between.
+// A located entry's chainage is its projection; a given value is a chainage with a plan spread and
+// a position along X without one; the derived chainages and positions are worked out between their
+// neighbours (exactly at their place between two equal ones). Returns the position along the line
+// of every entry in that order: the chainage with a plan spread, else the X of a located station
+// and the value of a given place.
 arofdoubleM PlaceLineEntries(linedata& line, const StationArray& stations, bool spread);
 // PlaceLineEntries for every line; each station listed by a line takes its position along line
 // `first` when that lists it, else along the first line that does (a station on no line keeps
@@ -106,18 +110,19 @@ SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool
 // flagged one are reset and the procedure ends there.
 void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // Stores the flagged plan stations into project line N (the active line, or a new line with
-// newLine), in the order of the plan with their chainages and sources, and the polyline's
-// vertices. A flagged station with a plan location is located: its chainage is its projection. One
-// without has no foot point: the line's place it held keeps its source and chainage (a located
-// place whose station lost its location becomes derived where it stands); one new to the line is
-// given when its plan record carries a given position, else derived, placed by its place in the
-// plan's order. The derived chainages are then worked out as OrderLineEntries does.
+// newLine), with their chainages and sources, and the polyline's vertices. The stations the line
+// held keep their order there; a new one with a place of its own goes to it along the line, one
+// without stands where the plan's order puts it. A flagged station with a plan location is located:
+// its chainage is its projection. One without has no foot point: the line's place it held keeps its
+// source and chainage (a located place whose station lost its location becomes derived where it
+// stands); one new to the line is given when its plan record carries a given position, else
+// derived. The line is then put in its order along the line as PlaceLineEntries does.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
 // stations again, so that every chainage counts from the former end: the located ones are
-// projected anew, and a given or derived one, c, becomes the line's length less c (but for a
-// position along X that the station's own file gave, which stays where it is while the stations
-// have no plan spread).
+// projected anew, a given one, c, becomes the line's length less c, and the derived ones are
+// worked out again between their neighbours. Without a plan spread a given position is along X
+// and stays where it is, as the X of the others does.
 void InvertActiveLine(SurveyPlan& plan, ProfileData& profile);
 // Active line := row + 1 (at most the number of drawn lines); flags exactly the stations that
 // project line row lists.

@@ -172,31 +172,22 @@ void SelectLine(po& state, int lineNo, bool refresh) {
     p.currentLine = lineNo;
     p.lineStations = StationArray();
     ProjectStationsOnLine(surveyPlan, lineNo);
-    // Positions along the line: the chainages with a plan spread, else X. Only the derived places
-    // are worked out, on every line, so that every view and export of any line sees them as this
-    // one shows its own; the located and given ones stand as they are.
+    // Positions along the line: the chainages with a plan spread, else X. Every line is put in its
+    // order along the line and its derived places are worked out, so that every view and export
+    // of any line sees them as this one shows its own; the located and given ones stand as they
+    // are.
     const arofdoubleM positions = PlaceLines(p.lines, p.stations, lineNo);
     const size_t n = line.stations.size();
+    p.lineStations.items().reserve(n);
     for (size_t j = 0; j < n; ++j) {
         StationData s = p.stations[static_cast<size_t>(line.stations[j])];
         s.linePos = positions[j];
         s.lineIndex = line.stations[j];
         p.lineStations.push_back(std::move(s));
     }
-    // Stable exchange sort by position; the line's lists follow.
+    // PlaceLines has put the line's lists in the order along the line: the working stations
+    // follow it.
     auto& w = p.lineStations.items();
-    for (bool swapped = true; swapped;) {
-        swapped = false;
-        for (size_t i = 0; i + 1 < w.size(); ++i) {
-            if (w[i].linePos > w[i + 1].linePos) {
-                std::swap(w[i], w[i + 1]);
-                std::swap(line.values[i], line.values[i + 1]);
-                std::swap(line.stations[i], line.stations[i + 1]);
-                std::swap(line.sources[i], line.sources[i + 1]);
-                swapped = true;
-            }
-        }
-    }
     p.minZ = 1e10;
     p.maxZ = -1e10;
     for (const StationData& s : w) {
@@ -331,6 +322,16 @@ void SetLines(po& state) {
     StoreLineStations(p);
     SurveyPlan& plan = surveyPlan;
     plan.stations = planRecords(p.stations);
+    // A station on no line keeps the position its own file gave it: ticked onto a line without a
+    // location, it is given there.
+    std::vector<bool> listed(p.stations.size(), false);
+    for (const linedata& line : p.lines)
+        for (int32_t idx : line.stations)
+            if (idx >= 0 && static_cast<size_t>(idx) < listed.size()) listed[static_cast<size_t>(idx)] = true;
+    for (size_t i = 0; i < plan.stations.size() && i < p.stations.size(); ++i) {
+        const StationData& s = p.stations[i];
+        if (!listed[i] && !s.ownPositionDerived && HasLinePosition(s.linePos)) plan.stations[i].givenPosition = s.linePos;
+    }
     linesOntoPlan(plan, p, std::max(p.currentLine, 0));
     host().showLineSelector(false);
     alinedata savedLines = p.lines;  // a cancelled dialog leaves the lines as they were

@@ -771,15 +771,16 @@ TEST_F(FileCommandsTest, TheLineSelectorMakesTheChosenLineCurrent) {
     EXPECT_EQ(project.profile.lineStations.size(), firstCount);
 }
 
-// A station without a location (no X on its position line) takes the position that follows from
-// its place among its line's stations when the file opens, and keeps it when its line is chosen
-// again in the line selector and when the project is saved and opened again.
+// A station without a location (no X on its position line) and without a chainage takes the
+// position that follows from its place among its line's stations when the file opens, and keeps it
+// when its line is chosen again in the line selector and when the project is saved and opened
+// again. (A chainage the lines block gave it would be its position along X.)
 TEST_F(FileCommandsTest, AStationWithoutALocationStaysWhereItWasPlaced) {
     RegisterModellingEngine();
     const std::string data = path("unlocated.qlf");
     {
         std::ofstream out(data, std::ios::binary);
-        out << "lines 2\n0 0 30 0\n0 1 2 3\n0 10 5 20\n30 0 40 0\n4 5\n0 10\n"
+        out << "lines 2\n0 0 30 0\n0 1 2 3\n* 10 5 20\n30 0 40 0\n4 5\n0 10\n"
                "0 0\n1 2 4\n"
                "{\nP1\n* 6\nro_a 100 110 120\n}\n{\nQ\n10 4\nro_a 101 111 121\n}\n"
                "{\nR\n5 96\nro_a 102 112 122\n}\n{\nS\n20 2\nro_a 103 113 123\n}\n"

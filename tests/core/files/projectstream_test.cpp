@@ -115,7 +115,8 @@ void buildRichProject() {
         p.stations.push_back(st);
     }
     p.lines.push_back({{0, 1}, {{0, 0}, {100, 0}}, {0, 100}});
-    p.lines.push_back({{2}, {{0, 5}, {10, 5}, {20, 6}}, {7.5}});
+    // Station 2 stands at its projection on line 2 (a located station's chainage is its projection).
+    p.lines.push_back({{2}, {{0, 5}, {10, 5}, {300, 5}}, {200}});
     p.lineStations.push_back(p.stations[2]);
     carotagedata b;
     b.fileName = "bh1.crt";
@@ -362,6 +363,8 @@ TEST(ProjectStream, AStationWithoutAPositionOpensInItsPlace) {
         ProfileData& p = project.profile;
         p.stations[0].linePos = 10, p.stations[1].linePos = NoValueMarker, p.stations[2].linePos = 30;
         if (withLine) {
+            // Stations without a location: the line gives two of them their places.
+            for (StationData& s : p.stations.items()) s.x = s.y = NoValueMarker;
             p.lineStations = StationArray();
             p.lineStations.shareWith(p.stations);
             p.lines.resize(1);

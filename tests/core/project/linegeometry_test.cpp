@@ -156,13 +156,14 @@ TEST(LineGeometry, AssignStationsToLineStoresIndicesChainagesAndVertices) {
     p.lines[0].values = {9};
     AssignStationsToLine(plan, p, false);
     ASSERT_EQ(p.lines.size(), 1u);
-    EXPECT_EQ(p.lines[0].stations, (arofintM{0, 2, 3}));
+    // In the order along the line.
+    EXPECT_EQ(p.lines[0].stations, (arofintM{3, 0, 2}));
     ASSERT_EQ(p.lines[0].values.size(), 3u);
-    EXPECT_NEAR(p.lines[0].values[0], 100, 1e-9);  // nearest vertex
-    EXPECT_NEAR(p.lines[0].values[1], 140, 1e-9);
-    EXPECT_NEAR(p.lines[0].values[2], 40, 1e-9);
+    EXPECT_NEAR(p.lines[0].values[0], 40, 1e-9);
+    EXPECT_NEAR(p.lines[0].values[1], 100, 1e-9);  // nearest vertex
+    EXPECT_NEAR(p.lines[0].values[2], 140, 1e-9);
     EXPECT_EQ(p.lines[0].points, plan.lines[0]);
-    EXPECT_EQ(plan.stations[0].chainage, p.lines[0].values[0]);
+    EXPECT_EQ(plan.stations[0].chainage, p.lines[0].values[1]);
 
     // newLine appends an empty line and polyline.
     AssignStationsToLine(plan, p, true);
@@ -277,14 +278,16 @@ TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbou
         std::vector<std::string> order;
         arofdoubleM positions;
         double middlePos = NoValueMarker;  // B's position along the line before the selection
+        arofcomplexM points = {{0, 0}, {100, 0}};
     };
     const double M = NoValueMarker;
+    // A located station stands at its projection, whatever chainage the line held for it.
     const std::vector<Case> cases = {
-        {"chainages", {0, 5, 30}, {0, 40, 40}, {0, M, 50}, {"A", "B", "C"}, {0, 25, 50}},
-        {"chainages falling", {0, 5, 30}, {0, 40, 40}, {50, M, 0}, {"C", "B", "A"}, {0, 25, 50}},
-        {"X", {0, M, 40}, {0, 0, 0}, {0, 1, 2}, {"A", "B", "C"}, {0, 20, 40}},
-        {"X falling", {40, M, 0}, {0, 0, 0}, {0, 1, 2}, {"C", "B", "A"}, {0, 20, 40}},
-        {"X, placed before", {0, M, 40}, {0, 0, 0}, {0, 1, 2}, {"A", "B", "C"}, {0, 20, 40}, 45},
+        {"chainages", {0, M, 30}, {0, M, 40}, {0, M, 50}, {"A", "B", "C"}, {0, 15, 30}},
+        {"chainages falling", {0, M, 30}, {0, M, 40}, {50, M, 0}, {"C", "B", "A"}, {70, 85, 100}, M, {{100, 0}, {0, 0}}},
+        {"X", {0, M, 40}, {0, 0, 0}, {0, M, 2}, {"A", "B", "C"}, {0, 20, 40}},
+        {"X falling", {40, M, 0}, {0, 0, 0}, {0, M, 2}, {"C", "B", "A"}, {0, 20, 40}},
+        {"X, placed before", {0, M, 40}, {0, 0, 0}, {0, M, 2}, {"A", "B", "C"}, {0, 20, 40}, 45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -301,7 +304,7 @@ TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbou
         p.lines.resize(1);
         p.lines[0].stations = {0, 1, 2};
         p.lines[0].values = c.values;
-        p.lines[0].points = {{0, 0}, {100, 0}};
+        p.lines[0].points = c.points;
         surveyPlan = SurveyPlan{};
         SelectLine(state, 0, false);
         const StationArray& w = p.lineStations;
@@ -339,6 +342,12 @@ TEST(LineGeometry, OrderLineEntriesKeepsADerivedStationBetweenTheStationsItStand
         {"two at the end", {0, 10, M, M}, {false, false, true, true}, {0, 1, 2, 3}, {0, 10, 20, 30}},
         {"listed falling", {M, 40, M, 10, 0}, {true, false, true, false, false}, {4, 3, 2, 1, 0},
          {0, 10, 25, 40, 53.333333333333336}},
+        // Between two equal places a derived entry stands exactly there (a weighted mean of 15 and
+        // 15 is 15.000000000000002 at a third), and equal places keep their order in the list.
+        {"between two equal places", {0, 15, M, M, 15, 1015}, {false, false, true, true, false, false},
+         {0, 1, 2, 3, 4, 5}, {0, 15, 15, 15, 15, 1015}},
+        {"between two equal places, listed falling", {1015, 7.7, M, M, 7.7, 0},
+         {false, false, true, true, false, false}, {5, 1, 2, 3, 4, 0}, {0, 7.7, 7.7, 7.7, 7.7, 1015}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

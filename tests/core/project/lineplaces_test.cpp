@@ -187,6 +187,19 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
             });
         };
     };
+    auto saveAndReopenStep = [&] { saveAndReopen(); };
+    // A .dat with its .dpr: one station with a position and an elevation, no X and no Y. Beside
+    // stations that spread over the plan it has no location (it is no station at (410, 0)).
+    auto addFarStation = [&] {
+        add(placesFile("places_far_station.dat"));
+        const ProfileData& p = project.profile;
+        const int index = stationIndexNamed(p, "D17");
+        ASSERT_GE(index, 0);
+        const StationData& s = p.stations[static_cast<size_t>(index)];
+        EXPECT_FALSE(HasPlanLocation(s.x, s.y)) << s.x << " " << s.y;
+        EXPECT_EQ(s.linePos, 410);
+        EXPECT_FALSE(s.ownPositionDerived);
+    };
     struct Case {
         const char* what;
         const char* file;
@@ -238,10 +251,45 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         {"typed, cleared, its neighbour moved", "unlocated_spread_order.qlf",
          {setXY("U", 32, 5), setXY("U", M, M), setXY("S5", 60, 5)}, "U", 0, 45, D},
         // Without the spread positions are X, and U's file gave it no position of its own.
-        {"given 25, the spread gone", "unlocated_spread_given.qlf", {setEveryY(0)}, "U", 0, 20, G},
+        {"given 25, the spread gone", "unlocated_spread_given.qlf", {setEveryY(0)}, "U", 0, 25, G},
         {"given 25, the spread gone and back", "unlocated_spread_given.qlf", {setEveryY(0), setEveryY(5)}, "U", 0, 25, G},
         // Every line's views see every line's places.
         {"ticked onto line 3", "places_three_lines.qlf", {tick("U", 2, true)}, "U", 2, -10, D},
+        // Equal places keep the order the line holds them in, whichever path orders the line.
+        {"a tie on a line drawn falling", "places_tie_falling.qlf", {}, "P64", 0, 25, G},
+        {"a tie on a line drawn falling, saved twice", "places_tie_falling.qlf", {saveAndReopenStep}, "P64", 0, 25, G},
+        {"a tie on a line drawn falling, a station added elsewhere", "places_tie_falling.qlf",
+         {[&] { add(placesFile("places_added_far.qlf")); }}, "P64", 0, 25, G},
+        {"a tie on the second line", "places_tie_two_lines.qlf", {}, "A94", 1, 248, G},
+        {"a tie on the second line, dialog", "places_tie_two_lines.qlf", {unchangedDialog}, "A94", 1, 248, G},
+        {"derived between two at one chainage", "places_tie_spread.qlf", {}, "D", 0, 30, D},
+        {"derived between two at one chainage, dialogs", "places_tie_spread.qlf", {unchangedDialog, unchangedDialog},
+         "D", 0, 30, D},
+        {"derived between two equal positions", "places_tie_rounding.qlf", {}, "S3", 0, 15, D},
+        {"derived between two equal positions, dialog", "places_tie_rounding.qlf", {unchangedDialog}, "S4", 0, 15, D},
+        {"derived between two at one chainage, inverted", "places_tie_invert.qlf", {invert}, "P3", 0, 225.5, D},
+        {"derived between two at one chainage, inverted twice", "places_tie_invert.qlf", {invert, invert}, "P3", 0,
+         374.5, D},
+        // Without a plan spread the lines block's value of a station without a location is its
+        // position along X.
+        {"only the lines block places them", "places_unlocated_given.qlf", {}, "U1", 0, 5, G},
+        {"only the lines block places them, inverted", "places_unlocated_given.qlf", {invert}, "U1", 0, 5, G},
+        {"only the lines block places them, inverted", "places_unlocated_given.qlf", {invert}, "U2", 0, 20, G},
+        {"given between two located", "places_unlocated_between.qlf", {}, "P", 0, 15, G},
+        {"given between two located, dialog", "places_unlocated_between.qlf", {unchangedDialog}, "P", 0, 15, G},
+        {"a spread typed, then cleared", "places_unlocated_given.qlf",
+         {setXY("U1", 0, 5), setXY("U3", 30, 5), setXY("U3", M, M)}, "U2", 0, 20, G},
+        // A line drawn falling without a plan spread: positions along X.
+        {"falling without a spread", "places_falling_nospread.qlf", {}, "A1", 0, 10, D},
+        {"falling without a spread", "places_falling_nospread.qlf", {}, "A5", 0, 52.5, D},
+        {"falling without a spread, dialog", "places_falling_nospread.qlf", {unchangedDialog}, "A1", 0, 10, D},
+        {"falling without a spread, inverted", "places_falling_nospread.qlf", {invert}, "A5", 0, 52.5, D},
+        // A located station stands at its projection whatever the lines block says.
+        {"located, the lines block says *", "places_located_star.qlf", {}, "P5", 0, 15, L},
+        {"located, the lines block says *, dialog", "places_located_star.qlf", {unchangedDialog}, "P5", 0, 15, L},
+        // A station whose files give no X and Y beside a survey in real coordinates.
+        {"no X and Y beside a survey, ticked onto a line", "places_survey_utm.qlf",
+         {addFarStation, tick("D17", 0, true)}, "D17", 0, 410, G},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " (" + c.file + ")");
@@ -272,20 +320,28 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
 }
 
 // A generated project: one or two lines, each drawn rising or falling, with or without a plan
-// spread and a lines block; each station located, given (a position without a location) or
-// neither; with two lines and a lines block perhaps a station without a location on both.
+// spread and a lines block; each station located, given (a position without a location), placed
+// by the lines block only, or neither; one station in five at the place of the one before it; with
+// two lines and a lines block perhaps a station without a location on both.
 struct GeneratedProject {
     std::string text;
     std::map<std::pair<std::string, int>, double> given;  // (station, line) -> its given position
     int lines = 1;
+    bool spread = false;
 };
 
 GeneratedProject generateProject(unsigned seed) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // A whole number or a half (the places are not negative), written without the locale.
+    auto number = [](double v) {
+        const long halves = std::lround(v * 2.0);
+        return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
+    };
     GeneratedProject g;
     const bool block = pick(2) == 1;
     const bool spread = pick(2) == 1;
+    g.spread = spread;
     g.lines = block ? 1 + pick(2) : 1;
     struct Station {
         std::string name;
@@ -296,6 +352,7 @@ GeneratedProject generateProject(unsigned seed) {
         std::string vertices;
         std::vector<size_t> entries;  // station numbers, along the line from its first vertex
         std::vector<std::string> chainages;
+        std::vector<double> places;  // each entry's place along the line (chainage or X)
     };
     std::vector<Line> lines(static_cast<size_t>(g.lines));
     const bool shared = g.lines == 2 && pick(2) == 1;
@@ -311,24 +368,39 @@ GeneratedProject generateProject(unsigned seed) {
                                       std::to_string(y);
         // Two located stations at least, so that a line is drawn also without a lines block.
         std::vector<int> kinds(static_cast<size_t>(n));
-        for (int& kind : kinds) kind = pick(3);  // 0 located, 1 given, 2 neither
+        for (int& kind : kinds) kind = pick(4);  // 0 located, 1 given, 2 neither, 3 the lines block's only
         kinds[static_cast<size_t>(pick(n))] = 0;
         for (int located = 0; std::count(kinds.begin(), kinds.end(), 0) < 2; ++located) kinds[static_cast<size_t>(located)] = 0;
+        if (!block) kinds.front() = kinds.back() = 0;  // two located stations apart
+        int x = x0;
         for (int j = 0; j < n; ++j) {
-            const int x = x0 + 10 * j;
+            // One in five stands at the place of the one before it (a located one across the line
+            // where the stations spread over the plan, else on the same point); the last does not.
+            const bool tie = j > 0 && j + 1 < n && pick(5) == 0;
+            if (!tie && j > 0) x += 10;
             const int chainage = falling ? far - x : x - (x0 - 5);
+            const int place = spread ? chainage : x;  // the position along the line
+            const int across = tie && spread ? y + 2 : y;
             const std::string name = "L" + std::to_string(k + 1) + "S" + std::to_string(j + 1);
             std::string position, value;
             switch (kinds[static_cast<size_t>(j)]) {
                 case 0:
-                    position = std::to_string(x) + " 1 " + std::to_string(x) + " " + std::to_string(y);
+                    position = std::to_string(x) + " 1 " + std::to_string(x) + " " + std::to_string(across);
                     value = std::to_string(chainage);
                     break;
                 case 1:
-                    position = std::to_string(chainage) + " 1 * *";
-                    value = std::to_string(chainage);
-                    g.given[{name, k}] = chainage;
+                    position = std::to_string(place) + " 1 * *";
+                    value = std::to_string(place);
+                    g.given[{name, k}] = place;
                     break;
+                case 3:
+                    if (block) {
+                        position = "* 1 * *";
+                        value = std::to_string(place);
+                        g.given[{name, k}] = place;
+                        break;
+                    }
+                    [[fallthrough]];
                 default:
                     position = "* 1";
                     value = "*";
@@ -336,11 +408,13 @@ GeneratedProject generateProject(unsigned seed) {
             }
             line.entries.push_back(stations.size());
             line.chainages.push_back(value);
+            line.places.push_back(place);
             stations.push_back({name, position});
         }
         if (falling) {
             std::reverse(line.entries.begin(), line.entries.end());
             std::reverse(line.chainages.begin(), line.chainages.end());
+            std::reverse(line.places.begin(), line.places.end());
         }
     }
     if (shared) {
@@ -352,14 +426,14 @@ GeneratedProject generateProject(unsigned seed) {
             const size_t at = static_cast<size_t>(pick(static_cast<int>(line.entries.size()) + 1));
             std::string value = "*";
             if (pick(2) == 1 && at > 0 && at < line.entries.size()) {
-                // Between its neighbours' places along the line (which run 10 apart). Its own
-                // position is none: along X (without a spread) it is placed by its neighbours.
-                const double before = 10.0 * static_cast<double>(at) - 2.0;
-                value = std::to_string(static_cast<int>(before));
-                if (spread) g.given[{"W", k}] = before;
+                // Between its neighbours' places along the line.
+                const double between = (line.places[at - 1] + line.places[at]) / 2.0;
+                value = number(between);
+                g.given[{"W", k}] = between;
             }
             line.entries.insert(line.entries.begin() + static_cast<std::ptrdiff_t>(at), w);
             line.chainages.insert(line.chainages.begin() + static_cast<std::ptrdiff_t>(at), value);
+            line.places.insert(line.places.begin() + static_cast<std::ptrdiff_t>(at), 0.0);
         }
     }
     // The station blocks in a shuffled order (the plan's order); the lines block names them so.
@@ -392,19 +466,27 @@ std::map<std::pair<std::string, int>, double> positionsOnEveryLine() {
     std::map<std::pair<std::string, int>, double> out;
     ProfileData& p = project.profile;
     const int shown = p.currentLine;
+    StoreLineStations();
+    // Looking changes nothing: the working copies of the lines looked at are not stored back.
     for (size_t k = 0; k < p.lines.size(); ++k) {
         if (p.lines[k].stations.empty()) continue;
-        StoreLineStations();
         SelectLine(static_cast<int>(k), false);
         for (const StationData& s : p.lineStations) out[{s.name, static_cast<int>(k)}] = s.linePos;
     }
-    StoreLineStations();
     SelectLine(shown, false);
     return out;
 }
 
-TEST_F(LinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
-    for (unsigned seed = 1; seed <= 80; ++seed) {
+// A thousand generated projects, in four runs of 250 (which the test shards spread).
+class GeneratedLinePlaces : public LinePlaces, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
+    // A station added elsewhere: on no line, at the stations' Y.
+    const std::string elsewhere = test::scratchDir("lineplaces_elsewhere").string() + ".qlf";
+    const std::string elsewhereSpread = test::scratchDir("lineplaces_elsewhere_spread").string() + ".qlf";
+    ASSERT_TRUE(WriteFileAtomic(elsewhere, "0 0\n1 2 4\n{\nFAR\n1000 1 1000 0\nro_a 100 110 120\n}\n"));
+    ASSERT_TRUE(WriteFileAtomic(elsewhereSpread, "0 0\n1 2 4\n{\nFAR\n1000 1 1000 5\nro_a 100 110 120\n}\n"));
+    for (unsigned seed = GetParam(); seed < GetParam() + 250; ++seed) {
         const GeneratedProject g = generateProject(seed);
         SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + g.text);
         const std::string file = test::scratchDir("lineplaces_generated").string() + ".qlf";
@@ -416,6 +498,14 @@ TEST_F(LinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
         for (const auto& [place, value] : g.given)
             if (place.second < static_cast<int>(project.profile.lines.size()))
                 EXPECT_EQ(opened.at(place), value) << place.first << " on line " << place.second + 1 << ": given";
+        // Along every line the positions rise in the line's order.
+        for (size_t k = 0; k < project.profile.lines.size(); ++k) {
+            StoreLineStations();
+            SelectLine(static_cast<int>(k), false);
+            for (size_t i = 1; i < project.profile.lineStations.size(); ++i)
+                EXPECT_LE(project.profile.lineStations[i - 1].linePos, project.profile.lineStations[i].linePos)
+                    << "line " << k + 1;
+        }
         auto expectUnchanged = [&](const char* after) {
             SCOPED_TRACE(after);
             EXPECT_EQ(positionsOnEveryLine(), opened);
@@ -429,23 +519,30 @@ TEST_F(LinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
         StoreLineStations();
         SelectLine(0, true);
         expectUnchanged("every line selected and back");
+        auto onLine = [&](size_t k, const std::function<void(SurveyPlan&)>& edit) {
+            linesDialog([&](SurveyPlan& plan) {
+                SetActiveLine(plan, project.profile, static_cast<int>(k));
+                edit(plan);
+            });
+        };
+        for (size_t k = 0; k < project.profile.lines.size(); ++k) onLine(k, [](SurveyPlan&) {});
+        expectUnchanged("the lines dialog accepted unchanged on every line");
         for (size_t k = 0; k < project.profile.lines.size(); ++k) {
-            auto onLine = [&](const std::function<void(SurveyPlan&)>& edit) {
-                linesDialog([&](SurveyPlan& plan) {
-                    SetActiveLine(plan, project.profile, static_cast<int>(k));
-                    edit(plan);
-                });
-            };
-            onLine([](SurveyPlan&) {});
-            expectUnchanged("the lines dialog accepted unchanged");
-            onLine([](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
-            onLine([](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
-            expectUnchanged("the line inverted twice");
+            onLine(k, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
+            onLine(k, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
         }
+        expectUnchanged("every line inverted twice");
         saveAndReopen();
         expectUnchanged("saved and opened again");
+        saveAndReopen();
+        expectUnchanged("saved and opened twice");
+        add(g.spread ? elsewhereSpread : elsewhere);
+        expectUnchanged("a station added elsewhere");
+        if (::testing::Test::HasFailure()) break;  // one project's trace is enough
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedLinePlaces, ::testing::Values(1u, 251u, 501u, 751u));
 
 }  // namespace
 }  // namespace quor

@@ -1,6 +1,8 @@
 // The "Line settings" dialog driven with the mouse on an offscreen plan.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -192,7 +194,15 @@ TEST(StationPlan, InvertLineAndRemoveLines) {
     t.open(sevenStations(), {five});
     for (size_t i : {0u, 1u, 2u}) t.plan.stations[i].onLine = true;
     AssignStationsToLine(t.plan, t.profile, false);
-    const arofdoubleM before = t.profile.lines[0].values;
+    // Each station's chainage (the line's lists follow the order along the line, which inverting
+    // reverses).
+    auto chainages = [&] {
+        std::map<int32_t, double> out;
+        const linedata& line = t.profile.lines[0];
+        for (size_t j = 0; j < line.stations.size(); ++j) out[line.stations[j]] = line.values[j];
+        return out;
+    };
+    const auto before = chainages();
     t.form->Invertline1->trigger();
     const arofcomplexM& inv = t.plan.lines[0];
     EXPECT_EQ(inv, (arofcomplexM{five[4], five[3], five[2], five[1], five[0]}));
@@ -200,7 +210,9 @@ TEST(StationPlan, InvertLineAndRemoveLines) {
     double length = 0;
     for (size_t i = 0; i + 1 < five.size(); ++i) length += std::hypot(five[i + 1].re - five[i].re, five[i + 1].im - five[i].im);
     ASSERT_EQ(t.profile.lines[0].values.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(t.profile.lines[0].values[i], length - before[i], 1e-9) << i;
+    const auto after = chainages();
+    ASSERT_EQ(after.size(), 3u);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_NEAR(after.at(i), length - before.at(i), 1e-9) << i;
 
     // The only line removed: a new drawing starts on an empty line.
     QTest::mouseClick(t.form->SpeedButton7, Qt::LeftButton);
@@ -240,16 +252,17 @@ TEST(StationPlan, AGivenChainageOfAStationWithoutALocationFollowsInvertAndSelect
     t.profile.lines[0].values = {0, 10, 5, 30, 40};
     t.profile.lines[0].sources = {L, L, G, L, L};
     for (p3& st : t.plan.stations) st.onLine = true;
-    auto chainageOfU = [&] {
+    auto chainageOf = [&](int32_t station) {
         const linedata& line = t.profile.lines[0];
         for (size_t j = 0; j < line.stations.size(); ++j)
-            if (line.stations[j] == 2) return line.values[j];
-        ADD_FAILURE() << "U is not on the line";
+            if (line.stations[j] == station) return line.values[j];
+        ADD_FAILURE() << "station " << station << " is not on the line";
         return M;
     };
+    auto chainageOfU = [&] { return chainageOf(2); };
     t.form->Invertline1->trigger();
     EXPECT_EQ(chainageOfU(), 35);
-    EXPECT_EQ(t.profile.lines[0].values[0], 40);  // S1, projected anew
+    EXPECT_EQ(chainageOf(0), 40);  // S1, projected anew
     QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);
     EXPECT_EQ(t.profile.lines[0].stations.size(), 5u);
     EXPECT_EQ(chainageOfU(), 35);
