@@ -7,6 +7,7 @@
 #include "core/project/boundarylines.h"
 #include "core/settings/host.h"
 #include "core/project/layeredit.h"
+#include "core/project/lineorder.h"
 #include "core/settings/messages.h"
 #include "core/project/modelundo.h"
 #include "core/project/project.h"
@@ -192,8 +193,12 @@ void InvertStationRange(int first, int last) {
     if (first == last) profinversionstyle = 0;
     Host& h = host();
     ModelEditCommand(CmdCopyModel, false);
-    const int s = first < last ? 1 : -1;
-    int count = std::abs(last - first) + 1;
+    // The run goes along the line, from station to station in their order along it.
+    const StationArray& stations = project.profile.lineStations;
+    const std::vector<int> rank = RanksAlongLine(StationsAlongLine(stations));
+    const auto place = [&](int i) { return i >= 0 && static_cast<size_t>(i) < rank.size() ? rank[static_cast<size_t>(i)] : i; };
+    const int s = place(first) < place(last) ? 1 : -1;
+    int count = std::abs(place(last) - place(first)) + 1;
     int f = first;
     try {
         while (count > 0) {
@@ -207,8 +212,8 @@ void InvertStationRange(int first, int last) {
             if (f != last && line[static_cast<size_t>(cs)].misfit > eps_Alarm && !h.askOkCancel(MessageText(75)))
                 break;
             if (profinversionstyle == 2) ModelEditCommand(CmdCopyModel, false);
-            if (first != last && f != last) h.gotoStation(project.currentStation + s, false);
-            f += s;
+            if (first != last && f != last) h.gotoStation(StationAlongLine(line, project.currentStation, s), false);
+            f = StationAlongLine(line, f, s);
             --count;
         }
     } catch (...) {

@@ -5,11 +5,14 @@
 #include <QCursor>
 #include <QMenu>
 
+#include <vector>
+
 #include "app/mainform.h"
 #include "ui/modal.h"
 #include "app/views/viewrefresh.h"
 #include "core/files/opendata.h"
 #include "core/project/layeredit.h"
+#include "core/project/lineorder.h"
 #include "core/project/model_globals.h"
 #include "core/project/modelundo.h"
 #include "modelling/stationinversion.h"
@@ -83,8 +86,10 @@ void InversionButtonDown(TMainForm* f, Qt::MouseButton button) {
     const int cs = project.currentStation;
     if (LineStation(project, cs) == nullptr) return;
     InversionRunScope scope;
-    if (ticked(f, "ostart1")) invertRange(cs, static_cast<int>(project.profile.lineStations.size()) - 1);
-    else if (ticked(f, "ostart2")) invertRange(cs, 0);
+    // "To end" and "To start" run to the last and the first station along the line.
+    const std::vector<int> order = StationsAlongLine(project.profile.lineStations);
+    if (ticked(f, "ostart1")) invertRange(cs, order.back());
+    else if (ticked(f, "ostart2")) invertRange(cs, order.front());
     else invertOne(cs);
 }
 

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "app/views/layout.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
 #include "core/project/engine.h"
 #include "core/project/layeredit.h"
+#include "core/project/lineorder.h"
 #include "core/project/modelundo.h"
 #include "core/settings/messages.h"
 #include "ui/viewkit/displaystate.h"
@@ -39,13 +41,29 @@ int chartsInUse(const std::array<View*, N>& charts, int count) {
     return n;
 }
 
-// Brings a row of n linked charts to station s. Returns true when the charts scrolled (their
-// stations changed), false when s was already on one of them; active gets the chart of s.
+// The line's stations by their places along it: place(i) of station i and station(p) at place
+// p; an index outside the line stands for itself, so that charts showing no station yet still
+// compare as before.
+class LinePlaces {
+public:
+    explicit LinePlaces(const StationArray& stations) : order_(StationsAlongLine(stations)), rank_(RanksAlongLine(order_)) {}
+    int place(int i) const { return inside(i) ? rank_[static_cast<size_t>(i)] : i; }
+    int station(int p) const { return inside(p) ? order_[static_cast<size_t>(p)] : p; }
+
+private:
+    bool inside(int i) const { return i >= 0 && static_cast<size_t>(i) < order_.size(); }
+    std::vector<int> order_, rank_;
+};
+
+// Brings a row of n linked charts to station s; the charts show neighbouring stations along the
+// line. Returns true when the charts scrolled (their stations changed), false when s was
+// already on one of them; active gets the chart of s.
 template <class View, size_t N, class Show>
-bool scrollCharts(std::array<View*, N>& charts, int n, int s, int32_t& active, Show show) {
+bool scrollCharts(std::array<View*, N>& charts, int n, int s, int32_t& active, const LinePlaces& line, Show show) {
     auto at = [&](int k) { return charts[static_cast<size_t>(k)]; };
-    const bool before = at(n - 1)->station < s;
-    const bool after = at(0)->station > s;
+    const int ps = line.place(s);
+    const bool before = line.place(at(n - 1)->station) < ps;
+    const bool after = line.place(at(0)->station) > ps;
     if (!before && !after) {
         int found = -1;
         for (int k = 0; k < n; ++k)
@@ -57,14 +75,14 @@ bool scrollCharts(std::array<View*, N>& charts, int n, int s, int32_t& active, S
     }
     // Charts that are not consecutive (s lies between them without being shown) scroll like
     // a step forward: s goes to the last chart unless that leaves no room before it.
-    if (before || (!after && s >= n - 1)) {
+    if (before || (!after && ps >= n - 1)) {
         show(at(n - 1), s);
         active = n - 1;
-        for (int k = n - 2; k >= 0; --k) show(at(k), at(k + 1)->station - 1);
+        for (int k = n - 2; k >= 0; --k) show(at(k), line.station(line.place(at(k + 1)->station) - 1));
     } else {
         show(at(0), s);
         active = 0;
-        for (int k = 1; k < n; ++k) show(at(k), at(k - 1)->station + 1);
+        for (int k = 1; k < n; ++k) show(at(k), line.station(line.place(at(k - 1)->station) + 1));
     }
     return true;
 }
@@ -125,19 +143,20 @@ void gotoStation(po& state, const DisplayState& display, int s, bool force, bool
 
     const int n = chartsInUse(views.modelCharts, display.modelChartCount);
     const int np = chartsInUse(views.curvePlots, display.curvePlotCount);
+    const LinePlaces line(state.profile.lineStations);
     if (state.activeModelChart == -1) state.activeModelChart = 0;
     if (state.activeModelChart > display.modelChartCount - 1) state.activeModelChart = display.modelChartCount - 1;
     if (state.activeCurvePlot == -1) state.activeCurvePlot = 0;
     if (state.activeCurvePlot > display.curvePlotCount - 1) state.activeCurvePlot = display.curvePlotCount - 1;
 
     if (n > 0) {
-        chartsScrolled = scrollCharts(views.modelCharts, n, s, state.activeModelChart,
+        chartsScrolled = scrollCharts(views.modelCharts, n, s, state.activeModelChart, line,
                                       [](ModelChartView* c, int station) { c->ShowStation(station); });
         for (int k = 0; k < n; ++k)
             views.modelCharts[static_cast<size_t>(k)]->SetTitleColor(k == state.activeModelChart ? ColorRed : ColorBlue);
     }
     if (np > 0) {
-        plotsScrolled = scrollCharts(views.curvePlots, np, s, state.activeCurvePlot,
+        plotsScrolled = scrollCharts(views.curvePlots, np, s, state.activeCurvePlot, line,
                                      [](CurvePlotView* p, int station) { p->ShowStation(station, false); });
         for (int k = 0; k < np; ++k)
             views.curvePlots[static_cast<size_t>(k)]->SetTitleColor(k == state.activeCurvePlot ? ColorRed : ColorBlue);
@@ -641,12 +660,14 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
     fitChartPanes(2, display.curvePlotCount);
     // A marker other than 0, so that the closing GotoStation(0) is not skipped.
     state.currentStation = 3;
+    // The first stations along the line.
+    const LinePlaces line(state.profile.lineStations);
     if (display.modelChartCount != 0)
         for (int k = 2; k >= 0; --k)
-            if (ModelChartView* c = views.modelCharts[static_cast<size_t>(k)]) c->station = k;
+            if (ModelChartView* c = views.modelCharts[static_cast<size_t>(k)]) c->station = line.station(k);
     if (display.curvePlotCount != 0)
         for (int k = 2; k >= 0; --k)
-            if (CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)]) p->station = k;
+            if (CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)]) p->station = line.station(k);
     forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections, [](int kind, PseudoSectionView* v) {
         v->dataKind = kind;
         v->LoadSettings("");
@@ -670,6 +691,7 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
             // Other stations than the section was built for (data added, new lines): its depth
             // range is taken from them again. A switch of lines keeps the range.
             v->built = false;
+            v->depthRangeSet = false;
         }
         v->parameter = parameter;
         v->LoadSettings();

@@ -66,6 +66,8 @@ void AttachBorehole(carotagedata& b, const arofcomplexM& columnRanges, const std
         arofcomplexM surface;
         surface.reserve(line.size());
         for (const StationData& st : line) surface.push_back({st.linePos, st.elevation});
+        // The surface along the line, whatever order the stations stand in.
+        std::stable_sort(surface.begin(), surface.end(), [](complex a, complex c) { return a.re < c.re; });
         b.topOffset = InterpolateInPairs(surface, b.x);
     } else {
         b.topOffset = 0.0;

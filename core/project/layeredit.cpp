@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/settings/host.h"
+#include "core/project/lineorder.h"
 #include "core/project/model_globals.h"
 #include "core/project/modelundo.h"
 #include "core/project/startmodel.h"
@@ -335,6 +336,17 @@ void ModelEditCommand(int command, bool useRange) {
     PushUndo(project.undoRecord);
 }
 
+namespace {
+
+// The station next to cs along the current line; outside the line the index next to it.
+int neighbourAlongLine(int cs, int step) {
+    const StationArray& line = project.profile.lineStations;
+    if (cs < 0 || static_cast<size_t>(cs) >= line.size()) return cs + step;
+    return StationAlongLine(line, cs, step);
+}
+
+}  // namespace
+
 bool KeyCommand(uint16_t key) {
     const int cs = project.currentStation;
     switch (key) {
@@ -344,9 +356,9 @@ bool KeyCommand(uint16_t key) {
             if (currentLineStation(cs) && !inversionRunning) host().invertStation(cs);
             return true;
         case 37:
-        case 38: host().gotoStation(cs - 1, false); return true;
+        case 38: host().gotoStation(neighbourAlongLine(cs, -1), false); return true;
         case 39:
-        case 40: host().gotoStation(cs + 1, false); return true;
+        case 40: host().gotoStation(neighbourAlongLine(cs, 1), false); return true;
         case 'C': ModelEditCommand(CmdCopyModel, false); return true;
         case 'D': ModelEditCommand(CmdDeleteLayer, false); return true;
         case 'M': ModelEditCommand(CmdMergeLayers, false); return true;

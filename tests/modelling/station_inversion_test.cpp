@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "core/settings/headless_host.h"
 #include "core/settings/host.h"
@@ -352,6 +354,38 @@ TEST_F(ProfileInversion, EveryStartStyleRecoversEveryStation) {
             EXPECT_EQ(project.editStation.params[0], Line(static_cast<size_t>(c.last)).params[0]);
         else
             EXPECT_EQ(project.editStation.params[0], (arofdoubleM{40, 40}));
+        ResetUndo(project.undoRecord);
+    }
+}
+
+// Stations added to a project without lines stand after the others whatever their positions:
+// a run "To end" or "To start" goes along the line all the same, each station once.
+TEST_F(ProfileInversion, ARunGoesAlongTheLineWhateverTheOrderOfTheStations) {
+    const double positions[] = {0, 10, 30, 40, 20};  // the last station lies in the middle
+    struct Case {
+        int first, last;
+        std::vector<std::string> visits;
+    };
+    const Case cases[] = {{0, 3, {"goto 1 0", "goto 4 0", "goto 2 0", "goto 3 0"}},
+                          {3, 0, {"goto 2 0", "goto 4 0", "goto 1 0", "goto 0 0"}},
+                          {4, 3, {"goto 2 0", "goto 3 0"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.first << " to " << c.last);
+        UseSmoothLine();
+        for (size_t i = 0; i < 5; ++i) Line(i).linePos = positions[i];
+        maxiter = 2;
+        const std::vector<StationData> before = project.profile.lineStations.items();
+        project.currentStation = c.first;
+        headless.calls.clear();
+        InvertStationRange(c.first, c.last);
+        std::vector<std::string> visits;
+        for (const std::string& call : headless.calls)
+            if (call.rfind("goto", 0) == 0) visits.push_back(call);
+        EXPECT_EQ(visits, c.visits);
+        EXPECT_EQ(project.currentStation, c.last);
+        size_t inverted = 0;
+        for (size_t i = 0; i < 5; ++i) inverted += Line(i).params != before[i].params;
+        EXPECT_EQ(inverted, c.visits.size() + 1);
         ResetUndo(project.undoRecord);
     }
 }

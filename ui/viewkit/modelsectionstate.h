@@ -20,6 +20,10 @@ struct ModelSectionState {
 
     ProfileData profile;    // the section's copy; its stations are shared with the project
     bool built = false;     // the columns exist; nothing is painted while false
+    // zTop and zBottom were computed and are kept: a line without the parameter leaves the
+    // section unbuilt but keeps them, so that "Increase bottom", "Set bottom" and the range of
+    // the first build survive it as they survive any other change of line.
+    bool depthRangeSet = false;
     int displayMode = 0;    // 0 layered, 1 layered with relief, 2 contour, 3 smooth
 
     int levelCount = 10;
@@ -38,6 +42,26 @@ struct ModelSectionState {
 
     arofcomplexM columnRanges;               // per line station (left, right); (-1, -2) = no column
     std::vector<arofcomplexM> columnTops;    // per line station the relief points over its column
+    // The line's stations in their order along it (indices into profile.lineStations), and the
+    // place of each station in that order; set with the columns. Stations added to a project
+    // without lines stand after the others in the array whatever their positions, so every walk
+    // over neighbouring stations goes by these.
+    std::vector<int> lineOrder, lineRank;
+
+    // The line station at place k along the line (the index itself before the order is set).
+    int StationAlongLine(size_t k) const {
+        return lineOrder.size() == profile.lineStations.size() && k < lineOrder.size() ? lineOrder[k] : static_cast<int>(k);
+    }
+    // The line station `step` places from station a along the line (-1 and 1 its neighbours);
+    // -1 past either end.
+    int NeighbourAlongLine(int a, int step) const {
+        const int n = static_cast<int>(profile.lineStations.size());
+        if (a < 0 || a >= n) return -1;
+        const bool ordered = lineOrder.size() == static_cast<size_t>(n) && lineRank.size() == static_cast<size_t>(n);
+        const int k = (ordered ? lineRank[static_cast<size_t>(a)] : a) + step;
+        if (k < 0 || k >= n) return -1;
+        return ordered ? lineOrder[static_cast<size_t>(k)] : k;
+    }
 
     int markedStation = -1, markedLayer = -1;
     int hoverStation = -1, hoverLayer = -1;

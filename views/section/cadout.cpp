@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/files/dxfdrawing.h"
 #include "core/geology/boreholesection.h"
 #include "core/numerics/numtext.h"
+#include "core/project/lineorder.h"
 #include "core/project/project.h"
 #include "ui/chart/chartaxis.h"
 #include "views/section/modelsection.h"
@@ -127,7 +129,11 @@ SectionDxfAxes CollectSectionDxfAxes(ModelSectionView& section) {
 bool WriteSectionDxf(const std::string& fileName, ModelSectionView* section, const SectionDxfScales& scales,
                      QString& error) {
     SectionDxfSource source;
-    source.stations = &project.profile.lineStations.items();
+    // The drawing runs along the line: its columns, outline and relief in that order.
+    std::vector<StationData> alongLine;
+    const StationArray& line = project.profile.lineStations;
+    for (int i : StationsAlongLine(line)) alongLine.push_back(line[static_cast<size_t>(i)]);
+    source.stations = &alongLine;
     source.section = section;
     // The columns take the edges they have on the section.
     arcar records = boreholes;

@@ -23,6 +23,7 @@
 #include "ui/viewkit/panefactory.h"
 #include "core/numerics/arrayops.h"
 #include "core/numerics/numtext.h"
+#include "core/project/lineorder.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
@@ -268,8 +269,11 @@ void TModelSection::HighlightStation(int s, int32_t color) {
     // Markers in place change only their colours: the marker layer alone is drawn again.
     if (interpolationMarks && interpolationMarks(first, second) && stationSeries->count() == n) {
         // The interpolation dialog names two stations (1-based): those two red, the rest black.
-        for (int i = 0; i < n; ++i)
-            stationSeries->setPointColor(i, (i == first - 1 || i == second - 1) ? ColorRed : ChartColorBlack);
+        // The dialog numbers the stations along the line.
+        for (int i = 0; i < n; ++i) {
+            const int place = placeAlongLine(i);
+            stationSeries->setPointColor(i, (place == first - 1 || place == second - 1) ? ColorRed : ChartColorBlack);
+        }
         replotMarkers();
         return;
     }
@@ -294,12 +298,18 @@ void TModelSection::BuildSection() {
     const auto& line = profile.lineStations;
     const size_t n = line.size();
     auto pos = [&](size_t i) { return line[i].linePos; };
+    // The stations in their order along the line, which is not always their order in the array
+    // (data added to a project without lines stand after the stations held before).
+    lineOrder = StationsAlongLine(line);
+    lineRank = RanksAlongLine(lineOrder);
+    const size_t firstStation = n > 0 ? static_cast<size_t>(lineOrder.front()) : 0;
+    const size_t lastStation = n > 0 ? static_cast<size_t>(lineOrder.back()) : 0;
 
-    // 1-2. The stations with the parameter; no columns yet.
+    // 1-2. The stations with the parameter, along the line; no columns yet.
     std::vector<size_t> S;
     if (validParameter(parameter))
-        for (size_t i = 0; i < n; ++i)
-            if (line[i].hasParamKind[static_cast<size_t>(parameter)]) S.push_back(i);
+        for (int i : lineOrder)
+            if (line[static_cast<size_t>(i)].hasParamKind[static_cast<size_t>(parameter)]) S.push_back(static_cast<size_t>(i));
     columnRanges.assign(n, complex{-1.0, -2.0});
     columnTops.assign(n, arofcomplexM());
 
@@ -314,14 +324,17 @@ void TModelSection::BuildSection() {
             double left = pos(0), right = left;
             for (size_t i = 0; i < n; ++i) left = std::min(left, pos(i)), right = std::max(right, pos(i));
             if (!(right > left)) left -= 1, right += 1;
-            ComputeDepthRange();
+            // The axes over this line's depths; the section's own depth range stays as it is, for
+            // the next line that has the parameter.
+            float top = 0, bottom = 0;
+            LineDepthRange(top, bottom);
             xMin = static_cast<float>(left);
             xMax = static_cast<float>(right);
             sectionWidth = xMax - xMin;
             // The hidden corner points give the axes their range; without a picture nothing is
             // drawn between them.
-            imageSeries->addXY(xMin, zTop);
-            imageSeries->addXY(xMax, zBottom);
+            imageSeries->addXY(xMin, top);
+            imageSeries->addXY(xMax, bottom);
         }
         prepare();
         RequestRepaint();
@@ -334,12 +347,12 @@ void TModelSection::BuildSection() {
     if (m == 1) {
         const double p = pos(S[0]);
         if (n == 1) columnRanges[S[0]] = p == 0.0 ? complex{-1.0, 1.0} : complex{p - std::abs(p) / 2, p + std::abs(p) / 2};
-        else columnRanges[S[0]] = complex{pos(0), pos(n - 1)};
+        else columnRanges[S[0]] = complex{pos(firstStation), pos(lastStation)};
     } else {
         for (size_t k = 1; k + 1 < m; ++k)
             columnRanges[S[k]] = complex{(pos(S[k - 1]) + pos(S[k])) / 2, (pos(S[k]) + pos(S[k + 1])) / 2};
-        columnRanges[S[0]] = complex{pos(0), (pos(S[0]) + pos(S[1])) / 2};
-        columnRanges[S[m - 1]] = complex{(pos(S[m - 2]) + pos(S[m - 1])) / 2, pos(n - 1)};
+        columnRanges[S[0]] = complex{pos(firstStation), (pos(S[0]) + pos(S[1])) / 2};
+        columnRanges[S[m - 1]] = complex{(pos(S[m - 2]) + pos(S[m - 1])) / 2, pos(lastStation)};
     }
 
     // 6. Columns of a fixed share of the section's width (rectangular cells only).
@@ -361,8 +374,9 @@ void TModelSection::BuildSection() {
         }
     }
 
-    // 8-9. Depth range on the first build only; the value range every time.
-    if (!built) ComputeDepthRange();
+    // 8-9. Depth range on the first build only (a line without the parameter between two builds
+    // keeps it); the value range every time.
+    if (!depthRangeSet) ComputeDepthRange();
     ComputeValueRange();
 
     // 10. Degenerate ranges.
@@ -408,6 +422,12 @@ void TModelSection::BuildSection() {
 }
 
 void TModelSection::ComputeDepthRange() {
+    LineDepthRange(zTop, zBottom);
+    sectionHeight = zBottom - zTop;
+    depthRangeSet = true;
+}
+
+void TModelSection::LineDepthRange(float& lineTop, float& lineBottom) const {
     bool anyTop = false, anyBottom = false;
     double top = 0, bottom = 0;
     for (const StationData& st : profile.stations) {
@@ -427,12 +447,11 @@ void TModelSection::ComputeDepthRange() {
             anyTop = true;
         }
     }
-    zTop = static_cast<float>(top);
-    zBottom = static_cast<float>(bottom);
+    lineTop = static_cast<float>(top);
+    lineBottom = static_cast<float>(bottom);
     // Models of a single half-space have no boundary below their surface: give the picture a
     // height all the same.
-    if (!(zBottom > zTop)) zBottom = zTop + std::max(1.0f, std::abs(zTop) * 0.1f);
-    sectionHeight = zBottom - zTop;
+    if (!(lineBottom > lineTop)) lineBottom = lineTop + std::max(1.0f, std::abs(lineTop) * 0.1f);
 }
 
 void TModelSection::ComputeValueRange() {
@@ -673,7 +692,10 @@ void TModelSection::PopupMenuClick(int index) {
             if (chartSetupDialog()) chartSetupDialog()(*this);
             break;
         case ItemPrintPreview: ShowChartPrintPreview(this, this); break;
-        case ItemRefresh: built = false; break;
+        case ItemRefresh:
+            built = false;
+            depthRangeSet = false;
+            break;
         case ItemSavePicture: {
             const QString filter = QStringLiteral("Bitmap files [*.bmp]|*.bmp");
             const FileChoice choice = modal().saveFile(this, qs(MessageText(6)), QString(), filter, 1, OfferedSaveName(filter));

@@ -87,9 +87,12 @@ public:
     // ---- building ----
     // Columns, relief tops, extents and value range of the stations of profile.lineStations.
     void BuildSection();
-    // zTop: the smallest surface depth over every station of the project; zBottom: the largest
-    // last depth over the line.
+    // The section's depth range from the stations (LineDepthRange); kept from then on
+    // (depthRangeSet) until "Refresh section" or other stations come.
     void ComputeDepthRange();
+    // zTop: the smallest surface depth over every station of the project; zBottom: the largest
+    // last depth over the line (a little below zTop when that is not deeper).
+    void LineDepthRange(float& lineTop, float& lineBottom) const;
     // autoLow/autoHigh (2 % and 98 % values) and valueMin/valueMax by the user-limit rule.
     void ComputeValueRange();
     // Axis ranges and the layout for the present extents, so that the picture is painted with
@@ -261,9 +264,13 @@ public:
     void DoChangeLayerParameter(int station, int field, arofdoubleM& values, int layer, EditMode mode);
 
     // ---- interpolation along the line (modelsection_interp.cpp) ----
-    // Replaces the models of the stations strictly between line stations a < b by interpolation
-    // between the models of a and b; each changed station is recorded for undo first.
+    // Replaces the models of the stations strictly between the stations at places a < b along
+    // the line by interpolation between the models of those two; each changed station is
+    // recorded for undo first.
     void InterpolateModels(int a, int b);
+    // The place of line station `station` along the line (0 the first), which the interpolation
+    // dialog numbers the stations by.
+    int placeAlongLine(int station) const;
     // "Model interpolation": the two stations from the interpolation dialog.
     void ModelInterpolation();
     // "Bad data interpolation": every station whose misfit exceeds the threshold asked for.

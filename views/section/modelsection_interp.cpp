@@ -16,13 +16,22 @@
 
 namespace quor {
 
+int TModelSection::placeAlongLine(int station) const {
+    if (station >= 0 && static_cast<size_t>(station) < lineRank.size() && lineRank.size() == profile.lineStations.size())
+        return lineRank[static_cast<size_t>(station)];
+    return station;
+}
+
 void TModelSection::InterpolateModels(int a, int b) {
     auto& line = profile.lineStations;
     const int n = static_cast<int>(line.size());
     if (a < 0 || b >= n || b - a < 2) return;
-    for (int i = a + 1; i < b; ++i) {
+    const size_t first = static_cast<size_t>(StationAlongLine(static_cast<size_t>(a)));
+    const size_t last = static_cast<size_t>(StationAlongLine(static_cast<size_t>(b)));
+    for (int k = a + 1; k < b; ++k) {
+        const int i = StationAlongLine(static_cast<size_t>(k));
         editRoute().recordStationUndo(i);
-        InterpolateStationModel(line[static_cast<size_t>(i)], line[static_cast<size_t>(a)], line[static_cast<size_t>(b)]);
+        InterpolateStationModel(line[static_cast<size_t>(i)], line[first], line[last]);
         editRoute().updateStationViews(i, StationViewUpdate{});
     }
     ResizeImage();
@@ -35,7 +44,8 @@ void TModelSection::ModelInterpolation() {
     if (n == 0) return;
     Tinterpfrm dialog(this);
     interpfrm() = &dialog;
-    const int current = std::clamp(currentStation, 0, n - 1) + 1;
+    // The stations are numbered along the line.
+    const int current = placeAlongLine(std::clamp(currentStation, 0, n - 1)) + 1;
     for (QSpinBox* spin : {dialog.SpinEdit1, dialog.SpinEdit2}) {
         spin->setRange(1, n);
         spin->setValue(current);
@@ -58,9 +68,11 @@ void TModelSection::ModelInterpolation() {
 
 void TModelSection::BadDataInterpolation() {
     const auto& line = profile.lineStations;
+    // The misfits along the line: the runs of bad stations are runs along it.
     std::vector<double> misfits;
     double largest = 0.0;
-    for (const StationData& st : line) {
+    for (size_t k = 0; k < line.size(); ++k) {
+        const StationData& st = line[static_cast<size_t>(StationAlongLine(k))];
         misfits.push_back(st.misfit);
         if (st.misfit > largest) largest = st.misfit;
     }

@@ -326,8 +326,9 @@ void ModelSectionPainter::paintSurfaceCell(int a, int b, bool highlight) {
     const auto row = [&](double depth) { return wholePixel(map_.DepthToImage(depth)); };
     // The surface half-way to the neighbours (the station's own where there is none).
     const double S = s.depth[0];
-    const bool first = a == 0, lastStation = static_cast<size_t>(a) + 1 >= stations.size();
-    double Sp = surfaceOf(a - 1), Sn = surfaceOf(a + 1);
+    const int before = state_.NeighbourAlongLine(a, -1), after = state_.NeighbourAlongLine(a, 1);
+    const bool first = before < 0, lastStation = after < 0;
+    double Sp = surfaceOf(before), Sn = surfaceOf(after);
     if (!std::isfinite(Sp)) Sp = S;
     if (!std::isfinite(Sn)) Sn = S;
     const auto edge = [&](double depth, double& yl, double& yc, double& yr) {
@@ -543,7 +544,7 @@ int ModelSectionPainter::cutColumnSide(int a, int x1, int x2, int& neighbour) co
     const int step = col.re == s->linePos ? 1 : col.im == s->linePos ? -1 : 0;
     if (step == 0 || col.im <= col.re) return 0;
     neighbour = -1;
-    for (int n = a + step; n >= 0 && static_cast<size_t>(n) < state_.profile.lineStations.size(); n += step)
+    for (int n = state_.NeighbourAlongLine(a, step); n >= 0; n = state_.NeighbourAlongLine(n, step))
         if (paintable(n)) {
             neighbour = n;
             break;
@@ -611,13 +612,12 @@ QRect ModelSectionPainter::rectangleCellBox(int a, int b) const {
 void ModelSectionPainter::redrawSpilledLabels(int a, const QRect& cell) {
     // The columns beside station a that the line's end cuts: their labels reaching over a, drawn
     // again within the cell just painted (their own half, and any highlight on it, untouched).
-    const int count = static_cast<int>(state_.profile.lineStations.size());
     QPainter& p = canvas();
     p.save();
     p.setClipRect(cell);
     for (int step : {-1, 1}) {
-        int e = a + step;
-        while (e >= 0 && e < count && !paintable(e)) e += step;
+        int e = state_.NeighbourAlongLine(a, step);
+        while (e >= 0 && !paintable(e)) e = state_.NeighbourAlongLine(e, step);
         const StationData* s = paintable(e);
         if (!s) continue;
         const size_t n = layerCountOf(*s, state_.parameter);
@@ -678,11 +678,14 @@ void ModelSectionPainter::RenderImage() {
 
 namespace {
 
-// The line's stations that hold the parameter, in line order.
+// The line's stations that hold the parameter, in their order along the line.
 std::vector<const StationData*> stationsWithParameter(const ModelSectionState& state) {
     std::vector<const StationData*> out;
-    for (const StationData& s : state.profile.lineStations)
+    const auto& stations = state.profile.lineStations;
+    for (size_t k = 0; k < stations.size(); ++k) {
+        const StationData& s = stations[static_cast<size_t>(state.StationAlongLine(k))];
         if (hasParameter(s, state.parameter)) out.push_back(&s);
+    }
     return out;
 }
 
@@ -849,18 +852,18 @@ void ModelSectionPainter::DrawSmoothCellLabel(int station, int layer) {
     const size_t n = layerCountOf(*s, state_.parameter);
     const size_t ub = static_cast<size_t>(layer);
     if (ub >= n) return;
-    const auto& stations = state_.profile.lineStations;
     const complex col = state_.columnRanges[static_cast<size_t>(station)];
     const int xe1 = guardedX(map_.XToImage(col.re)), xe2 = guardedX(map_.XToImage(col.im));
     const double S = s->depth[0];
-    const double Sp = surfaceOf(station - 1), Sn = surfaceOf(station + 1);
-    const double top = station > 0 && std::isfinite(Sp) ? s->depth[ub] - S + (S + Sp) / 2 : s->depth[ub];
+    const int before = state_.NeighbourAlongLine(station, -1), after = state_.NeighbourAlongLine(station, 1);
+    const double Sp = surfaceOf(before), Sn = surfaceOf(after);
+    const double top = before >= 0 && std::isfinite(Sp) ? s->depth[ub] - S + (S + Sp) / 2 : s->depth[ub];
     const int ye1 = guardedY(map_.DepthToImage(top));
     int ye2;
     if (ub + 1 >= n)
         ye2 = bottomRow();
     else {
-        const bool lastStation = static_cast<size_t>(station) + 1 >= stations.size();
+        const bool lastStation = after < 0;
         const double bottom =
             !lastStation && std::isfinite(Sn) ? s->depth[ub + 1] - S + (S + Sn) / 2 : s->depth[ub + 1];
         ye2 = guardedY(map_.DepthToImage(bottom));

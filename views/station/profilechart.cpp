@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ui/chart/chartglobals.h"
 #include "ui/chart/charttools.h"
@@ -23,6 +24,7 @@
 #include "ui/viewkit/panefactory.h"
 #include "ui/viewkit/viewlinks.h"
 #include "core/numerics/numtext.h"
+#include "core/project/lineorder.h"
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "views/station/chartsetup.h"
@@ -396,7 +398,10 @@ void TProfileChart::FillSeries() {
             const StationData& st = stations[static_cast<size_t>(t)];
             return st.hasDataKind[k] && !IsMissing(entryOf(st.observed, kind, curveIndex, i));
         };
-        for (int t = 0; t < count; ++t) {
+        // The lines run along the line, from station to station in their order along it.
+        const std::vector<int> order = StationsAlongLine(stations);
+        for (int place = 0; place < count; ++place) {
+            const int t = order[static_cast<size_t>(place)];
             const StationData& st = stations[static_cast<size_t>(t)];
             if (!st.hasDataKind[k] || curveIndex >= static_cast<int>(st.observed[k].size())) continue;
             const arofdoubleM& obs = st.observed[k][static_cast<size_t>(curveIndex)];
@@ -404,7 +409,8 @@ void TProfileChart::FillSeries() {
             for (int i = 0; i < n; ++i) {
                 const double v = obs[static_cast<size_t>(i)];
                 if (IsMissing(v)) continue;
-                const ChartColor color = t + 1 < count && !hasValue(t + 1, i) ? ChartColorNone : ChartColorDefault;
+                const int next = place + 1 < count ? order[static_cast<size_t>(place) + 1] : -1;
+                const ChartColor color = next >= 0 && !hasValue(next, i) ? ChartColorNone : ChartColorDefault;
                 double w = entryOf(st.weights, kind, curveIndex, i);
                 if (IsMissing(w)) w = 1;
                 double low, high;

@@ -97,6 +97,7 @@ TEST_F(Navigation, IgnoredIndexesAndCallsDuringAnInversionChangeNothing) {
 TEST_F(Navigation, ActiveLayerIsKeptInsideTheNewStationsModel) {
     place(4, 5);
     lineStation(7) = makeModelStation({10, 20}, {}, {3}, 0.0, "P7");
+    lineStation(7).linePos = 350;  // where the line's station 7 stands
     project.activeLayer = 4;
     project.activeField = 0;
     GotoStation(project, display, 7, false);
