@@ -618,10 +618,14 @@ void TFormsurv::VertexDragged(int index, double x, double y) {
     const int vertex = series2Vertex_[static_cast<size_t>(index)];
     if (vertex < 0) return;
     int running = 0;
-    for (arofcomplexM& line : plan_->lines)
-        for (complex& v : line) {
+    for (size_t k = 0; k < plan_->lines.size(); ++k)
+        for (complex& v : plan_->lines[k]) {
             if (running++ == vertex) {
                 v = {x, y};
+                // The project line takes the moved vertex at once, whichever line is active, so the
+                // move stays when another line is made active before "Goto Interpretation mode"
+                // (its chainages follow when the line is placed again; Cancel restores the lines).
+                if (k < profile_->lines.size()) profile_->lines[k].points = plan_->lines[k];
                 RefreshActiveLine();
                 RedrawPlan();
                 return;

@@ -188,6 +188,41 @@ TEST(StationPlan, GotoInterpretationMode) {
     EXPECT_EQ(t.plan.lines[1][0], (complex{0, 200}));
 }
 
+// A vertex dragged with the mouse moves its project line at once, the active one or another, so
+// the move is kept when another line is active at "Goto Interpretation mode".
+TEST(StationPlan, ADraggedVertexStaysWhenAnotherLineIsActive) {
+    PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {350, 0}}, {{0, 200}, {250, 200}}});
+    for (size_t i : {0u, 1u}) t.plan.stations[i].onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    t.form->SetActiveLine(1);
+    for (size_t i : {4u, 5u}) t.plan.stations[i].onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    t.form->SetActiveLine(0);
+    t.form->RedrawPlan();
+    t.layout();
+    auto drag = [&](complex from, complex to) {
+        const QPoint a = t.pixel(from.re, from.im), b = t.pixel(to.re, to.im);
+        QTest::mousePress(t.form->Chart1, Qt::LeftButton, {}, a);
+        QTest::mouseMove(t.form->Chart1, b);
+        QTest::mouseRelease(t.form->Chart1, Qt::LeftButton, {}, b);
+    };
+    // The end of the active line 1, then the end of line 2 while line 1 is active.
+    drag({350, 0}, {350, 60});
+    drag({250, 200}, {250, 140});
+    const QPointF end1 = t.form->PixelToPlan(t.pixel(350, 60)), end2 = t.form->PixelToPlan(t.pixel(250, 140));
+    t.form->SpinEdit2->setValue(2);
+    QTest::mouseClick(t.form->SpeedButton4, Qt::LeftButton);
+    ASSERT_EQ(t.form->result(), QDialog::Accepted);
+    ASSERT_EQ(t.profile.lines.size(), 2u);
+    ASSERT_EQ(t.profile.lines[0].points.size(), 2u);
+    ASSERT_EQ(t.profile.lines[1].points.size(), 2u);
+    EXPECT_EQ(t.profile.lines[0].points[1], (complex{end1.x(), end1.y()}));
+    EXPECT_EQ(t.profile.lines[1].points[1], (complex{end2.x(), end2.y()}));
+    EXPECT_EQ(t.profile.lines[0].points, t.plan.lines[0]);
+    EXPECT_EQ(t.profile.lines[1].points, t.plan.lines[1]);
+}
+
 TEST(StationPlan, InvertLineAndRemoveLines) {
     PlanFixture t;
     const arofcomplexM five{{0, 0}, {100, 10}, {200, 0}, {300, 10}, {400, 0}};
