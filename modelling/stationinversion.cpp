@@ -194,9 +194,16 @@ void InvertStationRange(int first, int last) {
     Host& h = host();
     ModelEditCommand(CmdCopyModel, false);
     // The run goes along the line, from station to station in their order along it.
-    const StationArray& stations = project.profile.lineStations;
-    const std::vector<int> rank = RanksAlongLine(StationsAlongLine(stations));
+    // The order is taken once: a run changes models, not positions.
+    const std::vector<int> order = StationsAlongLine(project.profile.lineStations);
+    const std::vector<int> rank = RanksAlongLine(order);
     const auto place = [&](int i) { return i >= 0 && static_cast<size_t>(i) < rank.size() ? rank[static_cast<size_t>(i)] : i; };
+    // The station after i along the run; -1 past either end of the line.
+    const auto next = [&](int i, int step) {
+        if (i < 0 || static_cast<size_t>(i) >= rank.size()) return -1;
+        const long k = static_cast<long>(rank[static_cast<size_t>(i)]) + step;
+        return k < 0 || k >= static_cast<long>(order.size()) ? -1 : order[static_cast<size_t>(k)];
+    };
     const int s = place(first) < place(last) ? 1 : -1;
     int count = std::abs(place(last) - place(first)) + 1;
     int f = first;
@@ -212,8 +219,8 @@ void InvertStationRange(int first, int last) {
             if (f != last && line[static_cast<size_t>(cs)].misfit > eps_Alarm && !h.askOkCancel(MessageText(75)))
                 break;
             if (profinversionstyle == 2) ModelEditCommand(CmdCopyModel, false);
-            if (first != last && f != last) h.gotoStation(StationAlongLine(line, project.currentStation, s), false);
-            f = StationAlongLine(line, f, s);
+            if (first != last && f != last) h.gotoStation(next(project.currentStation, s), false);
+            f = next(f, s);
             --count;
         }
     } catch (...) {

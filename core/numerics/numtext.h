@@ -79,8 +79,8 @@ bool IsQuantityUnit(std::string_view word);
 // "[m]"). The line's tag is no item either: the words holding a letter before its first number or
 // stand-in ("3D 150 0", "P10 100", "Station 1A 10 20"), a number sign directly before digits
 // ("#5 250 0", "№5 250 0") and the number after "No" or "No." ("No 5 250 0"), when the line
-// holds a number or a stand-in after it; so "PK0 PK25" is two damaged items. "pos (m): 0 * 50m" gives [0, marker, 50]. skip counts every
-// word, labels included, as in the other parsers.
+// holds a number or a stand-in after it; so "PK0 PK25" is two damaged items. "pos (m): 0 * 50m"
+// gives [0, marker, 50]. skip counts every word, labels included, as in the other parsers.
 arofdoubleM ParseValueList(std::string_view text, int skip = 0);
 // The same for the text after the key of a line ("data = 100; ~200"): its words stand after the
 // key, so none of them is a tag.
