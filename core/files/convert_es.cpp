@@ -29,6 +29,48 @@ struct EsLine {
     std::string key, rest, rawRest;
 };
 
+// A line without '=' or ':' ("distance 25", "distance,25", "altitude, 120 m", "data, 100; 200",
+// "a1m 9 11", "[Point 2]"): its key is its first word and the words after it up to the first word
+// holding a digit (the digits of the first word, "a1m", and of the name of a spacing, "ab/2", are
+// the key's; words in brackets qualify the key, whatever they hold), and the rest is the text from
+// that word on. A comma ends a word as a blank does. "name" alone is the key of a name line
+// ("name VES 12"), and "yes" or "no" is the value of a line such as "symmetric yes". A line
+// without such a word is all key ("[Point]").
+EsLine splitEsLineAtValue(const std::string& raw, const std::string& lower) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0, words = 0;
+    int depth = 0;
+    std::string first;
+    while (i < lower.size()) {
+        const char c = lower[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == ',') {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        bool holdsDigit = false;
+        const int depthAtStart = depth;
+        while (end < lower.size() && lower[end] != ' ' && lower[end] != '\t' && lower[end] != '\r' &&
+               (lower[end] != ',' || depth > 0)) {
+            const char d = lower[end];
+            if (d == '(' || d == '[') ++depth;
+            else if ((d == ')' || d == ']') && depth > 0) --depth;
+            holdsDigit = holdsDigit || digit(d);
+            ++end;
+        }
+        std::string word = lower.substr(i, end - i);
+        while (!word.empty() && (word.back() == ')' || word.back() == ']')) word.pop_back();
+        const bool spacingName = word == "ab/2" || word == "mn/2" || word == "c1c2" || word == "p1p2";
+        const bool value = words > 0 && depthAtStart == 0 && word.find_first_of("([") != 0 &&
+                           ((holdsDigit && !spacingName) || word == "yes" || word == "no");
+        if (value || (words == 1 && first == "name")) return {lower.substr(0, i), lower.substr(i), raw.substr(i)};
+        if (words == 0) first = word;
+        ++words;
+        i = end;
+    }
+    return {lower, {}, {}};
+}
+
 EsLine splitEsLine(const std::string& raw) {
     const std::string lower = LowerAscii(raw);
     size_t at = lower.find('=');
@@ -41,7 +83,7 @@ EsLine splitEsLine(const std::string& raw) {
             else if (c == ':' && depth == 0) at = i;
         }
     }
-    if (at == std::string::npos) return {lower, {}, {}};
+    if (at == std::string::npos) return splitEsLineAtValue(raw, lower);
     return {lower.substr(0, at), lower.substr(at + 1), raw.substr(at + 1)};
 }
 

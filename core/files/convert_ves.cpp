@@ -34,11 +34,20 @@ bool isNameLine(const std::string& lowered) {
     return !w.empty() && w[0] == "name";
 }
 
-// Whether a word can begin a row of a table: a number (with a unit, "10m") or a stand-in for a
-// missing one ("*", "n/a", "—").
-bool startsAsARow(std::string_view word) {
-    const ListWordSort sort = SortListWord(word).sort;
-    return sort == ListWordSort::Value || sort == ListWordSort::Missing;
+// Whether a line is one of a station's own lines by its first word, the words by which a
+// station's attribute lines name what they give: a name ("name", "title", "название", "имя") or
+// a coordinate ("x", "y", "z", "xyz", "elevation", "высота", "bl", the latitude and longitude
+// words). Such a line never is a row of a table, whatever its count of words ("name PK 2" in a
+// table of three columns, a name of eight words after a table of eight).
+bool isStationLine(const std::string& lowered) {
+    const arofstrM w = ParseStringList(BlankChars(lowered, ":,="));
+    if (w.empty()) return false;
+    const std::string& first = w[0];
+    for (const char* word : {"x", "y", "z", "xyz", "bl", "elevation", "высота"})
+        if (first == word) return true;
+    for (const char* part : {"name", "title", "назван", "имя", "широт", "lat", "долгот", "long"})
+        if (contains(first, part)) return true;
+    return false;
 }
 
 struct Layout {
@@ -53,6 +62,9 @@ struct CollectedStation {
     bool chargeability = false;
     double position = 0.0, elevation = 0.0, x = 0.0, y = 0.0;
     bool hasXY = true;  // the position line carries x and y
+    // Where the station's table ended before the next station began (see VesLeftOut).
+    size_t endLine = 0, endWords = 0, headerWords = 0;
+    std::string endText;
 
     void ensure(size_t n) {
         if (res.size() < n) {
@@ -336,12 +348,24 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
 
     std::vector<Layout> layouts;
     std::vector<CollectedStation> stations;
+    auto leftOut = [&](const CollectedStation& st) {
+        out.leftOut.push_back({st.name, std::max(countPresent(st.res), countPresent(st.eta)), st.endLine, st.endText,
+                               st.endWords, st.headerWords});
+    };
     auto finish = [&]() {
         if (stations.empty()) return;
         CollectedStation& st = stations.back();
-        // A station measured for chargeability only is a station as well.
-        if (countPresent(st.res) == 0 && countPresent(st.eta) == 0) stations.pop_back();
-        else st.chargeability = countPresent(st.eta) > 0;
+        // A station measured for chargeability only is a station as well. A station without any
+        // value is said to be left out only when its table ended at a line that may have been
+        // meant as a row: a header with nothing under it (a text line holding "res") is no
+        // station of the file.
+        if (countPresent(st.res) == 0 && countPresent(st.eta) == 0) {
+            if (st.endLine > 0) leftOut(st);
+            stations.pop_back();
+        } else {
+            st.chargeability = countPresent(st.eta) > 0;
+            if (countPresent(st.res) < 3 && countPresent(st.eta) < 3) leftOut(st);
+        }
     };
 
     TextLineCursor in(lines);
@@ -365,13 +389,27 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         while (!in.atEnd()) {
             const std::string row = in.next();
             const arofstrM words = SplitListWords(row);
-            // A row starts with a number or a stand-in for one: a line that starts with "name" or
-            // with any other word ends the table and is read as what it is, however many words
-            // it has ("name PK 2" in a table of three columns, a name of eight words).
-            const bool tableRow = !words.empty() && !isNameLine(LowerAscii(row)) && startsAsARow(words[0]);
-            if (tableRow && words.size() >= header.size())
+            // The table goes on while a line has the header's count of words, whatever its words
+            // are: a row whose first columns are a date and a time, a row that starts with
+            // ">4", a comment line ("# bad point") that has no number under any column of the
+            // header and so gives nothing. A line of more words is read as a row and ends the
+            // table, a line of fewer ends it. A station's own line (by its first word: "name",
+            // "title", "XYZ", "x", ...) ends the table and is read as what it is, whatever its
+            // count of words.
+            const bool stationLine = isStationLine(LowerAscii(row));
+            if (!stationLine && words.size() >= header.size())
                 evaluateVesRow(columns, words, layouts, stations.back(), frequency == 8.0);
-            if (!tableRow || words.size() != header.size()) {
+            if (stationLine || words.size() != header.size()) {
+                // A table that ends at a line that is neither empty, a station's own line nor the
+                // next header may have lost rows: a station left with too few values names it.
+                VesAttributes scratch;
+                if (!stationLine && !words.empty() && !ParseVesAttributeLine(row, scratch)) {
+                    CollectedStation& st = stations.back();
+                    st.endLine = in.position();
+                    st.endText = row;
+                    st.endWords = words.size();
+                    st.headerWords = header.size();
+                }
                 attr = VesAttributes{};
                 pending = row;
                 havePending = true;
@@ -385,6 +423,35 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
     out.stations = stationResults(stations);
     out.ok = true;
     return out;
+}
+
+std::string VesLeftOutText(const std::vector<VesLeftOut>& leftOut, bool withLines) {
+    std::string text;
+    const size_t shown = std::min<size_t>(leftOut.size(), 10);
+    for (size_t i = 0; i < shown; ++i) {
+        const VesLeftOut& s = leftOut[i];
+        const std::string name = s.name.find_first_not_of(' ') == std::string::npos
+                                     ? std::string("without a name")
+                                     : "\"" + s.name.substr(s.name.find_first_not_of(' ')) + "\"";
+        if (!text.empty()) text += '\n';
+        text += "Station " + name + " is left out: its table gives " + std::to_string(s.values) +
+                (s.values == 1 ? " value" : " values") + ", fewer than 3";
+        if (withLines && s.endLine > 0) {
+            std::string shownLine = s.endText;
+            while (!shownLine.empty() && (shownLine.back() == '\r' || shownLine.back() == ' ')) shownLine.pop_back();
+            if (shownLine.size() > 60) {
+                size_t cut = 57;
+                while (cut > 0 && (static_cast<unsigned char>(shownLine[cut]) & 0xC0) == 0x80) --cut;
+                shownLine = shownLine.substr(0, cut) + "...";
+            }
+            text += "; the table ends at line " + std::to_string(s.endLine) + " (\"" + shownLine + "\"), which has " +
+                    std::to_string(s.endWords) + (s.endWords == 1 ? " word" : " words") + " where the header has " +
+                    std::to_string(s.headerWords);
+        }
+        text += '.';
+    }
+    if (leftOut.size() > shown) text += "\n... and " + std::to_string(leftOut.size() - shown) + " more.";
+    return text;
 }
 
 double VesRowReadFactor(const std::string& headerLine, const std::string& row) {

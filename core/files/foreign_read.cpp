@@ -1,5 +1,6 @@
 // The readers of the foreign formats: read the file, convert it, and read the native text into
 // a scratch copy of the profile, which replaces the profile only when everything succeeded.
+#include <algorithm>
 #include <cmath>
 
 #include "core/numerics/emratio.h"
@@ -126,16 +127,30 @@ bool ReadVmdFile(const std::string& path, ProfileData& profile) {
 
 namespace {
 
-bool readVesLines(const arofstrM& vesLines, ProfileData& profile) {
+// Says which stations a ".ves" read leaves out for want of values: a file of no other station is
+// refused with that reason, and a file that opens shows it once open.
+bool tellLeftOut(const VesConversion& conv, bool read, bool withLines) {
+    const std::string leftOut = VesLeftOutText(conv.leftOut, withLines);
+    if (leftOut.empty()) return read;
+    const bool noneKept = std::none_of(conv.stations.begin(), conv.stations.end(),
+                                       [](const VesStationResult& s) { return s.keptByNativeReader; });
+    if (!read && noneKept) SetDataReadRefusal("Error in data file: no station of the file gives 3 values.\n" + leftOut);
+    if (read) SetDataReadNotice(leftOut);
+    return read;
+}
+
+// withLines: the lines are the user's ".ves" file (not a table converted from another format), so
+// a message may name them.
+bool readVesLines(const arofstrM& vesLines, ProfileData& profile, bool withLines) {
     const VesConversion conv = ConvertVesToNative(vesLines);
-    return conv.ok && ReadNativeText(conv.text, profile);
+    return tellLeftOut(conv, conv.ok && ReadNativeText(conv.text, profile), withLines);
 }
 
 }  // namespace
 
 bool ReadVesFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
-    return lines && readVesLines(*lines, profile);
+    return lines && readVesLines(*lines, profile, true);
 }
 
 bool ReadUsfFile(const std::string& path, ProfileData& profile) {
@@ -151,8 +166,8 @@ bool ReadEsFile(const std::string& path, ProfileData& profile) {
     const EsConversion es = ConvertEsToVes(*lines);
     if (!es.ok || es.points.empty()) return refused(es.refusal);
     const VesConversion ves = ConvertVesToNative(SplitTextLines(es.vesText));
-    if (!ves.ok) return false;
-    return ReadNativeText(ves.text, profile, [&](ProfileData& p, size_t first) {
+    if (!ves.ok) return tellLeftOut(ves, false, false);
+    return tellLeftOut(ves, ReadNativeText(ves.text, profile, [&](ProfileData& p, size_t first) {
         // Pair the appended stations with their points: the ".ves" stations in order, each the
         // next point of the same name; points and stations that were dropped are passed over.
         std::vector<std::pair<const std::string*, const EsPointModel*>> kept;
@@ -173,7 +188,7 @@ bool ReadEsFile(const std::string& path, ProfileData& profile) {
             if (st[first + k].name != *kept[k].first) return;
         for (size_t k = 0; k < kept.size(); ++k)
             if (kept[k].second && kept[k].second->hasModel) ApplyFileModel(st[first + k], kept[k].second->model);
-    });
+    }), false);
 }
 
 bool ReadXmlFile(const std::string& path, ProfileData& profile) {
@@ -181,14 +196,14 @@ bool ReadXmlFile(const std::string& path, ProfileData& profile) {
     if (!lines) return false;
     const TextConversion conv = ConvertXmlToVes(*lines);
     if (!conv.ok) return refused(conv.refusal);
-    return readVesLines(SplitTextLines(conv.text), profile);
+    return readVesLines(SplitTextLines(conv.text), profile, false);
 }
 
 bool ReadAmpFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
     if (!lines) return false;
     const TextConversion conv = ConvertAmpToVes(*lines);
-    return conv.ok && readVesLines(SplitTextLines(conv.text), profile);
+    return conv.ok && readVesLines(SplitTextLines(conv.text), profile, false);
 }
 
 }  // namespace quor

@@ -95,11 +95,27 @@ struct VesStationResult {
     std::string name;            // the name line written to the native text
     bool keptByNativeReader = false;  // holds at least 3 values of a data kind
 };
+// A station of the file that the read leaves out for want of values: its name, the count of
+// values its table gives (of its better data kind), and, when its table ended at a line that is
+// neither empty nor a station's own line nor the next header, that line (1-based number, text,
+// count of words) and the header's count of words.
+struct VesLeftOut {
+    std::string name;
+    size_t values = 0;
+    size_t endLine = 0;  // 0: the table ended as a table ends
+    std::string endText;
+    size_t endWords = 0, headerWords = 0;
+};
 struct VesConversion {
     bool ok = false;
     std::string text;
     std::vector<VesStationResult> stations;  // in native file order
+    std::vector<VesLeftOut> leftOut;         // in file order
 };
+// The sentences that tell the user which stations a ".ves" read leaves out and why, one per
+// station (at most ten, then how many more); withLines: name the line at which a table ended (the
+// lines are the user's file, not a converted text). Empty when no station is left out.
+std::string VesLeftOutText(const std::vector<VesLeftOut>& leftOut, bool withLines);
 VesConversion ConvertVesToNative(const arofstrM& lines);
 bool ReadVesFile(const std::string& path, ProfileData& profile);
 // The geometric factor of the electrode layout that a row of a ".ves" table with the given header

@@ -263,6 +263,14 @@ std::string TakeDataAddRefusal() { return std::exchange(addRefusal, std::string(
 
 void SetDataReadRefusal(std::string reason) { addRefusal = std::move(reason); }
 
+namespace {
+std::string readNotice;
+}
+
+void SetDataReadNotice(std::string notice) { readNotice = std::move(notice); }
+
+std::string TakeDataReadNotice() { return std::exchange(readNotice, std::string()); }
+
 // Every item of the electrode row after its name is the coordinate of one spacing.
 void ParseElectrodeRow(std::string_view line, arofdoubleM& values) { values = everyItemInPlace(line, 1); }
 

@@ -65,6 +65,10 @@ std::string TakeDataAddRefusal();
 // A converter that refuses a foreign file for a reason of its own (a list that cannot be placed)
 // leaves the reason here, for TakeDataAddRefusal to hand to the open routine.
 void SetDataReadRefusal(std::string reason);
+// What a read that succeeded left out of the file and why (stations with too few values), for the
+// open routine to show once the file is open; taken (and cleared) by the call.
+void SetDataReadNotice(std::string notice);
+std::string TakeDataReadNotice();
 
 // ---- parts of the reader, exposed for the converters and the tests ----
 

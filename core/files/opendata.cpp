@@ -221,6 +221,7 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     newProjectFlag = true;
     lastOpenChangedProject = false;
     TakeDataAddRefusal();  // a refusal of an earlier read is not this open's
+    TakeDataReadNotice();
     const std::string ext = LowerAscii(std::filesystem::path(fileName).extension().string());
     const bool projectFile = mode == 1 || mode == 2 || (mode == 0 && contains(ext, "qlp"));
 
@@ -266,8 +267,12 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     if (!ok) {
         before.restore();
         failedRead(reason);
+        TakeDataReadNotice();
         return false;
     }
+    // What the read left out of the file (stations with too few values) is said once the file is
+    // open.
+    const std::string notice = TakeDataReadNotice();
 
     // A new project from a data file is a survey of its own: the boreholes and the borehole file
     // of the project it replaces are not its (added data keep them; a project file brings its
@@ -295,6 +300,7 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     PushUndo(project.undoRecord);
     lastOpenChangedProject = added || mode == 2;
     newProjectFlag = true;
+    if (!notice.empty()) host().showMessage(notice);
     return true;
 }
 

@@ -162,6 +162,19 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".ves \"name PK 2\" and \"title VES 3\" in a table of three columns", "ves_name_in_table.ves",
          "ves_name_in_table.plain.ves"},
         {".ves observed data with names of seven and nine words", "ves_long_names.ves", "ves_long_names.plain.ves"},
+        // A ".ves" table goes on while a line has the header's count of words: a comment line of
+        // that count ("# bad point"), a row that starts with ">2" or "~8", rows whose first
+        // columns are a date and a time.
+        {".ves \"# repeated reading\", \"# bad point\", \">2\", \"~8\" in a table", "ves_comments.ves",
+         "ves_comments.plain.ves"},
+        {".ves \"Date Time AB/2 MN ro_a eta_a\"", "ves_date_time.ves", "ves_date_time.plain.ves"},
+        {".ves one station whose first row starts with \">1\"", "ves_row_start_sign.ves", "ves_row_start_sign.plain.ves"},
+        // An ".es" key line without "=" or ":": the key is the words before the first word holding
+        // a digit, a comma after it is a blank.
+        {".es \"distance 25\", \"distance<TAB>75\", \"distance,125\", \"altitude, 120\", \"data, 100; ...\"",
+         "es_key_no_equals.es", "es_key_no_equals.plain.es"},
+        {".es \"a1m 9 19 39 79\", \"abscissa AB/2, m 10 ...\", \"name VES 12\", \"ip (model) 5 ...\", \"symmetric yes\"",
+         "es_key_no_equals_lists.es", "es_key_no_equals_lists.plain.es"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -172,6 +185,38 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         EXPECT_TRUE(file.opened) << row.file;
         EXPECT_EQ(file.text(), plain.text()) << row.file;
     }
+}
+
+// A ".ves" station whose table ends at a line of another count before it holds 3 values is left
+// out with a word: the open says which station and at which line; a file of no other station is
+// refused with that reason.
+TEST_F(PlainTwins, VesStationLeftOutIsNamedWithTheLineItsTableEndedAt) {
+    const std::filesystem::path dir = test::scratchDir("quor_twins_leftout");
+    std::filesystem::create_directories(dir);
+    const std::string shortTable = "name PK 1\nXYZ: 0 0 100\nAB/2 MN ro_a\n1 0.5 100\n2 0.5 110\n"
+                                   "# repeated reading at 2 m\n2 0.5 112\n4 0.5 120\n";
+    const std::string both = (dir / "both.ves").string(), alone = (dir / "alone.ves").string();
+    ASSERT_TRUE(WriteFileAtomic(both, shortTable + "name PK 2\nXYZ: 25 0 101\nAB/2 MN ro_a\n1 0.5 200\n2 0.5 210\n"
+                                                   "4 0.5 220\n"));
+    ASSERT_TRUE(WriteFileAtomic(alone, shortTable));
+    const std::string said = "Station \"PK 1\" is left out: its table gives 2 values, fewer than 3; the table ends "
+                             "at line 6 (\"# repeated reading at 2 m\"), which has 6 words where the header has 3.";
+
+    host_->messages.clear();
+    const ReadProject opened = read(both);
+    ASSERT_TRUE(opened.opened);
+    ASSERT_EQ(opened.stations.size(), 1u);
+    EXPECT_EQ(host_->messages, std::vector<std::string>{said});
+
+    host_->messages.clear();
+    EXPECT_FALSE(read(alone).opened);
+    EXPECT_EQ(host_->messages, std::vector<std::string>{"Error in data file: no station of the file gives 3 values.\n" + said});
+
+    // A file whose every station is whole says nothing.
+    host_->messages.clear();
+    ASSERT_TRUE(read("ves_comments.ves").opened);
+    EXPECT_TRUE(host_->messages.empty());
+    std::filesystem::remove_all(dir);
 }
 
 // "Observed data files" read back to the stations saved: every name, whatever its count of words

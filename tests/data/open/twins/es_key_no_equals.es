@@ -1,0 +1,30 @@
+[Array 1]
+abscissa = 10; 20; 40; 80
+a1m = 9; 19; 39; 79
+a1n = 11; 21; 41; 81
+b1m = 11; 21; 41; 81
+b1n = 9; 19; 39; 79
+symmetric yes
+[Point]
+name E1
+distance 25
+altitude 120 m
+data, 100; 200; 300; 400
+ip 1; 2; 3; 4
+[Point]
+name = E2
+distance	75
+altitude, 120
+data 50; 60; 70; 80
+[Point]
+name = E3
+distance,125
+altitude 90
+data = 51; 61; 71; 81
+[Point]
+name = E4
+distance, 175
+Altitude, m asl 95
+data (Ohm m) 52; 62; 72; 82
+data logger 5
+metadata 2024
