@@ -597,7 +597,7 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
         if (w.size() < hw.size()) continue;
         auto word = [&](int col) { return col >= 0 ? w[static_cast<size_t>(col)] : std::string("*"); };
         if (!indexNotation) {
-            // Each position as its number or "*": a row of the table must start with one.
+            // Each position as its number or "*", in its column.
             for (int col : {ax, bx, mx, nx}) t += wholeValue(ListWordValue(word(col))) + " ";
         } else {
             auto num = [&](int col) { return col >= 0 ? ListWordValue(w[static_cast<size_t>(col)]) : NoValueMarker; };

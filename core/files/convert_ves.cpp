@@ -50,6 +50,18 @@ bool isStationLine(const std::string& lowered) {
     return false;
 }
 
+// Whether the words of a line are a table's header: one of them names the resistivity or
+// resistance column and none is a number ("AB/2 MN ro_a"; not "# resistance high", nor a row).
+bool isRepeatedHeader(const arofstrM& words) {
+    bool names = false;
+    for (const std::string& w : words) {
+        const std::string l = LowerAscii(w);
+        if (l == "ro_a" || l == "rok" || l == "rk" || l == "res" || l == "u/i") names = true;
+        if (SortListWord(w).sort == ListWordSort::Value) return false;
+    }
+    return names;
+}
+
 struct Layout {
     double a, b, m, n;  // x coordinates; the marker for an absent electrode
     double s, mn;
@@ -395,15 +407,17 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
             // header and so gives nothing. A line of more words is read as a row and ends the
             // table, a line of fewer ends it. A station's own line (by its first word: "name",
             // "title", "XYZ", "x", ...) ends the table and is read as what it is, whatever its
-            // count of words.
-            const bool stationLine = isStationLine(LowerAscii(row));
-            if (!stationLine && words.size() >= header.size())
+            // count of words, and so does the header of the next table (a line that names the
+            // resistivity or resistance column and holds no number), which would otherwise lay
+            // the next station's rows over this one's.
+            const bool nextStation = isStationLine(LowerAscii(row)) || isRepeatedHeader(words);
+            if (!nextStation && words.size() >= header.size())
                 evaluateVesRow(columns, words, layouts, stations.back(), frequency == 8.0);
-            if (stationLine || words.size() != header.size()) {
+            if (nextStation || words.size() != header.size()) {
                 // A table that ends at a line that is neither empty, a station's own line nor the
                 // next header may have lost rows: a station left with too few values names it.
                 VesAttributes scratch;
-                if (!stationLine && !words.empty() && !ParseVesAttributeLine(row, scratch)) {
+                if (!nextStation && !words.empty() && !ParseVesAttributeLine(row, scratch)) {
                     CollectedStation& st = stations.back();
                     st.endLine = in.position();
                     st.endText = row;

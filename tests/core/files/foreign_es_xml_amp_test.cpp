@@ -224,7 +224,7 @@ TEST(AmpConverter, DipoleAndPoleLayouts) {
 }
 
 // A position that does not read is no value in its column, and the rows after it stay in the
-// table the ".ves" converter reads: every row of the table starts with a number or "*".
+// table the ".ves" converter reads.
 TEST(AmpConverter, ADamagedPositionKeepsTheLaterRows) {
     const TextConversion c = ConvertAmpToVes(Lines(ampText(
         "6", "positions", "time no ax ay bx by mx my nx ny app.r",

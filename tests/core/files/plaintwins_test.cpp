@@ -169,6 +169,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "ves_comments.plain.ves"},
         {".ves \"Date Time AB/2 MN ro_a eta_a\"", "ves_date_time.ves", "ves_date_time.plain.ves"},
         {".ves one station whose first row starts with \">1\"", "ves_row_start_sign.ves", "ves_row_start_sign.plain.ves"},
+        {".ves the next table's header right after a table of as many columns", "ves_header_again.ves",
+         "ves_header_again.plain.ves"},
         // An ".es" key line without "=" or ":": the key is the words before the first word holding
         // a digit, a comma after it is a blank.
         {".es \"distance 25\", \"distance<TAB>75\", \"distance,125\", \"altitude, 120\", \"data, 100; ...\"",
