@@ -31,9 +31,9 @@ struct EsLine {
 
 // A line without '=' or ':' ("distance 25", "distance,25", "altitude, 120 m", "data, 100; 200",
 // "a1m 9 11", "[Point 2]"): its key is its first word and the words after it up to the first word
-// holding a digit (the digits of the first word, "a1m", and of the name of a spacing, "ab/2", are
-// the key's; words in brackets qualify the key, whatever they hold), and the rest is the text from
-// that word on. A comma ends a word as a blank does. "name" alone is the key of a name line
+// holding a digit or standing in for a missing value ("data * 200 300 400": the digits of the
+// first word, "a1m", and of the name of a spacing, "ab/2", are the key's; words in brackets qualify
+// the key, whatever they hold), and the rest is the text from that word on. A comma ends a word as a blank does. "name" alone is the key of a name line
 // ("name VES 12"), and "yes" or "no" is the value of a line such as "symmetric yes". A line
 // without such a word is all key ("[Point]").
 EsLine splitEsLineAtValue(const std::string& raw, const std::string& lower) {
@@ -62,7 +62,8 @@ EsLine splitEsLineAtValue(const std::string& raw, const std::string& lower) {
         while (!word.empty() && (word.back() == ')' || word.back() == ']')) word.pop_back();
         const bool spacingName = word == "ab/2" || word == "mn/2" || word == "c1c2" || word == "p1p2";
         const bool value = words > 0 && depthAtStart == 0 && word.find_first_of("([") != 0 &&
-                           ((holdsDigit && !spacingName) || word == "yes" || word == "no");
+                           ((holdsDigit && !spacingName) || word == "yes" || word == "no" ||
+                            SortListWord(word).sort == ListWordSort::Missing);
         if (value || (words == 1 && first == "name")) return {lower.substr(0, i), lower.substr(i), raw.substr(i)};
         if (words == 0) first = word;
         ++words;

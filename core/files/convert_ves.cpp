@@ -77,6 +77,7 @@ struct CollectedStation {
     // Where the station's table ended before the next station began (see VesLeftOut).
     size_t endLine = 0, endWords = 0, headerWords = 0;
     std::string endText;
+    bool namesValues = false;  // the header names a column of values (not a text line holding "res")
 
     void ensure(size_t n) {
         if (res.size() < n) {
@@ -368,11 +369,11 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         if (stations.empty()) return;
         CollectedStation& st = stations.back();
         // A station measured for chargeability only is a station as well. A station without any
-        // value is said to be left out only when its table ended at a line that may have been
-        // meant as a row: a header with nothing under it (a text line holding "res") is no
-        // station of the file.
+        // value is said to be left out only when its header names a column of values and its
+        // table ended at a line that may have been meant as a row: a text line holding "res"
+        // read as a header is no station of the file.
         if (countPresent(st.res) == 0 && countPresent(st.eta) == 0) {
-            if (st.endLine > 0) leftOut(st);
+            if (st.endLine > 0 && st.namesValues) leftOut(st);
             stations.pop_back();
         } else {
             st.chargeability = countPresent(st.eta) > 0;
@@ -398,6 +399,9 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         stations.push_back(std::move(st));
         const arofstrM header = SplitListWords(LowerAscii(line));
         const std::vector<VesColumn> columns = vesColumns(line);
+        stations.back().namesValues = std::any_of(columns.begin(), columns.end(), [](VesColumn c) {
+            return c == VesColumn::Rho || c == VesColumn::R || c == VesColumn::Eta;
+        });
         while (!in.atEnd()) {
             const std::string row = in.next();
             const arofstrM words = SplitListWords(row);

@@ -244,6 +244,30 @@ TEST(VesConverter, NoStationWithValuesFails) {
     EXPECT_FALSE(ConvertVesToNative(Lines("")).ok);
 }
 
+// A station left with fewer than 3 values is listed with the line its table ended at when that
+// line may have been meant as a row; a text line holding "res" read as a header, a table that
+// ends at an empty line, a station's own line or the next header, list no line.
+TEST(VesConverter, LeftOutStationsNameTheLineTheirTableEndedAt) {
+    const VesConversion c = ConvertVesToNative(Lines("Resistivity survey of line 3\nOperator Ivanov\n"
+                                                     "name A\nAB/2 MN ro_a\n1 0.5 100 ok\n2 0.5 110\n"
+                                                     "name B\nAB/2 MN ro_a\n1 0.5 100\n\n"
+                                                     "name C\nAB/2 MN ro_a\n1 0.5 100\n2 0.5 110\n4 0.5 120\n"));
+    ASSERT_TRUE(c.ok);
+    ASSERT_EQ(c.leftOut.size(), 2u);
+    EXPECT_EQ(c.leftOut[0].name, "A");
+    EXPECT_EQ(c.leftOut[0].values, 1u);
+    EXPECT_EQ(c.leftOut[0].endLine, 5u);
+    EXPECT_EQ(c.leftOut[0].endWords, 4u);
+    EXPECT_EQ(c.leftOut[0].headerWords, 3u);
+    EXPECT_EQ(c.leftOut[1].name, "B");
+    EXPECT_EQ(c.leftOut[1].endLine, 0u);
+    EXPECT_EQ(VesLeftOutText(c.leftOut, true),
+              "Station \"A\" is left out: its table gives 1 value, fewer than 3; the table ends at line 5 (\"1 0.5 "
+              "100 ok\"), which has 4 words where the header has 3.\n"
+              "Station \"B\" is left out: its table gives 1 value, fewer than 3.");
+    EXPECT_EQ(VesLeftOutText(c.leftOut, false).find("line"), std::string::npos);
+}
+
 // ---------------------------------------------------------------- UTM
 
 struct UtmCase {

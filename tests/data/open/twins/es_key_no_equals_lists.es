@@ -16,5 +16,5 @@ model h 5 20
 [Point 2]
 name North
 distance 40
-data 50 60 70 80
+data * 60 70 80
 altitude of the base 90

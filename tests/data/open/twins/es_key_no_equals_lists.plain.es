@@ -15,4 +15,4 @@ model h = 5 20
 [Point 2]
 name = North
 distance = 40
-data = 50 60 70 80
+data = * 60 70 80
