@@ -40,12 +40,20 @@ bool rowOfEveryStation(const arofstrM& lines, size_t at, size_t count, arofdoubl
 
 // The value of a line of one value per station: the line read as a row of one value, so that a
 // station's number before its value ("#1 0", "No. 2 25", "№ 3 50", "PK 4 75") is no value. A line
-// without any item (empty, or explicit labels only) gives none.
+// of a sign and its number only ("No 5") gives that number, its first; a line without any item
+// (empty, or explicit labels only) gives none.
 bool valueOfLine(const std::string& text, double& value) {
     CountedRowReader reader(1);
     reader.addLine(text);
     if (reader.counted() == 0) return false;
-    value = reader.read().values.at(0);
+    const arofdoubleM v = reader.read().values;
+    if (!v.empty()) {
+        value = v[0];
+        return true;
+    }
+    const arofdoubleM numbers = ParseDoubleList(text);
+    if (numbers.empty()) return false;
+    value = numbers[0];
     return true;
 }
 
