@@ -804,17 +804,34 @@ CountedRow CountedRowReader::read() const {
     CountedRow out;
     out.labels.resize(lines_.size());
     out.dropped.resize(lines_.size());
-    // The row's items, counted over its lines: the place of the last number and how many numbers.
-    size_t total = 0, lastNumber = 0, numbers = 0;
-    for (const Line& line : lines_) {
+    // The places of the row's numbers, counted over its lines.
+    std::vector<size_t> numberAt;
+    size_t total = 0;
+    for (const Line& line : lines_)
         for (const CountedRowItem& item : line.items) {
-            if (item.number) lastNumber = total, ++numbers;
+            if (item.number) numberAt.push_back(total);
             ++total;
         }
-    }
-    // Every item dropped so far stands before the last number, so its place is lastNumber - dropped.
-    size_t dropped = 0;
-    auto numberPast = [&] { return numbers > 0 && lastNumber - dropped >= n_; };
+    std::vector<char> isDropped(total, 0);
+    // The last number that keeps its place, and how many dropped items stand before it: its place
+    // in the row is lastNumber - droppedBefore.
+    size_t last = numberAt.size();  // index into numberAt; numberAt.size() when there is none
+    size_t lastNumber = 0, droppedBefore = 0;
+    if (!numberAt.empty()) last = numberAt.size() - 1, lastNumber = numberAt[last];
+    auto numberPast = [&] { return last < numberAt.size() && lastNumber - droppedBefore >= n_; };
+    auto drop = [&](size_t place) {
+        isDropped[place] = 1;
+        if (place < lastNumber) {
+            ++droppedBefore;
+            return;
+        }
+        // The last number itself, after its sign: the one before it that keeps its place is last
+        // now (its dropped items counted once; the dropping ends with it, as it stands before).
+        while (last < numberAt.size() && isDropped[numberAt[last]]) last = last == 0 ? numberAt.size() : last - 1;
+        if (last == numberAt.size()) return;
+        lastNumber = numberAt[last];
+        droppedBefore = static_cast<size_t>(std::count(isDropped.begin(), isDropped.begin() + static_cast<std::ptrdiff_t>(lastNumber), 1));
+    };
     std::vector<size_t> firstKept(lines_.size(), 0);
     size_t start = 0;  // the place of the line's first item in the row
     for (size_t l = 0; l < lines_.size(); ++l) {
@@ -826,10 +843,11 @@ CountedRow CountedRowReader::read() const {
         while (!options_.afterKey && i < items.size() && numberPast() && start + i < lastNumber && items[i].tag) {
             size_t step = 1;
             if (items[i].sign && i + 1 < items.size() && items[i + 1].number && items[i + 1].firstWord == items[i].lastWord + 1)
-                step = 2, --numbers;
-            for (size_t k = i; k < i + step; ++k)
+                step = 2;
+            for (size_t k = i; k < i + step; ++k) {
+                drop(start + k);
                 for (size_t w = items[k].firstWord; w <= items[k].lastWord; ++w) out.dropped[l].push_back(w);
-            dropped += step;
+            }
             i += step;
         }
         firstKept[l] = i;

@@ -359,6 +359,14 @@ TEST(ParseLists, CountedRowOverLinesDropsAtEachLinesStartAndNamesTheWords) {
     EXPECT_FALSE(r.numberPastCount);
     EXPECT_EQ(r.labels, (std::vector<std::vector<size_t>>{{}, {0}}));
     EXPECT_EQ(r.dropped, (std::vector<std::vector<size_t>>{{0}, {1}}));
+    // A sign with the block's last number: the number before it is last, and within the count.
+    CountedRowReader signLast(1);
+    signLast.addLine("100 x");
+    signLast.addLine("VES 3");
+    const CountedRow s = signLast.read();
+    EXPECT_EQ(s.values, (arofdoubleM{100}));
+    EXPECT_FALSE(s.numberPastCount);
+    EXPECT_EQ(s.dropped, (std::vector<std::vector<size_t>>{{}, {0, 1}}));
 }
 
 // Each word is taken by the first sort that fits: number, stand-in, number with its unit, label,
