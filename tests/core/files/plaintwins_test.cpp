@@ -114,7 +114,7 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".dat in Windows-1251: \"Н.Д.\", \"#н/д\", \"№5\" at a row's start", "dat_cyrillic_1251.dat",
          "dat_cyrillic_1251.plain.dat"},
         {".dat \"N/D\", \"#N/D\", \"1.#QNAN\", \"1.#INF\"", "dat_nd_slash.dat", "dat_nd_slash.plain.dat"},
-        // A word at a row's start is the row's tag only when the row is whole without it.
+        // A word at a row's start is the row's tag only when a number would otherwise fall past the count.
         {".dat \"1.2k\", \"7O\", \"10cm\" at a row's start", "dat_row_start.dat", "dat_row_start.plain.dat"},
         {".dat \"#5\", \"№5\", \"-1.#IND\" at a row's start", "dat_row_start_signs.dat", "dat_row_start_signs.plain.dat"},
         {".dat \"x\" first, \"rho\" and \"x\", \"PK3\" before a whole row", "dat_row_start_word.dat",
