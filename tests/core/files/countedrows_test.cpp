@@ -47,13 +47,13 @@ struct Word {
     std::string text;
     Kind kind;
     double value = X;  // the number it is written as, else no value
-    int token = 0;     // the generated piece it belongs to (a sign and its number, a group's words)
+    int token = 0;     // the generated token it belongs to (a sign and its number, a group's words)
 };
 
 bool isNumber(Kind k) { return k == Kind::Number || k == Kind::OtherNumber || k == Kind::SignNumber; }
 bool mayDrop(Kind k) { return k == Kind::PlainWord || k == Kind::Tag || k == Kind::Sign || k == Kind::SignNumber; }
 
-struct Piece {
+struct Token {
     std::vector<std::string> words;
     Kind kind;
     std::vector<double> values;  // per word
@@ -73,8 +73,8 @@ public:
     int below(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
     bool chance(int percent) { return below(100) < percent; }
 
-    // A piece of the given kind (its words counted as places unless an explicit label).
-    Piece piece(Kind kind, const RowKind& rk) {
+    // A token of the given kind (its words counted as places unless an explicit label).
+    Token token(Kind kind, const RowKind& rk) {
         auto pick = [&](std::initializer_list<const char*> list) {
             return std::string(*(list.begin() + below(static_cast<int>(list.size()))));
         };
@@ -131,9 +131,9 @@ public:
     }
 
     // A line of `places` words that take places (explicit labels besides), any kind at any place;
-    // the first piece is often one that may be dropped.
-    std::vector<Piece> line(int places, const RowKind& rk) {
-        std::vector<Piece> out;
+    // the first token is often one that may be dropped.
+    std::vector<Token> line(int places, const RowKind& rk) {
+        std::vector<Token> out;
         int held = 0;
         while (held < places) {
             Kind kind;
@@ -146,13 +146,13 @@ public:
             else if (r < 82) kind = Kind::Tag;
             else if (r < 88) kind = Kind::Sign;
             else kind = Kind::Damaged;
-            Piece p = piece(kind, rk);
+            Token p = token(kind, rk);
             if (held + static_cast<int>(p.words.size()) > places) continue;
             held += static_cast<int>(p.words.size());
             out.push_back(std::move(p));
-            if (chance(12)) out.push_back(piece(Kind::ExplicitLabel, rk));
+            if (chance(12)) out.push_back(token(Kind::ExplicitLabel, rk));
         }
-        if (chance(12)) out.insert(out.begin() + below(static_cast<int>(out.size()) + 1), piece(Kind::ExplicitLabel, rk));
+        if (chance(12)) out.insert(out.begin() + below(static_cast<int>(out.size()) + 1), token(Kind::ExplicitLabel, rk));
         if (rk.coordinates) keepZonesAlone(out);
         return out;
     }
@@ -160,15 +160,15 @@ public:
 private:
     // In a coordinate line a lone "37N" beside the E of a pair (explicit labels between them do not
     // part them) would pair with it: such a zone is written "PK25" instead.
-    static void keepZonesAlone(std::vector<Piece>& pieces) {
+    static void keepZonesAlone(std::vector<Token>& tokens) {
         std::vector<size_t> placed;
-        for (size_t i = 0; i < pieces.size(); ++i)
-            if (pieces[i].kind != Kind::ExplicitLabel) placed.push_back(i);
+        for (size_t i = 0; i < tokens.size(); ++i)
+            if (tokens[i].kind != Kind::ExplicitLabel) placed.push_back(i);
         for (size_t k = 0; k < placed.size(); ++k) {
-            Piece& p = pieces[placed[k]];
+            Token& p = tokens[placed[k]];
             if (p.words[0] != "37N") continue;
-            const bool besidePair = (k > 0 && pieces[placed[k - 1]].words.back() == "2100N") ||
-                                    (k + 1 < placed.size() && pieces[placed[k + 1]].words.front() == "1100E");
+            const bool besidePair = (k > 0 && tokens[placed[k - 1]].words.back() == "2100N") ||
+                                    (k + 1 < placed.size() && tokens[placed[k + 1]].words.front() == "1100E");
             if (besidePair) p.words[0] = "PK25";
         }
     }
@@ -182,10 +182,10 @@ struct Line {
     std::vector<Word> words;
 };
 
-Line lineOf(const std::vector<Piece>& pieces, Generator& g, bool commas) {
+Line lineOf(const std::vector<Token>& tokens, Generator& g, bool commas) {
     Line out;
     int token = 0;
-    for (const Piece& p : pieces) {
+    for (const Token& p : tokens) {
         for (size_t i = 0; i < p.words.size(); ++i) {
             if (!out.text.empty()) out.text += commas ? ", " : (g.chance(10) ? "\t" : " ");
             out.text += p.words[i];
@@ -233,7 +233,7 @@ void checkReading(const std::vector<Line>& lines, size_t n, const CountedRow& r,
         for (size_t i = from; i < words.size(); ++i)
             if (words[i].kind == Kind::ExplicitLabel) labels.push_back(i);
         EXPECT_EQ(r.labels[l], labels) << lines[l].text;
-        // The dropped words are the line's first places, whole pieces of the kinds that may go.
+        // The dropped words are the line's first places, whole tokens of the kinds that may go.
         dropped[l].assign(words.size(), false);
         size_t k = from;
         for (size_t w : r.dropped[l]) {
@@ -244,12 +244,12 @@ void checkReading(const std::vector<Line>& lines, size_t n, const CountedRow& r,
             ++droppedCount;
             ++k;
         }
-        std::vector<char> pieceDropped(words.empty() ? 0 : static_cast<size_t>(words.back().token) + 1, 0);
-        for (size_t i = from; i < words.size(); ++i) pieceDropped[static_cast<size_t>(words[i].token)] |= dropped[l][i] ? 1 : 0;
+        std::vector<char> tokenDropped(words.empty() ? 0 : static_cast<size_t>(words.back().token) + 1, 0);
+        for (size_t i = from; i < words.size(); ++i) tokenDropped[static_cast<size_t>(words[i].token)] |= dropped[l][i] ? 1 : 0;
         for (size_t i = from; i < words.size(); ++i) {
             if (words[i].kind == Kind::ExplicitLabel) continue;
-            EXPECT_EQ(pieceDropped[static_cast<size_t>(words[i].token)] != 0, static_cast<bool>(dropped[l][i]))
-                << "a piece dropped in part: " << lines[l].text;
+            EXPECT_EQ(tokenDropped[static_cast<size_t>(words[i].token)] != 0, static_cast<bool>(dropped[l][i]))
+                << "a token dropped in part: " << lines[l].text;
             places.push_back({&words[i], l});
         }
     }
@@ -291,15 +291,15 @@ void checkReading(const std::vector<Line>& lines, size_t n, const CountedRow& r,
     };
     EXPECT_EQ(r.numberPastCount, numberPast(droppedCount));
     if (droppedCount > 0) {
-        // The last piece dropped was needed: without it a number stood past the count.
-        size_t lastPiece = 1;
+        // The last token dropped was needed: without it a number stood past the count.
+        size_t lastToken = 1;
         for (size_t l = lines.size(); l-- > 0;)
             if (!r.dropped[l].empty()) {
                 const Word& last = lines[l].words[r.dropped[l].back()];
-                lastPiece = last.kind == Kind::SignNumber ? 2 : 1;
+                lastToken = last.kind == Kind::SignNumber ? 2 : 1;
                 break;
             }
-        EXPECT_TRUE(numberPast(droppedCount - lastPiece)) << "a piece dropped that no number needed";
+        EXPECT_TRUE(numberPast(droppedCount - lastToken)) << "a token dropped that no number needed";
     }
     if (r.numberPastCount) {
         // And no further: every line starts, after what it dropped, with a word that stays or stands
@@ -415,9 +415,9 @@ TEST(CountedRows, RatioRowsReadAsThePlainReadingOrMore) {
     for (int row = 0; row < kRows; ++row) {
         const size_t n = 1 + static_cast<size_t>(g.below(7));
         const int places = static_cast<int>(n) - 1 + g.below(4);
-        std::vector<Piece> pieces = g.line(places, rk);
-        pieces.insert(pieces.begin(), Piece{{"hz/hr"}, Kind::PlainWord, {X}});
-        Line line = lineOf(pieces, g, false);
+        std::vector<Token> tokens = g.line(places, rk);
+        tokens.insert(tokens.begin(), Token{{"hz/hr"}, Kind::PlainWord, {X}});
+        Line line = lineOf(tokens, g, false);
         line.text = LowerAscii(line.text);
         for (Word& w : line.words) w.text = LowerAscii(w.text);
         const CountedRow r = ReadCountedRow(line.text, n, options);
