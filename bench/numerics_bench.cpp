@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "core/numerics/arrayops.h"
 #include "core/numerics/complexmath.h"
 #include "core/numerics/linalg.h"
+#include "core/numerics/numtext.h"
 
 namespace {
 
@@ -84,5 +86,20 @@ void BM_RobustMeanOfALog(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RobustMean(values));
 }
 BENCHMARK(BM_RobustMeanOfALog)->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
+
+// A line of "(" that never close (a damaged or binary file picked as data) read as a position
+// line and as a counted row: the time grows with the line's length, not with its square
+// (compare the times per word at 8, 32 and 128 KB).
+void BM_LineOfOpeners(benchmark::State& state) {
+    std::string line;
+    for (int64_t i = 0; i < state.range(0); ++i) line += "( ";
+    line += "5 7";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseValueList(line));
+        benchmark::DoNotOptimize(ReadCountedRow(line, 3));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LineOfOpeners)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

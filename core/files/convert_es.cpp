@@ -531,11 +531,15 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     TextLineCursor in(lines);
     in.next(), in.next(), in.next();
     double x = 0, y = 0, z = 0;
-    // x, y and z are the first three numbers of line 4, each in its place (labels and units such
-    // as "X:" or "m" are no items, nor is the line's tag, "Station 2N", when the three stand
-    // after it): when one of them does not read ("*", "nan"), none is taken (a value is never
-    // given to another coordinate).
-    if (const arofdoubleM v = ParseValueListOfCount(in.next(), 3);
+    // x, y and z are the first three items of line 4, each in its place (labels and units such
+    // as "X:" or "m" are no items, nor is the line's tag, "Station 2N", when a number would
+    // otherwise stand past the three; a number with a hemisphere letter is a coordinate only as
+    // one of a pair, "1100E 2100N", and alone, "37N 412000 6102000", a zone): when one of them
+    // does not read ("*", "nan", "37N"), none is taken (a value is never given to another
+    // coordinate).
+    CountedRowOptions coordinates;
+    coordinates.coordinates = true;
+    if (const arofdoubleM v = ParseValueListOfCount(in.next(), 3, coordinates);
         v.size() >= 3 && !IsMissing(v[0]) && !IsMissing(v[1]) && !IsMissing(v[2]))
         x = v[0], y = v[1], z = v[2];
     in.next(), in.next();

@@ -56,10 +56,15 @@ TextConversion ConvertVmdToNative(const arofstrM& lines) {
             if (written) continue;
             const arofstrM words = ParseStringList(row);
             if (!isRatioRow(words)) continue;
-            // The ratios after the row's name, each at its distance (a label or unit word takes no
-            // place; a word that may be a label keeps its place unless the row is whole without it).
-            arofdoubleM values = ParseValueListOfCount(row, distances.size(), 1);
-            if (values.size() > distances.size()) return out;  // more ratios than distances
+            // The ratios after the row's name, each at its distance, the first as many as there
+            // are distances (an explicit label or unit takes no place; a word that may be a label
+            // keeps its place unless a ratio would otherwise fall past the last distance). A ratio
+            // past the last distance is one more than the file places: the file is refused.
+            CountedRowOptions options;
+            options.skip = 1;
+            const CountedRow read = ReadCountedRow(row, distances.size(), options);
+            if (read.numberPastCount) return out;  // more ratios than distances
+            arofdoubleM values = read.values;
             for (size_t i = 0; i < values.size(); ++i) values[i] = HzHrRatioToResistivity(values[i], distances[i], f);
             t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';
             written = true;

@@ -17,44 +17,63 @@ arofdoubleM cutOrPad(arofdoubleM values, size_t n) {
     return values;
 }
 
-// Whether the line at `at` is a row of one value per station, and that row. Read as a row of
-// `count` values, it must hold one item per station. When it does so only with the words of its
-// tag in their places ("#1 0", "P1 0" for two stations) while the lines after it have its form,
-// the values stand one per line instead, each after its tag.
+// Whether the line at `at` is a row of one value per station, and that row (its first `count`
+// items, ReadCountedRow; fewer when labels take no place). A line of fewer words than stations
+// is none: the positions stand one per line. So is a line that starts with a label or tag when
+// the lines after it have its form ("#1 0" then "#2 25", "PK 1 0" then "PK 2 25"): each value
+// stands after its station's tag.
 bool rowOfEveryStation(const arofstrM& lines, size_t at, size_t count, arofdoubleM& row) {
     if (at >= lines.size()) return false;
-    RowReadings r = ParseRowReadings(lines[at]);
-    const size_t k = ChooseRowReading({r[0].size(), r[1].size(), r[2].size()}, count);
-    row = std::move(r[k]);
-    if (row.size() < count) return false;
-    if (k < 2 || r[1].size() == row.size()) return true;  // no word of the tag takes a place
+    CountedRowReader reader(count);
+    reader.addLine(lines[at]);
+    row = reader.read().values;
+    if (SplitListWords(lines[at]).size() < count) return false;
+    if (!reader.startsWithTag()) return true;
     for (size_t j = 1; j < count; ++j) {
         if (at + j >= lines.size()) return true;
-        const RowReadings next = ParseRowReadings(lines[at + j]);
-        if (next[2].size() != row.size() || next[1].empty()) return true;
+        CountedRowReader next(count);
+        next.addLine(lines[at + j]);
+        if (next.counted() != reader.counted() || !next.startsWithTag()) return true;
     }
     return false;
+}
+
+// The value of a line of one value per station: the line read as a row of one value, so that a
+// station's number before its value ("#1 0", "No. 2 25", "№ 3 50", "PK 4 75") is no value. A line
+// of a sign and its number only ("No 5") gives that number, its first; a line without any item
+// (empty, or explicit labels only) gives none.
+bool valueOfLine(const std::string& text, double& value) {
+    CountedRowReader reader(1);
+    reader.addLine(text);
+    if (reader.counted() == 0) return false;
+    const arofdoubleM v = reader.read().values;
+    if (!v.empty()) {
+        value = v[0];
+        return true;
+    }
+    const arofdoubleM numbers = ParseDoubleList(text);
+    if (numbers.empty()) return false;
+    value = numbers[0];
+    return true;
 }
 
 }  // namespace
 
 arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount) {
     const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
-    // The block's lines are read as one row of n values (ParseRowReadings): a label or unit word
-    // ("rho:", "AB/2 (m):") takes no place, and a word that may be a label or a tag ("x",
-    // "1.2k" at a line's start) keeps its place as no value unless the block is whole without
-    // it. Lines are read until the loosest reading holds n items, as many as a reading of every
-    // word would take: a block that keeping such words in place makes whole never takes its
-    // shortfall from the next station's lines.
-    RowReadings block;
+    // Lines are read until they hold n words, explicit labels ("rho:", "(Ohm.m)", "m") not
+    // counted, and read as one row of n values (ReadCountedRow): every word in its place, the
+    // first n taken, a label or tag at a line's start dropped only while a number of the block
+    // would otherwise fall past the count. The block never reads further than its words fill it:
+    // "rho 100 110 120 130" is a whole block of five, and a next line "140" is not part of it.
+    CountedRowReader block(want);
     bool first = true;
-    while ((first || block[2].size() < want) && !in.atEnd()) {
+    while ((first || block.counted() < want) && !in.atEnd()) {
         first = false;
-        const RowReadings line = ParseRowReadings(in.next());
-        for (size_t k = 0; k < 3; ++k) block[k].insert(block[k].end(), line[k].begin(), line[k].end());
+        block.addLine(in.next());
     }
-    arofdoubleM values = std::move(block[ChooseRowReading({block[0].size(), block[1].size(), block[2].size()}, want)]);
-    if (values.size() > want || exactCount) values.resize(want, 0.0);
+    arofdoubleM values = block.read().values;
+    if (exactCount) values.resize(want, 0.0);
     return values;
 }
 
@@ -67,8 +86,10 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
     // In a row of all stations, station k takes item k: every item keeps its place, so that one
     // that is not a number ("*") is no value of its own station and never gives its value to
     // another (a station without a position keeps its place among the others; an elevation
-    // that is not a number stays 0). A label or unit word ("pos:", "m") is no item; a word that
-    // may be a label or a tag ("x", "PK0") keeps its place unless the row is whole without it.
+    // that is not a number stays 0). A label or unit word ("pos:", "m", "asl") is no item; a word
+    // that may be a label or a tag ("x", "PK0") keeps its place unless a number of the row would
+    // otherwise fall past the station count ("pos x 25 50 75" of four stations is no position
+    // first, then 25, 50, 75).
     if (mode == 1) {
         const arofdoubleM step = ParseValueList(in.next());
         if (!step.empty() && !IsMissing(step[0]))
@@ -78,18 +99,15 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
         const bool everyStation = rowOfEveryStation(dprLines, in.position(), count, row);
         const std::string text = in.next();
         if (everyStation) {
-            for (size_t k = 0; k < count; ++k) positions[k] = row[k];
+            for (size_t k = 0; k < count; ++k) positions[k] = k < row.size() ? row[k] : NoValueMarker;
         } else {
             // One position per line, starting with the line just read: its first item (one
             // that does not read is no position; it never gives the line's next number; a tag
-            // such as "#1" or "P1" before it is no item).
-            arofdoubleM line = ParseValueList(text);
+            // such as "#1", "P1" or "№ 1" before it is no item).
             for (size_t k = 0; k < count; ++k) {
-                if (k > 0) {
-                    if (in.atEnd()) break;
-                    line = ParseValueList(in.next());
-                }
-                if (!line.empty()) positions[k] = line[0];
+                if (k > 0 && in.atEnd()) break;
+                double v = 0.0;
+                if (valueOfLine(k > 0 ? in.next() : text, v)) positions[k] = v;
             }
         }
     }
@@ -101,17 +119,14 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
     const bool everyStation = rowOfEveryStation(dprLines, in.position(), count, row);
     const std::string text = in.next();
     if (everyStation) {
-        for (size_t k = 0; k < count; ++k)
+        for (size_t k = 0; k < count && k < row.size(); ++k)
             if (!IsMissing(row[k])) elevations[k] = row[k] * factor;
         return;
     }
-    arofdoubleM line = ParseValueList(text);
     for (size_t k = 0; k < count; ++k) {
-        if (k > 0) {
-            if (in.atEnd()) break;
-            line = ParseValueList(in.next());
-        }
-        if (!line.empty() && !IsMissing(line[0])) elevations[k] = line[0];
+        if (k > 0 && in.atEnd()) break;
+        double v = 0.0;
+        if (valueOfLine(k > 0 ? in.next() : text, v) && !IsMissing(v)) elevations[k] = v;
     }
 }
 

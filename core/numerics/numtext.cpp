@@ -591,58 +591,81 @@ bool isHemisphereNumber(std::string_view word) {
     return h == "e" || h == "n" || h == "s" || h == "w";
 }
 
+// Units that stand alone after a row's values, besides those of the quantities: "Ohm" (of a
+// resistance) and the height's "asl" ("m asl", "m a.s.l.").
+bool isStandaloneUnit(std::string_view word) {
+    const std::string f = unitFolded(word);
+    for (std::string_view u : {"ohm", "asl", "a.s.l.", "masl", "m.a.s.l."})
+        if (f == u) return true;
+    return false;
+}
+
 // A label that never takes a place, however a row counts its items: a word ending in ':' or '='
-// or holding a '=' ("X:", "n=", "Z=m"), a group in brackets, a unit of the data's quantities
-// ("m", "Ohm.m", "%"), a lone ',' or ';'. Any other label (a word without a digit: "x", "rho",
-// "values") may stand for a value that is not there.
+// or holding a '=' ("X:", "n=", "Z=m"), a group in brackets, a unit standing alone ("m",
+// "Ohm.m", "%", "Ohm", "asl"), a lone ',' or ';'. Any other label (a word without a digit: "x",
+// "rho", "values") may stand for a value that is not there.
 bool isExplicitLabel(std::string_view text, const SortedListWord& sorted) {
     if (sorted.sort != ListWordSort::Label) return false;
     const std::string_view w = withoutSeparator(text);
     if (w.empty() || w == "," || w == ";" || w.back() == ':' || w.find('=') != std::string_view::npos) return true;
-    return opensGroup(w) || IsQuantityUnit(w);
+    return opensGroup(w) || IsQuantityUnit(w) || isStandaloneUnit(w);
 }
 
-// How the start of a line is read: without tags (the text after a key), with the tag of a line
-// (when the line holds a number or a stand-in after it), or as a row whose count the file fixes
-// (where a hemisphere number at its start may be a tag too, and whether the tag takes places is
-// decided by the count).
-enum class TagRule { None, Line, Row };
+// How the start of a line is read: without tags (the text after a key), or with the tag of a
+// line (when the line holds a number or a stand-in after it).
+enum class TagRule { None, Line };
 
 struct ListEntry {
-    size_t word = 0;  // the entry's first word
+    size_t word = 0;      // the entry's first word
+    size_t lastWord = 0;  // its last word (a group in brackets spans several)
     SortedListWord sorted;
     std::string text;  // the word, or the words of a group joined by blanks
     bool explicitLabel = false;
     bool tag = false;  // part of the line's tag
 };
 
-// The entries of a list: its words sorted, a group in brackets as one entry, and the line's tag
-// marked. The tag is the words at the line's start, its explicit labels passed over, that hold a
-// letter ("3D", "P10", "Station 1A", "rho"), number signs before digits ("#5", "№5"), the number
-// after "No" or "No." ("No 5"), and in a row also a number with a hemisphere letter ("2N"). With
-// the line rule the tag is no item only when the line holds a number or a stand-in after it
-// ("PK0 PK25" is two damaged items, "No 5" alone the number 5).
-std::vector<ListEntry> listEntries(std::string_view text, TagRule rule) {
+// The entries of a list: its words sorted, a group in brackets as one entry. A group runs from a
+// word that opens it to the next word that closes it, when no word inside is a number ("(UTM zone
+// 37N)", "(Ohm m)"); an opening that is never closed, or whose group would hold a number, is a
+// word of its own, so that a bracket never takes a number's place. The next closing word and the
+// next number are found once from the line's end: a line of openers that never close is read in
+// one pass.
+std::vector<ListEntry> sortedEntries(std::string_view text) {
     const arofstrM words = SplitListWords(text);
+    const size_t m = words.size();
+    std::vector<size_t> nextClose(m + 1, m), nextNumber(m + 1, m);
+    for (size_t i = m; i-- > 0;) {
+        double v = 0.0;
+        nextClose[i] = closesGroup(words[i]) ? i : nextClose[i + 1];
+        nextNumber[i] = TryParseNumber(words[i], v) ? i : nextNumber[i + 1];
+    }
     std::vector<ListEntry> entries;
-    for (size_t i = 0; i < words.size(); ++i) {
+    entries.reserve(m);
+    for (size_t i = 0; i < m; ++i) {
         if (opensGroup(words[i]) && !closesGroup(words[i])) {
-            // A group in brackets runs to the word that closes it; an opening that is never
-            // closed is a word of its own.
-            size_t j = i + 1;
-            while (j < words.size() && !closesGroup(words[j])) ++j;
-            if (j < words.size()) {
-                std::string group;
-                for (size_t k = i; k <= j; ++k) group += (k > i ? " " : "") + words[k];
+            const size_t j = nextClose[i + 1];
+            if (j < m && nextNumber[i + 1] > j) {
+                std::string group = words[i];
+                for (size_t k = i + 1; k <= j; ++k) group += " " + words[k];
                 const SortedListWord sorted = sortGroup(group);
-                entries.push_back({i, sorted, group, sorted.sort == ListWordSort::Label, false});
+                entries.push_back({i, j, sorted, std::move(group), sorted.sort == ListWordSort::Label, false});
                 i = j;
                 continue;
             }
         }
         const SortedListWord sorted = SortListWord(words[i]);
-        entries.push_back({i, sorted, words[i], isExplicitLabel(words[i], sorted), false});
+        entries.push_back({i, i, sorted, words[i], isExplicitLabel(words[i], sorted), false});
     }
+    return entries;
+}
+
+// The entries of a list with the line's tag marked. The tag is the words at the line's start, its
+// explicit labels passed over, that hold a letter ("3D", "P10", "Station 1A", "rho"), number signs
+// before digits ("#5", "№5") and the number after "No" or "No." ("No 5"). With the line rule the
+// tag is no item only when the line holds a number or a stand-in after it ("PK0 PK25" is two
+// damaged items, "No 5" alone the number 5).
+std::vector<ListEntry> listEntries(std::string_view text, TagRule rule) {
+    std::vector<ListEntry> entries = sortedEntries(text);
     if (rule == TagRule::None) return entries;
     bool afterNumberWord = false;
     size_t end = 0;  // the entries of the tag and the labels among them
@@ -653,22 +676,18 @@ std::vector<ListEntry> listEntries(std::string_view text, TagRule rule) {
         switch (e.sorted.sort) {
             case ListWordSort::Label: inTag = true; break;
             case ListWordSort::Damaged: inTag = tagLike(e.text); break;
-            case ListWordSort::Value:
-                inTag = afterNumberWord || (rule == TagRule::Row && isHemisphereNumber(e.text));
-                break;
+            case ListWordSort::Value: inTag = afterNumberWord; break;
             case ListWordSort::Missing: break;
         }
         if (!inTag) break;
         e.tag = true;
         afterNumberWord = isNumberWord(e.text);
     }
-    if (rule == TagRule::Line) {
-        const bool numberAfter = std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(end), entries.end(), [](const ListEntry& e) {
-            return e.sorted.sort == ListWordSort::Value || e.sorted.sort == ListWordSort::Missing;
-        });
-        if (!numberAfter)
-            for (ListEntry& e : entries) e.tag = false;
-    }
+    const bool numberAfter = std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(end), entries.end(), [](const ListEntry& e) {
+        return e.sorted.sort == ListWordSort::Value || e.sorted.sort == ListWordSort::Missing;
+    });
+    if (!numberAfter)
+        for (ListEntry& e : entries) e.tag = false;
     return entries;
 }
 
@@ -679,6 +698,40 @@ void forEachListItem(std::string_view text, int skip, bool tags, F&& f) {
     for (const ListEntry& e : listEntries(text, tags ? TagRule::Line : TagRule::None))
         if (e.word >= static_cast<size_t>(std::max(skip, 0)) && e.sorted.sort != ListWordSort::Label && !e.tag)
             f(e.sorted, e.text);
+}
+
+// The word with the Latin capitals and the Cyrillic capitals written small.
+std::string lettersFolded(std::string_view word) {
+    std::string out = lowerAsciiCopy(word);
+    for (size_t i = 0; i + 1 < out.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(out[i]), next = static_cast<unsigned char>(out[i + 1]);
+        if (lead == 0xD0 && next >= 0x90 && next <= 0x9F) out[i + 1] = static_cast<char>(next + 0x20);  // А..П
+        else if (lead == 0xD0 && next >= 0xA0 && next <= 0xAF) out[i] = '\xD1', out[i + 1] = static_cast<char>(next - 0x20);  // Р..Я
+        else if (lead == 0xD0 && next == 0x81) out[i] = '\xD1', out[i + 1] = '\x91';  // Ё
+    }
+    return out;
+}
+
+// A sign written before a station's number, apart from it: "#", "№", "No", "No.", "Nr.", "VES",
+// "ВЭЗ", "PK", "ПК", "Station", "St.", "Point", "Pt.", "Picket", "Пикет" (any case).
+bool isNumberSign(std::string_view word) {
+    static constexpr std::string_view kSigns[] = {
+        "#", "\xE2\x84\x96", "no", "no.", "nr", "nr.", "n\xC2\xB0", "n\xC2\xBA", "ves", "pk", "st", "st.", "stn",
+        "stn.", "station", "point", "pt", "pt.", "picket",
+        "\xD0\xB2\xD1\x8D\xD0\xB7",                          // вэз
+        "\xD0\xBF\xD0\xBA",                                  // пк
+        "\xD0\xBF\xD0\xB8\xD0\xBA\xD0\xB5\xD1\x82",          // пикет
+    };
+    const std::string w = lettersFolded(withoutSeparator(word));
+    return std::find(std::begin(kSigns), std::end(kSigns), w) != std::end(kSigns);
+}
+
+// The axis a number's hemisphere letter names: 1 east-west, 2 north-south, 0 none.
+int hemisphereAxis(std::string_view word) {
+    if (!isHemisphereNumber(word)) return 0;
+    const std::string w = lowerAsciiCopy(withoutSeparator(word));
+    const char h = w.back();
+    return h == 'e' || h == 'w' ? 1 : 2;
 }
 
 }  // namespace
@@ -707,33 +760,114 @@ bool ListHoldsValue(std::string_view text) {
     return found;
 }
 
-RowReadings ParseRowReadings(std::string_view text, int skip, bool afterKey) {
-    RowReadings out;
-    for (const ListEntry& e : listEntries(text, afterKey ? TagRule::None : TagRule::Row)) {
-        if (e.word < static_cast<size_t>(std::max(skip, 0)) || e.explicitLabel) continue;
-        out[2].push_back(e.sorted.value);
-        if (e.tag) continue;
-        out[1].push_back(e.sorted.value);
-        if (e.sorted.sort != ListWordSort::Label) out[0].push_back(e.sorted.value);
+CountedRowReader::CountedRowReader(size_t n, CountedRowOptions options) : n_(n), options_(options) {}
+
+void CountedRowReader::addLine(std::string_view text) {
+    Line line;
+    const size_t skip = static_cast<size_t>(std::max(options_.skip, 0));
+    for (const ListEntry& e : sortedEntries(text)) {
+        if (e.word < skip) continue;
+        if (e.explicitLabel) {
+            for (size_t w = e.word; w <= e.lastWord; ++w) line.labels.push_back(w);
+            continue;
+        }
+        CountedRowItem item;
+        item.firstWord = e.word;
+        item.lastWord = e.lastWord;
+        item.value = e.sorted.value;
+        item.number = e.sorted.sort == ListWordSort::Value;
+        item.tag = e.sorted.sort == ListWordSort::Label || (e.sorted.sort == ListWordSort::Damaged && tagLike(e.text));
+        item.sign = e.sorted.sort == ListWordSort::Label && isNumberSign(e.text);
+        line.items.push_back(item);
+        line.texts.push_back(e.text);
     }
+    if (options_.coordinates) {
+        // A number with a hemisphere letter is a coordinate only beside one of the other axis
+        // ("1100E 2100N"); alone ("37N 412000 6102000") it names a zone and is no coordinate.
+        std::vector<int> axis(line.items.size());
+        for (size_t i = 0; i < axis.size(); ++i) axis[i] = line.items[i].number ? hemisphereAxis(line.texts[i]) : 0;
+        for (size_t i = 0; i < axis.size(); ++i) {
+            if (axis[i] == 0) continue;
+            const bool paired = (i > 0 && axis[i - 1] != 0 && axis[i - 1] != axis[i]) ||
+                                (i + 1 < axis.size() && axis[i + 1] != 0 && axis[i + 1] != axis[i]);
+            if (paired) continue;
+            line.items[i].number = false;
+            line.items[i].value = NoValueMarker;
+            line.items[i].tag = true;
+        }
+    }
+    counted_ += line.items.size();
+    lines_.push_back(std::move(line));
+}
+
+CountedRow CountedRowReader::read() const {
+    CountedRow out;
+    out.labels.resize(lines_.size());
+    out.dropped.resize(lines_.size());
+    // The places of the row's numbers, counted over its lines.
+    std::vector<size_t> numberAt;
+    size_t total = 0;
+    for (const Line& line : lines_)
+        for (const CountedRowItem& item : line.items) {
+            if (item.number) numberAt.push_back(total);
+            ++total;
+        }
+    std::vector<char> isDropped(total, 0);
+    // The last number that keeps its place, and how many dropped items stand before it: its place
+    // in the row is lastNumber - droppedBefore.
+    size_t last = numberAt.size();  // index into numberAt; numberAt.size() when there is none
+    size_t lastNumber = 0, droppedBefore = 0;
+    if (!numberAt.empty()) last = numberAt.size() - 1, lastNumber = numberAt[last];
+    auto numberPast = [&] { return last < numberAt.size() && lastNumber - droppedBefore >= n_; };
+    auto drop = [&](size_t place) {
+        isDropped[place] = 1;
+        if (place < lastNumber) {
+            ++droppedBefore;
+            return;
+        }
+        // The last number itself, after its sign: the one before it that keeps its place is last
+        // now (its dropped items counted once; the dropping ends with it, as it stands before).
+        while (last < numberAt.size() && isDropped[numberAt[last]]) last = last == 0 ? numberAt.size() : last - 1;
+        if (last == numberAt.size()) return;
+        lastNumber = numberAt[last];
+        droppedBefore = static_cast<size_t>(std::count(isDropped.begin(), isDropped.begin() + static_cast<std::ptrdiff_t>(lastNumber), 1));
+    };
+    std::vector<size_t> firstKept(lines_.size(), 0);
+    size_t start = 0;  // the place of the line's first item in the row
+    for (size_t l = 0; l < lines_.size(); ++l) {
+        const std::vector<CountedRowItem>& items = lines_[l].items;
+        out.labels[l] = lines_[l].labels;
+        size_t i = 0;
+        // While a number stands past the count, the labels and tags at the line's start take no
+        // place, one at a time from the left, a sign together with its number.
+        while (!options_.afterKey && i < items.size() && numberPast() && start + i < lastNumber && items[i].tag) {
+            size_t step = 1;
+            if (items[i].sign && i + 1 < items.size() && items[i + 1].number && items[i + 1].firstWord == items[i].lastWord + 1)
+                step = 2;
+            for (size_t k = i; k < i + step; ++k) {
+                drop(start + k);
+                for (size_t w = items[k].firstWord; w <= items[k].lastWord; ++w) out.dropped[l].push_back(w);
+            }
+            i += step;
+        }
+        firstKept[l] = i;
+        start += items.size();
+    }
+    for (size_t l = 0; l < lines_.size() && out.values.size() < n_; ++l)
+        for (size_t i = firstKept[l]; i < lines_[l].items.size() && out.values.size() < n_; ++i)
+            out.values.push_back(lines_[l].items[i].value);
+    out.numberPastCount = numberPast();
     return out;
 }
 
-size_t ChooseRowReading(const std::array<size_t, 3>& counts, size_t n) {
-    for (size_t k = 0; k < 3; ++k)
-        if (counts[k] == n) return k;
-    // No reading is whole: the one that keeps the most places without going beyond the count,
-    // else (every reading too long) the strictest.
-    size_t best = 0;
-    for (size_t k = 1; k < 3; ++k)
-        if (counts[k] <= n && counts[k] > counts[best]) best = k;
-    return best;
+CountedRow ReadCountedRow(std::string_view text, size_t n, CountedRowOptions options) {
+    CountedRowReader reader(n, options);
+    reader.addLine(text);
+    return reader.read();
 }
 
-arofdoubleM ParseValueListOfCount(std::string_view text, size_t n, int skip, bool afterKey) {
-    RowReadings r = ParseRowReadings(text, skip, afterKey);
-    const size_t k = ChooseRowReading({r[0].size(), r[1].size(), r[2].size()}, n);
-    return std::move(r[k]);
+arofdoubleM ParseValueListOfCount(std::string_view text, size_t n, CountedRowOptions options) {
+    return ReadCountedRow(text, n, options).values;
 }
 
 arofintM ParseIntList(std::string_view text, int skip) {

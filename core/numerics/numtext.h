@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/numerics/arrays.h"
 
@@ -76,7 +77,8 @@ bool IsQuantityUnit(std::string_view word);
 // position), each in its place by SortListWord: a Value gives its number, a Missing or Damaged
 // word the no-value marker, so that no value moves to the place before its own; a Label is no
 // item, and so is a group in brackets that holds a letter, all its words ("(UTM zone 37N):",
-// "[m]"). The line's tag is no item either: the words holding a letter before its first number or
+// "[m]"; a group over several words holds no number: in "( 100 (m)" the "(" is a word of its
+// own and 100 a value). The line's tag is no item either: the words holding a letter before its first number or
 // stand-in ("3D 150 0", "P10 100", "Station 1A 10 20"), a number sign directly before digits
 // ("#5 250 0", "№5 250 0") and the number after "No" or "No." ("No 5 250 0"), when the line
 // holds a number or a stand-in after it; so "PK0 PK25" is two damaged items. "pos (m): 0 * 50m"
@@ -92,26 +94,68 @@ struct ListItem {
     std::string word;
 };
 std::vector<ListItem> ParseValueListItems(std::string_view text, bool afterKey = false);
-// The readings of a row whose count of values the file fixes (a value block against its count, a
-// row of one value per station, the three coordinates of a station), from the strictest to the
-// loosest. Words that may be labels or a tag, rather than values the row is missing, are read
-// three ways: [0] every label and the row's tag take no place (as ParseValueList reads a line,
-// except that a row's tag needs no number after it: a caption line "AB/2, m" holds no item, and a
-// number with a hemisphere letter at its start, "Station 2N 10 20 30", is part of the tag); [1]
-// the tag takes no place, and a word without a digit after it ("100 110 x 130 140") keeps its
-// place as no value; [2] the tag's words keep their places too ("x 110 120", "1.2k 110 120", "#5
-// 110 120" give no value first, "1100E 2100N 150" its three coordinates). Explicit labels never
-// take a place: a word ending in ':' or '=' or holding a '=', a group in brackets, a unit of the
-// data's quantities ("m", "Ohm.m", "%"), a lone ',' or ';'. afterKey: the text after a key, which
-// has no tag. skip counts every word, as in the other parsers.
-using RowReadings = std::array<arofdoubleM, 3>;
-RowReadings ParseRowReadings(std::string_view text, int skip = 0, bool afterKey = false);
-// Which of three readings (their counts, strictest first) a row of n values takes: the strictest
-// that is whole (exactly n); else the one with the most places that is not longer than n; else
-// (every reading longer) the strictest.
-size_t ChooseRowReading(const std::array<size_t, 3>& counts, size_t n);
-// A row of n values read by the reading ChooseRowReading takes.
-arofdoubleM ParseValueListOfCount(std::string_view text, size_t n, int skip = 0, bool afterKey = false);
+// A row whose count n of values the file fixes (a value block of a data file against its count,
+// a row of one value per station, the three coordinates of a station), over one or more lines.
+// Every word is read in its place as ParseValueList sorts it, with three differences, each of which
+// only reads more of the row: a word that is no number is no value in its place (there is no
+// line tag), the row holds its first n items, and two kinds of word take no place:
+// - an explicit label, anywhere: a word ending in ':' or '=' or holding a '=', a group in brackets
+//   (over several words only when none of them is a number), a unit standing alone ("m",
+//   "Ohm.m", "%", "Ohm", "asl"), a lone ',' or ';';
+// - while a number of the row would otherwise stand past the count, the labels and tags at the
+//   start of one of its lines (a word without a digit, a letter word with digits such as "PK25"
+//   or "1.2k", a number sign on digits "#5"), taken from the left one at a time, a sign together
+//   with the number after it ("# 1", "№ 1", "No. 1", "VES 1", "PK 1"), the lines in order, until
+//   every number stands within the count. Where the first n items hold every number nothing is
+//   dropped: "x 110 120 130 140 ok" of five keeps "x" as no value first.
+// In a coordinate line a number with a hemisphere letter is a coordinate only beside one of the
+// other axis ("1100E 2100N 150"); alone ("37N 412000 6102000") it is a zone: no value, and a tag.
+// The reading takes time in proportion to the length of its lines.
+struct CountedRowOptions {
+    int skip = 0;              // the words before this one (every word counted) are no part of the row
+    bool afterKey = false;     // the text after a key: nothing at its start is dropped
+    bool coordinates = false;  // a coordinate line
+};
+// One item of a counted row: a word, or a group in brackets that is no label.
+struct CountedRowItem {
+    size_t firstWord = 0, lastWord = 0;  // its words, counted as SplitListWords splits the line
+    double value = NoValueMarker;
+    bool number = false;  // a number
+    bool tag = false;     // a label or tag that may stand at a line's start
+    bool sign = false;    // a sign written before a number ("#", "№", "No.", "VES", "PK")
+};
+struct CountedRow {
+    arofdoubleM values;             // the row's first n items (fewer when the row holds fewer)
+    bool numberPastCount = false;   // a number still stands past the count
+    // Per line, the words (as SplitListWords counts them) that take no place: explicit labels,
+    // and the labels and tags dropped at the line's start.
+    std::vector<std::vector<size_t>> labels, dropped;
+};
+class CountedRowReader {
+public:
+    explicit CountedRowReader(size_t n, CountedRowOptions options = {});
+    void addLine(std::string_view text);
+    // The items of the lines added so far, explicit labels left out: a value block reads lines
+    // until this holds n.
+    size_t counted() const { return counted_; }
+    // Whether the first line's first item is a label or tag.
+    bool startsWithTag() const { return !lines_.empty() && !lines_[0].items.empty() && lines_[0].items[0].tag; }
+    CountedRow read() const;
+
+private:
+    struct Line {
+        std::vector<CountedRowItem> items;
+        std::vector<std::string> texts;
+        std::vector<size_t> labels;
+    };
+    size_t n_;
+    CountedRowOptions options_;
+    std::vector<Line> lines_;
+    size_t counted_ = 0;
+};
+CountedRow ReadCountedRow(std::string_view text, size_t n, CountedRowOptions options = {});
+// The values of a one-line counted row.
+arofdoubleM ParseValueListOfCount(std::string_view text, size_t n, CountedRowOptions options = {});
 // Whether the line holds an item with a value (ParseValueList would give a number).
 bool ListHoldsValue(std::string_view text);
 arofintM ParseIntList(std::string_view text, int skip = 0);

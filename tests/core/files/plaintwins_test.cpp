@@ -114,7 +114,7 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".dat in Windows-1251: \"Н.Д.\", \"#н/д\", \"№5\" at a row's start", "dat_cyrillic_1251.dat",
          "dat_cyrillic_1251.plain.dat"},
         {".dat \"N/D\", \"#N/D\", \"1.#QNAN\", \"1.#INF\"", "dat_nd_slash.dat", "dat_nd_slash.plain.dat"},
-        // A word at a row's start is the row's tag only when the row is whole without it.
+        // A word at a row's start is the row's tag only when a number would otherwise fall past the count.
         {".dat \"1.2k\", \"7O\", \"10cm\" at a row's start", "dat_row_start.dat", "dat_row_start.plain.dat"},
         {".dat \"#5\", \"№5\", \"-1.#IND\" at a row's start", "dat_row_start_signs.dat", "dat_row_start_signs.plain.dat"},
         {".dat \"x\" first, \"rho\" and \"x\", \"PK3\" before a whole row", "dat_row_start_word.dat",
@@ -144,6 +144,28 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         // needs it.
         {".amp \"Station 2N 10 20 30\"", "amp_hemisphere_name.amp", "amp_hemisphere_name.plain.amp"},
         {".amp \"1100E 2100N 150\"", "amp_hemisphere_coordinates.amp", "amp_hemisphere_coordinates.plain.amp"},
+        // A row whose count the file fixes holds its first n words, each in its place; a label or
+        // tag at a line's start takes no place only while a number would otherwise fall past the
+        // count, a sign apart from its number together with it.
+        {".dat \"x\" inside a row with \"ok\" after it, \"nd\" with \"Ohm m\" after it", "dat_word_after_values.dat",
+         "dat_word_after_values.plain.dat"},
+        {".dtg \"x\" inside a row with \"bad\" after it", "dtg_word_after_values.dtg", "dtg_word_after_values.plain.dtg"},
+        {".vmd \"x\" among the ratios with \"ok\" after them", "vmd_word_after_values.vmd", "vmd_word_after_values.plain.vmd"},
+        {".amp \"37N 412000 6102000\": a zone, no coordinates", "amp_zone.amp", "amp_zone.plain.amp"},
+        {".dat \"rho x\" before a row, wrapped \"rho\" and \"rho x\"", "dat_label_before_missing.dat",
+         "dat_label_before_missing.plain.dat"},
+        {".dtg \"rho x\" before a row, wrapped \"rho\" and \"rho x\"", "dtg_label_before_missing.dtg",
+         "dtg_label_before_missing.plain.dtg"},
+        {".dpr \"pos x\" and \"z x\" before rows of four", "dpr_label_before_missing.dat", "dpr_label_before_missing.plain.dat"},
+        {".dpr \"m asl\" after rows of four", "dpr_units.dat", "dpr_units.plain.dat"},
+        {".dat \"# 1\", \"\xE2\x84\x96 2\", \"VES 3\", \"No. 4\" before a row", "dat_sign_apart.dat", "dat_sign_apart.plain.dat"},
+        {".dpr one per line after \"\xE2\x84\x96 1\", \"PK 2\", \"No. 3\", \"VES 3\"", "dpr_sign_apart.dat",
+         "dpr_sign_apart.plain.dat"},
+        {".dpr one per line for two stations after \"PK 1\", \"\xE2\x84\x96 1\"", "dpr_sign_apart_two.dat",
+         "dpr_sign_apart_two.plain.dat"},
+        // A block whose first line holds its count ends there, "rho" no value in its place.
+        {".dat \"rho 100 110 120 130\" then \"140\" for five spacings", "dat_label_first_line_whole.dat",
+         "dat_label_first_line_whole.plain.dat"},
         // An ".es" key's qualifiers: groups in brackets, whatever they hold, and a comma with any
         // words; a plain word after the key makes another key.
         {".es \"ip (mrad)\"", "es_ip_mrad.es", "es_ip_mrad.plain.es"},

@@ -269,9 +269,10 @@ TEST(ParseLists, ValueListReadsEveryWordByItsForm) {
     EXPECT_EQ(ParseValueListAfterKey("(UTM zone 37N) 412\xC2\xA0" "000, 6170000"), (arofdoubleM{412000, 6170000}));
 }
 
-// A row whose count the file fixes: a word that may be a label or a tag keeps its place as no value
-// unless the row is whole without it; explicit labels never take a place.
-TEST(ParseLists, RowOfACountKeepsWhatMayBeALabelInPlaceUnlessWholeWithout) {
+// A row whose count the file fixes: every word in its place and the first n taken; explicit labels
+// never take a place, and the labels and tags at a line's start only while a number would
+// otherwise fall past the count.
+TEST(ParseLists, RowOfACountDropsALabelAtItsStartOnlyForANumberPastTheCount) {
     constexpr double X = NoValueMarker;
     const struct {
         const char* text;
@@ -279,9 +280,12 @@ TEST(ParseLists, RowOfACountKeepsWhatMayBeALabelInPlaceUnlessWholeWithout) {
         arofdoubleM values;
     } cases[] = {
         {"100 110 x 130 140", 5, {100, 110, X, 130, 140}},
-        {"100 110 x 130 140", 4, {100, 110, 130, 140}},
+        {"100 110 x 130 140", 4, {100, 110, X, 130}},  // nothing to drop at the start: the first four
+        {"100 110 x 130 140 ok", 5, {100, 110, X, 130, 140}},
+        {"x 110 120 130 140 ok", 5, {X, 110, 120, 130, 140}},
         {"rho 100 110 120 130 140", 5, {100, 110, 120, 130, 140}},
-        {"rho 100 x 120 130", 4, {100, X, 120, 130}},           // the tag goes, the inner word stays
+        {"rho x 110 120 130 140", 5, {X, 110, 120, 130, 140}},  // one at a time: "x" is needed
+        {"rho 100 x 120 130", 4, {100, X, 120, 130}},
         {"rho 100 x 120 130", 5, {X, 100, X, 120, 130}},
         {"x 110 120 130 140", 5, {X, 110, 120, 130, 140}},
         {"1.2k 110 120 130 140", 5, {X, 110, 120, 130, 140}},
@@ -291,27 +295,78 @@ TEST(ParseLists, RowOfACountKeepsWhatMayBeALabelInPlaceUnlessWholeWithout) {
         {"\xE2\x84\x96" "5 110 120 130 140", 4, {110, 120, 130, 140}},
         {"P1 100 110", 3, {X, 100, 110}},
         {"PK0 PK25 PK50 PK75", 4, {X, X, X, X}},
-        {"Station 2N 10 20 30", 3, {10, 20, 30}},
-        {"1100E 2100N 150", 3, {1100, 2100, 150}},
-        {"X: 1100E Y: 2100N Z: 150 m", 3, {1100, 2100, 150}},
         {"2N 10 20 30", 4, {2, 10, 20, 30}},
         {"No 5 10 20 30", 3, {10, 20, 30}},
         {"No 110 120 130", 4, {X, 110, 120, 130}},
+        // A sign apart from its number goes with it.
+        {"# 1 100 110 120 130 140", 5, {100, 110, 120, 130, 140}},
+        {"\xE2\x84\x96 1 100 110 120 130 140", 5, {100, 110, 120, 130, 140}},
+        {"No. 1 100 110 120 130 140", 5, {100, 110, 120, 130, 140}},
+        {"VES 1 100 110 120 130 140", 5, {100, 110, 120, 130, 140}},
+        {"PK 1 0", 1, {0}},
+        {"\xD0\x92\xD0\xAD\xD0\x97 12 0", 1, {0}},  // "ВЭЗ 12"
+        {"VES 1 100 110", 3, {100, 110}},
+        {"VES 1 100", 3, {X, 1, 100}},  // every number within the count
+        // A stand-in, a damaged word or a number at the start is never dropped.
+        {"* 100 110 120", 3, {X, 100, 110}},
+        {">5 100 110 120", 3, {X, 100, 110}},
+        {"a 1 b 2 c 3", 2, {1, X}},
+        {"100 x y 130 140", 4, {100, X, X, 130}},
+        {"a 1 b 2", 5, {X, 1, X, 2}},
         // Explicit labels never take a place, however short the row.
         {"rho: 100 (Ohm.m) 110 [m] Ohm.m % X= 120", 5, {100, 110, 120}},
         {"100 m 110 m", 4, {100, 110}},
-        // Too long either way: the strictest reading; too short: the one with the most places.
-        {"a 1 b 2 c 3", 2, {1, 2, 3}},
-        {"a 1 b 2", 5, {X, 1, X, 2}},
-        {"100 x y 130 140", 4, {100, 130, 140}},
+        {"100 110 nd 130 140 Ohm m", 5, {100, 110, X, 130, 140}},
+        {"0 25 x 75 m asl", 4, {0, 25, X, 75}},
+        // A bracket never takes a number's place.
+        {"( 100 110 (Ohm.m) 120", 3, {100, 110, 120}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseValueListOfCount(c.text, c.count), c.values) << '"' << c.text << "\" of " << c.count;
-    // skip counts every word; the text after a key has no tag.
-    EXPECT_EQ(ParseValueListOfCount("hz/hr 0.9 x 1.1 1.2", 4, 1), (arofdoubleM{0.9, X, 1.1, 1.2}));
-    EXPECT_EQ(ParseValueListOfCount("hz/hr 0.9 1.1 1.2 1.3", 4, 1), (arofdoubleM{0.9, 1.1, 1.2, 1.3}));
-    EXPECT_EQ(ParseValueListOfCount("x 100 200", 3, 0, true), (arofdoubleM{X, 100, 200}));
-    EXPECT_EQ(ParseValueListOfCount("3D 100 200", 2, 0, true), (arofdoubleM{X, 100, 200}));
+    // skip counts every word; the text after a key has nothing dropped.
+    CountedRowOptions skipOne;
+    skipOne.skip = 1;
+    EXPECT_EQ(ParseValueListOfCount("hz/hr 0.9 x 1.1 1.2", 4, skipOne), (arofdoubleM{0.9, X, 1.1, 1.2}));
+    EXPECT_EQ(ParseValueListOfCount("hz/hr 0.9 x 1.1 1.2 ok", 4, skipOne), (arofdoubleM{0.9, X, 1.1, 1.2}));
+    EXPECT_EQ(ParseValueListOfCount("hz/hr rho 0.9 1.1 1.2 1.3", 4, skipOne), (arofdoubleM{0.9, 1.1, 1.2, 1.3}));
+    EXPECT_TRUE(ReadCountedRow("hz/hr 0.9 1.1 1.2 1.3 1.4", 4, skipOne).numberPastCount);
+    EXPECT_FALSE(ReadCountedRow("hz/hr 0.9 1.1 1.2 1.3 ok", 4, skipOne).numberPastCount);
+    CountedRowOptions afterKey;
+    afterKey.afterKey = true;
+    EXPECT_EQ(ParseValueListOfCount("x 100 200", 2, afterKey), (arofdoubleM{X, 100}));
+    // A coordinate line: a hemisphere number is a coordinate only beside one of the other axis.
+    CountedRowOptions coordinates;
+    coordinates.coordinates = true;
+    EXPECT_EQ(ParseValueListOfCount("1100E 2100N 150", 3, coordinates), (arofdoubleM{1100, 2100, 150}));
+    EXPECT_EQ(ParseValueListOfCount("X: 1100E Y: 2100N Z: 150 m", 3, coordinates), (arofdoubleM{1100, 2100, 150}));
+    EXPECT_EQ(ParseValueListOfCount("55.75\xC2\xB0N 37.61\xC2\xB0" "E 150", 3, coordinates), (arofdoubleM{55.75, 37.61, 150}));
+    EXPECT_EQ(ParseValueListOfCount("37N 412000 6102000", 3, coordinates), (arofdoubleM{X, 412000, 6102000}));
+    EXPECT_EQ(ParseValueListOfCount("37N 412000 6102000 150", 3, coordinates), (arofdoubleM{412000, 6102000, 150}));
+    EXPECT_EQ(ParseValueListOfCount("Station 2N 10 20 30", 3, coordinates), (arofdoubleM{10, 20, 30}));
+    EXPECT_EQ(ParseValueListOfCount("2100N 2200N 150", 3, coordinates), (arofdoubleM{X, X, 150}));
+}
+
+// A row over several lines (a value block): the labels at the start of each line, in order.
+TEST(ParseLists, CountedRowOverLinesDropsAtEachLinesStartAndNamesTheWords) {
+    constexpr double X = NoValueMarker;
+    CountedRowReader block(5);
+    block.addLine("rho 100 110");
+    EXPECT_EQ(block.counted(), 3u);
+    block.addLine("rho: rho x 130 140");
+    EXPECT_EQ(block.counted(), 7u);
+    const CountedRow r = block.read();
+    EXPECT_EQ(r.values, (arofdoubleM{100, 110, X, 130, 140}));
+    EXPECT_FALSE(r.numberPastCount);
+    EXPECT_EQ(r.labels, (std::vector<std::vector<size_t>>{{}, {0}}));
+    EXPECT_EQ(r.dropped, (std::vector<std::vector<size_t>>{{0}, {1}}));
+    // A sign with the block's last number: the number before it is last, and within the count.
+    CountedRowReader signLast(1);
+    signLast.addLine("100 x");
+    signLast.addLine("VES 3");
+    const CountedRow s = signLast.read();
+    EXPECT_EQ(s.values, (arofdoubleM{100}));
+    EXPECT_FALSE(s.numberPastCount);
+    EXPECT_EQ(s.dropped, (std::vector<std::vector<size_t>>{{}, {0, 1}}));
 }
 
 // Each word is taken by the first sort that fits: number, stand-in, number with its unit, label,
