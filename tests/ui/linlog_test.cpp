@@ -437,6 +437,16 @@ TEST(LinLog, EqualScaleCases) {
         EXPECT_EQ(x.left.minimum, 1);
         EXPECT_EQ(x.left.maximum, 1e4);
     }
+    // Both axes of one value (a single point): no scale to match, nothing changes.
+    {
+        EqualScaleAxes x;
+        x.left = axis(true, false, 6000000, 6000000, 100, 200000);
+        x.bottom = axis(true, false, 500000, 500000, 200, 20000);
+        EXPECT_EQ(ApplyEqualScales(x), 0);
+        EXPECT_EQ(x.left.maximum, 6000000);
+        EXPECT_EQ(x.bottom.minimum, 500000);
+        EXPECT_FALSE(x.bottom.incrementChanged);
+    }
     // An axis of length 0 takes no part; unset or mixed axes are left alone.
     {
         EqualScaleAxes x;

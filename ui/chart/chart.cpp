@@ -583,7 +583,9 @@ void Chart::updateLayout() {
             };
             r.length = a->isHorizontal() ? extent(plot.left(), plot.right()) : extent(plot.top(), plot.bottom());
             r.increment = l.increment;
-            if (!(r.increment > 0) && !l.logarithmic) {
+            // An automatic range of zero (one value) is drawn over a stand-in margin, whose label
+            // step says nothing of this axis: its step comes from the axis it is equalised with.
+            if (!(r.increment > 0) && !l.logarithmic && l.minimum != l.maximum) {
                 // The step of the labels our ticker chose.
                 QVector<double> ticks;
                 a->generateTicks(a->qcpAxis()->range(), ticks, nullptr, nullptr);

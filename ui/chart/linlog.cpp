@@ -272,11 +272,13 @@ namespace {
 
 // Widens the axis with the smaller scale of a and b about its centre to the larger scale; the
 // axis opposite the widened one follows when it is visible and set. Returns false when the
-// scales cannot be formed.
+// scales cannot be formed or both are zero.
 bool equalise(EqualScaleAxis& a, EqualScaleAxis& aOpposite, EqualScaleAxis& b, EqualScaleAxis& bOpposite, bool logs) {
     const double sa = AxisScale(a), sb = AxisScale(b);
     if (!std::isfinite(sa) || !std::isfinite(sb)) return false;
-    if (sa == 0 && sb == 0) return true;
+    // Both of one value (a single point): no scale to match; each axis keeps the margin and
+    // the labels of its own drawing.
+    if (sa == 0 && sb == 0) return false;
     const bool widenA = sb >= sa;
     EqualScaleAxis& w = widenA ? a : b;
     EqualScaleAxis& opposite = widenA ? aOpposite : bOpposite;

@@ -316,8 +316,12 @@ void Tplfrm::showEvent(QShowEvent* event) {
 void Tplfrm::drawBoreholes() {
     stationSeries->clear();
     if (boreholeFilePath.empty()) return;
+    // Only a borehole with map coordinates of its own has a place on the map: one without them
+    // is placed on a section by its column's station on the current line, which is no map
+    // position (it would move with the line chosen and widen the map's ranges).
     for (const carotagedata& b : boreholes)
-        stationSeries->addXY(b.mapX, b.mapY, kMarkRed, QString::fromStdString(b.title));
+        if (b.hasMapXY && HasPlanLocation(b.mapX, b.mapY) && std::isfinite(b.mapX) && std::isfinite(b.mapY))
+            stationSeries->addXY(b.mapX, b.mapY, kMarkRed, QString::fromStdString(b.title));
 }
 
 void Tplfrm::drawStationMarks() {

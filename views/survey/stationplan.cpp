@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -51,11 +53,17 @@ QString numberText(double v) { return QString::fromStdString(FloatToShownText(0,
 }  // namespace
 
 // The plan's mouse: presses on stations and vertices and in drawing mode are the dialog's;
-// any other press goes on to the chart (zoom, panning).
+// any other press goes on to the chart (zoom, panning). Outside the drawing mode a left press
+// on a point of a line drags that point once the mouse has moved beyond the desktop's drag
+// distance, and toggles nothing; a left click on a station (pressed and released without such a
+// move) toggles it for the active line. Every line drawn through two stations has its ends on
+// stations, so both gestures start on the same spot.
 class PlanMouseTool : public ChartTool {
 public:
     explicit PlanMouseTool(TFormsurv* form) : form_(form) {}
-    int dragIndex = -1;
+    int dragIndex = -1;       // the vertex (point of Series2) under the left press
+    int pressedStation = -1;  // the station (point of Series1) under the left press
+    bool dragging = false;    // the mouse has moved far enough from the press to drag
     int nearest = -1;  // the station nearest to the mouse, ringed outside the drawing mode
 
     void draw(QPainter& painter) override {
@@ -72,52 +80,64 @@ public:
     bool mousePress(QMouseEvent* event) override {
         const QPointF pos = event->position();
         dragIndex = -1;
-        bool taken = false;
-        for (int i = 0; i < form_->Series1->count(); ++i) {
+        pressedStation = -1;
+        dragging = false;
+        pressPos_ = pos;
+        int station = -1;
+        for (int i = 0; i < form_->Series1->count() && station < 0; ++i) {
             const QPointF p = form_->Series1->pointPixel(i);
-            if (std::hypot(p.x() - pos.x(), p.y() - pos.y()) <= kPickPixels) {
-                form_->StationClick(i, event->button());
-                taken = true;
-                break;
-            }
+            if (std::hypot(p.x() - pos.x(), p.y() - pos.y()) <= kPickPixels) station = i;
         }
         if (form_->drawing()) {
+            if (station >= 0) form_->StationClick(station, event->button());
             form_->PlanMouseDown(pos, event->button());
             return true;
         }
-        if (event->button() == Qt::LeftButton) {
-            double best = kPickPixels + 1e-9;
-            for (int i = 0; i < form_->Series2->count(); ++i) {
-                if (form_->Series2->pointColor(i) == ChartColorNone) continue;
-                const QPointF p = form_->Series2->pointPixel(i);
-                const double d = std::hypot(p.x() - pos.x(), p.y() - pos.y());
-                if (d < best) best = d, dragIndex = i;
-            }
-            if (dragIndex >= 0) taken = true;
+        if (event->button() != Qt::LeftButton) {
+            if (station >= 0) form_->StationClick(station, event->button());
+            return station >= 0;
         }
-        return taken;
+        pressedStation = station;
+        double best = kPickPixels + 1e-9;
+        for (int i = 0; i < form_->Series2->count(); ++i) {
+            if (form_->Series2->pointColor(i) == ChartColorNone) continue;
+            const QPointF p = form_->Series2->pointPixel(i);
+            const double d = std::hypot(p.x() - pos.x(), p.y() - pos.y());
+            if (d < best) best = d, dragIndex = i;
+        }
+        return station >= 0 || dragIndex >= 0;
     }
     void mouseMove(QMouseEvent* event) override {
         const QPointF pos = event->position();
         nearest = form_->drawing() ? -1 : form_->nearestStationPixel(pos);
-        if (dragIndex >= 0 && dragIndex < form_->Series2->count()) {
+        if ((dragIndex >= 0 || pressedStation >= 0) && !dragging &&
+            (pos - pressPos_).manhattanLength() >= QGuiApplication::styleHints()->startDragDistance())
+            dragging = true;
+        if (dragging && dragIndex >= 0 && dragIndex < form_->Series2->count()) {
             const QPointF v = form_->PixelToPlan(pos);
             form_->Series2->setXY(dragIndex, v.x(), v.y());
         }
         form_->PlanMouseMove(pos);
     }
     void mouseRelease(QMouseEvent* event) override {
-        if (dragIndex < 0) return;
-        const int index = dragIndex;
-        dragIndex = -1;
-        if (index < form_->Series2->count()) {
-            const QPointF v = form_->PixelToPlan(event->position());
-            form_->VertexDragged(index, v.x(), v.y());
+        const int index = dragIndex, station = pressedStation;
+        const bool dragged = dragging;
+        dragIndex = pressedStation = -1;
+        dragging = false;
+        if (event->button() != Qt::LeftButton) return;
+        if (dragged) {
+            if (index >= 0 && index < form_->Series2->count()) {
+                const QPointF v = form_->PixelToPlan(event->position());
+                form_->VertexDragged(index, v.x(), v.y());
+            }
+        } else if (station >= 0) {
+            form_->StationClick(station, Qt::LeftButton);
         }
     }
 
 private:
     TFormsurv* form_;
+    QPointF pressPos_;
 };
 
 TFormsurv::TFormsurv(const DisplayState& display, QWidget* parent) : QDialog(parent), plan_(&surveyPlan), profile_(&project.profile) {

@@ -152,6 +152,51 @@ void ZoomIn(Chart& c) {
     c.prepare();
 }
 
+// The map draws a borehole only at map coordinates of its own. One without them gets a stand-in
+// place from its column's station on the current line when a section draws it (here far off):
+// that is no map position, so it is neither drawn nor fitted, at opening or after "Repaint".
+TEST(PlaneMap, OnlyBoreholesWithMapCoordinatesAreDrawnAndFitted) {
+    struct Restore {
+        arcar list = boreholes;
+        std::string path = boreholeFilePath;
+        ~Restore() {
+            boreholes = list;
+            boreholeFilePath = path;
+        }
+    } restore;
+    carotagedata own, standIn;
+    own.title = "BH1";
+    own.hasMapXY = true;
+    own.mapX = 150;
+    own.mapY = 50;
+    standIn.title = "BH2";
+    standIn.hasMapXY = false;
+    standIn.mapX = 5000;
+    standIn.mapY = 5000;
+    carotagedata unknown = own;  // map coordinates given as no value
+    unknown.title = "BH3";
+    unknown.mapX = NoValueMarker;
+    boreholes = {own, standIn, unknown};
+    boreholeFilePath = "boreholes.crt";
+
+    MapFixture t;
+    const ChartSeries* crosses = t.form->stationSeries;
+    ASSERT_EQ(crosses->count(), 1);
+    EXPECT_EQ(crosses->label(0), "BH1");
+    EXPECT_EQ(crosses->xValue(0), 150);
+    EXPECT_EQ(crosses->yValue(0), 50);
+    Chart& c = *t.form->Chart1;
+    c.prepare();
+    EXPECT_LT(c.bottomAxis()->maximum(), 1000);  // the first axes: not out to the stand-in place
+    EXPECT_LT(c.leftAxis()->maximum(), 1000);
+    QTest::mouseClick(t.form->SpeedButton3, Qt::LeftButton);  // topography: every station
+    t.repaint();
+    ExpectFitted(c.bottomAxis(), 0);
+    ExpectFitted(c.leftAxis(), 0);
+    EXPECT_LT(c.bottomAxis()->maximum(), 1000);
+    EXPECT_LT(c.leftAxis()->maximum(), 1000);
+}
+
 // The window lives as long as the program. The stations of another project (far away) are
 // fitted at the next repaint; so is a survey that an add widens; a zoom stays within one survey
 // area, and an undone zoom returns to the survey shown.

@@ -1,6 +1,7 @@
 // The "Line settings" dialog driven with the mouse on an offscreen plan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <QAction>
@@ -221,6 +222,60 @@ TEST(StationPlan, ADraggedVertexStaysWhenAnotherLineIsActive) {
     EXPECT_EQ(t.profile.lines[1].points[1], (complex{end2.x(), end2.y()}));
     EXPECT_EQ(t.profile.lines[0].points, t.plan.lines[0]);
     EXPECT_EQ(t.profile.lines[1].points, t.plan.lines[1]);
+}
+
+// Every line drawn through two stations has its ends on stations: a press there that moves
+// drags the point and leaves the stations' flags alone; pressed and released without moving (a
+// pixel of jitter allowed) it is a click on the station, which toggles it for the active line.
+TEST(StationPlan, APointOnAStationDragsAndAClickTogglesTheStation) {
+    PlanFixture t;
+    t.open(sevenStations(), {{{0, 0}, {300, 0}}, {{0, 200}, {200, 200}}});
+    for (size_t i : {0u, 1u, 2u, 3u}) t.plan.stations[i].onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    t.form->SetActiveLine(1);
+    for (size_t i : {4u, 5u, 6u}) t.plan.stations[i].onLine = true;
+    AssignStationsToLine(t.plan, t.profile, false);
+    t.form->SetActiveLine(0);
+    t.form->RedrawPlan();
+    t.layout();
+    const arofintM line1{0, 1, 2, 3}, line2{4, 5, 6};
+
+    struct Case {
+        const char* what;
+        complex at;           // where the press is (a station)
+        QPoint move;          // the mouse's move before the release, in pixels
+        size_t line, vertex;  // the point of a line at the press
+        bool vertexMoves;
+        arofintM line1After;  // the active line's stations afterwards
+    };
+    const Case cases[] = {
+        {"drag the end of line 2 (on g)", {200, 200}, {0, -30}, 1, 1, true, line1},
+        {"drag the start of line 1 (on a, on line 1)", {0, 0}, {25, 25}, 0, 0, true, line1},
+        {"click the end of line 1 (on d)", {300, 0}, {0, 0}, 0, 1, false, {0, 1, 2}},
+        {"click d again, a pixel of jitter", {300, 0}, {1, 0}, 0, 1, false, line1},
+        {"click the start of line 2 (on e)", {0, 200}, {0, 0}, 1, 0, false, {0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const complex vertexBefore = t.plan.lines[c.line][c.vertex];
+        const QPoint a = t.pixel(c.at.re, c.at.im), b = a + c.move;
+        QTest::mousePress(t.form->Chart1, Qt::LeftButton, {}, a);
+        if (!c.move.isNull()) QTest::mouseMove(t.form->Chart1, b);
+        QTest::mouseRelease(t.form->Chart1, Qt::LeftButton, {}, b);
+        const QPointF moved = t.form->PixelToPlan(b);
+        const complex vertexAfter = c.vertexMoves ? complex{moved.x(), moved.y()} : vertexBefore;
+        EXPECT_EQ(t.plan.lines[c.line][c.vertex], vertexAfter);
+        EXPECT_EQ(t.profile.lines[c.line].points, t.plan.lines[c.line]);
+        arofintM on1 = t.profile.lines[0].stations;  // in the order along the line
+        std::sort(on1.begin(), on1.end());
+        EXPECT_EQ(on1, c.line1After);
+        EXPECT_EQ(t.profile.lines[1].stations, line2);
+        for (size_t i = 0; i < t.plan.stations.size(); ++i)
+            EXPECT_EQ(t.plan.stations[i].onLine,
+                      std::find(c.line1After.begin(), c.line1After.end(), static_cast<int32_t>(i)) != c.line1After.end())
+                << i;
+        t.layout();
+    }
 }
 
 TEST(StationPlan, InvertLineAndRemoveLines) {
@@ -583,6 +638,50 @@ TEST(StationPlan, DefaultOfAnAxisAfterAZoomFitsItToTheStations) {
         EXPECT_FALSE(axis->look().logarithmic);
         EXPECT_FALSE(axis->look().inverted);
         expectFittedToTheUtmSurvey(axis);
+    }
+}
+
+// After "Table" closes the plan's axes are automatic again. Stations that all share one Y give
+// the left axis a range of zero: it gets a margin (the bottom axis' scale, the scales being
+// equal), and both axes keep labels and grid, with the stations inside the plot; so does a plan
+// of stations all at one X, and one with the equal scale switched off.
+TEST(StationPlan, AfterTheTableClosesAPlanOnOneYOrOneXKeepsLabelsAndGrid) {
+    struct Case {
+        const char* what;
+        bool alongX;  // the stations share a Y (else an X)
+        double at;    // that Y or X
+        bool equalScale;
+    } cases[] = {
+        {"Y 0", true, 0, true},
+        {"Y 100", true, 100, true},
+        {"Y 6000000", true, 6000000, true},
+        {"X 500000", false, 500000, true},
+        {"Y 6000000, scales not equal", true, 6000000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ar3 stations;
+        for (int i = 0; i < 4; ++i) {
+            const double along = 500000 + 100.0 * i;
+            stations.push_back(Station("S" + std::to_string(i + 1), c.alongX ? along : c.at, c.alongX ? c.at : along));
+        }
+        PlanFixture t;
+        t.open(stations, {{{stations[0].x, stations[0].y}, {stations[3].x, stations[3].y}}});
+        if (!c.equalScale) QTest::mouseClick(t.form->SpeedButton6, Qt::LeftButton);
+        ASSERT_EQ(t.form->Chart1->leftAxis()->equalScale, c.equalScale);
+        QTest::mouseClick(t.form->SpeedButton9, Qt::LeftButton);  // "Table", closed at once
+        t.layout();
+        t.form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
+        const QRect plot = t.form->Chart1->plotRect();
+        for (const p3& s : t.plan.stations) EXPECT_TRUE(plot.adjusted(-1, -1, 1, 1).contains(t.pixel(s.x, s.y))) << s.name;
+        for (ChartAxis* a : {t.form->Chart1->bottomAxis(), t.form->Chart1->leftAxis()}) {
+            SCOPED_TRACE(a->isHorizontal() ? "bottom" : "left");
+            const QCPAxis* q = a->qcpAxis();
+            EXPECT_GE(q->tickVector().size(), 2);
+            EXPECT_EQ(q->tickVectorLabels().size(), q->tickVector().size());
+            EXPECT_TRUE(q->grid()->visible());
+            EXPECT_GT(q->range().size(), 0);
+        }
     }
 }
 
