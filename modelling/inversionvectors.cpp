@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/numerics/arrayops.h"
+#include "core/project/mnlength.h"
 #include "core/project/model_globals.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
@@ -219,7 +220,7 @@ void BuildInversionVectors(InversionRun& run) {
                     item.point = static_cast<int32_t>(p);
                     if (shifts) {
                         const double mn = profile.hasMn && p < profile.mn.size() ? profile.mn[p] : 0.0;
-                        if (shiftIndex < 0 || (profile.hasMn && mn != shiftMn)) {
+                        if (shiftIndex < 0 || (profile.hasMn && !SameMnLength(mn, shiftMn))) {
                             run.params.push_back(ShiftDescriptor(s));
                             shiftIndex = static_cast<int32_t>(run.params.size()) - 1;
                             shiftMn = mn;

@@ -672,9 +672,12 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
         v->dataKind = kind;
         v->LoadSettings("");
     });
+    // Every pseudo-section is filled, also over a line it cannot draw (fewer than two stations
+    // with the data kind): it then shows the empty axes of this line, never the last line's
+    // picture.
+    forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections,
+                    [&](int kind, PseudoSectionView*) { FillPseudoSection(state, display, kind, 0, 0); });
     if (lineCount(state) > 1) {
-        forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections,
-                        [&](int kind, PseudoSectionView*) { FillPseudoSection(state, display, kind, 0, 0); });
         forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int kind, ProfileChartView* v) {
             v->dataKind = kind;
             v->SetProfile(state);

@@ -2,6 +2,7 @@
 // form with explicit electrode rows (array code 5). Both collect the distinct electrode layouts
 // of all their stations into one layout list shared by every station.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -278,6 +279,32 @@ VesRow readVesRow(const std::vector<VesColumn>& columns, const arofstrM& words) 
 
 bool has(double v) { return !IsMissing(v); }
 
+// The digits after the decimal point of the shortest text that reads back as v.
+int decimalPlaces(double v) {
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+    if (error != std::errc()) return -1;
+    const std::string_view t(text, static_cast<size_t>(end - text));
+    const size_t point = t.find('.');
+    return point == std::string_view::npos ? 0 : static_cast<int>(t.size() - point - 1);
+}
+
+// The distance between two electrodes as the decimal numbers of the file give it: M and N
+// written as 7.9 and 8.1 give the MN 0.2 that a table with an MN column holds, not the binary
+// difference 0.19999999999999929, so that one MN read back is one MN again. The difference is
+// rounded to the decimal places of the two numbers as long as the doubles hold those places
+// exactly; otherwise it is the plain difference.
+double electrodeDistance(double m, double n) {
+    const double d = std::fabs(m - n);
+    const int places = std::max(decimalPlaces(m), decimalPlaces(n));
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (places < 0 || places > 15 || !std::isfinite(d)) return d;
+    const double scale = powersOfTen[places];
+    if (!(std::max(std::fabs(m), std::fabs(n)) * scale < 1e14)) return d;
+    return std::round(d * scale) / scale;
+}
+
 // Completes the row's electrode positions, spacing and MN length (see the reader's description of
 // the row rules); false when the row does not give enough of them.
 bool completeVesLayout(VesRow& r) {
@@ -289,7 +316,7 @@ bool completeVesLayout(VesRow& r) {
     } else {
         if (!has(A) && !has(B) && !has(s)) return false;
         if (!has(M) && !has(N) && !has(MN)) return false;
-        if (has(M) && has(N)) MN = std::fabs(M - N);
+        if (has(M) && has(N)) MN = electrodeDistance(M, N);
         if (!has(s)) {
             const bool abMissing = !has(A) || !has(B);
             if (abMissing && (!has(M) || !has(N))) {

@@ -518,8 +518,12 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
                 parseDataRow(row, columnMap, s);
                 if (contains(row, "}")) break;
             }
+            // A station is kept when one of its kinds holds three values; a kept station has
+            // every kind that holds two (a curve of two points still gives its two layers).
+            const bool kept = countValues(s.observed[0][0]) >= MinStationValues ||
+                              countValues(s.observed[1][0]) >= MinStationValues;
             for (int k = 0; k < 2; ++k) {
-                s.hasDataKind[k] = countValues(s.observed[k][0]) >= 3;
+                s.hasDataKind[k] = kept && countValues(s.observed[k][0]) >= MinDataKindValues;
                 s.hasParamKind[k] = s.hasDataKind[k];
             }
             if (s.hasDataKind[0] || s.hasDataKind[1]) {

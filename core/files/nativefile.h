@@ -37,6 +37,12 @@
 
 namespace quor {
 
+// A station is read when the first curve of one of its data kinds holds MinStationValues
+// values; it then has every data kind (and the matching model parameter) whose first curve
+// holds MinDataKindValues: two points are a curve, the start model builds two layers from them.
+constexpr size_t MinStationValues = 3;
+constexpr size_t MinDataKindValues = 2;
+
 // True outside of a read; false after a successful read that added the file's stations to
 // the loaded project (the user answered Yes to "Add data in existing project").
 extern bool newProjectFlag;

@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <type_traits>
 
@@ -1129,6 +1130,76 @@ TEST_F(ProjectOpen, TheEndsOfTheSetupRangesComeBackFromAProject) {
         EXPECT_EQ(opened.parametersDefaultMin, taken.parametersDefaultMin);
         EXPECT_EQ(opened.focusParameter, taken.focusParameter);
     }
+}
+
+// A station whose resistivity curve has two usable points gets two layers that start from the
+// measured values at those spacings, moved apart by the parameter factor; the chargeability,
+// measured at every spacing, is read at the same two spacings.
+TEST_F(ProjectOpen, TwoUsableResistivitiesGiveATwoLayerStartModel) {
+    const std::string file = write("two.ves", "name: V1\nXYZ: 100 20 3\nAB/2 MN ro_a eta_a\n1 0.5 50 1\n"
+                                              "2 0.5 * 2\n4 0.5 * 3\n8 0.5 80 4\n");
+    ASSERT_TRUE(OpenDataFile(0, file)) << (host.messages.empty() ? "" : host.messages[0]);
+    ASSERT_EQ(project.profile.lineStations.size(), 1u);
+    const StationData& s = project.profile.lineStations[0];
+    ASSERT_EQ(s.params[0].size(), 2u);
+    EXPECT_NEAR(s.params[0][0], 50 / 1.4, 1e-9);
+    EXPECT_NEAR(s.params[0][1], 80 * 1.4, 1e-9);
+    ASSERT_EQ(s.params[1].size(), 2u);
+    EXPECT_NEAR(s.params[1][0], 1 / 1.4, 1e-9);
+    EXPECT_NEAR(s.params[1][1], 4 * 1.4, 1e-9);
+    ASSERT_EQ(s.depth.size(), 2u);
+    EXPECT_NEAR(s.depth[1] - s.depth[0], 0.5 * std::sqrt(8.0), 1e-12);
+    // The model computes: the misfit is a number.
+    EXPECT_TRUE(std::isfinite(s.misfit) && !IsMissing(s.misfit)) << s.misfit;
+}
+
+// The observed ".ves" export read back gives every spacing the MN written: M and N written as
+// 7.9 and 8.1 are the MN 0.2 of the others of their segment, not a length of its own.
+TEST_F(ProjectOpen, ObservedStationTextGivesBackTheMnWritten) {
+    // Pole-dipole layouts, A at 0 and B far away, the MN centred at s: M and N stand at s - MN/2
+    // and s + MN/2. Three MN segments that overlap in their spacings.
+    struct Spacing {
+        double s, mn;
+    };
+    std::vector<Spacing> layouts;
+    for (double s : {1.0, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0}) layouts.push_back({s, 0.2});
+    for (double s : {6.0, 8.0, 10.0, 15.0, 20.0}) layouts.push_back({s, 0.5});
+    for (double s : {15.0, 20.0, 30.0, 40.0, 60.0, 80.0}) layouts.push_back({s, 1.0});
+    auto row = [&](const char* lead, const std::function<std::string(const Spacing&)>& item) {
+        std::string r = lead;
+        for (const Spacing& l : layouts) r += " " + item(l);
+        return r + "\n";
+    };
+    // In hundredths, so that every position is written as its short decimal (7.9, 8.1).
+    auto text = [](double v) { return FloatToShortText(std::round(v * 100) / 100); };
+    std::string file = "0 5\n" + row("", [&](const Spacing& l) { return text(l.s); }) +
+                       row("mn", [&](const Spacing& l) { return text(l.mn); }) +
+                       row("Ax", [](const Spacing&) { return std::string("0"); }) +
+                       row("Bx", [](const Spacing&) { return std::string("*"); }) +
+                       row("Mx", [&](const Spacing& l) { return text(l.s - l.mn / 2); }) +
+                       row("Nx", [&](const Spacing& l) { return text(l.s + l.mn / 2); });
+    for (int k = 0; k < 2; ++k)
+        file += "{\nS" + std::to_string(k + 1) + "\n" + std::to_string(10 * k) + "\n" +
+                row("ro_a", [&](const Spacing& l) { return text(50 + l.s + 3 * l.mn + k); }) + "}\n";
+    ASSERT_TRUE(OpenDataFile(0, write("segments.qlf", file))) << (host.messages.empty() ? "" : host.messages[0]);
+    using Layouts = std::multiset<std::pair<double, double>>;
+    auto held = [] {
+        Layouts out;
+        const ProfileData& p = project.profile;
+        for (size_t j = 0; j < p.sp.size(); ++j) out.insert({p.sp[j], p.mn.at(j)});
+        return out;
+    };
+    const Layouts before = held();
+    ASSERT_EQ(before.size(), layouts.size());
+    std::set<double> mns;
+    for (const auto& [sp, mn] : before) mns.insert(mn);
+    ASSERT_EQ(mns, (std::set<double>{0.2, 0.5, 1.0}));
+
+    const std::string saved = (dir / "observed.ves").string();
+    ASSERT_TRUE(WriteDataText(saved, project.profile, true));
+    ASSERT_TRUE(OpenDataFile(0, saved)) << (host.messages.empty() ? "" : host.messages[0]);
+    EXPECT_TRUE(project.profile.hasMn);
+    EXPECT_EQ(held(), before);  // exactly the MN written, spacing by spacing
 }
 
 }  // namespace

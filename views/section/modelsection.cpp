@@ -341,23 +341,30 @@ void TModelSection::BuildSection() {
         return;
     }
 
-    // 4-5. Columns between the middles of neighbouring stations; the outer columns reach the
-    // ends of the line.
-    const size_t m = S.size();
-    if (m == 1) {
+    // 4-5. Columns between the middles of neighbouring stations along the line; the outer
+    // columns reach the ends of the line. Every station has its column, also one without the
+    // parameter: that column stays empty (nothing is painted there), so a station without the
+    // parameter never takes the values of its neighbours, and a press there still finds it.
+    double left = 0.0, right = 0.0;  // the section's ends
+    if (n == 1) {
         const double p = pos(S[0]);
-        if (n == 1) columnRanges[S[0]] = p == 0.0 ? complex{-1.0, 1.0} : complex{p - std::abs(p) / 2, p + std::abs(p) / 2};
-        else columnRanges[S[0]] = complex{pos(firstStation), pos(lastStation)};
+        columnRanges[S[0]] = p == 0.0 ? complex{-1.0, 1.0} : complex{p - std::abs(p) / 2, p + std::abs(p) / 2};
+        left = columnRanges[S[0]].re;
+        right = columnRanges[S[0]].im;
     } else {
-        for (size_t k = 1; k + 1 < m; ++k)
-            columnRanges[S[k]] = complex{(pos(S[k - 1]) + pos(S[k])) / 2, (pos(S[k]) + pos(S[k + 1])) / 2};
-        columnRanges[S[0]] = complex{pos(firstStation), (pos(S[0]) + pos(S[1])) / 2};
-        columnRanges[S[m - 1]] = complex{(pos(S[m - 2]) + pos(S[m - 1])) / 2, pos(lastStation)};
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = static_cast<size_t>(lineOrder[k]);
+            const double l = k == 0 ? pos(i) : (pos(static_cast<size_t>(lineOrder[k - 1])) + pos(i)) / 2;
+            const double r = k + 1 == n ? pos(i) : (pos(i) + pos(static_cast<size_t>(lineOrder[k + 1]))) / 2;
+            columnRanges[i] = complex{l, r};
+        }
+        left = pos(firstStation);
+        right = pos(lastStation);
     }
 
     // 6. Columns of a fixed share of the section's width (rectangular cells only).
     if (displayMode == 0 && columnPercent > 0.0 && columnPercent < 100.0) {
-        const double w = (columnRanges[S[m - 1]].im - columnRanges[S[0]].re) / 100.0 * columnPercent;
+        const double w = (right - left) / 100.0 * columnPercent;
         for (size_t i = 0; i < n; ++i) columnRanges[i] = complex{pos(i) - w / 2, pos(i) + w / 2};
     }
 
@@ -402,8 +409,8 @@ void TModelSection::BuildSection() {
     if (!(valueMin < valueMax)) valueMax = valueMin > 0.0 ? 10.0 * valueMin : valueMin + 10.0;
 
     // 12. Extents and the picture's corner points.
-    xMin = static_cast<float>(columnRanges[S[0]].re);
-    xMax = static_cast<float>(columnRanges[S[m - 1]].im);
+    xMin = static_cast<float>(left);
+    xMax = static_cast<float>(right);
     sectionWidth = xMax - xMin;
     sectionHeight = zBottom - zTop;
     imageSeries->clear();

@@ -64,6 +64,10 @@ bool TModelSection::HitCell(int& station, int& layer, double z, double x) const 
             break;
         }
     if (station < 0 || static_cast<size_t>(station) >= profile.lineStations.size()) return false;
+    // The empty column of a station without the parameter: the station, but no cell.
+    if ((parameter != 0 && parameter != 1) ||
+        !profile.lineStations[static_cast<size_t>(station)].hasParamKind[static_cast<size_t>(parameter)])
+        return false;
     const arofdoubleM& depth = profile.lineStations[static_cast<size_t>(station)].depth;
     if (depth.empty()) return false;
     for (size_t k = 0; k + 1 < depth.size(); ++k)

@@ -11,7 +11,7 @@ bool NextPointChangesMn(const ProfileData& profile, const arofdoubleM& observed,
     for (int q = p + 1; q < n; ++q) {
         if (IsMissing(observed[q])) continue;
         if (computed && (q >= static_cast<int>(computed->size()) || IsMissing((*computed)[q]))) continue;
-        return profile.mn[q] != profile.mn[p];
+        return !SameMnLength(profile.mn[q], profile.mn[p]);
     }
     return false;
 }

@@ -7,11 +7,12 @@
 
 #include "core/looks/chartlook.h"
 #include "core/project/dataconfig.h"
+#include "core/project/mnlength.h"
 
 namespace quor {
 
 // Whether the next point of a curve after spacing index p that has a value (and, with
-// `computed`, a computed value too) was measured with another MN than p. False without
+// `computed`, a computed value too) was measured with another MN than p (SameMnLength). False without
 // multiple MN values, at the last spacing and when no later valid point exists.
 bool NextPointChangesMn(const ProfileData& profile, const arofdoubleM& observed, const arofdoubleM* computed, int p);
 // The colour of the next MN segment: the green byte raised by 100, at most 255.

@@ -181,7 +181,7 @@ void TMultiCurvePlot::dragClickedCurve(int y) {
     DataEdit edit;
     for (int p = 0; p < static_cast<int>(obs.size()) && p < static_cast<int>(prof.sp.size()); ++p) {
         if (IsMissing(obs[p])) continue;
-        if (segments && (p >= static_cast<int>(prof.mn.size()) || prof.mn[p] != mn0)) continue;
+        if (segments && (p >= static_cast<int>(prof.mn.size()) || !SameMnLength(prof.mn[p], mn0))) continue;
         if (logAxis && !(obs[p] > 0)) continue;
         const double moved = logAxis ? std::exp(std::log(obs[p]) + delta) : obs[p] + delta;
         edit.changes.push_back({clickedStation, clickedKind, clickedCurve, p, DataField::Observed, moved});

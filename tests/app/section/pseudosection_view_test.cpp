@@ -132,6 +132,34 @@ TEST_F(SectionLine, ALineWithoutTheKindLeavesEmptyAxesOfItsOwn) {
     EXPECT_GT(top, 5);  // the line before reached up to 1
 }
 
+// A line left with one station (the line settings dialog took the others off it): the views
+// are attached to it and the pane is empty, with the axes of this line, not the picture of the
+// line shown before.
+TEST_F(SectionLine, ALineOfOneStationShowsNoPictureOfTheLineBefore) {
+    display.pseudoSectionKinds = {0, -1};
+    AttachViewsToProfile(project, display);
+    ASSERT_GT(view->pointCount, 2);
+    ASSERT_GT(view->stationSeries->count(), 0);
+    const QImage before = render();
+    const QPoint middle = view->plotRect().center();
+    ASSERT_NE(before.pixelColor(middle).rgb(), QColor(Qt::white).rgb());
+
+    StationData alone = project.profile.lineStations[2];
+    alone.linePos = 500;
+    project.profile.lineStations = StationArray(std::vector<StationData>{alone});
+    AttachViewsToProfile(project, display);
+    EXPECT_EQ(view->pointCount, 1);
+    EXPECT_EQ(view->stationSeries->count(), 0);
+    EXPECT_TRUE(view->imageTool->picture.isNull());
+    const QImage after = render();
+    for (const QPoint p : {middle, view->plotRect().topLeft() + QPoint(20, 20), view->plotRect().bottomRight() - QPoint(20, 20)})
+        EXPECT_EQ(after.pixelColor(p).rgb(), QColor(Qt::white).rgb()) << p.x() << "," << p.y();
+    // The axis of this line: around its one station, far from the line before (0 to 50).
+    EXPECT_LE(view->bottomAxis()->minimum(), 500);
+    EXPECT_GE(view->bottomAxis()->maximum(), 500);
+    EXPECT_GT(view->bottomAxis()->minimum(), 100);
+}
+
 TEST_F(SectionLine, MarkersFollowTheCurrentStation) {
     fill();
     ASSERT_EQ(view->stationSeries->count(), 6);

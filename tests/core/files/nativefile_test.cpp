@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/files/dataexport.h"
 #include "core/project/forwardstate.h"
 #include "core/settings/headless_host.h"
@@ -219,6 +221,35 @@ TEST_F(NativeFile, Windows1251StationName) {
     ASSERT_TRUE(ReadNativeDataFile(test::dataPath("qlf/cp1251.qlf"), p));
     ASSERT_EQ(p.lineStations.size(), 1u);
     EXPECT_EQ(p.lineStations[0].name, "\xD0\x9F\xD0\xBA 1");  // "Пк 1" in UTF-8
+}
+
+// A station is read for a kind of three values; it then has every kind that holds two.
+TEST_F(NativeFile, AKindOfTwoValuesCountsOnAStationKeptForTheOther) {
+    struct Case {
+        const char* name;
+        const char* block;
+        size_t stations;
+        std::array<bool, 2> kinds;
+    };
+    const Case cases[] = {
+        {"two resistivities, four chargeabilities", "ro_a 50 * * 80\neta_a 1 2 3 4\n", 1, {true, true}},
+        {"four resistivities, two chargeabilities", "ro_a 50 60 70 80\neta_a * 2 * 4\n", 1, {true, true}},
+        {"one resistivity, four chargeabilities", "ro_a 50 * * *\neta_a 1 2 3 4\n", 1, {false, true}},
+        {"two of each: dropped", "ro_a 50 * * 80\neta_a 1 * * 4\n", 0, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileData p;
+        const std::string text = std::string("0 0\n1 2 4 8\n{\nS\n0\n") + c.block + "}\n{\nT\n10\nro_a 1 2 3 4\n}\n";
+        ASSERT_TRUE(readText(text, p));
+        ASSERT_EQ(p.lineStations.size(), c.stations + 1);
+        if (c.stations == 0) continue;
+        const StationData& st = p.lineStations[0];
+        EXPECT_EQ(st.hasDataKind[0], c.kinds[0]);
+        EXPECT_EQ(st.hasDataKind[1], c.kinds[1]);
+        EXPECT_EQ(st.hasParamKind[0], c.kinds[0]);
+        EXPECT_EQ(st.hasParamKind[1], c.kinds[1]);
+    }
 }
 
 TEST_F(NativeFile, TextEdgeCases) {

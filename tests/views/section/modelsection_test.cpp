@@ -82,12 +82,13 @@ TEST_F(ModelSectionTest, ColumnsOfTheStationsWithTheParameter) {
     };
     const arofdoubleM v{10, 100}, d{0, 5};
     const std::vector<Case> cases = {
+        // A station without the parameter has its column all the same, which stays empty.
         {"middle station without parameter", {station(0, v, d), station(50, {}, {}), station(100, v, d)}, 0, 0,
-         {{0, 50}, {-1, -2}, {50, 100}}},
+         {{0, 25}, {25, 75}, {75, 100}}},
         {"lone station at 0", {station(0, v, d)}, 0, 0, {{-1, 1}}},
         {"lone station at 10", {station(10, v, d)}, 0, 0, {{5, 15}}},
         {"one of three with parameter", {station(0, {}, {}), station(40, v, d), station(90, {}, {})}, 0, 0,
-         {{-1, -2}, {0, 90}, {-1, -2}}},
+         {{0, 20}, {20, 65}, {65, 90}}},
         {"three of three", {station(0, v, d), station(40, v, d), station(100, v, d)}, 0, 0, {{0, 20}, {20, 70}, {70, 100}}},
         {"column percent 10", {station(0, v, d), station(500, v, d), station(1000, v, d)}, 10, 0,
          {{-50, 50}, {450, 550}, {950, 1050}}},
@@ -185,16 +186,20 @@ TEST_F(ModelSectionTest, ReliefPointsOverEveryColumn) {
     TModelSection view(display);
     view.SetProfile(project);
     ASSERT_EQ(view.columnTops.size(), 3u);
-    const double at50 = 7 + 2.0 * 20 / 30;
-    ASSERT_EQ(view.columnTops[0].size(), 3u);
+    // Columns [0, 25], [25, 75] (the station without the parameter: an empty column, with its
+    // relief all the same) and [75, 100].
+    const double at25 = 5 + 2.0 * 25 / 30, at75 = 9 + 1.0 * 15 / 40;
+    ASSERT_EQ(view.columnTops[0].size(), 2u);
     EXPECT_EQ(view.columnTops[0][0], (complex{0, 5}));
-    EXPECT_EQ(view.columnTops[0][1], (complex{30, 7}));
-    EXPECT_DOUBLE_EQ(view.columnTops[0][2].re, 50);
-    EXPECT_NEAR(view.columnTops[0][2].im, at50, 1e-12);
-    EXPECT_TRUE(view.columnTops[1].empty());
-    ASSERT_EQ(view.columnTops[2].size(), 3u);
-    EXPECT_EQ(view.columnTops[2][1], (complex{60, 9}));
-    EXPECT_EQ(view.columnTops[2][2], (complex{100, 10}));
+    EXPECT_DOUBLE_EQ(view.columnTops[0][1].re, 25);
+    EXPECT_NEAR(view.columnTops[0][1].im, at25, 1e-12);
+    ASSERT_EQ(view.columnTops[1].size(), 4u);
+    EXPECT_EQ(view.columnTops[1][1], (complex{30, 7}));
+    EXPECT_EQ(view.columnTops[1][2], (complex{60, 9}));
+    EXPECT_NEAR(view.columnTops[1][3].im, at75, 1e-12);
+    ASSERT_EQ(view.columnTops[2].size(), 2u);
+    EXPECT_DOUBLE_EQ(view.columnTops[2][0].re, 75);
+    EXPECT_EQ(view.columnTops[2][1], (complex{100, 10}));
 }
 
 TEST_F(ModelSectionTest, DepthRangeFromAllStationsTopAndTheLinesBottom) {

@@ -86,6 +86,42 @@ TEST_F(ModelSectionViewPaint, ScreenShowsTheCellsAndTheColourBar) {
     EXPECT_EQ(without.pixel(barX, plot.top() + 3), qRgb(255, 255, 255));
 }
 
+// A station without the parameter leaves the section empty over its column: the chargeability
+// of the one station that has it is not spread over its neighbour.
+TEST_F(ModelSectionViewPaint, AStationWithoutTheParameterLeavesItsColumnEmpty) {
+    StationData p64 = layered(30, {100, 300}, {0, 5});  // resistivity only
+    StationData x1 = layered(70, {50, 200}, {0, 8});
+    x1.name = "X1";
+    x1.hasParamKind[1] = true;
+    x1.params[1] = {0.7, 0.7};
+    p64.params[1] = {0, 0};  // what the resizing of its model left
+    project.profile.stations = StationArray(std::vector<StationData>{p64, x1});
+    project.profile.lineStations.shareWith(project.profile.stations);
+    display.modelSectionKinds = {1, -1};
+    TModelSection view(display);
+    view.resize(700, 450);
+    view.parameter = 1;
+    view.SetProfile(project);
+    view.drawLabels = false;
+    view.DrawSection();
+    ASSERT_TRUE(view.built);
+    EXPECT_FLOAT_EQ(view.xMin, 30);
+    EXPECT_FLOAT_EQ(view.xMax, 70);
+    const QImage shot = view.renderToImage(view.size());
+    const auto at = [&](double x, double depth) {
+        return shot.pixel(static_cast<int>(std::lround(view.bottomAxis()->valueToPixel(x))),
+                          static_cast<int>(std::lround(view.leftAxis()->valueToPixel(depth))));
+    };
+    const QRgb filled = rgb(view.ValueToColor(0.7));
+    ASSERT_NE(filled, qRgb(255, 255, 255));
+    for (double depth : {2.0, 6.0}) {
+        EXPECT_EQ(at(36, depth), qRgb(255, 255, 255)) << depth;
+        EXPECT_EQ(at(45, depth), qRgb(255, 255, 255)) << depth;
+        EXPECT_EQ(at(56, depth), filled) << depth;
+        EXPECT_EQ(at(66, depth), filled) << depth;
+    }
+}
+
 // A narrow section: the inner columns have room for their labels, the first and the last, which
 // the line's ends cut in half, have not. Their labels are drawn all the same, inside the picture,
 // clear of their neighbours' labels; an edit beside them leaves the picture of a full repaint.

@@ -137,6 +137,26 @@ TEST_F(CurvePlotTest, MnChangesBreakTheCurveAndLightenLaterSegments) {
     EXPECT_EQ(plot->curveSeries[2][0]->pointColor(2), ChartColorNone);
 }
 
+// MN lengths computed from electrode positions carry rounding noise (8.1 - 7.9 is not 0.2 in
+// binary): the curve breaks only where the MN really changes.
+TEST_F(CurvePlotTest, MnLengthsWithRoundingNoiseBreakOnlyWhereTheMnChanges) {
+    project.profile.mn = {0.2, 0.2, 8.1 - 7.9, 0.2, 0.5, 0.5 * (1 + 1e-12)};
+    auto plot = makePlot();
+    for (int series : {0, 2}) {
+        ChartSeries* s = plot->curveSeries[series][0];
+        ASSERT_EQ(s->count(), 6);
+        for (int p : {0, 1, 2, 4, 5}) EXPECT_NE(s->pointColor(p), ChartColorNone) << series << " " << p;
+        EXPECT_EQ(s->pointColor(3), ChartColorNone) << series;
+    }
+    EXPECT_EQ(plot->curveSeries[0][0]->pointColor(2), 0x0000FF);
+    EXPECT_EQ(plot->curveSeries[0][0]->pointColor(5), 0x0064FF);
+    // One comparison for every rule that follows the segments.
+    EXPECT_TRUE(SameMnLength(0.2, 8.1 - 7.9));
+    EXPECT_FALSE(SameMnLength(0.2, 0.2 * (1 + 1e-8)));
+    EXPECT_FALSE(SameMnLength(0.2, NoValueMarker));
+    EXPECT_TRUE(SameMnLength(NoValueMarker, NoValueMarker));
+}
+
 TEST_F(CurvePlotTest, LaterCurvesAreShiftedByTheCurveShift) {
     auto plot = makePlot();
     EXPECT_DOUBLE_EQ(plot->curveSeries[0][0]->xValue(3), 10);
