@@ -22,6 +22,17 @@ struct SurveyPlan {
     int32_t activeLineMax = 1;    // its maximum
     std::string rangeMinText;     // spacing range minimum (text field)
     std::string rangeMaxText;     // spacing range maximum (text field)
+    // The given chainages "Invert line " mirrored last on each line, so that inverting the line
+    // back gives each exactly as it was (a chainage measured from the other end is rounded).
+    struct MirroredPlace {
+        int32_t station = 0;
+        double before = 0.0, after = 0.0;
+    };
+    struct MirroredLine {
+        arofcomplexM points;  // the line's vertices after that inversion
+        std::vector<MirroredPlace> places;
+    };
+    std::vector<MirroredLine> mirrored;
 };
 
 // The plan shared by the core's line routines and the lines dialog.
@@ -44,15 +55,15 @@ void PlaceStationsInOrder(arofdoubleM& positions);
 
 // The order of a line's entries and the positions of those that follow from their neighbours.
 // positions[j] is the position of entry j in the line's list; derived[j] marks an entry whose
-// position follows from its neighbours (so does every entry without a finite position). A derived
-// entry that has a position keeps it as its place along the line; one without takes its place
-// from the list, between the entries it stands between there. The entries are put in ascending
-// order of their places (equal ones keep their list order), so that a derived entry keeps its
-// neighbours whichever way the list runs and however it is reordered, and the derived ones are
-// placed among the others in that order by PlaceStationsInOrder (between their neighbours in
-// proportion to their place, or one mean step per place beyond an end). Applied to its own
-// result it changes nothing. Returns the new order (element k: the old index of entry k);
-// positions are reordered and filled.
+// position follows from its neighbours (so does every entry without a finite position). Only the
+// entries with a place of their own decide the order: they are put in ascending order of their
+// positions, equal ones in their list order. A derived entry takes no part in it: a run of them
+// stays beside the entry it follows in the list, on its side towards the entry after the run (so
+// between the two where they stay neighbours, whichever way the list runs), and a run before the
+// first entry with a place stays at the start. The derived ones are then placed in that order by
+// PlaceStationsInOrder (between their nearest neighbours, never outside the interval they span, or
+// one mean step per place beyond an end). Applied to its own result it changes nothing. Returns
+// the new order (element k: the old index of entry k); positions are reordered and filled.
 std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived);
 // The derived entries' positions as OrderLineEntries gives them, each left in its place in the
 // line's list (the other entries are not touched).
