@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iomanip>
 #include <map>
 #include <random>
 #include <string>
@@ -141,7 +142,7 @@ void expectPlace(const std::string& station, int line, double wanted) {
     bool found = false;
     for (const StationData& s : p.lineStations)
         if (s.name == station) {
-            EXPECT_EQ(s.linePos, wanted) << "shown";
+            EXPECT_EQ(s.linePos, wanted) << "shown: " << std::setprecision(17) << s.linePos;
             found = true;
         }
     EXPECT_TRUE(found) << "not on the line shown";
@@ -187,6 +188,24 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
             });
         };
     };
+    // A left click on a station of the plan (it toggles the station on the active line, which the
+    // plan assigns at once), then "Goto Interpretation mode".
+    auto click = [&](const char* name) {
+        return [=, this] {
+            linesDialog([=](SurveyPlan& plan) {
+                p3& st = planStationNamed(plan, name);
+                st.onLine = !st.onLine;
+                AssignStationsToLine(plan, project.profile, false);
+            });
+        };
+    };
+    // The values line 1 holds (its chainages, or positions along X on a line not drawn).
+    auto lineValues = [&](arofdoubleM wanted) {
+        return [=] {
+            ASSERT_FALSE(project.profile.lines.empty());
+            EXPECT_EQ(project.profile.lines[0].values, wanted);
+        };
+    };
     auto saveAndReopenStep = [&] { saveAndReopen(); };
     // A .dat with its .dpr: one station with a position and an elevation, no X and no Y. Beside
     // stations that spread over the plan it has no location (it is no station at (410, 0)).
@@ -208,6 +227,7 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         int line;  // -1: the project has no lines
         double wanted;
         PositionSource source;
+        std::vector<std::string> order = {};  // the line's stations in their order, when given
     };
     const PositionSource L = PositionSource::Located, G = PositionSource::Given, D = PositionSource::Derived;
     const double M = NoValueMarker;
@@ -290,6 +310,62 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         // A station whose files give no X and Y beside a survey in real coordinates.
         {"no X and Y beside a survey, ticked onto a line", "places_survey_utm.qlf",
          {addFarStation, tick("D17", 0, true)}, "D17", 0, 410, G},
+        // Derived stations take no part in the order: beside neighbours a few ulps apart (a
+        // located station's projection, 10.999999999999995, beside a given 11) they stand between
+        // them, at open and through Invert; a located 5.999999999999973 beside a given 6 likewise.
+        {"between neighbours a few ulps apart", "places_near_tie.qlf", {}, "D4", 0, 10.999999999999996, D,
+         {"Z34", "D4", "D3", "D2", "D1", "S41", "E9"}},
+        {"between neighbours a few ulps apart", "places_near_tie.qlf", {}, "D1", 0, 11, D},
+        {"between neighbours a few ulps apart, inverted", "places_near_tie.qlf", {invert}, "D1", 0, 90.118742080783434, D,
+         {"E9", "S41", "D1", "D2", "D3", "D4", "Z34"}},
+        {"between neighbours a few ulps apart, inverted twice", "places_near_tie.qlf", {invert, invert}, "D1", 0,
+         11, D, {"Z34", "D4", "D3", "D2", "D1", "S41", "E9"}},
+        {"a located station a few ulps from a given one", "places_near_tie_invert.qlf", {}, "S67", 0, 5.9999999999999822, D,
+         {"P52", "P54", "S67", "A83", "P18", "Q9"}},
+        {"a located station a few ulps from a given one, inverted", "places_near_tie_invert.qlf", {invert}, "S67", 0,
+         55.846584384264929, D, {"Q9", "P18", "A83", "S67", "P54", "P52"}},
+        {"a located station a few ulps from a given one, inverted twice", "places_near_tie_invert.qlf",
+         {invert, invert}, "S67", 0, 5.9999999999999822, D, {"P52", "P54", "S67", "A83", "P18", "Q9"}},
+        {"a located station a few ulps from a given one, inverted twice", "places_near_tie_invert.qlf",
+         {invert, invert}, "P52", 0, -8, G},
+        // A station put on a line goes after the last place not greater than its own: a derived
+        // station at the start of the line stays before the station it stood before.
+        {"a derived end station", "places_put_on_line.qlf", {}, "D1", 0, 49, D},
+        {"a derived end station, a station clicked onto the line", "places_put_on_line.qlf", {click("B3")}, "D1", 0,
+         35, D, {"B3", "D1", "A2"}},
+        {"a derived end station, a station clicked on and off", "places_put_on_line.qlf", {click("B3"), click("B3")},
+         "D1", 0, 49, D, {"D1", "A2"}},
+        {"a derived end station, a given one ticked", "places_put_on_line_given.qlf", {tick("P57", 0, true)}, "P51", 0,
+         61.5, D, {"P57", "P51", "A78"}},
+        {"a derived end station, a given one ticked", "places_put_on_line_given.qlf", {tick("P57", 0, true)}, "P57", 0,
+         52, G},
+        {"a derived end station, a given one ticked, unticked, ticked", "places_put_on_line_given.qlf",
+         {tick("P57", 0, true), tick("P57", 0, false), tick("P57", 0, true)}, "P51", 0, 61.5, D,
+         {"P57", "P51", "A78"}},
+        {"a derived end station, a given one ticked and unticked", "places_put_on_line_given.qlf",
+         {tick("P57", 0, true), tick("P57", 0, false)}, "P51", 0, 70, D, {"P51", "A78"}},
+        // Invert twice gives back the order of a tie (the line is 3.0000000000000004 long).
+        {"a tie inverted twice", "places_tie_invert_twice.qlf", {invert, invert}, "Z2", 0, 3, G, {"Z90", "Z2", "Z33"}},
+        {"a tie inverted twice", "places_tie_invert_twice.qlf", {invert, invert}, "Z33", 0, 3, L},
+        {"a tie inverted", "places_tie_invert_twice.qlf", {invert}, "Z90", 0, 3, L,
+         {"Z33", "Z2", "Z90"}},
+        // One station off Y = 0 is a real coordinate: those with only a position have no
+        // location beside it, and the project (no two stations apart) keeps their positions.
+        {"one station off Y = 0", "places_off_axis.qlf", {}, "S61", -1, 75, G},
+        {"one station off Y = 0", "places_off_axis.qlf", {}, "Z98", -1, 62, G},
+        {"one station off Y = 0", "places_off_axis.qlf", {}, "S87", -1, 56, G},
+        // A line that is not drawn: its located stations stand at their X from open.
+        {"a line of one vertex", "places_undrawn.qlf", {lineValues({10, 20, 30})}, "A1", 0, 10, L},
+        {"a line of one vertex", "places_undrawn.qlf", {}, "A3", 0, 30, L, {"A1", "A2", "A3"}},
+        {"a line without vertices", "places_undrawn_empty.qlf", {lineValues({10, 20, 30})}, "A2", 0, 20, L},
+    };
+    auto expectOrder = [](const Case& c) {
+        if (c.order.empty()) return;
+        StoreLineStations();
+        SelectLine(c.line, false);
+        std::vector<std::string> names;
+        for (const StationData& s : project.profile.lineStations) names.push_back(s.name);
+        EXPECT_EQ(names, c.order) << "the order along the line";
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " (" + c.file + ")");
@@ -298,11 +374,13 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         {
             SCOPED_TRACE("after the steps");
             expectPlace(c.station, c.line, c.wanted);
+            expectOrder(c);
         }
         saveAndReopen();
         {
             SCOPED_TRACE("saved and opened again");
             expectPlace(c.station, c.line, c.wanted);
+            expectOrder(c);
         }
         // The saved project held a derived place as no value and the others as numbers: read
         // back, that is the place's source.
