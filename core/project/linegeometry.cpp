@@ -139,9 +139,8 @@ namespace {
 // derived entry takes no part in it: each run of derived entries goes with the anchor it follows in
 // the list, on that anchor's side towards the anchor after the run (right after it where the list
 // rises there, right before it where it falls), so that it keeps its neighbours whichever way the
-// list runs; a run after the last anchor goes on past it in the way the list runs (falling where
-// its last anchor stands before its first), and a run before the first anchor stays at the start
-// (at the end where the list falls).
+// list runs; a run before the first anchor stays at the start and a run after the last one at the
+// end (the other way round where the list falls: its last anchor stands before its first).
 // Applied to a list in its order it changes nothing, and to that list reversed it gives the
 // reverse whenever the places, read backwards, are in order too.
 std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<bool>& anchor) {
@@ -187,9 +186,14 @@ std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<b
         const size_t to = i + 1 < anchors.size() ? anchors[i + 1] : n;
         std::vector<size_t> run = runOf(a + 1, to);
         if (run.empty()) continue;
-        // Towards the next anchor, or on past the last one in the way the list runs.
-        const bool rises = i + 1 < anchors.size() ? rank[anchors[i + 1]] > rank[a] : !falls;
-        if (rises) gaps[rank[a] + 1].after = std::move(run);
+        if (i + 1 == anchors.size()) {
+            // The run after the last anchor stays at the end (at the start where the list falls).
+            if (falls) gaps[0].start = reversed(std::move(run));
+            else gaps[m].end = std::move(run);
+            continue;
+        }
+        // Towards the next anchor.
+        if (rank[anchors[i + 1]] > rank[a]) gaps[rank[a] + 1].after = std::move(run);
         else gaps[rank[a]].before = reversed(std::move(run));
     }
     order.clear();

@@ -60,7 +60,8 @@ void PlaceStationsInOrder(arofdoubleM& positions);
 // positions, equal ones in their list order. A derived entry takes no part in it: a run of them
 // stays beside the entry it follows in the list, on its side towards the entry after the run (so
 // between the two where they stay neighbours, whichever way the list runs), and a run before the
-// first entry with a place stays at the start. The derived ones are then placed in that order by
+// first entry with a place stays at the start, one after the last at the end (the other way round
+// where the list falls). The derived ones are then placed in that order by
 // PlaceStationsInOrder (between their nearest neighbours, never outside the interval they span, or
 // one mean step per place beyond an end). Applied to its own result it changes nothing. Returns
 // the new order (element k: the old index of entry k); positions are reordered and filled.
