@@ -123,18 +123,24 @@ SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool
 void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // Stores the flagged plan stations into project line N (the active line, or a new line with
 // newLine), with their chainages and sources, and the polyline's vertices. The stations the line
-// held keep their order there; a new one with a place of its own goes to it along the line, one
-// without stands where the plan's order puts it. A flagged station with a plan location is located:
-// its chainage is its projection. One without has no foot point: the line's place it held keeps its
+// held keep their order there; a new one with a place of its own goes after the last entry whose
+// place is not greater than its own (a derived one where it stands now), one without stands where
+// the plan's order puts it; a line that held none takes them in the plan's order. A flagged
+// station with a plan location is located: its chainage is its projection (its X on a line of
+// fewer than two vertices). One without has no foot point: the line's place it held keeps its
 // source and chainage (a located place whose station lost its location becomes derived where it
 // stands); one new to the line is given when its plan record carries a given position, else
 // derived. The line is then put in its order along the line as PlaceLineEntries does.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
-// stations again, so that every chainage counts from the former end: the located ones are
-// projected anew, a given one, c, becomes the line's length less c, and the derived ones are
-// worked out again between their neighbours. Without a plan spread a given position is along X
-// and stays where it is, as the X of the others does.
+// stations again, so that every chainage counts from the former end. Where the stations spread
+// over the plan the line's order is reversed, not sorted: the located ones are projected anew, a
+// given one, c, becomes the line's length less c (held between the new places of the located
+// stations beside it, so that a tie stays a tie), and the derived ones are worked out again
+// between the same neighbours; inverting it back gives every given place exactly as it was
+// (SurveyPlan::mirrored), so Invert twice gives back the order and every place. Without a plan
+// spread the places are along X: a given position stays where it is, as the X of the others does,
+// and so does the order.
 void InvertActiveLine(SurveyPlan& plan, ProfileData& profile);
 // Active line := row + 1 (at most the number of drawn lines); flags exactly the stations that
 // project line row lists.
