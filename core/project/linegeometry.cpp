@@ -626,6 +626,38 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
                 sources[j] = LineEntrySource(line, j, located[j]);
             }
             line.sources = std::move(sources);
+            // The located stations' places on the line as it was (projected) and as it is now;
+            // the nearest of them before and after entry j in `places`.
+            auto projectedOn = [&](const arofcomplexM& points) {
+                arofdoubleM out(n, NoValueMarker);
+                for (size_t j = 0; j < n; ++j)
+                    if (located[j]) out[j] = points.size() >= 2 ? chainageOnLine(points, at[j].re, at[j].im) : at[j].re;
+                return out;
+            };
+            auto bounds = [&](const arofdoubleM& places, size_t j) {
+                std::pair<double, double> b{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+                for (size_t q = j; q-- > 0;)
+                    if (HasLinePosition(places[q])) {
+                        b.first = places[q];
+                        break;
+                    }
+                for (size_t q = j + 1; q < n; ++q)
+                    if (HasLinePosition(places[q])) {
+                        b.second = places[q];
+                        break;
+                    }
+                return b;
+            };
+            // A given chainage that stood in order between the located stations beside it (as a
+            // line put in its order holds it) is held between their new places once mirrored, so
+            // that rounding turns no two places round (a tie stays a tie, in the reversed order).
+            const arofdoubleM old = projectedOn(before);
+            std::vector<bool> inOrder(n, false);
+            for (size_t j = 0; j < n; ++j) {
+                if (line.sources[j] != PositionSource::Given || !HasLinePosition(line.values[j])) continue;
+                const auto [lo, hi] = bounds(old, j);
+                inOrder[j] = lo <= line.values[j] && line.values[j] <= hi;
+            }
             // A chainage measured from the other end is rounded: inverting back gives each one
             // exactly as it was before (remembered per line while its vertices are those left by
             // the last inversion).
@@ -649,26 +681,11 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
             std::reverse(line.sources.begin(), line.sources.end());
             std::reverse(located.begin(), located.end());
             std::reverse(at.begin(), at.end());
-            // The reversed list stays in its order: a mirrored chainage is held between the new
-            // projections of the located stations beside it, so that rounding turns no two
-            // places round (a tie stays a tie, in the reversed order).
-            const bool drawn = polyline.size() >= 2;
-            arofdoubleM projected(n, NoValueMarker);
-            for (size_t j = 0; j < n; ++j)
-                if (located[j]) projected[j] = drawn ? chainageOnLine(polyline, at[j].re, at[j].im) : at[j].re;
+            std::reverse(inOrder.begin(), inOrder.end());
+            const arofdoubleM projected = projectedOn(polyline);
             for (size_t j = 0; j < n; ++j) {
-                if (line.sources[j] != PositionSource::Given || !HasLinePosition(line.values[j])) continue;
-                double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
-                for (size_t q = j; q-- > 0;)
-                    if (HasLinePosition(projected[q])) {
-                        lo = projected[q];
-                        break;
-                    }
-                for (size_t q = j + 1; q < n; ++q)
-                    if (HasLinePosition(projected[q])) {
-                        hi = projected[q];
-                        break;
-                    }
+                if (!inOrder[j]) continue;
+                const auto [lo, hi] = bounds(projected, j);
                 if (lo <= hi) line.values[j] = std::clamp(line.values[j], lo, hi);
             }
             for (SurveyPlan::MirroredPlace& m : next.places)
