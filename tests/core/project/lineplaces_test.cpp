@@ -716,6 +716,7 @@ TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
     ASSERT_TRUE(WriteFileAtomic(elsewhere, "0 0\n1 2 4\n{\nFAR\n1000 1 1000 0\nro_a 100 110 120\n}\n"));
     ASSERT_TRUE(WriteFileAtomic(elsewhereSpread, "0 0\n1 2 4\n{\nFAR\n1000 1 1000 5\nro_a 100 110 120\n}\n"));
     const std::string file = test::scratchDir("lineplaces_generated").string() + ".qlf";
+    // QUOR_SEED starts a run at a given seed (to look at one failing project again).
     const unsigned from = std::getenv("QUOR_SEED") ? static_cast<unsigned>(std::atoi(std::getenv("QUOR_SEED"))) : GetParam();
     for (unsigned seed = from; seed < GetParam() + kGeneratedPerRun; ++seed) {
         const GeneratedProject g = generateProject(seed);
