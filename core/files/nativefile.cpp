@@ -545,11 +545,16 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     if (added == 0) return false;
     // A station whose file gave no X and Y stands at (p, 0) on a profile without coordinates.
     // Beside stations that spread over the plan that is no place of its own (it would stand far
-    // off the survey): it has no location, and its position is given.
+    // off the survey): it has no location, and its position is given. Whether they spread is
+    // decided once, from the X and Y the files gave, before any such station is placed: one
+    // station off Y = 0 is a real coordinate, and (p, 0) beside it would make a spread of its own.
     {
         auto& kept = work.lineStations.items();
         for (size_t i : withoutXY) kept[i].x = kept[i].y = NoValueMarker;
-        if (!HasPlanSpread(work.lineStations))
+        bool offTheAxis = false;
+        for (const StationData& s : kept)
+            if (HasPlanLocation(s.x, s.y) && s.y != 0.0) offTheAxis = true;
+        if (!offTheAxis)
             for (size_t i : withoutXY) kept[i].x = kept[i].linePos, kept[i].y = 0.0;
     }
     if (adding) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/files/nativefile.h"
@@ -131,17 +132,89 @@ void PlaceStationsInOrder(arofdoubleM& positions) {
     }
 }
 
-std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived) {
-    const size_t n = positions.size();
-    auto isDerived = [&](size_t j) { return (j < derived.size() && derived[j]) || !HasLinePosition(positions[j]); };
-    // Each entry's place along the line: its position; one without takes its place from the list.
-    arofdoubleM place = positions;
-    PlaceStationsInOrder(place);
+namespace {
+
+// The order of a line's entries from the places of those that have one (anchors; the others are
+// derived). The anchors are sorted by place, equal places in the order the line holds them. A
+// derived entry takes no part in it: each run of derived entries goes with the anchor it follows in
+// the list, on that anchor's side towards the anchor after the run (right after it where the list
+// rises there, right before it where it falls), so that it keeps its neighbours whichever way the
+// list runs; a run before the first anchor stays at the start and a run after the last one at the
+// end (the other way round where the list falls: its last anchor stands before its first).
+// Applied to a list in its order it changes nothing, and to that list reversed it gives the
+// reverse whenever the places, read backwards, are in order too.
+std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<bool>& anchor) {
+    const size_t n = place.size();
+    std::vector<size_t> anchors;
+    for (size_t j = 0; j < n; ++j)
+        if (anchor[j]) anchors.push_back(j);
     std::vector<size_t> order(n);
     for (size_t k = 0; k < n; ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return place[a] < place[b]; });
+    if (anchors.empty()) return order;
+    std::vector<size_t> sorted = anchors;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return place[a] < place[b]; });
+    const size_t m = sorted.size();
+    std::vector<size_t> rank(n, 0);
+    for (size_t r = 0; r < m; ++r) rank[sorted[r]] = r;
+    // Gap g lies between sorted anchors g - 1 and g (0: before the first, m: after the last). Each
+    // gap holds, in this order: the run put at the start, the run put right after anchor g - 1,
+    // the run put right before anchor g, the run put at the end.
+    struct Gap {
+        std::vector<size_t> start, after, before, end;
+    };
+    std::vector<Gap> gaps(m + 1);
+    auto runOf = [&](size_t from, size_t to) {  // the derived entries j with from <= j < to
+        std::vector<size_t> run;
+        for (size_t j = from; j < to; ++j)
+            if (!anchor[j]) run.push_back(j);
+        return run;
+    };
+    auto reversed = [](std::vector<size_t> v) {
+        std::reverse(v.begin(), v.end());
+        return v;
+    };
+    // The way the list runs: falling where its last anchor stands before its first.
+    const bool falls = place[anchors.back()] < place[anchors.front()];
+    // The run before the first anchor.
+    {
+        std::vector<size_t> run = runOf(0, anchors.front());
+        if (falls) gaps[m].end = reversed(std::move(run));
+        else gaps[0].start = std::move(run);
+    }
+    for (size_t i = 0; i < anchors.size(); ++i) {
+        const size_t a = anchors[i];
+        const size_t to = i + 1 < anchors.size() ? anchors[i + 1] : n;
+        std::vector<size_t> run = runOf(a + 1, to);
+        if (run.empty()) continue;
+        if (i + 1 == anchors.size()) {
+            // The run after the last anchor stays at the end (at the start where the list falls).
+            if (falls) gaps[0].start = reversed(std::move(run));
+            else gaps[m].end = std::move(run);
+            continue;
+        }
+        // Towards the next anchor.
+        if (rank[anchors[i + 1]] > rank[a]) gaps[rank[a] + 1].after = std::move(run);
+        else gaps[rank[a]].before = reversed(std::move(run));
+    }
+    order.clear();
+    for (size_t g = 0; g <= m; ++g) {
+        const Gap& gap = gaps[g];
+        for (const auto* part : {&gap.start, &gap.after, &gap.before, &gap.end})
+            order.insert(order.end(), part->begin(), part->end());
+        if (g < m) order.push_back(sorted[g]);
+    }
+    return order;
+}
+
+}  // namespace
+
+std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived) {
+    const size_t n = positions.size();
+    std::vector<bool> anchor(n);
+    for (size_t j = 0; j < n; ++j) anchor[j] = !(j < derived.size() && derived[j]) && HasLinePosition(positions[j]);
+    const std::vector<size_t> order = orderOfEntries(positions, anchor);
     arofdoubleM placed(n);
-    for (size_t k = 0; k < n; ++k) placed[k] = isDerived(order[k]) ? NoValueMarker : positions[order[k]];
+    for (size_t k = 0; k < n; ++k) placed[k] = anchor[order[k]] ? positions[order[k]] : NoValueMarker;
     PlaceStationsInOrder(placed);
     positions = std::move(placed);
     return order;
@@ -214,7 +287,10 @@ arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, boo
         const complex at = j < locations.size() ? locations[j] : complex{NoValueMarker, NoValueMarker};
         switch (line.sources[j]) {
             case PositionSource::Located:
-                if (drawn && HasPlanLocation(at.re, at.im)) line.values[j] = chainageOnLine(line.points, at.re, at.im);
+                // On a line that is not drawn (fewer than two vertices) a located station stands
+                // at its own X: there is no line to project it onto.
+                if (HasPlanLocation(at.re, at.im))
+                    line.values[j] = drawn ? chainageOnLine(line.points, at.re, at.im) : at.re;
                 if (!HasLinePosition(line.values[j])) break;
                 chain[j] = line.values[j];
                 along[j] = spread || !HasPlanLocation(at.re, at.im) ? line.values[j] : at.re;
@@ -406,59 +482,101 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         h.source = LineEntrySource(line, j, HasPlanLocation(st.x, st.y));
         h.value = j < line.values.size() ? line.values[j] : NoValueMarker;
     }
-    // The line's entries keep the order the line holds them in (a station listed twice keeps its
-    // first place). A station new to the line with a place of its own (a location, a given
-    // position) is put after them, and the order along the line takes it to its place (after
-    // the held ones at the same place); one without stands where the plan's order puts it:
-    // before the first station of the list that comes after it on the plan.
-    std::vector<int32_t> entries;
-    std::vector<bool> listed(plan.stations.size(), false);
-    for (int32_t idx : line.stations) {
-        if (!flagged(idx) || listed[static_cast<size_t>(idx)]) continue;
-        listed[static_cast<size_t>(idx)] = true;
-        entries.push_back(idx);
-    }
-    for (size_t i = 0; i < plan.stations.size(); ++i) {
-        const int32_t idx = static_cast<int32_t>(i);
-        if (!flagged(idx) || listed[i]) continue;
-        const p3& st = plan.stations[i];
-        auto at = entries.end();
-        if (!HasPlanLocation(st.x, st.y) && !HasLinePosition(st.givenPosition))
-            at = std::find_if(entries.begin(), entries.end(), [&](int32_t e) { return e > idx; });
-        entries.insert(at, idx);
-    }
-    line.stations.clear();
-    line.values.clear();
-    line.sources.clear();
+    // Each entry's chainage and source, and its place along the line (the chainage where the
+    // stations spread over the plan, else along X; none for a derived one). A flagged station with
+    // a location is located: its chainage is its projection (its X on a line not drawn).
+    const bool spread = planHasSpread(plan);
+    const bool drawn = polyline.size() >= 2;
+    struct Entry {
+        int32_t idx = 0;
+        double value = NoValueMarker;
+        PositionSource source = PositionSource::Derived;
+        double place = NoValueMarker;
+    };
+    auto entryOf = [&](int32_t idx) {
+        const size_t i = static_cast<size_t>(idx);
+        p3& st = plan.stations[i];
+        st.projX = NoValueMarker;
+        st.chainage = 0.0;
+        st.lineDistance = kStart;
+        Entry e;
+        e.idx = idx;
+        if (HasPlanLocation(st.x, st.y)) {
+            projectStation(st, polyline, N, idx);
+            e.value = drawn ? st.chainage : st.x;
+            e.source = PositionSource::Located;
+            e.place = spread ? e.value : st.x;
+        } else if (held[i].held) {
+            e.value = held[i].value;
+            e.source = held[i].source;
+        } else if (HasLinePosition(st.givenPosition)) {
+            e.value = st.givenPosition;
+            e.source = PositionSource::Given;
+        }
+        if (e.source == PositionSource::Given && HasLinePosition(e.value)) e.place = e.value;
+        return e;
+    };
     if (!polyline.empty()) {
-        std::vector<complex> locations;
-        for (int32_t idx : entries) {
-            const size_t i = static_cast<size_t>(idx);
-            p3& st = plan.stations[i];
-            st.projX = NoValueMarker;
-            st.chainage = 0.0;
-            st.lineDistance = kStart;
-            line.stations.push_back(idx);
-            locations.push_back({st.x, st.y});
-            if (HasPlanLocation(st.x, st.y)) {
-                projectStation(st, polyline, N, idx);
-                line.values.push_back(st.chainage);
-                line.sources.push_back(PositionSource::Located);
-            } else if (held[i].held) {
-                line.values.push_back(held[i].value);
-                line.sources.push_back(held[i].source);
-            } else if (HasLinePosition(st.givenPosition)) {
-                line.values.push_back(st.givenPosition);
-                line.sources.push_back(PositionSource::Given);
+        // The line's entries keep the order the line holds them in (a station listed twice keeps
+        // its first place).
+        std::vector<Entry> entries;
+        std::vector<bool> listed(plan.stations.size(), false);
+        for (int32_t idx : line.stations) {
+            if (!flagged(idx) || listed[static_cast<size_t>(idx)]) continue;
+            listed[static_cast<size_t>(idx)] = true;
+            entries.push_back(entryOf(idx));
+        }
+        // A station new to the line with a place of its own goes after the last entry whose place
+        // is not greater than its own (before them all where there is none), a derived entry the
+        // line held standing where it stands now, between its neighbours in the list; then after
+        // the stations without a place that join the line with it and come before it on the plan.
+        // One without a place stands where the plan's order puts it: before the first station of
+        // the list that comes after it on the plan. A line that held no station takes them all in
+        // the plan's order (which then orders them as it orders a file's list).
+        std::vector<bool> joined(entries.size(), false);  // new to the line, without a place
+        const bool heldAny = !entries.empty();
+        for (size_t i = 0; i < plan.stations.size(); ++i) {
+            const int32_t idx = static_cast<int32_t>(i);
+            if (!flagged(idx) || listed[i]) continue;
+            const Entry e = entryOf(idx);
+            size_t k = 0;
+            if (!heldAny) {
+                k = entries.size();  // a line that held none takes them in the plan's order
+            } else if (HasLinePosition(e.place)) {
+                std::vector<size_t> counted;
+                arofdoubleM at;
+                for (size_t q = 0; q < entries.size(); ++q)
+                    if (!joined[q]) counted.push_back(q), at.push_back(entries[q].place);
+                if (!at.empty()) PlaceStationsInOrder(at);
+                for (size_t c = 0; c < counted.size(); ++c)
+                    if (at[c] <= e.place) k = counted[c] + 1;
+                while (k < entries.size() && joined[k] && entries[k].idx < idx) ++k;
             } else {
-                line.values.push_back(NoValueMarker);
-                line.sources.push_back(PositionSource::Derived);
+                k = entries.size();
+                for (size_t q = 0; q < entries.size(); ++q)
+                    if (entries[q].idx > idx) {
+                        k = q;
+                        break;
+                    }
             }
+            entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(k), e);
+            joined.insert(joined.begin() + static_cast<std::ptrdiff_t>(k), !HasLinePosition(e.place));
+        }
+        line.stations.clear();
+        line.values.clear();
+        line.sources.clear();
+        std::vector<complex> locations;
+        for (const Entry& e : entries) {
+            const p3& st = plan.stations[static_cast<size_t>(e.idx)];
+            line.stations.push_back(e.idx);
+            line.values.push_back(e.value);
+            line.sources.push_back(e.source);
+            locations.push_back({st.x, st.y});
         }
         // The order along the line and the derived chainages, each between the stations it
         // stands between there.
         line.points = polyline;
-        orderLine(line, locations, planHasSpread(plan), firstLocatedY(plan.stations));
+        orderLine(line, locations, spread, firstLocatedY(plan.stations));
         for (size_t j = 0; j < line.stations.size(); ++j)
             plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
         // The stations not flagged have no foot point on this line.
@@ -467,6 +585,10 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
             st.projX = NoValueMarker;
             st.chainage = 0.0;
         }
+    } else {
+        line.stations.clear();
+        line.values.clear();
+        line.sources.clear();
     }
     line.points = polyline;
 }
@@ -475,24 +597,101 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
     const int v = plan.activeLine;
     if (v <= 0 || static_cast<size_t>(v) > plan.lines.size()) return;
     arofcomplexM& polyline = plan.lines[static_cast<size_t>(v - 1)];
+    const arofcomplexM before = polyline;
     double length = 0.0;
     for (size_t m = 0; m + 1 < polyline.size(); ++m) length = WithinDoubles(length + PlanDistance(polyline[m + 1], polyline[m]));
     std::reverse(polyline.begin(), polyline.end());
     if (static_cast<size_t>(v) <= profile.lines.size()) {
         linedata& line = profile.lines[static_cast<size_t>(v - 1)];
         line.points = polyline;
-        // A given chainage is measured from the other end; a given position along X (the stations
-        // without a plan spread) stays where it is, as the X of the others does. The located ones
-        // are projected anew and the derived ones worked out again in the new order.
-        const bool alongX = !planHasSpread(plan);
-        for (size_t j = 0; j < line.stations.size() && j < line.values.size(); ++j) {
-            const int32_t idx = line.stations[j];
-            const bool located = idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() &&
-                                 HasPlanLocation(plan.stations[static_cast<size_t>(idx)].x,
-                                                 plan.stations[static_cast<size_t>(idx)].y);
-            const PositionSource source = LineEntrySource(line, j, located);
-            if (source != PositionSource::Given || alongX) continue;
-            if (HasLinePosition(line.values[j])) line.values[j] = WithinDoubles(length - line.values[j]);
+        // Without a plan spread the places are along X, which the line's direction does not
+        // change: a given position stays where it is, as the X of the others does, and so does the
+        // order. With a spread the line's order is reversed and its places mirrored, without
+        // sorting: a given chainage is measured from the other end, the located ones are
+        // projected anew (AssignStationsToLine) and the derived ones worked out again between
+        // the same neighbours.
+        if (planHasSpread(plan)) {
+            const size_t n = line.stations.size();
+            line.values.resize(n, NoValueMarker);
+            std::vector<bool> located(n, false);
+            std::vector<complex> at(n, complex{NoValueMarker, NoValueMarker});
+            std::vector<PositionSource> sources(n);
+            for (size_t j = 0; j < n; ++j) {
+                const int32_t idx = line.stations[j];
+                if (idx >= 0 && static_cast<size_t>(idx) < plan.stations.size()) {
+                    const p3& st = plan.stations[static_cast<size_t>(idx)];
+                    located[j] = HasPlanLocation(st.x, st.y);
+                    at[j] = {st.x, st.y};
+                }
+                sources[j] = LineEntrySource(line, j, located[j]);
+            }
+            line.sources = std::move(sources);
+            // The located stations' places on the line as it was (projected) and as it is now;
+            // the nearest of them before and after entry j in `places`.
+            auto projectedOn = [&](const arofcomplexM& points) {
+                arofdoubleM out(n, NoValueMarker);
+                for (size_t j = 0; j < n; ++j)
+                    if (located[j]) out[j] = points.size() >= 2 ? chainageOnLine(points, at[j].re, at[j].im) : at[j].re;
+                return out;
+            };
+            auto bounds = [&](const arofdoubleM& places, size_t j) {
+                std::pair<double, double> b{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+                for (size_t q = j; q-- > 0;)
+                    if (HasLinePosition(places[q])) {
+                        b.first = places[q];
+                        break;
+                    }
+                for (size_t q = j + 1; q < n; ++q)
+                    if (HasLinePosition(places[q])) {
+                        b.second = places[q];
+                        break;
+                    }
+                return b;
+            };
+            // A given chainage that stood in order between the located stations beside it (as a
+            // line put in its order holds it) is held between their new places once mirrored, so
+            // that rounding turns no two places round (a tie stays a tie, in the reversed order).
+            const arofdoubleM old = projectedOn(before);
+            std::vector<bool> inOrder(n, false);
+            for (size_t j = 0; j < n; ++j) {
+                if (line.sources[j] != PositionSource::Given || !HasLinePosition(line.values[j])) continue;
+                const auto [lo, hi] = bounds(old, j);
+                inOrder[j] = lo <= line.values[j] && line.values[j] <= hi;
+            }
+            // A chainage measured from the other end is rounded: inverting back gives each one
+            // exactly as it was before (remembered per line while its vertices are those left by
+            // the last inversion).
+            if (plan.mirrored.size() < plan.lines.size()) plan.mirrored.resize(plan.lines.size());
+            SurveyPlan::MirroredLine& memo = plan.mirrored[static_cast<size_t>(v - 1)];
+            const bool back = memo.points == before;
+            SurveyPlan::MirroredLine next;
+            next.points = polyline;
+            for (size_t j = 0; j < n; ++j) {
+                if (line.sources[j] != PositionSource::Given || !HasLinePosition(line.values[j])) continue;
+                const double c = line.values[j];
+                double mirrored = WithinDoubles(length - c);
+                if (back)
+                    for (const SurveyPlan::MirroredPlace& m : memo.places)
+                        if (m.station == line.stations[j] && m.after == c) mirrored = m.before;
+                line.values[j] = mirrored;
+                next.places.push_back({line.stations[j], c, mirrored});
+            }
+            std::reverse(line.stations.begin(), line.stations.end());
+            std::reverse(line.values.begin(), line.values.end());
+            std::reverse(line.sources.begin(), line.sources.end());
+            std::reverse(located.begin(), located.end());
+            std::reverse(at.begin(), at.end());
+            std::reverse(inOrder.begin(), inOrder.end());
+            const arofdoubleM projected = projectedOn(polyline);
+            for (size_t j = 0; j < n; ++j) {
+                if (!inOrder[j]) continue;
+                const auto [lo, hi] = bounds(projected, j);
+                if (lo <= hi) line.values[j] = std::clamp(line.values[j], lo, hi);
+            }
+            for (SurveyPlan::MirroredPlace& m : next.places)
+                for (size_t j = 0; j < n; ++j)
+                    if (line.stations[j] == m.station) m.after = line.values[j];
+            memo = std::move(next);
         }
     }
     AssignStationsToLine(plan, profile, false);

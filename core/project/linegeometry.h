@@ -22,6 +22,17 @@ struct SurveyPlan {
     int32_t activeLineMax = 1;    // its maximum
     std::string rangeMinText;     // spacing range minimum (text field)
     std::string rangeMaxText;     // spacing range maximum (text field)
+    // The given chainages "Invert line " mirrored last on each line, so that inverting the line
+    // back gives each exactly as it was (a chainage measured from the other end is rounded).
+    struct MirroredPlace {
+        int32_t station = 0;
+        double before = 0.0, after = 0.0;
+    };
+    struct MirroredLine {
+        arofcomplexM points;  // the line's vertices after that inversion
+        std::vector<MirroredPlace> places;
+    };
+    std::vector<MirroredLine> mirrored;
 };
 
 // The plan shared by the core's line routines and the lines dialog.
@@ -44,15 +55,16 @@ void PlaceStationsInOrder(arofdoubleM& positions);
 
 // The order of a line's entries and the positions of those that follow from their neighbours.
 // positions[j] is the position of entry j in the line's list; derived[j] marks an entry whose
-// position follows from its neighbours (so does every entry without a finite position). A derived
-// entry that has a position keeps it as its place along the line; one without takes its place
-// from the list, between the entries it stands between there. The entries are put in ascending
-// order of their places (equal ones keep their list order), so that a derived entry keeps its
-// neighbours whichever way the list runs and however it is reordered, and the derived ones are
-// placed among the others in that order by PlaceStationsInOrder (between their neighbours in
-// proportion to their place, or one mean step per place beyond an end). Applied to its own
-// result it changes nothing. Returns the new order (element k: the old index of entry k);
-// positions are reordered and filled.
+// position follows from its neighbours (so does every entry without a finite position). Only the
+// entries with a place of their own decide the order: they are put in ascending order of their
+// positions, equal ones in their list order. A derived entry takes no part in it: a run of them
+// stays beside the entry it follows in the list, on its side towards the entry after the run (so
+// between the two where they stay neighbours, whichever way the list runs), and a run before the
+// first entry with a place stays at the start, one after the last at the end (the other way round
+// where the list falls). The derived ones are then placed in that order by
+// PlaceStationsInOrder (between their nearest neighbours, never outside the interval they span, or
+// one mean step per place beyond an end). Applied to its own result it changes nothing. Returns
+// the new order (element k: the old index of entry k); positions are reordered and filled.
 std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived);
 // The derived entries' positions as OrderLineEntries gives them, each left in its place in the
 // line's list (the other entries are not touched).
@@ -111,18 +123,24 @@ SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool
 void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // Stores the flagged plan stations into project line N (the active line, or a new line with
 // newLine), with their chainages and sources, and the polyline's vertices. The stations the line
-// held keep their order there; a new one with a place of its own goes to it along the line, one
-// without stands where the plan's order puts it. A flagged station with a plan location is located:
-// its chainage is its projection. One without has no foot point: the line's place it held keeps its
+// held keep their order there; a new one with a place of its own goes after the last entry whose
+// place is not greater than its own (a derived one where it stands now), one without stands where
+// the plan's order puts it; a line that held none takes them in the plan's order. A flagged
+// station with a plan location is located: its chainage is its projection (its X on a line of
+// fewer than two vertices). One without has no foot point: the line's place it held keeps its
 // source and chainage (a located place whose station lost its location becomes derived where it
 // stands); one new to the line is given when its plan record carries a given position, else
 // derived. The line is then put in its order along the line as PlaceLineEntries does.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
-// stations again, so that every chainage counts from the former end: the located ones are
-// projected anew, a given one, c, becomes the line's length less c, and the derived ones are
-// worked out again between their neighbours. Without a plan spread a given position is along X
-// and stays where it is, as the X of the others does.
+// stations again, so that every chainage counts from the former end. Where the stations spread
+// over the plan the line's order is reversed, not sorted: the located ones are projected anew, a
+// given one, c, becomes the line's length less c (held between the new places of the located
+// stations beside it, so that a tie stays a tie), and the derived ones are worked out again
+// between the same neighbours; inverting it back gives every given place exactly as it was
+// (SurveyPlan::mirrored), so Invert twice gives back the order and every place. Without a plan
+// spread the places are along X: a given position stays where it is, as the X of the others does,
+// and so does the order.
 void InvertActiveLine(SurveyPlan& plan, ProfileData& profile);
 // Active line := row + 1 (at most the number of drawn lines); flags exactly the stations that
 // project line row lists.

@@ -105,8 +105,10 @@ TEST_F(NativeFile, ReadsStationsValuesWeightsAndMnRow) {
     const StationData& b = p.lineStations[1];
     EXPECT_EQ(b.name, "St 2");
     EXPECT_EQ(b.linePos, 200);
-    EXPECT_EQ(b.x, 200);  // X defaults to the position
-    EXPECT_EQ(b.y, 0);
+    // No X and Y: beside a station off Y = 0 (a real coordinate) it has no location (at (200, 0)
+    // it would make a spread of its own); its position is its place.
+    EXPECT_EQ(b.x, NoValueMarker);
+    EXPECT_EQ(b.y, NoValueMarker);
     EXPECT_EQ(b.z, 0);
     EXPECT_EQ(b.observed[1], (ararofdoubleM{{X, X, X}}));
     EXPECT_EQ(b.hasDataKind, (PerKind<bool>{true, false}));

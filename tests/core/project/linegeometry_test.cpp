@@ -318,9 +318,9 @@ TEST(LineGeometry, SelectingALineKeepsAStationWithoutAPositionBetweenItsNeighbou
     surveyPlan = SurveyPlan{};
 }
 
-// The stations with a position go in order of it; a derived one keeps its place along the line
-// (its value, or where the list puts it when it has none) and is placed between the stations it
-// stands between there; the result, ordered again, stays as it is.
+// The stations with a position go in order of it; a derived one takes no part in it: it stays beside
+// the station it follows in the list (between the two it stands between), and is placed between
+// its neighbours there; the result, ordered again, stays as it is.
 TEST(LineGeometry, OrderLineEntriesKeepsADerivedStationBetweenTheStationsItStandsBetween) {
     const double M = NoValueMarker;
     struct Case {
@@ -336,7 +336,15 @@ TEST(LineGeometry, OrderLineEntriesKeepsADerivedStationBetweenTheStationsItStand
          {-2.5, 5, 10, 20}},
         {"between two stations listed out of order", {0, 30, M, 10, 40}, {false, false, true, false, false},
          {0, 3, 2, 1, 4}, {0, 10, 20, 30, 40}},
-        {"a derived value keeps its place along the line", {0, 45, 40}, {false, true, false}, {0, 2, 1}, {0, 40, 80}},
+        // A derived entry takes no part in the order, whatever value it holds.
+        {"a derived value decides nothing", {0, 45, 40}, {false, true, false}, {0, 1, 2}, {0, 20, 40}},
+        // Beside two places a few ulps apart, listed the other way round: the derived ones stay
+        // between them, never beyond an end.
+        {"between two places a few ulps apart", {11, M, M, M, M, 10.999999999999995, 101.1},
+         {false, true, true, true, true, false, false}, {5, 4, 3, 2, 1, 0, 6},
+         {10.999999999999995, 10.999999999999996, 10.999999999999996, 10.999999999999996, 11, 11, 101.1}},
+        {"a run at the start stays at the start", {M, M, 20, 10, 30}, {true, true, false, false, false},
+         {0, 1, 3, 2, 4}, {-10, 0, 10, 20, 30}},
         {"a derived value in a falling list", {40, 30, 25, 10, 0}, {false, false, true, false, false}, {4, 3, 2, 1, 0},
          {0, 10, 20, 30, 40}},
         {"two at the end", {0, 10, M, M}, {false, false, true, true}, {0, 1, 2, 3}, {0, 10, 20, 30}},

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
+#include <iomanip>
 #include <map>
 #include <random>
 #include <string>
@@ -29,6 +31,9 @@ namespace quor {
 namespace {
 
 std::string placesFile(const std::string& name) { return test::dataPath("open/" + name); }
+
+// Generated projects per run of the property test (four runs).
+constexpr unsigned kGeneratedPerRun = 1250;
 
 class LinePlaces : public ::testing::Test {
 protected:
@@ -141,7 +146,7 @@ void expectPlace(const std::string& station, int line, double wanted) {
     bool found = false;
     for (const StationData& s : p.lineStations)
         if (s.name == station) {
-            EXPECT_EQ(s.linePos, wanted) << "shown";
+            EXPECT_EQ(s.linePos, wanted) << "shown: " << std::setprecision(17) << s.linePos;
             found = true;
         }
     EXPECT_TRUE(found) << "not on the line shown";
@@ -187,6 +192,24 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
             });
         };
     };
+    // A left click on a station of the plan (it toggles the station on the active line, which the
+    // plan assigns at once), then "Goto Interpretation mode".
+    auto click = [&](const char* name) {
+        return [=, this] {
+            linesDialog([=](SurveyPlan& plan) {
+                p3& st = planStationNamed(plan, name);
+                st.onLine = !st.onLine;
+                AssignStationsToLine(plan, project.profile, false);
+            });
+        };
+    };
+    // The values line 1 holds (its chainages, or positions along X on a line not drawn).
+    auto lineValues = [&](arofdoubleM wanted) {
+        return [=] {
+            ASSERT_FALSE(project.profile.lines.empty());
+            EXPECT_EQ(project.profile.lines[0].values, wanted);
+        };
+    };
     auto saveAndReopenStep = [&] { saveAndReopen(); };
     // A .dat with its .dpr: one station with a position and an elevation, no X and no Y. Beside
     // stations that spread over the plan it has no location (it is no station at (410, 0)).
@@ -208,6 +231,7 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         int line;  // -1: the project has no lines
         double wanted;
         PositionSource source;
+        std::vector<std::string> order = {};  // the line's stations in their order, when given
     };
     const PositionSource L = PositionSource::Located, G = PositionSource::Given, D = PositionSource::Derived;
     const double M = NoValueMarker;
@@ -290,6 +314,62 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         // A station whose files give no X and Y beside a survey in real coordinates.
         {"no X and Y beside a survey, ticked onto a line", "places_survey_utm.qlf",
          {addFarStation, tick("D17", 0, true)}, "D17", 0, 410, G},
+        // Derived stations take no part in the order: beside neighbours a few ulps apart (a
+        // located station's projection, 10.999999999999995, beside a given 11) they stand between
+        // them, at open and through Invert; a located 5.999999999999973 beside a given 6 likewise.
+        {"between neighbours a few ulps apart", "places_near_tie.qlf", {}, "D4", 0, 10.999999999999996, D,
+         {"Z34", "D4", "D3", "D2", "D1", "S41", "E9"}},
+        {"between neighbours a few ulps apart", "places_near_tie.qlf", {}, "D1", 0, 11, D},
+        {"between neighbours a few ulps apart, inverted", "places_near_tie.qlf", {invert}, "D1", 0, 90.118742080783434, D,
+         {"E9", "S41", "D1", "D2", "D3", "D4", "Z34"}},
+        {"between neighbours a few ulps apart, inverted twice", "places_near_tie.qlf", {invert, invert}, "D1", 0,
+         11, D, {"Z34", "D4", "D3", "D2", "D1", "S41", "E9"}},
+        {"a located station a few ulps from a given one", "places_near_tie_invert.qlf", {}, "S67", 0, 5.9999999999999822, D,
+         {"P52", "P54", "S67", "A83", "P18", "Q9"}},
+        {"a located station a few ulps from a given one, inverted", "places_near_tie_invert.qlf", {invert}, "S67", 0,
+         55.846584384264929, D, {"Q9", "P18", "A83", "S67", "P54", "P52"}},
+        {"a located station a few ulps from a given one, inverted twice", "places_near_tie_invert.qlf",
+         {invert, invert}, "S67", 0, 5.9999999999999822, D, {"P52", "P54", "S67", "A83", "P18", "Q9"}},
+        {"a located station a few ulps from a given one, inverted twice", "places_near_tie_invert.qlf",
+         {invert, invert}, "P52", 0, -8, G},
+        // A station put on a line goes after the last place not greater than its own: a derived
+        // station at the start of the line stays before the station it stood before.
+        {"a derived end station", "places_put_on_line.qlf", {}, "D1", 0, 49, D},
+        {"a derived end station, a station clicked onto the line", "places_put_on_line.qlf", {click("B3")}, "D1", 0,
+         35, D, {"B3", "D1", "A2"}},
+        {"a derived end station, a station clicked on and off", "places_put_on_line.qlf", {click("B3"), click("B3")},
+         "D1", 0, 49, D, {"D1", "A2"}},
+        {"a derived end station, a given one ticked", "places_put_on_line_given.qlf", {tick("P57", 0, true)}, "P51", 0,
+         61.5, D, {"P57", "P51", "A78"}},
+        {"a derived end station, a given one ticked", "places_put_on_line_given.qlf", {tick("P57", 0, true)}, "P57", 0,
+         52, G},
+        {"a derived end station, a given one ticked, unticked, ticked", "places_put_on_line_given.qlf",
+         {tick("P57", 0, true), tick("P57", 0, false), tick("P57", 0, true)}, "P51", 0, 61.5, D,
+         {"P57", "P51", "A78"}},
+        {"a derived end station, a given one ticked and unticked", "places_put_on_line_given.qlf",
+         {tick("P57", 0, true), tick("P57", 0, false)}, "P51", 0, 70, D, {"P51", "A78"}},
+        // Invert twice gives back the order of a tie (the line is 3.0000000000000004 long).
+        {"a tie inverted twice", "places_tie_invert_twice.qlf", {invert, invert}, "Z2", 0, 3, G, {"Z90", "Z2", "Z33"}},
+        {"a tie inverted twice", "places_tie_invert_twice.qlf", {invert, invert}, "Z33", 0, 3, L},
+        {"a tie inverted", "places_tie_invert_twice.qlf", {invert}, "Z90", 0, 3, L,
+         {"Z33", "Z2", "Z90"}},
+        // One station off Y = 0 is a real coordinate: those with only a position have no
+        // location beside it, and the project (no two stations apart) keeps their positions.
+        {"one station off Y = 0", "places_off_axis.qlf", {}, "S61", -1, 75, G},
+        {"one station off Y = 0", "places_off_axis.qlf", {}, "Z98", -1, 62, G},
+        {"one station off Y = 0", "places_off_axis.qlf", {}, "S87", -1, 56, G},
+        // A line that is not drawn: its located stations stand at their X from open.
+        {"a line of one vertex", "places_undrawn.qlf", {lineValues({10, 20, 30})}, "A1", 0, 10, L},
+        {"a line of one vertex", "places_undrawn.qlf", {}, "A3", 0, 30, L, {"A1", "A2", "A3"}},
+        {"a line without vertices", "places_undrawn_empty.qlf", {lineValues({10, 20, 30})}, "A2", 0, 20, L},
+    };
+    auto expectOrder = [](const Case& c) {
+        if (c.order.empty()) return;
+        StoreLineStations();
+        SelectLine(c.line, false);
+        std::vector<std::string> names;
+        for (const StationData& s : project.profile.lineStations) names.push_back(s.name);
+        EXPECT_EQ(names, c.order) << "the order along the line";
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " (" + c.file + ")");
@@ -298,11 +378,13 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         {
             SCOPED_TRACE("after the steps");
             expectPlace(c.station, c.line, c.wanted);
+            expectOrder(c);
         }
         saveAndReopen();
         {
             SCOPED_TRACE("saved and opened again");
             expectPlace(c.station, c.line, c.wanted);
+            expectOrder(c);
         }
         // The saved project held a derived place as no value and the others as numbers: read
         // back, that is the place's source.
@@ -321,27 +403,69 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
 
 // A generated project: one or two lines, each drawn rising or falling, with or without a plan
 // spread and a lines block; each station located, given (a position without a location), placed
-// by the lines block only, or neither; one station in five at the place of the one before it; with
-// two lines and a lines block perhaps a station without a location on both.
+// by the lines block only, or neither; one station in five at the place of the one before it; now
+// and then a located station a few ulps from the given place of the station before it, with a run
+// of one to four derived stations between them, and runs of one to four derived stations at the
+// ends of a line; with two lines and a lines block perhaps a station without a location on both;
+// with a lines block perhaps a station on no line, located or given, to be put on line 1. One
+// project in ten instead holds a single located station off Y = 0 beside stations with only a
+// position, and derived ones.
 struct GeneratedProject {
     std::string text;
     std::map<std::pair<std::string, int>, double> given;  // (station, line) -> its given position
     int lines = 1;
     bool spread = false;
+    bool block = false;
+    // Per line of a lines block: its entries as the block lists them (name, a place of its own).
+    std::vector<std::vector<std::pair<std::string, bool>>> lists;
+    std::string extra;          // a station on no line ("" without one)
+    bool extraLocated = false;  // it has a location (else a given position)
+    double extraPlace = 0.0;    // its given position
+    bool offAxis = false;       // the project of one station off Y = 0
+    std::map<std::string, double> ownPositions;  // offAxis: the positions the files give
 };
+
+// A number written so that it reads back as the same double.
+std::string exactText(double v) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+GeneratedProject generateOffAxis(std::mt19937& rng) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    GeneratedProject g;
+    g.offAxis = true;
+    std::vector<std::pair<std::string, std::string>> stations;  // name, position line
+    const int n = 2 + pick(5);
+    for (int j = 0; j < n; ++j) {
+        const std::string name = "Q" + std::to_string(j + 1);
+        if (pick(4) == 0) {
+            stations.push_back({name, "* 1"});
+            continue;
+        }
+        const double p = 10.0 * pick(30);
+        g.ownPositions[name] = p;
+        stations.push_back({name, exactText(p) + " 1"});
+    }
+    const double x = 10.0 * pick(30) + 5, y = 1 + pick(9);
+    g.ownPositions["O1"] = x;
+    stations.insert(stations.begin() + pick(static_cast<int>(stations.size()) + 1),
+                    {"O1", exactText(x) + " 1 " + exactText(x) + " " + exactText(y)});
+    g.text = "0 0\n1 2 4\n";
+    for (const auto& [name, position] : stations) g.text += "{\n" + name + "\n" + position + "\nro_a 100 110 120\n}\n";
+    return g;
+}
 
 GeneratedProject generateProject(unsigned seed) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    // A whole number or a half (the places are not negative), written without the locale.
-    auto number = [](double v) {
-        const long halves = std::lround(v * 2.0);
-        return std::to_string(halves / 2) + (halves % 2 != 0 ? ".5" : "");
-    };
+    if (pick(10) == 0) return generateOffAxis(rng);
     GeneratedProject g;
     const bool block = pick(2) == 1;
     const bool spread = pick(2) == 1;
     g.spread = spread;
+    g.block = block;
     g.lines = block ? 1 + pick(2) : 1;
     struct Station {
         std::string name;
@@ -353,9 +477,22 @@ GeneratedProject generateProject(unsigned seed) {
         std::vector<size_t> entries;  // station numbers, along the line from its first vertex
         std::vector<std::string> chainages;
         std::vector<double> places;  // each entry's place along the line (chainage or X)
+        std::vector<bool> anchors;   // each entry has a place of its own
     };
     std::vector<Line> lines(static_cast<size_t>(g.lines));
     const bool shared = g.lines == 2 && pick(2) == 1;
+    int derivedCount = 0;
+    auto derivedEntry = [&](Line& line) {
+        const std::string name = "D" + std::to_string(++derivedCount);
+        line.entries.push_back(stations.size());
+        line.chainages.push_back("*");
+        line.places.push_back(0.0);
+        line.anchors.push_back(false);
+        stations.push_back({name, "* 1"});
+    };
+    auto derivedRun = [&](Line& line) {
+        for (int r = 1 + pick(4); r > 0; --r) derivedEntry(line);
+    };
     for (int k = 0; k < g.lines; ++k) {
         Line& line = lines[static_cast<size_t>(k)];
         const bool falling = pick(2) == 1;
@@ -370,22 +507,44 @@ GeneratedProject generateProject(unsigned seed) {
         std::vector<int> kinds(static_cast<size_t>(n));
         for (int& kind : kinds) kind = pick(4);  // 0 located, 1 given, 2 neither, 3 the lines block's only
         kinds[static_cast<size_t>(pick(n))] = 0;
-        for (int located = 0; std::count(kinds.begin(), kinds.end(), 0) < 2; ++located) kinds[static_cast<size_t>(located)] = 0;
+        // A located station a few ulps from the given place of the one before it, a run of derived
+        // stations between them.
+        int nearTie = -1;
+        if (n >= 4 && pick(2) == 1) {
+            // Without a lines block the first station is located (one end of the line drawn).
+            nearTie = block ? 1 + pick(n - 2) : 2 + pick(n - 3);
+            kinds[static_cast<size_t>(nearTie - 1)] = 1;
+            kinds[static_cast<size_t>(nearTie)] = 0;
+        }
+        for (int located = 0; std::count(kinds.begin(), kinds.end(), 0) < 2; ++located)
+            if (located != nearTie - 1) kinds[static_cast<size_t>(located)] = 0;
         if (!block) kinds.front() = kinds.back() = 0;  // two located stations apart
+        if (block && pick(2) == 1) derivedRun(line);
         int x = x0;
         for (int j = 0; j < n; ++j) {
             // One in five stands at the place of the one before it (a located one across the line
             // where the stations spread over the plan, else on the same point); the last does not.
-            const bool tie = j > 0 && j + 1 < n && pick(5) == 0;
+            // Nor do the two beside a near tie (two located stations a few ulps apart are not told
+            // apart the same way from both ends of a line).
+            const bool besideNearTie = nearTie >= 0 && (j == nearTie - 1 || j == nearTie + 1);
+            const bool tie = j == nearTie || (j > 0 && j + 1 < n && !besideNearTie && pick(5) == 0);
             if (!tie && j > 0) x += 10;
+            double at = x;
+            if (j == nearTie) {
+                const int ulps = 1 + pick(4);
+                const double toward = pick(2) == 1 ? 1e9 : -1e9;
+                for (int u = 0; u < ulps; ++u) at = std::nextafter(at, toward);
+                derivedRun(line);
+            }
             const int chainage = falling ? far - x : x - (x0 - 5);
             const int place = spread ? chainage : x;  // the position along the line
             const int across = tie && spread ? y + 2 : y;
             const std::string name = "L" + std::to_string(k + 1) + "S" + std::to_string(j + 1);
             std::string position, value;
+            bool anchor = true;
             switch (kinds[static_cast<size_t>(j)]) {
                 case 0:
-                    position = std::to_string(x) + " 1 " + std::to_string(x) + " " + std::to_string(across);
+                    position = exactText(at) + " 1 " + exactText(at) + " " + std::to_string(across);
                     value = std::to_string(chainage);
                     break;
                 case 1:
@@ -404,17 +563,21 @@ GeneratedProject generateProject(unsigned seed) {
                 default:
                     position = "* 1";
                     value = "*";
+                    anchor = false;
                     break;
             }
             line.entries.push_back(stations.size());
             line.chainages.push_back(value);
             line.places.push_back(place);
+            line.anchors.push_back(anchor);
             stations.push_back({name, position});
         }
+        if (block && pick(2) == 1) derivedRun(line);
         if (falling) {
             std::reverse(line.entries.begin(), line.entries.end());
             std::reverse(line.chainages.begin(), line.chainages.end());
             std::reverse(line.places.begin(), line.places.end());
+            std::reverse(line.anchors.begin(), line.anchors.end());
         }
     }
     if (shared) {
@@ -423,17 +586,31 @@ GeneratedProject generateProject(unsigned seed) {
         stations.push_back({"W", "* 1"});
         for (int k = 0; k < 2; ++k) {
             Line& line = lines[static_cast<size_t>(k)];
-            const size_t at = static_cast<size_t>(pick(static_cast<int>(line.entries.size()) + 1));
+            size_t at = static_cast<size_t>(pick(static_cast<int>(line.entries.size()) + 1));
             std::string value = "*";
-            if (pick(2) == 1 && at > 0 && at < line.entries.size()) {
-                // Between its neighbours' places along the line.
-                const double between = (line.places[at - 1] + line.places[at]) / 2.0;
-                value = number(between);
-                g.given[{"W", k}] = between;
+            // Between its neighbours' places along the line (two with a place of their own).
+            const bool between = at > 0 && at < line.entries.size() && line.anchors[at - 1] && line.anchors[at];
+            if (pick(2) == 1 && between) {
+                const double place = (line.places[at - 1] + line.places[at]) / 2.0;
+                value = exactText(place);
+                g.given[{"W", k}] = place;
             }
             line.entries.insert(line.entries.begin() + static_cast<std::ptrdiff_t>(at), w);
             line.chainages.insert(line.chainages.begin() + static_cast<std::ptrdiff_t>(at), value);
             line.places.insert(line.places.begin() + static_cast<std::ptrdiff_t>(at), 0.0);
+            line.anchors.insert(line.anchors.begin() + static_cast<std::ptrdiff_t>(at), value != "*");
+        }
+    }
+    // A station on no line, to be put on line 1: located beside it, or with a given position.
+    if (block && pick(2) == 1) {
+        g.extra = "T";
+        g.extraLocated = pick(2) == 1;
+        const double x = 5.0 * pick(12) - 5.0;
+        if (g.extraLocated) {
+            stations.push_back({"T", exactText(x) + " 1 " + exactText(x) + " " + std::to_string(spread ? 8 : 0)});
+        } else {
+            g.extraPlace = x;
+            stations.push_back({"T", exactText(x) + " 1 * *"});
         }
     }
     // The station blocks in a shuffled order (the plan's order); the lines block names them so.
@@ -451,6 +628,9 @@ GeneratedProject generateProject(unsigned seed) {
             t += "\n";
             for (const std::string& c : line.chainages) t += c + " ";
             t += "\n";
+            std::vector<std::pair<std::string, bool>> list;
+            for (size_t q = 0; q < line.entries.size(); ++q) list.push_back({stations[line.entries[q]].name, line.anchors[q]});
+            g.lists.push_back(std::move(list));
         }
     }
     t += "0 0\n1 2 4\n";
@@ -460,24 +640,73 @@ GeneratedProject generateProject(unsigned seed) {
     return g;
 }
 
-// Every station's position on every line that lists it, as the line selector shows it; the
-// line shown first is shown again at the end.
-std::map<std::pair<std::string, int>, double> positionsOnEveryLine() {
-    std::map<std::pair<std::string, int>, double> out;
+// Every station's position on every line that lists it and the order of every line, as the line
+// selector shows them; the line shown first is shown again at the end.
+struct LinesAsShown {
+    std::map<std::pair<std::string, int>, double> positions;
+    std::vector<std::vector<std::string>> orders;
+    bool operator==(const LinesAsShown&) const = default;
+};
+
+LinesAsShown linesAsShown() {
+    LinesAsShown out;
     ProfileData& p = project.profile;
     const int shown = p.currentLine;
     StoreLineStations();
-    // Looking changes nothing: the working copies of the lines looked at are not stored back.
+    out.orders.resize(p.lines.size());
+    // Looking changes nothing: the working copies of the lines looked at are not stored back. The
+    // line shown is read as it stands.
+    bool moved = false;
     for (size_t k = 0; k < p.lines.size(); ++k) {
         if (p.lines[k].stations.empty()) continue;
-        SelectLine(static_cast<int>(k), false);
-        for (const StationData& s : p.lineStations) out[{s.name, static_cast<int>(k)}] = s.linePos;
+        if (static_cast<int>(k) != p.currentLine) SelectLine(static_cast<int>(k), false), moved = true;
+        for (const StationData& s : p.lineStations) {
+            out.positions[{s.name, static_cast<int>(k)}] = s.linePos;
+            out.orders[k].push_back(s.name);
+        }
     }
-    SelectLine(shown, false);
+    if (moved) SelectLine(shown, false);
     return out;
 }
 
-// A thousand generated projects, in four runs of 250 (which the test shards spread).
+// Every derived station of a lines block stands between the places of its neighbours with a place
+// of their own in the block's list, or, in a run at an end of the list, beyond all of them.
+void expectDerivedBetweenNeighbours(const GeneratedProject& g, const LinesAsShown& shown) {
+    for (size_t k = 0; k < g.lists.size(); ++k) {
+        const auto& list = g.lists[k];
+        auto placeOf = [&](const std::string& name) { return shown.positions.at({name, static_cast<int>(k)}); };
+        for (size_t q = 0; q < list.size(); ++q) {
+            if (list[q].second) continue;
+            const double v = placeOf(list[q].first);
+            int before = -1, after = -1;
+            for (size_t r = q; r-- > 0;)
+                if (list[r].second) {
+                    before = static_cast<int>(r);
+                    break;
+                }
+            for (size_t r = q + 1; r < list.size(); ++r)
+                if (list[r].second) {
+                    after = static_cast<int>(r);
+                    break;
+                }
+            if (before < 0 && after < 0) continue;
+            if (before >= 0 && after >= 0) {
+                const double a = placeOf(list[static_cast<size_t>(before)].first);
+                const double b = placeOf(list[static_cast<size_t>(after)].first);
+                EXPECT_GE(v, std::min(a, b)) << list[q].first << " on line " << k + 1;
+                EXPECT_LE(v, std::max(a, b)) << list[q].first << " on line " << k + 1;
+                continue;
+            }
+            bool below = true, above = true;
+            for (const auto& [name, anchor] : list)
+                if (anchor) below = below && v <= placeOf(name), above = above && v >= placeOf(name);
+            EXPECT_TRUE(below || above) << list[q].first << " at " << v << " at an end of line " << k + 1;
+        }
+    }
+}
+
+// Generated projects in four runs (which the test shards spread): every fifth takes the paths that
+// write files (save and open again, data added), all the others the paths within one project.
 class GeneratedLinePlaces : public LinePlaces, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
@@ -486,29 +715,48 @@ TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
     const std::string elsewhereSpread = test::scratchDir("lineplaces_elsewhere_spread").string() + ".qlf";
     ASSERT_TRUE(WriteFileAtomic(elsewhere, "0 0\n1 2 4\n{\nFAR\n1000 1 1000 0\nro_a 100 110 120\n}\n"));
     ASSERT_TRUE(WriteFileAtomic(elsewhereSpread, "0 0\n1 2 4\n{\nFAR\n1000 1 1000 5\nro_a 100 110 120\n}\n"));
-    for (unsigned seed = GetParam(); seed < GetParam() + 250; ++seed) {
+    const std::string file = test::scratchDir("lineplaces_generated").string() + ".qlf";
+    // QUOR_SEED starts a run at a given seed (to look at one failing project again).
+    const unsigned from = std::getenv("QUOR_SEED") ? static_cast<unsigned>(std::atoi(std::getenv("QUOR_SEED"))) : GetParam();
+    for (unsigned seed = from; seed < GetParam() + kGeneratedPerRun; ++seed) {
         const GeneratedProject g = generateProject(seed);
+        const bool writes = seed % 5 == 0;
         SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + g.text);
-        const std::string file = test::scratchDir("lineplaces_generated").string() + ".qlf";
         ASSERT_TRUE(WriteFileAtomic(file, g.text));
         open(file);
+        if (g.offAxis) {
+            // No two stations apart: no line; each keeps the position its file gives, and one
+            // with only a position has no location beside the station off Y = 0.
+            const ProfileData& p = project.profile;
+            EXPECT_TRUE(p.lines.empty());
+            for (const StationData& s : p.lineStations) {
+                const auto own = g.ownPositions.find(s.name);
+                if (own == g.ownPositions.end()) continue;
+                EXPECT_EQ(s.linePos, own->second) << s.name;
+                if (s.name != "O1") EXPECT_FALSE(HasPlanLocation(s.x, s.y)) << s.name;
+            }
+            if (::testing::Test::HasFailure()) break;
+            continue;
+        }
         ASSERT_FALSE(project.profile.lines.empty());
-        const auto opened = positionsOnEveryLine();
-        ASSERT_FALSE(opened.empty());
+        const LinesAsShown opened = linesAsShown();
+        ASSERT_FALSE(opened.positions.empty());
         for (const auto& [place, value] : g.given)
             if (place.second < static_cast<int>(project.profile.lines.size()))
-                EXPECT_EQ(opened.at(place), value) << place.first << " on line " << place.second + 1 << ": given";
-        // Along every line the positions rise in the line's order.
-        for (size_t k = 0; k < project.profile.lines.size(); ++k) {
-            StoreLineStations();
-            SelectLine(static_cast<int>(k), false);
-            for (size_t i = 1; i < project.profile.lineStations.size(); ++i)
-                EXPECT_LE(project.profile.lineStations[i - 1].linePos, project.profile.lineStations[i].linePos)
+                EXPECT_EQ(opened.positions.at(place), value) << place.first << " on line " << place.second + 1 << ": given";
+        // Along every line the positions rise in the line's order, and every derived station
+        // stands between its neighbours.
+        for (size_t k = 0; k < opened.orders.size(); ++k)
+            for (size_t i = 1; i < opened.orders[k].size(); ++i)
+                EXPECT_LE(opened.positions.at({opened.orders[k][i - 1], static_cast<int>(k)}),
+                          opened.positions.at({opened.orders[k][i], static_cast<int>(k)}))
                     << "line " << k + 1;
-        }
-        auto expectUnchanged = [&](const char* after) {
+        expectDerivedBetweenNeighbours(g, opened);
+        auto expectUnchanged = [&](const char* after, const LinesAsShown& wanted) {
             SCOPED_TRACE(after);
-            EXPECT_EQ(positionsOnEveryLine(), opened);
+            const LinesAsShown now = linesAsShown();
+            EXPECT_EQ(now.positions, wanted.positions);
+            EXPECT_EQ(now.orders, wanted.orders);
             EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
         };
         // Every line selected, then the first again.
@@ -518,31 +766,72 @@ TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
         }
         StoreLineStations();
         SelectLine(0, true);
-        expectUnchanged("every line selected and back");
+        expectUnchanged("every line selected and back", opened);
         auto onLine = [&](size_t k, const std::function<void(SurveyPlan&)>& edit) {
             linesDialog([&](SurveyPlan& plan) {
                 SetActiveLine(plan, project.profile, static_cast<int>(k));
                 edit(plan);
             });
         };
-        for (size_t k = 0; k < project.profile.lines.size(); ++k) onLine(k, [](SurveyPlan&) {});
-        expectUnchanged("the lines dialog accepted unchanged on every line");
+        onLine(0, [](SurveyPlan&) {});
+        expectUnchanged("the lines dialog accepted unchanged", opened);
         for (size_t k = 0; k < project.profile.lines.size(); ++k) {
             onLine(k, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
+            if (k == 0) expectDerivedBetweenNeighbours(g, linesAsShown());
             onLine(k, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
         }
-        expectUnchanged("every line inverted twice");
-        saveAndReopen();
-        expectUnchanged("saved and opened again");
-        saveAndReopen();
-        expectUnchanged("saved and opened twice");
-        add(g.spread ? elsewhereSpread : elsewhere);
-        expectUnchanged("a station added elsewhere");
+        expectUnchanged("every line inverted twice", opened);
+        if (!g.extra.empty()) {
+            // Put on line 1 (a tick in the table, or a click on the plan for a located one): the
+            // stations the line held keep their order and their places of their own, the derived
+            // ones stay between their neighbours. Taken off in one dialog and put on in the next,
+            // the line is as it was each time.
+            const bool click = g.extraLocated && seed % 2 == 0;
+            auto putOn = [&](bool on) {
+                onLine(0, [&](SurveyPlan& plan) {
+                    p3& st = planStationNamed(plan, g.extra);
+                    if (click) {
+                        if (st.onLine != on) st.onLine = on, AssignStationsToLine(plan, project.profile, false);
+                    } else {
+                        st.onLine = on;
+                    }
+                });
+            };
+            putOn(true);
+            const LinesAsShown ticked = linesAsShown();
+            {
+                SCOPED_TRACE(click ? "clicked onto line 1" : "ticked onto line 1");
+                std::vector<std::string> held = ticked.orders[0];
+                held.erase(std::remove(held.begin(), held.end(), g.extra), held.end());
+                EXPECT_EQ(held, opened.orders[0]);
+                for (const auto& [place, value] : opened.positions) {
+                    if (place.second != 0) EXPECT_EQ(ticked.positions.at(place), value) << place.first;
+                }
+                for (const auto& [place, value] : g.given)
+                    if (place.second == 0) EXPECT_EQ(ticked.positions.at(place), value) << place.first;
+                if (!g.extraLocated) EXPECT_EQ(ticked.positions.at({g.extra, 0}), g.extraPlace);
+                expectDerivedBetweenNeighbours(g, ticked);
+            }
+            putOn(false);
+            expectUnchanged("taken off line 1 again", opened);
+            putOn(true);
+            expectUnchanged("put on line 1 in the next dialog", ticked);
+            putOn(false);
+        }
+        if (writes) {
+            saveAndReopen();
+            expectUnchanged("saved and opened again", opened);
+            saveAndReopen();
+            expectUnchanged("saved and opened twice", opened);
+            add(g.spread ? elsewhereSpread : elsewhere);
+            expectUnchanged("a station added elsewhere", opened);
+        }
         if (::testing::Test::HasFailure()) break;  // one project's trace is enough
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedLinePlaces, ::testing::Values(1u, 251u, 501u, 751u));
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedLinePlaces,
+                         ::testing::Values(1u, 1u + kGeneratedPerRun, 1u + 2 * kGeneratedPerRun, 1u + 3 * kGeneratedPerRun));
 
 }  // namespace
 }  // namespace quor
