@@ -37,7 +37,7 @@ using Names = std::vector<std::string>;
 const Names kAlongLine{"Q1", "Q2", "Q25", "Q3", "Q4", "Q5"};
 
 class LineOrderCommands : public test::MainFormTest {
-protected:
+public:  // the cases of the table call the helpers
     void SetUp() override {
         MainFormTest::SetUp();
         RegisterModellingEngine();
@@ -180,6 +180,7 @@ protected:
         }
         return values;
     }
+    std::string file(const std::string& name) const { return path(name); }
     // "Save data" with the file type of `filterIndex`.
     void save(const std::string& name, int filterIndex) {
         dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path(name)), filterIndex});
@@ -233,13 +234,13 @@ TEST_F(LineOrderCommands, EveryCommandGoesAlongTheLine) {
         {"XYZ model files: .bln vertices",
          [](LineOrderCommands& t) {
              t.save("section.dat", 3);
-             return t.byPosition(t.firstColumn(t.path("section.bln"), 1));
+             return t.byPosition(t.firstColumn(t.file("section.bln"), 1));
          },
          {"Q1", "Q2", "Q25", "Q3", "Q4", "Q5", "Q5", "Q5", "Q1", "Q1"}},
         {"Model in columns",
          [](LineOrderCommands& t) {
              t.save("columns.dat", 6);
-             return t.byPosition(t.firstColumn(t.path("columns.dat"), 1));
+             return t.byPosition(t.firstColumn(t.file("columns.dat"), 1));
          },
          kAlongLine},
     };
