@@ -13,6 +13,7 @@
 #include "core/files/filetypes.h"
 #include "core/geology/boreholelist.h"
 #include "core/geology/crtfile.h"
+#include "core/project/lineorder.h"
 #include "core/project/project.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
@@ -196,7 +197,8 @@ void Createeditboreholedata1Click(TMainForm& form) {
     editor->SetCurrentLine(line);
     editor->SetHorizontalRange(first->xMin, first->xMin + (first->xMax - first->xMin));
     editor->SetBoreholes(boreholes);
-    editor->SetReliefFromStations(project.profile.lineStations.items());
+    // The relief is looked up by position: the stations go in their order along the line.
+    editor->SetReliefFromStations(StationsInLineOrder(project.profile.lineStations));
     auto* section = dynamic_cast<TModelSection*>(first);
     if (section == nullptr) section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[1]);
     if (section != nullptr) {

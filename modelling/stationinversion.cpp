@@ -195,15 +195,10 @@ void InvertStationRange(int first, int last) {
     ModelEditCommand(CmdCopyModel, false);
     // The run goes along the line, from station to station in their order along it.
     // The order is taken once: a run changes models, not positions.
-    const std::vector<int> order = StationsAlongLine(project.profile.lineStations);
-    const std::vector<int> rank = RanksAlongLine(order);
-    const auto place = [&](int i) { return i >= 0 && static_cast<size_t>(i) < rank.size() ? rank[static_cast<size_t>(i)] : i; };
+    const LineOrder order(project.profile.lineStations);
+    const auto place = [&](int i) { return order.place(i) >= 0 ? order.place(i) : i; };
     // The station after i along the run; -1 past either end of the line.
-    const auto next = [&](int i, int step) {
-        if (i < 0 || static_cast<size_t>(i) >= rank.size()) return -1;
-        const long k = static_cast<long>(rank[static_cast<size_t>(i)]) + step;
-        return k < 0 || k >= static_cast<long>(order.size()) ? -1 : order[static_cast<size_t>(k)];
-    };
+    const auto next = [&](int i, int step) { return order.step(i, step); };
     const int s = place(first) < place(last) ? 1 : -1;
     int count = std::abs(place(last) - place(first)) + 1;
     int f = first;

@@ -5,6 +5,7 @@
 
 #include "core/settings/host.h"
 #include "core/project/layeredit.h"
+#include "core/project/lineorder.h"
 #include "core/project/modelundo.h"
 #include "core/numerics/numtext.h"
 #include "core/project/project.h"
@@ -307,7 +308,9 @@ void LayerSummaryWindow::apply() {
 }
 
 void LayerSummaryWindow::stepStation(int delta) {
-    host().gotoStation(project.currentStation + delta, false);
+    // "<" and ">" go to the neighbours along the line, as the arrow keys do.
+    const int s = StationAlongLine(project.profile.lineStations, project.currentStation, delta);
+    if (s >= 0) host().gotoStation(s, false);
     if (const StationData* s = CurrentLineStation()) station = *s;
     initThreshold();
     updateSummary();

@@ -87,9 +87,9 @@ void InversionButtonDown(TMainForm* f, Qt::MouseButton button) {
     if (LineStation(project, cs) == nullptr) return;
     InversionRunScope scope;
     // "To end" and "To start" run to the last and the first station along the line.
-    const std::vector<int> order = StationsAlongLine(project.profile.lineStations);
-    if (ticked(f, "ostart1")) invertRange(cs, order.back());
-    else if (ticked(f, "ostart2")) invertRange(cs, order.front());
+    const LineOrder order(project.profile.lineStations);
+    if (ticked(f, "ostart1")) invertRange(cs, order.last());
+    else if (ticked(f, "ostart2")) invertRange(cs, order.first());
     else invertOne(cs);
 }
 

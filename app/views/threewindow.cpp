@@ -20,6 +20,7 @@
 #include "ui/viewkit/panes.h"
 #include "app/views/viewrefresh.h"
 #include "core/numerics/numtext.h"
+#include "core/project/lineorder.h"
 #include "core/settings/messages.h"
 
 namespace quor {
@@ -380,10 +381,16 @@ void TThreeWindow::closeEvent(QCloseEvent* event) {
     showMinimized();
 }
 
-void TThreeWindow::NextClick() { GotoStation(project, display_, project.currentStation + 1, false); }
+// The caption arrows go to the neighbours along the line, as the arrow keys do; at either end
+// nothing.
+void TThreeWindow::NextClick() {
+    const int s = NextStationAlongLine(project.profile.lineStations, project.currentStation);
+    if (s >= 0) GotoStation(project, display_, s, false);
+}
 
 void TThreeWindow::PreviousClick() {
-    if (project.currentStation > 0) GotoStation(project, display_, project.currentStation - 1, false);
+    const int s = PreviousStationAlongLine(project.profile.lineStations, project.currentStation);
+    if (s >= 0) GotoStation(project, display_, s, false);
 }
 
 }  // namespace quor

@@ -46,13 +46,13 @@ int chartsInUse(const std::array<View*, N>& charts, int count) {
 // compare as before.
 class LinePlaces {
 public:
-    explicit LinePlaces(const StationArray& stations) : order_(StationsAlongLine(stations)), rank_(RanksAlongLine(order_)) {}
-    int place(int i) const { return inside(i) ? rank_[static_cast<size_t>(i)] : i; }
-    int station(int p) const { return inside(p) ? order_[static_cast<size_t>(p)] : p; }
+    explicit LinePlaces(const StationArray& stations) : order_(stations) {}
+    int place(int i) const { return inside(i) ? order_.place(i) : i; }
+    int station(int p) const { return inside(p) ? order_.station(p) : p; }
 
 private:
-    bool inside(int i) const { return i >= 0 && static_cast<size_t>(i) < order_.size(); }
-    std::vector<int> order_, rank_;
+    bool inside(int i) const { return i >= 0 && i < order_.size(); }
+    LineOrder order_;
 };
 
 // Brings a row of n linked charts to station s; the charts show neighbouring stations along the
@@ -580,19 +580,21 @@ void setLinkedCount(po& state, const DisplayState& display, std::array<View*, 3>
     }
     count = n;
     if (n == 0 || chartsInUse(charts, n) < n) return;
+    // The charts show neighbouring stations along the line, counted in places along it.
+    const LinePlaces line(state.profile.lineStations);
     if (active >= n) {
-        gotoStation(state, display, state.currentStation + n - (active + 1), false, false);
+        gotoStation(state, display, line.station(line.place(state.currentStation) + n - (active + 1)), false, false);
         active = n - 1;
         return;
     }
-    for (int k = 1; k < n; ++k) at(k)->station = at(0)->station + k;
-    const int overshoot = at(n - 1)->station - (stations - 1);
-    if (overshoot > 0)
-        for (int k = 0; k < n; ++k) at(k)->station -= overshoot;
-    for (int k = 0; k < n; ++k) at(k)->station += 1;
+    int first = line.place(at(0)->station);
+    const int overshoot = first + n - 1 - (stations - 1);
+    if (overshoot > 0) first -= overshoot;
+    // One place on, so that going to the first of them scrolls every chart into place.
+    for (int k = 0; k < n; ++k) at(k)->station = line.station(first + k + 1);
     state.currentStation = at(n - 1)->station;
     active = 0;
-    gotoStation(state, display, at(0)->station - 1, false, false);
+    gotoStation(state, display, line.station(first), false, false);
     (void)show;
 }
 
@@ -658,8 +660,8 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
     if (display.curvePlotCount != 0) SetCurvePlotCount(state, display, chosenCount(2, display.curvePlotCount));
     fitChartPanes(1, display.modelChartCount);
     fitChartPanes(2, display.curvePlotCount);
-    // A marker other than 0, so that the closing GotoStation(0) is not skipped.
-    state.currentStation = 3;
+    // A marker other than the first station, so that the closing GotoStation is not skipped.
+    state.currentStation = -2;
     // The first stations along the line.
     const LinePlaces line(state.profile.lineStations);
     if (display.modelChartCount != 0)
@@ -699,11 +701,13 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
         v->parameter = parameter;
         v->LoadSettings();
         v->SetProfile(state);
-        v->SetCurrentStation(0);
+        v->SetCurrentStation(line.station(0));
     });
-    // The charts were given their stations directly: fill them with the closing GotoStation.
-    gotoStation(state, display, 0, false, true);
-    if (state.currentStation >= lineCount(state)) state.currentStation = lineCount(state) > 0 ? 0 : -1;
+    // The charts were given their stations directly: fill them with the closing GotoStation,
+    // which goes to the first station along the line.
+    gotoStation(state, display, line.station(0), false, true);
+    if (state.currentStation < 0 || state.currentStation >= lineCount(state))
+        state.currentStation = lineCount(state) > 0 ? line.station(0) : -1;
 }
 
 }  // namespace quor

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "core/numerics/numtext.h"
+#include "core/project/lineorder.h"
 #include "core/settings/settings.h"
 #include "core/files/textfile.h"
 
@@ -33,6 +35,14 @@ std::string layerValueText(const StationData& s, size_t kind, size_t layer) {
     return shortText(v, 2);
 }
 
+// The working stations in their order along the line: a project without lines keeps added
+// stations after the others, whatever their positions.
+std::vector<const StationData*> alongLine(const ProfileData& profile) {
+    std::vector<const StationData*> stations;
+    for (int i : StationsAlongLine(profile.lineStations)) stations.push_back(&profile.lineStations[static_cast<size_t>(i)]);
+    return stations;
+}
+
 }  // namespace
 
 std::string SectionPointTable(const ProfileData& profile, double& minZ) {
@@ -40,7 +50,8 @@ std::string SectionPointTable(const ProfileData& profile, double& minZ) {
     for (size_t k = 0; k < 2; ++k) t += (paramScale[k] == 0 ? " log_" : " ") + paramNames[k];
     t += CrLf;
     minZ = 1e19;
-    for (const StationData& s : profile.lineStations) {
+    for (const StationData* station : alongLine(profile)) {
+        const StationData& s = *station;
         auto row = [&](double z, size_t layer) {
             t += shortText(s.linePos, 1) + " " + shortText(z, 2) + " " + shortText(s.x, 0) + " " + shortText(s.y, 0) +
                  " " + layerValueText(s, 0, layer) + " " + layerValueText(s, 1, layer) + CrLf;
@@ -62,17 +73,17 @@ std::string SectionPointTable(const ProfileData& profile, double& minZ) {
 }
 
 std::string SectionBlankingText(const ProfileData& profile, double minZ) {
-    const auto& st = profile.lineStations;
+    const std::vector<const StationData*> st = alongLine(profile);
     std::string t = std::to_string(st.size() + 4) + ",1" + CrLf;
     if (st.empty()) return t;
     auto vertex = [&](double x, double y) { t += longText(x) + "  " + longText(y) + CrLf; };
     double maxZ = -1e19;
-    for (const StationData& s : st) {
-        vertex(s.linePos, s.z);
-        maxZ = std::max(maxZ, s.z);
+    for (const StationData* s : st) {
+        vertex(s->linePos, s->z);
+        maxZ = std::max(maxZ, s->z);
     }
-    const StationData& first = st[0];
-    const StationData& last = st[st.size() - 1];
+    const StationData& first = *st.front();
+    const StationData& last = *st.back();
     vertex(last.linePos, minZ);
     vertex(last.linePos, maxZ);
     vertex(first.linePos, maxZ);
@@ -99,7 +110,8 @@ std::string ModelColumnsText(const ProfileData& profile) {
     for (size_t i = 1; i <= N; ++i) t += "rho" + std::to_string(i) + " ";
     for (size_t i = 1; i < N; ++i) t += "H" + std::to_string(i) + " ";
     t += CrLf;
-    for (const StationData& s : profile.lineStations) {
+    for (const StationData* station : alongLine(profile)) {
+        const StationData& s = *station;
         t += longText(s.linePos) + " " + longText(s.elevation) + " " + longText(s.misfit) + " ";
         // A station whose model has no resistivity has none to write.
         for (size_t i = 0; i < N; ++i)

@@ -1,5 +1,6 @@
 // Text exports of the layered models of the current line: the point table of the model
-// section with its Surfer blanking file, and the models in fixed columns.
+// section with its Surfer blanking file, and the models in fixed columns. Both take the working
+// stations in their order along the line.
 #pragma once
 
 #include <string>

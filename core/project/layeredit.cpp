@@ -302,13 +302,15 @@ void ModelEditCommand(int command, bool useRange) {
     switch (command) {
         case CmdCopyModel: CopyModel(*st, project.editStation); break;
         case CmdPasteModel: {
-            int first = cs, last = cs;
-            if (useRange) {
-                if (h.pasteRange() == StationRange::ToEnd) last = static_cast<int>(project.profile.lineStations.size()) - 1;
-                else first = 0;
-            }
+            // "To end" and "To start" paste from the current station to the end or the start of
+            // the line, along it.
+            std::vector<int> targets{cs};
+            if (useRange)
+                targets = StationsFromAlongLine(project.profile.lineStations, cs,
+                                                h.pasteRange() == StationRange::ToEnd ? LineDirection::ToEnd
+                                                                                      : LineDirection::ToStart);
             const bool unfixedOnly = h.pasteUnfixedOnly();
-            for (int i = first; i <= last; ++i) {
+            for (int i : targets) {
                 if (StationData* target = currentLineStation(i)) {
                     PasteModel(*target, project.editStation, unfixedOnly);
                     h.updateStationViews(i, all);
@@ -336,17 +338,6 @@ void ModelEditCommand(int command, bool useRange) {
     PushUndo(project.undoRecord);
 }
 
-namespace {
-
-// The station next to cs along the current line; outside the line the index next to it.
-int neighbourAlongLine(int cs, int step) {
-    const StationArray& line = project.profile.lineStations;
-    if (cs < 0 || static_cast<size_t>(cs) >= line.size()) return cs + step;
-    return StationAlongLine(line, cs, step);
-}
-
-}  // namespace
-
 bool KeyCommand(uint16_t key) {
     const int cs = project.currentStation;
     switch (key) {
@@ -356,9 +347,9 @@ bool KeyCommand(uint16_t key) {
             if (currentLineStation(cs) && !inversionRunning) host().invertStation(cs);
             return true;
         case 37:
-        case 38: host().gotoStation(neighbourAlongLine(cs, -1), false); return true;
+        case 38: host().gotoStation(PreviousStationAlongLine(project.profile.lineStations, cs), false); return true;
         case 39:
-        case 40: host().gotoStation(neighbourAlongLine(cs, 1), false); return true;
+        case 40: host().gotoStation(NextStationAlongLine(project.profile.lineStations, cs), false); return true;
         case 'C': ModelEditCommand(CmdCopyModel, false); return true;
         case 'D': ModelEditCommand(CmdDeleteLayer, false); return true;
         case 'M': ModelEditCommand(CmdMergeLayers, false); return true;
@@ -592,8 +583,9 @@ void ModelTableEdit(int firstStation, int operation, int column, int row, double
     MapModelTableColumn(column, row, kind, quantity, layer, target);
     auto& line = project.profile.lineStations;
     if (currentLineStation(firstStation)) {
-        const int last = toEnd ? static_cast<int>(line.size()) - 1 : firstStation;
-        for (int i = firstStation; i <= last; ++i) {
+        const std::vector<int> targets =
+            toEnd ? StationsFromAlongLine(line, firstStation, LineDirection::ToEnd) : std::vector<int>{firstStation};
+        for (int i : targets) {
             StationData& s = line[static_cast<size_t>(i)];
             auto op = [&](int k, int q, int j) { applyTableOperation(s, operation, k, q, j, lower, upper, percentMode); };
             if (target == 0) {

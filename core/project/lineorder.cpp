@@ -26,13 +26,52 @@ std::vector<int> RanksAlongLine(const std::vector<int>& order) {
     return rank;
 }
 
-int StationAlongLine(const StationArray& stations, int s, int step) {
-    if (s < 0 || static_cast<size_t>(s) >= stations.size()) return -1;
-    const std::vector<int> order = StationsAlongLine(stations);
-    const std::vector<int> rank = RanksAlongLine(order);
-    const long k = static_cast<long>(rank[static_cast<size_t>(s)]) + step;
-    if (k < 0 || k >= static_cast<long>(order.size())) return -1;
-    return order[static_cast<size_t>(k)];
+int StationAlongLine(const StationArray& stations, int s, int step) { return LineOrder(stations).step(s, step); }
+
+LineOrder::LineOrder(const StationArray& stations) : order_(StationsAlongLine(stations)), rank_(RanksAlongLine(order_)) {}
+
+int LineOrder::place(int s) const {
+    if (s < 0 || s >= size()) return -1;
+    return rank_[static_cast<size_t>(s)];
+}
+
+int LineOrder::station(int p) const {
+    if (p < 0 || p >= size()) return -1;
+    return order_[static_cast<size_t>(p)];
+}
+
+int LineOrder::step(int s, int step) const {
+    const int p = place(s);
+    if (p < 0) return -1;
+    const long k = static_cast<long>(p) + step;
+    if (k < 0 || k >= static_cast<long>(size())) return -1;
+    return order_[static_cast<size_t>(k)];
+}
+
+std::vector<int> LineOrder::from(int s, LineDirection direction) const {
+    std::vector<int> stations;
+    const int p = place(s);
+    if (p < 0) return stations;
+    if (direction == LineDirection::ToEnd)
+        for (int k = p; k < size(); ++k) stations.push_back(order_[static_cast<size_t>(k)]);
+    else
+        for (int k = p; k >= 0; --k) stations.push_back(order_[static_cast<size_t>(k)]);
+    return stations;
+}
+
+int NextStationAlongLine(const StationArray& stations, int s) { return LineOrder(stations).next(s); }
+
+int PreviousStationAlongLine(const StationArray& stations, int s) { return LineOrder(stations).previous(s); }
+
+std::vector<int> StationsFromAlongLine(const StationArray& stations, int s, LineDirection direction) {
+    return LineOrder(stations).from(s, direction);
+}
+
+std::vector<StationData> StationsInLineOrder(const StationArray& stations) {
+    std::vector<StationData> list;
+    list.reserve(stations.size());
+    for (int i : StationsAlongLine(stations)) list.push_back(stations[static_cast<size_t>(i)]);
+    return list;
 }
 
 }  // namespace quor

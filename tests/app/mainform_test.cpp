@@ -634,6 +634,12 @@ TEST_F(MainFormTest, KeysReachTheCommandOnceButNotFromTextFields) {
     f.show();
     HeadlessHost recorder;
     setHost(&recorder);
+    // A line of six stations in their order along it: the arrow keys step to the neighbours.
+    for (int i = 0; i < 6; ++i) {
+        StationData s;
+        s.linePos = 100.0 * i;
+        project.profile.lineStations.push_back(s);
+    }
     project.currentStation = 4;
     QTest::keyClick(view, Qt::Key_Right);
     EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "goto 5 0"), 1);
@@ -673,6 +679,12 @@ TEST_F(MainFormTest, KeysTypedInAnOpenMenuBelongToTheMenu) {
     view->setFocus();
     HeadlessHost recorder;
     setHost(&recorder);
+    // A line of six stations in their order along it: the arrow keys step to the neighbours.
+    for (int i = 0; i < 6; ++i) {
+        StationData s;
+        s.linePos = 100.0 * i;
+        project.profile.lineStations.push_back(s);
+    }
     project.currentStation = 4;
     // A menu of the menu bar is open: Left and Right move between the menus, Up and Down
     // between the items; none of them is a model command.

@@ -33,6 +33,7 @@
 #include "core/geology/polygongeometry.h"
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
+#include "core/project/lineorder.h"
 #include "core/project/project.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
@@ -626,7 +627,9 @@ void Teditboundfrm::InitFromModelSection() {
             c.leftAxis()->linLogActive = sc->leftAxis()->linLogActive;
         }
         arofcomplexM relief;
-        for (const StationData& s : project.profile.lineStations) relief.push_back({s.linePos, s.z});
+        // The ground runs along the line, whatever order the project holds the stations in.
+        const StationArray& line = project.profile.lineStations;
+        for (int i : StationsAlongLine(line)) relief.push_back({line[static_cast<size_t>(i)].linePos, line[static_cast<size_t>(i)].z});
         const bool withRelief = relief.size() >= 2;
         c.NewModel(relief, withRelief, section->xMin, section->xMax, section->zTop, section->zBottom);
     }

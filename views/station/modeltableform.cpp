@@ -27,6 +27,7 @@
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
 #include "core/project/layeredit.h"
+#include "core/project/lineorder.h"
 #include "core/project/model_globals.h"
 #include "core/project/modelundo.h"
 #include "core/project/startmodel.h"
@@ -304,8 +305,15 @@ void TableFormContent::OptionsButtonClick() {
     modal().popup(abcSystemMenu1, QCursor::pos());
 }
 
-void TableFormContent::NextButtonClick() { editRoute().gotoStation(project.currentStation + 1, false); }
-void TableFormContent::PreviousButtonClick() { editRoute().gotoStation(project.currentStation - 1, false); }
+// The arrows go to the neighbours along the line, as the arrow keys do; at either end nothing.
+void TableFormContent::NextButtonClick() {
+    const int s = NextStationAlongLine(project.profile.lineStations, project.currentStation);
+    if (s >= 0) editRoute().gotoStation(s, false);
+}
+void TableFormContent::PreviousButtonClick() {
+    const int s = PreviousStationAlongLine(project.profile.lineStations, project.currentStation);
+    if (s >= 0) editRoute().gotoStation(s, false);
+}
 
 void TableFormContent::Dataprecision1Click() {
     const QString answer = modal().input(this, "Data presision", "Set precision value 0..5",

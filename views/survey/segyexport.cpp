@@ -12,6 +12,7 @@
 
 #include "ui/modal.h"
 #include "core/numerics/numtext.h"
+#include "core/project/lineorder.h"
 #include "core/project/project.h"
 #include "core/settings/settings.h"
 #include "core/survey/segyfile.h"
@@ -63,7 +64,8 @@ bool Tsgyfrm::WriteSegY(const QString& fileName) {
     options.xyCoordinates = CheckBox2->isChecked();
     options.parameter = segyParameter;
     std::string error;
-    if (!quor::WriteSegY(fileName.toStdString(), project.profile.lineStations.items(), options, error)) {
+    // One trace per station in their order along the line.
+    if (!quor::WriteSegY(fileName.toStdString(), StationsInLineOrder(project.profile.lineStations), options, error)) {
         modal().message(this, windowTitle(), QString::fromStdString(error));
         return false;
     }

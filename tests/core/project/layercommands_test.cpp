@@ -301,7 +301,7 @@ TEST_F(LayerCommandTest, PasteRanges) {
     const Case cases[] = {
         {false, StationRange::ToEnd, {1}},
         {true, StationRange::ToEnd, {1, 2, 3}},
-        {true, StationRange::ToStart, {0, 1}},
+        {true, StationRange::ToStart, {1, 0}},  // from the current station towards the start
     };
     for (const Case& c : cases) {
         SetUp();
