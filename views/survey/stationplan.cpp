@@ -498,8 +498,14 @@ void TFormsurv::ResetPlanView(bool newLine) {
     AxesAutomatic();
     RefreshActiveLine();
     RedrawPlan();
+    FitPlanToStations();
+    AssignStationsToLine(*plan_, *profile_, newLine);
+    RedrawPlan();
+}
+
+void TFormsurv::FitPlanToStations() {
     // The ranges, computed here without serving the event loop; the stations keep 5 % of the
-    // plot free at each side.
+    // plot free at each side, so that none is drawn half outside the plot.
     for (ChartAxis* a : {Chart1->bottomAxis(), Chart1->leftAxis()}) {
         double lo = 0, hi = 0;
         if (!a->dataRange(lo, hi)) continue;
@@ -513,8 +519,6 @@ void TFormsurv::ResetPlanView(bool newLine) {
     savedRanges[2] = Chart1->leftAxis()->minimum();
     savedRanges[3] = Chart1->leftAxis()->maximum();
     for (ChartAxis* a : Chart1->chartAxes()) a->setMinMax(a->minimum(), a->maximum());
-    AssignStationsToLine(*plan_, *profile_, newLine);
-    RedrawPlan();
 }
 
 void TFormsurv::FormShow() {
@@ -811,6 +815,8 @@ void TFormsurv::SpeedButton9Click() {
         AssignStationsToLine(*plan_, *profile_, false);
     AxesAutomatic();
     RefreshActiveLine();
+    RedrawPlan();
+    FitPlanToStations();
     RedrawPlan();
 }
 

@@ -98,6 +98,7 @@ public:
     void FormShow();
     // The stations' positions may have changed elsewhere (the locations table, a conversion).
     void AxesAutomatic();
+    void FitPlanToStations();
 
     // ---- commands ----
     void SpeedButton2Click();  // "Remove all lines"

@@ -643,8 +643,8 @@ TEST(StationPlan, DefaultOfAnAxisAfterAZoomFitsItToTheStations) {
 
 // After "Table" closes the plan's axes are automatic again. Stations that all share one Y give
 // the left axis a range of zero: it gets a margin (the bottom axis' scale, the scales being
-// equal), and both axes keep labels and grid, with the stations inside the plot; so does a plan
-// of stations all at one X, and one with the equal scale switched off.
+// equal), and both axes keep labels and grid, with the stations inside the plot and clear of its
+// border; so does a plan of stations all at one X, and one with the equal scale switched off.
 TEST(StationPlan, AfterTheTableClosesAPlanOnOneYOrOneXKeepsLabelsAndGrid) {
     struct Case {
         const char* what;
@@ -673,7 +673,8 @@ TEST(StationPlan, AfterTheTableClosesAPlanOnOneYOrOneXKeepsLabelsAndGrid) {
         t.layout();
         t.form->Chart1->replot(QCustomPlot::rpImmediateRefresh);
         const QRect plot = t.form->Chart1->plotRect();
-        for (const p3& s : t.plan.stations) EXPECT_TRUE(plot.adjusted(-1, -1, 1, 1).contains(t.pixel(s.x, s.y))) << s.name;
+        // Each station whole inside the plot, none on its border where half its mark is cut off.
+        for (const p3& s : t.plan.stations) EXPECT_TRUE(plot.adjusted(5, 5, -5, -5).contains(t.pixel(s.x, s.y))) << s.name;
         for (ChartAxis* a : {t.form->Chart1->bottomAxis(), t.form->Chart1->leftAxis()}) {
             SCOPED_TRACE(a->isHorizontal() ? "bottom" : "left");
             const QCPAxis* q = a->qcpAxis();
