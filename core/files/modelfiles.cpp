@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/numerics/arrayops.h"
+#include "core/project/lineorder.h"
 #include "core/project/model_globals.h"
 #include "core/project/modelundo.h"
 #include "core/settings/host.h"
@@ -131,10 +132,14 @@ std::string Mod1dText(const ProfileData& profile, const std::string& exeFileName
     line("software: " + exe);
     line(exe.find("mt") != std::string::npos ? "units: km" : "units: m");
     if (selectedLine >= 0) line("line_index: " + std::to_string(selectedLine + 1));
+    // The soundings go along the line, whatever order the stations were read in (stations added
+    // to a project without lines stand after the others): the import takes a station's
+    // neighbours from the order of the file.
     const auto& st = profile.lineStations;
-    line("sounding_number: " + std::to_string(st.size()));
-    for (size_t i = 0; i < st.size(); ++i) {
-        const StationData& s = st[i];
+    const std::vector<int> order = StationsAlongLine(st);
+    line("sounding_number: " + std::to_string(order.size()));
+    for (size_t i = 0; i < order.size(); ++i) {
+        const StationData& s = st[static_cast<size_t>(order[i])];
         const std::string n = "sounding_" + std::to_string(i + 1);
         line(n + "_title: " + s.name);
         line(n + "_XYZ: " + longText(s.x) + " " + longText(s.y) + " " + longText(s.z));

@@ -8,6 +8,7 @@
 #include "core/files/boundaries.h"
 #include "core/settings/headless_host.h"
 #include "core/files/modelfiles.h"
+#include "core/project/lines.h"
 #include "core/project/modelundo.h"
 #include "core/files/sectionexport.h"
 #include "core/files/textfile.h"
@@ -223,6 +224,43 @@ TEST_F(Mod1dImportTest, StationsBetweenSoundingsTakeTheBlendOfTheirNeighbours) {
     expectNear(lineStation(1).params[0], {10, 10, std::sqrt(100000.0)}, "halfway: log-linear");
     expectNear(lineStation(2).params[0], {5.5, 10}, "at a sounding: its model over the station's layers");
     expectNear(lineStation(3).params[0], {1, 10, 100}, "beyond the last: the only neighbour");
+}
+
+TEST_F(Mod1dImportTest, SoundingsGoAlongTheLineWhateverOrderTheStationsWereReadIn) {
+    // A project without lines whose station at 250 was added after the others: it stands last
+    // among the stations, but the file walks the line, so a station at 210 of another project
+    // takes the blend of the soundings at 200 and 250, its neighbours along the line.
+    installProject({placed({5, 5, 5}, {10, 20}, 100, "P100"), placed({10, 50, 200}, {10, 20}, 200, "P200"),
+                    placed({1, 10, 100}, {10, 20}, 300, "P300"), placed({5, 5, 5}, {10, 20}, 400, "P400"),
+                    placed({5, 5, 5}, {10, 20}, 500, "P500"), placed({30, 100, 400}, {10, 20}, 250, "P250")},
+                   0);
+    ASSERT_TRUE(ExportMod1d(dir.file("m.mod1d")));
+    std::vector<std::string> titles;
+    std::istringstream text(fileText(dir.file("m.mod1d")));
+    for (std::string l; std::getline(text, l);)
+        if (l.find("_title: ") != std::string::npos) titles.push_back(l.substr(l.find(": ") + 2, 4));
+    EXPECT_EQ(titles, (std::vector<std::string>{"P100", "P200", "P250", "P300", "P400", "P500"}));
+
+    // A project with a line over three stations listed out of order; with no plan spread their
+    // positions along the line are their X.
+    project = po{};
+    const double xs[] = {270, 210, 150};
+    for (double x : xs) {
+        StationData s = placed({1, 1, 1}, {10, 20}, NoValueMarker, "Q" + std::to_string(static_cast<int>(x)));
+        s.x = x, s.y = 0;
+        project.profile.stations.push_back(s);
+    }
+    project.profile.lines.resize(1);
+    project.profile.lines[0].stations = {0, 1, 2};
+    project.profile.lines[0].values = {NoValueMarker, NoValueMarker, NoValueMarker};
+    SelectLine(project, 0, false);
+    ASSERT_EQ(project.profile.lineStations.size(), 3u);
+    ASSERT_EQ(lineStation(1).name, "Q210");
+    ASSERT_EQ(lineStation(1).linePos, 210.0);
+    ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+    const auto blend = [](double a, double b, double t) { return std::exp(std::log(a) + t * (std::log(b) - std::log(a))); };
+    expectNear(lineStation(1).params[0], {blend(10, 30, 0.2), blend(50, 100, 0.2), blend(200, 400, 0.2)}, "210: 200 and 250");
+    expectNear(lineStation(2).params[0], {blend(30, 1, 0.4), blend(100, 10, 0.4), blend(400, 100, 0.4)}, "270: 250 and 300");
 }
 
 TEST_F(Mod1dImportTest, KilometresAndSkippedBlocks) {
