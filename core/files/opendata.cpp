@@ -290,11 +290,13 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     const int32_t count = static_cast<int32_t>(p.lineStations.size());
     if (project.currentStation < 0 || project.currentStation >= count) project.currentStation = count > 0 ? 0 : -1;
     // Added data keep the layout shown when the line shown before is of the same size class (no
-    // station, one, more) and the layout takes the line; otherwise the layout is built anew, as
-    // after an open.
+    // station, one, more), the project holds the kinds of data and of model it held (added
+    // chargeability brings its sections, axes and curves) and the layout takes the line;
+    // otherwise the layout is built anew, as after an open.
     const bool added = !newProjectFlag;
+    const bool sameKinds = before.state.profile.hasDataKind == p.hasDataKind && before.state.profile.hasParamKind == p.hasParamKind;
     if (!added || count == 2 || sizeClass(before.state.profile.lineStations.size()) != sizeClass(p.lineStations.size()) ||
-        !host().attachViewsToProfile(project))
+        !sameKinds || !host().attachViewsToProfile(project))
         host().createLayout(ProgramStyle);
     ResetUndo(project.undoRecord);
     PushUndo(project.undoRecord);

@@ -1146,5 +1146,72 @@ TEST_F(Layouts, AddedDataGiveTheModelSectionTheDepthRangeOfTheNewLine) {
     EXPECT_EQ(reopened.right, added.right);
 }
 
+// Chargeability added to a project of resistivity only (Yes to "Add data in existing project"):
+// the layout is made again as a new project of these stations has it, with the chargeability
+// pseudo-section and the chargeability curves of the model charts, without saving and opening
+// the project again.
+TEST_F(Layouts, AddedChargeabilityShowsItsViewsAsANewProjectDoes) {
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    // What a layout shows: its windows' panes and the kinds of its views.
+    struct Shown {
+        std::vector<std::vector<int>> panes;
+        std::vector<KindPair> kinds;
+        std::vector<std::array<bool, 2>> menus;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto shown = [this] {
+        QApplication::processEvents();
+        Shown s;
+        for (const TThreeWindow* w : plotWindows) s.panes.push_back(w->paneKinds);
+        const DisplayState& d = formDisplay();
+        s.kinds = {d.pseudoSectionKinds, d.modelSectionKinds, d.profileChartKinds, d.modelChartKinds, d.modelChartCurveKinds,
+                   d.curvePlotKinds};
+        s.menus = {d.pseudoSectionKindMenu, d.modelSectionKindMenu, d.profileChartKindMenu};
+        return s;
+    };
+    for (int style : {0, 1, 3}) {
+        SCOPED_TRACE(style);
+        ProgramStyle = style;
+        dialogs.yesNoAnswers.clear();
+        dialogs.yesNoCancelAnswers = {YesNoCancel::No};
+        ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/kinds_resistivity.qlf"))));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+        const Shown resistivity = shown();
+        ASSERT_EQ(formDisplay().pseudoSectionKinds[1], -1);
+        ASSERT_EQ(formDisplay().modelChartCurveKinds[1], -1);
+        // Added; the line settings take the stations along the line ("Select") and go to the
+        // interpretation.
+        dialogs.yesNoAnswers = {true};
+        dialogs.onExec = [](QDialog* d) {
+            auto* plan = dynamic_cast<TFormsurv*>(d);
+            if (plan == nullptr) return int(QDialog::Rejected);
+            plan->resize(800, 600);
+            plan->show();
+            QTest::mouseClick(plan->SpeedButton3, Qt::LeftButton);
+            QTest::mouseClick(plan->SpeedButton4, Qt::LeftButton);
+            return d->result();
+        };
+        ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/kinds_chargeability.qlf"))));
+        dialogs.onExec = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+        ASSERT_EQ(project.profile.lineStations.size(), 6u);
+        const Shown added = shown();
+        EXPECT_NE(added, resistivity);
+        EXPECT_EQ(formDisplay().modelChartCurveKinds, (KindPair{0, 1}));
+        if (style != 3) EXPECT_EQ(formDisplay().pseudoSectionKinds, (KindPair{0, 1}));
+        if (style == 3) EXPECT_EQ(formDisplay().curvePlotKinds, (KindPair{0, 1}));
+
+        // The same project saved and opened afresh shows the same layout.
+        const std::string saved = dir.filePath("kinds.qlp").toStdString();
+        std::string error;
+        ASSERT_TRUE(SaveProject(saved, error)) << error;
+        dialogs.yesNoCancelAnswers = {YesNoCancel::No};
+        ASSERT_TRUE(form->openFile(0, QString::fromStdString(saved)));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+        EXPECT_EQ(shown(), added);
+    }
+}
+
 }  // namespace
 }  // namespace quor::test

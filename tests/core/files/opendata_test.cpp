@@ -1375,6 +1375,34 @@ TEST_F(OpenData, AddingDataBuildsTheLayoutOfTheNewLineSize) {
     EXPECT_TRUE(TakeOpenChangedProject());
 }
 
+// Chargeability added to a project of resistivity only: the layout is built anew, as a new project
+// of these stations would have it (its chargeability sections and axes). Resistivity added to a
+// project that holds both kinds goes to the layout shown.
+TEST_F(OpenData, AddingAKindOfDataTheProjectDidNotHoldBuildsTheLayout) {
+    struct Case {
+        const char* opened;
+        const char* added;
+        int layouts, attaches;
+    };
+    const Case cases[] = {
+        {"kinds_resistivity.qlf", "kinds_chargeability.qlf", 1, 0},
+        {"kinds_chargeability.qlf", "kinds_resistivity.qlf", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added);
+        host_->layoutShown = true;
+        host_->yesNoAnswers.clear();
+        ASSERT_TRUE(OpenDataFile(0, path(c.opened)));
+        host_->calls.clear();
+        host_->yesNoAnswers = {true};
+        ASSERT_TRUE(OpenDataFile(0, path(c.added)));
+        ASSERT_EQ(project.profile.stations.size(), 6u);
+        EXPECT_EQ(project.profile.hasDataKind, (PerKind<bool>{true, true}));
+        EXPECT_EQ(host_->count("layout"), c.layouts);
+        EXPECT_EQ(host_->count("attach"), c.attaches);
+    }
+}
+
 TEST_F(OpenData, AddingKeepsModelsOfLoadedStations) {
     ASSERT_TRUE(OpenDataFile(0, path("one_station.qlf")));
     StationData& old = project.profile.lineStations[0];
