@@ -322,6 +322,27 @@ TEST_F(LayerCommandTest, PasteRanges) {
     }
 }
 
+// UnDo after a Paste "To end" gives the model back to the station current at the paste alone:
+// the other stations pasted into keep the pasted model, also when one of them is gone to and
+// UnDo is clicked there (as the guide says).
+TEST_F(LayerCommandTest, UndoTakesARangePasteBackOnTheCurrentStationOnly) {
+    project.currentStation = 3;
+    ModelEditCommand(CmdCopyModel, false);  // copies station 3 (rho 13)
+    project.currentStation = 1;
+    PushUndo(project.undoRecord);  // going to a station records it
+    h->range = StationRange::ToEnd;
+    ModelEditCommand(CmdPasteModel, true);
+    for (int i = 1; i < 4; ++i) ASSERT_EQ(lineStation(i).params[0][0], 13.0) << i;
+    UndoRedo(project.undoRecord, -1);
+    EXPECT_EQ(lineStation(1).params[0][0], 11.0);
+    EXPECT_EQ(lineStation(2).params[0][0], 13.0);
+    project.currentStation = 2;
+    PushUndo(project.undoRecord);
+    for (int step = 0; step < 3; ++step) UndoRedo(project.undoRecord, -1);
+    EXPECT_EQ(lineStation(2).params[0][0], 13.0);
+    EXPECT_EQ(lineStation(1).params[0][0], 11.0);
+}
+
 TEST_F(LayerCommandTest, PasteKeyIgnoresTheMenuRange) {
     h->range = StationRange::ToEnd;
     ModelEditCommand(CmdCopyModel, false);
