@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,6 +60,12 @@ Tcrdfrm::Tcrdfrm(QWidget* parent) : QDialog(parent) {
     CheckBox1->setToolTip(QStringLiteral("Use this options if coordinates presented in km"));
     bar->addWidget(CheckBox1);
     bar->addStretch(1);
+
+    ReasonLabel = new QLabel(this);
+    ReasonLabel->setObjectName(QStringLiteral("ReasonLabel"));
+    ReasonLabel->setWordWrap(true);
+    ReasonLabel->setVisible(false);
+    outer->addWidget(ReasonLabel);
 
     AdvStringGrid1 = new StringGrid(this);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
@@ -234,6 +241,22 @@ void Tcrdfrm::SpeedButton2Click() {
     g->viewport()->update();
 }
 
+QString SharedPlaceReason(const ar3& stations) {
+    const QString dropped = QStringLiteral(" A station whose tick \"v\" is cleared is left out of the project.");
+    for (size_t i = 0; i < stations.size(); ++i)
+        for (size_t j = i + 1; j < stations.size(); ++j) {
+            const p3 &a = stations[i], &b = stations[j];
+            const bool la = HasPlanLocation(a.x, a.y), lb = HasPlanLocation(b.x, b.y);
+            const QString names = QStringLiteral("Stations %1 and %2").arg(QString::fromStdString(a.name), QString::fromStdString(b.name));
+            // Two stations without a location cannot be told apart on the plan either.
+            if (!la && !lb)
+                return names + QStringLiteral(" have no X and Y: give each its own here.") + dropped;
+            if (la && lb && std::fabs(a.x - b.x) < 1e-7 && std::fabs(a.y - b.y) < 1e-7)
+                return names + QStringLiteral(" stand at one place: give each its own X and Y here.") + dropped;
+        }
+    return {};
+}
+
 bool EditStationLocations(SurveyPlan& plan, bool force, double factor, QWidget* parent) {
     ar3 distinct;
     for (const p3& s : plan.stations) AddDistinctPosition(s.name, distinct, s.x, s.y, s.z);
@@ -247,6 +270,12 @@ bool EditStationLocations(SurveyPlan& plan, bool force, double factor, QWidget* 
     Tcrdfrm form(parent);
     form.positions = &plan.stations;
     form.FillGrid(2);
+    // Opened by itself (two stations at one place), the table says why, and what its ticks do
+    // here: the stations left unticked are dropped from the project that is being opened.
+    if (!force) {
+        form.ReasonLabel->setText(SharedPlaceReason(stored));
+        form.ReasonLabel->setVisible(!form.ReasonLabel->text().isEmpty());
+    }
     modal().execDialog(&form);
     // Back in plan units; a value the table did not change comes back exactly.
     for (size_t i = 0; i < plan.stations.size() && i < stored.size(); ++i) {

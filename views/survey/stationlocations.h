@@ -8,6 +8,7 @@
 #include "core/project/linegeometry.h"
 
 class QCheckBox;
+class QLabel;
 class QToolButton;
 
 namespace quor {
@@ -27,6 +28,8 @@ public:
     void FillGrid(int digits = 2);
 
     StringGrid* AdvStringGrid1;
+    // One line above the table that says why it opened by itself; hidden when it was asked for.
+    QLabel* ReasonLabel;
     QCheckBox* CheckBox1;       // "to km"
     QToolButton* SpeedButton1;  // import
     QToolButton* SpeedButton2;  // "UTM"
@@ -49,9 +52,14 @@ private:
 // Index of the first entry of list whose X and Y both differ from (x, y) by less than 1e-7;
 // else (name, x, y, z) is appended and its index returned.
 int AddDistinctPosition(const std::string& name, ar3& list, double x, double y, double z);
+// The line the table shows when it opens by itself: the first two stations found at one place
+// (X and Y within 1e-7), and that a station whose tick is cleared is left out of the project.
+// Empty when no two stations share a place.
+QString SharedPlaceReason(const ar3& stations);
 // Shows the table over the plan's stations when forced or when two stations share a position
 // (and only with at least two stations); coordinates are shown times factor and stored back
-// divided by it (unedited values come back exactly). True when the table was shown.
+// divided by it (unedited values come back exactly). Not forced, it says why it opened
+// (SharedPlaceReason). True when the table was shown.
 bool EditStationLocations(SurveyPlan& plan, bool force, double factor, QWidget* parent = nullptr);
 
 }  // namespace quor

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -55,6 +56,37 @@ TEST(StationLocations, ShownWhenPositionsCoincide) {
     t.plan.stations = {Station("a", 0, 0), Station("b", 1, 1)};
     EXPECT_TRUE(EditStationLocations(t.plan, true, 1.0));  // forced
     EXPECT_EQ(t.shown, 2);
+}
+
+TEST(StationLocations, OpenedByItselfItSaysWhyAndWhatAClearedTickDoes) {
+    // The first two stations found at one place are named; a table asked for says nothing.
+    struct Case {
+        const char* what;
+        ar3 stations;
+        bool force;
+        QString reason;  // empty: no line shown
+    };
+    const QString dropped = " A station whose tick \"v\" is cleared is left out of the project.";
+    const Case cases[] = {
+        {"one place", {Station("a", 0, 0), Station("b", 3, 3), Station("c", 3, 3 + 5e-8)}, false,
+         "Stations b and c stand at one place: give each its own X and Y here." + dropped},
+        {"no location", {Station("a", 0, 0), Station("u1", NoValueMarker, NoValueMarker), Station("u2", NoValueMarker, NoValueMarker)},
+         false, "Stations u1 and u2 have no X and Y: give each its own here." + dropped},
+        {"asked for", {Station("a", 0, 0), Station("b", 3, 3), Station("c", 3, 3)}, true, ""},
+    };
+    for (const Case& c : cases) {
+        TableFixture t;
+        t.plan.stations = c.stations;
+        QString shownText;
+        bool visible = false;
+        t.script = [&](Tcrdfrm& f) {
+            visible = f.ReasonLabel->isVisible();
+            shownText = f.ReasonLabel->text();
+        };
+        EXPECT_TRUE(EditStationLocations(t.plan, c.force, 1.0)) << c.what;
+        EXPECT_EQ(visible, !c.reason.isEmpty()) << c.what;
+        if (!c.reason.isEmpty()) EXPECT_EQ(shownText, c.reason) << c.what;
+    }
 }
 
 TEST(StationLocations, DuplicatedRowsAreRedBesideTheName) {
