@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/grid/stringgrid.h"
@@ -273,8 +274,13 @@ bool EditStationLocations(SurveyPlan& plan, bool force, double factor, QWidget* 
     // Opened by itself (two stations at one place), the table says why, and what its ticks do
     // here: the stations left unticked are dropped from the project that is being opened.
     if (!force) {
-        form.ReasonLabel->setText(SharedPlaceReason(stored));
-        form.ReasonLabel->setVisible(!form.ReasonLabel->text().isEmpty());
+        QLabel* reason = form.ReasonLabel;
+        reason->setText(SharedPlaceReason(stored));
+        reason->setVisible(!reason->text().isEmpty());
+        // Wide enough for the line to stand on one row, up to a width that still fits a screen.
+        const QMargins m = form.layout()->contentsMargins();
+        const int wanted = reason->fontMetrics().horizontalAdvance(reason->text()) + m.left() + m.right() + 8;
+        if (reason->isVisibleTo(&form) && wanted > form.width()) form.resize(std::min(wanted, 1000), form.height());
     }
     modal().execDialog(&form);
     // Back in plan units; a value the table did not change comes back exactly.
