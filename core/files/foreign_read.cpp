@@ -133,7 +133,9 @@ namespace {
 // refused with that reason, and a file that opens shows it once open.
 bool tellLeftOut(const VesConversion& conv, bool read, bool withLines) {
     const std::string leftOut = VesLeftOutText(conv.leftOut, withLines);
-    if (!read && !conv.ok && leftOut.empty()) return refused(conv.refusal);
+    // The reason of a table that gives nothing speaks of the user's ".ves" file, not of a table
+    // converted from another format.
+    if (!read && !conv.ok && leftOut.empty()) return withLines ? refused(conv.refusal) : false;
     if (leftOut.empty()) return read;
     const bool noneKept = std::none_of(conv.stations.begin(), conv.stations.end(),
                                        [](const VesStationResult& s) { return s.keptByNativeReader; });
