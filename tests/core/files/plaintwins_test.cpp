@@ -254,12 +254,8 @@ TEST_F(PlainTwins, VesStationLeftOutIsNamedWithTheLineItsTableEndedAt) {
 
     // A station that keeps 3 values but whose table ended before rows of its form is named with
     // the rows it lost; the rows after the next header are the next station's.
-    const std::string lost = (dir / "lost.ves").string();
-    ASSERT_TRUE(WriteFileAtomic(lost, "name PK 1\nXYZ: 0 0 100\nAB/2 MN ro_a\n1 0.5 100\n2 0.5 110\n4 0.5 120\n"
-                                      "# moved 2 m\n8 0.5 130\n16 0.5 140\n\n32 0.5 150\nname PK 2\nXYZ: 25 0 101\n"
-                                      "AB/2 MN ro_a\n1 0.5 200\n2 0.5 210\n4 0.5 220\n"));
     host_->messages.clear();
-    const ReadProject partly = read(lost);
+    const ReadProject partly = read(test::dataPath("open/ves_rows_not_read.ves"));
     ASSERT_TRUE(partly.opened);
     ASSERT_EQ(partly.stations.size(), 2u);
     EXPECT_EQ(host_->messages, std::vector<std::string>{"Station \"PK 1\": its table ends at line 7 (\"# moved 2 m\"), "
