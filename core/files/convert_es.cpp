@@ -33,7 +33,8 @@ struct EsLine {
 // "a1m 9 11", "[Point 2]"): its key is its first word and the words after it up to the first word
 // holding a digit or standing in for a missing value ("data * 200 300 400": the digits of the
 // first word, "a1m", and of the name of a spacing, "ab/2", are the key's; words in brackets qualify
-// the key, whatever they hold), and the rest is the text from that word on. A comma ends a word as a blank does. "name" alone is the key of a name line
+// the key, whatever they hold), and the rest is the text from that word on. A comma or a semicolon
+// ends a word as a blank does ("distance;25"). "name" alone is the key of a name line
 // ("name VES 12"), and "yes" or "no" is the value of a line such as "symmetric yes". A line
 // without such a word is all key ("[Point]").
 EsLine splitEsLineAtValue(const std::string& raw, const std::string& lower) {
@@ -43,7 +44,7 @@ EsLine splitEsLineAtValue(const std::string& raw, const std::string& lower) {
     std::string first;
     while (i < lower.size()) {
         const char c = lower[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == ',') {
+        if (c == ' ' || c == '\t' || c == '\r' || c == ',' || c == ';') {
             ++i;
             continue;
         }
@@ -51,7 +52,7 @@ EsLine splitEsLineAtValue(const std::string& raw, const std::string& lower) {
         bool holdsDigit = false;
         const int depthAtStart = depth;
         while (end < lower.size() && lower[end] != ' ' && lower[end] != '\t' && lower[end] != '\r' &&
-               (lower[end] != ',' || depth > 0)) {
+               ((lower[end] != ',' && lower[end] != ';') || depth > 0)) {
             const char d = lower[end];
             if (d == '(' || d == '[') ++depth;
             else if ((d == ')' || d == ']') && depth > 0) --depth;
@@ -94,15 +95,26 @@ std::string_view trimmed(std::string_view t) {
     return t.substr(first, t.find_last_not_of(" \t\r") - first + 1);
 }
 
+// The units that follow a key as words of their own besides those of the quantities: the ohm
+// of "data Ohm m", the height's "masl", "m asl", "a.s.l.", and the units of a chargeability
+// ("mrad", "msec", "mV/V", "‰").
+bool esKeyUnit(std::string_view word) {
+    for (std::string_view u : {"ohm", "asl", "a.s.l.", "masl", "m.a.s.l.", "mrad", "msec", "mv/v", "\xE2\x80\xB0"})
+        if (word == u) return true;
+    return false;
+}
+
 // Whether the text after the words of a key only qualifies it: groups in brackets, whatever they
 // hold ("(mrad)", "(m a.s.l.)", "[masl]", "(Ohm m)", "(AM)"), a comma and any words after it
-// ("altitude, m asl", "abscissa AB/2, m"), and words that are units ("%", "m"), a number
-// ("[point 2]") or the name of a spacing ("ab/2"). Any other word right after the key ("data
-// logger", "altitude of the base", "symmetry axis") makes the line's key another one.
+// ("altitude, m asl", "abscissa AB/2, m"), words that are units ("%", "m", "Ohm m", "mrad",
+// "masl", "m asl", "a.s.l."), a number ("[point 2]") or the name of a spacing ("ab/2"), and
+// "along" with whatever follows it ("distance along line"). A ';' is a blank ("distance;"). Any
+// other word right after the key ("data logger", "altitude of the base", "distance to the road",
+// "symmetry axis") makes the line's key another one.
 bool esKeyTailIsPlain(std::string_view tail) {
     for (size_t i = 0; i < tail.size();) {
         const char c = tail[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
+        if (c == ' ' || c == '\t' || c == '\r' || c == ';') {
             ++i;
             continue;
         }
@@ -117,13 +129,16 @@ bool esKeyTailIsPlain(std::string_view tail) {
             ++i;
             continue;
         }
-        const size_t end = std::min(tail.find_first_of(" \t\r,([", i), tail.size());
+        const size_t end = std::min(tail.find_first_of(" \t\r,;([", i), tail.size());
         std::string word(tail.substr(i, end - i));
         i = end;
         // A stray closing bracket ("[point 2]" without its opening one) is no word.
         while (!word.empty() && (word.back() == ')' || word.back() == ']')) word.pop_back();
+        // "along" says where the key's quantity is measured, whatever follows it ("distance
+        // along line", "distance along the profile, m"), as a comma does.
+        if (word == "along") return true;
         double number;
-        if (word.empty() || IsQuantityUnit(word) || TryParseNumber(word, number)) continue;
+        if (word.empty() || IsQuantityUnit(word) || esKeyUnit(word) || TryParseNumber(word, number)) continue;
         if (word == "ab/2" || word == "mn/2" || word == "ab" || word == "mn" || word == "ao" || word == "oa" ||
             word == "c1c2" || word == "p1p2")
             continue;
@@ -152,8 +167,8 @@ bool esKeyIs(std::string_view key, std::string_view name) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     size_t at = 0;
     for (const std::string& want : ParseStringList(name)) {
-        at = std::min(k.find_first_not_of(" \t", at), k.size());
-        const size_t end = std::min(k.find_first_of(" \t([,", at), k.size());
+        at = std::min(k.find_first_not_of(" \t;", at), k.size());
+        const size_t end = std::min(k.find_first_of(" \t([,;", at), k.size());
         const std::string_view word = k.substr(at, end - at);
         const bool stem = want.back() == '*';
         const std::string_view w = stem ? std::string_view(want).substr(0, want.size() - 1) : std::string_view(want);
@@ -272,7 +287,10 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
         }
         if (esKeyIs(l.key, "symmetr*")) a.symmetric = contains(l.rest, "yes");
     }
-    if (!pointSection) return out;
+    if (!pointSection) {
+        out.refusal = "Error in data file: the file holds no point (no \"[Point]\" line).";
+        return out;
+    }
     points.push_back(EsPoint{});
     points.back().distance = 0.0;
     while (!in.atEnd()) {
@@ -385,6 +403,13 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
             }
         }
         out.points.push_back(std::move(pm));
+    }
+    if (out.points.empty()) {
+        out.refusal = arrays.empty() ? std::string("Error in data file: the file defines no array (no \"[Array]\" line "
+                                                   "before its points).")
+                                     : "Error in data file: no point names an array of the file (it defines " +
+                                           std::to_string(arrays.size()) + (arrays.size() == 1 ? " array)." : " arrays).");
+        return out;
     }
     out.ok = true;
     return out;

@@ -63,6 +63,26 @@ bool isRepeatedHeader(const arofstrM& words) {
     return names;
 }
 
+// Whether a word of a table line is a number (a row holds one; a comment or a blank line none).
+bool holdsNumber(const arofstrM& words) {
+    return std::any_of(words.begin(), words.end(),
+                       [](const std::string& w) { return SortListWord(w).sort == ListWordSort::Value; });
+}
+
+// Whether a line of a table's count whose first word is a coordinate's letter ("x", "y", "z") is
+// a row: its first word stands under a column the header names but the table does not use ("dir"
+// of crossed soundings: "x 1.5 1 50", "use" of a flag: "Y 1.5 1 50"), and no other word of the
+// line names a coordinate ("X 1000 Y 2000" stays a station's line).
+bool isWordColumnRow(const std::string& lowered, bool firstColumnUnused) {
+    if (!firstColumnUnused) return false;
+    const arofstrM raw = ParseStringList(lowered);
+    if (raw.empty() || (raw[0] != "x" && raw[0] != "y" && raw[0] != "z")) return false;
+    const arofstrM w = ParseStringList(BlankChars(lowered, ":,="));
+    for (size_t i = 1; i < w.size(); ++i)
+        if (w[i] == "x" || w[i] == "y" || w[i] == "z" || w[i] == "xyz") return false;
+    return true;
+}
+
 struct Layout {
     double a, b, m, n;  // x coordinates; the marker for an absent electrode
     double s, mn;
@@ -76,9 +96,12 @@ struct CollectedStation {
     double position = 0.0, elevation = 0.0, x = 0.0, y = 0.0;
     bool hasXY = true;  // the position line carries x and y
     // Where the station's table ended before the next station began (see VesLeftOut).
-    size_t endLine = 0, endWords = 0, headerWords = 0;
+    size_t endLine = 0, endWords = 0, headerWords = 0, rowsNotRead = 0;
     std::string endText;
     bool namesValues = false;  // the header names a column of values (not a text line holding "res")
+    // The rows after a repeated header line, held apart until the table ends: they go on with the
+    // station before the header unless they measure a layout it already holds (a second sounding).
+    bool afterRepeatedHeader = false;
 
     void ensure(size_t n) {
         if (res.size() < n) {
@@ -388,28 +411,72 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
 
     std::vector<Layout> layouts;
     std::vector<CollectedStation> stations;
-    auto leftOut = [&](const CollectedStation& st) {
+    auto leftOut = [&](const CollectedStation& st, bool kept) {
         out.leftOut.push_back({st.name, std::max(countPresent(st.res), countPresent(st.eta)), st.endLine, st.endText,
-                               st.endWords, st.headerWords});
+                               st.endWords, st.headerWords, st.rowsNotRead, kept});
     };
-    auto finish = [&]() {
-        if (stations.empty()) return;
-        CollectedStation& st = stations.back();
+    auto finishAt = [&](size_t k) {
+        CollectedStation& st = stations[k];
         // A station measured for chargeability only is a station as well. A station without any
         // value is said to be left out only when its header names a column of values and its
         // table ended at a line that may have been meant as a row: a text line holding "res"
         // read as a header is no station of the file.
         if (countPresent(st.res) == 0 && countPresent(st.eta) == 0) {
-            if (st.endLine > 0 && st.namesValues) leftOut(st);
-            stations.pop_back();
+            if (st.endLine > 0 && st.namesValues) leftOut(st, false);
+            stations.erase(stations.begin() + static_cast<std::ptrdiff_t>(k));
         } else {
             st.chargeability = countPresent(st.eta) > 0;
-            if (countPresent(st.res) < 3 && countPresent(st.eta) < 3) leftOut(st);
+            if (countPresent(st.res) < 3 && countPresent(st.eta) < 3) leftOut(st, false);
+            else if (st.rowsNotRead > 0) leftOut(st, true);
         }
+    };
+    auto finish = [&]() {
+        if (!stations.empty()) finishAt(stations.size() - 1);
+    };
+    // The rows after a repeated header join the station before it, unless they measure a layout
+    // it holds already: then the header began a station of its own (two soundings one after the
+    // other under the same header), without a name or a place.
+    auto settleRepeatedHeader = [&]() {
+        if (stations.size() < 2 || !stations.back().afterRepeatedHeader) return;
+        CollectedStation& part = stations.back();
+        CollectedStation& owner = stations[stations.size() - 2];
+        part.afterRepeatedHeader = false;
+        auto measured = [](const CollectedStation& st, size_t i) {
+            return i < st.res.size() && (!IsMissing(st.res[i]) || !IsMissing(st.eta[i]));
+        };
+        for (size_t i = 0; i < part.res.size(); ++i)
+            if (measured(part, i) && measured(owner, i)) {
+                finishAt(stations.size() - 2);
+                return;
+            }
+        owner.ensure(part.res.size());
+        for (size_t i = 0; i < part.res.size(); ++i) {
+            if (!IsMissing(part.res[i])) owner.res[i] = part.res[i];
+            if (!IsMissing(part.eta[i])) owner.eta[i] = part.eta[i];
+        }
+        if (part.endLine > 0) {
+            owner.endLine = part.endLine, owner.endText = part.endText, owner.endWords = part.endWords;
+            owner.headerWords = part.headerWords, owner.rowsNotRead = part.rowsNotRead;
+        }
+        stations.pop_back();
+    };
+    // The lines of a table's count that hold a number after the line at which the table ended,
+    // up to the next header or station's line: rows of the table that are not read.
+    auto rowsAfter = [&](size_t from, size_t headerWords) {
+        size_t count = 0;
+        for (size_t k = from; k < lines.size(); ++k) {
+            const arofstrM w = SplitListWords(lines[k]);
+            VesAttributes scratch;
+            if (isStationLine(LowerAscii(lines[k])) || isRepeatedHeader(w) || ParseVesAttributeLine(lines[k], scratch))
+                break;
+            if (w.size() == headerWords && holdsNumber(w)) ++count;
+        }
+        return count;
     };
 
     TextLineCursor in(lines);
     VesAttributes attr;
+    bool headerSeen = false;
     std::string pending;
     bool havePending = false;
     while (havePending || !in.atEnd()) {
@@ -424,36 +491,61 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         st.position = attr.x, st.elevation = attr.z, st.x = attr.x, st.y = attr.y;
         st.name = attr.name;
         stations.push_back(std::move(st));
+        headerSeen = true;
         const arofstrM header = SplitListWords(LowerAscii(line));
         const std::vector<VesColumn> columns = vesColumns(line);
-        stations.back().namesValues = std::any_of(columns.begin(), columns.end(), [](VesColumn c) {
+        const bool namesValues = std::any_of(columns.begin(), columns.end(), [](VesColumn c) {
             return c == VesColumn::Rho || c == VesColumn::R || c == VesColumn::Eta;
         });
+        stations.back().namesValues = namesValues;
+        const bool firstColumnUnused = !columns.empty() && columns[0] == VesColumn::None;
         while (!in.atEnd()) {
             const std::string row = in.next();
             const arofstrM words = SplitListWords(row);
+            const std::string lowered = LowerAscii(row);
+            // The table's own header once more (a paged export repeats it): the rows after it go
+            // on with the station, unless they measure its layouts again.
+            if (namesValues && isRepeatedHeader(words) && SplitListWords(lowered) == header) {
+                settleRepeatedHeader();
+                // Should the rows after it be a station of their own, it has the attributes of a
+                // station without attribute lines.
+                const VesAttributes none;
+                CollectedStation part;
+                part.position = none.x, part.elevation = none.z, part.x = none.x, part.y = none.y;
+                part.afterRepeatedHeader = true;
+                part.namesValues = true;
+                stations.push_back(std::move(part));
+                continue;
+            }
             // The table goes on while a line has the header's count of words, whatever its words
             // are: a row whose first columns are a date and a time, a row that starts with
             // ">4", a comment line ("# bad point") that has no number under any column of the
-            // header and so gives nothing. A line of more words is read as a row and ends the
-            // table, a line of fewer ends it. A station's own line (by its first word: "name",
-            // "title", "XYZ", "x", ...) ends the table and is read as what it is, whatever its
-            // count of words, and so does the header of the next table (a line that names the
-            // resistivity or resistance column and holds no number), which would otherwise lay
-            // the next station's rows over this one's.
-            const bool nextStation = isStationLine(LowerAscii(row)) || isRepeatedHeader(words);
+            // header and so gives nothing, a row whose first word stands under a column of words
+            // ("dir", "use") that the table does not use ("x 1.5 1 50"). A line without a number
+            // (a comment of any count, an empty line) gives nothing and is passed over. A line of
+            // more words is read as a row and ends the table, a line of fewer ends it. A
+            // station's own line (by its first word: "name", "title", "XYZ", "x", ...) ends the
+            // table and is read as what it is, whatever its count of words, and so does the
+            // header of the next table (a line that names the resistivity or resistance column
+            // and holds no number), which would otherwise lay the next station's rows over this
+            // one's.
+            const bool ownRow = words.size() == header.size() && isWordColumnRow(lowered, firstColumnUnused);
+            const bool nextStation = (!ownRow && isStationLine(lowered)) || isRepeatedHeader(words);
+            if (!nextStation && !holdsNumber(words)) continue;
             if (!nextStation && words.size() >= header.size())
                 evaluateVesRow(columns, words, layouts, stations.back(), frequency == 8.0);
             if (nextStation || words.size() != header.size()) {
-                // A table that ends at a line that is neither empty, a station's own line nor the
-                // next header may have lost rows: a station left with too few values names it.
+                // A table that ends at a line that is neither a station's own line nor the next
+                // header may have lost rows: the rows of its form after that line are counted, and
+                // the station named when it is left with too few values or lost rows.
                 VesAttributes scratch;
-                if (!nextStation && !words.empty() && !ParseVesAttributeLine(row, scratch)) {
+                if (!nextStation && !ParseVesAttributeLine(row, scratch)) {
                     CollectedStation& st = stations.back();
                     st.endLine = in.position();
                     st.endText = row;
                     st.endWords = words.size();
                     st.headerWords = header.size();
+                    st.rowsNotRead = rowsAfter(in.position(), header.size());
                 }
                 attr = VesAttributes{};
                 pending = row;
@@ -461,16 +553,28 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
                 break;
             }
         }
+        settleRepeatedHeader();
     }
     finish();
-    if (stations.empty()) return out;
+    if (stations.empty()) {
+        out.refusal = headerSeen
+                          ? "Error in data file: no table of the file gives a resistivity, a resistance or a "
+                            "chargeability."
+                          : "Error in data file: the file holds no table (a header line that names the "
+                            "resistivity or resistance column: \"ro_a\", \"rok\", \"rk\", \"res\" or \"u/i\").";
+        return out;
+    }
     out.text = writeLayoutNative(frequency, layouts, stations);
     out.stations = stationResults(stations);
     out.ok = true;
     return out;
 }
 
-std::string VesLeftOutText(const std::vector<VesLeftOut>& leftOut, bool withLines) {
+std::string VesLeftOutText(const std::vector<VesLeftOut>& all, bool withLines) {
+    // A kept station is named only for the rows of the user's file it lost.
+    std::vector<VesLeftOut> leftOut;
+    for (const VesLeftOut& s : all)
+        if (!s.kept || (withLines && s.endLine > 0)) leftOut.push_back(s);
     std::string text;
     const size_t shown = std::min<size_t>(leftOut.size(), 10);
     for (size_t i = 0; i < shown; ++i) {
@@ -479,8 +583,10 @@ std::string VesLeftOutText(const std::vector<VesLeftOut>& leftOut, bool withLine
                                      ? std::string("without a name")
                                      : "\"" + s.name.substr(s.name.find_first_not_of(' ')) + "\"";
         if (!text.empty()) text += '\n';
-        text += "Station " + name + " is left out: its table gives " + std::to_string(s.values) +
-                (s.values == 1 ? " value" : " values") + ", fewer than 3";
+        text += "Station " + name;
+        if (!s.kept)
+            text += " is left out: its table gives " + std::to_string(s.values) + (s.values == 1 ? " value" : " values") +
+                    ", fewer than 3";
         if (withLines && s.endLine > 0) {
             std::string shownLine = s.endText;
             while (!shownLine.empty() && (shownLine.back() == '\r' || shownLine.back() == ' ')) shownLine.pop_back();
@@ -489,9 +595,12 @@ std::string VesLeftOutText(const std::vector<VesLeftOut>& leftOut, bool withLine
                 while (cut > 0 && (static_cast<unsigned char>(shownLine[cut]) & 0xC0) == 0x80) --cut;
                 shownLine = shownLine.substr(0, cut) + "...";
             }
-            text += "; the table ends at line " + std::to_string(s.endLine) + " (\"" + shownLine + "\"), which has " +
-                    std::to_string(s.endWords) + (s.endWords == 1 ? " word" : " words") + " where the header has " +
-                    std::to_string(s.headerWords);
+            text += std::string(s.kept ? ": its" : "; the") + " table ends at line " + std::to_string(s.endLine) +
+                    " (\"" + shownLine + "\"), which has " + std::to_string(s.endWords) +
+                    (s.endWords == 1 ? " word" : " words") + " where the header has " + std::to_string(s.headerWords);
+            if (s.rowsNotRead > 0)
+                text += "; " + std::to_string(s.rowsNotRead) + (s.rowsNotRead == 1 ? " row" : " rows") +
+                        " of the table after it " + (s.rowsNotRead == 1 ? "is" : "are") + " not read";
         }
         text += '.';
     }

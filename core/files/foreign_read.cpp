@@ -62,6 +62,8 @@ void applyDatModels(StationArray& stations, size_t first, const std::vector<File
         if (target[k] < st.size()) ApplyFileModel(st[target[k]], models[k]);
 }
 
+constexpr const char* unreadable = "Error in data file: the file cannot be read.";
+
 // A failed conversion: its reason, when it gives one, replaces "Error in data file".
 bool refused(const std::string& reason) {
     if (!reason.empty()) SetDataReadRefusal(reason);
@@ -131,6 +133,9 @@ namespace {
 // refused with that reason, and a file that opens shows it once open.
 bool tellLeftOut(const VesConversion& conv, bool read, bool withLines) {
     const std::string leftOut = VesLeftOutText(conv.leftOut, withLines);
+    // The reason of a table that gives nothing speaks of the user's ".ves" file, not of a table
+    // converted from another format.
+    if (!read && !conv.ok && leftOut.empty()) return withLines ? refused(conv.refusal) : false;
     if (leftOut.empty()) return read;
     const bool noneKept = std::none_of(conv.stations.begin(), conv.stations.end(),
                                        [](const VesStationResult& s) { return s.keptByNativeReader; });
@@ -150,7 +155,8 @@ bool readVesLines(const arofstrM& vesLines, ProfileData& profile, bool withLines
 
 bool ReadVesFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
-    return lines && readVesLines(*lines, profile, true);
+    if (!lines) return refused(unreadable);
+    return readVesLines(*lines, profile, true);
 }
 
 bool ReadUsfFile(const std::string& path, ProfileData& profile) {
@@ -162,10 +168,13 @@ bool ReadUsfFile(const std::string& path, ProfileData& profile) {
 
 bool ReadEsFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
-    if (!lines) return false;
+    if (!lines) return refused(unreadable);
     const EsConversion es = ConvertEsToVes(*lines);
     if (!es.ok || es.points.empty()) return refused(es.refusal);
     const VesConversion ves = ConvertVesToNative(SplitTextLines(es.vesText));
+    if (!ves.ok && VesLeftOutText(ves.leftOut, false).empty())
+        return refused("Error in data file: no point of the file gives a resistivity or a chargeability at a spacing "
+                       "its array places (a \"data\" or \"ip\" list and an array of at least \"a1m\").");
     if (!ves.ok) return tellLeftOut(ves, false, false);
     return tellLeftOut(ves, ReadNativeText(ves.text, profile, [&](ProfileData& p, size_t first) {
         // Pair the appended stations with their points: the ".ves" stations in order, each the

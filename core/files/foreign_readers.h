@@ -95,26 +95,32 @@ struct VesStationResult {
     std::string name;            // the name line written to the native text
     bool keptByNativeReader = false;  // holds at least 3 values of a data kind
 };
-// A station of the file that the read leaves out for want of values: its name, the count of
-// values its table gives (of its better data kind), and, when its table ended at a line that is
-// neither empty nor a station's own line nor the next header, that line (1-based number, text,
-// count of words) and the header's count of words.
+// A station of the file that the read leaves out for want of values, or whose table ended before
+// rows of its form: its name, the count of values its table gives (of its better data kind), and,
+// when its table ended at a line that holds a number and is neither a station's own line nor the
+// next header, that line (1-based number, text, count of words), the header's count of words and
+// how many lines of the header's count holding a number follow it before the next header or
+// station line (rows that were not read).
 struct VesLeftOut {
     std::string name;
     size_t values = 0;
     size_t endLine = 0;  // 0: the table ended as a table ends
     std::string endText;
     size_t endWords = 0, headerWords = 0;
+    size_t rowsNotRead = 0;
+    bool kept = false;  // the station holds 3 values: only rows after its table's end are lost
 };
 struct VesConversion {
     bool ok = false;
     std::string text;
     std::vector<VesStationResult> stations;  // in native file order
     std::vector<VesLeftOut> leftOut;         // in file order
+    std::string refusal;  // when not ok: why the file gives no station
 };
-// The sentences that tell the user which stations a ".ves" read leaves out and why, one per
-// station (at most ten, then how many more); withLines: name the line at which a table ended (the
-// lines are the user's file, not a converted text). Empty when no station is left out.
+// The sentences that tell the user which stations a ".ves" read leaves out and why, and which
+// stations lost rows after their table's end, one per station (at most ten, then how many more);
+// withLines: name the line at which a table ended (the lines are the user's file, not a converted
+// text); without it a kept station is not named. Empty when there is nothing to say.
 std::string VesLeftOutText(const std::vector<VesLeftOut>& leftOut, bool withLines);
 VesConversion ConvertVesToNative(const arofstrM& lines);
 bool ReadVesFile(const std::string& path, ProfileData& profile);

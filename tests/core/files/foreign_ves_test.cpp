@@ -245,8 +245,9 @@ TEST(VesConverter, NoStationWithValuesFails) {
 }
 
 // A station left with fewer than 3 values is listed with the line its table ended at when that
-// line may have been meant as a row; a text line holding "res" read as a header, a table that
-// ends at an empty line, a station's own line or the next header, list no line.
+// line may have been meant as a row, and with the rows of its table's count after it; a text line
+// holding "res" read as a header, a table that ends at a station's own line or the next header
+// (an empty line before them is passed over), list no line.
 TEST(VesConverter, LeftOutStationsNameTheLineTheirTableEndedAt) {
     const VesConversion c = ConvertVesToNative(Lines("Resistivity survey of line 3\nOperator Ivanov\n"
                                                      "name A\nAB/2 MN ro_a\n1 0.5 100 ok\n2 0.5 110\n"
@@ -259,13 +260,49 @@ TEST(VesConverter, LeftOutStationsNameTheLineTheirTableEndedAt) {
     EXPECT_EQ(c.leftOut[0].endLine, 5u);
     EXPECT_EQ(c.leftOut[0].endWords, 4u);
     EXPECT_EQ(c.leftOut[0].headerWords, 3u);
+    EXPECT_EQ(c.leftOut[0].rowsNotRead, 1u);
     EXPECT_EQ(c.leftOut[1].name, "B");
     EXPECT_EQ(c.leftOut[1].endLine, 0u);
     EXPECT_EQ(VesLeftOutText(c.leftOut, true),
               "Station \"A\" is left out: its table gives 1 value, fewer than 3; the table ends at line 5 (\"1 0.5 "
-              "100 ok\"), which has 4 words where the header has 3.\n"
+              "100 ok\"), which has 4 words where the header has 3; 1 row of the table after it is not read.\n"
               "Station \"B\" is left out: its table gives 1 value, fewer than 3.");
     EXPECT_EQ(VesLeftOutText(c.leftOut, false).find("line"), std::string::npos);
+}
+
+// Lines inside a table: a row under a column of words the table does not use keeps its first
+// word's place, a line without a number is passed over, the table's own header once more goes on
+// with the station unless its rows measure the station's layouts again; a coordinate line stays
+// one.
+TEST(VesConverter, LinesInsideATable) {
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<arofdoubleM> res;  // the "ro_a" row of every station
+    } cases[] = {
+        {"direction column", "dir ab/2 mn ro_a\nx 1 0.5 100\ny 2 0.5 110\nz 4 0.5 120\n", {{100, 110, 120}}},
+        {"a coordinate line of the header's count ends the table",
+         "dir ab/2 mn ro_a\nx 1 0.5 100\ny 2 0.5 110\nX 1000 Y 2000\nx 4 0.5 120\n", {{100, 110}}},
+        {"flag column", "use ab/2 mn ro_a\nY 1 0.5 100\nN 2 0.5 110\nY 4 0.5 120\n", {{100, 110, 120}}},
+        {"\"x\" first under a column the table uses is a coordinate line",
+         "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nx 4 0.5\n8 0.5 130\n", {{100, 110}}},
+        {"comments and empty lines", "ab/2 mn ro_a\n1 0.5 100\n\n# wet ground, repeated\n2 0.5 110\n   \n4 0.5 120\n",
+         {{100, 110, 120}}},
+        {"the header once more", "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nAB/2 MN ro_a\n4 0.5 120\n",
+         {{100, 110, 120}}},
+        {"the header once more before the same layouts", "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nab/2 mn ro_a\n"
+         "1 0.5 200\n4 0.5 220\n", {{100, 110, X}, {200, X, 220}}},
+        {"the header once more twice", "ab/2 mn ro_a\n1 0.5 100\nab/2 mn ro_a\n2 0.5 110\nab/2 mn ro_a\n"
+         "2 0.5 210\n4 0.5 220\n", {{100, 110, X}, {X, 210, 220}}},
+        {"another header is another station", "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nab/2 mn rk\n4 0.5 120\n",
+         {{100, 110, X}, {X, X, 120}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const VesConversion v = ConvertVesToNative(Lines(c.text));
+        ASSERT_TRUE(v.ok);
+        EXPECT_EQ(AllRowValues(v.text, "ro_a"), c.res);
+    }
 }
 
 // ---------------------------------------------------------------- UTM

@@ -199,6 +199,21 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "es_key_no_equals.es", "es_key_no_equals.plain.es"},
         {".es \"a1m 9 19 39 79\", \"abscissa AB/2, m 10 ...\", \"name VES 12\", \"ip (model) 5 ...\", \"symmetric yes\"",
          "es_key_no_equals_lists.es", "es_key_no_equals_lists.plain.es"},
+        // An ".es" line whose first word is a key keeps it whatever units stand before its "=" or
+        // its first number, and a ';' after the key is a blank.
+        {".es \"data Ohm m =\", \"ip mrad =\", \"altitude masl\", \"m asl\", \"a.s.l.\", \"distance along line\"",
+         "es_key_unit_words.es", "es_key_unit_words.plain.es"},
+        {".es \"distance;25\", \"altitude;120\", \"data;100;...\"", "es_key_semicolon.es", "es_key_semicolon.plain.es"},
+        // A ".ves" row whose first word stands under a column of words the table does not use.
+        {".ves \"dir ab/2 mn ro_a\" with rows \"x 1.5 1 50\", \"y 1.5 1 55\"", "ves_direction_column.ves",
+         "ves_direction_column.plain.ves"},
+        {".ves \"use ab/2 mn ro_a\" with rows \"Y 1.5 1 50\", \"N 6 1 999\"", "ves_flag_column.ves",
+         "ves_flag_column.plain.ves"},
+        // Inside a ".ves" table a line without a number is passed over, and the table's header
+        // once more goes on with the station.
+        {".ves \"# repeated reading\", an empty line, \"// checked\" in a table with date and time",
+         "ves_comment_in_table.ves", "ves_comment_in_table.plain.ves"},
+        {".ves a header repeated inside a station's table", "ves_repeated_header.ves", "ves_repeated_header.plain.ves"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -224,7 +239,8 @@ TEST_F(PlainTwins, VesStationLeftOutIsNamedWithTheLineItsTableEndedAt) {
                                                    "4 0.5 220\n"));
     ASSERT_TRUE(WriteFileAtomic(alone, shortTable));
     const std::string said = "Station \"PK 1\" is left out: its table gives 2 values, fewer than 3; the table ends "
-                             "at line 6 (\"# repeated reading at 2 m\"), which has 6 words where the header has 3.";
+                             "at line 6 (\"# repeated reading at 2 m\"), which has 6 words where the header has 3; "
+                             "2 rows of the table after it are not read.";
 
     host_->messages.clear();
     const ReadProject opened = read(both);
@@ -236,10 +252,60 @@ TEST_F(PlainTwins, VesStationLeftOutIsNamedWithTheLineItsTableEndedAt) {
     EXPECT_FALSE(read(alone).opened);
     EXPECT_EQ(host_->messages, std::vector<std::string>{"Error in data file: no station of the file gives 3 values.\n" + said});
 
-    // A file whose every station is whole says nothing.
+    // A station that keeps 3 values but whose table ended before rows of its form is named with
+    // the rows it lost; the rows after the next header are the next station's.
     host_->messages.clear();
-    ASSERT_TRUE(read("ves_comments.ves").opened);
-    EXPECT_TRUE(host_->messages.empty());
+    const ReadProject partly = read(test::dataPath("open/ves_rows_not_read.ves"));
+    ASSERT_TRUE(partly.opened);
+    ASSERT_EQ(partly.stations.size(), 2u);
+    EXPECT_EQ(host_->messages, std::vector<std::string>{"Station \"PK 1\": its table ends at line 7 (\"# moved 2 m\"), "
+                                                        "which has 4 words where the header has 3; 3 rows of the "
+                                                        "table after it are not read."});
+
+    // A file whose every station is whole says nothing, nor does one whose tables hold comments
+    // and the header once more.
+    for (const char* whole : {"ves_comments.ves", "ves_comment_in_table.ves", "ves_repeated_header.ves"}) {
+        SCOPED_TRACE(whole);
+        host_->messages.clear();
+        ASSERT_TRUE(read(whole).opened);
+        EXPECT_TRUE(host_->messages.empty());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Every refusal of a ".ves" or ".es" file says why.
+TEST_F(PlainTwins, VesAndEsRefusalsSayWhy) {
+    const std::filesystem::path dir = test::scratchDir("quor_twins_refusals");
+    std::filesystem::create_directories(dir);
+    const std::string array = "[Array 1]\nabscissa = 10; 20; 40\na1m = 9; 19; 39\n";
+    const struct {
+        const char* name;
+        std::string text, said;
+    } cases[] = {
+        {"no_table.ves", "name PK 1\nXYZ: 0 0 100\n1 0.5 100\n2 0.5 110\n",
+         "Error in data file: the file holds no table (a header line that names the resistivity or resistance "
+         "column: \"ro_a\", \"rok\", \"rk\", \"res\" or \"u/i\")."},
+        {"no_values.ves", "name PK 1\nAB/2 MN ro_a\n1 0.5 *\n2 0.5 -\n",
+         "Error in data file: no table of the file gives a resistivity, a resistance or a chargeability."},
+        {"no_point.es", array + "name = E1\ndata = 1; 2; 3\n", "Error in data file: the file holds no point (no \"[Point]\" line)."},
+        {"no_array.es", "[Point]\nname = E1\ndata = 1; 2; 3\n",
+         "Error in data file: the file defines no array (no \"[Array]\" line before its points)."},
+        {"other_array.es", array + "[Point]\nname = E1\narray = 3\ndata = 1; 2; 3\n",
+         "Error in data file: no point names an array of the file (it defines 1 array)."},
+        {"no_data.es", array + "[Point]\nname = E1\ndistance = 5\n",
+         "Error in data file: no point of the file gives a resistivity or a chargeability at a spacing its array "
+         "places (a \"data\" or \"ip\" list and an array of at least \"a1m\")."},
+        {"missing.ves", "", "Error in data file: the file cannot be read."},
+        {"missing.es", "", "Error in data file: the file cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (dir / c.name).string();
+        if (!c.text.empty()) ASSERT_TRUE(WriteFileAtomic(file, c.text));
+        host_->messages.clear();
+        EXPECT_FALSE(read(file).opened);
+        EXPECT_EQ(host_->messages, std::vector<std::string>{c.said});
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,24 @@
+[Array 1]
+abscissa = 10; 20; 40; 80
+a1m = 9; 19; 39; 79
+a1n = 11; 21; 41; 81
+b1m = 11; 21; 41; 81
+b1n = 9; 19; 39; 79
+symmetric = yes
+[Point]
+name = E1
+distance = 250
+data = 100; 110; 120; 130
+ip = 5; 6; 7; 8
+altitude = 152
+[Point]
+name = E2
+distance = 300
+altitude = 152
+data = 50; 60; 70; 80
+ip = 1; 2; 3; 4
+[Point]
+name = E3
+distance = 350
+altitude = 155
+data = 51; 61; 71; 81
