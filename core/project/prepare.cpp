@@ -217,14 +217,10 @@ void PrepareProject(ProfileData& p) {
     // A station on no line whose file gave it no position takes its place among the stations;
     // when data are added, only the added ones (the stations the project held stay where they are).
     PlaceStationsWithoutPosition(p.lineStations, p.lines, !isNew);
+    // A new project without lines is sorted by position, its derived stations each kept between
+    // the two stations it stands between in the file (which it is placed between).
+    if (isNew && p.lines.empty()) OrderStationsWithoutLines(p.lineStations);
     auto& w = p.lineStations.items();
-    if (isNew && p.lines.empty()) {
-        for (bool swapped = true; swapped;) {
-            swapped = false;
-            for (size_t i = 0; i + 1 < w.size(); ++i)
-                if (w[i].linePos > w[i + 1].linePos) std::swap(w[i], w[i + 1]), swapped = true;
-        }
-    }
 
     sortSpacings(p);
 
