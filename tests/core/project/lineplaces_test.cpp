@@ -443,6 +443,21 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
     }
 }
 
+// Saved, opened again and saved again, a project gives the same file, byte for byte: every place,
+// derived ones included, and every order come back as they were written (the stream holds a
+// derived place as no value, and the stations and lines in their order).
+TEST_F(LinePlaces, ASavedProjectSavedAgainIsTheSameFile) {
+    for (const char* file : {"places_saved_tie.qlf", "places_saved_tie_utm.qlf", "places_falling_tie_derived.qlf",
+                             "places_falling_tie_derived_utm.qlf", "places_off_and_on.qlf", "places_near_tie_invert.qlf",
+                             "places_day_falling.qlf", "places_off_axis.qlf", "places_tie_two_lines.qlf"}) {
+        SCOPED_TRACE(file);
+        open(placesFile(file));
+        const std::string first = ProjectStreamBytes(project, true);
+        saveAndReopen();
+        EXPECT_TRUE(ProjectStreamBytes(project, true) == first) << "saved again";
+    }
+}
+
 // A generated project: one or two lines, each drawn rising or falling, with or without a plan
 // spread and a lines block; each station located, given (a position without a location), placed
 // by the lines block only, or neither; one station in five at the place of the one before it; now
