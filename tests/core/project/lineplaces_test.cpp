@@ -504,7 +504,7 @@ GeneratedProject generateOffAxis(std::mt19937& rng) {
             stations.push_back({name, "* 1"});
             continue;
         }
-        const double p = 10.0 * pick(30);
+        const double p = 10.0 * pick(10);  // ties now and then
         g.ownPositions[name] = p;
         stations.push_back({name, exactText(p) + " 1"});
     }
@@ -910,7 +910,7 @@ TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
                 EXPECT_EQ(s.linePos, own->second) << s.name;
                 if (s.name != "O1") EXPECT_FALSE(HasPlanLocation(s.x, s.y)) << s.name;
             }
-            if (writes) {
+            {
                 // Saved and opened again, every station keeps its position and the order.
                 std::vector<std::pair<std::string, double>> before;
                 for (const StationData& s : project.profile.lineStations) before.push_back({s.name, s.linePos});
