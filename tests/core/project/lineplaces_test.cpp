@@ -401,6 +401,13 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         {"given 6 after a tie, off, saved, on again", "places_off_and_on.qlf",
          {tick("P18", 0, false), saveAndReopenStep, tick("P18", 0, true)}, "A83", 0, 6, D,
          {"P52", "P54", "S67", "A83", "P18"}},
+        // Data added to a project without lines move none of the stations it held: a derived end
+        // station keeps its place from then on (given there, so that a save keeps it), the added
+        // ones are placed among them.
+        {"no lines, a derived end station, data added", "places_no_lines_end.qlf",
+         {[&] { add(placesFile("places_no_lines_added.qlf")); }}, "D", -1, 20, G, {"A", "B", "D", "X", "Y"}},
+        {"no lines, a derived end station, data added", "places_no_lines_end.qlf",
+         {[&] { add(placesFile("places_no_lines_added.qlf")); }}, "Y", -1, 26.666666666666668, D},
         {"a located one a few ulps before a given one, off and on again", "places_near_tie_invert.qlf",
          {tick("P54", 0, false), tick("P54", 0, true)}, "S67", 0, 5.9999999999999822, D,
          {"P52", "P54", "S67", "A83", "P18", "Q9"}},
