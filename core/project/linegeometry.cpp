@@ -276,13 +276,12 @@ double chainageOnLine(const arofcomplexM& points, double x, double y) {
 // The one order of a line's entries, the only place where it is decided: ascending along the line
 // (by chainage where the stations have a plan spread, else along X), equal places in the order the
 // line holds them (read from its end where it falls), a derived entry kept in its slot between the
-// entries it stands between. The
-// line's sources are settled; locations[j] is the plan location of entry j's station (the
-// no-value marker without one). A located entry's chainage is its projection; a given value is a
-// chainage with a plan spread and a position along X without one (its chainage is that of the
-// point of the line at X, at the stations' Y, lineY); the derived chainages are worked out between
-// their neighbours in that order. Puts the line's lists in that order and returns the position
-// along the line of each entry.
+// entries it stands between. The line's sources are settled; locations[j] is the plan location of
+// entry j's station (the no-value marker without one). A located entry's chainage is its
+// projection; a given value is a chainage with a plan spread and a position along X without one
+// (its chainage is that of the point of the line at X, at the stations' Y, lineY); the derived
+// chainages are worked out between their neighbours in that order. Puts the line's lists in that
+// order and returns the position along the line of each entry.
 arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, bool spread, double lineY) {
     const size_t n = line.stations.size();
     line.values.resize(n, NoValueMarker);
@@ -561,7 +560,8 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         // What the line holds now; a station taken off it earlier takes its slot back only while
         // the line holds the list it was left with.
         const std::vector<int32_t> heldBefore = line.stations;
-        std::erase_if(plan.takenOff, [&](const SurveyPlan::TakenOff& t) { return t.line == N && t.left != heldBefore; });
+        std::erase_if(plan.takenOff,
+                      [&](const SurveyPlan::TakenOff& t) { return t.line == N && t.left != heldBefore; });
         // The line's entries keep the order the line holds them in (a station listed twice keeps
         // its first place).
         std::vector<Entry> entries;
@@ -628,12 +628,14 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         for (size_t j = 0; j < line.stations.size(); ++j)
             plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
         // The stations taken off now: where they stood, for a station put back.
+        const auto& now = line.stations;
         std::erase_if(plan.takenOff, [&](const SurveyPlan::TakenOff& t) {
-            return t.line == N && std::find(line.stations.begin(), line.stations.end(), t.station) != line.stations.end();
+            return t.line == N && std::find(now.begin(), now.end(), t.station) != now.end();
         });
-        for (int32_t idx : heldBefore)
-            if (!line.stations.empty() && idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() && !flagged(idx))
-                plan.takenOff.push_back({N, idx, heldBefore, line.stations});
+        for (int32_t idx : heldBefore) {
+            const bool station = idx >= 0 && static_cast<size_t>(idx) < plan.stations.size();
+            if (!now.empty() && station && !flagged(idx)) plan.takenOff.push_back({N, idx, heldBefore, now});
+        }
         // The stations not flagged have no foot point on this line.
         for (p3& st : plan.stations) {
             if (st.onLine) continue;

@@ -69,14 +69,14 @@ void PlaceStationsInOrder(arofdoubleM& positions);
 // position follows from its neighbours (so does every entry without a finite position). Only the
 // entries with a place of their own decide the order: they are put in ascending order of their
 // positions, equal ones in their list order (in its reverse where the list falls: its last entry
-// with a place stands before its first, and the list is read from its end). A derived entry takes no part in it: a run of them
-// stays beside the entry it follows in the list, on its side towards the entry after the run (so
-// between the two where they stay neighbours, whichever way the list runs), and a run before the
-// first entry with a place stays at the start, one after the last at the end (the other way round
-// where the list falls). The derived ones are then placed in that order by
-// PlaceStationsInOrder (between their nearest neighbours, never outside the interval they span, or
-// one mean step per place beyond an end). Applied to its own result it changes nothing. Returns
-// the new order (element k: the old index of entry k); positions are reordered and filled.
+// with a place stands before its first, and the list is read from its end). A derived entry takes
+// no part in it: a run of them stays beside the entry it follows in the list, on its side towards
+// the entry after the run (so between the two where they stay neighbours, whichever way the list
+// runs), and a run before the first entry with a place stays at the start, one after the last at
+// the end (the other way round where the list falls). The derived ones are then placed in that
+// order by PlaceStationsInOrder (between their nearest neighbours, never outside the interval they
+// span, or one mean step per place beyond an end). Applied to its own result it changes nothing.
+// Returns the new order (element k: the old index of entry k); positions are reordered and filled.
 std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived);
 // The derived entries' positions as OrderLineEntries gives them, each left in its place in the
 // line's list (the other entries are not touched).
@@ -138,12 +138,14 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // newLine), with their chainages and sources, and the polyline's vertices. The stations the line
 // held keep their order there; a new one with a place of its own goes after the last entry with a
 // place of its own not greater than its own and after the derived entries that follow that one
-// (derived places are not compared), one without stands where the plan's order puts it; a line that held none takes them in the plan's order. A flagged
-// station with a plan location is located: its chainage is its projection (its X on a line of
-// fewer than two vertices). One without has no foot point: the line's place it held keeps its
-// source and chainage (a located place whose station lost its location becomes derived where it
-// stands); one new to the line is given when its plan record carries a given position, else
-// derived. The line is then put in its order along the line as PlaceLineEntries does.
+// (derived places are not compared), or back in its slot when it was taken off the line and the
+// line holds the list it left (SurveyPlan::takenOff); one without stands where the plan's order
+// puts it; a line that held none takes them in the plan's order. A flagged station with a plan
+// location is located: its chainage is its projection (its X on a line of fewer than two vertices).
+// One without has no foot point: the line's place it held keeps its source and chainage (a located
+// place whose station lost its location becomes derived where it stands); one new to the line is
+// given when its plan record carries a given position, else derived. The line is then put in its
+// order along the line as PlaceLineEntries does.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
 // stations again, so that every chainage counts from the former end. Where the stations spread
