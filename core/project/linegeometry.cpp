@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/files/nativefile.h"
@@ -135,14 +136,15 @@ void PlaceStationsInOrder(arofdoubleM& positions) {
 namespace {
 
 // The order of a line's entries from the places of those that have one (anchors; the others are
-// derived). The anchors are sorted by place, equal places in the order the line holds them. A
+// derived). The anchors are sorted by place, equal places in the order the line holds them (in
+// the reverse of it where the list falls, which is then read from its end). A
 // derived entry takes no part in it: each run of derived entries goes with the anchor it follows in
 // the list, on that anchor's side towards the anchor after the run (right after it where the list
 // rises there, right before it where it falls), so that it keeps its neighbours whichever way the
 // list runs; a run before the first anchor stays at the start and a run after the last one at the
 // end (the other way round where the list falls: its last anchor stands before its first).
 // Applied to a list in its order it changes nothing, and to that list reversed it gives the
-// reverse whenever the places, read backwards, are in order too.
+// reverse whenever the places, read backwards, are in order too (ties included).
 std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<bool>& anchor) {
     const size_t n = place.size();
     std::vector<size_t> anchors;
@@ -151,7 +153,13 @@ std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<b
     std::vector<size_t> order(n);
     for (size_t k = 0; k < n; ++k) order[k] = k;
     if (anchors.empty()) return order;
+    // The way the list runs: falling where its last anchor stands before its first. A falling list
+    // is read from its end: equal places then come in the reverse of the list's order, so that
+    // the list is turned round as a whole and every run of derived entries keeps both of its
+    // neighbours (beside a tie as well).
+    const bool falls = place[anchors.back()] < place[anchors.front()];
     std::vector<size_t> sorted = anchors;
+    if (falls) std::reverse(sorted.begin(), sorted.end());
     std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return place[a] < place[b]; });
     const size_t m = sorted.size();
     std::vector<size_t> rank(n, 0);
@@ -173,8 +181,6 @@ std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<b
         std::reverse(v.begin(), v.end());
         return v;
     };
-    // The way the list runs: falling where its last anchor stands before its first.
-    const bool falls = place[anchors.back()] < place[anchors.front()];
     // The run before the first anchor.
     {
         std::vector<size_t> run = runOf(0, anchors.front());
@@ -269,13 +275,13 @@ double chainageOnLine(const arofcomplexM& points, double x, double y) {
 
 // The one order of a line's entries, the only place where it is decided: ascending along the line
 // (by chainage where the stations have a plan spread, else along X), equal places in the order the
-// line holds them, a derived entry kept in its slot between the entries it stands between. The
-// line's sources are settled; locations[j] is the plan location of entry j's station (the
-// no-value marker without one). A located entry's chainage is its projection; a given value is a
-// chainage with a plan spread and a position along X without one (its chainage is that of the
-// point of the line at X, at the stations' Y, lineY); the derived chainages are worked out between
-// their neighbours in that order. Puts the line's lists in that order and returns the position
-// along the line of each entry.
+// line holds them (read from its end where it falls), a derived entry kept in its slot between the
+// entries it stands between. The line's sources are settled; locations[j] is the plan location of
+// entry j's station (the no-value marker without one). A located entry's chainage is its
+// projection; a given value is a chainage with a plan spread and a position along X without one
+// (its chainage is that of the point of the line at X, at the stations' Y, lineY); the derived
+// chainages are worked out between their neighbours in that order. Puts the line's lists in that
+// order and returns the position along the line of each entry.
 arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, bool spread, double lineY) {
     const size_t n = line.stations.size();
     line.values.resize(n, NoValueMarker);
@@ -445,6 +451,40 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N) {
     }
 }
 
+namespace {
+
+// The slot in `entries` (the line's entries, in its order) of station idx put back on line N
+// where the line still holds the list it was left with (SurveyPlan::takenOff): right after the
+// nearest entry it followed then, or at the start; none when it was not taken off this line, or
+// when that slot would put its place (when it has one) out of order with the places of their own
+// beside it.
+template <typename Entry>
+std::optional<size_t> slotTakenOff(const SurveyPlan& plan, int N, int32_t idx, const std::vector<Entry>& entries,
+                                   double place) {
+    const auto t = std::find_if(plan.takenOff.begin(), plan.takenOff.end(),
+                                [&](const SurveyPlan::TakenOff& r) { return r.line == N && r.station == idx; });
+    if (t == plan.takenOff.end()) return std::nullopt;
+    const auto at = std::find(t->held.begin(), t->held.end(), idx);
+    if (at == t->held.end()) return std::nullopt;
+    size_t k = 0;
+    for (auto before = at; before != t->held.begin();) {
+        --before;
+        const auto q = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.idx == *before; });
+        if (q != entries.end()) {
+            k = static_cast<size_t>(q - entries.begin()) + 1;
+            break;
+        }
+    }
+    if (HasLinePosition(place))
+        for (size_t q = 0; q < entries.size(); ++q) {
+            if (!HasLinePosition(entries[q].place)) continue;
+            if (q < k ? entries[q].place > place : entries[q].place < place) return std::nullopt;
+        }
+    return k;
+}
+
+}  // namespace
+
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) {
     if (plan.lines.empty() && !newProjectFlag) return;
     if (profile.lines.empty() || newLine) {
@@ -517,6 +557,11 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         return e;
     };
     if (!polyline.empty()) {
+        // What the line holds now; a station taken off it earlier takes its slot back only while
+        // the line holds the list it was left with.
+        const std::vector<int32_t> heldBefore = line.stations;
+        std::erase_if(plan.takenOff,
+                      [&](const SurveyPlan::TakenOff& t) { return t.line == N && t.left != heldBefore; });
         // The line's entries keep the order the line holds them in (a station listed twice keeps
         // its first place).
         std::vector<Entry> entries;
@@ -526,10 +571,11 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
             listed[static_cast<size_t>(idx)] = true;
             entries.push_back(entryOf(idx));
         }
-        // A station new to the line with a place of its own goes after the last entry whose place
-        // is not greater than its own (before them all where there is none), a derived entry the
-        // line held standing where it stands now, between its neighbours in the list; then after
-        // the stations without a place that join the line with it and come before it on the plan.
+        // A station new to the line with a place of its own goes after the last entry with a place
+        // of its own not greater than its own, and after the derived entries that follow that one
+        // (before them all where there is none): a station taken off the line and put back stands
+        // where it stood; then after the stations without a place that join the line with it and
+        // come before it on the plan.
         // One without a place stands where the plan's order puts it: before the first station of
         // the list that comes after it on the plan. A line that held no station takes them all in
         // the plan's order (which then orders them as it orders a file's list).
@@ -540,16 +586,18 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
             if (!flagged(idx) || listed[i]) continue;
             const Entry e = entryOf(idx);
             size_t k = 0;
-            if (!heldAny) {
+            if (const std::optional<size_t> slot = slotTakenOff(plan, N, idx, entries, e.place)) {
+                k = *slot;  // back where it stood
+            } else if (!heldAny) {
                 k = entries.size();  // a line that held none takes them in the plan's order
             } else if (HasLinePosition(e.place)) {
-                std::vector<size_t> counted;
-                arofdoubleM at;
+                // Only the places of their own count: a derived entry stands where its neighbours
+                // put it, and where it stands now (without the station that joins) says nothing of
+                // where it stood beside it.
                 for (size_t q = 0; q < entries.size(); ++q)
-                    if (!joined[q]) counted.push_back(q), at.push_back(entries[q].place);
-                if (!at.empty()) PlaceStationsInOrder(at);
-                for (size_t c = 0; c < counted.size(); ++c)
-                    if (at[c] <= e.place) k = counted[c] + 1;
+                    if (!joined[q] && HasLinePosition(entries[q].place) && entries[q].place <= e.place) k = q + 1;
+                if (k > 0)
+                    while (k < entries.size() && !joined[k] && !HasLinePosition(entries[k].place)) ++k;
                 while (k < entries.size() && joined[k] && entries[k].idx < idx) ++k;
             } else {
                 k = entries.size();
@@ -579,6 +627,15 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         orderLine(line, locations, spread, firstLocatedY(plan.stations));
         for (size_t j = 0; j < line.stations.size(); ++j)
             plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
+        // The stations taken off now: where they stood, for a station put back.
+        const auto& now = line.stations;
+        std::erase_if(plan.takenOff, [&](const SurveyPlan::TakenOff& t) {
+            return t.line == N && std::find(now.begin(), now.end(), t.station) != now.end();
+        });
+        for (int32_t idx : heldBefore) {
+            const bool station = idx >= 0 && static_cast<size_t>(idx) < plan.stations.size();
+            if (!now.empty() && station && !flagged(idx)) plan.takenOff.push_back({N, idx, heldBefore, now});
+        }
         // The stations not flagged have no foot point on this line.
         for (p3& st : plan.stations) {
             if (st.onLine) continue;

@@ -33,6 +33,17 @@ struct SurveyPlan {
         std::vector<MirroredPlace> places;
     };
     std::vector<MirroredLine> mirrored;
+    // The stations taken off a line, each with the line's list as it held it and as it was left:
+    // put back while the line still holds the list it was left with, a station takes its slot
+    // again (after the entry it followed), so that the derived stations beside it get their
+    // places back whichever side of it they stood.
+    struct TakenOff {
+        int32_t line = 0;
+        int32_t station = 0;
+        std::vector<int32_t> held;  // the line's stations with it
+        std::vector<int32_t> left;  // the line's stations once it was taken off
+    };
+    std::vector<TakenOff> takenOff;
 };
 
 // The plan shared by the core's line routines and the lines dialog.
@@ -57,14 +68,15 @@ void PlaceStationsInOrder(arofdoubleM& positions);
 // positions[j] is the position of entry j in the line's list; derived[j] marks an entry whose
 // position follows from its neighbours (so does every entry without a finite position). Only the
 // entries with a place of their own decide the order: they are put in ascending order of their
-// positions, equal ones in their list order. A derived entry takes no part in it: a run of them
-// stays beside the entry it follows in the list, on its side towards the entry after the run (so
-// between the two where they stay neighbours, whichever way the list runs), and a run before the
-// first entry with a place stays at the start, one after the last at the end (the other way round
-// where the list falls). The derived ones are then placed in that order by
-// PlaceStationsInOrder (between their nearest neighbours, never outside the interval they span, or
-// one mean step per place beyond an end). Applied to its own result it changes nothing. Returns
-// the new order (element k: the old index of entry k); positions are reordered and filled.
+// positions, equal ones in their list order (in its reverse where the list falls: its last entry
+// with a place stands before its first, and the list is read from its end). A derived entry takes
+// no part in it: a run of them stays beside the entry it follows in the list, on its side towards
+// the entry after the run (so between the two where they stay neighbours, whichever way the list
+// runs), and a run before the first entry with a place stays at the start, one after the last at
+// the end (the other way round where the list falls). The derived ones are then placed in that
+// order by PlaceStationsInOrder (between their nearest neighbours, never outside the interval they
+// span, or one mean step per place beyond an end). Applied to its own result it changes nothing.
+// Returns the new order (element k: the old index of entry k); positions are reordered and filled.
 std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived);
 // The derived entries' positions as OrderLineEntries gives them, each left in its place in the
 // line's list (the other entries are not touched).
@@ -85,7 +97,8 @@ void SettleLineSources(linedata& line, const StationArray& stations);
 // Settles the line's sources and puts its lists in the one order of a line's entries, the only
 // place where it is decided (AssignStationsToLine uses the same): ascending along the line (the
 // chainage where the stations have a plan spread, else along X), equal places in the order the
-// line already holds them, a derived entry kept in its slot between the entries it stands between.
+// line already holds them (read from its end where it falls), a derived entry kept in its slot
+// between the entries it stands between.
 // A located entry's chainage is its projection; a given value is a chainage with a plan spread and
 // a position along X without one; the derived chainages and positions are worked out between their
 // neighbours (exactly at their place between two equal ones). Returns the position along the line
@@ -123,14 +136,16 @@ SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool
 void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // Stores the flagged plan stations into project line N (the active line, or a new line with
 // newLine), with their chainages and sources, and the polyline's vertices. The stations the line
-// held keep their order there; a new one with a place of its own goes after the last entry whose
-// place is not greater than its own (a derived one where it stands now), one without stands where
-// the plan's order puts it; a line that held none takes them in the plan's order. A flagged
-// station with a plan location is located: its chainage is its projection (its X on a line of
-// fewer than two vertices). One without has no foot point: the line's place it held keeps its
-// source and chainage (a located place whose station lost its location becomes derived where it
-// stands); one new to the line is given when its plan record carries a given position, else
-// derived. The line is then put in its order along the line as PlaceLineEntries does.
+// held keep their order there; a new one with a place of its own goes after the last entry with a
+// place of its own not greater than its own and after the derived entries that follow that one
+// (derived places are not compared), or back in its slot when it was taken off the line and the
+// line holds the list it left (SurveyPlan::takenOff); one without stands where the plan's order
+// puts it; a line that held none takes them in the plan's order. A flagged station with a plan
+// location is located: its chainage is its projection (its X on a line of fewer than two vertices).
+// One without has no foot point: the line's place it held keeps its source and chainage (a located
+// place whose station lost its location becomes derived where it stands); one new to the line is
+// given when its plan record carries a given position, else derived. The line is then put in its
+// order along the line as PlaceLineEntries does.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
 // stations again, so that every chainage counts from the former end. Where the stations spread

@@ -142,6 +142,24 @@ void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines
         if (derived[i]) w[i].linePos = positions[i];
 }
 
+void OrderStationsWithoutLines(StationArray& stations) {
+    auto& w = stations.items();
+    arofdoubleM positions(w.size());
+    std::vector<bool> derived(w.size());
+    for (size_t i = 0; i < w.size(); ++i) {
+        derived[i] = w[i].ownPositionDerived || !HasLinePosition(w[i].linePos);
+        positions[i] = derived[i] ? NoValueMarker : w[i].linePos;
+    }
+    const std::vector<size_t> order = OrderLineEntries(positions, derived);
+    std::vector<StationData> sorted;
+    sorted.reserve(w.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        sorted.push_back(std::move(w[order[k]]));
+        if (derived[order[k]]) sorted.back().linePos = positions[k];
+    }
+    w = std::move(sorted);
+}
+
 bool HasPlanSpread(const StationArray& stations) {
     const StationData* first = nullptr;
     for (const StationData& s : stations) {

@@ -23,6 +23,13 @@ void StoreLineStations();  // of the project
 // stations of the read being prepared are placed (data added to a project move none it held).
 void PlaceStationsWithoutPosition(StationArray& stations, const alinedata& lines = {}, bool onlyAwaiting = false);
 
+// Puts the stations of a project without lines in their order along the line, the order a line
+// puts its entries in (OrderLineEntries): rising by position, equal ones in the array's order
+// (from its end where the array falls), each station whose own position is derived kept in its
+// slot between the stations it stands between and placed there. Saved, the stations keep that
+// order, so the derived positions worked out again on reading are the same.
+void OrderStationsWithoutLines(StationArray& stations);
+
 // The stations have a plan spread when some station after the first has a Y that differs from
 // the first station's Y or is not 0 (only stations with a location count); positions along a
 // line are then chainages, else X.

@@ -217,14 +217,16 @@ void PrepareProject(ProfileData& p) {
     // A station on no line whose file gave it no position takes its place among the stations;
     // when data are added, only the added ones (the stations the project held stay where they are).
     PlaceStationsWithoutPosition(p.lineStations, p.lines, !isNew);
+    // Data added to a project that stays without lines move none of the stations it held: one whose
+    // position was worked out keeps it from then on, as a position of its own (a save writes it,
+    // and opening the project again places the added stations among the same positions).
+    if (!isNew && p.lines.empty())
+        for (StationData& s : p.lineStations)
+            if (!s.awaitingPreparation && s.ownPositionDerived && HasLinePosition(s.linePos)) s.ownPositionDerived = false;
+    // A new project without lines is sorted by position, its derived stations each kept between
+    // the two stations it stands between in the file (which it is placed between).
+    if (isNew && p.lines.empty()) OrderStationsWithoutLines(p.lineStations);
     auto& w = p.lineStations.items();
-    if (isNew && p.lines.empty()) {
-        for (bool swapped = true; swapped;) {
-            swapped = false;
-            for (size_t i = 0; i + 1 < w.size(); ++i)
-                if (w[i].linePos > w[i + 1].linePos) std::swap(w[i], w[i + 1]), swapped = true;
-        }
-    }
 
     sortSpacings(p);
 

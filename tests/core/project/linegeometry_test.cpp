@@ -351,11 +351,21 @@ TEST(LineGeometry, OrderLineEntriesKeepsADerivedStationBetweenTheStationsItStand
         {"listed falling", {M, 40, M, 10, 0}, {true, false, true, false, false}, {4, 3, 2, 1, 0},
          {0, 10, 25, 40, 53.333333333333336}},
         // Between two equal places a derived entry stands exactly there (a weighted mean of 15 and
-        // 15 is 15.000000000000002 at a third), and equal places keep their order in the list.
+        // 15 is 15.000000000000002 at a third), and equal places keep their order in the list (a
+        // list that falls is read from its end, so its ties come reversed with the rest).
         {"between two equal places", {0, 15, M, M, 15, 1015}, {false, false, true, true, false, false},
          {0, 1, 2, 3, 4, 5}, {0, 15, 15, 15, 15, 1015}},
         {"between two equal places, listed falling", {1015, 7.7, M, M, 7.7, 0},
-         {false, false, true, true, false, false}, {5, 1, 2, 3, 4, 0}, {0, 7.7, 7.7, 7.7, 7.7, 1015}},
+         {false, false, true, true, false, false}, {5, 4, 3, 2, 1, 0}, {0, 7.7, 7.7, 7.7, 7.7, 1015}},
+        // After a tie in a list that falls a derived entry stays between the two it follows and
+        // precedes, in proportion to its slot (not inside the tie).
+        {"after a tie, listed falling", {82, 82, M, 63}, {false, false, true, false}, {3, 2, 1, 0}, {63, 72.5, 82, 82}},
+        {"after a tie, listed falling, two derived", {82, 82, M, M, 63}, {false, false, true, true, false},
+         {4, 3, 2, 1, 0}, {63, 69.333333333333343, 75.666666666666671, 82, 82}},
+        {"after a tie, listed falling, UTM size", {6000069, 6000069, M, 5999994}, {false, false, true, false},
+         {3, 2, 1, 0}, {5999994, 6000031.5, 6000069, 6000069}},
+        {"a tie, derived, then falling", {63, 63, M, 50}, {false, false, true, false}, {3, 2, 1, 0}, {50, 56.5, 63, 63}},
+        {"a tie, derived, then rising", {63, 63, M, 70}, {false, false, true, false}, {0, 1, 2, 3}, {63, 63, 66.5, 70}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

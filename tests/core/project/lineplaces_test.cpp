@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -362,6 +363,54 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         {"a line of one vertex", "places_undrawn.qlf", {lineValues({10, 20, 30})}, "A1", 0, 10, L},
         {"a line of one vertex", "places_undrawn.qlf", {}, "A3", 0, 30, L, {"A1", "A2", "A3"}},
         {"a line without vertices", "places_undrawn_empty.qlf", {lineValues({10, 20, 30})}, "A2", 0, 20, L},
+        // A derived station stands between its two neighbours in the order held, in proportion to
+        // its slot, also beside a tie and where the order falls: the stations of a file without
+        // lines listed 63, 63, *, 50 (a tie, then falling), and that order kept by a save.
+        {"no lines, derived after a tie, the file falling", "places_saved_tie.qlf", {}, "A14", -1, 56.5, D,
+         {"S11", "A14", "A51", "S30"}},
+        {"no lines, derived after a tie, saved twice", "places_saved_tie.qlf", {saveAndReopenStep}, "A14", -1, 56.5, D,
+         {"S11", "A14", "A51", "S30"}},
+        {"no lines, derived after a tie, the file falling", "places_saved_tie.qlf", {}, "S30", -1, 63, G},
+        {"no lines, derived after a tie, UTM size", "places_saved_tie_utm.qlf", {}, "A14", -1, 6000056.5, D,
+         {"S11", "A14", "A51", "S30"}},
+        {"no lines, derived after a tie, UTM size, saved twice", "places_saved_tie_utm.qlf", {saveAndReopenStep},
+         "A14", -1, 6000056.5, D},
+        // A line listed falling (drawn from its far end) with a tie, then derived ones.
+        {"listed falling, derived after a tie", "places_falling_tie_derived.qlf", {}, "A4", 0, 72.5, D,
+         {"Z13", "A4", "P66", "S95"}},
+        {"listed falling, derived after a tie, dialogs", "places_falling_tie_derived.qlf",
+         {unchangedDialog, saveAndReopenStep, unchangedDialog}, "A4", 0, 72.5, D, {"Z13", "A4", "P66", "S95"}},
+        {"listed falling, derived after a tie", "places_falling_tie_derived.qlf", {}, "Z13", 0, 63, G},
+        {"listed falling, derived after a tie, UTM size", "places_falling_tie_derived_utm.qlf", {}, "P26", 0,
+         6000031.5, D, {"Z13", "P26", "P66", "S95"}},
+        {"listed falling, derived after a tie, UTM size, dialog", "places_falling_tie_derived_utm.qlf",
+         {unchangedDialog}, "P26", 0, 6000031.5, D, {"Z13", "P26", "P66", "S95"}},
+        // A station taken off a line and put back in the next dialog: it is compared with the
+        // places of their own only, and goes after the derived stations that follow the station
+        // before it, so every place comes back.
+        {"given 6 after a tie, off and on again", "places_off_and_on.qlf", {}, "S67", 0, 6, D,
+         {"P52", "P54", "S67", "A83", "P18"}},
+        {"given 6 after a tie, off", "places_off_and_on.qlf", {tick("P18", 0, false)}, "A83", 0, 34, D,
+         {"P52", "P54", "S67", "A83"}},
+        {"given 6 after a tie, off and on again", "places_off_and_on.qlf",
+         {tick("P18", 0, false), tick("P18", 0, true)}, "S67", 0, 6, D, {"P52", "P54", "S67", "A83", "P18"}},
+        {"given 6 after a tie, off and on again", "places_off_and_on.qlf",
+         {tick("P18", 0, false), tick("P18", 0, true)}, "A83", 0, 6, D},
+        {"given 6 after a tie, off and on again", "places_off_and_on.qlf",
+         {tick("P18", 0, false), tick("P18", 0, true)}, "P18", 0, 6, G},
+        {"given 6 after a tie, off, saved, on again", "places_off_and_on.qlf",
+         {tick("P18", 0, false), saveAndReopenStep, tick("P18", 0, true)}, "A83", 0, 6, D,
+         {"P52", "P54", "S67", "A83", "P18"}},
+        // Data added to a project without lines move none of the stations it held: a derived end
+        // station keeps its place from then on (given there, so that a save keeps it), the added
+        // ones are placed among them.
+        {"no lines, a derived end station, data added", "places_no_lines_end.qlf",
+         {[&] { add(placesFile("places_no_lines_added.qlf")); }}, "D", -1, 20, G, {"A", "B", "D", "X", "Y"}},
+        {"no lines, a derived end station, data added", "places_no_lines_end.qlf",
+         {[&] { add(placesFile("places_no_lines_added.qlf")); }}, "Y", -1, 26.666666666666668, D},
+        {"a located one a few ulps before a given one, off and on again", "places_near_tie_invert.qlf",
+         {tick("P54", 0, false), tick("P54", 0, true)}, "S67", 0, 5.9999999999999822, D,
+         {"P52", "P54", "S67", "A83", "P18", "Q9"}},
     };
     auto expectOrder = [](const Case& c) {
         if (c.order.empty()) return;
@@ -401,6 +450,21 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
     }
 }
 
+// Saved, opened again and saved again, a project gives the same file, byte for byte: every place,
+// derived ones included, and every order come back as they were written (the stream holds a
+// derived place as no value, and the stations and lines in their order).
+TEST_F(LinePlaces, ASavedProjectSavedAgainIsTheSameFile) {
+    for (const char* file : {"places_saved_tie.qlf", "places_saved_tie_utm.qlf", "places_falling_tie_derived.qlf",
+                             "places_falling_tie_derived_utm.qlf", "places_off_and_on.qlf", "places_near_tie_invert.qlf",
+                             "places_day_falling.qlf", "places_off_axis.qlf", "places_tie_two_lines.qlf"}) {
+        SCOPED_TRACE(file);
+        open(placesFile(file));
+        const std::string first = ProjectStreamBytes(project, true);
+        saveAndReopen();
+        EXPECT_TRUE(ProjectStreamBytes(project, true) == first) << "saved again";
+    }
+}
+
 // A generated project: one or two lines, each drawn rising or falling, with or without a plan
 // spread and a lines block; each station located, given (a position without a location), placed
 // by the lines block only, or neither; one station in five at the place of the one before it; now
@@ -423,6 +487,9 @@ struct GeneratedProject {
     double extraPlace = 0.0;    // its given position
     bool offAxis = false;       // the project of one station off Y = 0
     std::map<std::string, double> ownPositions;  // offAxis: the positions the files give
+    // Stations of line 1 with a place of their own that comes back when they are put on it again
+    // (located, or given by their station block).
+    std::vector<std::string> returnable;
 };
 
 // A number written so that it reads back as the same double.
@@ -444,7 +511,7 @@ GeneratedProject generateOffAxis(std::mt19937& rng) {
             stations.push_back({name, "* 1"});
             continue;
         }
-        const double p = 10.0 * pick(30);
+        const double p = 10.0 * pick(10);  // ties now and then
         g.ownPositions[name] = p;
         stations.push_back({name, exactText(p) + " 1"});
     }
@@ -457,10 +524,95 @@ GeneratedProject generateOffAxis(std::mt19937& rng) {
     return g;
 }
 
+// One line whose lines block lists its stations falling (the places of their own fall along the
+// list, whichever way the line is drawn), in groups of one to three at one place, a run of one to
+// three derived stations after a group now and then (after a tie in one case of two); its
+// stations located, given by their station blocks or by the lines block only; with or without a
+// plan spread, in coordinates of UTM size now and then.
+GeneratedProject generateFallingTies(std::mt19937& rng) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    GeneratedProject g;
+    g.block = true;
+    g.spread = pick(2) == 1;
+    const double base = pick(3) == 0 ? 6000000.0 : 0.0;
+    const int groups = 3 + pick(4);
+    const double y = g.spread ? 5.0 : 0.0;
+    const double nearEnd = base - 5.0, farEnd = base + 10.0 * groups + 5.0;
+    const bool drawnFalling = pick(2) == 1;
+    // Places along the line: chainages with a spread (from the first vertex drawn), else X.
+    auto xOfPlace = [&](double place) {
+        if (!g.spread) return place;
+        return drawnFalling ? farEnd - place : nearEnd + place;
+    };
+    const double firstPlace = g.spread ? (farEnd - nearEnd) - 5.0 : farEnd - 5.0;
+    struct Entry {
+        std::string name, position, value;
+        bool anchor = true;
+    };
+    std::vector<Entry> list;
+    int derived = 0, located = 0;
+    double place = firstPlace;
+    for (int gi = 0; gi < groups; ++gi, place -= 10.0) {
+        const int size = gi == 0 || pick(2) == 0 ? 1 + pick(3) : 1;
+        for (int m = 0; m < size; ++m) {
+            const std::string name = "F" + std::to_string(gi + 1) + std::string(1, static_cast<char>('a' + m));
+            const double x = xOfPlace(place);
+            int kind = pick(3);  // 0 located, 1 given by its station block, 2 by the lines block only
+            if (located < 2 && (gi + 2 >= groups || pick(2) == 0)) kind = 0;
+            Entry e;
+            e.name = name;
+            switch (kind) {
+                case 0:
+                    // Stations at one place stand across the line from each other with a spread.
+                    e.position = exactText(x) + " 1 " + exactText(x) + " " + exactText(g.spread ? y + 2.0 * m : y);
+                    e.value = "*";
+                    g.returnable.push_back(name);
+                    ++located;
+                    break;
+                case 1:
+                    e.position = exactText(place) + " 1 * *";
+                    e.value = exactText(place);
+                    g.given[{name, 0}] = place;
+                    g.returnable.push_back(name);
+                    break;
+                default:
+                    e.position = "* 1 * *";
+                    e.value = exactText(place);
+                    g.given[{name, 0}] = place;
+                    break;
+            }
+            list.push_back(e);
+        }
+        // Derived stations after the group (not after the last: they would stand beyond it).
+        if (gi + 1 < groups && pick(size > 1 ? 2 : 4) == 0)
+            for (int r = 1 + pick(3); r > 0; --r)
+                list.push_back({"E" + std::to_string(++derived), "* 1", "*", false});
+    }
+    std::vector<size_t> order(list.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<size_t> fileIndex(list.size());
+    for (size_t i = 0; i < order.size(); ++i) fileIndex[order[i]] = i;
+    std::string& t = g.text;
+    t += "lines 1\n";
+    t += drawnFalling ? exactText(farEnd) + " " + exactText(y) + " " + exactText(nearEnd) + " " + exactText(y)
+                      : exactText(nearEnd) + " " + exactText(y) + " " + exactText(farEnd) + " " + exactText(y);
+    t += "\n";
+    std::vector<std::pair<std::string, bool>> names;
+    for (size_t q = 0; q < list.size(); ++q) t += std::to_string(fileIndex[q]) + " ", names.push_back({list[q].name, list[q].anchor});
+    t += "\n";
+    for (const Entry& e : list) t += e.value + " ";
+    t += "\n0 0\n1 2 4\n";
+    g.lists.push_back(std::move(names));
+    for (size_t i : order) t += "{\n" + list[i].name + "\n" + list[i].position + "\nro_a 100 110 120\n}\n";
+    return g;
+}
+
 GeneratedProject generateProject(unsigned seed) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     if (pick(10) == 0) return generateOffAxis(rng);
+    if (pick(6) == 0) return generateFallingTies(rng);
     GeneratedProject g;
     const bool block = pick(2) == 1;
     const bool spread = pick(2) == 1;
@@ -546,11 +698,13 @@ GeneratedProject generateProject(unsigned seed) {
                 case 0:
                     position = exactText(at) + " 1 " + exactText(at) + " " + std::to_string(across);
                     value = std::to_string(chainage);
+                    if (k == 0) g.returnable.push_back(name);
                     break;
                 case 1:
                     position = std::to_string(place) + " 1 * *";
                     value = std::to_string(place);
                     g.given[{name, k}] = place;
+                    if (k == 0) g.returnable.push_back(name);
                     break;
                 case 3:
                     if (block) {
@@ -705,6 +859,34 @@ void expectDerivedBetweenNeighbours(const GeneratedProject& g, const LinesAsShow
     }
 }
 
+// Every derived station of a lines block between two neighbours with a place of their own in the
+// block's list stands in proportion to its slot between them (to a few ulps: the weighted mean of
+// their places), where the places of their own rise or fall along the list, ties or not (a near
+// tie listed the wrong way round turns, and the neighbours of a derived station with it).
+void expectDerivedInProportion(const GeneratedProject& g, const LinesAsShown& shown) {
+    for (size_t k = 0; k < g.lists.size(); ++k) {
+        const auto& list = g.lists[k];
+        auto placeOf = [&](const std::string& name) { return shown.positions.at({name, static_cast<int>(k)}); };
+        arofdoubleM own;
+        for (const auto& [name, anchor] : list)
+            if (anchor) own.push_back(placeOf(name));
+        if (!std::is_sorted(own.begin(), own.end()) && !std::is_sorted(own.rbegin(), own.rend())) continue;
+        for (size_t a = 0; a < list.size(); ++a) {
+            if (!list[a].second) continue;
+            size_t b = a + 1;
+            while (b < list.size() && !list[b].second) ++b;
+            if (b >= list.size()) break;
+            const double pa = placeOf(list[a].first), pb = placeOf(list[b].first);
+            const double ulp = std::numeric_limits<double>::epsilon() * std::max({std::fabs(pa), std::fabs(pb), 1.0});
+            for (size_t q = a + 1; q < b; ++q) {
+                const double t = static_cast<double>(q - a) / static_cast<double>(b - a);
+                EXPECT_NEAR(placeOf(list[q].first), pa + (pb - pa) * t, 8 * ulp)
+                    << list[q].first << " between " << list[a].first << " and " << list[b].first << " on line " << k + 1;
+            }
+        }
+    }
+}
+
 // Generated projects in four runs (which the test shards spread): every fifth takes the paths that
 // write files (save and open again, data added), all the others the paths within one project.
 class GeneratedLinePlaces : public LinePlaces, public ::testing::WithParamInterface<unsigned> {};
@@ -735,6 +917,15 @@ TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
                 EXPECT_EQ(s.linePos, own->second) << s.name;
                 if (s.name != "O1") EXPECT_FALSE(HasPlanLocation(s.x, s.y)) << s.name;
             }
+            {
+                // Saved and opened again, every station keeps its position and the order.
+                std::vector<std::pair<std::string, double>> before;
+                for (const StationData& s : project.profile.lineStations) before.push_back({s.name, s.linePos});
+                saveAndReopen();
+                std::vector<std::pair<std::string, double>> after;
+                for (const StationData& s : project.profile.lineStations) after.push_back({s.name, s.linePos});
+                EXPECT_EQ(after, before) << "saved and opened again";
+            }
             if (::testing::Test::HasFailure()) break;
             continue;
         }
@@ -752,6 +943,7 @@ TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
                           opened.positions.at({opened.orders[k][i], static_cast<int>(k)}))
                     << "line " << k + 1;
         expectDerivedBetweenNeighbours(g, opened);
+        expectDerivedInProportion(g, opened);
         auto expectUnchanged = [&](const char* after, const LinesAsShown& wanted) {
             SCOPED_TRACE(after);
             const LinesAsShown now = linesAsShown();
@@ -818,9 +1010,54 @@ TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
             expectUnchanged("put on line 1 in the next dialog", ticked);
             putOn(false);
         }
+        if (!g.returnable.empty()) {
+            // A station of line 1 with a place of its own taken off it (its tick cleared in the
+            // table, or a click) and put back in the next dialog: every place comes back.
+            const std::string& name = g.returnable[seed % g.returnable.size()];
+            const bool click = seed % 3 == 0;
+            auto putOn = [&](bool on) {
+                onLine(0, [&](SurveyPlan& plan) {
+                    p3& st = planStationNamed(plan, name);
+                    st.onLine = on;
+                    if (click && HasPlanLocation(st.x, st.y)) AssignStationsToLine(plan, project.profile, false);
+                });
+            };
+            putOn(false);
+            {
+                SCOPED_TRACE(name + " taken off line 1");
+                const LinesAsShown off = linesAsShown();
+                for (const auto& [place, value] : g.given)
+                    if (place.first != name && place.second == 0) EXPECT_EQ(off.positions.at(place), value) << place.first;
+            }
+            putOn(true);
+            expectUnchanged((name + " taken off line 1 and put back in the next dialog").c_str(), opened);
+            // Saved while it is off, the project no longer knows where it stood: put back, it goes
+            // after the last station with a place of its own not greater than its own and the
+            // derived ones after that one. Every place comes back where no derived station
+            // followed it and the station after it (if any) stood further along.
+            const linedata& first = project.profile.lines[0];
+            const int index = stationIndexNamed(project.profile, name);
+            const auto at = std::find(first.stations.begin(), first.stations.end(), index) - first.stations.begin();
+            const size_t j = static_cast<size_t>(at);
+            const bool lastOne = j + 1 == first.stations.size();
+            const bool placedByRule =
+                j < first.stations.size() &&
+                (lastOne || (first.sources[j + 1] != PositionSource::Derived &&
+                             opened.positions.at({opened.orders[0][j + 1], 0}) > opened.positions.at({name, 0}))) &&
+                (j == 0 || first.sources[j - 1] != PositionSource::Derived ||
+                 std::any_of(first.sources.begin(), first.sources.begin() + at,
+                             [](PositionSource src) { return src != PositionSource::Derived; }));
+            if (writes && placedByRule) {
+                putOn(false);
+                saveAndReopen();
+                putOn(true);
+                expectUnchanged((name + " taken off line 1, saved and put back").c_str(), opened);
+            }
+        }
         if (writes) {
             saveAndReopen();
             expectUnchanged("saved and opened again", opened);
+            expectDerivedInProportion(g, linesAsShown());
             saveAndReopen();
             expectUnchanged("saved and opened twice", opened);
             add(g.spread ? elsewhereSpread : elsewhere);
