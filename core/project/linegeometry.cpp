@@ -52,10 +52,15 @@ double alongSegment(complex A, complex B, complex P) {
 // descended (equal where they were equal): the order of the stations along a line turned round
 // is the reverse of their order before.
 struct Track {
-    arofcomplexM turned;                 // the vertices reversed, when that is the direction read
-    const arofcomplexM* points = nullptr;  // the vertices in the direction read
+    const arofcomplexM* drawn = nullptr;  // the vertices as drawn
+    arofcomplexM turned;                  // the vertices reversed, when that is the direction read
     bool reversed = false;
     double length = 0.0;
+    // The vertices in the direction read.
+    const arofcomplexM& points() const {
+        static const arofcomplexM none;
+        return reversed ? turned : drawn != nullptr ? *drawn : none;
+    }
 };
 
 Track trackOf(const arofcomplexM& V) {
@@ -72,9 +77,9 @@ Track trackOf(const arofcomplexM& V) {
             break;
         }
     }
+    t.drawn = &V;
     if (t.reversed) t.turned.assign(V.rbegin(), V.rend());
-    t.points = t.reversed ? &t.turned : &V;
-    const arofcomplexM& W = *t.points;
+    const arofcomplexM& W = t.points();
     for (size_t m = 0; m + 1 < W.size(); ++m) t.length = WithinDoubles(t.length + PlanDistance(W[m + 1], W[m]));
     return t;
 }
@@ -89,7 +94,7 @@ bool footBefore(complex a, complex b) { return a.re < b.re || (a.re == b.re && a
 // comparison with the markers 1e99 (a miss) and 1e100 (the start). Between two segments (or
 // vertices) equally near, the foot decides (footBefore), not the order in which they come.
 void projectStation(p3& st, const Track& T, int N, int i, double* read = nullptr) {
-    const arofcomplexM& V = *T.points;
+    const arofcomplexM& V = T.points();
     const size_t k = V.size();
     double chain = 0.0;
     bool held = false;  // some segment held the foot point
@@ -129,8 +134,6 @@ void projectStation(p3& st, const Track& T, int N, int i, double* read = nullptr
     if (read != nullptr) *read = T.reversed ? -st.chainage : st.chainage;
     if (T.reversed && k > 0) st.chainage = WithinDoubles(T.length - st.chainage);
 }
-
-void projectStation(p3& st, const arofcomplexM& V, int N, int i) { projectStation(st, trackOf(V), N, i); }
 
 }  // namespace
 
@@ -691,8 +694,8 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
     arofcomplexM& polyline = plan.lines[static_cast<size_t>(v - 1)];
     // A line of fewer than two vertices has no other end to measure from: nothing changes.
     if (polyline.size() < 2) return;
-    const Track beforeTrack = trackOf(polyline);
     const arofcomplexM before = polyline;
+    const Track beforeTrack = trackOf(before);
     // Both ways round the line has one length (trackOf sums it in one direction).
     const double length = beforeTrack.length;
     std::reverse(polyline.begin(), polyline.end());
