@@ -215,6 +215,10 @@ std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<b
     for (size_t r0 = 0; r0 < m;) {
         size_t r1 = r0 + 1;
         while (r1 < m && place[sorted[r1]] == place[sorted[r0]]) ++r1;
+        if (r1 - r0 < 2) {
+            r0 = r1;
+            continue;
+        }
         std::vector<size_t> slots, held;
         for (size_t r = r0; r < r1; ++r)
             if (keyed(sorted[r])) slots.push_back(r), held.push_back(sorted[r]);
