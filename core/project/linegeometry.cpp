@@ -345,7 +345,8 @@ double chainageOnLine(const Track& T, double x, double y, double* read = nullptr
 
 // The one order of a line's entries, the only place where it is decided: ascending along the line
 // (by chainage where the stations have a plan spread, else along X), equal places in the order the
-// line holds them, a derived entry kept in its slot between the entries it stands between. The
+// line holds them (located ones at one chainage in the order of their feet: tieKeys), a derived
+// entry kept in its slot between the entries it stands between. The
 // line's sources are settled; locations[j] is the plan location of entry j's station (the
 // no-value marker without one). A located entry's chainage is its projection; a given value is a
 // chainage with a plan spread and a position along X without one (its chainage is that of the

@@ -89,7 +89,9 @@ void SettleLineSources(linedata& line, const StationArray& stations);
 // Settles the line's sources and puts its lists in the one order of a line's entries, the only
 // place where it is decided (AssignStationsToLine uses the same): ascending along the line (the
 // chainage where the stations have a plan spread, else along X), equal places in the order the
-// line already holds them, a derived entry kept in its slot between the entries it stands between.
+// line already holds them (but located stations at one chainage of a drawn line in the order of
+// their feet along the line read in its one direction, which the chainage rounded may not tell
+// apart), a derived entry kept in its slot between the entries it stands between.
 // A located entry's chainage is its projection; a given value is a chainage with a plan spread and
 // a position along X without one; the derived chainages and positions are worked out between their
 // neighbours (exactly at their place between two equal ones). Returns the position along the line
@@ -132,7 +134,8 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // Stores the flagged plan stations into project line N (the active line, or a new line with
 // newLine), with their chainages and sources, and the polyline's vertices. The stations the line
 // held keep their order there; a new one with a place of its own goes after the last entry whose
-// place is not greater than its own (a derived one where it stands now), one without stands where
+// place is not greater than its own (a derived one where it stands now; a located one before a
+// located entry at its place whose foot lies beyond its own), one without stands where
 // the plan's order puts it; a line that held none takes them in the plan's order. A flagged
 // station with a plan location is located: its chainage is its projection (its X on a line of
 // fewer than two vertices). One without has no foot point: the line's place it held keeps its

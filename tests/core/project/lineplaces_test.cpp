@@ -407,6 +407,18 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
          {invert, cancelledInvert, invert}, "U", 0, 0.7, G, {"S1", "U", "S5"}},
         {"inverted, inverted in a cancelled dialog", "places_invert_cancelled.qlf", {invert, cancelledInvert}, "U", 0,
          29.3, G, {"S5", "U", "S1"}},
+        // On a line drawn from its far end, located S3 (9.999999999999998, 7) and T (10, 8) both
+        // stand at 45 once the length less their feet is rounded, as does G, given 45: T, ticked,
+        // goes before S3, whose foot lies beyond its own, and Invert reverses the order (G held
+        // between the located stations beside it).
+        {"a rounding tie, a located station ticked", "places_rounding_tie_tick.qlf", {tick("T", 0, true)}, "T", 0, 45,
+         L, {"E", "T", "S3", "D", "G", "A"}},
+        {"a rounding tie, a located station ticked, inverted", "places_rounding_tie_tick.qlf",
+         {tick("T", 0, true), invert}, "G", 0, 14.999999999999998, G, {"A", "G", "D", "S3", "T", "E"}},
+        {"a rounding tie, a located station ticked, inverted twice", "places_rounding_tie_tick.qlf",
+         {tick("T", 0, true), invert, invert}, "G", 0, 45, G, {"E", "T", "S3", "D", "G", "A"}},
+        {"a rounding tie, a located station ticked and unticked", "places_rounding_tie_tick.qlf",
+         {tick("T", 0, true), tick("T", 0, false)}, "D", 0, 45, D, {"E", "S3", "D", "G", "A"}},
     };
     auto expectOrder = [](const Case& c) {
         if (c.order.empty()) return;
