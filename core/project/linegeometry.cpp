@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/files/nativefile.h"
@@ -31,6 +32,9 @@ complex minus(complex a, complex b) { return {a.re - b.re, a.im - b.im}; }
 // past 1e100 are taken in quarters along the unit direction (a segment 2.4e308 long is no
 // infinite divisor); a distance past the largest double is the largest double.
 double alongSegment(complex A, complex B, complex P) {
+    // A station on the segment's end is the segment's length along it: the chainage of the next
+    // vertex, and 0 on the first vertex of a line read from its other end (Track).
+    if (P.re == B.re && P.im == B.im && (A.re != B.re || A.im != B.im)) return PlanDistance(A, B);
     if (PlanPointsHuge({A, B, P})) return FootOnLineOfAnySize(P, A, B).along;
     const complex d = minus(B, A);
     const double len = length(d);
@@ -39,12 +43,59 @@ double alongSegment(complex A, complex B, complex P) {
     return (p.re * d.re + p.im * d.im) / len;
 }
 
-// Projects plan station i onto polyline V (project line N): the foot point on the nearest
-// segment that holds one, else the nearest vertex. A segment that holds the foot point wins over
-// one that misses whatever its distance (a station 1e200 off the line is still beside it), and
-// the nearest vertex is taken however far it is: for distances below 1e98 that is the comparison
-// with the markers 1e99 (a miss) and 1e100 (the start).
-void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
+// A polyline as the projection reads it: its vertices in the one direction that does not depend
+// on the way the line was drawn (the lesser of the vertex list and its reverse, vertex by vertex
+// in X, then Y), and its length summed in that direction. A station's foot and the segment it lies
+// on are found in that direction; its chainage from the line's first vertex as drawn is the
+// chainage found there, or the length less it where the line was drawn the other way. So a
+// station's foot does not depend on the way the line was drawn, and the chainages of a line
+// drawn the other way round are its chainages measured from the other end, ascending where they
+// descended (equal where they were equal): the order of the stations along a line turned round
+// is the reverse of their order before.
+struct Track {
+    const arofcomplexM* drawn = nullptr;  // the vertices as drawn
+    arofcomplexM turned;                  // the vertices reversed, when that is the direction read
+    bool reversed = false;
+    double length = 0.0;
+    // The vertices in the direction read.
+    const arofcomplexM& points() const {
+        static const arofcomplexM none;
+        return reversed ? turned : drawn != nullptr ? *drawn : none;
+    }
+};
+
+Track trackOf(const arofcomplexM& V) {
+    Track t;
+    const size_t k = V.size();
+    for (size_t i = 0; i < k / 2; ++i) {
+        const complex a = V[i], b = V[k - 1 - i];
+        if (a.re != b.re) {
+            t.reversed = b.re < a.re;
+            break;
+        }
+        if (a.im != b.im) {
+            t.reversed = b.im < a.im;
+            break;
+        }
+    }
+    t.drawn = &V;
+    if (t.reversed) t.turned.assign(V.rbegin(), V.rend());
+    const arofcomplexM& W = t.points();
+    for (size_t m = 0; m + 1 < W.size(); ++m) t.length = WithinDoubles(t.length + PlanDistance(W[m + 1], W[m]));
+    return t;
+}
+
+// Of two feet on segments equally near a station, the one taken: the lesser in X, then Y.
+bool footBefore(complex a, complex b) { return a.re < b.re || (a.re == b.re && a.im < b.im); }
+
+// Projects plan station i onto the polyline of track T (project line N): the foot point on the
+// nearest segment that holds one, else the nearest vertex. A segment that holds the foot point
+// wins over one that misses whatever its distance (a station 1e200 off the line is still beside
+// it), and the nearest vertex is taken however far it is: for distances below 1e98 that is the
+// comparison with the markers 1e99 (a miss) and 1e100 (the start). Between two segments (or
+// vertices) equally near, the foot decides (footBefore), not the order in which they come.
+void projectStation(p3& st, const Track& T, int N, int i, double* read = nullptr) {
+    const arofcomplexM& V = T.points();
     const size_t k = V.size();
     double chain = 0.0;
     bool held = false;  // some segment held the foot point
@@ -52,7 +103,9 @@ void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
         const bool openEnd = m == 0 || m == k - 2;
         const SegmentDistance r =
             StationLineDistance(V[m], V[m + 1], {st.x, st.y}, static_cast<int>(m), openEnd, k == 2);
-        const bool better = r.held ? !held || r.distance < st.lineDistance : !held && r.distance < st.lineDistance;
+        const bool nearer = r.distance < st.lineDistance ||
+                            (held && r.distance == st.lineDistance && footBefore(r.foot, {st.projX, st.projY}));
+        const bool better = r.held ? !held || nearer : !held && r.distance < st.lineDistance;
         if (better) {
             held = held || r.held;
             st.lineDistance = r.distance;
@@ -68,7 +121,7 @@ void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
         chain = 0.0;
         for (size_t m = 0; m < k; ++m) {
             const double d = PlanDistance({st.x, st.y}, V[m]);
-            if (m == 0 || d < st.lineDistance) {
+            if (m == 0 || d < st.lineDistance || (d == st.lineDistance && footBefore(V[m], {st.projX, st.projY}))) {
                 st.lineDistance = d;
                 st.projX = V[m].re;
                 st.projY = V[m].im;
@@ -79,6 +132,8 @@ void projectStation(p3& st, const arofcomplexM& V, int N, int i) {
             if (m + 1 < k) chain = WithinDoubles(chain + PlanDistance(V[m + 1], V[m]));
         }
     }
+    if (read != nullptr) *read = T.reversed ? -st.chainage : st.chainage;
+    if (T.reversed && k > 0) st.chainage = WithinDoubles(T.length - st.chainage);
 }
 
 }  // namespace
@@ -144,8 +199,11 @@ namespace {
 // list runs; a run before the first anchor stays at the start and a run after the last one at the
 // end (the other way round where the list falls: its last anchor stands before its first).
 // Applied to a list in its order it changes nothing, and to that list reversed it gives the
-// reverse whenever the places, read backwards, are in order too (ties included).
-std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<bool>& anchor) {
+// reverse whenever the places, read backwards, are in order too (ties included). Among anchors at
+// one place, those
+// with a finite tie key (finer than the place: where rounding made two places one) stand in the
+// ascending order of their keys, in the slots such anchors hold there.
+std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<bool>& anchor, const arofdoubleM& tieKey) {
     const size_t n = place.size();
     std::vector<size_t> anchors;
     for (size_t j = 0; j < n; ++j)
@@ -162,6 +220,23 @@ std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<b
     if (falls) std::reverse(sorted.begin(), sorted.end());
     std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return place[a] < place[b]; });
     const size_t m = sorted.size();
+    auto keyed = [&](size_t j) { return j < tieKey.size() && std::isfinite(tieKey[j]); };
+    for (size_t r0 = 0; r0 < m;) {
+        size_t r1 = r0 + 1;
+        while (r1 < m && place[sorted[r1]] == place[sorted[r0]]) ++r1;
+        if (r1 - r0 < 2) {
+            r0 = r1;
+            continue;
+        }
+        std::vector<size_t> slots, held;
+        for (size_t r = r0; r < r1; ++r)
+            if (keyed(sorted[r])) slots.push_back(r), held.push_back(sorted[r]);
+        if (held.size() > 1) {
+            std::stable_sort(held.begin(), held.end(), [&](size_t a, size_t b) { return tieKey[a] < tieKey[b]; });
+            for (size_t q = 0; q < slots.size(); ++q) sorted[slots[q]] = held[q];
+        }
+        r0 = r1;
+    }
     std::vector<size_t> rank(n, 0);
     for (size_t r = 0; r < m; ++r) rank[sorted[r]] = r;
     // Gap g lies between sorted anchors g - 1 and g (0: before the first, m: after the last). Each
@@ -214,11 +289,11 @@ std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<b
 
 }  // namespace
 
-std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived) {
+std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived, const arofdoubleM& tieKeys) {
     const size_t n = positions.size();
     std::vector<bool> anchor(n);
     for (size_t j = 0; j < n; ++j) anchor[j] = !(j < derived.size() && derived[j]) && HasLinePosition(positions[j]);
-    const std::vector<size_t> order = orderOfEntries(positions, anchor);
+    const std::vector<size_t> order = orderOfEntries(positions, anchor, tieKeys);
     arofdoubleM placed(n);
     for (size_t k = 0; k < n; ++k) placed[k] = anchor[order[k]] ? positions[order[k]] : NoValueMarker;
     PlaceStationsInOrder(placed);
@@ -264,30 +339,38 @@ void SettleLineSources(linedata& line, const StationArray& stations) {
 
 namespace {
 
-// The chainage of the point (x, y) on the line (its projection).
-double chainageOnLine(const arofcomplexM& points, double x, double y) {
+// The chainage of the point (x, y) on the line of track T (its projection). With `read`, also the
+// chainage along the line read in its one direction, negated where the line was drawn the other
+// way: it rises with the chainage, and tells apart places that the length less them made equal.
+double chainageOnLine(const Track& T, double x, double y, double* read = nullptr) {
     p3 point;
     point.x = x, point.y = y;
     point.lineDistance = kStart;
-    projectStation(point, points, 0, 0);
+    projectStation(point, T, 0, 0, read);
     return point.chainage;
 }
 
 // The one order of a line's entries, the only place where it is decided: ascending along the line
 // (by chainage where the stations have a plan spread, else along X), equal places in the order the
-// line holds them (read from its end where it falls), a derived entry kept in its slot between the
-// entries it stands between. The line's sources are settled; locations[j] is the plan location of
-// entry j's station (the no-value marker without one). A located entry's chainage is its
-// projection; a given value is a chainage with a plan spread and a position along X without one
-// (its chainage is that of the point of the line at X, at the stations' Y, lineY); the derived
-// chainages are worked out between their neighbours in that order. Puts the line's lists in that
-// order and returns the position along the line of each entry.
+// line holds them (read from its end where it falls; located ones at one chainage in the order of
+// their feet: tieKeys), a derived entry kept in its slot between the entries it stands between.
+// The line's sources are settled; locations[j] is the plan location of entry j's station (the
+// no-value marker without one). A located entry's chainage is its projection; a given value is a
+// chainage with a plan spread and a position along X without one (its chainage is that of the
+// point of the line at X, at the stations' Y, lineY); the derived chainages are worked out between
+// their neighbours in that order. Puts the line's lists in that order and returns the position
+// along the line of each entry.
 arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, bool spread, double lineY) {
     const size_t n = line.stations.size();
     line.values.resize(n, NoValueMarker);
     line.sources.resize(n, PositionSource::Derived);
     const bool drawn = line.points.size() >= 2;
+    const Track track = trackOf(line.points);
     arofdoubleM along(n, NoValueMarker), chain(n, NoValueMarker);
+    // Located stations at one chainage stand in the order of their feet along the line as read
+    // in its one direction (Track): rounding the length less their chainages can make unequal
+    // ones equal, and they keep the order they have the other way round.
+    arofdoubleM tieKeys(n, std::numeric_limits<double>::quiet_NaN());
     std::vector<bool> derived(n, true);
     for (size_t j = 0; j < n; ++j) {
         const complex at = j < locations.size() ? locations[j] : complex{NoValueMarker, NoValueMarker};
@@ -295,8 +378,11 @@ arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, boo
             case PositionSource::Located:
                 // On a line that is not drawn (fewer than two vertices) a located station stands
                 // at its own X: there is no line to project it onto.
-                if (HasPlanLocation(at.re, at.im))
-                    line.values[j] = drawn ? chainageOnLine(line.points, at.re, at.im) : at.re;
+                if (HasPlanLocation(at.re, at.im)) {
+                    double read = std::numeric_limits<double>::quiet_NaN();
+                    line.values[j] = drawn ? chainageOnLine(track, at.re, at.im, &read) : at.re;
+                    if (spread) tieKeys[j] = read;
+                }
                 if (!HasLinePosition(line.values[j])) break;
                 chain[j] = line.values[j];
                 along[j] = spread || !HasPlanLocation(at.re, at.im) ? line.values[j] : at.re;
@@ -305,13 +391,13 @@ arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, boo
             case PositionSource::Given:
                 if (!HasLinePosition(line.values[j])) break;
                 along[j] = line.values[j];
-                chain[j] = spread || !drawn ? line.values[j] : chainageOnLine(line.points, line.values[j], lineY);
+                chain[j] = spread || !drawn ? line.values[j] : chainageOnLine(track, line.values[j], lineY);
                 derived[j] = false;
                 break;
             case PositionSource::Derived: break;
         }
     }
-    const std::vector<size_t> order = OrderLineEntries(along, derived);
+    const std::vector<size_t> order = OrderLineEntries(along, derived, tieKeys);
     linedata sorted;
     arofdoubleM chains(n);
     std::vector<bool> placed(n);
@@ -439,6 +525,8 @@ SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool
 }
 
 void ProjectStationsOnLine(SurveyPlan& plan, int N) {
+    const bool known = N >= 0 && static_cast<size_t>(N) < plan.lines.size();
+    const Track track = known ? trackOf(plan.lines[static_cast<size_t>(N)]) : Track{};
     for (size_t i = 0; i < plan.stations.size(); ++i) {
         p3& st = plan.stations[i];
         st.projX = NoValueMarker;
@@ -447,7 +535,7 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N) {
         st.lineDistance = kStart;
         if (N < 0 || static_cast<size_t>(N) >= plan.lines.size()) return;
         if (!HasPlanLocation(st.x, st.y)) continue;
-        projectStation(st, plan.lines[static_cast<size_t>(N)], N, static_cast<int>(i));
+        projectStation(st, track, N, static_cast<int>(i));
     }
 }
 
@@ -527,11 +615,13 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
     // a location is located: its chainage is its projection (its X on a line not drawn).
     const bool spread = planHasSpread(plan);
     const bool drawn = polyline.size() >= 2;
+    const Track track = trackOf(polyline);
     struct Entry {
         int32_t idx = 0;
         double value = NoValueMarker;
         PositionSource source = PositionSource::Derived;
         double place = NoValueMarker;
+        double tieKey = std::numeric_limits<double>::quiet_NaN();  // a located one's, as orderLine
     };
     auto entryOf = [&](int32_t idx) {
         const size_t i = static_cast<size_t>(idx);
@@ -542,7 +632,9 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         Entry e;
         e.idx = idx;
         if (HasPlanLocation(st.x, st.y)) {
-            projectStation(st, polyline, N, idx);
+            double read = std::numeric_limits<double>::quiet_NaN();
+            projectStation(st, track, N, idx, &read);
+            if (drawn && spread) e.tieKey = read;
             e.value = drawn ? st.chainage : st.x;
             e.source = PositionSource::Located;
             e.place = spread ? e.value : st.x;
@@ -599,6 +691,15 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
                 if (k > 0)
                     while (k < entries.size() && !joined[k] && !HasLinePosition(entries[k].place)) ++k;
                 while (k < entries.size() && joined[k] && entries[k].idx < idx) ++k;
+                // At one place with located stations whose feet lie beyond its own along the
+                // line (orderLine's tie keys), a located one goes before the first of them.
+                if (std::isfinite(e.tieKey))
+                    for (size_t q = 0; q < k; ++q)
+                        if (entries[q].place == e.place && std::isfinite(entries[q].tieKey) &&
+                            entries[q].tieKey > e.tieKey) {
+                            k = q;
+                            break;
+                        }
             } else {
                 k = entries.size();
                 for (size_t q = 0; q < entries.size(); ++q)
@@ -654,9 +755,12 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
     const int v = plan.activeLine;
     if (v <= 0 || static_cast<size_t>(v) > plan.lines.size()) return;
     arofcomplexM& polyline = plan.lines[static_cast<size_t>(v - 1)];
+    // A line of fewer than two vertices has no other end to measure from: nothing changes.
+    if (polyline.size() < 2) return;
     const arofcomplexM before = polyline;
-    double length = 0.0;
-    for (size_t m = 0; m + 1 < polyline.size(); ++m) length = WithinDoubles(length + PlanDistance(polyline[m + 1], polyline[m]));
+    const Track beforeTrack = trackOf(before);
+    // Both ways round the line has one length (trackOf sums it in one direction).
+    const double length = beforeTrack.length;
     std::reverse(polyline.begin(), polyline.end());
     if (static_cast<size_t>(v) <= profile.lines.size()) {
         linedata& line = profile.lines[static_cast<size_t>(v - 1)];
@@ -665,8 +769,8 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
         // change: a given position stays where it is, as the X of the others does, and so does the
         // order. With a spread the line's order is reversed and its places mirrored, without
         // sorting: a given chainage is measured from the other end, the located ones are
-        // projected anew (AssignStationsToLine) and the derived ones worked out again between
-        // the same neighbours.
+        // projected anew (their chainages are then the line's length less the old ones, trackOf)
+        // and the derived ones worked out again between the same neighbours.
         if (planHasSpread(plan)) {
             const size_t n = line.stations.size();
             line.values.resize(n, NoValueMarker);
@@ -683,55 +787,59 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
                 sources[j] = LineEntrySource(line, j, located[j]);
             }
             line.sources = std::move(sources);
-            // The located stations' places on the line as it was (projected) and as it is now;
-            // the nearest of them before and after entry j in `places`.
-            auto projectedOn = [&](const arofcomplexM& points) {
+            auto given = [&](size_t j) {
+                return line.sources[j] == PositionSource::Given && HasLinePosition(line.values[j]);
+            };
+            // The located stations' places on a track, and for every entry the nearest located
+            // place before it and after it in the list (one pass each way).
+            auto projectedOn = [&](const Track& track) {
                 arofdoubleM out(n, NoValueMarker);
                 for (size_t j = 0; j < n; ++j)
-                    if (located[j]) out[j] = points.size() >= 2 ? chainageOnLine(points, at[j].re, at[j].im) : at[j].re;
+                    if (located[j]) out[j] = chainageOnLine(track, at[j].re, at[j].im);
                 return out;
             };
-            auto bounds = [&](const arofdoubleM& places, size_t j) {
-                std::pair<double, double> b{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-                for (size_t q = j; q-- > 0;)
-                    if (HasLinePosition(places[q])) {
-                        b.first = places[q];
-                        break;
-                    }
-                for (size_t q = j + 1; q < n; ++q)
-                    if (HasLinePosition(places[q])) {
-                        b.second = places[q];
-                        break;
-                    }
+            auto bounds = [&](const arofdoubleM& places) {
+                std::vector<std::pair<double, double>> b(n, {-std::numeric_limits<double>::infinity(),
+                                                             std::numeric_limits<double>::infinity()});
+                double last = -std::numeric_limits<double>::infinity();
+                for (size_t j = 0; j < n; ++j) {
+                    b[j].first = last;
+                    if (HasLinePosition(places[j])) last = places[j];
+                }
+                last = std::numeric_limits<double>::infinity();
+                for (size_t j = n; j-- > 0;) {
+                    b[j].second = last;
+                    if (HasLinePosition(places[j])) last = places[j];
+                }
                 return b;
             };
             // A given chainage that stood in order between the located stations beside it (as a
             // line put in its order holds it) is held between their new places once mirrored, so
             // that rounding turns no two places round (a tie stays a tie, in the reversed order).
-            const arofdoubleM old = projectedOn(before);
+            const std::vector<std::pair<double, double>> oldBounds = bounds(projectedOn(beforeTrack));
             std::vector<bool> inOrder(n, false);
-            for (size_t j = 0; j < n; ++j) {
-                if (line.sources[j] != PositionSource::Given || !HasLinePosition(line.values[j])) continue;
-                const auto [lo, hi] = bounds(old, j);
-                inOrder[j] = lo <= line.values[j] && line.values[j] <= hi;
-            }
+            for (size_t j = 0; j < n; ++j)
+                if (given(j)) inOrder[j] = oldBounds[j].first <= line.values[j] && line.values[j] <= oldBounds[j].second;
             // A chainage measured from the other end is rounded: inverting back gives each one
             // exactly as it was before (remembered per line while its vertices are those left by
             // the last inversion).
             if (plan.mirrored.size() < plan.lines.size()) plan.mirrored.resize(plan.lines.size());
             SurveyPlan::MirroredLine& memo = plan.mirrored[static_cast<size_t>(v - 1)];
-            const bool back = memo.points == before;
+            std::unordered_map<int32_t, SurveyPlan::MirroredPlace> remembered;
+            if (memo.points == before)
+                for (const SurveyPlan::MirroredPlace& m : memo.places) remembered.emplace(m.station, m);
             SurveyPlan::MirroredLine next;
             next.points = polyline;
+            std::vector<size_t> recorded;  // the entry of each place of next, in the reversed list
             for (size_t j = 0; j < n; ++j) {
-                if (line.sources[j] != PositionSource::Given || !HasLinePosition(line.values[j])) continue;
+                if (!given(j)) continue;
                 const double c = line.values[j];
                 double mirrored = WithinDoubles(length - c);
-                if (back)
-                    for (const SurveyPlan::MirroredPlace& m : memo.places)
-                        if (m.station == line.stations[j] && m.after == c) mirrored = m.before;
+                const auto m = remembered.find(line.stations[j]);
+                if (m != remembered.end() && m->second.after == c) mirrored = m->second.before;
                 line.values[j] = mirrored;
                 next.places.push_back({line.stations[j], c, mirrored});
+                recorded.push_back(n - 1 - j);
             }
             std::reverse(line.stations.begin(), line.stations.end());
             std::reverse(line.values.begin(), line.values.end());
@@ -739,15 +847,13 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
             std::reverse(located.begin(), located.end());
             std::reverse(at.begin(), at.end());
             std::reverse(inOrder.begin(), inOrder.end());
-            const arofdoubleM projected = projectedOn(polyline);
+            const std::vector<std::pair<double, double>> newBounds = bounds(projectedOn(trackOf(polyline)));
             for (size_t j = 0; j < n; ++j) {
                 if (!inOrder[j]) continue;
-                const auto [lo, hi] = bounds(projected, j);
+                const auto [lo, hi] = newBounds[j];
                 if (lo <= hi) line.values[j] = std::clamp(line.values[j], lo, hi);
             }
-            for (SurveyPlan::MirroredPlace& m : next.places)
-                for (size_t j = 0; j < n; ++j)
-                    if (line.stations[j] == m.station) m.after = line.values[j];
+            for (size_t q = 0; q < next.places.size(); ++q) next.places[q].after = line.values[recorded[q]];
             memo = std::move(next);
         }
     }

@@ -77,7 +77,11 @@ void PlaceStationsInOrder(arofdoubleM& positions);
 // order by PlaceStationsInOrder (between their nearest neighbours, never outside the interval they
 // span, or one mean step per place beyond an end). Applied to its own result it changes nothing.
 // Returns the new order (element k: the old index of entry k); positions are reordered and filled.
-std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived);
+// tieKeys (none, or one per entry): among entries with a place of their own at one position, those
+// with a finite key stand in the ascending order of their keys (in the slots they hold there): a
+// finer order than the positions, where rounding made two of them equal.
+std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived,
+                                     const arofdoubleM& tieKeys = {});
 // The derived entries' positions as OrderLineEntries gives them, each left in its place in the
 // line's list (the other entries are not touched).
 void DeriveLinePositions(arofdoubleM& positions, const std::vector<bool>& derived);
@@ -97,8 +101,10 @@ void SettleLineSources(linedata& line, const StationArray& stations);
 // Settles the line's sources and puts its lists in the one order of a line's entries, the only
 // place where it is decided (AssignStationsToLine uses the same): ascending along the line (the
 // chainage where the stations have a plan spread, else along X), equal places in the order the
-// line already holds them (read from its end where it falls), a derived entry kept in its slot
-// between the entries it stands between.
+// line already holds them (read from its end where it falls; but located stations at one
+// chainage of a drawn line in the order of their feet along the line read in its one direction,
+// which the chainage rounded may not tell apart), a derived entry kept in its slot between the
+// entries it stands between.
 // A located entry's chainage is its projection; a given value is a chainage with a plan spread and
 // a position along X without one; the derived chainages and positions are worked out between their
 // neighbours (exactly at their place between two equal ones). Returns the position along the line
@@ -132,23 +138,29 @@ SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool
 
 // Foot points and chainages of the plan stations flagged on polyline N (projX = marker and
 // chainage 0 for the others, and for stations without a plan location). N = -1 or beyond the polylines: the stations up to the first
-// flagged one are reset and the procedure ends there.
+// flagged one are reset and the procedure ends there. A station's foot does not depend on the
+// way the line was drawn: it is found along the line read in one direction fixed by its vertices
+// (between two segments equally near, the foot lesser in X, then Y), and a line drawn the other
+// way round gives each station the line's length less that chainage, so that turning a line
+// round reverses the order of its stations and keeps every tie.
 void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // Stores the flagged plan stations into project line N (the active line, or a new line with
 // newLine), with their chainages and sources, and the polyline's vertices. The stations the line
 // held keep their order there; a new one with a place of its own goes after the last entry with a
-// place of its own not greater than its own and after the derived entries that follow that one
-// (derived places are not compared), or back in its slot when it was taken off the line and the
-// line holds the list it left (SurveyPlan::takenOff); one without stands where the plan's order
-// puts it; a line that held none takes them in the plan's order. A flagged station with a plan
-// location is located: its chainage is its projection (its X on a line of fewer than two vertices).
-// One without has no foot point: the line's place it held keeps its source and chainage (a located
+// place of its own not greater than its own (a located one before a located entry at its place
+// whose foot lies beyond its own) and after the derived entries that follow that one (derived
+// places are not compared), or back in its slot when it was taken off the line and the line holds
+// the list it left (SurveyPlan::takenOff); one without stands where the plan's order puts it; a
+// line that held none takes them in the plan's order. A flagged station with a plan location is
+// located: its chainage is its projection (its X on a line of fewer than two vertices). One
+// without has no foot point: the line's place it held keeps its source and chainage (a located
 // place whose station lost its location becomes derived where it stands); one new to the line is
 // given when its plan record carries a given position, else derived. The line is then put in its
 // order along the line as PlaceLineEntries does.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
-// stations again, so that every chainage counts from the former end. Where the stations spread
+// stations again, so that every chainage counts from the former end. A line of fewer than two
+// vertices has no other end: Invert changes nothing there. Where the stations spread
 // over the plan the line's order is reversed, not sorted: the located ones are projected anew, a
 // given one, c, becomes the line's length less c (held between the new places of the located
 // stations beside it, so that a tie stays a tie), and the derived ones are worked out again

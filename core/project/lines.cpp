@@ -96,10 +96,13 @@ void linesOntoPlan(SurveyPlan& plan, const ProfileData& p, int row) {
 
 // The lines dialog over the plan; true on OK. Closed any other way it changes no line: the
 // project gets `kept` back and the plan their polylines, whatever was drawn, removed or
-// assigned meanwhile (the stations' coordinates stay as the dialog left them).
+// assigned meanwhile (the stations' coordinates stay as the dialog left them), and the record of
+// the chainages an "Invert line " mirrored is the one that went with those lines.
 bool linesDialogKeeping(SurveyPlan& plan, ProfileData& p, alinedata kept) {
+    std::vector<SurveyPlan::MirroredLine> mirrored = plan.mirrored;
     if (host().showLinesDialog(plan, p)) return true;
     p.lines = std::move(kept);
+    plan.mirrored = std::move(mirrored);
     linesOntoPlan(plan, p, std::min(std::max(p.currentLine, 0), static_cast<int>(p.lines.size()) - 1));
     return false;
 }

@@ -399,5 +399,44 @@ TEST(LinesHost, WithoutLinesTheCommandSaysWhy) {
     }
 }
 
+// "Invert line " in a dialog closed without OK leaves the record of the chainages the last
+// accepted Invert mirrored: inverted back in the next dialog, a given 0.7 is 0.7 again (not the
+// 0.6999999999999886 that 200 less 199.3 gives).
+TEST(LinesHost, AnInvertInACancelledDialogLeavesTheRecordOfMirroredChainages) {
+    HostFixture t;
+    ProfileData& p = project.profile;
+    StoreLineStations(p);
+    p.stations.push_back(station("u", NoValueMarker, NoValueMarker));
+    linedata& line = p.lines[0];
+    line.stations = {0, 6, 1, 2};
+    line.values = {0, 0.7, 100, 200};
+    line.sources = {PositionSource::Located, PositionSource::Given, PositionSource::Located, PositionSource::Located};
+    SelectLine(project, 0, false);
+    auto valueOfU = [] {
+        const linedata& l = project.profile.lines[0];
+        for (size_t j = 0; j < l.stations.size(); ++j)
+            if (l.stations[j] == 6) return l.values[j];
+        ADD_FAILURE() << "u is not on the line";
+        return 0.0;
+    };
+    auto dialog = [&](bool ok) {
+        t.scripted.dialogs.onExec = [ok](QDialog* d) {
+            auto& f = dynamic_cast<TFormsurv&>(*d);
+            f.show();
+            f.Invertline1->trigger();
+            if (!ok) return int(QDialog::Rejected);
+            QTest::mouseClick(f.SpeedButton4, Qt::LeftButton);  // "Goto Interpretation mode"
+            return d->result();
+        };
+        SetLines(project);
+    };
+    dialog(true);
+    EXPECT_EQ(valueOfU(), 199.3);
+    dialog(false);
+    EXPECT_EQ(valueOfU(), 199.3);
+    dialog(true);
+    EXPECT_EQ(valueOfU(), 0.7);
+}
+
 }  // namespace
 }  // namespace quor

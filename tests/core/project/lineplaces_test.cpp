@@ -35,6 +35,8 @@ std::string placesFile(const std::string& name) { return test::dataPath("open/" 
 
 // Generated projects per run of the property test (four runs).
 constexpr unsigned kGeneratedPerRun = 1250;
+// Generated projects per run of the property test of "Invert line " (four runs).
+constexpr unsigned kInvertPerRun = 500;
 
 class LinePlaces : public ::testing::Test {
 protected:
@@ -212,6 +214,15 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         };
     };
     auto saveAndReopenStep = [&] { saveAndReopen(); };
+    // "Invert line " in a lines dialog closed without OK.
+    auto cancelledInvert = [&] {
+        host_->onLinesDialog = [](SurveyPlan& plan) {
+            InvertActiveLine(plan, project.profile);
+            return false;
+        };
+        SetLines(project);
+        host_->onLinesDialog = nullptr;
+    };
     // A .dat with its .dpr: one station with a position and an elevation, no X and no Y. Beside
     // stations that spread over the plan it has no location (it is no station at (410, 0)).
     auto addFarStation = [&] {
@@ -316,21 +327,21 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         {"no X and Y beside a survey, ticked onto a line", "places_survey_utm.qlf",
          {addFarStation, tick("D17", 0, true)}, "D17", 0, 410, G},
         // Derived stations take no part in the order: beside neighbours a few ulps apart (a
-        // located station's projection, 10.999999999999995, beside a given 11) they stand between
-        // them, at open and through Invert; a located 5.999999999999973 beside a given 6 likewise.
-        {"between neighbours a few ulps apart", "places_near_tie.qlf", {}, "D4", 0, 10.999999999999996, D,
+        // located station's projection a few ulps below a given 11) they stand between them, at
+        // open and through Invert; a located station a few ulps below a given 6 likewise.
+        {"between neighbours a few ulps apart", "places_near_tie.qlf", {}, "D4", 0, 10.999999999999989, D,
          {"Z34", "D4", "D3", "D2", "D1", "S41", "E9"}},
-        {"between neighbours a few ulps apart", "places_near_tie.qlf", {}, "D1", 0, 11, D},
+        {"between neighbours a few ulps apart", "places_near_tie.qlf", {}, "D1", 0, 10.999999999999996, D},
         {"between neighbours a few ulps apart, inverted", "places_near_tie.qlf", {invert}, "D1", 0, 90.118742080783434, D,
          {"E9", "S41", "D1", "D2", "D3", "D4", "Z34"}},
         {"between neighbours a few ulps apart, inverted twice", "places_near_tie.qlf", {invert, invert}, "D1", 0,
-         11, D, {"Z34", "D4", "D3", "D2", "D1", "S41", "E9"}},
-        {"a located station a few ulps from a given one", "places_near_tie_invert.qlf", {}, "S67", 0, 5.9999999999999822, D,
+         10.999999999999996, D, {"Z34", "D4", "D3", "D2", "D1", "S41", "E9"}},
+        {"a located station a few ulps from a given one", "places_near_tie_invert.qlf", {}, "S67", 0, 5.9999999999999813, D,
          {"P52", "P54", "S67", "A83", "P18", "Q9"}},
         {"a located station a few ulps from a given one, inverted", "places_near_tie_invert.qlf", {invert}, "S67", 0,
          55.846584384264929, D, {"Q9", "P18", "A83", "S67", "P54", "P52"}},
         {"a located station a few ulps from a given one, inverted twice", "places_near_tie_invert.qlf",
-         {invert, invert}, "S67", 0, 5.9999999999999822, D, {"P52", "P54", "S67", "A83", "P18", "Q9"}},
+         {invert, invert}, "S67", 0, 5.9999999999999813, D, {"P52", "P54", "S67", "A83", "P18", "Q9"}},
         {"a located station a few ulps from a given one, inverted twice", "places_near_tie_invert.qlf",
          {invert, invert}, "P52", 0, -8, G},
         // A station put on a line goes after the last place not greater than its own: a derived
@@ -352,7 +363,8 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         // Invert twice gives back the order of a tie (the line is 3.0000000000000004 long).
         {"a tie inverted twice", "places_tie_invert_twice.qlf", {invert, invert}, "Z2", 0, 3, G, {"Z90", "Z2", "Z33"}},
         {"a tie inverted twice", "places_tie_invert_twice.qlf", {invert, invert}, "Z33", 0, 3, L},
-        {"a tie inverted", "places_tie_invert_twice.qlf", {invert}, "Z90", 0, 3, L,
+        // Inverted, the station on the line's first vertex stands at its far end: at its length.
+        {"a tie inverted", "places_tie_invert_twice.qlf", {invert}, "Z90", 0, 3.0000000000000004, L,
          {"Z33", "Z2", "Z90"}},
         // One station off Y = 0 is a real coordinate: those with only a position have no
         // location beside it, and the project (no two stations apart) keeps their positions.
@@ -409,8 +421,53 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         {"no lines, a derived end station, data added", "places_no_lines_end.qlf",
          {[&] { add(placesFile("places_no_lines_added.qlf")); }}, "Y", -1, 26.666666666666668, D},
         {"a located one a few ulps before a given one, off and on again", "places_near_tie_invert.qlf",
-         {tick("P54", 0, false), tick("P54", 0, true)}, "S67", 0, 5.9999999999999822, D,
+         {tick("P54", 0, false), tick("P54", 0, true)}, "S67", 0, 5.9999999999999813, D,
          {"P52", "P54", "S67", "A83", "P18", "Q9"}},
+        // Invert is a mirror: located stations whose projections are 1 ulp apart keep their
+        // order, reversed, and the derived station between them and its other neighbour stays
+        // there (S7 at 19.500000000000007 and, on the line 91.241437954473298 long inverted,
+        // at 71.741437954473298).
+        {"located 1 ulp apart", "places_invert_near_tie.qlf", {}, "S7", 0, 19.500000000000007, D,
+         {"S79", "S7", "A24", "Z61"}},
+        {"located 1 ulp apart, inverted", "places_invert_near_tie.qlf", {invert}, "S7", 0, 71.741437954473298, D,
+         {"Z61", "A24", "S7", "S79"}},
+        {"located 1 ulp apart, inverted twice", "places_invert_near_tie.qlf", {invert, invert}, "S7", 0,
+         19.500000000000007, D, {"S79", "S7", "A24", "Z61"}},
+        {"located 1 ulp apart, inverted, saved, inverted", "places_invert_near_tie.qlf",
+         {invert, saveAndReopenStep, invert}, "S7", 0, 19.500000000000007, D, {"S79", "S7", "A24", "Z61"}},
+        // A station 1 m from two segments of a bent line has one foot whichever way the line was
+        // drawn: the one lesser in X, (55, 51) on the second segment, 21 from the first vertex.
+        {"equally near two segments", "places_corner.qlf", {}, "P4", 0, 21, L, {"P40", "P10", "S69", "P4"}},
+        {"equally near two segments", "places_corner.qlf", {}, "P10", 0, 12.25, D},
+        {"equally near two segments, inverted", "places_corner.qlf", {invert}, "P4", 0, 89, L,
+         {"P4", "S69", "P10", "P40"}},
+        {"equally near two segments, inverted", "places_corner.qlf", {invert}, "P10", 0, 97.75, D},
+        {"equally near two segments, inverted twice", "places_corner.qlf", {invert, invert}, "P10", 0, 12.25, D,
+         {"P40", "P10", "S69", "P4"}},
+        // A line of one vertex has no other end: Invert changes nothing, also in a project
+        // saved and opened again between two Inverts.
+        {"one vertex, inverted", "places_one_vertex_invert.qlf", {invert, lineValues({5, 120, 140})}, "G3", 0, 5, G,
+         {"G3", "A1", "B2"}},
+        {"one vertex, inverted, saved, inverted", "places_one_vertex_invert.qlf",
+         {invert, saveAndReopenStep, invert, lineValues({5, 120, 140})}, "G3", 0, 5, G, {"G3", "A1", "B2"}},
+        // A dialog closed without OK keeps the record of the chainages the last Invert mirrored
+        // that goes with the lines it leaves: inverted back later, a given 0.7 is 0.7 again.
+        {"inverted, inverted in a cancelled dialog, inverted", "places_invert_cancelled.qlf",
+         {invert, cancelledInvert, invert}, "U", 0, 0.7, G, {"S1", "U", "S5"}},
+        {"inverted, inverted in a cancelled dialog", "places_invert_cancelled.qlf", {invert, cancelledInvert}, "U", 0,
+         29.3, G, {"S5", "U", "S1"}},
+        // On a line drawn from its far end, located S3 (9.999999999999998, 7) and T (10, 8) both
+        // stand at 45 once the length less their feet is rounded, as does G, given 45: T, ticked,
+        // goes before S3, whose foot lies beyond its own, and Invert reverses the order (G held
+        // between the located stations beside it).
+        {"a rounding tie, a located station ticked", "places_rounding_tie_tick.qlf", {tick("T", 0, true)}, "T", 0, 45,
+         L, {"E", "T", "S3", "D", "G", "A"}},
+        {"a rounding tie, a located station ticked, inverted", "places_rounding_tie_tick.qlf",
+         {tick("T", 0, true), invert}, "G", 0, 14.999999999999998, G, {"A", "G", "D", "S3", "T", "E"}},
+        {"a rounding tie, a located station ticked, inverted twice", "places_rounding_tie_tick.qlf",
+         {tick("T", 0, true), invert, invert}, "G", 0, 45, G, {"E", "T", "S3", "D", "G", "A"}},
+        {"a rounding tie, a located station ticked and unticked", "places_rounding_tie_tick.qlf",
+         {tick("T", 0, true), tick("T", 0, false)}, "D", 0, 45, D, {"E", "S3", "D", "G", "A"}},
     };
     auto expectOrder = [](const Case& c) {
         if (c.order.empty()) return;
@@ -1069,6 +1126,218 @@ TEST_P(GeneratedLinePlaces, NoPathMovesAPositionOfAGeneratedProject) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedLinePlaces,
                          ::testing::Values(1u, 1u + kGeneratedPerRun, 1u + 2 * kGeneratedPerRun, 1u + 3 * kGeneratedPerRun));
+
+// Generated projects for "Invert line ": one line of a lines block, drawn either way, of one of
+// three shapes. A slanted line with located stations whose projections lie 1 to 8 ulps apart (the
+// second across the line from the first, moved by a few ulps), runs of derived stations beside
+// them and given chainages between; a bent line of segments along X and Y with stations in its
+// corners, equally near the two segments that meet there, and derived and given ones beside them;
+// a line of one vertex with located stations (at their X) and given places.
+struct InvertProject {
+    std::string text;
+    std::vector<std::pair<std::string, bool>> list;  // the block's entries (name, a place of its own)
+    double length = 0.0;                            // the drawn line's length (0: one vertex)
+};
+
+InvertProject generateInvertProject(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    InvertProject g;
+    const int shape = pick(3);  // 0 slanted, 1 bent, 2 one vertex
+    std::vector<complex> vertices;
+    struct Entry {
+        std::string name, position, value;
+        bool anchor = true;
+    };
+    std::vector<Entry> entries;
+    int count = 0;
+    auto name = [&](char c) { return std::string(1, c) + std::to_string(++count); };
+    auto located = [&](complex at) { entries.push_back({name('S'), "* 1 " + exactText(at.re) + " " + exactText(at.im), "*"}); };
+    auto given = [&](double place) { entries.push_back({name('G'), "* 1 * *", exactText(place)}); };
+    auto derivedRun = [&] {
+        for (int r = 1 + pick(3); r > 0; --r) entries.push_back({name('D'), "* 1 * *", "*", false});
+    };
+    auto maybeDerived = [&] {
+        if (pick(2) == 1) derivedRun();
+    };
+    if (shape == 0) {
+        // From (0, 0) to (a, b): the stations at chainages 10, 20, ... beside the line.
+        const double a = 60 + pick(60), b = 5 + pick(40);
+        vertices = {{0, 0}, {a, b}};
+        const double len = std::hypot(a, b);
+        const complex u{a / len, b / len}, nrm{-b / len, a / len};
+        maybeDerived();
+        for (double c = 7; c + 7 < len; c += 9 + pick(6)) {
+            const double off = 1 + pick(5);
+            const complex at{u.re * c + nrm.re * off, u.im * c + nrm.im * off};
+            if (pick(3) == 0) {
+                given(c);
+            } else if (pick(2) == 0) {
+                located(at);
+                // Across the line, moved a few ulps along X: its projection a few ulps away.
+                maybeDerived();
+                complex other{at.re - 2 * nrm.re * off, at.im - 2 * nrm.im * off};
+                for (int q = 1 + pick(8); q > 0; --q) other.re = std::nextafter(other.re, pick(2) == 1 ? 1e9 : -1e9);
+                located(other);
+            } else {
+                located(at);
+            }
+            maybeDerived();
+        }
+    } else if (shape == 1) {
+        // Segments along X, then Y, then X: (0, 0), (w, 0), (w, h), (w + e, h); a station in each
+        // inner corner, d from both segments, and others away from the corners.
+        const double w = 30 + pick(30), h = 20 + pick(20), e = 20 + pick(20);
+        vertices = {{0, 0}, {w, 0}, {w, h}, {w + e, h}};
+        const double d = 1 + pick(3);
+        maybeDerived();
+        for (double x = 5; x + d + 2 < w; x += 7 + pick(5)) {
+            if (pick(3) == 0) given(x);
+            else located({x, 1.0 + pick(3)});
+            maybeDerived();
+        }
+        located({w - d, d});  // the inner corner of (w, 0)
+        maybeDerived();
+        if (pick(2) == 1) given(w + h / 2), maybeDerived();
+        located({w - d, h / 2});
+        maybeDerived();
+        located({w + d, h - d});  // the inner corner of (w, h)
+        maybeDerived();
+        located({w + e - 3, h + 1 + pick(2)});
+        maybeDerived();
+    } else {
+        // One vertex: the located stations stand at their X, the given ones at their place.
+        vertices = {{50.0 + pick(50), 10.0 + pick(20)}};
+        maybeDerived();
+        for (double x = 10 * (1 + pick(3)); x < 150; x += 10 + pick(15)) {
+            if (pick(3) == 0) given(x);
+            else located({x, 5.0 + pick(30)});
+            maybeDerived();
+        }
+    }
+    for (size_t m = 0; m + 1 < vertices.size(); ++m)
+        g.length += std::hypot(vertices[m + 1].re - vertices[m].re, vertices[m + 1].im - vertices[m].im);
+    // Drawn from the far end: the block lists the stations from that end too, each given
+    // chainage measured from it.
+    if (vertices.size() >= 2 && pick(2) == 1) {
+        std::reverse(vertices.begin(), vertices.end());
+        std::reverse(entries.begin(), entries.end());
+        for (Entry& en : entries)
+            if (en.anchor && en.value != "*") en.value = exactText(g.length - std::strtod(en.value.c_str(), nullptr));
+    }
+    // The station blocks in a shuffled order; the block names them so.
+    std::vector<size_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<size_t> fileIndex(entries.size());
+    for (size_t i = 0; i < order.size(); ++i) fileIndex[order[i]] = i;
+    std::string& t = g.text;
+    t += "lines 1\n";
+    for (const complex& v : vertices) t += exactText(v.re) + " " + exactText(v.im) + " ";
+    t += "\n";
+    for (size_t q = 0; q < entries.size(); ++q) t += std::to_string(fileIndex[q]) + " ";
+    t += "\n";
+    for (const Entry& en : entries) t += en.value + " ";
+    t += "\n0 0\n1 2 4\n";
+    for (size_t i : order) t += "{\n" + entries[i].name + "\n" + entries[i].position + "\nro_a 100 110 120\n}\n";
+    for (const Entry& en : entries) g.list.push_back({en.name, en.anchor});
+    return g;
+}
+
+// a and b within `ulps` units in the last place of `scale` (the larger of their sizes without one).
+bool withinUlps(double a, double b, int ulps, double scale = 0.0) {
+    const double s = std::max({std::fabs(a), std::fabs(b), std::fabs(scale)});
+    const double unit = std::nextafter(s, std::numeric_limits<double>::infinity()) - s;
+    return std::fabs(a - b) <= ulps * unit;
+}
+
+class GeneratedInvertPlaces : public LinePlaces, public ::testing::WithParamInterface<unsigned> {};
+
+// Invert is a mirror: the order reversed and every place measured from the other end, every
+// derived station between the neighbours it had; on a line of one vertex it changes nothing.
+// Invert twice gives back the order exactly and every place within 4 ulps (exactly, as far as
+// rounding goes, within one session); a save and reopen changes no place. Saved and opened
+// again between the two Inverts, a given chainage measured back from the other end is within
+// 4 ulps of the line's length (the record of the chainages mirrored lives as long as the
+// program).
+TEST_P(GeneratedInvertPlaces, InvertIsAMirror) {
+    const std::string file = test::scratchDir("lineplaces_inverted").string() + ".qlf";
+    const unsigned from = std::getenv("QUOR_SEED") ? static_cast<unsigned>(std::atoi(std::getenv("QUOR_SEED"))) : GetParam();
+    auto invert = [&] {
+        linesDialog([](SurveyPlan& plan) {
+            SetActiveLine(plan, project.profile, 0);
+            InvertActiveLine(plan, project.profile);
+        });
+    };
+    for (unsigned seed = from; seed < GetParam() + kInvertPerRun; ++seed) {
+        const InvertProject g = generateInvertProject(seed);
+        SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + g.text);
+        ASSERT_TRUE(WriteFileAtomic(file, g.text));
+        open(file);
+        ASSERT_EQ(project.profile.lines.size(), 1u);
+        const LinesAsShown opened = linesAsShown();
+        GeneratedProject asList;
+        asList.lists = {g.list};
+        expectDerivedBetweenNeighbours(asList, opened);
+        // Without a spread over the plan the places are along X, which Invert does not change.
+        const bool drawn = g.length > 0 && HasPlanSpread(project.profile.stations);
+        auto places = [](const LinesAsShown& shown) {
+            std::map<std::string, double> out;
+            for (const auto& [key, value] : shown.positions) out[key.first] = value;
+            return out;
+        };
+        const std::map<std::string, double> before = places(opened);
+        // Inverted once: the order reversed, each place the length less the old one.
+        invert();
+        const LinesAsShown inverted = linesAsShown();
+        {
+            SCOPED_TRACE("inverted");
+            std::vector<std::string> reversed = opened.orders[0];
+            if (drawn) std::reverse(reversed.begin(), reversed.end());
+            EXPECT_EQ(inverted.orders[0], reversed);
+            for (const auto& [station, value] : places(inverted)) {
+                const double wanted = drawn ? g.length - before.at(station) : before.at(station);
+                EXPECT_TRUE(withinUlps(value, wanted, 4, g.length))
+                    << station << " at " << std::setprecision(17) << value << ", not " << wanted;
+            }
+            expectDerivedBetweenNeighbours(asList, inverted);
+        }
+        auto expectBack = [&](const char* after, int scale) {
+            SCOPED_TRACE(after);
+            const LinesAsShown now = linesAsShown();
+            EXPECT_EQ(now.orders, opened.orders);
+            for (const auto& [station, value] : places(now))
+                EXPECT_TRUE(withinUlps(value, before.at(station), 4, scale ? g.length : 0.0))
+                    << station << " at " << std::setprecision(17) << value << ", not " << before.at(station);
+            EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
+        };
+        invert();
+        expectBack("inverted twice", 0);
+        if (seed % 3 == 0) {
+            saveAndReopen();
+            {
+                SCOPED_TRACE("saved and opened again");
+                const LinesAsShown now = linesAsShown();
+                EXPECT_EQ(now.positions, opened.positions);
+                EXPECT_EQ(now.orders, opened.orders);
+            }
+            invert();
+            saveAndReopen();
+            {
+                SCOPED_TRACE("inverted, saved and opened again");
+                const LinesAsShown now = linesAsShown();
+                EXPECT_EQ(now.orders, inverted.orders);
+                EXPECT_EQ(places(now), places(inverted));
+            }
+            invert();
+            expectBack("inverted, saved and opened again, inverted", 1);
+        }
+        if (::testing::Test::HasFailure()) break;  // one project's trace is enough
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedInvertPlaces,
+                         ::testing::Values(1u, 1u + kInvertPerRun, 1u + 2 * kInvertPerRun, 1u + 3 * kInvertPerRun));
 
 }  // namespace
 }  // namespace quor
