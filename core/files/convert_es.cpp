@@ -531,17 +531,11 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     TextLineCursor in(lines);
     in.next(), in.next(), in.next();
     double x = 0, y = 0, z = 0;
-    // x, y and z are the first three items of line 4, each in its place (labels and units such
-    // as "X:" or "m" are no items, nor is the line's tag, "Station 2N", when a number would
-    // otherwise stand past the three; a number with a hemisphere letter is a coordinate only as
-    // one of a pair, "1100E 2100N", and alone, "37N 412000 6102000", a zone): when one of them
-    // does not read ("*", "nan", "37N"), none is taken (a value is never given to another
-    // coordinate).
-    CountedRowOptions coordinates;
-    coordinates.coordinates = true;
-    if (const arofdoubleM v = ParseValueListOfCount(in.next(), 3, coordinates);
-        v.size() >= 3 && !IsMissing(v[0]) && !IsMissing(v[1]) && !IsMissing(v[2]))
-        x = v[0], y = v[1], z = v[2];
+    // Line 4: when it holds three numbers, they are x, y and z, whatever labels and units stand
+    // between them ("X (m): 1000.5 Y (m): 2000 Z (m): 150 m.", "412000 mE 6102000 mN 150 m"); a
+    // number with a hemisphere letter is a coordinate only as one of a pair, the east one x and
+    // the north one y ("6102000N 412000E 150"), and alone a zone ("37N 412000 6102000" holds two).
+    if (double cx = 0, cy = 0, cz = 0; ReadCoordinateTriple(in.next(), cx, cy, cz)) x = cx, y = cy, z = cz;
     in.next(), in.next();
     if (!contains(LowerAscii(in.next()), "sounding")) return out;
     int kind = -1;

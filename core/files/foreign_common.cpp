@@ -18,8 +18,9 @@ arofdoubleM cutOrPad(arofdoubleM values, size_t n) {
 }
 
 // Whether the line at `at` is a row of one value per station, and that row (its first `count`
-// items, ReadCountedRow; fewer when labels take no place). A line of fewer words than stations
-// is none: the positions stand one per line. So is a line that starts with a label or tag when
+// items, ReadCountedRow; fewer when labels take no place). A line of fewer items than stations is
+// none: the values stand one per line. Its labels and units are no items ("152.3 m asl" of three
+// stations is one value), so a line holding as many numbers as stations is always their row. So is a line that starts with a label or tag when
 // the lines after it have its form ("#1 0" then "#2 25", "PK 1 0" then "PK 2 25"): each value
 // stands after its station's tag.
 bool rowOfEveryStation(const arofstrM& lines, size_t at, size_t count, arofdoubleM& row) {
@@ -27,7 +28,7 @@ bool rowOfEveryStation(const arofstrM& lines, size_t at, size_t count, arofdoubl
     CountedRowReader reader(count);
     reader.addLine(lines[at]);
     row = reader.read().values;
-    if (SplitListWords(lines[at]).size() < count) return false;
+    if (reader.counted() < count) return false;
     if (!reader.startsWithTag()) return true;
     for (size_t j = 1; j < count; ++j) {
         if (at + j >= lines.size()) return true;
