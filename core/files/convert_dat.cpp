@@ -5,6 +5,7 @@
 
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
+#include "core/files/nativefile.h"
 #include "core/settings/host.h"
 #include "core/numerics/numtext.h"
 
@@ -49,7 +50,42 @@ double resistivityFromVoltage(double voltage, double current, double k) {
     return voltage / current * k;
 }
 
+// Whether a station's values are enough for the native reader to keep it.
+bool givesValues(const arofdoubleM& values) {
+    return static_cast<size_t>(std::count_if(values.begin(), values.end(), [](double v) { return !IsMissing(v); })) >=
+           MinStationValues;
+}
+
+// A station's name line as a message shows it.
+std::string shownName(std::string name) {
+    while (!name.empty() && (name.back() == '\r' || name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    const size_t from = name.find_first_not_of(" \t");
+    if (from == std::string::npos) return "without a name";
+    name = name.substr(from);
+    if (name.size() > 60) {
+        size_t cut = 57;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name = name.substr(0, cut) + "...";
+    }
+    return "\"" + name + "\"";
+}
+
 }  // namespace
+
+std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept) {
+    if (kept >= declared) return {};
+    std::string text = "The file says it holds " + std::to_string(declared) + (declared == 1 ? " station" : " stations") +
+                       "; " + std::to_string(kept) + (kept == 1 ? " is" : " are") + " read. ";
+    const auto notRead = std::find_if(stations.begin(), stations.end(), [](const ConvertedStation& s) { return !s.givesValues; });
+    if (notRead != stations.end())
+        return text + "The first station not read is station " + std::to_string(notRead - stations.begin() + 1) + ", " +
+               shownName(notRead->name) + " at line " + std::to_string(notRead->line) + ", which gives fewer than " +
+               std::to_string(MinStationValues) + " values.";
+    if (stations.empty()) return text + "The file ends before its first station.";
+    return text + "The file ends after station " + std::to_string(stations.size()) + ", " +
+           shownName(stations.back().name) + "; the first station not read is station " +
+           std::to_string(stations.size() + 1) + ".";
+}
 
 // ---------------------------------------------------------------- ".dat"
 
@@ -89,6 +125,7 @@ DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines
         if (in.atEnd()) break;
         Station st;
         st.name = in.next();
+        const size_t nameLine = in.position();
         st.res.assign(m, NoValueMarker);
         st.eta.assign(m, NoValueMarker);
         const arofintM c = ParseIntList(in.next());
@@ -100,8 +137,10 @@ DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines
             const arofdoubleM eta = ReadValueBlock(c[1], in);
             for (size_t i = 0; i < eta.size() && i < m; ++i) st.eta[i] = eta[i];
         }
+        out.stations.push_back({st.name, nameLine, givesValues(st.res) || (ip && givesValues(st.eta))});
         stations.push_back(std::move(st));
     }
+    out.stationsDeclared = stationsDeclared > 0 ? static_cast<size_t>(stationsDeclared) : 0;
 
     arofdoubleM positions(stations.size()), elevations(stations.size(), 0.0);
     for (size_t k = 0; k < positions.size(); ++k) positions[k] = static_cast<double>(k + 1);
@@ -253,10 +292,13 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
         if (!c.empty()) current0 = c[0];
     }
 
+    out.stationsDeclared = S > 0 ? static_cast<size_t>(S) : 0;
     for (size_t k = 0; k < declared; ++k) {
         if (in.atEnd()) break;  // the file holds fewer stations than it declares
         t += "{\n";
-        t += in.next() + '\n';
+        const std::string name = in.next();
+        const size_t nameLine = in.position();
+        t += name + '\n';
         t += positionLine(positions[k], elevations[k]) + '\n';
         const arofdoubleM counts = ParseValueList(in.next());  // the second item is the count, in its place
         if (counts.size() < 2 || IsMissing(counts[1])) return out;
@@ -271,10 +313,13 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
             for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], current0, K[i]);
         }
         t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';
+        bool gives = givesValues(values);
         if (ip) {
             const arofdoubleM eta = ReadValueBlock(count, in, true);
             t += DoubleArrayToText(eta, "eta_a ", 2, true) + '\n';
+            gives = gives || givesValues(eta);
         }
+        out.stations.push_back({name, nameLine, gives});
         t += "}\n";
     }
     out.ok = true;

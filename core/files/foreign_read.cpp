@@ -68,6 +68,11 @@ bool refused(const std::string& reason) {
     return false;
 }
 
+// Where the file says how many stations it holds and fewer are read, the open says so.
+void tellStationsNotRead(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept) {
+    if (const std::string text = StationsNotReadText(declared, stations, kept); !text.empty()) SetDataReadNotice(text);
+}
+
 }  // namespace
 
 bool ReadNativeText(const std::string& nativeText, ProfileData& profile, const AfterNativeRead& after) {
@@ -93,6 +98,7 @@ bool ReadDatFile(const std::string& path, ProfileData& profile) {
     if (!conv.ok) return false;
     const arofstrM res = companionLines(path, ".res", haveRes);
     return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
+        tellStationsNotRead(conv.stationsDeclared, conv.stations, p.lineStations.size() - first);
         topographyPointsOriginal.clear();
         if (!haveRes) return;
         const size_t count = p.lineStations.size() - first;
@@ -109,6 +115,7 @@ bool ReadDtgFile(const std::string& path, ProfileData& profile) {
     if (!conv.ok) return false;
     const arofstrM res = companionLines(path, ".res", haveRes);
     return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
+        tellStationsNotRead(conv.stationsDeclared, conv.stations, p.lineStations.size() - first);
         if (!haveRes) return;
         auto& st = p.lineStations;
         const std::vector<FileModel> models = ParseModelFile(res, true, conv.chargeability, st.size() - first);
@@ -120,7 +127,8 @@ bool ReadVmdFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
     if (!lines) return false;
     const TextConversion conv = ConvertVmdToNative(*lines);
-    if (!conv.ok || !ReadNativeText(conv.text, profile)) return false;
+    if (!conv.ok) return refused(conv.refusal);
+    if (!ReadNativeText(conv.text, profile)) return false;
     emFiltersPending = true;
     return true;
 }

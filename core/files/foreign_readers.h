@@ -60,12 +60,27 @@ void ApplyFileModel(StationData& station, const FileModel& model);
 using AfterNativeRead = std::function<void(ProfileData& profile, size_t firstAppended)>;
 bool ReadNativeText(const std::string& nativeText, ProfileData& profile, const AfterNativeRead& after = {});
 
+// A station that a ".dat" or ".dtg" file holds as the converter read it: its name line, the line
+// of the file that holds it (1-based), and whether it gives the native reader enough values to
+// be kept.
+struct ConvertedStation {
+    std::string name;
+    size_t line = 0;
+    bool givesValues = false;
+};
+// Where a file says how many stations it holds and fewer are read: the sentence that says so,
+// naming the first station not read (kept: how many of the file's stations the read kept). Empty
+// when every declared station is read.
+std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept);
+
 // ---- ".dat" ----
 struct DatConversion {
     bool ok = false;
     std::string text;       // native text
     bool chargeability = false;
     size_t stationCount = 0;
+    size_t stationsDeclared = 0;  // the count on line 3
+    std::vector<ConvertedStation> stations;
 };
 // dprLines: the position file's lines, or nullptr. The array question goes to the host.
 DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines);
@@ -77,6 +92,8 @@ struct DtgConversion {
     std::string text;
     bool chargeability = false;
     size_t stationCount = 0;  // stations declared by the file
+    size_t stationsDeclared = 0;  // the count on line 3
+    std::vector<ConvertedStation> stations;
 };
 DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines);
 bool ReadDtgFile(const std::string& path, ProfileData& profile);
