@@ -199,6 +199,25 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "es_key_no_equals.es", "es_key_no_equals.plain.es"},
         {".es \"a1m 9 19 39 79\", \"abscissa AB/2, m 10 ...\", \"name VES 12\", \"ip (model) 5 ...\", \"symmetric yes\"",
          "es_key_no_equals_lists.es", "es_key_no_equals_lists.plain.es"},
+        // ".amp" line 4: its first three numbers are x, y and z, whatever labels and units stand
+        // between them; of a pair of hemisphere numbers the east one is x, whichever stands first.
+        {".amp \"X (m): 1000.5 Y (m): 2000 Z (m): 150 m.\"", "amp_labelled_coordinates.amp", "amp_labelled_coordinates.plain.amp"},
+        {".amp \"E 412000 N 6102000 Z 150\"", "amp_axis_letters.amp", "amp_axis_letters.plain.amp"},
+        {".amp \"412000 mE 6102000 mN 150 m\"", "amp_grid_units.amp", "amp_grid_units.plain.amp"},
+        {".amp \"6102000N 412000E 150\"", "amp_north_first.amp", "amp_north_first.plain.amp"},
+        {".ves \"XYZ: 6102000N 412000E 150\", \"BL 55.75N 37.62E\", \"BL 37.62E 55.75N\"", "ves_north_first.ves",
+         "ves_north_first.plain.ves"},
+        // A note after a row's values never moves a value: its numbers call for no place, and a
+        // word holding "=" is a label.
+        {".dat \"# repeated 2 times\", \"n=3\", \"I=50\", \"see p. 12\", \"(moved 2 m)\" after the values",
+         "dat_note_after_values.dat", "dat_note_after_values.plain.dat"},
+        {".dtg \"; rep 2\" after the values", "dtg_note_after_values.dtg", "dtg_note_after_values.plain.dtg"},
+        {".dpr \"(moved 2 m)\" after a row of four", "dpr_note_after_values.dat", "dpr_note_after_values.plain.dat"},
+        {".es \"data: 100 200 x 400\"", "es_word_in_data.es", "es_word_in_data.plain.es"},
+        // A lone "M" marks a missing reading: a word of the block, no metre.
+        {".dat \"M\" in a value block", "dat_missing_mark.dat", "dat_missing_mark.plain.dat"},
+        // ".dpr": a line of fewer numbers than stations is the first of one value per line.
+        {".dpr \"152.3 m asl\" one elevation per line", "dpr_elevation_units.dat", "dpr_elevation_units.plain.dat"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -240,6 +259,59 @@ TEST_F(PlainTwins, VesStationLeftOutIsNamedWithTheLineItsTableEndedAt) {
     host_->messages.clear();
     ASSERT_TRUE(read("ves_comments.ves").opened);
     EXPECT_TRUE(host_->messages.empty());
+    std::filesystem::remove_all(dir);
+}
+
+// Where a ".dat" or ".dtg" file says how many stations it holds and fewer are read, the open says
+// so, naming the first station not read; a file whose every station is read says nothing.
+TEST_F(PlainTwins, FewerStationsThanTheFileSaysAreNamed) {
+    const std::filesystem::path dir = test::scratchDir("quor_twins_notread");
+    std::filesystem::create_directories(dir);
+    const std::string shortDat = (dir / "short.dat").string(), shortDtg = (dir / "short.dtg").string();
+    ASSERT_TRUE(WriteFileAtomic(shortDat, "survey\nby hand\n4 0 4 s\n1 2 4 8\nP1\n4\n100 110 120 130\n"
+                                          "P2\n4\n200 210 220 230\n"));
+    ASSERT_TRUE(WriteFileAtomic(shortDtg, "IPI2WIN data\ncomment\n3 0 4 0 0 s\n\n1\n1 2 4 8\nA\n0 4\n10 20 30 40\n"
+                                          "B\n0 4\n60 70 80 90\n"));
+    const struct {
+        std::string file;
+        size_t stations;
+        std::string said;
+    } rows[] = {
+        // A block whole on its first line leaves its last value for the next station's name.
+        {"dat_label_first_line_whole.dat", 1,
+         "The file says it holds 3 stations; 1 is read. The first station not read is station 2, \"140\" at line 8, "
+         "which gives fewer than 3 values."},
+        {shortDat, 2, "The file says it holds 4 stations; 2 are read. The file ends after station 2, \"P2\"; the first "
+                      "station not read is station 3."},
+        {shortDtg, 2, "The file says it holds 3 stations; 2 are read. The file ends after station 2, \"B\"; the first "
+                      "station not read is station 3."},
+        {"dat_nd.dat", 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        host_->messages.clear();
+        const ReadProject opened = read(row.file);
+        ASSERT_TRUE(opened.opened);
+        if (row.said.empty()) {
+            EXPECT_TRUE(host_->messages.empty());
+            continue;
+        }
+        EXPECT_EQ(opened.stations.size(), row.stations);
+        EXPECT_EQ(host_->messages, std::vector<std::string>{row.said});
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A ".vmd" file refused for a ratio row past its distances says why.
+TEST_F(PlainTwins, VmdRatioRowPastItsDistancesIsRefusedWithItsReason) {
+    const std::filesystem::path dir = test::scratchDir("quor_twins_vmd");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "past.vmd").string();
+    ASSERT_TRUE(WriteFileAtomic(path, "10\n50 100 150\n1000\n{\nE1\n0\nhz/hr 0.9 1.0 1.1 1.2\n}\n"));
+    host_->messages.clear();
+    EXPECT_FALSE(read(path).opened);
+    EXPECT_EQ(host_->messages, std::vector<std::string>{"Error in data file: the ratio row of station \"E1\" (line 7) "
+                                                         "holds a ratio past the 3 distances of line 2."});
     std::filesystem::remove_all(dir);
 }
 
