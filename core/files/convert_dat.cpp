@@ -89,7 +89,12 @@ std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStat
 
 // ---------------------------------------------------------------- ".dat"
 
-DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines) {
+namespace {
+
+// One reading of a ".dat" file: the value blocks end as the program ends them or, with plainEnds,
+// as the plain reading does. letterUsed: the array letter the question gave on an earlier
+// reading, or 0 to take it from the file (and ask); on return the letter used.
+DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, bool plainEnds, char& letterUsed) {
     DatConversion out;
     TextLineCursor in(lines);
     in.next();
@@ -106,9 +111,10 @@ DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines
 
     // Spacings, read once before the question. A file that ends inside them has only the
     // spacings it holds.
-    const arofdoubleM spacings = ReadValueBlock(n, in);
+    const arofdoubleM spacings = ReadValueBlock(n, in, false, plainEnds);
     const size_t m = spacings.size();
 
+    if (letterUsed != '\0') letter = letterUsed;
     while (!isDatLetter(letter)) {
         const std::string answer = host().inputBox("Set array type: s/w/v/n/d/p", "", "s");
         letter = answer.empty() ? '\0' : answer[0];
@@ -129,12 +135,12 @@ DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines
         st.res.assign(m, NoValueMarker);
         st.eta.assign(m, NoValueMarker);
         const arofintM c = ParseIntList(in.next());
-        const arofdoubleM res = ReadValueBlock(c.empty() ? 0 : c[0], in);
+        const arofdoubleM res = ReadValueBlock(c.empty() ? 0 : c[0], in, false, plainEnds);
         for (size_t i = 0; i < res.size() && i < m; ++i) st.res[i] = res[i];
         // A counts line without the second count gives the station no chargeability values and
         // reads no block for them.
         if (ip && c.size() >= 2) {
-            const arofdoubleM eta = ReadValueBlock(c[1], in);
+            const arofdoubleM eta = ReadValueBlock(c[1], in, false, plainEnds);
             for (size_t i = 0; i < eta.size() && i < m; ++i) st.eta[i] = eta[i];
         }
         out.stations.push_back({st.name, nameLine, givesValues(st.res) || (ip && givesValues(st.eta))});
@@ -168,10 +174,29 @@ DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines
         if (ip) t += DoubleArrayToText(stations[k].eta, " eta_a ", 2, true) + '\n';
         t += "}\n";
     }
+    letterUsed = letter;
     out.ok = true;
     out.chargeability = ip;
     out.stationCount = stations.size();
     return out;
+}
+
+size_t stationsGivingValues(const DatConversion& c) {
+    return static_cast<size_t>(
+        std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; }));
+}
+
+}  // namespace
+
+DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines) {
+    char letter = '\0';
+    DatConversion read = convertDat(lines, dprLines, false, letter);
+    if (!read.ok) return read;
+    // A line whose labels leave it short of its count ("100 110 120 130 m" of five) ends the block
+    // for the plain reading, and its next line is the next station's name: where reading on past
+    // it leaves stations without values, the blocks end as the plain reading ends them.
+    DatConversion plain = convertDat(lines, dprLines, true, letter);
+    return plain.ok && stationsGivingValues(plain) > stationsGivingValues(read) ? plain : read;
 }
 
 // ---------------------------------------------------------------- ".dtg"

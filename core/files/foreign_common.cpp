@@ -60,18 +60,23 @@ bool valueOfLine(const std::string& text, double& value) {
 
 }  // namespace
 
-arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount) {
+arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount, bool plainEnds) {
     const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
     // Lines are read until they hold n words, explicit labels ("rho:", "(Ohm.m)", "m") not
     // counted, and read as one row of n values (ReadCountedRow): every word in its place, the
     // first n taken, a label or tag at a line's start dropped only while a number of the block
     // would otherwise fall past the count. The block never reads further than its words fill it:
     // "rho 100 110 120 130" is a whole block of five, and a next line "140" is not part of it.
+    // With plainEnds the block ends where the plain reading ends it: at the line by which its words,
+    // labels included, are n.
     CountedRowReader block(want);
     bool first = true;
-    while ((first || block.counted() < want) && !in.atEnd()) {
+    size_t words = 0;
+    while ((first || (plainEnds ? words : block.counted()) < want) && !in.atEnd()) {
         first = false;
-        block.addLine(in.next());
+        const std::string line = in.next();
+        if (plainEnds) words += ParseStringList(line).size();
+        block.addLine(line);
     }
     arofdoubleM values = block.read().values;
     if (exactCount) values.resize(want, 0.0);

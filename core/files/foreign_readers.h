@@ -24,8 +24,10 @@ class TextLineCursor;
 // The next n values of the text, read line by line: whole lines are split into items until at
 // least n items are collected (at least one line is always read, also for n = 0; the end of
 // the text ends the block early). Items that are not numbers give the no-value marker. With
-// exactCount the result always has n values, the missing ones 0.
-arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false);
+// exactCount the result always has n values, the missing ones 0. The block reads lines until they
+// hold n words, explicit labels ("rho:", "m") not counted; with plainEnds, labels counted, as the
+// plain reading ends it.
+arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false, bool plainEnds = false);
 
 // Positions and elevations of the stations of a ".dat" or ".dtg" file after its position
 // file (".dpr"). The lists start as 1, 2, 3, ... and 0.
@@ -82,7 +84,10 @@ struct DatConversion {
     size_t stationsDeclared = 0;  // the count on line 3
     std::vector<ConvertedStation> stations;
 };
-// dprLines: the position file's lines, or nullptr. The array question goes to the host.
+// dprLines: the position file's lines, or nullptr. The array question goes to the host. The value
+// blocks read on past a line whose labels leave it short of its count ("rho: 100 110 120 130" of
+// five takes "140" on the next line); where the blocks ended as the plain reading ends them give
+// more stations their values, the file is read so, and never keeps fewer stations.
 DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines);
 bool ReadDatFile(const std::string& path, ProfileData& profile);
 

@@ -546,6 +546,78 @@ TEST(CountedRows, AmpCoordinatesReadAsThePartsReadingOrMore) {
     }
 }
 
+// The stations of a ".dat" file as the plain reading of Part's steps takes them: blocks end at the
+// line by which their words are n, each word in its place, a word that is no number no value. Per
+// station read, whether it gives at least 3 values (the native reader keeps it).
+std::vector<bool> plainDatStations(const arofstrM& lines) {
+    size_t at = 0;
+    auto next = [&]() { return at < lines.size() ? lines[at++] : std::string(); };
+    auto block = [&](size_t n) {
+        arofdoubleM values;
+        size_t words = 0;
+        bool first = true;
+        while ((first || words < n) && at < lines.size()) {
+            first = false;
+            for (const std::string& w : ParseStringList(next())) {
+                ++words;
+                if (values.size() < n) values.push_back(plainValue(w));
+            }
+        }
+        return values;
+    };
+    next(), next();
+    const arofdoubleM counts = ParseDoubleList(next());
+    const size_t stations = static_cast<size_t>(counts[0]), n = static_cast<size_t>(counts[2]);
+    const size_t m = block(n).size();
+    std::vector<bool> out;
+    while (out.size() < stations) {
+        while (at < lines.size() && ParseStringList(lines[at]).empty()) ++at;
+        if (at >= lines.size()) break;
+        next();  // the name
+        const arofintM c = ParseIntList(next());
+        const arofdoubleM values = block(c.empty() || c[0] < 0 ? 0 : static_cast<size_t>(c[0]));
+        size_t present = 0;
+        for (size_t i = 0; i < values.size() && i < m; ++i) present += !IsMissing(values[i]);
+        out.push_back(present >= 3);
+    }
+    return out;
+}
+
+// No ".dat" file keeps fewer stations than the plain reading: whatever its rows hold (notes after
+// the values, labels and units, missing-reading marks, names that are numbers), a block read on
+// past a line that its labels leave short never costs a station.
+TEST(CountedRows, DatFilesKeepAtLeastTheStationsOfThePlainReading) {
+    Generator g(6164);
+    RowKind rk;
+    constexpr int kStations = 5;
+    for (int file = 0; file < kRows / kStations; ++file) {
+        const int n = 3 + g.below(4);
+        std::string text = "survey\nby hand\n" + std::to_string(kStations) + " 0 " + std::to_string(n) + " s\n";
+        for (int i = 0; i < n; ++i) text += (i ? " " : "") + std::to_string(1 << i);
+        text += '\n';
+        for (int k = 1; k <= kStations; ++k) {
+            text += (g.chance(20) ? std::to_string(k) : "P" + std::to_string(k)) + "\n" + std::to_string(n) + "\n";
+            const int places = n - 1 + g.below(3);
+            const int lineCount = 1 + g.below(2);
+            int left = places;
+            for (int i = 0; i < lineCount; ++i) {
+                const int here = i + 1 == lineCount ? left : g.below(left + 1);
+                text += lineOf(g.line(here, rk), g, false).text + '\n';
+                left -= here;
+            }
+        }
+        SCOPED_TRACE(text);
+        const arofstrM lines = SplitTextLines(text);
+        const std::vector<bool> plain = plainDatStations(lines);
+        const DatConversion read = ConvertDatToNative(lines, nullptr);
+        ASSERT_TRUE(read.ok);
+        const auto kept = [](auto begin, auto end, auto given) { return std::count_if(begin, end, given); };
+        EXPECT_GE(kept(read.stations.begin(), read.stations.end(), [](const ConvertedStation& s) { return s.givesValues; }),
+                  kept(plain.begin(), plain.end(), [](bool b) { return b; }));
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
 // A line of openers that never close (a damaged file read as data) is read in one pass: 16,000 of
 // them, which took seconds when every opener looked for its closer, are read at once. (Its time
 // against the line's length is measured in bench/.)

@@ -216,6 +216,10 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".es \"data: 100 200 x 400\"", "es_word_in_data.es", "es_word_in_data.plain.es"},
         // A lone "M" marks a missing reading: a word of the block, no metre.
         {".dat \"M\" in a value block", "dat_missing_mark.dat", "dat_missing_mark.plain.dat"},
+        // A block that a unit leaves short of its count ends where the plain reading ends it when
+        // reading on would take the next station's name.
+        {".dat \"100 110 120 130 m\" of five before the next station", "dat_unit_ends_short_line.dat",
+         "dat_unit_ends_short_line.plain.dat"},
         // ".dpr": a line of fewer numbers than stations is the first of one value per line.
         {".dpr \"152.3 m asl\" one elevation per line", "dpr_elevation_units.dat", "dpr_elevation_units.plain.dat"},
     };
