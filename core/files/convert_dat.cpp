@@ -201,7 +201,12 @@ DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines
 
 // ---------------------------------------------------------------- ".dtg"
 
-DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines) {
+namespace {
+
+// One reading of a ".dtg" file, its value blocks ended as in convertDat. answer: the array word
+// the question gave on an earlier reading, or empty to take it from the file (and ask); on return
+// the answer given, if any.
+DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, bool plainEnds, std::string& answer) {
     DtgConversion out;
     TextLineCursor in(lines);
     in.next();
@@ -245,9 +250,9 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
     }
     // A file that ends inside the MN or AB/2 block holds no station either; reading it as
     // padded with zeros would only size the lists by a damaged count.
-    const arofdoubleM mnValues = ReadValueBlock(nMN, in);
+    const arofdoubleM mnValues = ReadValueBlock(nMN, in, false, plainEnds);
     if (mnValues.size() < static_cast<size_t>(nMN)) return out;
-    const arofdoubleM abValues = ReadValueBlock(nAB, in);
+    const arofdoubleM abValues = ReadValueBlock(nAB, in, false, plainEnds);
     if (abValues.size() < static_cast<size_t>(nAB)) return out;
 
     const bool singleOverlap = hasWord && contains(arrayWord, "_");
@@ -259,9 +264,11 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
         return found;
     };
     std::string letter = hasWord && !contains(arrayWord, "{") ? letterOf(arrayWord) : std::string();
+    if (letter.empty() && !answer.empty()) letter = letterOf(answer);
     while (letter.empty()) {
         arrayWord = host().inputBox("Set array type: s/w/v/n/d/p/pd", "", "s");
         letter = letterOf(arrayWord);
+        if (!letter.empty()) answer = arrayWord;
     }
 
     // Expanded spacings with the overlap points.
@@ -330,9 +337,9 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
         const int c = RoundToInt(counts[1]);
         if (c < 1 || c > nAB) return out;  // no AB/2 value of that ordinal
         const int count = static_cast<int>(last[static_cast<size_t>(c - 1)] + 1);
-        arofdoubleM values = ReadValueBlock(count, in, true);
+        arofdoubleM values = ReadValueBlock(count, in, true, plainEnds);
         if (mode == 3 || mode == 4) {
-            const arofdoubleM currents = ReadValueBlock(count, in, true);
+            const arofdoubleM currents = ReadValueBlock(count, in, true, plainEnds);
             for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], currents[i], K[i]);
         } else if (mode == -3 || mode == -4) {
             for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], current0, K[i]);
@@ -340,7 +347,7 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
         t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';
         bool gives = givesValues(values);
         if (ip) {
-            const arofdoubleM eta = ReadValueBlock(count, in, true);
+            const arofdoubleM eta = ReadValueBlock(count, in, true, plainEnds);
             t += DoubleArrayToText(eta, "eta_a ", 2, true) + '\n';
             gives = gives || givesValues(eta);
         }
@@ -351,6 +358,24 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
     out.chargeability = ip;
     out.stationCount = declared;
     return out;
+}
+
+template <class Conversion>
+size_t givingValues(const Conversion& c) {
+    return static_cast<size_t>(
+        std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; }));
+}
+
+}  // namespace
+
+DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines) {
+    std::string answer;
+    DtgConversion read = convertDtg(lines, dprLines, false, answer);
+    // As for ".dat": where blocks read on past a line its labels leave short cost stations (or
+    // the file), they end as the plain reading ends them.
+    DtgConversion plain = convertDtg(lines, dprLines, true, answer);
+    if (!plain.ok) return read;
+    return !read.ok || givingValues(plain) > givingValues(read) ? plain : read;
 }
 
 }  // namespace quor

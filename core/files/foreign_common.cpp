@@ -75,11 +75,17 @@ arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount, bool plai
     while ((first || (plainEnds ? words : block.counted()) < want) && !in.atEnd()) {
         first = false;
         const std::string line = in.next();
-        if (plainEnds) words += ParseStringList(line).size();
+        words += ParseStringList(line).size();
         block.addLine(line);
     }
     arofdoubleM values = block.read().values;
-    if (exactCount) values.resize(want, 0.0);
+    // The exact-count form gives 0 for the values after the file's end; a place whose word the
+    // lines hold (a label the plain reading takes as no value) has none.
+    if (exactCount) {
+        const size_t heldWords = std::min(want, std::max(words, values.size()));
+        values.resize(heldWords, NoValueMarker);
+        values.resize(want, 0.0);
+    }
     return values;
 }
 

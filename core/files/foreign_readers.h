@@ -100,6 +100,7 @@ struct DtgConversion {
     size_t stationsDeclared = 0;  // the count on line 3
     std::vector<ConvertedStation> stations;
 };
+// The value blocks read as in ConvertDatToNative: never fewer stations than the plain reading.
 DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines);
 bool ReadDtgFile(const std::string& path, ProfileData& profile);
 

@@ -418,9 +418,12 @@ TEST(CountedRows, ValueBlocksReadAsThePlainReadingOrMore) {
         for (const Line& l : consumed) reader.addLine(l.text);
         const CountedRow r = reader.read();
         EXPECT_EQ(block, r.values);
-        if (row % 10 == 0) {  // the ".dtg" form: always n values, the missing ones 0
+        if (row % 10 == 0) {  // the ".dtg" form: always n values, those after the file's end 0
             TextLineCursor exact(texts);
             arofdoubleM expectPadded = r.values;
+            size_t words = 0;  // a place whose word the lines hold (a label taking no place) has no value
+            for (const Line& l : consumed) words += l.words.size();
+            expectPadded.resize(std::max(expectPadded.size(), std::min(words, static_cast<size_t>(n))), X);
             expectPadded.resize(static_cast<size_t>(n), 0.0);
             EXPECT_EQ(ReadValueBlock(n, exact, true), expectPadded);
         }

@@ -220,6 +220,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         // reading on would take the next station's name.
         {".dat \"100 110 120 130 m\" of five before the next station", "dat_unit_ends_short_line.dat",
          "dat_unit_ends_short_line.plain.dat"},
+        {".dtg \"10 20 30 40 m\" of five before the next station", "dtg_unit_ends_short_line.dtg",
+         "dtg_unit_ends_short_line.plain.dtg"},
         // ".dpr": a line of fewer numbers than stations is the first of one value per line.
         {".dpr \"152.3 m asl\" one elevation per line", "dpr_elevation_units.dat", "dpr_elevation_units.plain.dat"},
     };
