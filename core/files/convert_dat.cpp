@@ -101,11 +101,18 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, bool p
     in.next();
     const std::string line3 = LowerAscii(in.next());
     const arofdoubleM counts = ParseDoubleList(line3);
-    if (counts.size() < 3) return out;  // station count, IP flag and spacing count are all needed
+    if (counts.size() < 3) {  // station count, IP flag and spacing count are all needed
+        out.refusal = "Error in data file: line 3 holds fewer than three numbers (the stations, the chargeability "
+                      "flag and the spacings).";
+        return out;
+    }
     const int stationsDeclared = RoundToInt(counts[0]);
     const bool ip = RoundToInt(counts[1]) == 1;
     const int n = RoundToInt(counts[2]);
-    if (n < 0) return out;
+    if (n < 0) {
+        out.refusal = "Error in data file: the count of spacings on line 3 is below 0.";
+        return out;
+    }
     const arofstrM words = ParseStringList(line3);
     char letter = words.size() >= 4 ? words[3][0] : '\0';
 

@@ -537,7 +537,11 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     // the north one y ("6102000N 412000E 150"), and alone a zone ("37N 412000 6102000" holds two).
     if (double cx = 0, cy = 0, cz = 0; ReadCoordinateTriple(in.next(), cx, cy, cz)) x = cx, y = cy, z = cz;
     in.next(), in.next();
-    if (!contains(LowerAscii(in.next()), "sounding")) return out;
+    auto refuse = [&](const std::string& why) {
+        out.refusal = "Error in data file: " + why;
+        return out;
+    };
+    if (!contains(LowerAscii(in.next()), "sounding")) return refuse("line 7 does not say \"Sounding\".");
     int kind = -1;
     {
         // The first four numbers of the line, each in its place (the first one names the array; a
@@ -563,7 +567,9 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
         }
     }
     // Code 11 is recognised but has no electrode layout: such a file holds nothing to read.
-    if (!found || kind < 0 || kind == 4) return out;
+    if (kind < 0) return refuse("line 8 holds no known array code (4, 5, 6, 10 or 11).");
+    if (kind == 4) return refuse("array code 11 has no electrode layout to read.");
+    if (!found) return refuse("no line holds the table header (\"Time\", \"No\" and \"App.R\").");
     int tx = -1, rx = -1, dx = -1, ax = -1, bx = -1, mx = -1, nx = -1, res = -1, eta = -1;
     const arofstrM hw = ParseStringList(header);
     for (size_t i = 0; i < hw.size(); ++i) {
@@ -580,7 +586,7 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
         take(res, "app.r");
         take(eta, "app.ch");
     }
-    if (res < 0) return out;
+    if (res < 0) return refuse("the table header has no \"App.R\" column.");
 
     std::string& t = out.text;
     t += "name:  \n";

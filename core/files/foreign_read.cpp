@@ -95,7 +95,7 @@ bool ReadDatFile(const std::string& path, ProfileData& profile) {
     bool haveDpr = false, haveRes = false;
     const arofstrM dpr = companionLines(path, ".dpr", haveDpr);
     const DatConversion conv = ConvertDatToNative(*lines, haveDpr ? &dpr : nullptr);
-    if (!conv.ok) return false;
+    if (!conv.ok) return refused(conv.refusal);
     const arofstrM res = companionLines(path, ".res", haveRes);
     return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
         tellStationsNotRead(conv.stationsDeclared, conv.stations, p.lineStations.size() - first);
@@ -211,7 +211,8 @@ bool ReadAmpFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
     if (!lines) return false;
     const TextConversion conv = ConvertAmpToVes(*lines);
-    return conv.ok && readVesLines(SplitTextLines(conv.text), profile, false);
+    if (!conv.ok) return refused(conv.refusal);
+    return readVesLines(SplitTextLines(conv.text), profile, false);
 }
 
 }  // namespace quor

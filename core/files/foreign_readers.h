@@ -83,6 +83,7 @@ struct DatConversion {
     size_t stationCount = 0;
     size_t stationsDeclared = 0;  // the count on line 3
     std::vector<ConvertedStation> stations;
+    std::string refusal;  // when not ok: why the file is refused
 };
 // dprLines: the position file's lines, or nullptr. The array question goes to the host. The value
 // blocks read on past a line whose labels leave it short of its count ("rho: 100 110 120 130" of

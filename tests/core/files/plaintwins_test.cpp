@@ -308,16 +308,42 @@ TEST_F(PlainTwins, FewerStationsThanTheFileSaysAreNamed) {
     std::filesystem::remove_all(dir);
 }
 
-// A ".vmd" file refused for a ratio row past its distances says why.
-TEST_F(PlainTwins, VmdRatioRowPastItsDistancesIsRefusedWithItsReason) {
-    const std::filesystem::path dir = test::scratchDir("quor_twins_vmd");
+// A refused file says why: a ".vmd" ratio row past its distances, an ".amp" file without its
+// sounding line, array code or table header, a ".dat" line 3 without its counts.
+TEST_F(PlainTwins, RefusedFilesSayWhy) {
+    const std::filesystem::path dir = test::scratchDir("quor_twins_refused");
     std::filesystem::create_directories(dir);
-    const std::string path = (dir / "past.vmd").string();
-    ASSERT_TRUE(WriteFileAtomic(path, "10\n50 100 150\n1000\n{\nE1\n0\nhz/hr 0.9 1.0 1.1 1.2\n}\n"));
-    host_->messages.clear();
-    EXPECT_FALSE(read(path).opened);
-    EXPECT_EQ(host_->messages, std::vector<std::string>{"Error in data file: the ratio row of station \"E1\" (line 7) "
-                                                         "holds a ratio past the 3 distances of line 2."});
+    auto amp = [](const std::string& line7, const std::string& line8, const std::string& header) {
+        return "maker\nmodel\ndate\n0 0 0\nx\ny\n" + line7 + "\n" + line8 + "\nindex\n1\n" + header +
+               "\n1 1 0 2 1 50\n2 2 0 4 1 60\n3 3 0 8 1 70\n";
+    };
+    const std::string header = "Time No Tx Rx Dx App.R";
+    const struct {
+        const char* file;
+        std::string text, said;
+    } rows[] = {
+        {"past.vmd", "10\n50 100 150\n1000\n{\nE1\n0\nhz/hr 0.9 1.0 1.1 1.2\n}\n",
+         "Error in data file: the ratio row of station \"E1\" (line 7) holds a ratio past the 3 distances of line 2."},
+        {"distances.vmd", "10\n50 * 150\n1000\n{\nE1\n0\nhz/hr 0.9 1.0 1.1\n}\n",
+         "Error in data file: item 2 of the distances on line 2 is not a number."},
+        {"profiling.amp", amp("Profiling", "7 10 0 0", header), "Error in data file: line 7 does not say \"Sounding\"."},
+        {"code.amp", amp("Sounding", "7 9 0 0", header),
+         "Error in data file: line 8 holds no known array code (4, 5, 6, 10 or 11)."},
+        {"code11.amp", amp("Sounding", "11 0 0 0", header), "Error in data file: array code 11 has no electrode layout to read."},
+        {"header.amp", amp("Sounding", "7 10 0 0", "Tx Rx Dx App.R"),
+         "Error in data file: no line holds the table header (\"Time\", \"No\" and \"App.R\")."},
+        {"counts.dat", "survey\nby hand\n3 s\n1 2 4\nP1\n3\n100 110 120\n",
+         "Error in data file: line 3 holds fewer than three numbers (the stations, the chargeability flag and the "
+         "spacings)."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string path = (dir / row.file).string();
+        ASSERT_TRUE(WriteFileAtomic(path, row.text));
+        host_->messages.clear();
+        EXPECT_FALSE(read(path).opened);
+        EXPECT_EQ(host_->messages, std::vector<std::string>{row.said});
+    }
     std::filesystem::remove_all(dir);
 }
 
