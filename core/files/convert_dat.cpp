@@ -56,6 +56,13 @@ bool givesValues(const arofdoubleM& values) {
            MinStationValues;
 }
 
+// How many stations of a reading give the native reader enough values to keep them.
+template <class Conversion>
+size_t givingValues(const Conversion& c) {
+    return static_cast<size_t>(
+        std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; }));
+}
+
 // A station's name line as a message shows it.
 std::string shownName(std::string name) {
     while (!name.empty() && (name.back() == '\r' || name.back() == ' ' || name.back() == '\t')) name.pop_back();
@@ -188,11 +195,6 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, bool p
     return out;
 }
 
-size_t stationsGivingValues(const DatConversion& c) {
-    return static_cast<size_t>(
-        std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; }));
-}
-
 }  // namespace
 
 DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines) {
@@ -203,7 +205,7 @@ DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines
     // for the plain reading, and its next line is the next station's name: where reading on past
     // it leaves stations without values, the blocks end as the plain reading ends them.
     DatConversion plain = convertDat(lines, dprLines, true, letter);
-    return plain.ok && stationsGivingValues(plain) > stationsGivingValues(read) ? plain : read;
+    return plain.ok && givingValues(plain) > givingValues(read) ? plain : read;
 }
 
 // ---------------------------------------------------------------- ".dtg"
@@ -365,12 +367,6 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, bool p
     out.chargeability = ip;
     out.stationCount = declared;
     return out;
-}
-
-template <class Conversion>
-size_t givingValues(const Conversion& c) {
-    return static_cast<size_t>(
-        std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; }));
 }
 
 }  // namespace

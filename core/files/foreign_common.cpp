@@ -20,9 +20,9 @@ arofdoubleM cutOrPad(arofdoubleM values, size_t n) {
 // Whether the line at `at` is a row of one value per station, and that row (its first `count`
 // items, ReadCountedRow; fewer when labels take no place). A line of fewer items than stations is
 // none: the values stand one per line. Its labels and units are no items ("152.3 m asl" of three
-// stations is one value), so a line holding as many numbers as stations is always their row. So is a line that starts with a label or tag when
-// the lines after it have its form ("#1 0" then "#2 25", "PK 1 0" then "PK 2 25"): each value
-// stands after its station's tag.
+// stations is one value), so a line holding as many numbers as stations is always their row. Nor
+// is a line that starts with a label or tag when the lines after it have its form ("#1 0" then
+// "#2 25", "PK 1 0" then "PK 2 25"): each value stands after its station's tag.
 bool rowOfEveryStation(const arofstrM& lines, size_t at, size_t count, arofdoubleM& row) {
     if (at >= lines.size()) return false;
     CountedRowReader reader(count);
