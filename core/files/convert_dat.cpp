@@ -5,6 +5,7 @@
 
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
+#include "core/files/nativefile.h"
 #include "core/settings/host.h"
 #include "core/numerics/numtext.h"
 
@@ -49,30 +50,85 @@ double resistivityFromVoltage(double voltage, double current, double k) {
     return voltage / current * k;
 }
 
+// Whether a station's values are enough for the native reader to keep it.
+bool givesValues(const arofdoubleM& values) {
+    return static_cast<size_t>(std::count_if(values.begin(), values.end(), [](double v) { return !IsMissing(v); })) >=
+           MinStationValues;
+}
+
+// How many stations of a reading give the native reader enough values to keep them.
+template <class Conversion>
+size_t givingValues(const Conversion& c) {
+    return static_cast<size_t>(
+        std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; }));
+}
+
+// A station's name line as a message shows it.
+std::string shownName(std::string name) {
+    while (!name.empty() && (name.back() == '\r' || name.back() == ' ' || name.back() == '\t')) name.pop_back();
+    const size_t from = name.find_first_not_of(" \t");
+    if (from == std::string::npos) return "without a name";
+    name = name.substr(from);
+    if (name.size() > 60) {
+        size_t cut = 57;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name = name.substr(0, cut) + "...";
+    }
+    return "\"" + name + "\"";
+}
+
 }  // namespace
+
+std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept) {
+    if (kept >= declared) return {};
+    std::string text = "The file says it holds " + std::to_string(declared) + (declared == 1 ? " station" : " stations") +
+                       "; " + std::to_string(kept) + (kept == 1 ? " is" : " are") + " read. ";
+    const auto notRead = std::find_if(stations.begin(), stations.end(), [](const ConvertedStation& s) { return !s.givesValues; });
+    if (notRead != stations.end())
+        return text + "The first station not read is station " + std::to_string(notRead - stations.begin() + 1) + ", " +
+               shownName(notRead->name) + " at line " + std::to_string(notRead->line) + ", which gives fewer than " +
+               std::to_string(MinStationValues) + " values.";
+    if (stations.empty()) return text + "The file ends before its first station.";
+    return text + "The file ends after station " + std::to_string(stations.size()) + ", " +
+           shownName(stations.back().name) + "; the first station not read is station " +
+           std::to_string(stations.size() + 1) + ".";
+}
 
 // ---------------------------------------------------------------- ".dat"
 
-DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines) {
+namespace {
+
+// One reading of a ".dat" file: the value blocks end as the program ends them or, with plainEnds,
+// as the plain reading does. letterUsed: the array letter the question gave on an earlier
+// reading, or 0 to take it from the file (and ask); on return the letter used.
+DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, bool plainEnds, char& letterUsed) {
     DatConversion out;
     TextLineCursor in(lines);
     in.next();
     in.next();
     const std::string line3 = LowerAscii(in.next());
     const arofdoubleM counts = ParseDoubleList(line3);
-    if (counts.size() < 3) return out;  // station count, IP flag and spacing count are all needed
+    if (counts.size() < 3) {  // station count, IP flag and spacing count are all needed
+        out.refusal = "Error in data file: line 3 holds fewer than three numbers (the stations, the chargeability "
+                      "flag and the spacings).";
+        return out;
+    }
     const int stationsDeclared = RoundToInt(counts[0]);
     const bool ip = RoundToInt(counts[1]) == 1;
     const int n = RoundToInt(counts[2]);
-    if (n < 0) return out;
+    if (n < 0) {
+        out.refusal = "Error in data file: the count of spacings on line 3 is below 0.";
+        return out;
+    }
     const arofstrM words = ParseStringList(line3);
     char letter = words.size() >= 4 ? words[3][0] : '\0';
 
     // Spacings, read once before the question. A file that ends inside them has only the
     // spacings it holds.
-    const arofdoubleM spacings = ReadValueBlock(n, in);
+    const arofdoubleM spacings = ReadValueBlock(n, in, false, plainEnds);
     const size_t m = spacings.size();
 
+    if (letterUsed != '\0') letter = letterUsed;
     while (!isDatLetter(letter)) {
         const std::string answer = host().inputBox("Set array type: s/w/v/n/d/p", "", "s");
         letter = answer.empty() ? '\0' : answer[0];
@@ -89,19 +145,22 @@ DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines
         if (in.atEnd()) break;
         Station st;
         st.name = in.next();
+        const size_t nameLine = in.position();
         st.res.assign(m, NoValueMarker);
         st.eta.assign(m, NoValueMarker);
         const arofintM c = ParseIntList(in.next());
-        const arofdoubleM res = ReadValueBlock(c.empty() ? 0 : c[0], in);
+        const arofdoubleM res = ReadValueBlock(c.empty() ? 0 : c[0], in, false, plainEnds);
         for (size_t i = 0; i < res.size() && i < m; ++i) st.res[i] = res[i];
         // A counts line without the second count gives the station no chargeability values and
         // reads no block for them.
         if (ip && c.size() >= 2) {
-            const arofdoubleM eta = ReadValueBlock(c[1], in);
+            const arofdoubleM eta = ReadValueBlock(c[1], in, false, plainEnds);
             for (size_t i = 0; i < eta.size() && i < m; ++i) st.eta[i] = eta[i];
         }
+        out.stations.push_back({st.name, nameLine, givesValues(st.res) || (ip && givesValues(st.eta))});
         stations.push_back(std::move(st));
     }
+    out.stationsDeclared = stationsDeclared > 0 ? static_cast<size_t>(stationsDeclared) : 0;
 
     arofdoubleM positions(stations.size()), elevations(stations.size(), 0.0);
     for (size_t k = 0; k < positions.size(); ++k) positions[k] = static_cast<double>(k + 1);
@@ -129,15 +188,34 @@ DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines
         if (ip) t += DoubleArrayToText(stations[k].eta, " eta_a ", 2, true) + '\n';
         t += "}\n";
     }
+    letterUsed = letter;
     out.ok = true;
     out.chargeability = ip;
     out.stationCount = stations.size();
     return out;
 }
 
+}  // namespace
+
+DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines) {
+    char letter = '\0';
+    DatConversion read = convertDat(lines, dprLines, false, letter);
+    if (!read.ok) return read;
+    // A line whose labels leave it short of its count ("100 110 120 130 m" of five) ends the block
+    // for the plain reading, and its next line is the next station's name: where reading on past
+    // it leaves stations without values, the blocks end as the plain reading ends them.
+    DatConversion plain = convertDat(lines, dprLines, true, letter);
+    return plain.ok && givingValues(plain) > givingValues(read) ? plain : read;
+}
+
 // ---------------------------------------------------------------- ".dtg"
 
-DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines) {
+namespace {
+
+// One reading of a ".dtg" file, its value blocks ended as in convertDat. answer: the array word
+// the question gave on an earlier reading, or empty to take it from the file (and ask); on return
+// the answer given, if any.
+DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, bool plainEnds, std::string& answer) {
     DtgConversion out;
     TextLineCursor in(lines);
     in.next();
@@ -181,9 +259,9 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
     }
     // A file that ends inside the MN or AB/2 block holds no station either; reading it as
     // padded with zeros would only size the lists by a damaged count.
-    const arofdoubleM mnValues = ReadValueBlock(nMN, in);
+    const arofdoubleM mnValues = ReadValueBlock(nMN, in, false, plainEnds);
     if (mnValues.size() < static_cast<size_t>(nMN)) return out;
-    const arofdoubleM abValues = ReadValueBlock(nAB, in);
+    const arofdoubleM abValues = ReadValueBlock(nAB, in, false, plainEnds);
     if (abValues.size() < static_cast<size_t>(nAB)) return out;
 
     const bool singleOverlap = hasWord && contains(arrayWord, "_");
@@ -195,9 +273,11 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
         return found;
     };
     std::string letter = hasWord && !contains(arrayWord, "{") ? letterOf(arrayWord) : std::string();
+    if (letter.empty() && !answer.empty()) letter = letterOf(answer);
     while (letter.empty()) {
         arrayWord = host().inputBox("Set array type: s/w/v/n/d/p/pd", "", "s");
         letter = letterOf(arrayWord);
+        if (!letter.empty()) answer = arrayWord;
     }
 
     // Expanded spacings with the overlap points.
@@ -253,34 +333,52 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
         if (!c.empty()) current0 = c[0];
     }
 
+    out.stationsDeclared = S > 0 ? static_cast<size_t>(S) : 0;
     for (size_t k = 0; k < declared; ++k) {
         if (in.atEnd()) break;  // the file holds fewer stations than it declares
         t += "{\n";
-        t += in.next() + '\n';
+        const std::string name = in.next();
+        const size_t nameLine = in.position();
+        t += name + '\n';
         t += positionLine(positions[k], elevations[k]) + '\n';
         const arofdoubleM counts = ParseValueList(in.next());  // the second item is the count, in its place
         if (counts.size() < 2 || IsMissing(counts[1])) return out;
         const int c = RoundToInt(counts[1]);
         if (c < 1 || c > nAB) return out;  // no AB/2 value of that ordinal
         const int count = static_cast<int>(last[static_cast<size_t>(c - 1)] + 1);
-        arofdoubleM values = ReadValueBlock(count, in, true);
+        arofdoubleM values = ReadValueBlock(count, in, true, plainEnds);
         if (mode == 3 || mode == 4) {
-            const arofdoubleM currents = ReadValueBlock(count, in, true);
+            const arofdoubleM currents = ReadValueBlock(count, in, true, plainEnds);
             for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], currents[i], K[i]);
         } else if (mode == -3 || mode == -4) {
             for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], current0, K[i]);
         }
         t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';
+        bool gives = givesValues(values);
         if (ip) {
-            const arofdoubleM eta = ReadValueBlock(count, in, true);
+            const arofdoubleM eta = ReadValueBlock(count, in, true, plainEnds);
             t += DoubleArrayToText(eta, "eta_a ", 2, true) + '\n';
+            gives = gives || givesValues(eta);
         }
+        out.stations.push_back({name, nameLine, gives});
         t += "}\n";
     }
     out.ok = true;
     out.chargeability = ip;
     out.stationCount = declared;
     return out;
+}
+
+}  // namespace
+
+DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines) {
+    std::string answer;
+    DtgConversion read = convertDtg(lines, dprLines, false, answer);
+    // As for ".dat": where blocks read on past a line its labels leave short cost stations (or
+    // the file), they end as the plain reading ends them.
+    DtgConversion plain = convertDtg(lines, dprLines, true, answer);
+    if (!plain.ok) return read;
+    return !read.ok || givingValues(plain) > givingValues(read) ? plain : read;
 }
 
 }  // namespace quor

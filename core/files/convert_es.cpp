@@ -556,19 +556,17 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     TextLineCursor in(lines);
     in.next(), in.next(), in.next();
     double x = 0, y = 0, z = 0;
-    // x, y and z are the first three items of line 4, each in its place (labels and units such
-    // as "X:" or "m" are no items, nor is the line's tag, "Station 2N", when a number would
-    // otherwise stand past the three; a number with a hemisphere letter is a coordinate only as
-    // one of a pair, "1100E 2100N", and alone, "37N 412000 6102000", a zone): when one of them
-    // does not read ("*", "nan", "37N"), none is taken (a value is never given to another
-    // coordinate).
-    CountedRowOptions coordinates;
-    coordinates.coordinates = true;
-    if (const arofdoubleM v = ParseValueListOfCount(in.next(), 3, coordinates);
-        v.size() >= 3 && !IsMissing(v[0]) && !IsMissing(v[1]) && !IsMissing(v[2]))
-        x = v[0], y = v[1], z = v[2];
+    // Line 4: when it holds three numbers, they are x, y and z, whatever labels and units stand
+    // between them ("X (m): 1000.5 Y (m): 2000 Z (m): 150 m.", "412000 mE 6102000 mN 150 m"); a
+    // number with a hemisphere letter is a coordinate only as one of a pair, the east one x and
+    // the north one y ("6102000N 412000E 150"), and alone a zone ("37N 412000 6102000" holds two).
+    if (double cx = 0, cy = 0, cz = 0; ReadCoordinateTriple(in.next(), cx, cy, cz)) x = cx, y = cy, z = cz;
     in.next(), in.next();
-    if (!contains(LowerAscii(in.next()), "sounding")) return out;
+    auto refuse = [&](const std::string& why) {
+        out.refusal = "Error in data file: " + why;
+        return out;
+    };
+    if (!contains(LowerAscii(in.next()), "sounding")) return refuse("line 7 does not say \"Sounding\".");
     int kind = -1;
     {
         // The first four numbers of the line, each in its place (the first one names the array; a
@@ -594,7 +592,9 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
         }
     }
     // Code 11 is recognised but has no electrode layout: such a file holds nothing to read.
-    if (!found || kind < 0 || kind == 4) return out;
+    if (kind < 0) return refuse("line 8 holds no known array code (4, 5, 6, 10 or 11).");
+    if (kind == 4) return refuse("array code 11 has no electrode layout to read.");
+    if (!found) return refuse("no line holds the table header (\"Time\", \"No\" and \"App.R\").");
     int tx = -1, rx = -1, dx = -1, ax = -1, bx = -1, mx = -1, nx = -1, res = -1, eta = -1;
     const arofstrM hw = ParseStringList(header);
     for (size_t i = 0; i < hw.size(); ++i) {
@@ -611,7 +611,7 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
         take(res, "app.r");
         take(eta, "app.ch");
     }
-    if (res < 0) return out;
+    if (res < 0) return refuse("the table header has no \"App.R\" column.");
 
     std::string& t = out.text;
     t += "name:  \n";

@@ -234,10 +234,19 @@ bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
         if ((contains(w[i], "долгот") || contains(w[i], "long")) && numberAt(i + 1, v)) attr.longitude = v;
     }
     double p = 0, q = 0, r = 0;
+    // A hemisphere letter decides the axis: E is x (the longitude), N is y (the latitude),
+    // whichever stands first ("XYZ: 6102000N 412000E 150", "BL 37.62E 55.75N").
+    auto eastFirst = [&](size_t i) { return HemisphereAxis(w[i]) == 1 && HemisphereAxis(w[i + 1]) == 2; };
     for (size_t i = 0; i < n; ++i)
-        if (w[i] == "xyz" && numberAt(i + 1, p) && numberAt(i + 2, q) && numberAt(i + 3, r)) attr.x = p, attr.y = q, attr.z = r;
+        if (w[i] == "xyz" && numberAt(i + 1, p) && numberAt(i + 2, q) && numberAt(i + 3, r)) {
+            if (HemisphereAxis(w[i + 1]) == 2 && HemisphereAxis(w[i + 2]) == 1) std::swap(p, q);
+            attr.x = p, attr.y = q, attr.z = r;
+        }
     for (size_t i = 0; i < n; ++i)
-        if (w[i] == "bl" && numberAt(i + 1, p) && numberAt(i + 2, q)) attr.latitude = p, attr.longitude = q;
+        if (w[i] == "bl" && numberAt(i + 1, p) && numberAt(i + 2, q)) {
+            if (eastFirst(i + 1)) std::swap(p, q);
+            attr.latitude = p, attr.longitude = q;
+        }
     return false;
 }
 

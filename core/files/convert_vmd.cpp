@@ -1,6 +1,7 @@
 // Converter of ".vmd" frequency soundings (vertical magnetic dipole, ratio Hz/Hr) into the
 // native text form with the array code 100.
 #include <algorithm>
+#include <string>
 
 #include "core/numerics/emratio.h"
 #include "core/files/foreign_readers.h"
@@ -24,6 +25,13 @@ bool isRatioRow(const arofstrM& words) {
     return true;
 }
 
+// A refused file: the reason, after the open routine's "Error in data file: ".
+TextConversion refuse(TextConversion& out, const std::string& why) {
+    out.ok = false;
+    out.refusal = "Error in data file: " + why;
+    return out;
+}
+
 }  // namespace
 
 TextConversion ConvertVmdToNative(const arofstrM& lines) {
@@ -35,8 +43,12 @@ TextConversion ConvertVmdToNative(const arofstrM& lines) {
     // before its own. Such a file is refused.
     const arofdoubleM distances = ParseValueList(in.next());
     const arofdoubleM third = ParseDoubleList(in.next());
-    if (first.empty() || third.empty()) return out;  // height and frequency are needed
-    if (std::any_of(distances.begin(), distances.end(), [](double d) { return IsMissing(d); })) return out;
+    if (first.empty()) return refuse(out, "line 1 holds no number (the height of source and receivers).");
+    if (third.empty()) return refuse(out, "line 3 holds no number (the frequency).");
+    if (const auto bad = std::find_if(distances.begin(), distances.end(), [](double d) { return IsMissing(d); });
+        bad != distances.end())
+        return refuse(out, "item " + std::to_string(bad - distances.begin() + 1) +
+                               " of the distances on line 2 is not a number.");
     const double h = first[0];
     const double f = third[0];
 
@@ -47,10 +59,12 @@ TextConversion ConvertVmdToNative(const arofstrM& lines) {
         const std::string line = in.next();
         if (!contains(line, "{")) continue;
         t += "{\n";
-        t += in.next() + '\n';  // name
+        const std::string name = in.next();
+        t += name + '\n';
         t += in.next() + '\n';  // position line
         bool written = false;
         while (!in.atEnd()) {
+            const size_t rowLine = in.position() + 1;
             const std::string row = LowerAscii(in.next());
             if (contains(row, "}")) break;
             if (written) continue;
@@ -63,7 +77,13 @@ TextConversion ConvertVmdToNative(const arofstrM& lines) {
             CountedRowOptions options;
             options.skip = 1;
             const CountedRow read = ReadCountedRow(row, distances.size(), options);
-            if (read.numberPastCount) return out;  // more ratios than distances
+            if (read.numberPastCount) {  // more ratios than distances
+                std::string shown = name;
+                while (!shown.empty() && (shown.back() == '\r' || shown.back() == ' ')) shown.pop_back();
+                return refuse(out, "the ratio row of station \"" + shown + "\" (line " + std::to_string(rowLine) +
+                                       ") holds a ratio past the " + std::to_string(distances.size()) +
+                                       (distances.size() == 1 ? " distance" : " distances") + " of line 2.");
+            }
             arofdoubleM values = read.values;
             for (size_t i = 0; i < values.size(); ++i) values[i] = HzHrRatioToResistivity(values[i], distances[i], f);
             t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';

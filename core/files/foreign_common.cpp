@@ -18,16 +18,17 @@ arofdoubleM cutOrPad(arofdoubleM values, size_t n) {
 }
 
 // Whether the line at `at` is a row of one value per station, and that row (its first `count`
-// items, ReadCountedRow; fewer when labels take no place). A line of fewer words than stations
-// is none: the positions stand one per line. So is a line that starts with a label or tag when
-// the lines after it have its form ("#1 0" then "#2 25", "PK 1 0" then "PK 2 25"): each value
-// stands after its station's tag.
+// items, ReadCountedRow; fewer when labels take no place). A line of fewer items than stations is
+// none: the values stand one per line. Its labels and units are no items ("152.3 m asl" of three
+// stations is one value), so a line holding as many numbers as stations is always their row. Nor
+// is a line that starts with a label or tag when the lines after it have its form ("#1 0" then
+// "#2 25", "PK 1 0" then "PK 2 25"): each value stands after its station's tag.
 bool rowOfEveryStation(const arofstrM& lines, size_t at, size_t count, arofdoubleM& row) {
     if (at >= lines.size()) return false;
     CountedRowReader reader(count);
     reader.addLine(lines[at]);
     row = reader.read().values;
-    if (SplitListWords(lines[at]).size() < count) return false;
+    if (reader.counted() < count) return false;
     if (!reader.startsWithTag()) return true;
     for (size_t j = 1; j < count; ++j) {
         if (at + j >= lines.size()) return true;
@@ -59,21 +60,32 @@ bool valueOfLine(const std::string& text, double& value) {
 
 }  // namespace
 
-arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount) {
+arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount, bool plainEnds) {
     const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
     // Lines are read until they hold n words, explicit labels ("rho:", "(Ohm.m)", "m") not
     // counted, and read as one row of n values (ReadCountedRow): every word in its place, the
     // first n taken, a label or tag at a line's start dropped only while a number of the block
     // would otherwise fall past the count. The block never reads further than its words fill it:
     // "rho 100 110 120 130" is a whole block of five, and a next line "140" is not part of it.
+    // With plainEnds the block ends where the plain reading ends it: at the line by which its words,
+    // labels included, are n.
     CountedRowReader block(want);
     bool first = true;
-    while ((first || block.counted() < want) && !in.atEnd()) {
+    size_t words = 0;
+    while ((first || (plainEnds ? words : block.counted()) < want) && !in.atEnd()) {
         first = false;
-        block.addLine(in.next());
+        const std::string line = in.next();
+        words += ParseStringList(line).size();
+        block.addLine(line);
     }
     arofdoubleM values = block.read().values;
-    if (exactCount) values.resize(want, 0.0);
+    // The exact-count form gives 0 for the values after the file's end; a place whose word the
+    // lines hold (a label the plain reading takes as no value) has none.
+    if (exactCount) {
+        const size_t heldWords = std::min(want, std::max(words, values.size()));
+        values.resize(heldWords, NoValueMarker);
+        values.resize(want, 0.0);
+    }
     return values;
 }
 

@@ -70,6 +70,11 @@ bool refused(const std::string& reason) {
     return false;
 }
 
+// Where the file says how many stations it holds and fewer are read, the open says so.
+void tellStationsNotRead(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept) {
+    if (const std::string text = StationsNotReadText(declared, stations, kept); !text.empty()) SetDataReadNotice(text);
+}
+
 }  // namespace
 
 bool ReadNativeText(const std::string& nativeText, ProfileData& profile, const AfterNativeRead& after) {
@@ -92,9 +97,10 @@ bool ReadDatFile(const std::string& path, ProfileData& profile) {
     bool haveDpr = false, haveRes = false;
     const arofstrM dpr = companionLines(path, ".dpr", haveDpr);
     const DatConversion conv = ConvertDatToNative(*lines, haveDpr ? &dpr : nullptr);
-    if (!conv.ok) return false;
+    if (!conv.ok) return refused(conv.refusal);
     const arofstrM res = companionLines(path, ".res", haveRes);
     return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
+        tellStationsNotRead(conv.stationsDeclared, conv.stations, p.lineStations.size() - first);
         topographyPointsOriginal.clear();
         if (!haveRes) return;
         const size_t count = p.lineStations.size() - first;
@@ -111,6 +117,7 @@ bool ReadDtgFile(const std::string& path, ProfileData& profile) {
     if (!conv.ok) return false;
     const arofstrM res = companionLines(path, ".res", haveRes);
     return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
+        tellStationsNotRead(conv.stationsDeclared, conv.stations, p.lineStations.size() - first);
         if (!haveRes) return;
         auto& st = p.lineStations;
         const std::vector<FileModel> models = ParseModelFile(res, true, conv.chargeability, st.size() - first);
@@ -122,7 +129,8 @@ bool ReadVmdFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
     if (!lines) return false;
     const TextConversion conv = ConvertVmdToNative(*lines);
-    if (!conv.ok || !ReadNativeText(conv.text, profile)) return false;
+    if (!conv.ok) return refused(conv.refusal);
+    if (!ReadNativeText(conv.text, profile)) return false;
     emFiltersPending = true;
     return true;
 }
@@ -212,7 +220,8 @@ bool ReadAmpFile(const std::string& path, ProfileData& profile) {
     const auto lines = ReadForeignFileLines(path);
     if (!lines) return false;
     const TextConversion conv = ConvertAmpToVes(*lines);
-    return conv.ok && readVesLines(SplitTextLines(conv.text), profile, false);
+    if (!conv.ok) return refused(conv.refusal);
+    return readVesLines(SplitTextLines(conv.text), profile, false);
 }
 
 }  // namespace quor

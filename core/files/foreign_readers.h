@@ -24,8 +24,10 @@ class TextLineCursor;
 // The next n values of the text, read line by line: whole lines are split into items until at
 // least n items are collected (at least one line is always read, also for n = 0; the end of
 // the text ends the block early). Items that are not numbers give the no-value marker. With
-// exactCount the result always has n values, the missing ones 0.
-arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false);
+// exactCount the result always has n values, the missing ones 0. The block reads lines until they
+// hold n words, explicit labels ("rho:", "m") not counted; with plainEnds, labels counted, as the
+// plain reading ends it.
+arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false, bool plainEnds = false);
 
 // Positions and elevations of the stations of a ".dat" or ".dtg" file after its position
 // file (".dpr"). The lists start as 1, 2, 3, ... and 0.
@@ -60,14 +62,33 @@ void ApplyFileModel(StationData& station, const FileModel& model);
 using AfterNativeRead = std::function<void(ProfileData& profile, size_t firstAppended)>;
 bool ReadNativeText(const std::string& nativeText, ProfileData& profile, const AfterNativeRead& after = {});
 
+// A station that a ".dat" or ".dtg" file holds as the converter read it: its name line, the line
+// of the file that holds it (1-based), and whether it gives the native reader enough values to
+// be kept.
+struct ConvertedStation {
+    std::string name;
+    size_t line = 0;
+    bool givesValues = false;
+};
+// Where a file says how many stations it holds and fewer are read: the sentence that says so,
+// naming the first station not read (kept: how many of the file's stations the read kept). Empty
+// when every declared station is read.
+std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept);
+
 // ---- ".dat" ----
 struct DatConversion {
     bool ok = false;
     std::string text;       // native text
     bool chargeability = false;
     size_t stationCount = 0;
+    size_t stationsDeclared = 0;  // the count on line 3
+    std::vector<ConvertedStation> stations;
+    std::string refusal;  // when not ok: why the file is refused
 };
-// dprLines: the position file's lines, or nullptr. The array question goes to the host.
+// dprLines: the position file's lines, or nullptr. The array question goes to the host. The value
+// blocks read on past a line whose labels leave it short of its count ("rho: 100 110 120 130" of
+// five takes "140" on the next line); where the blocks ended as the plain reading ends them give
+// more stations their values, the file is read so, and never keeps fewer stations.
 DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines);
 bool ReadDatFile(const std::string& path, ProfileData& profile);
 
@@ -77,7 +98,10 @@ struct DtgConversion {
     std::string text;
     bool chargeability = false;
     size_t stationCount = 0;  // stations declared by the file
+    size_t stationsDeclared = 0;  // the count on line 3
+    std::vector<ConvertedStation> stations;
 };
+// The value blocks read as in ConvertDatToNative: never fewer stations than the plain reading.
 DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines);
 bool ReadDtgFile(const std::string& path, ProfileData& profile);
 

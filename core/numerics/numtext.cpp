@@ -591,24 +591,43 @@ bool isHemisphereNumber(std::string_view word) {
     return h == "e" || h == "n" || h == "s" || h == "w";
 }
 
+// A hemisphere letter standing alone ("E", "n").
+bool isHemisphereLetter(std::string_view word) {
+    const std::string w = lowerAsciiCopy(withoutSeparator(word));
+    return w == "e" || w == "n" || w == "s" || w == "w";
+}
+
 // Units that stand alone after a row's values, besides those of the quantities: "Ohm" (of a
 // resistance) and the height's "asl" ("m asl", "m a.s.l.").
 bool isStandaloneUnit(std::string_view word) {
+    // The metres east and north of a grid ("412000 mE 6102000 mN"), in their own spelling: "mn"
+    // names the MN length.
+    if (word == "mE" || word == "mN") return true;
     const std::string f = unitFolded(word);
     for (std::string_view u : {"ohm", "asl", "a.s.l.", "masl", "m.a.s.l."})
         if (f == u) return true;
     return false;
 }
 
+// A unit standing alone in its own spelling: a single capital ("M", the Cyrillic "М") is no metre
+// but the mark of a missing reading, a word in its place.
+bool isUnitWord(std::string_view word) {
+    if (word == "M" || word == "\xD0\x9C") return false;
+    return IsQuantityUnit(word) || isStandaloneUnit(word);
+}
+
 // A label that never takes a place, however a row counts its items: a word ending in ':' or '='
-// or holding a '=' ("X:", "n=", "Z=m"), a group in brackets, a unit standing alone ("m",
-// "Ohm.m", "%", "Ohm", "asl"), a lone ',' or ';'. Any other label (a word without a digit: "x",
-// "rho", "values") may stand for a value that is not there.
+// or holding a '=' ("X:", "n=", "Z=m"), a group in brackets, a unit standing alone in its own
+// spelling ("m", "Ohm.m", "%", "Ohm", "asl", "mE"; not "M"), a lone ',' or ';'. Any other label (a
+// word without a digit: "x", "M", "rho", "values") may stand for a value that is not there.
 bool isExplicitLabel(std::string_view text, const SortedListWord& sorted) {
     if (sorted.sort != ListWordSort::Label) return false;
     const std::string_view w = withoutSeparator(text);
     if (w.empty() || w == "," || w == ";" || w.back() == ':' || w.find('=') != std::string_view::npos) return true;
-    return opensGroup(w) || IsQuantityUnit(w) || isStandaloneUnit(w);
+    // A word that opens a group and does not close it is a label only as a bracket alone ("(",
+    // "["); one with a letter ("(moved" of "(moved 2 m)") is a word of a note.
+    if (opensGroup(w) && (closesGroup(w) || !holdsLetter(w))) return true;
+    return isUnitWord(w);
 }
 
 // How the start of a line is read: without tags (the text after a key), or with the tag of a
@@ -622,6 +641,7 @@ struct ListEntry {
     std::string text;  // the word, or the words of a group joined by blanks
     bool explicitLabel = false;
     bool tag = false;  // part of the line's tag
+    bool firstWordHolds(char c) const { return word == lastWord && text.find(c) != std::string::npos; }
 };
 
 // The entries of a list: its words sorted, a group in brackets as one entry. A group runs from a
@@ -693,11 +713,29 @@ std::vector<ListEntry> listEntries(std::string_view text, TagRule rule) {
 
 // Calls f(sorted word, text) for every item of a list with places: labels, the line's tag and
 // the words before `skip` left out.
+// With interiorWords (the value lists after a key, which have no tag) a word without a digit that
+// stands between two of the list's items is no value in its place ("100 200 x 400"), as the plain
+// reading has it; a label that says what it is (a unit, "n=", a group in brackets) or a lone
+// hemisphere letter ("100 E 200 N") is none.
 template <class F>
-void forEachListItem(std::string_view text, int skip, bool tags, F&& f) {
-    for (const ListEntry& e : listEntries(text, tags ? TagRule::Line : TagRule::None))
-        if (e.word >= static_cast<size_t>(std::max(skip, 0)) && e.sorted.sort != ListWordSort::Label && !e.tag)
+void forEachListItem(std::string_view text, int skip, bool tags, F&& f, bool interiorWords = false) {
+    const std::vector<ListEntry> entries = listEntries(text, tags ? TagRule::Line : TagRule::None);
+    const size_t from = static_cast<size_t>(std::max(skip, 0));
+    auto isItem = [&](const ListEntry& e) { return e.word >= from && e.sorted.sort != ListWordSort::Label && !e.tag; };
+    size_t lastItem = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (isItem(entries[i])) lastItem = i;
+    bool seen = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ListEntry& e = entries[i];
+        if (isItem(e)) {
+            seen = true;
             f(e.sorted, e.text);
+        } else if (interiorWords && seen && i < lastItem && e.word >= from && e.sorted.sort == ListWordSort::Label &&
+                   !e.explicitLabel && !isHemisphereLetter(e.text)) {
+            f(SortedListWord{ListWordSort::Missing, NoValueMarker}, e.text);
+        }
+    }
 }
 
 // The word with the Latin capitals and the Cyrillic capitals written small.
@@ -750,7 +788,8 @@ arofdoubleM ParseValueListAfterKey(std::string_view text) {
 
 std::vector<ListItem> ParseValueListItems(std::string_view text, bool afterKey) {
     std::vector<ListItem> out;
-    forEachListItem(text, 0, !afterKey, [&](const SortedListWord& w, const std::string& word) { out.push_back({w.value, word}); });
+    forEachListItem(
+        text, 0, !afterKey, [&](const SortedListWord& w, const std::string& word) { out.push_back({w.value, word}); }, afterKey);
     return out;
 }
 
@@ -767,7 +806,10 @@ void CountedRowReader::addLine(std::string_view text) {
     const size_t skip = static_cast<size_t>(std::max(options_.skip, 0));
     for (const ListEntry& e : sortedEntries(text)) {
         if (e.word < skip) continue;
-        if (e.explicitLabel) {
+        // In a row of values a word holding a '=' is a label with all it holds ("n=3", "I=50" of a
+        // note); a coordinate line keeps "X=1090" as its number.
+        const bool keyed = !options_.coordinates && e.firstWordHolds('=');
+        if (e.explicitLabel || keyed) {
             for (size_t w = e.word; w <= e.lastWord; ++w) line.labels.push_back(w);
             continue;
         }
@@ -778,6 +820,7 @@ void CountedRowReader::addLine(std::string_view text) {
         item.number = e.sorted.sort == ListWordSort::Value;
         item.tag = e.sorted.sort == ListWordSort::Label || (e.sorted.sort == ListWordSort::Damaged && tagLike(e.text));
         item.sign = e.sorted.sort == ListWordSort::Label && isNumberSign(e.text);
+        item.word = e.sorted.sort == ListWordSort::Label;
         line.items.push_back(item);
         line.texts.push_back(e.text);
     }
@@ -804,14 +847,23 @@ CountedRow CountedRowReader::read() const {
     CountedRow out;
     out.labels.resize(lines_.size());
     out.dropped.resize(lines_.size());
-    // The places of the row's numbers, counted over its lines.
+    // The places of the row's numbers, counted over its lines: the numbers of each line's own run
+    // of values. The run starts at the line's first number, stand-in or damaged item, and a word
+    // without a digit after that start that stands past the count ("#", "see", "(moved") ends it:
+    // the numbers after it ("# repeated 2 times", "see p. 12") belong to a note after the values
+    // and never call for a place. ("x" of "rho 200 x 220 230 240" stands within the count of five
+    // and is no value in its place.)
     std::vector<size_t> numberAt;
     size_t total = 0;
-    for (const Line& line : lines_)
+    for (const Line& line : lines_) {
+        bool started = false, note = false;
         for (const CountedRowItem& item : line.items) {
-            if (item.number) numberAt.push_back(total);
+            if (item.word && started && total >= n_) note = true;
+            if (item.number && !note) numberAt.push_back(total);
+            if (!item.word && !item.tag) started = true;
             ++total;
         }
+    }
     std::vector<char> isDropped(total, 0);
     // The last number that keeps its place, and how many dropped items stand before it: its place
     // in the row is lastNumber - droppedBefore.
@@ -853,6 +905,12 @@ CountedRow CountedRowReader::read() const {
         firstKept[l] = i;
         start += items.size();
     }
+    // Leading words go only where that brings every number within the count: where it does not,
+    // each of them keeps its place, as the plain reading has it.
+    if (numberPast()) {
+        std::fill(firstKept.begin(), firstKept.end(), 0);
+        for (auto& d : out.dropped) d.clear();
+    }
     for (size_t l = 0; l < lines_.size() && out.values.size() < n_; ++l)
         for (size_t i = firstKept[l]; i < lines_[l].items.size() && out.values.size() < n_; ++i)
             out.values.push_back(lines_[l].items[i].value);
@@ -868,6 +926,50 @@ CountedRow ReadCountedRow(std::string_view text, size_t n, CountedRowOptions opt
 
 arofdoubleM ParseValueListOfCount(std::string_view text, size_t n, CountedRowOptions options) {
     return ReadCountedRow(text, n, options).values;
+}
+
+int HemisphereAxis(std::string_view word) { return hemisphereAxis(word); }
+
+bool ReadCoordinateTriple(std::string_view text, double& x, double& y, double& z) {
+    const arofdoubleM plain = ParseDoubleList(text);
+    if (plain.size() >= 3) {
+        x = plain[0], y = plain[1], z = plain[2];
+        return true;
+    }
+    // The items of the line (explicit labels left out), with the axis a hemisphere letter names.
+    struct Item {
+        bool number;
+        double value;
+        int axis;
+    };
+    std::vector<Item> items;
+    for (const ListEntry& e : sortedEntries(text)) {
+        if (e.explicitLabel) continue;
+        const bool number = e.sorted.sort == ListWordSort::Value;
+        items.push_back({number, e.sorted.value, number ? hemisphereAxis(e.text) : 0});
+    }
+    // A hemisphere number is a coordinate only beside one of the other axis; alone it names a zone.
+    std::vector<Item> numbers;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].number) continue;
+        const int a = items[i].axis;
+        const bool paired = (i > 0 && items[i - 1].axis != 0 && items[i - 1].axis != a) ||
+                            (i + 1 < items.size() && items[i + 1].axis != 0 && items[i + 1].axis != a);
+        if (a == 0 || paired) numbers.push_back(items[i]);
+    }
+    if (numbers.size() < 3) return false;
+    x = numbers[0].value, y = numbers[1].value, z = numbers[2].value;
+    // Of a pair, the east one is x and the north one y, whichever stands first.
+    // The third of the three is z.
+    for (size_t k = 0; k + 1 < 3; ++k) {
+        const Item &a = numbers[k], &b = numbers[k + 1];
+        if (a.axis == 0 || b.axis == 0 || a.axis == b.axis) continue;
+        x = a.axis == 1 ? a.value : b.value;
+        y = a.axis == 1 ? b.value : a.value;
+        z = numbers[k == 0 ? 2 : 0].value;
+        break;
+    }
+    return true;
 }
 
 arofintM ParseIntList(std::string_view text, int skip) {

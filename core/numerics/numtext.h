@@ -89,6 +89,9 @@ arofdoubleM ParseValueList(std::string_view text, int skip = 0);
 arofdoubleM ParseValueListAfterKey(std::string_view text);
 // The items of ParseValueList (afterKey: of ParseValueListAfterKey), each with its text as the
 // line has it (a group's words joined by one blank), so that a reader can name a damaged item.
+// After a key, a word without a digit between two items is an item without a value in its place
+// ("100 200 x 400" is four items, the third no value), unless it is an explicit label (a unit,
+// "n=", a group in brackets) or a lone hemisphere letter.
 struct ListItem {
     double value = NoValueMarker;
     std::string word;
@@ -99,15 +102,21 @@ std::vector<ListItem> ParseValueListItems(std::string_view text, bool afterKey =
 // Every word is read in its place as ParseValueList sorts it, with three differences, each of which
 // only reads more of the row: a word that is no number is no value in its place (there is no
 // line tag), the row holds its first n items, and two kinds of word take no place:
-// - an explicit label, anywhere: a word ending in ':' or '=' or holding a '=', a group in brackets
-//   (over several words only when none of them is a number), a unit standing alone ("m",
-//   "Ohm.m", "%", "Ohm", "asl"), a lone ',' or ';';
-// - while a number of the row would otherwise stand past the count, the labels and tags at the
+// - an explicit label, anywhere: a word ending in ':' or '=' or holding a '=' ("n=3", "I=50": in a
+//   coordinate line "X=1090" is the number 1090), a group in brackets (over several words only
+//   when none of them is a number), a unit standing alone in its own spelling ("m", "Ohm.m", "%",
+//   "Ohm", "asl", "mE", "mN"; a lone "M" is the mark of a missing reading, a word in its place),
+//   a lone ',' or ';';
+// - where a number of the row would otherwise stand past the count, the labels and tags at the
 //   start of one of its lines (a word without a digit, a letter word with digits such as "PK25"
 //   or "1.2k", a number sign on digits "#5"), taken from the left one at a time, a sign together
 //   with the number after it ("# 1", "№ 1", "No. 1", "VES 1", "PK 1"), the lines in order, until
-//   every number stands within the count. Where the first n items hold every number nothing is
-//   dropped: "x 110 120 130 140 ok" of five keeps "x" as no value first.
+//   every number stands within the count; and only where that brings every number within it:
+//   otherwise every word keeps its place. Where the first n items hold every number nothing is
+//   dropped: "x 110 120 130 140 ok" of five keeps "x" as no value first. Only the numbers of a
+//   line's own run of values count: a word without a digit after the line's first number,
+//   stand-in or damaged item that stands past the count starts a note, whose numbers never move
+//   a value ("x 110 120 130 140 # repeated 2 times" of five keeps "x" in its place).
 // In a coordinate line a number with a hemisphere letter is a coordinate only beside one of the
 // other axis ("1100E 2100N 150"); alone ("37N 412000 6102000") it is a zone: no value, and a tag.
 // The reading takes time in proportion to the length of its lines.
@@ -123,6 +132,7 @@ struct CountedRowItem {
     bool number = false;  // a number
     bool tag = false;     // a label or tag that may stand at a line's start
     bool sign = false;    // a sign written before a number ("#", "№", "No.", "VES", "PK")
+    bool word = false;    // a word without a digit ("x", "M", "rho", "#"): after a value, a note starts
 };
 struct CountedRow {
     arofdoubleM values;             // the row's first n items (fewer when the row holds fewer)
@@ -156,6 +166,19 @@ private:
 CountedRow ReadCountedRow(std::string_view text, size_t n, CountedRowOptions options = {});
 // The values of a one-line counted row.
 arofdoubleM ParseValueListOfCount(std::string_view text, size_t n, CountedRowOptions options = {});
+// The axis a number's hemisphere letter names: 1 for E or W (x, easting, longitude), 2 for N or S
+// (y, northing, latitude), 0 for a word without one ("6102000N" is 2, "37.62E" 1).
+int HemisphereAxis(std::string_view word);
+// The three coordinates x, y and z of a coordinate line: its first three numbers. Where the line
+// holds three numbers by the plain syntax (ParseDoubleList), they are its first three, whatever
+// stands between them ("X (m): 1000.5 Y (m): 2000 Z (m): 150 m.", "E 412000 N 6102000 Z 150",
+// "412000 mE 6102000 mN 150 m"). Otherwise its numbers as a list reads them ("50m", "X=1090",
+// "1100E"), labels, stand-ins and other words passed over; a number with a hemisphere letter is a
+// coordinate only beside one of the other axis, and of such a pair the east one is x and the north
+// one y, whichever stands first ("6102000N 412000E 150" is x 412000, y 6102000); alone it names a
+// zone and is no number ("37N 412000 6102000" holds two). False when the line holds fewer than
+// three.
+bool ReadCoordinateTriple(std::string_view text, double& x, double& y, double& z);
 // Whether the line holds an item with a value (ParseValueList would give a number).
 bool ListHoldsValue(std::string_view text);
 arofintM ParseIntList(std::string_view text, int skip = 0);

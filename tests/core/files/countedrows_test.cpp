@@ -7,9 +7,15 @@
 // - a word the plain reading takes as no value is a number written another way;
 // - an explicit label (a word ending in ':' or '=', a group in brackets, a unit standing alone)
 //   takes no place, wherever it stands;
-// - while a number would otherwise fall past the count, the labels and tags at the start of a line
+// - where a number would otherwise fall past the count, the labels and tags at the start of a line
 //   (a word without a digit, a letter word with digits, a sign with its number) take no place,
-//   from the left, until every number falls within the count, and no further.
+//   from the left, until every number falls within the count, and no further; and only where that
+//   brings every number within the count. Only the numbers of a line's own run of values count:
+//   a word without a digit past the count, after the line's first number, stand-in or damaged
+//   word, starts a note ("# repeated 2 times", "see p. 12"), whose numbers never move a value.
+// The references of two rows are their Parts' own: an ".amp" line 4 is its first three numbers
+// when it holds three, and a ".dpr" line is the row of every station when it holds as many
+// numbers as there are stations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,7 +46,8 @@ enum class Kind {
     Sign,           // a sign apart from its number ("#", "№", "No.", "VES", "PK")
     SignNumber,     // the number after a sign
     Damaged,        // a word with a digit that is no number and no tag (">120", "12:00")
-    ExplicitLabel,  // "rho:", "(Ohm.m)", "m", "asl"
+    ExplicitLabel,  // "rho:", "(Ohm.m)", "m", "asl", "mE", in a row of values "n=3"
+    Note,           // a note after the values: its words without a digit ("#", "see", "(moved")
 };
 
 struct Word {
@@ -52,11 +59,18 @@ struct Word {
 
 bool isNumber(Kind k) { return k == Kind::Number || k == Kind::OtherNumber || k == Kind::SignNumber; }
 bool mayDrop(Kind k) { return k == Kind::PlainWord || k == Kind::Tag || k == Kind::Sign || k == Kind::SignNumber; }
+// A word without a digit that is no label: after the start of a line's values it starts a note.
+bool wordWithoutDigit(Kind k) { return k == Kind::PlainWord || k == Kind::Sign || k == Kind::Note; }
+// A word that starts a line's run of values.
+bool startsValues(Kind k) {
+    return k == Kind::Number || k == Kind::OtherNumber || k == Kind::SignNumber || k == Kind::StandIn || k == Kind::Damaged;
+}
 
 struct Token {
     std::vector<std::string> words;
     Kind kind;
     std::vector<double> values;  // per word
+    std::vector<Kind> kinds;     // per word, where the words differ (a note); else all `kind`
 };
 
 // The row kinds differ in the words they may hold: a ".usf" row has its commas blanked, so no
@@ -64,6 +78,7 @@ struct Token {
 struct RowKind {
     bool noCommas = false;
     bool coordinates = false;
+    bool lowered = false;  // the reader lower-cases the row: no word is spelt with capitals
 };
 
 class Generator {
@@ -90,7 +105,8 @@ public:
                 }
             }
             case Kind::OtherNumber: {
-                if (rk.coordinates && chance(30)) return {{"1100E", "2100N"}, kind, {1100, 2100}};
+                if (rk.coordinates && chance(30))
+                    return chance(50) ? Token{{"1100E", "2100N"}, kind, {1100, 2100}} : Token{{"2100N", "1100E"}, kind, {2100, 1100}};
                 static const std::pair<const char*, double> kOther[] = {
                     {"\xE2\x88\x92" "5", -5}, {"\xE2\x80\x93" "7", -7}, {"412\xC2\xA0" "000", 412000},
                     {"50m", 50}, {"100Ohm.m", 100}, {"3.5%", 3.5}, {"X=1090", 1090}, {"120;", 120},
@@ -98,12 +114,19 @@ public:
                 for (;;) {
                     const auto& n = kOther[below(std::size(kOther))];
                     if (rk.coordinates && std::string_view(n.first) == "12N") continue;  // a zone there
+                    // In a row of values a word holding '=' is a label; a coordinate line keeps its number.
+                    if (!rk.coordinates && std::string_view(n.first) == "X=1090") continue;
                     return {{n.first}, kind, {n.second}};
                 }
             }
             case Kind::StandIn:
                 return {{pick({"*", "\xE2\x80\x94", "n/a", "NULL", "-nan(ind)", "??", "#N/A", "\xD0\xBD.\xD0\xB4.", "-", "***"})}, kind, {X}};
-            case Kind::PlainWord: return {{pick({"x", "ok", "bad", "nd", "rho", "values", "+"})}, kind, {X}};
+            case Kind::PlainWord:
+                for (;;) {
+                    const std::string w = pick({"x", "ok", "bad", "nd", "rho", "values", "+", "M", "N", "Y", "X"});
+                    if (rk.lowered && w == "M") continue;  // lower-cased, the unit "m"
+                    return {{w}, kind, {X}};
+                }
             case Kind::Tag:
                 if (rk.coordinates && chance(40)) return {{"37N"}, kind, {X}};
                 return {{pick({"PK25", "1.2k", "#5", "\xE2\x84\x96" "5", "7O", "P3", "10cm", "3D", "No.5"})}, kind, {X}};
@@ -117,13 +140,36 @@ public:
             case Kind::ExplicitLabel: {
                 for (;;) {
                     const std::string l = pick({"rho:", "n=", "(Ohm.m)", "[m]", "(UTM zone 37N):", "Ohm", "m", "Ohm.m", "%",
-                                                "asl", "Z=m", ",", "AB/2:", "(%)"});
+                                                "asl", "Z=m", ",", "AB/2:", "(%)", "mE", "mN", "n=3", "I=50", "X=1090"});
                     if (rk.noCommas && l == ",") continue;
+                    if (rk.lowered && (l == "mE" || l == "mN")) continue;  // lower-cased, "mn" is no unit
+                    // A coordinate line reads "key=number" as its number.
+                    if (rk.coordinates && (l == "n=3" || l == "I=50" || l == "X=1090")) continue;
                     std::vector<std::string> words;
                     std::istringstream s(l);
                     for (std::string w; s >> w;) words.push_back(w);
                     return {words, kind, std::vector<double>(words.size(), X)};
                 }
+            }
+            case Kind::Note: {
+                // A note after the values, with the numbers it holds (a word holding '=' is a label).
+                static const std::vector<std::vector<std::pair<const char*, Kind>>> kNotes = {
+                    {{"#", Kind::Note}, {"repeated", Kind::Note}, {"2", Kind::Number}, {"times", Kind::Note}},
+                    {{"see", Kind::Note}, {"p.", Kind::Note}, {"12", Kind::Number}},
+                    {{"(moved", Kind::Note}, {"2", Kind::Number}, {"m)", Kind::Note}},
+                    {{";", Kind::ExplicitLabel}, {"rep", Kind::Note}, {"2", Kind::Number}},
+                    {{"ok", Kind::Note}, {"7", Kind::Number}, {"8", Kind::Number}},
+                };
+                const auto& note = kNotes[static_cast<size_t>(below(static_cast<int>(kNotes.size())))];
+                Token t{{}, kind, {}};
+                for (const auto& [w, k] : note) {
+                    t.words.push_back(w);
+                    t.kinds.push_back(k);
+                    double v = X;
+                    if (k == Kind::Number) v = TextToFloatChecked(w, false, 0.0, 0.0);
+                    t.values.push_back(v);
+                }
+                return t;
             }
             case Kind::SignNumber: break;
         }
@@ -153,13 +199,16 @@ public:
             if (chance(12)) out.push_back(token(Kind::ExplicitLabel, rk));
         }
         if (chance(12)) out.insert(out.begin() + below(static_cast<int>(out.size()) + 1), token(Kind::ExplicitLabel, rk));
+        // A note after the values, holding numbers.
+        const bool valuesStarted = std::any_of(out.begin(), out.end(), [](const Token& t) { return startsValues(t.kind); });
+        if (!rk.coordinates && valuesStarted && chance(15)) out.push_back(token(Kind::Note, rk));
         if (rk.coordinates) keepZonesAlone(out);
         return out;
     }
 
 private:
-    // In a coordinate line a lone "37N" beside the E of a pair (explicit labels between them do not
-    // part them) would pair with it: such a zone is written "PK25" instead.
+    // In a coordinate line a lone "37N" beside the E of a pair, in either order (explicit labels
+    // between them do not part them), would pair with it: such a zone is written "PK25" instead.
     static void keepZonesAlone(std::vector<Token>& tokens) {
         std::vector<size_t> placed;
         for (size_t i = 0; i < tokens.size(); ++i)
@@ -167,7 +216,8 @@ private:
         for (size_t k = 0; k < placed.size(); ++k) {
             Token& p = tokens[placed[k]];
             if (p.words[0] != "37N") continue;
-            const bool besidePair = (k > 0 && tokens[placed[k - 1]].words.back() == "2100N") ||
+            const bool besidePair = (k > 0 && (tokens[placed[k - 1]].words.back() == "2100N" ||
+                                               tokens[placed[k - 1]].words.back() == "1100E")) ||
                                     (k + 1 < placed.size() && tokens[placed[k + 1]].words.front() == "1100E");
             if (besidePair) p.words[0] = "PK25";
         }
@@ -189,7 +239,7 @@ Line lineOf(const std::vector<Token>& tokens, Generator& g, bool commas) {
         for (size_t i = 0; i < p.words.size(); ++i) {
             if (!out.text.empty()) out.text += commas ? ", " : (g.chance(10) ? "\t" : " ");
             out.text += p.words[i];
-            Kind kind = p.kind;
+            Kind kind = p.kinds.empty() ? p.kind : p.kinds[i];
             if (p.kind == Kind::Sign && i == 1) kind = Kind::SignNumber;
             out.words.push_back({p.words[i], kind, p.values[i], token});
         }
@@ -220,6 +270,7 @@ void checkReading(const std::vector<Line>& lines, size_t n, const CountedRow& r,
     struct Placed {
         const Word* word;
         size_t line;
+        bool counted;  // a number of its line's own run of values
     };
     std::vector<Placed> places;  // every word that may take a place, in order
     std::vector<std::vector<bool>> dropped(lines.size());
@@ -246,11 +297,15 @@ void checkReading(const std::vector<Line>& lines, size_t n, const CountedRow& r,
         }
         std::vector<char> tokenDropped(words.empty() ? 0 : static_cast<size_t>(words.back().token) + 1, 0);
         for (size_t i = from; i < words.size(); ++i) tokenDropped[static_cast<size_t>(words[i].token)] |= dropped[l][i] ? 1 : 0;
+        bool started = false, note = false;
         for (size_t i = from; i < words.size(); ++i) {
             if (words[i].kind == Kind::ExplicitLabel) continue;
             EXPECT_EQ(tokenDropped[static_cast<size_t>(words[i].token)] != 0, static_cast<bool>(dropped[l][i]))
                 << "a token dropped in part: " << lines[l].text;
-            places.push_back({&words[i], l});
+            // A word without a digit past the count, after the line's values started, starts a note.
+            if (started && wordWithoutDigit(words[i].kind) && places.size() >= n) note = true;
+            places.push_back({&words[i], l, isNumber(words[i].kind) && !note});
+            if (startsValues(words[i].kind)) started = true;
         }
     }
     // The values: the plain reading of the words that are not named, but where a word is a number
@@ -274,8 +329,9 @@ void checkReading(const std::vector<Line>& lines, size_t n, const CountedRow& r,
         EXPECT_EQ(r.values[i], expected) << "place " << i << " (\"" << keptWords[i]->text << "\")";
         if (keptWords[i]->kind != Kind::OtherNumber) EXPECT_EQ(plain[i], keptWords[i]->value) << keptWords[i]->text;
     }
-    // Only while a number falls past the count: the last number's place with the first d places
-    // dropped (the dropped places are the first ones of their lines, counted in line order).
+    // Only while a number of a run of values falls past the count: the last such number's place
+    // with the first d places dropped (the dropped places are the first ones of their lines,
+    // counted in line order).
     auto numberPast = [&](size_t d) {
         size_t place = 0, seen = 0;
         bool past = false;
@@ -284,7 +340,7 @@ void checkReading(const std::vector<Line>& lines, size_t n, const CountedRow& r,
                 ++seen;
                 continue;
             }
-            if (isNumber(p.word->kind)) past = past || place >= n;
+            if (p.counted) past = past || place >= n;
             ++place;
         }
         return past;
@@ -302,19 +358,21 @@ void checkReading(const std::vector<Line>& lines, size_t n, const CountedRow& r,
         EXPECT_TRUE(numberPast(droppedCount - lastToken)) << "a token dropped that no number needed";
     }
     if (r.numberPastCount) {
-        // And no further: every line starts, after what it dropped, with a word that stays or stands
-        // after the last number.
-        size_t lastNumber = 0, place = 0;
-        for (const Word* w : keptWords) {
-            if (isNumber(w->kind)) lastNumber = place;
+        // Words go only where that brings every number within the count: none went, and dropping
+        // every word that may go at the start of each line does not bring them within it either.
+        EXPECT_EQ(droppedCount, 0u) << "words dropped that leave a number past the count";
+        size_t place = 0;
+        bool past = false;
+        size_t line = lines.size();
+        bool leading = false;
+        for (const Placed& p : places) {
+            if (p.line != line) line = p.line, leading = true;
+            leading = leading && mayDrop(p.word->kind);
+            if (leading) continue;
+            if (p.counted) past = past || place >= n;
             ++place;
         }
-        size_t l = lines.size();
-        for (size_t i = 0; i < keptWords.size(); ++i) {
-            if (keptLines[i] == l) continue;
-            l = keptLines[i];
-            if (i < lastNumber) EXPECT_FALSE(mayDrop(keptWords[i]->kind)) << "\"" << keptWords[i]->text << "\" could go";
-        }
+        EXPECT_TRUE(past) << "leading words could bring every number within the count";
     }
 }
 
@@ -360,9 +418,12 @@ TEST(CountedRows, ValueBlocksReadAsThePlainReadingOrMore) {
         for (const Line& l : consumed) reader.addLine(l.text);
         const CountedRow r = reader.read();
         EXPECT_EQ(block, r.values);
-        if (row % 10 == 0) {  // the ".dtg" form: always n values, the missing ones 0
+        if (row % 10 == 0) {  // the ".dtg" form: always n values, those after the file's end 0
             TextLineCursor exact(texts);
             arofdoubleM expectPadded = r.values;
+            size_t words = 0;  // a place whose word the lines hold (a label taking no place) has no value
+            for (const Line& l : consumed) words += l.words.size();
+            expectPadded.resize(std::max(expectPadded.size(), std::min(words, static_cast<size_t>(n))), X);
             expectPadded.resize(static_cast<size_t>(n), 0.0);
             EXPECT_EQ(ReadValueBlock(n, exact, true), expectPadded);
         }
@@ -391,7 +452,12 @@ TEST(CountedRows, PositionRowsReadAsThePlainReadingOrMore) {
         arofdoubleM positions(n), elevations(n, 0.0);
         for (size_t k = 0; k < n; ++k) positions[k] = static_cast<double>(k + 1);
         ApplyPositionFile({"-1", line.text}, positions, elevations);
-        const bool isRow = ParseStringList(line.text).size() >= n;
+        // The Part's own reading: a line of as many numbers as stations is their row. The program
+        // reads more: a line of as many items (labels and units not counted) is their row.
+        size_t items = 0;
+        for (const Word& w : line.words) items += w.kind != Kind::ExplicitLabel;
+        const bool isRow = items >= n;
+        if (ParseDoubleList(line.text).size() >= n) EXPECT_TRUE(isRow) << line.text;
         const CountedRow r = ReadCountedRow(line.text, isRow ? n : 1);
         checkReading({line}, isRow ? n : 1, r, 0, "stations " + std::to_string(n) + ": \"" + line.text + "\"");
         if (::testing::Test::HasFailure()) return;
@@ -410,6 +476,7 @@ TEST(CountedRows, PositionRowsReadAsThePlainReadingOrMore) {
 TEST(CountedRows, RatioRowsReadAsThePlainReadingOrMore) {
     Generator g(3164);
     RowKind rk;
+    rk.lowered = true;
     CountedRowOptions options;
     options.skip = 1;
     for (int row = 0; row < kRows; ++row) {
@@ -442,18 +509,114 @@ TEST(CountedRows, UsfTableRowsReadAsThePlainReadingOrMore) {
     }
 }
 
-// ".amp" line 4: x, y and z in a coordinate line.
-TEST(CountedRows, AmpCoordinatesReadAsThePlainReadingOrMore) {
+// ".amp" line 4: x, y and z are its first three numbers (Part's reading: of the plain syntax,
+// when it holds three). Where it holds fewer plain numbers the program reads more: the line's
+// numbers written another way, a lone hemisphere number no number (a zone), and of a pair the east
+// one x and the north one y.
+TEST(CountedRows, AmpCoordinatesReadAsThePartsReadingOrMore) {
     Generator g(5164);
     RowKind rk;
     rk.coordinates = true;
-    CountedRowOptions options;
-    options.coordinates = true;
     for (int row = 0; row < kRows; ++row) {
         const int places = 2 + g.below(4);
         const Line line = lineOf(g.line(places, rk), g, false);
-        const CountedRow r = ReadCountedRow(line.text, 3, options);
-        checkReading({line}, 3, r, 0, "\"" + line.text + "\"");
+        SCOPED_TRACE(line.text);
+        double x = X, y = X, z = X;
+        const bool read = ReadCoordinateTriple(line.text, x, y, z);
+        const arofdoubleM plain = ParseDoubleList(line.text);
+        if (plain.size() >= 3) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ((arofdoubleM{x, y, z}), (arofdoubleM(plain.begin(), plain.begin() + 3)));
+            continue;
+        }
+        // The numbers as generated (a lone hemisphere number, "37N", is a tag), with the axis a
+        // pair's letter names: 1 east, 2 north.
+        std::vector<std::pair<double, int>> numbers;
+        for (const Word& w : line.words)
+            if (isNumber(w.kind)) numbers.push_back({w.value, w.text == "1100E" ? 1 : w.text == "2100N" ? 2 : 0});
+        ASSERT_EQ(read, numbers.size() >= 3);
+        if (!read) continue;
+        arofdoubleM expected{numbers[0].first, numbers[1].first, numbers[2].first};
+        // The first pair among the three gives x (east) and y (north); the third of them is z.
+        for (size_t k = 0; k < 2; ++k) {
+            const auto &a = numbers[k], &b = numbers[k + 1];
+            if (a.second == 0 || b.second == 0 || a.second == b.second) continue;
+            expected = {a.second == 1 ? a.first : b.first, a.second == 1 ? b.first : a.first, numbers[k == 0 ? 2 : 0].first};
+            break;
+        }
+        EXPECT_EQ((arofdoubleM{x, y, z}), expected);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// The stations of a ".dat" file as the plain reading of Part's steps takes them: blocks end at the
+// line by which their words are n, each word in its place, a word that is no number no value. Per
+// station read, whether it gives at least 3 values (the native reader keeps it).
+std::vector<bool> plainDatStations(const arofstrM& lines) {
+    size_t at = 0;
+    auto next = [&]() { return at < lines.size() ? lines[at++] : std::string(); };
+    auto block = [&](size_t n) {
+        arofdoubleM values;
+        size_t words = 0;
+        bool first = true;
+        while ((first || words < n) && at < lines.size()) {
+            first = false;
+            for (const std::string& w : ParseStringList(next())) {
+                ++words;
+                if (values.size() < n) values.push_back(plainValue(w));
+            }
+        }
+        return values;
+    };
+    next(), next();
+    const arofdoubleM counts = ParseDoubleList(next());
+    const size_t stations = static_cast<size_t>(counts[0]), n = static_cast<size_t>(counts[2]);
+    const size_t m = block(n).size();
+    std::vector<bool> out;
+    while (out.size() < stations) {
+        while (at < lines.size() && ParseStringList(lines[at]).empty()) ++at;
+        if (at >= lines.size()) break;
+        next();  // the name
+        const arofintM c = ParseIntList(next());
+        const arofdoubleM values = block(c.empty() || c[0] < 0 ? 0 : static_cast<size_t>(c[0]));
+        size_t present = 0;
+        for (size_t i = 0; i < values.size() && i < m; ++i) present += !IsMissing(values[i]);
+        out.push_back(present >= 3);
+    }
+    return out;
+}
+
+// No ".dat" file keeps fewer stations than the plain reading: whatever its rows hold (notes after
+// the values, labels and units, missing-reading marks, names that are numbers), a block read on
+// past a line that its labels leave short never costs a station.
+TEST(CountedRows, DatFilesKeepAtLeastTheStationsOfThePlainReading) {
+    Generator g(6164);
+    RowKind rk;
+    constexpr int kStations = 5;
+    for (int file = 0; file < kRows / kStations; ++file) {
+        const int n = 3 + g.below(4);
+        std::string text = "survey\nby hand\n" + std::to_string(kStations) + " 0 " + std::to_string(n) + " s\n";
+        for (int i = 0; i < n; ++i) text += (i ? " " : "") + std::to_string(1 << i);
+        text += '\n';
+        for (int k = 1; k <= kStations; ++k) {
+            text += (g.chance(20) ? std::to_string(k) : "P" + std::to_string(k)) + "\n" + std::to_string(n) + "\n";
+            const int places = n - 1 + g.below(3);
+            const int lineCount = 1 + g.below(2);
+            int left = places;
+            for (int i = 0; i < lineCount; ++i) {
+                const int here = i + 1 == lineCount ? left : g.below(left + 1);
+                text += lineOf(g.line(here, rk), g, false).text + '\n';
+                left -= here;
+            }
+        }
+        SCOPED_TRACE(text);
+        const arofstrM lines = SplitTextLines(text);
+        const std::vector<bool> plain = plainDatStations(lines);
+        const DatConversion read = ConvertDatToNative(lines, nullptr);
+        ASSERT_TRUE(read.ok);
+        const auto kept = [](auto begin, auto end, auto given) { return std::count_if(begin, end, given); };
+        EXPECT_GE(kept(read.stations.begin(), read.stations.end(), [](const ConvertedStation& s) { return s.givesValues; }),
+                  kept(plain.begin(), plain.end(), [](bool b) { return b; }));
         if (::testing::Test::HasFailure()) return;
     }
 }

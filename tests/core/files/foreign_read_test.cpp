@@ -169,9 +169,17 @@ TEST(ForeignReaders, ListItemThatIsNotANumberNeverMovesAValue) {
          "<Resistance Voltage=\"1\" Current=\"8\"/>\n<Resistance Voltage=\"1\" Current=\"16\"/>\n"
          "</Picket>\n</Pickets>\n",
          {}},
-        // ".amp": x, y and z of line 4.
+        // ".amp": x, y and z of line 4 are its first three numbers; a line of fewer gives none.
         {"coordinates.amp", ReadAmpFile,
          "maker\nmodel\ndate\n10 * 30 40\nx\ny\nSounding\n7 10 0 0\nindex\n1\nheader\n"
+         "Time No Tx Rx Dx App.R\n1 1 0 1 1 50\n2 2 0 2 1 60\n3 3 0 4 1 70\n",
+         [&](const ProfileData& p) {
+             EXPECT_EQ(station(p).x, 10);
+             EXPECT_EQ(station(p).y, 30);
+             EXPECT_EQ(station(p).z, 40);
+         }},
+        {"two_coordinates.amp", ReadAmpFile,
+         "maker\nmodel\ndate\n10 * 30\nx\ny\nSounding\n7 10 0 0\nindex\n1\nheader\n"
          "Time No Tx Rx Dx App.R\n1 1 0 1 1 50\n2 2 0 2 1 60\n3 3 0 4 1 70\n",
          [&](const ProfileData& p) {
              EXPECT_EQ(station(p).x, 0);

@@ -214,6 +214,31 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".ves \"# repeated reading\", an empty line, \"// checked\" in a table with date and time",
          "ves_comment_in_table.ves", "ves_comment_in_table.plain.ves"},
         {".ves a header repeated inside a station's table", "ves_repeated_header.ves", "ves_repeated_header.plain.ves"},
+        // ".amp" line 4: its first three numbers are x, y and z, whatever labels and units stand
+        // between them; of a pair of hemisphere numbers the east one is x, whichever stands first.
+        {".amp \"X (m): 1000.5 Y (m): 2000 Z (m): 150 m.\"", "amp_labelled_coordinates.amp", "amp_labelled_coordinates.plain.amp"},
+        {".amp \"E 412000 N 6102000 Z 150\"", "amp_axis_letters.amp", "amp_axis_letters.plain.amp"},
+        {".amp \"412000 mE 6102000 mN 150 m\"", "amp_grid_units.amp", "amp_grid_units.plain.amp"},
+        {".amp \"6102000N 412000E 150\"", "amp_north_first.amp", "amp_north_first.plain.amp"},
+        {".ves \"XYZ: 6102000N 412000E 150\", \"BL 55.75N 37.62E\", \"BL 37.62E 55.75N\"", "ves_north_first.ves",
+         "ves_north_first.plain.ves"},
+        // A note after a row's values never moves a value: its numbers call for no place, and a
+        // word holding "=" is a label.
+        {".dat \"# repeated 2 times\", \"n=3\", \"I=50\", \"see p. 12\", \"(moved 2 m)\" after the values",
+         "dat_note_after_values.dat", "dat_note_after_values.plain.dat"},
+        {".dtg \"; rep 2\" after the values", "dtg_note_after_values.dtg", "dtg_note_after_values.plain.dtg"},
+        {".dpr \"(moved 2 m)\" after a row of four", "dpr_note_after_values.dat", "dpr_note_after_values.plain.dat"},
+        {".es \"data: 100 200 x 400\"", "es_word_in_data.es", "es_word_in_data.plain.es"},
+        // A lone "M" marks a missing reading: a word of the block, no metre.
+        {".dat \"M\" in a value block", "dat_missing_mark.dat", "dat_missing_mark.plain.dat"},
+        // A block that a unit leaves short of its count ends where the plain reading ends it when
+        // reading on would take the next station's name.
+        {".dat \"100 110 120 130 m\" of five before the next station", "dat_unit_ends_short_line.dat",
+         "dat_unit_ends_short_line.plain.dat"},
+        {".dtg \"10 20 30 40 m\" of five before the next station", "dtg_unit_ends_short_line.dtg",
+         "dtg_unit_ends_short_line.plain.dtg"},
+        // ".dpr": a line of fewer numbers than stations is the first of one value per line.
+        {".dpr \"152.3 m asl\" one elevation per line", "dpr_elevation_units.dat", "dpr_elevation_units.plain.dat"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -305,6 +330,85 @@ TEST_F(PlainTwins, VesAndEsRefusalsSayWhy) {
         host_->messages.clear();
         EXPECT_FALSE(read(file).opened);
         EXPECT_EQ(host_->messages, std::vector<std::string>{c.said});
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Where a ".dat" or ".dtg" file says how many stations it holds and fewer are read, the open says
+// so, naming the first station not read; a file whose every station is read says nothing.
+TEST_F(PlainTwins, FewerStationsThanTheFileSaysAreNamed) {
+    const std::filesystem::path dir = test::scratchDir("quor_twins_notread");
+    std::filesystem::create_directories(dir);
+    const std::string shortDat = (dir / "short.dat").string(), shortDtg = (dir / "short.dtg").string();
+    ASSERT_TRUE(WriteFileAtomic(shortDat, "survey\nby hand\n4 0 4 s\n1 2 4 8\nP1\n4\n100 110 120 130\n"
+                                          "P2\n4\n200 210 220 230\n"));
+    ASSERT_TRUE(WriteFileAtomic(shortDtg, "IPI2WIN data\ncomment\n3 0 4 0 0 s\n\n1\n1 2 4 8\nA\n0 4\n10 20 30 40\n"
+                                          "B\n0 4\n60 70 80 90\n"));
+    const struct {
+        std::string file;
+        size_t stations;
+        std::string said;
+    } rows[] = {
+        // A block whole on its first line leaves its last value for the next station's name.
+        {"dat_label_first_line_whole.dat", 1,
+         "The file says it holds 3 stations; 1 is read. The first station not read is station 2, \"140\" at line 8, "
+         "which gives fewer than 3 values."},
+        {shortDat, 2, "The file says it holds 4 stations; 2 are read. The file ends after station 2, \"P2\"; the first "
+                      "station not read is station 3."},
+        {shortDtg, 2, "The file says it holds 3 stations; 2 are read. The file ends after station 2, \"B\"; the first "
+                      "station not read is station 3."},
+        {"dat_nd.dat", 0, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        host_->messages.clear();
+        const ReadProject opened = read(row.file);
+        ASSERT_TRUE(opened.opened);
+        if (row.said.empty()) {
+            EXPECT_TRUE(host_->messages.empty());
+            continue;
+        }
+        EXPECT_EQ(opened.stations.size(), row.stations);
+        EXPECT_EQ(host_->messages, std::vector<std::string>{row.said});
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A refused file says why: a ".vmd" ratio row past its distances, an ".amp" file without its
+// sounding line, array code or table header, a ".dat" line 3 without its counts.
+TEST_F(PlainTwins, RefusedFilesSayWhy) {
+    const std::filesystem::path dir = test::scratchDir("quor_twins_refused");
+    std::filesystem::create_directories(dir);
+    auto amp = [](const std::string& line7, const std::string& line8, const std::string& header) {
+        return "maker\nmodel\ndate\n0 0 0\nx\ny\n" + line7 + "\n" + line8 + "\nindex\n1\n" + header +
+               "\n1 1 0 2 1 50\n2 2 0 4 1 60\n3 3 0 8 1 70\n";
+    };
+    const std::string header = "Time No Tx Rx Dx App.R";
+    const struct {
+        const char* file;
+        std::string text, said;
+    } rows[] = {
+        {"past.vmd", "10\n50 100 150\n1000\n{\nE1\n0\nhz/hr 0.9 1.0 1.1 1.2\n}\n",
+         "Error in data file: the ratio row of station \"E1\" (line 7) holds a ratio past the 3 distances of line 2."},
+        {"distances.vmd", "10\n50 * 150\n1000\n{\nE1\n0\nhz/hr 0.9 1.0 1.1\n}\n",
+         "Error in data file: item 2 of the distances on line 2 is not a number."},
+        {"profiling.amp", amp("Profiling", "7 10 0 0", header), "Error in data file: line 7 does not say \"Sounding\"."},
+        {"code.amp", amp("Sounding", "7 9 0 0", header),
+         "Error in data file: line 8 holds no known array code (4, 5, 6, 10 or 11)."},
+        {"code11.amp", amp("Sounding", "11 0 0 0", header), "Error in data file: array code 11 has no electrode layout to read."},
+        {"header.amp", amp("Sounding", "7 10 0 0", "Tx Rx Dx App.R"),
+         "Error in data file: no line holds the table header (\"Time\", \"No\" and \"App.R\")."},
+        {"counts.dat", "survey\nby hand\n3 s\n1 2 4\nP1\n3\n100 110 120\n",
+         "Error in data file: line 3 holds fewer than three numbers (the stations, the chargeability flag and the "
+         "spacings)."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string path = (dir / row.file).string();
+        ASSERT_TRUE(WriteFileAtomic(path, row.text));
+        host_->messages.clear();
+        EXPECT_FALSE(read(path).opened);
+        EXPECT_EQ(host_->messages, std::vector<std::string>{row.said});
     }
     std::filesystem::remove_all(dir);
 }

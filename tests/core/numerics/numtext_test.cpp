@@ -310,7 +310,7 @@ TEST(ParseLists, RowOfACountDropsALabelAtItsStartOnlyForANumberPastTheCount) {
         // A stand-in, a damaged word or a number at the start is never dropped.
         {"* 100 110 120", 3, {X, 100, 110}},
         {">5 100 110 120", 3, {X, 100, 110}},
-        {"a 1 b 2 c 3", 2, {1, X}},
+        {"a 1 b 2 c 3", 2, {X, 1}},  // "b 2 c 3" is a note past the count: "a" keeps its place
         {"100 x y 130 140", 4, {100, X, X, 130}},
         {"a 1 b 2", 5, {X, 1, X, 2}},
         // Explicit labels never take a place, however short the row.
