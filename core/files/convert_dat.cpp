@@ -63,20 +63,6 @@ size_t givingValues(const Conversion& c) {
         std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; }));
 }
 
-// A station's name line as a message shows it.
-std::string shownName(std::string name) {
-    while (!name.empty() && (name.back() == '\r' || name.back() == ' ' || name.back() == '\t')) name.pop_back();
-    const size_t from = name.find_first_not_of(" \t");
-    if (from == std::string::npos) return "without a name";
-    name = name.substr(from);
-    if (name.size() > 60) {
-        size_t cut = 57;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-        name = name.substr(0, cut) + "...";
-    }
-    return "\"" + name + "\"";
-}
-
 }  // namespace
 
 std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept) {
@@ -86,11 +72,11 @@ std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStat
     const auto notRead = std::find_if(stations.begin(), stations.end(), [](const ConvertedStation& s) { return !s.givesValues; });
     if (notRead != stations.end())
         return text + "The first station not read is station " + std::to_string(notRead - stations.begin() + 1) + ", " +
-               shownName(notRead->name) + " at line " + std::to_string(notRead->line) + ", which gives fewer than " +
+               ShownStationName(notRead->name) + " at line " + std::to_string(notRead->line) + ", which gives fewer than " +
                std::to_string(MinStationValues) + " values.";
     if (stations.empty()) return text + "The file ends before its first station.";
     return text + "The file ends after station " + std::to_string(stations.size()) + ", " +
-           shownName(stations.back().name) + "; the first station not read is station " +
+           ShownStationName(stations.back().name) + "; the first station not read is station " +
            std::to_string(stations.size() + 1) + ".";
 }
 
@@ -203,7 +189,10 @@ DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines
     if (!read.ok) return read;
     // A line whose labels leave it short of its count ("100 110 120 130 m" of five) ends the block
     // for the plain reading, and its next line is the next station's name: where reading on past
-    // it leaves stations without values, the blocks end as the plain reading ends them.
+    // it leaves stations without values, the blocks end as the plain reading ends them. The plain
+    // reading reads no more stations than the file declares: where every one of them gives values
+    // already, it cannot give more.
+    if (givingValues(read) >= read.stationsDeclared) return read;
     DatConversion plain = convertDat(lines, dprLines, true, letter);
     return plain.ok && givingValues(plain) > givingValues(read) ? plain : read;
 }
@@ -376,6 +365,7 @@ DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines
     DtgConversion read = convertDtg(lines, dprLines, false, answer);
     // As for ".dat": where blocks read on past a line its labels leave short cost stations (or
     // the file), they end as the plain reading ends them.
+    if (read.ok && givingValues(read) >= read.stationCount) return read;
     DtgConversion plain = convertDtg(lines, dprLines, true, answer);
     if (!plain.ok) return read;
     return !read.ok || givingValues(plain) > givingValues(read) ? plain : read;

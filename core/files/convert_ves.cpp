@@ -588,22 +588,14 @@ std::string VesLeftOutText(const std::vector<VesLeftOut>& all, bool withLines) {
     const size_t shown = std::min<size_t>(leftOut.size(), 10);
     for (size_t i = 0; i < shown; ++i) {
         const VesLeftOut& s = leftOut[i];
-        const std::string name = s.name.find_first_not_of(' ') == std::string::npos
-                                     ? std::string("without a name")
-                                     : "\"" + s.name.substr(s.name.find_first_not_of(' ')) + "\"";
+        const std::string name = ShownStationName(s.name);
         if (!text.empty()) text += '\n';
         text += "Station " + name;
         if (!s.kept)
             text += " is left out: its table gives " + std::to_string(s.values) + (s.values == 1 ? " value" : " values") +
                     ", fewer than 3";
         if (withLines && s.endLine > 0) {
-            std::string shownLine = s.endText;
-            while (!shownLine.empty() && (shownLine.back() == '\r' || shownLine.back() == ' ')) shownLine.pop_back();
-            if (shownLine.size() > 60) {
-                size_t cut = 57;
-                while (cut > 0 && (static_cast<unsigned char>(shownLine[cut]) & 0xC0) == 0x80) --cut;
-                shownLine = shownLine.substr(0, cut) + "...";
-            }
+            const std::string shownLine = ShownFileText(s.endText);
             text += std::string(s.kept ? ": its" : "; the") + " table ends at line " + std::to_string(s.endLine) +
                     " (\"" + shownLine + "\"), which has " + std::to_string(s.endWords) +
                     (s.endWords == 1 ? " word" : " words") + " where the header has " + std::to_string(s.headerWords);

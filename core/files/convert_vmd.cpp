@@ -78,9 +78,7 @@ TextConversion ConvertVmdToNative(const arofstrM& lines) {
             options.skip = 1;
             const CountedRow read = ReadCountedRow(row, distances.size(), options);
             if (read.numberPastCount) {  // more ratios than distances
-                std::string shown = name;
-                while (!shown.empty() && (shown.back() == '\r' || shown.back() == ' ')) shown.pop_back();
-                return refuse(out, "the ratio row of station \"" + shown + "\" (line " + std::to_string(rowLine) +
+                return refuse(out, "the ratio row of station " + ShownStationName(name) + " (line " + std::to_string(rowLine) +
                                        ") holds a ratio past the " + std::to_string(distances.size()) +
                                        (distances.size() == 1 ? " distance" : " distances") + " of line 2.");
             }

@@ -60,6 +60,22 @@ bool valueOfLine(const std::string& text, double& value) {
 
 }  // namespace
 
+std::string ShownFileText(std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t')) text.pop_back();
+    if (text.size() > 60) {
+        size_t cut = 57;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + "...";
+    }
+    return text;
+}
+
+std::string ShownStationName(const std::string& name) {
+    const size_t from = name.find_first_not_of(" \t");
+    if (from == std::string::npos || name.find_first_not_of(" \t\r", from) == std::string::npos) return "without a name";
+    return "\"" + ShownFileText(name.substr(from)) + "\"";
+}
+
 arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount, bool plainEnds) {
     const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
     // Lines are read until they hold n words, explicit labels ("rho:", "(Ohm.m)", "m") not

@@ -75,6 +75,13 @@ struct ConvertedStation {
 // when every declared station is read.
 std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept);
 
+// A line of the user's file as a message quotes it: blanks and line ends after it removed, cut to
+// 60 bytes (at the start of a character) with "...".
+std::string ShownFileText(std::string text);
+// A station's name line as a message names it: in quotes, without the blanks around it and cut as
+// ShownFileText cuts it; "without a name" when it holds nothing.
+std::string ShownStationName(const std::string& name);
+
 // ---- ".dat" ----
 struct DatConversion {
     bool ok = false;

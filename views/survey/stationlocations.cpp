@@ -243,18 +243,19 @@ void Tcrdfrm::SpeedButton2Click() {
 }
 
 QString SharedPlaceReason(const ar3& stations) {
-    const QString dropped = QStringLiteral(" A station whose tick \"v\" is cleared is left out of the project.");
-    for (size_t i = 0; i < stations.size(); ++i)
-        for (size_t j = i + 1; j < stations.size(); ++j) {
-            const p3 &a = stations[i], &b = stations[j];
-            const bool la = HasPlanLocation(a.x, a.y), lb = HasPlanLocation(b.x, b.y);
-            const QString names = QStringLiteral("Stations %1 and %2").arg(QString::fromStdString(a.name), QString::fromStdString(b.name));
-            // Two stations without a location cannot be told apart on the plan either.
-            if (!la && !lb)
-                return names + QStringLiteral(" have no X and Y: give each its own here.") + dropped;
-            if (la && lb && std::fabs(a.x - b.x) < 1e-7 && std::fabs(a.y - b.y) < 1e-7)
-                return names + QStringLiteral(" stand at one place: give each its own X and Y here.") + dropped;
-        }
+    // The first station found at the place of one before it, as the open's check finds it.
+    ar3 distinct;
+    for (const p3& s : stations) {
+        const size_t before = distinct.size();
+        const size_t at = static_cast<size_t>(AddDistinctPosition(s.name, distinct, s.x, s.y, s.z));
+        if (at == before) continue;
+        const QString names =
+            QStringLiteral("Stations %1 and %2").arg(QString::fromStdString(distinct[at].name), QString::fromStdString(s.name));
+        const QString dropped = QStringLiteral(" A station whose tick \"v\" is cleared is left out of the project.");
+        // Two stations without a location cannot be told apart on the plan either.
+        if (!HasPlanLocation(s.x, s.y)) return names + QStringLiteral(" have no X and Y: give each its own here.") + dropped;
+        return names + QStringLiteral(" stand at one place: give each its own X and Y here.") + dropped;
+    }
     return {};
 }
 

@@ -52,9 +52,10 @@ private:
 // Index of the first entry of list whose X and Y both differ from (x, y) by less than 1e-7;
 // else (name, x, y, z) is appended and its index returned.
 int AddDistinctPosition(const std::string& name, ar3& list, double x, double y, double z);
-// The line the table shows when it opens by itself: the first two stations found at one place
-// (X and Y within 1e-7, or neither with X and Y), and that a station whose tick is cleared is
-// left out of the project. Empty when no two stations share a place.
+// The line the table shows when it opens by itself: the first station found at the place of one
+// before it (AddDistinctPosition, as the check that opens the table; two stations without X and Y
+// share the no-value place) and that one, and that a station whose tick is cleared is left out of
+// the project. Empty when no two stations share a place.
 QString SharedPlaceReason(const ar3& stations);
 // Shows the table over the plan's stations when forced or when two stations share a position
 // (and only with at least two stations); coordinates are shown times factor and stored back
