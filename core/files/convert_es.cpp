@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
@@ -20,180 +21,303 @@ std::string digits0(double v) { return FloatToTextDigits(0, true, v); }
 // reader that takes the ".ves" text decides the digits the project keeps.
 std::string wholeValue(double v) { return IsMissing(v) ? std::string("*") : FloatToShortText(v); }
 
-// An ".es" line split at its key: the key is the line's text before its first '=', or before its
-// first ':' outside brackets when it has no '=' ("altitude (m a.s.l.: Baltic): 120"), or the whole
-// line when it has neither ("[Point 2]"); the rest is the text after that character, in the case
-// of the file and lower-cased (the two have the same length, as only Latin letters are
-// lower-cased).
-struct EsLine {
-    std::string key, rest, rawRest;
+}  // namespace
+
+// ---------------------------------------------------------------- ".es"
+//
+// The plain reading of an ".es" line. The line is lower-cased (Latin letters only) and belongs to
+// every key whose text it contains: in the array section "[array" (a new array), "a1m", "a1n",
+// "b1m", "b1n", "abscissa" (lists) and "symmetr" (symmetric when the line contains "yes"), and a
+// line containing "point" ends the section; in the point section "point" (a new point), "data",
+// "ip" (not on a line containing "mode"), "model h", "model ro", "model ip" (lists), "name" (the
+// last word of the line, and its first number the distance), "distance", "altitude" and "array"
+// (the first number). A list key takes the numbers of the line, ';', '=', '[' and ']' read as
+// blanks, a word that is no number passed over; a key that takes a number changes nothing on a
+// line without one. The line that ends the array section starts the first point and gives
+// nothing else.
+//
+// The reader is that reading and these allowances, each of which applies only under its
+// condition (kEsAllowances names them for the guide and the tests):
+//  1. WholeWords: a key is whole words of the line ("ip" in "description", "data" in "metadata",
+//     "point" in "checkpoint" or "points" are none); its words may stand apart by any blanks
+//     ("model  ro"); "point" and "[array" may carry their number ("[point2]"); "symmetr" begins a
+//     word of letters ("symmetric", "symmetrical", "symmetry").
+//  2. NoteLine: a line whose text before its first "=" (before its first ":" outside brackets, on
+//     a line without "=") holds no key is a note; the keys after it are words of the note
+//     ("description = data logger 2, ip meter 3", "comment = model h 7").
+//  3. AnotherThing: a key followed by "of" or "to" is a quantity of something else ("altitude of
+//     the base", "distance to the road"), and so is "name" after a word naming something other
+//     than the point ("instrument name", "operator name", "project name").
+//  4. PointQualifier: in the point section "point" right before another key is that key's word:
+//     "Point name = P1" names the point and starts no new one.
+//  5. NumbersAfterKey: each key takes the numbers after it up to the next key ("distance 25 m,
+//     altitude 120", "distance = 25; altitude = 120"), the key's qualifiers before its "=" or
+//     ":" or its first number taken as no value ("Array No. = 2", "abscissa AB/2, m 10 20"), and
+//     a number written right after the key's word is one of them ("distance,125"); the line that
+//     starts the first point gives its other keys too ("[Point] name = P1").
+//  6. WholeName: a name is the text after its key as the file writes it ("North 2", "VES 12"),
+//     up to a ";" or "," before another key; keys inside it are words of the name ("name = Data
+//     point 3"); its first word that is a plain number is the distance.
+//  7. ItemsInPlace: an item of a list that is no number (a stand-in such as "*", "n.d." or "—",
+//     a word between two numbers, an empty item between two ";") is no value at its own place,
+//     and the items after it stay at theirs; a label or unit word is no item.
+//  8. NumberForms: a number written another way (a unit on it, "25m", "1%"; a typographic minus;
+//     digits grouped by no-break spaces) is that number.
+//  9. PerMille: a chargeability key whose qualifiers name per-mille units ("ip (mrad)", "ip,
+//     mV/V", "ip ‰", also "model ip") gives percent: its values divided by 10.
+// 10. ListKept: a line that gives a list no number, or one value where the list holds several
+//     ("data logger = 5"), leaves the list as it is.
+// 11. SymmetryAnswered: a "symmetr" line says yes or no by the word "yes" or "no"; a line that
+//     holds neither ("symmetry axis = none") leaves the array as it is.
+// 12. UnplaceableListRefused: a layout or model list with an item that is no number places
+//     nothing: the file is refused, naming the item's place and its word.
+
+const std::vector<EsAllowanceText>& EsAllowances() {
+    static const std::vector<EsAllowanceText> list = {
+        {"WholeWords", "a key stands inside a longer word, or its words stand apart by more than one blank"},
+        {"NoteLine", "the text before the line's first \"=\" (or \":\") holds no key"},
+        {"AnotherThing", "\"of\" or \"to\" follows the key, or a word naming another thing stands before \"name\""},
+        {"PointQualifier", "\"point\" stands right before another key in the point section"},
+        {"NumbersAfterKey", "the line holds numbers before a key or several keys, or a number glued to a key"},
+        {"WholeName", "the name has several words or holds a key"},
+        {"ItemsInPlace", "an item of a list is no number"},
+        {"NumberForms", "a number is written with a unit, a typographic minus or grouped digits"},
+        {"PerMille", "a chargeability key names \"mrad\", \"mV/V\" or \"\xE2\x80\xB0\""},
+        {"ListKept", "a line gives a list no number, or one value where the list holds several"},
+        {"SymmetryAnswered", "a \"symmetr\" line holds neither \"yes\" nor \"no\""},
+        {"UnplaceableListRefused", "a layout or model list holds an item that is no number"},
+    };
+    return list;
+}
+
+namespace {
+
+enum class EsKey { ArrayStart, A1m, A1n, B1m, B1n, Abscissa, Symmetric, Point, Data, Ip, ModelH, ModelRo, ModelIp, Name, Distance, Altitude, Array };
+
+struct EsKeyText {
+    EsKey key;
+    const char* text;
+};
+constexpr EsKeyText kEsArrayKeys[] = {{EsKey::ArrayStart, "[array"}, {EsKey::A1m, "a1m"},      {EsKey::A1n, "a1n"},
+                                      {EsKey::B1m, "b1m"},          {EsKey::B1n, "b1n"},      {EsKey::Abscissa, "abscissa"},
+                                      {EsKey::Symmetric, "symmetr"}, {EsKey::Point, "point"}};
+constexpr EsKeyText kEsPointKeys[] = {{EsKey::Point, "point"},      {EsKey::Data, "data"},        {EsKey::Ip, "ip"},
+                                      {EsKey::ModelH, "model h"},   {EsKey::ModelRo, "model ro"}, {EsKey::ModelIp, "model ip"},
+                                      {EsKey::Name, "name"},        {EsKey::Distance, "distance"}, {EsKey::Altitude, "altitude"},
+                                      {EsKey::Array, "array"}};
+
+bool isListKey(EsKey k) {
+    return k == EsKey::A1m || k == EsKey::A1n || k == EsKey::B1m || k == EsKey::B1n || k == EsKey::Abscissa ||
+           k == EsKey::Data || k == EsKey::Ip || k == EsKey::ModelH || k == EsKey::ModelRo || k == EsKey::ModelIp;
+}
+
+const char* keyText(EsKey k) {
+    for (const EsKeyText& t : kEsArrayKeys)
+        if (t.key == k) return t.text;
+    for (const EsKeyText& t : kEsPointKeys)
+        if (t.key == k) return t.text;
+    return "";
+}
+
+// One key of a line: where its own text stands, and the text whose values it takes.
+struct EsKeyUse {
+    EsKey key;
+    size_t at = 0, end = 0;
+    size_t from = 0, to = 0;
 };
 
-// A line without '=' or ':' ("distance 25", "distance,25", "altitude, 120 m", "data, 100; 200",
-// "a1m 9 11", "[Point 2]"): its key is its first word and the words after it up to the first word
-// holding a digit or standing in for a missing value ("data * 200 300 400": the digits of the
-// first word, "a1m", and of the name of a spacing, "ab/2", are the key's; words in brackets qualify
-// the key, whatever they hold), and the rest is the text from that word on. A comma or a semicolon
-// ends a word as a blank does ("distance;25"). "name" alone is the key of a name line
-// ("name VES 12"), and "yes" or "no" is the value of a line such as "symmetric yes". A line
-// without such a word is all key ("[Point]").
-EsLine splitEsLineAtValue(const std::string& raw, const std::string& lower) {
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    size_t i = 0, words = 0;
+// What one line gives, key by key in the order of the line.
+struct EsLineValues {
+    struct List {
+        EsKey key;
+        std::vector<ListItem> items;
+    };
+    bool startsArray = false, startsPoint = false;
+    std::optional<bool> symmetric;
+    std::vector<List> lists;
+    std::optional<std::string> name;
+    std::optional<double> nameDistance, distance, altitude, array;
+};
+
+bool esWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+bool esBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+struct EsRun {
+    size_t at, end;
+};
+// The words of a lower-cased line for finding its keys: runs of letters, digits, '_' and the
+// bytes of other scripts.
+std::vector<EsRun> esRuns(std::string_view lower) {
+    std::vector<EsRun> runs;
+    for (size_t i = 0; i < lower.size();) {
+        if (!esWordChar(lower[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < lower.size() && esWordChar(lower[j])) ++j;
+        runs.push_back({i, j});
+        i = j;
+    }
+    return runs;
+}
+
+bool onlyBlanks(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return esBlank(c); });
+}
+
+// The first ':' outside brackets, or npos.
+size_t colonOutsideBrackets(std::string_view text) {
     int depth = 0;
-    std::string first;
-    while (i < lower.size()) {
-        const char c = lower[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == ',' || c == ';') {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '[') ++depth;
+        else if ((c == ')' || c == ']') && depth > 0) --depth;
+        else if (c == ':' && depth == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
+// The plain reading's keys: every key whose text the line contains, at its first place; each takes
+// the whole line. "ip" is no key on a line containing "mode".
+std::vector<EsKeyUse> plainKeys(std::string_view lower, bool arraySection) {
+    std::vector<EsKeyUse> keys;
+    for (const EsKeyText& t : arraySection ? std::span<const EsKeyText>(kEsArrayKeys) : std::span<const EsKeyText>(kEsPointKeys)) {
+        const size_t at = lower.find(t.text);
+        if (at == std::string_view::npos) continue;
+        if (t.key == EsKey::Ip && contains(lower, "mode")) continue;
+        keys.push_back({t.key, at, at + std::string_view(t.text).size(), 0, lower.size()});
+    }
+    return keys;
+}
+
+// WholeWords: the keys the line holds as whole words, every place of each, in the order of the line.
+std::vector<EsKeyUse> wholeWordKeys(std::string_view lower, bool arraySection) {
+    const std::vector<EsRun> runs = esRuns(lower);
+    std::vector<EsKeyUse> keys;
+    auto letters = [](std::string_view t) { return std::all_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; }); };
+    auto digits = [](std::string_view t) { return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }); };
+    for (const EsKeyText& t : arraySection ? std::span<const EsKeyText>(kEsArrayKeys) : std::span<const EsKeyText>(kEsPointKeys)) {
+        std::string_view text = t.text;
+        const bool bracket = text.front() == '[';
+        if (bracket) text.remove_prefix(1);
+        // The key's words: "model h" is two.
+        std::string_view words[2];
+        size_t wordCount = 0;
+        for (size_t space = text.find(' '); wordCount < 2; space = text.find(' ')) {
+            words[wordCount++] = text.substr(0, space);
+            if (space == std::string_view::npos) break;
+            text.remove_prefix(space + 1);
+        }
+        const std::span<const std::string_view> keyWords(words, wordCount);
+        for (size_t r = 0; r + keyWords.size() <= runs.size(); ++r) {
+            bool match = true;
+            for (size_t w = 0; w < keyWords.size() && match; ++w) {
+                const std::string_view run = lower.substr(runs[r + w].at, runs[r + w].end - runs[r + w].at);
+                if (w > 0 && !onlyBlanks(lower.substr(runs[r + w - 1].end, runs[r + w].at - runs[r + w - 1].end))) match = false;
+                else if (t.key == EsKey::Symmetric) match = run.starts_with(keyWords[w]) && letters(run.substr(keyWords[w].size()));
+                else if (t.key == EsKey::Point || t.key == EsKey::ArrayStart)
+                    match = run.starts_with(keyWords[w]) && digits(run.substr(keyWords[w].size()));
+                else match = run == keyWords[w];
+            }
+            if (!match) continue;
+            size_t at = runs[r].at;
+            if (bracket) {
+                if (at == 0 || lower[at - 1] != '[') continue;
+                --at;
+            }
+            keys.push_back({t.key, at, runs[r + keyWords.size() - 1].end, 0, lower.size()});
+        }
+    }
+    // "ip" inside "model ip" is that key's word.
+    if (contains(lower, "mode")) std::erase_if(keys, [](const EsKeyUse& k) { return k.key == EsKey::Ip; });
+    std::sort(keys.begin(), keys.end(), [](const EsKeyUse& a, const EsKeyUse& b) { return a.at < b.at; });
+    return keys;
+}
+
+// The word of the line right after `end` (blanks between), or "".
+std::string_view runAfter(std::string_view lower, size_t end) {
+    size_t i = end;
+    while (i < lower.size() && esBlank(lower[i])) ++i;
+    size_t j = i;
+    while (j < lower.size() && esWordChar(lower[j])) ++j;
+    return lower.substr(i, j - i);
+}
+
+// The word of the line right before `at` (blanks between), or "".
+std::string_view runBefore(std::string_view lower, size_t at) {
+    size_t j = at;
+    while (j > 0 && esBlank(lower[j - 1])) --j;
+    size_t i = j;
+    while (i > 0 && esWordChar(lower[i - 1])) --i;
+    return lower.substr(i, j - i);
+}
+
+// AnotherThing: the words before "name" that name something other than the point.
+bool namesAnotherThing(std::string_view word) {
+    for (std::string_view w : {"instrument", "device", "meter", "operator", "observer", "company", "client", "project",
+                               "file", "line", "profile", "survey", "area", "object", "customer", "author"})
+        if (word == w) return true;
+    return false;
+}
+
+// The place in [from, to) where a key's values start: after its "=" or ":" (outside brackets)
+// when one stands before its first value, else at its first word that holds a digit or stands in
+// for a missing value, groups in brackets and the names of a spacing ("ab/2") being qualifiers;
+// `to` when there is none.
+size_t valueStart(std::string_view lower, size_t from, size_t to) {
+    const std::string_view text = lower.substr(from, to - from);
+    const size_t eq = text.find('=');
+    const size_t colon = colonOutsideBrackets(text);
+    const size_t mark = std::min(eq, colon);
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    int depth = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (i == mark) return from + mark + 1;
+        const char c = text[i];
+        if (esBlank(c) || c == ',' || c == ';') {
             ++i;
             continue;
         }
         size_t end = i;
         bool holdsDigit = false;
         const int depthAtStart = depth;
-        while (end < lower.size() && lower[end] != ' ' && lower[end] != '\t' && lower[end] != '\r' &&
-               ((lower[end] != ',' && lower[end] != ';') || depth > 0)) {
-            const char d = lower[end];
+        while (end < text.size() && !esBlank(text[end]) && end != mark && ((text[end] != ',' && text[end] != ';') || depth > 0)) {
+            const char d = text[end];
             if (d == '(' || d == '[') ++depth;
             else if ((d == ')' || d == ']') && depth > 0) --depth;
             holdsDigit = holdsDigit || digit(d);
             ++end;
         }
-        std::string word = lower.substr(i, end - i);
+        std::string word(text.substr(i, end - i));
         while (!word.empty() && (word.back() == ')' || word.back() == ']')) word.pop_back();
         const bool spacingName = word == "ab/2" || word == "mn/2" || word == "c1c2" || word == "p1p2";
-        const bool value = words > 0 && depthAtStart == 0 && word.find_first_of("([") != 0 &&
+        const bool value = depthAtStart == 0 && word.find_first_of("([") != 0 &&
                            ((holdsDigit && !spacingName) || word == "yes" || word == "no" ||
                             SortListWord(word).sort == ListWordSort::Missing);
-        if (value || (words == 1 && first == "name")) return {lower.substr(0, i), lower.substr(i), raw.substr(i)};
-        if (words == 0) first = word;
-        ++words;
+        if (value) return from + i;
         i = end;
     }
-    return {lower, {}, {}};
+    return mark == std::string_view::npos ? to : from + mark + 1;
 }
 
-EsLine splitEsLine(const std::string& raw) {
-    const std::string lower = LowerAscii(raw);
-    size_t at = lower.find('=');
-    if (at == std::string::npos) {
-        int depth = 0;
-        for (size_t i = 0; i < lower.size() && at == std::string::npos; ++i) {
-            const char c = lower[i];
-            if (c == '(' || c == '[') ++depth;
-            else if ((c == ')' || c == ']') && depth > 0) --depth;
-            else if (c == ':' && depth == 0) at = i;
+// PerMille: whether the qualifiers of a chargeability key name per-mille units.
+bool namesPerMille(std::string_view qualifiers) {
+    for (std::string_view unit : {"mrad", "mv/v", "\xE2\x80\xB0", "permille", "promille"}) {
+        for (size_t at = qualifiers.find(unit); at != std::string_view::npos; at = qualifiers.find(unit, at + 1)) {
+            const size_t end = at + unit.size();
+            const bool before = at == 0 || !esWordChar(qualifiers[at - 1]) || unit.front() == '\xE2';
+            const bool after = end >= qualifiers.size() || !esWordChar(qualifiers[end]) || unit.front() == '\xE2';
+            if (before && after) return true;
         }
     }
-    if (at == std::string::npos) return splitEsLineAtValue(raw, lower);
-    return {lower.substr(0, at), lower.substr(at + 1), raw.substr(at + 1)};
-}
-
-std::string_view trimmed(std::string_view t) {
-    const size_t first = t.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    return t.substr(first, t.find_last_not_of(" \t\r") - first + 1);
-}
-
-// The units that follow a key as words of their own besides those of the quantities: the ohm
-// of "data Ohm m", the height's "masl", "m asl", "a.s.l.", and the units of a chargeability
-// ("mrad", "msec", "mV/V", "‰").
-bool esKeyUnit(std::string_view word) {
-    for (std::string_view u : {"ohm", "asl", "a.s.l.", "masl", "m.a.s.l.", "mrad", "msec", "mv/v", "\xE2\x80\xB0"})
-        if (word == u) return true;
     return false;
 }
 
-// Whether the text after the words of a key only qualifies it: groups in brackets, whatever they
-// hold ("(mrad)", "(m a.s.l.)", "[masl]", "(Ohm m)", "(AM)"), a comma and any words after it
-// ("altitude, m asl", "abscissa AB/2, m"), words that are units ("%", "m", "Ohm m", "mrad",
-// "masl", "m asl", "a.s.l."), a number ("[point 2]") or the name of a spacing ("ab/2"), and
-// "along" with whatever follows it ("distance along line"). A ';' is a blank ("distance;"). Any
-// other word right after the key ("data logger", "altitude of the base", "distance to the road",
-// "symmetry axis") makes the line's key another one.
-bool esKeyTailIsPlain(std::string_view tail) {
-    for (size_t i = 0; i < tail.size();) {
-        const char c = tail[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == ';') {
-            ++i;
-            continue;
-        }
-        if (c == ',') return true;
-        if (c == '(' || c == '[') {
-            // The group runs to its own closing bracket; an unclosed one to the end of the key.
-            int depth = 0;
-            for (; i < tail.size(); ++i) {
-                if (tail[i] == '(' || tail[i] == '[') ++depth;
-                else if ((tail[i] == ')' || tail[i] == ']') && --depth == 0) break;
-            }
-            ++i;
-            continue;
-        }
-        const size_t end = std::min(tail.find_first_of(" \t\r,;([", i), tail.size());
-        std::string word(tail.substr(i, end - i));
-        i = end;
-        // A stray closing bracket ("[point 2]" without its opening one) is no word.
-        while (!word.empty() && (word.back() == ')' || word.back() == ']')) word.pop_back();
-        // "along" says where the key's quantity is measured, whatever follows it ("distance
-        // along line", "distance along the profile, m"), as a comma does.
-        if (word == "along") return true;
-        double number;
-        if (word.empty() || IsQuantityUnit(word) || esKeyUnit(word) || TryParseNumber(word, number)) continue;
-        if (word == "ab/2" || word == "mn/2" || word == "ab" || word == "mn" || word == "ao" || word == "oa" ||
-            word == "c1c2" || word == "p1p2")
-            continue;
-        return false;
-    }
-    return true;
-}
-
-// Whether a key names the field `name` ("data", "model ro", "point"): the key, without the brackets
-// around a whole key ("[point]"), starts with the words of the name, each whole and in order, and
-// the rest only qualifies it (esKeyTailIsPlain: "data (ohm m)", "ip (mrad)", "altitude, m asl",
-// "a1m [m]", "ip %", "[point 2]", "abscissa ab/2, m"; in brackets a number may follow the word at
-// once: "[point2]"). A word of the name that ends in '*' is a stem ("symmetr*" is "symmetric",
-// "symmetrical" or "symmetry"). Another word anywhere ("metadata", "ip meter", "description",
-// "data quality", "data logger", "instrument name") is another key.
-bool esKeyIs(std::string_view key, std::string_view name) {
-    std::string_view k = trimmed(key);
-    const bool bracketed = !k.empty() && k.front() == '[';
-    if (bracketed) {
-        k.remove_prefix(1);
-        if (!k.empty() && k.back() == ']') k.remove_suffix(1);
-        k = trimmed(k);
-    }
-    auto all = [](std::string_view t, auto is) { return std::all_of(t.begin(), t.end(), is); };
-    auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    size_t at = 0;
-    for (const std::string& want : ParseStringList(name)) {
-        at = std::min(k.find_first_not_of(" \t;", at), k.size());
-        const size_t end = std::min(k.find_first_of(" \t([,;", at), k.size());
-        const std::string_view word = k.substr(at, end - at);
-        const bool stem = want.back() == '*';
-        const std::string_view w = stem ? std::string_view(want).substr(0, want.size() - 1) : std::string_view(want);
-        if (!word.starts_with(w)) return false;
-        const std::string_view after = word.substr(w.size());
-        if (!(stem ? all(after, letter) : after.empty() || (bracketed && all(after, digit)))) return false;
-        at = end;
-    }
-    return esKeyTailIsPlain(k.substr(at));
-}
-
-// The items of an ".es" list, the text after the key of its line ("100; *; 300"), each in its
-// place: the place of an item is its spacing (or layer), so an item that is not a number ("*",
-// "nan", "~200") is no value there, and so is an empty item before a ';' ("100;; 300"). A label or
-// unit word is no item. A ';' after the last item adds nothing.
-// Nothing, so that the list stays as it is, when the text holds no item: a line of words is no
-// list.
-// The words of a text joined by one blank.
-std::string wordsOf(std::string_view text) {
-    std::string out;
-    for (const std::string& w : SplitListWords(text)) out += (out.empty() ? "" : " ") + w;
-    return out;
-}
-
-// Each item with its text as the file has it.
+// The items of a list as the file places them (ItemsInPlace, NumberForms): each item in its
+// place, an empty item before a ';' no value there; nothing when the text holds no item.
 std::optional<std::vector<ListItem>> esListEntries(const std::string& text) {
     const std::string rest = BlankChars(text, "=[]");
     if (ParseValueListAfterKey(BlankChars(rest, ";")).empty()) return std::nullopt;
@@ -203,8 +327,11 @@ std::optional<std::vector<ListItem>> esListEntries(const std::string& text) {
         const size_t end = semi == std::string::npos ? rest.size() : semi;
         const std::string_view item = std::string_view(rest).substr(start, end - start);
         const std::vector<ListItem> v = ParseValueListItems(item, true);
-        // An item of no number between its ';' ("100;; 300", "9; x; 19") is no value in its place.
-        if (v.empty() && semi != std::string::npos) out.push_back(ListItem{NoValueMarker, wordsOf(item)});
+        if (v.empty() && semi != std::string::npos) {
+            std::string words;
+            for (const std::string& w : SplitListWords(item)) words += (words.empty() ? "" : " ") + w;
+            out.push_back(ListItem{NoValueMarker, words});
+        }
         out.insert(out.end(), v.begin(), v.end());
         if (semi == std::string::npos) break;
         start = semi + 1;
@@ -212,16 +339,153 @@ std::optional<std::vector<ListItem>> esListEntries(const std::string& text) {
     return out;
 }
 
-std::optional<arofdoubleM> esListItems(const std::string& text) {
-    const std::optional<std::vector<ListItem>> entries = esListEntries(text);
-    if (!entries) return std::nullopt;
-    arofdoubleM out;
-    for (const ListItem& item : *entries) out.push_back(item.value);
+// The plain reading's numbers of a text: ';', '=', '[' and ']' read as blanks, every word that is
+// a number by the plain syntax, the others passed over.
+std::vector<ListItem> plainNumbers(std::string_view text) {
+    std::vector<ListItem> out;
+    for (const std::string& w : ParseStringList(BlankChars(text, ";=[]"))) {
+        double v;
+        if (TryParseNumber(w, v)) out.push_back({v, w});
+    }
+    return out;
+}
+
+// The reading of one line. Without allowances it is the plain reading; with them, the plain
+// reading changed by each allowance where its condition holds. firstPointLine: the line that
+// ended the array section.
+EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPointLine, bool allowances) {
+    const std::string lower = LowerAscii(raw);
+    EsLineValues out;
+    // The plain reading's keys; WholeWords finds them as whole words instead.
+    std::vector<EsKeyUse> keys = allowances ? wholeWordKeys(lower, arraySection) : plainKeys(lower, arraySection);
+    if (allowances) {
+        // NoteLine
+        const size_t eq = lower.find('=');
+        const size_t mark = eq != std::string::npos ? eq : colonOutsideBrackets(lower);
+        if (mark != std::string::npos && std::none_of(keys.begin(), keys.end(), [&](const EsKeyUse& k) { return k.at < mark; }))
+            keys.clear();
+        // AnotherThing
+        std::erase_if(keys, [&](const EsKeyUse& k) {
+            const std::string_view next = runAfter(lower, k.end);
+            if (k.key != EsKey::Point && k.key != EsKey::ArrayStart && (next == "of" || next == "to")) return true;
+            return k.key == EsKey::Name && namesAnotherThing(runBefore(lower, k.at));
+        });
+        // PointQualifier
+        if (!arraySection)
+            for (size_t i = 0; i + 1 < keys.size(); ++i)
+                if (keys[i].key == EsKey::Point && keys[i + 1].key != EsKey::Point &&
+                    onlyBlanks(std::string_view(lower).substr(keys[i].end, keys[i + 1].at - keys[i].end))) {
+                    keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+                    --i;
+                }
+        // WholeName: the keys after a name are its words up to one after a ';' or ','.
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i].key != EsKey::Name) continue;
+            size_t j = i + 1;
+            while (j < keys.size()) {
+                size_t b = keys[j].at;
+                while (b > keys[i].end && esBlank(lower[b - 1])) --b;
+                if (b > keys[i].end && (lower[b - 1] == ';' || lower[b - 1] == ',')) break;
+                ++j;
+            }
+            keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i + 1), keys.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+        // NumbersAfterKey: each key takes the text after it up to the next key.
+        for (size_t i = 0; i < keys.size(); ++i) {
+            keys[i].from = keys[i].end;
+            keys[i].to = i + 1 < keys.size() ? keys[i + 1].at : lower.size();
+        }
+    }
+    if (arraySection && std::any_of(keys.begin(), keys.end(), [](const EsKeyUse& k) { return k.key == EsKey::Point; })) {
+        out.startsPoint = true;
+        return out;
+    }
+    if (firstPointLine) {
+        out.startsPoint = true;
+        if (!allowances) return out;  // NumbersAfterKey: the first point line gives its other keys too
+    }
+
+    for (const EsKeyUse& k : keys) {
+        // Where the key's values start: the plain reading takes the whole line.
+        const size_t start = allowances ? valueStart(lower, k.from, k.to) : k.from;
+        const std::string values = lower.substr(start, k.to - start);
+        switch (k.key) {
+        case EsKey::ArrayStart: out.startsArray = true; break;
+        case EsKey::Point: out.startsPoint = true; break;
+        case EsKey::Symmetric: {
+            if (!allowances) {
+                out.symmetric = contains(lower, "yes");
+                break;
+            }
+            // SymmetryAnswered
+            const std::string_view seg = std::string_view(lower).substr(k.end, k.to - k.end);
+            for (const EsRun& r : esRuns(seg)) {
+                const std::string_view w = seg.substr(r.at, r.end - r.at);
+                if (w == "yes" || w == "no") {
+                    out.symmetric = w == "yes";
+                    break;
+                }
+            }
+            break;
+        }
+        case EsKey::Name: {
+            if (!allowances) {
+                const arofstrM words = ParseStringList(BlankChars(raw, ";=[]"));
+                if (!words.empty()) out.name = words.back();
+                if (const std::vector<ListItem> n = plainNumbers(raw); !n.empty()) out.nameDistance = n[0].value;
+                break;
+            }
+            // WholeName: the text after the key's "=" or ":" (or after the key), as the file writes it.
+            size_t from = k.from;
+            const std::string_view seg = std::string_view(lower).substr(k.from, k.to - k.from);
+            const size_t mark = std::min(seg.find('='), colonOutsideBrackets(seg));
+            if (mark != std::string_view::npos) from = k.from + mark + 1;
+            const std::string rawSeg = raw.substr(from, k.to - from);
+            const std::string blanked = BlankChars(LowerAscii(rawSeg), ";=[]");
+            std::string name = RawTextFromWord(rawSeg, blanked, 0);
+            while (!name.empty() && (name.back() == ',' || name.back() == ';' || name.back() == ' ')) name.pop_back();
+            out.name = name;
+            for (const std::string& word : ParseStringList(blanked)) {
+                double v;
+                if (!TryParseNumber(word, v)) continue;
+                if (std::isfinite(v)) out.nameDistance = v;
+                break;
+            }
+            break;
+        }
+        case EsKey::Distance:
+        case EsKey::Altitude:
+        case EsKey::Array: {
+            std::optional<double>& target = k.key == EsKey::Distance ? out.distance : k.key == EsKey::Altitude ? out.altitude : out.array;
+            if (!allowances) {
+                if (const std::vector<ListItem> n = plainNumbers(raw); !n.empty()) target = n[0].value;
+                break;
+            }
+            // NumberForms: the first item after the key, as the lists read their words.
+            const arofdoubleM v = ParseValueListAfterKey(BlankChars(values, ";=[]"));
+            if (!v.empty() && !IsMissing(v[0])) target = v[0];
+            break;
+        }
+        default: {
+            if (!allowances) {
+                out.lists.push_back({k.key, plainNumbers(raw)});
+                break;
+            }
+            std::optional<std::vector<ListItem>> items = esListEntries(raw.substr(start, k.to - start));  // ItemsInPlace
+            if (!items) break;  // ListKept: a line of no number changes no list
+            if ((k.key == EsKey::Ip || k.key == EsKey::ModelIp) &&
+                namesPerMille(std::string_view(lower).substr(k.from, start - k.from)))
+                for (ListItem& item : *items)
+                    if (!IsMissing(item.value)) item.value /= 10.0;  // PerMille
+            out.lists.push_back({k.key, std::move(*items)});
+        }
+        }
+    }
     return out;
 }
 
 // The values of a list whose every item must be a number, or, at its first item that is none, the
-// reason the file is refused, naming that item by its place and its text.
+// reason the file is refused, naming that item by its place and its text (UnplaceableListRefused).
 std::optional<arofdoubleM> esNumberList(const std::vector<ListItem>& items, std::string_view list,
                                         std::string_view owner, size_t ordinal, std::string& refusal) {
     arofdoubleM out;
@@ -237,104 +501,79 @@ std::optional<arofdoubleM> esNumberList(const std::vector<ListItem>& items, std:
     return out;
 }
 
+// ListKept: a list of one value never replaces a list of several.
+bool replacesList(const arofdoubleM& held, size_t given) { return !(given == 1 && held.size() > 1); }
+
 }  // namespace
 
-// ---------------------------------------------------------------- ".es"
-
-EsConversion ConvertEsToVes(const arofstrM& lines) {
+EsConversion ConvertEsToVes(const arofstrM& lines, bool plainReading) {
     EsConversion out;
-    struct EsArray {
-        arofdoubleM a1m, a1n, b1m, b1n, abscissa;
-        bool symmetric = false;
-    };
-    struct EsPoint {
-        std::string name;
-        double distance = 0.0, altitude = 0.0;
-        int array = 1;
-        arofdoubleM data, ip, modelH, modelRo, modelIp;
-    };
-    std::vector<EsArray> arrays;
-    std::vector<EsPoint> points;
-    // The number after the key of a line, read as the lists read their words ("25m" is 25): its
-    // first item, when that is a number.
-    auto firstNumber = [](const EsLine& l) -> std::optional<double> {
-        const arofdoubleM v = ParseValueListAfterKey(BlankChars(l.rest, ";=[]"));
-        if (v.empty() || IsMissing(v[0])) return std::nullopt;
-        return v[0];
-    };
+    const bool allowances = !plainReading;
+    using EsArray = EsArrayRead;
+    std::vector<EsArray>& arrays = out.arraysRead;
+    std::vector<EsPointRead>& points = out.pointsRead;
 
-    TextLineCursor in(lines);
-    bool pointSection = false;
-    while (!in.atEnd()) {
-        const EsLine l = splitEsLine(in.next());
-        if (esKeyIs(l.key, "point")) {
-            pointSection = true;
+    size_t firstPoint = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const EsLineValues l = readEsLine(lines[i], true, false, allowances);
+        if (l.startsPoint) {
+            firstPoint = i;
             break;
         }
-        if (trimmed(l.key).starts_with('[') && esKeyIs(l.key, "array")) arrays.emplace_back();
+        if (l.startsArray) arrays.emplace_back();
         if (arrays.empty()) continue;
         EsArray& a = arrays.back();
         // Every item of a layout list places the electrodes of its spacing: one that is not a
         // number places nothing, and the file is refused.
-        for (auto [key, list] : {std::pair{"a1m", &EsArray::a1m}, {"a1n", &EsArray::a1n}, {"b1m", &EsArray::b1m},
-                                 {"b1n", &EsArray::b1n}, {"abscissa", &EsArray::abscissa}}) {
-            if (!esKeyIs(l.key, key)) continue;
-            const std::optional<std::vector<ListItem>> items = esListEntries(l.rest);
-            if (!items) continue;
-            const std::optional<arofdoubleM> values = esNumberList(*items, key, "array", arrays.size(), out.refusal);
+        for (const EsLineValues::List& list : l.lists) {
+            arofdoubleM EsArray::*member = list.key == EsKey::A1m   ? &EsArray::a1m
+                                           : list.key == EsKey::A1n ? &EsArray::a1n
+                                           : list.key == EsKey::B1m ? &EsArray::b1m
+                                           : list.key == EsKey::B1n ? &EsArray::b1n
+                                                                    : &EsArray::abscissa;
+            const std::optional<arofdoubleM> values =
+                esNumberList(list.items, keyText(list.key), "array", arrays.size(), out.refusal);
             if (!values) return out;
-            a.*list = *values;
+            if (!allowances || replacesList(a.*member, values->size())) a.*member = *values;
         }
-        if (esKeyIs(l.key, "symmetr*")) a.symmetric = contains(l.rest, "yes");
+        if (l.symmetric) a.symmetric = *l.symmetric;
     }
-    if (!pointSection) {
+    if (firstPoint == lines.size()) {
         out.refusal = "Error in data file: the file holds no point (no \"[Point]\" line).";
         return out;
     }
-    points.push_back(EsPoint{});
-    points.back().distance = 0.0;
-    while (!in.atEnd()) {
-        const EsLine l = splitEsLine(in.next());
-        if (esKeyIs(l.key, "point")) {
-            points.push_back(EsPoint{});
+    for (size_t i = firstPoint; i < lines.size(); ++i) {
+        const EsLineValues l = readEsLine(lines[i], false, i == firstPoint, allowances);
+        if (l.startsPoint) {
+            points.push_back(EsPointRead{});
             points.back().distance = static_cast<double>(points.size() - 1);
+            points.back().line = i + 1;
         }
-        EsPoint& p = points.back();
-        // The measured lists keep every item at its spacing; a model list whose item is not a
-        // number cannot give its layers, and the file is refused.
-        if (esKeyIs(l.key, "data"))
-            if (std::optional<arofdoubleM> items = esListItems(l.rest)) p.data = std::move(*items);
-        // "ip (model)" qualifies a model's chargeabilities, not the measured ones.
-        if (esKeyIs(l.key, "ip") && !contains(l.key, "mode"))
-            if (std::optional<arofdoubleM> items = esListItems(l.rest)) p.ip = std::move(*items);
-        for (auto [key, list] : {std::pair{"model h", &EsPoint::modelH}, {"model ro", &EsPoint::modelRo},
-                                 {"model ip", &EsPoint::modelIp}}) {
-            if (!esKeyIs(l.key, key)) continue;
-            const std::optional<std::vector<ListItem>> items = esListEntries(l.rest);
-            if (!items) continue;
-            const std::optional<arofdoubleM> values = esNumberList(*items, key, "point", points.size(), out.refusal);
-            if (!values) return out;
-            p.*list = *values;
-        }
-        if (esKeyIs(l.key, "name")) {
-            // The name is the rest of the line after its key, as the file has it; its first word
-            // that is a plain number is the point's distance too ("name = 12", "name = North 2").
-            // A word with letters on its digits is a name's mark, not a distance: "3S", "12m" or
-            // "1A" change no distance.
-            p.name = RawTextFromWord(l.rawRest, BlankChars(l.rest, ";=[]"), 0);
-            for (const std::string& word : ParseStringList(BlankChars(l.rest, ";=[]"))) {
-                double v;
-                if (!TryParseNumber(word, v)) continue;
-                if (std::isfinite(v)) p.distance = v;
-                break;
+        EsPointRead& p = points.back();
+        for (const EsLineValues::List& list : l.lists) {
+            arofdoubleM EsPointRead::*member = list.key == EsKey::Data      ? &EsPointRead::data
+                                               : list.key == EsKey::Ip      ? &EsPointRead::ip
+                                               : list.key == EsKey::ModelH  ? &EsPointRead::modelH
+                                               : list.key == EsKey::ModelRo ? &EsPointRead::modelRo
+                                                                            : &EsPointRead::modelIp;
+            arofdoubleM values;
+            if (list.key == EsKey::Data || list.key == EsKey::Ip) {
+                // The measured lists keep every item at its spacing.
+                for (const ListItem& item : list.items) values.push_back(item.value);
+            } else {
+                // A model list whose item is not a number cannot give its layers.
+                const std::optional<arofdoubleM> v =
+                    esNumberList(list.items, keyText(list.key), "point", points.size(), out.refusal);
+                if (!v) return out;
+                values = *v;
             }
+            if (!allowances || replacesList(p.*member, values.size())) p.*member = std::move(values);
         }
-        if (esKeyIs(l.key, "distance"))
-            if (const auto v = firstNumber(l)) p.distance = *v;
-        if (esKeyIs(l.key, "altitude"))
-            if (const auto v = firstNumber(l)) p.altitude = *v;
-        if (esKeyIs(l.key, "array"))
-            if (const auto v = firstNumber(l)) p.array = RoundToInt(*v);
+        if (l.name) p.name = *l.name;
+        if (l.nameDistance) p.distance = *l.nameDistance;
+        if (l.distance) p.distance = *l.distance;
+        if (l.altitude) p.altitude = *l.altitude;
+        if (l.array) p.array = RoundToInt(*l.array);
     }
 
     // Electrode x coordinates of every array per spacing; a definition whose lists are
@@ -371,8 +610,16 @@ EsConversion ConvertEsToVes(const arofstrM& lines) {
     }
 
     std::string& t = out.vesText;
-    for (const EsPoint& p : points) {
-        if (p.array < 1 || static_cast<size_t>(p.array) > arrays.size()) continue;
+    for (const EsPointRead& p : points) {
+        if (p.array < 1 || static_cast<size_t>(p.array) > arrays.size()) {
+            // A point of an array the file does not define has no electrodes: it is left out,
+            // and the open says so.
+            if (!arrays.empty())
+                out.notice += std::string(out.notice.empty() ? "" : "\n") + "Point " + ShownStationName(p.name) +
+                              " (line " + std::to_string(p.line) + ") is left out: it names array " +
+                              std::to_string(p.array) + ", which the file does not define.";
+            continue;
+        }
         const Geometry& g = geometry[static_cast<size_t>(p.array - 1)];
         t += "name: " + p.name + '\n';
         t += "XYZ: " + digits0(p.distance) + " 0 " + digits0(p.altitude) + '\n';
@@ -560,7 +807,20 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     // between them ("X (m): 1000.5 Y (m): 2000 Z (m): 150 m.", "412000 mE 6102000 mN 150 m"); a
     // number with a hemisphere letter is a coordinate only as one of a pair, the east one x and
     // the north one y ("6102000N 412000E 150"), and alone a zone ("37N 412000 6102000" holds two).
-    if (double cx = 0, cy = 0, cz = 0; ReadCoordinateTriple(in.next(), cx, cy, cz)) x = cx, y = cy, z = cz;
+    //
+    // The line's tag: where it begins with a word and a number and holds four numbers ("Line 2
+    // 412000 6102000 150", "VES 1 ...", "Station 1 ..."), the word and its number name the
+    // sounding, and x, y and z are the three numbers after them.
+    std::string line4 = in.next();
+    {
+        const arofstrM words = ParseStringList(line4);
+        double number;
+        const bool word = !words.empty() && std::none_of(words[0].begin(), words[0].end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (word && words.size() >= 2 && TryParseNumber(words[1], number) && ParseDoubleList(line4).size() == 4) {
+            line4 = RawTextFromWord(line4, line4, 2);
+        }
+    }
+    if (double cx = 0, cy = 0, cz = 0; ReadCoordinateTriple(line4, cx, cy, cz)) x = cx, y = cy, z = cz;
     in.next(), in.next();
     auto refuse = [&](const std::string& why) {
         out.refusal = "Error in data file: " + why;

@@ -184,7 +184,7 @@ bool ReadEsFile(const std::string& path, ProfileData& profile) {
         return refused("Error in data file: no point of the file gives a resistivity or a chargeability at a spacing "
                        "its array places (a \"data\" or \"ip\" list and an array of at least \"a1m\").");
     if (!ves.ok) return tellLeftOut(ves, false, false);
-    return tellLeftOut(ves, ReadNativeText(ves.text, profile, [&](ProfileData& p, size_t first) {
+    const bool read = tellLeftOut(ves, ReadNativeText(ves.text, profile, [&](ProfileData& p, size_t first) {
         // Pair the appended stations with their points: the ".ves" stations in order, each the
         // next point of the same name; points and stations that were dropped are passed over.
         std::vector<std::pair<const std::string*, const EsPointModel*>> kept;
@@ -206,6 +206,12 @@ bool ReadEsFile(const std::string& path, ProfileData& profile) {
         for (size_t k = 0; k < kept.size(); ++k)
             if (kept[k].second && kept[k].second->hasModel) ApplyFileModel(st[first + k], kept[k].second->model);
     }), false);
+    // The points left out for want of their array are named with the stations left out.
+    if (read && !es.notice.empty()) {
+        const std::string others = TakeDataReadNotice();
+        SetDataReadNotice(es.notice + (others.empty() ? "" : "\n" + others));
+    }
+    return read;
 }
 
 bool ReadXmlFile(const std::string& path, ProfileData& profile) {

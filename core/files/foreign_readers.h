@@ -170,13 +170,37 @@ struct EsPointModel {
     bool hasModel = false;
     FileModel model;
 };
+// An array definition of an ".es" file as its lines give it.
+struct EsArrayRead {
+    arofdoubleM a1m, a1n, b1m, b1n, abscissa;
+    bool symmetric = false;
+};
+// A point of an ".es" file as its lines give it.
+struct EsPointRead {
+    size_t line = 0;  // the line that starts it (1-based)
+    std::string name;
+    double distance = 0.0, altitude = 0.0;
+    int array = 1;
+    arofdoubleM data, ip, modelH, modelRo, modelIp;
+};
 struct EsConversion {
     bool ok = false;
     std::string vesText;
     std::vector<EsPointModel> points;  // the points written, in order
+    std::vector<EsArrayRead> arraysRead;  // every array definition of the file, in order
+    std::vector<EsPointRead> pointsRead;  // every point of the file, in order
+    std::string notice;   // the points left out and why, for the open to show
     std::string refusal;  // when not ok: why the file is refused, if the converter says it
 };
-EsConversion ConvertEsToVes(const arofstrM& lines);
+// The reader of ".es" lines is the plain reading of each line (a line belongs to every key it
+// contains) with a short list of allowances, each of which reads a line otherwise only under its
+// condition: EsAllowances() names them. plainReading: the plain reading alone.
+EsConversion ConvertEsToVes(const arofstrM& lines, bool plainReading = false);
+struct EsAllowanceText {
+    const char* name;
+    const char* condition;
+};
+const std::vector<EsAllowanceText>& EsAllowances();
 bool ReadEsFile(const std::string& path, ProfileData& profile);
 
 TextConversion ConvertXmlToVes(const arofstrM& lines);

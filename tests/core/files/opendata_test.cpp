@@ -1261,7 +1261,7 @@ TEST_F(OpenData, EsLineOfAnotherKeyChangesNothing) {
         {"abscissa = 10; 20; 40; 80", "abscissa AB/2, m = 10; 20; 40; 80"},
         {"abscissa = 10; 20; 40; 80", "Abscissa (AB/2, m) = 10; 20; 40; 80"},
         {"data = 100; 200; 300; 400", "data, Ohm.m = 100; 200; 300; 400"},
-        {"ip = 1; 2; 3; 4", "ip (mV/V) = 1; 2; 3; 4"},
+        {"ip = 1; 2; 3; 4", "ip (mV/V) = 10; 20; 30; 40"},
         {"altitude = 120", "altitude = 120m"},
         {"distance = 7", "Distance, m: 7m"},
         {"data = 50; 60; 70; 80", "data (raw) = 50; 60; 70; 80"},

@@ -239,6 +239,19 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dtg_unit_ends_short_line.plain.dtg"},
         // ".dpr": a line of fewer numbers than stations is the first of one value per line.
         {".dpr \"152.3 m asl\" one elevation per line", "dpr_elevation_units.dat", "dpr_elevation_units.plain.dat"},
+        // An ".es" line belongs to a key it holds as a whole word, also inside a longer phrase; each
+        // key of a line takes the numbers after it up to the next key; a chargeability key that
+        // names per-mille units gives percent.
+        {".es \"Measured data =\", \"Station name =\", \"Point name =\", \"Array No. = 2\", \"Altitude amsl =\"",
+         "es_key_in_phrase.es", "es_key_in_phrase.plain.es"},
+        {".es \"distance 25 m, altitude 120\", \"distance = 75; altitude = 121\", \"name = E3; distance = 125\"",
+         "es_two_keys.es", "es_two_keys.plain.es"},
+        {".es \"ip mrad =\", \"ip, mV/V =\", \"ip \xE2\x80\xB0 =\", \"model ip (mrad) =\"", "es_ip_per_mille.es",
+         "es_ip_per_mille.plain.es"},
+        // ".amp" line 4 that begins with a word and a number and holds four numbers: the two are its tag.
+        {".amp \"Line 2 412000 6102000 150\"", "amp_line_tag.amp", "amp_line_tag.plain.amp"},
+        {".amp \"VES 1 412000 6102000 150\"", "amp_ves_tag.amp", "amp_ves_tag.plain.amp"},
+        {".amp \"Station 1 412000 6102000 150\"", "amp_station_tag.amp", "amp_station_tag.plain.amp"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -9,7 +9,7 @@ symmetric = yes
 name = E1
 distance = 10
 data = 100; 200; 300; 400
-ip = 1; 2; 3; 4
+ip = 0.1; 0.2; 0.3; 0.4
 altitude = 100
 [Point]
 name = E2

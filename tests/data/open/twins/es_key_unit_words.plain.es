@@ -9,14 +9,14 @@ symmetric = yes
 name = E1
 distance = 250
 data = 100; 110; 120; 130
-ip = 5; 6; 7; 8
+ip = 0.5; 0.6; 0.7; 0.8
 altitude = 152
 [Point]
 name = E2
 distance = 300
 altitude = 152
 data = 50; 60; 70; 80
-ip = 1; 2; 3; 4
+ip = 0.1; 0.2; 0.3; 0.4
 [Point]
 name = E3
 distance = 350
