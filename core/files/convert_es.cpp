@@ -320,13 +320,14 @@ bool namesPerMille(std::string_view qualifiers) {
 // place, an empty item before a ';' no value there; nothing when the text holds no item.
 std::optional<std::vector<ListItem>> esListEntries(const std::string& text) {
     const std::string rest = BlankChars(text, "=[]");
-    if (ParseValueListAfterKey(BlankChars(rest, ";")).empty()) return std::nullopt;
     std::vector<ListItem> out;
+    bool anyItem = false;
     for (size_t start = 0;;) {
         const size_t semi = rest.find(';', start);
         const size_t end = semi == std::string::npos ? rest.size() : semi;
         const std::string_view item = std::string_view(rest).substr(start, end - start);
         const std::vector<ListItem> v = ParseValueListItems(item, true);
+        anyItem = anyItem || !v.empty();
         if (v.empty() && semi != std::string::npos) {
             std::string words;
             for (const std::string& w : SplitListWords(item)) words += (words.empty() ? "" : " ") + w;
@@ -336,6 +337,7 @@ std::optional<std::vector<ListItem>> esListEntries(const std::string& text) {
         if (semi == std::string::npos) break;
         start = semi + 1;
     }
+    if (!anyItem) return std::nullopt;
     return out;
 }
 

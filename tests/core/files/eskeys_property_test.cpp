@@ -189,8 +189,10 @@ private:
     const T& oneOf(const std::vector<T>& v) {
         return v[pick(v.size())];
     }
+    std::string oneOf(std::initializer_list<const char*> v) { return *(v.begin() + pick(v.size())); }
+    std::string oneOf(std::initializer_list<std::string> v) { return *(v.begin() + pick(v.size())); }
 
-    std::string sep() { return oneOf<std::string>({" = ", ": ", " ", " =", "="}); }
+    std::string sep() { return oneOf({" = ", ": ", " ", " =", "="}); }
 
     std::string number(double v) {
         char b[32];
@@ -201,12 +203,12 @@ private:
     // A list of values in a written form; stand-ins where `missing` says. Notes for the field
     // the allowances its form calls on.
     std::string list(const std::vector<double>& values, const std::vector<bool>& missing, std::set<std::string>& r) {
-        const std::string between = oneOf<std::string>({"; ", " ", ";", "  "});
+        const std::string between = oneOf({"; ", " ", ";", "  "});
         std::string out;
         for (size_t i = 0; i < values.size(); ++i) {
             if (i) out += between;
             if (missing[i]) {
-                out += oneOf<std::string>({"*", "n.d.", "\xE2\x80\x94", "-", "nan", "#N/A"});
+                out += oneOf({"*", "n.d.", "\xE2\x80\x94", "-", "nan", "#N/A"});
                 r.insert("ItemsInPlace");
             } else {
                 out += number(values[i]);
@@ -248,7 +250,7 @@ private:
     }
 
     void arraySection(GenFile& f, size_t n, size_t index) {
-        f.lines.push_back(oneOf<std::string>({"[Array " + std::to_string(index + 1) + "]", "[array]", "[ARRAY" + std::to_string(index + 1) + "]"}));
+        f.lines.push_back(oneOf({"[Array " + std::to_string(index + 1) + "]", std::string("[array]"), "[ARRAY" + std::to_string(index + 1) + "]"}));
         std::vector<double> ab(n), am(n), an(n);
         for (size_t i = 0; i < n; ++i) {
             ab[i] = 5.0 * static_cast<double>(1 << i);
@@ -260,12 +262,12 @@ private:
             if (chance(15)) note(f, nullptr);
             f.lines.push_back(key + sep() + list(v, none, unused));
         };
-        listLine(oneOf<std::string>({"abscissa", "Abscissa (m)", "abscissa AB/2, m", "Abscissa, m"}), ab);
-        listLine(oneOf<std::string>({"a1m", "A1M [m]", "a1m (AM)"}), am);
+        listLine(oneOf({"abscissa", "Abscissa (m)", "abscissa AB/2, m", "Abscissa, m"}), ab);
+        listLine(oneOf({"a1m", "A1M [m]", "a1m (AM)"}), am);
         listLine("a1n", an);
         listLine("b1m", an);
         listLine("b1n", am);
-        f.lines.push_back(oneOf<std::string>({"symmetric = yes", "Symmetrical: yes", "symmetric yes"}));
+        f.lines.push_back(oneOf({"symmetric = yes", "Symmetrical: yes", "symmetric yes"}));
         if (chance(15)) note(f, nullptr);
     }
 
@@ -273,7 +275,7 @@ private:
         GenPoint p;
         for (const std::string& r : laterDistance_) p.reasons["distance"].insert(r);
         const bool firstLineKeys = k == 0 && chance(10);
-        const std::string name = oneOf<std::string>({"E", "PK ", "VES ", "North ", "P-"}) + std::to_string(k + 1);
+        const std::string name = oneOf({"E", "PK ", "VES ", "North ", "P-"}) + std::to_string(k + 1);
         if (name.find(' ') != std::string::npos) p.reasons["name"].insert("WholeName");
         std::vector<std::string> fieldLines;
         // The point's own line, perhaps with its name on it.
@@ -288,8 +290,8 @@ private:
             p.reasons["*"].insert("PointQualifier");
             laterDistance_.insert("PointQualifier");
         } else {
-            f.lines.push_back(oneOf<std::string>({"[Point]", "[Point " + std::to_string(k + 1) + "]", "Point"}));
-            fieldLines.push_back(oneOf<std::string>({"name", "Station name", "Site name", "Name"}) + sep() + name);
+            f.lines.push_back(oneOf({std::string("[Point]"), "[Point " + std::to_string(k + 1) + "]", std::string("Point")}));
+            fieldLines.push_back(oneOf({"name", "Station name", "Site name", "Name"}) + sep() + name);
         }
         // Position and height: one line each, or both on one line.
         const double distance = 10.0 * static_cast<double>(k) + 5, altitude = 100.0 + static_cast<double>(k);
@@ -307,11 +309,11 @@ private:
             p.reasons["altitude"].insert("NumbersAfterKey");
         } else {
             if (giveDistance)
-                fieldLines.push_back(oneOf<std::string>({"distance", "Distance from start", "distance along line", "Distance [m]",
+                fieldLines.push_back(oneOf({"distance", "Distance from start", "distance along line", "Distance [m]",
                                                          "Distance, m"}) +
                                      sep() + numberForm(distance, "distance"));
             if (giveAltitude)
-                fieldLines.push_back(oneOf<std::string>({"altitude", "Altitude above sea level", "Altitude amsl",
+                fieldLines.push_back(oneOf({"altitude", "Altitude above sea level", "Altitude amsl",
                                                          "altitude (m a.s.l.)", "Altitude, m asl"}) +
                                      sep() + numberForm(altitude, "altitude"));
         }
@@ -319,7 +321,7 @@ private:
         if (chance(40)) {
             const size_t a = k > 0 && chance(10) ? arrays + 1 : 1 + pick(arrays);
             p.arrayDefined = a <= arrays;
-            fieldLines.push_back(oneOf<std::string>({"array", "Array No.", "Array"}) + sep() + std::to_string(a));
+            fieldLines.push_back(oneOf({"array", "Array No.", "Array"}) + sep() + std::to_string(a));
         }
         // Measured data with a stand-in at most at one place; chargeability perhaps per mille.
         std::vector<double> data(n), ip(n);
@@ -327,7 +329,7 @@ private:
         for (size_t i = 0; i < n; ++i) data[i] = 100.0 + 10.0 * static_cast<double>(i + k), ip[i] = 1.0 + static_cast<double>(i);
         if (chance(30)) missing[pick(n)] = true;
         if (chance(20)) ipMissing[pick(n)] = true;
-        const std::string dataLine = oneOf<std::string>({"data", "Measured data", "Observed data", "data (Ohm.m)", "Data, Ohm.m",
+        const std::string dataLine = oneOf({"data", "Measured data", "Observed data", "data (Ohm.m)", "Data, Ohm.m",
                                                          "data Ohm m", "DATA"}) +
                                      sep() + list(data, missing, p.reasons["data"]);
         std::string ipLine;
@@ -338,8 +340,8 @@ private:
                 for (double& v : written) v *= 10.0;
                 p.reasons["ip"].insert("PerMille");
             }
-            ipLine = (perMille ? oneOf<std::string>({"ip (mrad)", "ip mrad", "ip, mV/V", "ip \xE2\x80\xB0", "IP (mV/V)"})
-                               : oneOf<std::string>({"ip", "IP measured", "ip (%)", "IP %"})) +
+            ipLine = (perMille ? oneOf({"ip (mrad)", "ip mrad", "ip, mV/V", "ip \xE2\x80\xB0", "IP (mV/V)"})
+                               : oneOf({"ip", "IP measured", "ip (%)", "IP %"})) +
                      sep() + list(written, ipMissing, p.reasons["ip"]);
         }
         if (!ipLine.empty() && chance(15)) {
@@ -383,111 +385,132 @@ std::string fileText(const GenFile& f) {
     return t;
 }
 
+// The allowances that may explain a difference in a field: those of the field and those of every
+// field.
+std::set<std::string> reasonsOf(const Reasons& r, const std::string& field) {
+    std::set<std::string> out;
+    if (auto it = r.find(field); it != r.end()) out.insert(it->second.begin(), it->second.end());
+    if (auto it = r.find("*"); it != r.end()) out.insert(it->second.begin(), it->second.end());
+    return out;
+}
+
+struct Tally {
+    std::map<std::string, size_t> explained;  // how often each allowance explained a difference
+    size_t stationsKept = 0, valuesCompared = 0;
+};
+
+// Checks one file; the first fault found, or "".
+std::string checkFile(const GenFile& f, const std::set<std::string>& known, Tally& tally) {
+    const RefFile ref = plainReading(f.lines);
+    const EsConversion es = ConvertEsToVes(f.lines);
+    if (!es.ok) return "refused: " + es.refusal;
+    // A point starts exactly where the file starts one.
+    if (es.pointsRead.size() != f.points.size()) return "the program reads " + std::to_string(es.pointsRead.size()) + " points";
+    if (es.arraysRead.size() != ref.arrays.size()) return "the program reads " + std::to_string(es.arraysRead.size()) + " arrays";
+
+    std::string fault;
+    auto differs = [&](const std::set<std::string>& reasons, const std::string& what) {
+        if (reasons.empty()) {
+            if (fault.empty()) fault = what + ", and no allowance explains it";
+            return;
+        }
+        for (const std::string& r : reasons) {
+            if (!known.count(r) && fault.empty()) fault = "the allowance " + r + " is not the reader's";
+            ++tally.explained[r];
+        }
+    };
+    auto check = [&](double plain, double read, const std::set<std::string>& reasons, const std::string& what) {
+        ++tally.valuesCompared;
+        if (!same(plain, read))
+            differs(reasons, what + ": the plain reading gives " + FloatToShortText(plain) + ", the program " + FloatToShortText(read));
+    };
+    auto checkList = [&](const std::vector<double>& plain, const arofdoubleM& read, size_t places,
+                         const std::set<std::string>& reasons, const std::string& what) {
+        for (size_t i = 0; i < plain.size() && i < places; ++i) {
+            ++tally.valuesCompared;
+            const double r = i < read.size() ? read[i] : kNone;
+            if (!same(plain[i], r))
+                differs(reasons, what + " item " + std::to_string(i + 1) + ": the plain reading gives " +
+                                     FloatToShortText(plain[i]) + ", the program " + FloatToShortText(r));
+        }
+    };
+
+    for (size_t a = 0; a < ref.arrays.size(); ++a) {
+        const RefArray& r = ref.arrays[a];
+        const EsArrayRead& p = es.arraysRead[a];
+        const std::string at = "array " + std::to_string(a + 1);
+        checkList(r.a1m, p.a1m, r.a1m.size(), reasonsOf(f.arrayReasons, "a1m"), at + " a1m");
+        checkList(r.a1n, p.a1n, r.a1n.size(), reasonsOf(f.arrayReasons, "a1n"), at + " a1n");
+        checkList(r.b1m, p.b1m, r.b1m.size(), reasonsOf(f.arrayReasons, "b1m"), at + " b1m");
+        checkList(r.b1n, p.b1n, r.b1n.size(), reasonsOf(f.arrayReasons, "b1n"), at + " b1n");
+        checkList(r.abscissa, p.abscissa, r.abscissa.size(), reasonsOf(f.arrayReasons, "abscissa"), at + " abscissa");
+        check(r.symmetric, p.symmetric, reasonsOf(f.arrayReasons, "symmetric"), at + " symmetric");
+    }
+
+    // The stations of the program's reading; every point or station left out is named.
+    const VesConversion ves = ConvertVesToNative(SplitTextLines(es.vesText));
+    const std::string leftOut = VesLeftOutText(ves.leftOut, false);
+    std::vector<bool> kept(es.pointsRead.size(), false);
+    for (size_t k = 0, written = 0; k < es.pointsRead.size(); ++k) {
+        const EsPointRead& p = es.pointsRead[k];
+        if (p.array < 1 || static_cast<size_t>(p.array) > es.arraysRead.size()) {
+            if (es.notice.find("(line " + std::to_string(p.line) + ")") == std::string::npos)
+                return "point " + std::to_string(k + 1) + " is left out without a word";
+            continue;
+        }
+        if (written >= ves.stations.size()) return "fewer stations than points written";
+        kept[k] = ves.stations[written++].keptByNativeReader;
+        if (!kept[k] && leftOut.find(ShownStationName(p.name)) == std::string::npos)
+            return "point " + std::to_string(k + 1) + " is left out without a word";
+    }
+
+    for (const RefPoint& r : ref.points) {
+        const bool arrayKnown = r.array >= 1 && static_cast<size_t>(r.array) <= ref.arrays.size();
+        const size_t places = arrayKnown ? ref.arrays[static_cast<size_t>(r.array - 1)].a1m.size() : 0;
+        size_t values = 0;
+        for (size_t i = 0; i < r.data.size() && i < places; ++i) values += r.data[i] != kNone;
+        if (!arrayKnown || values < 3) continue;  // a station the plain reading does not keep
+        ++tally.stationsKept;
+        // The program's point that holds the line the plain reading's point starts at.
+        size_t k = 0;
+        while (k + 1 < es.pointsRead.size() && es.pointsRead[k + 1].line <= r.line) ++k;
+        const EsPointRead& p = es.pointsRead[k];
+        const Reasons& reasons = f.points[k].reasons;
+        const std::string at = "point " + std::to_string(k + 1);
+        if (!kept[k]) {
+            std::set<std::string> why = reasonsOf(reasons, "data");
+            const std::set<std::string> arrayWhy = reasonsOf(reasons, "array");
+            why.insert(arrayWhy.begin(), arrayWhy.end());
+            differs(why, at + " is not kept");
+        }
+        if (r.name != p.name) differs(reasonsOf(reasons, "name"), at + ": name \"" + r.name + "\" read as \"" + p.name + "\"");
+        check(r.distance, p.distance, reasonsOf(reasons, "distance"), at + " distance");
+        check(r.altitude, p.altitude, reasonsOf(reasons, "altitude"), at + " altitude");
+        check(r.array, p.array, reasonsOf(reasons, "array"), at + " array");
+        checkList(r.data, p.data, places, reasonsOf(reasons, "data"), at + " data");
+        checkList(r.ip, p.ip, places, reasonsOf(reasons, "ip"), at + " ip");
+        checkList(r.modelRo, p.modelRo, r.modelRo.size(), reasonsOf(reasons, "modelRo"), at + " model ro");
+        checkList(r.modelH, p.modelH, r.modelH.size(), reasonsOf(reasons, "modelH"), at + " model h");
+    }
+    return fault;
+}
+
 TEST(EsKeysProperty, EveryValueOfThePlainReadingIsReadOrANamedAllowanceExplainsIt) {
     std::set<std::string> known;
     for (const EsAllowanceText& a : EsAllowances()) known.insert(a.name);
-    std::map<std::string, size_t> explained;  // how often each allowance explained a difference
-    size_t stationsKept = 0, valuesCompared = 0;
+    Tally tally;
     for (unsigned seed = 1; seed <= 2000; ++seed) {
         Generator gen(seed);
         const GenFile f = gen.file();
-        SCOPED_TRACE(fileText(f));
-        const RefFile ref = plainReading(f.lines);
-        const EsConversion es = ConvertEsToVes(f.lines);
-        ASSERT_TRUE(es.ok) << es.refusal;
-        // A point starts exactly where the file starts one.
-        ASSERT_EQ(es.pointsRead.size(), f.points.size());
-        ASSERT_EQ(es.arraysRead.size(), ref.arrays.size());
-
-        auto check = [&](double plain, double read, const std::set<std::string>& reasons, const std::string& what) {
-            ++valuesCompared;
-            if (same(plain, read)) return;
-            for (const std::string& r : reasons) EXPECT_TRUE(known.count(r)) << r;
-            EXPECT_FALSE(reasons.empty()) << what << ": the plain reading gives " << plain << ", the program " << read
-                                          << ", and no allowance explains it";
-            for (const std::string& r : reasons) ++explained[r];
-        };
-        auto reasonsOf = [](const Reasons& r, const std::string& field) {
-            std::set<std::string> out;
-            if (auto it = r.find(field); it != r.end()) out.insert(it->second.begin(), it->second.end());
-            if (auto it = r.find("*"); it != r.end()) out.insert(it->second.begin(), it->second.end());
-            return out;
-        };
-        auto checkList = [&](const std::vector<double>& plain, const arofdoubleM& read, size_t places,
-                             const std::set<std::string>& reasons, const std::string& what) {
-            for (size_t i = 0; i < plain.size() && i < places; ++i)
-                check(plain[i], i < read.size() ? read[i] : kNone, reasons, what + " item " + std::to_string(i + 1));
-        };
-
-        for (size_t a = 0; a < ref.arrays.size(); ++a) {
-            const RefArray& r = ref.arrays[a];
-            const EsArrayRead& p = es.arraysRead[a];
-            const std::string at = "array " + std::to_string(a + 1);
-            checkList(r.a1m, p.a1m, r.a1m.size(), reasonsOf(f.arrayReasons, "a1m"), at + " a1m");
-            checkList(r.a1n, p.a1n, r.a1n.size(), reasonsOf(f.arrayReasons, "a1n"), at + " a1n");
-            checkList(r.b1m, p.b1m, r.b1m.size(), reasonsOf(f.arrayReasons, "b1m"), at + " b1m");
-            checkList(r.b1n, p.b1n, r.b1n.size(), reasonsOf(f.arrayReasons, "b1n"), at + " b1n");
-            checkList(r.abscissa, p.abscissa, r.abscissa.size(), reasonsOf(f.arrayReasons, "abscissa"), at + " abscissa");
-            check(r.symmetric, p.symmetric, reasonsOf(f.arrayReasons, "symmetric"), at + " symmetric");
-        }
-
-        // The stations of the program's reading.
-        const VesConversion ves = ConvertVesToNative(SplitTextLines(es.vesText));
-        const std::string leftOut = VesLeftOutText(ves.leftOut, false);
-        std::vector<bool> kept(es.pointsRead.size(), false);
-        for (size_t k = 0, written = 0; k < es.pointsRead.size(); ++k) {
-            const EsPointRead& p = es.pointsRead[k];
-            if (p.array < 1 || static_cast<size_t>(p.array) > es.arraysRead.size()) {
-                // A point left out is named.
-                EXPECT_NE(es.notice.find("(line " + std::to_string(p.line) + ")"), std::string::npos) << es.notice;
-                continue;
-            }
-            ASSERT_LT(written, ves.stations.size());
-            kept[k] = ves.stations[written++].keptByNativeReader;
-            if (!kept[k]) EXPECT_NE(leftOut.find(ShownStationName(p.name)), std::string::npos) << leftOut;
-        }
-
-        for (const RefPoint& r : ref.points) {
-            // The program's point that holds the line the plain reading's point starts at.
-            size_t k = 0;
-            while (k + 1 < es.pointsRead.size() && es.pointsRead[k + 1].line <= r.line) ++k;
-            const EsPointRead& p = es.pointsRead[k];
-            const Reasons& reasons = f.points[k].reasons;
-            const std::string at = "point " + std::to_string(k + 1);
-            const bool arrayKnown = r.array >= 1 && static_cast<size_t>(r.array) <= ref.arrays.size();
-            const size_t places = arrayKnown ? ref.arrays[static_cast<size_t>(r.array - 1)].a1m.size() : 0;
-            size_t values = 0;
-            for (size_t i = 0; i < r.data.size() && i < places; ++i) values += r.data[i] != kNone;
-            const bool plainKeeps = arrayKnown && values >= 3;
-            if (plainKeeps) {
-                ++stationsKept;
-                std::set<std::string> why = reasonsOf(reasons, "data");
-                const std::set<std::string> arrayWhy = reasonsOf(reasons, "array");
-                why.insert(arrayWhy.begin(), arrayWhy.end());
-                if (!kept[k]) EXPECT_FALSE(why.empty()) << at << " is not kept, and no allowance explains it";
-            }
-            if (!plainKeeps) continue;
-            if (r.name != p.name) {
-                const std::set<std::string> why = reasonsOf(reasons, "name");
-                EXPECT_FALSE(why.empty()) << at << ": name \"" << r.name << "\" read as \"" << p.name << "\"";
-                for (const std::string& w : why) ++explained[w];
-            }
-            check(r.distance, p.distance, reasonsOf(reasons, "distance"), at + " distance");
-            check(r.altitude, p.altitude, reasonsOf(reasons, "altitude"), at + " altitude");
-            check(r.array, p.array, reasonsOf(reasons, "array"), at + " array");
-            checkList(r.data, p.data, places, reasonsOf(reasons, "data"), at + " data");
-            checkList(r.ip, p.ip, places, reasonsOf(reasons, "ip"), at + " ip");
-            checkList(r.modelRo, p.modelRo, r.modelRo.size(), reasonsOf(reasons, "modelRo"), at + " model ro");
-            checkList(r.modelH, p.modelH, r.modelH.size(), reasonsOf(reasons, "modelH"), at + " model h");
-        }
-        if (HasFailure()) return;
+        const std::string fault = checkFile(f, known, tally);
+        ASSERT_EQ(fault, "") << "file " << seed << ":\n" << fileText(f);
     }
-    EXPECT_GT(stationsKept, 3000u);
-    EXPECT_GT(valuesCompared, 40000u);
+    EXPECT_GT(tally.stationsKept, 3000u);
+    EXPECT_GT(tally.valuesCompared, 40000u);
     // Each allowance the generator calls on explains some difference.
     for (const char* a : {"ItemsInPlace", "PerMille", "NumbersAfterKey", "WholeName", "NoteLine", "ListKept", "WholeWords",
                           "AnotherThing", "PointQualifier", "NumberForms", "SymmetryAnswered"})
-        EXPECT_GT(explained[a], 0u) << a;
+        EXPECT_GT(tally.explained[a], 0u) << a;
 }
 
 // The reader's own plain reading (all allowances off) is the reading written above.
