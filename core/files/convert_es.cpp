@@ -37,7 +37,7 @@ std::string wholeValue(double v) { return IsMissing(v) ? std::string("*") : Floa
 // nothing else.
 //
 // The reader is that reading and these allowances, each of which applies only under its
-// condition (kEsAllowances names them for the guide and the tests):
+// condition (EsAllowances() names them with their conditions):
 //  1. WholeWords: a key is whole words of the line ("ip" in "description", "data" in "metadata",
 //     "point" in "checkpoint" or "points" are none); its words may stand apart by any blanks
 //     ("model  ro"); "point" and "[array" may carry their number ("[point2]"); "symmetr" begins a
@@ -56,8 +56,9 @@ std::string wholeValue(double v) { return IsMissing(v) ? std::string("*") : Floa
 //     a number written right after the key's word is one of them ("distance,125"); the line that
 //     starts the first point gives its other keys too ("[Point] name = P1").
 //  6. WholeName: a name is the text after its key as the file writes it ("North 2", "VES 12"),
-//     up to a ";" or "," before another key; keys inside it are words of the name ("name = Data
-//     point 3"); its first word that is a plain number is the distance.
+//     up to a ";" or "," before another key or a key before its own "=" or ":"; keys inside it
+//     are words of the name ("name = Data point 3"); its first word that is a plain number is the
+//     distance.
 //  7. ItemsInPlace: an item of a list that is no number (a stand-in such as "*", "n.d." or "—",
 //     a word between two numbers, an empty item between two ";") is no value at its own place,
 //     and the items after it stay at theirs; a label or unit word is no item.
@@ -380,7 +381,8 @@ EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPoi
                     keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
                     --i;
                 }
-        // WholeName: the keys after a name are its words up to one after a ';' or ','.
+        // WholeName: the keys after a name are its words up to one after a ';' or ',' or before
+        // its own '=' or ':'.
         for (size_t i = 0; i < keys.size(); ++i) {
             if (keys[i].key != EsKey::Name) continue;
             size_t j = i + 1;
@@ -388,6 +390,9 @@ EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPoi
                 size_t b = keys[j].at;
                 while (b > keys[i].end && esBlank(lower[b - 1])) --b;
                 if (b > keys[i].end && (lower[b - 1] == ';' || lower[b - 1] == ',')) break;
+                size_t e = keys[j].end;
+                while (e < lower.size() && esBlank(lower[e])) ++e;
+                if (e < lower.size() && (lower[e] == '=' || lower[e] == ':')) break;
                 ++j;
             }
             keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i + 1), keys.begin() + static_cast<std::ptrdiff_t>(j));
@@ -445,7 +450,7 @@ EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPoi
             const std::string rawSeg = raw.substr(from, k.to - from);
             const std::string blanked = BlankChars(LowerAscii(rawSeg), ";=[]");
             std::string name = RawTextFromWord(rawSeg, blanked, 0);
-            while (!name.empty() && (name.back() == ',' || name.back() == ';' || name.back() == ' ')) name.pop_back();
+            while (!name.empty() && (name.back() == ',' || name.back() == ';' || esBlank(name.back()))) name.pop_back();
             out.name = name;
             for (const std::string& word : ParseStringList(blanked)) {
                 double v;
@@ -812,12 +817,19 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     //
     // The line's tag: where it begins with a word and a number and holds four numbers ("Line 2
     // 412000 6102000 150", "VES 1 ...", "Station 1 ..."), the word and its number name the
-    // sounding, and x, y and z are the three numbers after them.
+    // sounding, and x, y and z are the three numbers after them. A label of a coordinate ("X:",
+    // "E", "XYZ") before its number is no tag.
     std::string line4 = in.next();
     {
         const arofstrM words = ParseStringList(line4);
         double number;
-        const bool word = !words.empty() && std::none_of(words[0].begin(), words[0].end(), [](char c) { return c >= '0' && c <= '9'; });
+        auto isTagWord = [](const std::string& w) {
+            if (w.empty() || w.back() == ':' || w.back() == '=') return false;
+            if (std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+            const std::string l = LowerAscii(w);
+            return l != "x" && l != "y" && l != "z" && l != "e" && l != "n" && l != "xyz";
+        };
+        const bool word = !words.empty() && isTagWord(words[0]);
         if (word && words.size() >= 2 && TryParseNumber(words[1], number) && ParseDoubleList(line4).size() == 4) {
             line4 = RawTextFromWord(line4, line4, 2);
         }

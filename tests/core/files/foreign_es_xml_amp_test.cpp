@@ -111,6 +111,26 @@ TEST(EsConverter, WithoutPointsFails) {
     EXPECT_EQ(Lines(c.vesText)[4], "* * * * * * 5 ");
 }
 
+// A name runs to a key with its own "=" and holds a key without one; "Point" before a key starts no
+// point; a point of an array the file does not define is named.
+TEST(EsConverter, NamesEndAtAKeyWithItsOwnEqualsSign) {
+    const EsConversion c = ConvertEsToVes(Lines("[Array 1]\na1m = 9; 19; 39\nabscissa = 10; 20; 40\n"
+                                                "[Point]\nname = E1 distance = 25\ndata = 1; 2; 3\n"
+                                                "[Point]\nname = Data point 3\ndata = 1; 2; 3\n"
+                                                "[Point]\nPoint name = P3\narray = 2\ndata = 1; 2; 3\n"));
+    ASSERT_TRUE(c.ok) << c.refusal;
+    ASSERT_EQ(c.pointsRead.size(), 3u);
+    EXPECT_EQ(c.pointsRead[0].name, "E1");
+    EXPECT_EQ(c.pointsRead[0].distance, 25);
+    EXPECT_EQ(c.pointsRead[1].name, "Data point 3");
+    EXPECT_EQ(c.pointsRead[1].distance, 3);
+    EXPECT_EQ(c.pointsRead[1].data, (arofdoubleM{1, 2, 3}));
+    EXPECT_EQ(c.pointsRead[2].name, "P3");
+    EXPECT_EQ(c.pointsRead[2].distance, 2);
+    EXPECT_EQ(c.points.size(), 2u);
+    EXPECT_EQ(c.notice, "Point \"P3\" (line 10) is left out: it names array 2, which the file does not define.");
+}
+
 // ---------------------------------------------------------------- ".xml"
 
 std::string readFile(const std::string& path) {

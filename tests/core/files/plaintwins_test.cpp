@@ -387,6 +387,22 @@ TEST_F(PlainTwins, FewerStationsThanTheFileSaysAreNamed) {
     std::filesystem::remove_all(dir);
 }
 
+// An ".es" point of an array the file does not define is left out, and the open names it.
+TEST_F(PlainTwins, EsPointOfAnUndefinedArrayIsNamed) {
+    const std::filesystem::path dir = test::scratchDir("quor_twins_es_array");
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "arrays.es").string();
+    ASSERT_TRUE(WriteFileAtomic(file, "[Array 1]\na1m = 9; 19; 39\nabscissa = 10; 20; 40\n[Point]\nname = E1\n"
+                                      "data = 100; 110; 120\n[Point]\nname = E2\nArray No. = 2\ndata = 200; 210; 220\n"));
+    host_->messages.clear();
+    const ReadProject opened = read(file);
+    ASSERT_TRUE(opened.opened);
+    EXPECT_EQ(opened.stations.size(), 1u);
+    EXPECT_EQ(host_->messages,
+              std::vector<std::string>{"Point \"E2\" (line 7) is left out: it names array 2, which the file does not define."});
+    std::filesystem::remove_all(dir);
+}
+
 // A refused file says why: a ".vmd" ratio row past its distances, an ".amp" file without its
 // sounding line, array code or table header, a ".dat" line 3 without its counts.
 TEST_F(PlainTwins, RefusedFilesSayWhy) {
