@@ -93,24 +93,38 @@ const std::vector<EsAllowanceText>& EsAllowances() {
 
 namespace {
 
-enum class EsKey { ArrayStart, A1m, A1n, B1m, B1n, Abscissa, Symmetric, Point, Data, Ip, ModelH, ModelRo, ModelIp, Name, Distance, Altitude, Array };
+enum class EsKey {
+    ArrayStart,
+    A1m,
+    A1n,
+    B1m,
+    B1n,
+    Abscissa,
+    Symmetric,
+    Point,
+    Data,
+    Ip,
+    ModelH,
+    ModelRo,
+    ModelIp,
+    Name,
+    Distance,
+    Altitude,
+    Array
+};
 
 struct EsKeyText {
     EsKey key;
     const char* text;
 };
-constexpr EsKeyText kEsArrayKeys[] = {{EsKey::ArrayStart, "[array"}, {EsKey::A1m, "a1m"},      {EsKey::A1n, "a1n"},
-                                      {EsKey::B1m, "b1m"},          {EsKey::B1n, "b1n"},      {EsKey::Abscissa, "abscissa"},
+constexpr EsKeyText kEsArrayKeys[] = {{EsKey::ArrayStart, "[array"}, {EsKey::A1m, "a1m"},
+                                      {EsKey::A1n, "a1n"},           {EsKey::B1m, "b1m"},
+                                      {EsKey::B1n, "b1n"},           {EsKey::Abscissa, "abscissa"},
                                       {EsKey::Symmetric, "symmetr"}, {EsKey::Point, "point"}};
-constexpr EsKeyText kEsPointKeys[] = {{EsKey::Point, "point"},      {EsKey::Data, "data"},        {EsKey::Ip, "ip"},
-                                      {EsKey::ModelH, "model h"},   {EsKey::ModelRo, "model ro"}, {EsKey::ModelIp, "model ip"},
-                                      {EsKey::Name, "name"},        {EsKey::Distance, "distance"}, {EsKey::Altitude, "altitude"},
-                                      {EsKey::Array, "array"}};
-
-bool isListKey(EsKey k) {
-    return k == EsKey::A1m || k == EsKey::A1n || k == EsKey::B1m || k == EsKey::B1n || k == EsKey::Abscissa ||
-           k == EsKey::Data || k == EsKey::Ip || k == EsKey::ModelH || k == EsKey::ModelRo || k == EsKey::ModelIp;
-}
+constexpr EsKeyText kEsPointKeys[] = {
+    {EsKey::Point, "point"},       {EsKey::Data, "data"},        {EsKey::Ip, "ip"},     {EsKey::ModelH, "model h"},
+    {EsKey::ModelRo, "model ro"},  {EsKey::ModelIp, "model ip"}, {EsKey::Name, "name"}, {EsKey::Distance, "distance"},
+    {EsKey::Altitude, "altitude"}, {EsKey::Array, "array"}};
 
 const char* keyText(EsKey k) {
     for (const EsKeyText& t : kEsArrayKeys)
@@ -174,9 +188,12 @@ size_t colonOutsideBrackets(std::string_view text) {
     int depth = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '(' || c == '[') ++depth;
-        else if ((c == ')' || c == ']') && depth > 0) --depth;
-        else if (c == ':' && depth == 0) return i;
+        if (c == '(' || c == '[')
+            ++depth;
+        else if ((c == ')' || c == ']') && depth > 0)
+            --depth;
+        else if (c == ':' && depth == 0)
+            return i;
     }
     return std::string_view::npos;
 }
@@ -185,7 +202,8 @@ size_t colonOutsideBrackets(std::string_view text) {
 // the whole line. "ip" is no key on a line containing "mode".
 std::vector<EsKeyUse> plainKeys(std::string_view lower, bool arraySection) {
     std::vector<EsKeyUse> keys;
-    for (const EsKeyText& t : arraySection ? std::span<const EsKeyText>(kEsArrayKeys) : std::span<const EsKeyText>(kEsPointKeys)) {
+    for (const EsKeyText& t :
+         arraySection ? std::span<const EsKeyText>(kEsArrayKeys) : std::span<const EsKeyText>(kEsPointKeys)) {
         const size_t at = lower.find(t.text);
         if (at == std::string_view::npos) continue;
         if (t.key == EsKey::Ip && contains(lower, "mode")) continue;
@@ -198,9 +216,14 @@ std::vector<EsKeyUse> plainKeys(std::string_view lower, bool arraySection) {
 std::vector<EsKeyUse> wholeWordKeys(std::string_view lower, bool arraySection) {
     const std::vector<EsRun> runs = esRuns(lower);
     std::vector<EsKeyUse> keys;
-    auto letters = [](std::string_view t) { return std::all_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; }); };
-    auto digits = [](std::string_view t) { return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }); };
-    for (const EsKeyText& t : arraySection ? std::span<const EsKeyText>(kEsArrayKeys) : std::span<const EsKeyText>(kEsPointKeys)) {
+    auto letters = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    };
+    auto digits = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    for (const EsKeyText& t :
+         arraySection ? std::span<const EsKeyText>(kEsArrayKeys) : std::span<const EsKeyText>(kEsPointKeys)) {
         std::string_view text = t.text;
         const bool bracket = text.front() == '[';
         if (bracket) text.remove_prefix(1);
@@ -217,11 +240,14 @@ std::vector<EsKeyUse> wholeWordKeys(std::string_view lower, bool arraySection) {
             bool match = true;
             for (size_t w = 0; w < keyWords.size() && match; ++w) {
                 const std::string_view run = lower.substr(runs[r + w].at, runs[r + w].end - runs[r + w].at);
-                if (w > 0 && !onlyBlanks(lower.substr(runs[r + w - 1].end, runs[r + w].at - runs[r + w - 1].end))) match = false;
-                else if (t.key == EsKey::Symmetric) match = run.starts_with(keyWords[w]) && letters(run.substr(keyWords[w].size()));
+                if (w > 0 && !onlyBlanks(lower.substr(runs[r + w - 1].end, runs[r + w].at - runs[r + w - 1].end)))
+                    match = false;
+                else if (t.key == EsKey::Symmetric)
+                    match = run.starts_with(keyWords[w]) && letters(run.substr(keyWords[w].size()));
                 else if (t.key == EsKey::Point || t.key == EsKey::ArrayStart)
                     match = run.starts_with(keyWords[w]) && digits(run.substr(keyWords[w].size()));
-                else match = run == keyWords[w];
+                else
+                    match = run == keyWords[w];
             }
             if (!match) continue;
             size_t at = runs[r].at;
@@ -285,10 +311,13 @@ size_t valueStart(std::string_view lower, size_t from, size_t to) {
         size_t end = i;
         bool holdsDigit = false;
         const int depthAtStart = depth;
-        while (end < text.size() && !esBlank(text[end]) && end != mark && ((text[end] != ',' && text[end] != ';') || depth > 0)) {
+        while (end < text.size() && !esBlank(text[end]) && end != mark &&
+               ((text[end] != ',' && text[end] != ';') || depth > 0)) {
             const char d = text[end];
-            if (d == '(' || d == '[') ++depth;
-            else if ((d == ')' || d == ']') && depth > 0) --depth;
+            if (d == '(' || d == '[')
+                ++depth;
+            else if ((d == ')' || d == ']') && depth > 0)
+                --depth;
             holdsDigit = holdsDigit || digit(d);
             ++end;
         }
@@ -365,7 +394,8 @@ EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPoi
         // NoteLine
         const size_t eq = lower.find('=');
         const size_t mark = eq != std::string::npos ? eq : colonOutsideBrackets(lower);
-        if (mark != std::string::npos && std::none_of(keys.begin(), keys.end(), [&](const EsKeyUse& k) { return k.at < mark; }))
+        if (mark != std::string::npos &&
+            std::none_of(keys.begin(), keys.end(), [&](const EsKeyUse& k) { return k.at < mark; }))
             keys.clear();
         // AnotherThing
         std::erase_if(keys, [&](const EsKeyUse& k) {
@@ -395,7 +425,8 @@ EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPoi
                 if (e < lower.size() && (lower[e] == '=' || lower[e] == ':')) break;
                 ++j;
             }
-            keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i + 1), keys.begin() + static_cast<std::ptrdiff_t>(j));
+            keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                       keys.begin() + static_cast<std::ptrdiff_t>(j));
         }
         // NumbersAfterKey: each key takes the text after it up to the next key.
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -403,7 +434,8 @@ EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPoi
             keys[i].to = i + 1 < keys.size() ? keys[i + 1].at : lower.size();
         }
     }
-    if (arraySection && std::any_of(keys.begin(), keys.end(), [](const EsKeyUse& k) { return k.key == EsKey::Point; })) {
+    if (arraySection &&
+        std::any_of(keys.begin(), keys.end(), [](const EsKeyUse& k) { return k.key == EsKey::Point; })) {
         out.startsPoint = true;
         return out;
     }
@@ -417,75 +449,83 @@ EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPoi
         const size_t start = allowances ? valueStart(lower, k.from, k.to) : k.from;
         const std::string values = lower.substr(start, k.to - start);
         switch (k.key) {
-        case EsKey::ArrayStart: out.startsArray = true; break;
-        case EsKey::Point: out.startsPoint = true; break;
-        case EsKey::Symmetric: {
-            if (!allowances) {
-                out.symmetric = contains(lower, "yes");
+            case EsKey::ArrayStart:
+                out.startsArray = true;
                 break;
-            }
-            // SymmetryAnswered
-            const std::string_view seg = std::string_view(lower).substr(k.end, k.to - k.end);
-            for (const EsRun& r : esRuns(seg)) {
-                const std::string_view w = seg.substr(r.at, r.end - r.at);
-                if (w == "yes" || w == "no") {
-                    out.symmetric = w == "yes";
+            case EsKey::Point:
+                out.startsPoint = true;
+                break;
+            case EsKey::Symmetric: {
+                if (!allowances) {
+                    out.symmetric = contains(lower, "yes");
                     break;
                 }
-            }
-            break;
-        }
-        case EsKey::Name: {
-            if (!allowances) {
-                const arofstrM words = ParseStringList(BlankChars(raw, ";=[]"));
-                if (!words.empty()) out.name = words.back();
-                if (const std::vector<ListItem> n = plainNumbers(raw); !n.empty()) out.nameDistance = n[0].value;
+                // SymmetryAnswered
+                const std::string_view seg = std::string_view(lower).substr(k.end, k.to - k.end);
+                for (const EsRun& r : esRuns(seg)) {
+                    const std::string_view w = seg.substr(r.at, r.end - r.at);
+                    if (w == "yes" || w == "no") {
+                        out.symmetric = w == "yes";
+                        break;
+                    }
+                }
                 break;
             }
-            // WholeName: the text after the key's "=" or ":" (or after the key), as the file writes it.
-            size_t from = k.from;
-            const std::string_view seg = std::string_view(lower).substr(k.from, k.to - k.from);
-            const size_t mark = std::min(seg.find('='), colonOutsideBrackets(seg));
-            if (mark != std::string_view::npos) from = k.from + mark + 1;
-            const std::string rawSeg = raw.substr(from, k.to - from);
-            const std::string blanked = BlankChars(LowerAscii(rawSeg), ";=[]");
-            std::string name = RawTextFromWord(rawSeg, blanked, 0);
-            while (!name.empty() && (name.back() == ',' || name.back() == ';' || esBlank(name.back()))) name.pop_back();
-            out.name = name;
-            for (const std::string& word : ParseStringList(blanked)) {
-                double v;
-                if (!TryParseNumber(word, v)) continue;
-                if (std::isfinite(v)) out.nameDistance = v;
+            case EsKey::Name: {
+                if (!allowances) {
+                    const arofstrM words = ParseStringList(BlankChars(raw, ";=[]"));
+                    if (!words.empty()) out.name = words.back();
+                    if (const std::vector<ListItem> n = plainNumbers(raw); !n.empty()) out.nameDistance = n[0].value;
+                    break;
+                }
+                // WholeName: the text after the key's "=" or ":" (or after the key), as the file writes it.
+                size_t from = k.from;
+                const std::string_view seg = std::string_view(lower).substr(k.from, k.to - k.from);
+                const size_t mark = std::min(seg.find('='), colonOutsideBrackets(seg));
+                if (mark != std::string_view::npos) from = k.from + mark + 1;
+                const std::string rawSeg = raw.substr(from, k.to - from);
+                const std::string blanked = BlankChars(LowerAscii(rawSeg), ";=[]");
+                std::string name = RawTextFromWord(rawSeg, blanked, 0);
+                while (!name.empty() && (name.back() == ',' || name.back() == ';' || esBlank(name.back())))
+                    name.pop_back();
+                out.name = name;
+                for (const std::string& word : ParseStringList(blanked)) {
+                    double v;
+                    if (!TryParseNumber(word, v)) continue;
+                    if (std::isfinite(v)) out.nameDistance = v;
+                    break;
+                }
                 break;
             }
-            break;
-        }
-        case EsKey::Distance:
-        case EsKey::Altitude:
-        case EsKey::Array: {
-            std::optional<double>& target = k.key == EsKey::Distance ? out.distance : k.key == EsKey::Altitude ? out.altitude : out.array;
-            if (!allowances) {
-                if (const std::vector<ListItem> n = plainNumbers(raw); !n.empty()) target = n[0].value;
+            case EsKey::Distance:
+            case EsKey::Altitude:
+            case EsKey::Array: {
+                std::optional<double>& target = k.key == EsKey::Distance   ? out.distance
+                                                : k.key == EsKey::Altitude ? out.altitude
+                                                                           : out.array;
+                if (!allowances) {
+                    if (const std::vector<ListItem> n = plainNumbers(raw); !n.empty()) target = n[0].value;
+                    break;
+                }
+                // NumberForms: the first item after the key, as the lists read their words.
+                const arofdoubleM v = ParseValueListAfterKey(BlankChars(values, ";=[]"));
+                if (!v.empty() && !IsMissing(v[0])) target = v[0];
                 break;
             }
-            // NumberForms: the first item after the key, as the lists read their words.
-            const arofdoubleM v = ParseValueListAfterKey(BlankChars(values, ";=[]"));
-            if (!v.empty() && !IsMissing(v[0])) target = v[0];
-            break;
-        }
-        default: {
-            if (!allowances) {
-                out.lists.push_back({k.key, plainNumbers(raw)});
-                break;
+            default: {
+                if (!allowances) {
+                    out.lists.push_back({k.key, plainNumbers(raw)});
+                    break;
+                }
+                std::optional<std::vector<ListItem>> items =
+                    esListEntries(raw.substr(start, k.to - start));  // ItemsInPlace
+                if (!items) break;                                   // ListKept: a line of no number changes no list
+                if ((k.key == EsKey::Ip || k.key == EsKey::ModelIp) &&
+                    namesPerMille(std::string_view(lower).substr(k.from, start - k.from)))
+                    for (ListItem& item : *items)
+                        if (!IsMissing(item.value)) item.value /= 10.0;  // PerMille
+                out.lists.push_back({k.key, std::move(*items)});
             }
-            std::optional<std::vector<ListItem>> items = esListEntries(raw.substr(start, k.to - start));  // ItemsInPlace
-            if (!items) break;  // ListKept: a line of no number changes no list
-            if ((k.key == EsKey::Ip || k.key == EsKey::ModelIp) &&
-                namesPerMille(std::string_view(lower).substr(k.from, start - k.from)))
-                for (ListItem& item : *items)
-                    if (!IsMissing(item.value)) item.value /= 10.0;  // PerMille
-            out.lists.push_back({k.key, std::move(*items)});
-        }
         }
     }
     return out;
@@ -659,10 +699,12 @@ EsConversion ConvertEsToVes(const arofstrM& lines, bool plainReading) {
         out.points.push_back(std::move(pm));
     }
     if (out.points.empty()) {
-        out.refusal = arrays.empty() ? std::string("Error in data file: the file defines no array (no \"[Array]\" line "
-                                                   "before its points).")
-                                     : "Error in data file: no point names an array of the file (it defines " +
-                                           std::to_string(arrays.size()) + (arrays.size() == 1 ? " array)." : " arrays).");
+        out.refusal = arrays.empty()
+                          ? std::string(
+                                "Error in data file: the file defines no array (no \"[Array]\" line "
+                                "before its points).")
+                          : "Error in data file: no point names an array of the file (it defines " +
+                                std::to_string(arrays.size()) + (arrays.size() == 1 ? " array)." : " arrays).");
         return out;
     }
     out.ok = true;

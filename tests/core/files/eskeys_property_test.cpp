@@ -250,7 +250,8 @@ private:
     }
 
     void arraySection(GenFile& f, size_t n, size_t index) {
-        f.lines.push_back(oneOf({"[Array " + std::to_string(index + 1) + "]", std::string("[array]"), "[ARRAY" + std::to_string(index + 1) + "]"}));
+        f.lines.push_back(oneOf({"[Array " + std::to_string(index + 1) + "]", std::string("[array]"),
+                                 "[ARRAY" + std::to_string(index + 1) + "]"}));
         std::vector<double> ab(n), am(n), an(n);
         for (size_t i = 0; i < n; ++i) {
             ab[i] = 5.0 * static_cast<double>(1 << i);
@@ -290,7 +291,8 @@ private:
             p.reasons["*"].insert("PointQualifier");
             laterDistance_.insert("PointQualifier");
         } else {
-            f.lines.push_back(oneOf({std::string("[Point]"), "[Point " + std::to_string(k + 1) + "]", std::string("Point")}));
+            f.lines.push_back(
+                oneOf({std::string("[Point]"), "[Point " + std::to_string(k + 1) + "]", std::string("Point")}));
             fieldLines.push_back(oneOf({"name", "Station name", "Site name", "Name"}) + sep() + name);
         }
         // Position and height: one line each, or both on one line.
@@ -305,16 +307,17 @@ private:
         };
         if (giveDistance && giveAltitude && chance(25)) {
             const std::string d = numberForm(distance, "distance"), a = numberForm(altitude, "altitude");
-            fieldLines.push_back(chance(50) ? "distance " + d + " m, altitude " + a : "distance = " + d + "; altitude = " + a);
+            fieldLines.push_back(chance(50) ? "distance " + d + " m, altitude " + a
+                                            : "distance = " + d + "; altitude = " + a);
             p.reasons["altitude"].insert("NumbersAfterKey");
         } else {
             if (giveDistance)
-                fieldLines.push_back(oneOf({"distance", "Distance from start", "distance along line", "Distance [m]",
-                                                         "Distance, m"}) +
-                                     sep() + numberForm(distance, "distance"));
+                fieldLines.push_back(
+                    oneOf({"distance", "Distance from start", "distance along line", "Distance [m]", "Distance, m"}) +
+                    sep() + numberForm(distance, "distance"));
             if (giveAltitude)
                 fieldLines.push_back(oneOf({"altitude", "Altitude above sea level", "Altitude amsl",
-                                                         "altitude (m a.s.l.)", "Altitude, m asl"}) +
+                                            "altitude (m a.s.l.)", "Altitude, m asl"}) +
                                      sep() + numberForm(altitude, "altitude"));
         }
         // The array: mostly the first, sometimes one the file does not define.
@@ -326,12 +329,13 @@ private:
         // Measured data with a stand-in at most at one place; chargeability perhaps per mille.
         std::vector<double> data(n), ip(n);
         std::vector<bool> missing(n, false), ipMissing(n, false);
-        for (size_t i = 0; i < n; ++i) data[i] = 100.0 + 10.0 * static_cast<double>(i + k), ip[i] = 1.0 + static_cast<double>(i);
+        for (size_t i = 0; i < n; ++i)
+            data[i] = 100.0 + 10.0 * static_cast<double>(i + k), ip[i] = 1.0 + static_cast<double>(i);
         if (chance(30)) missing[pick(n)] = true;
         if (chance(20)) ipMissing[pick(n)] = true;
-        const std::string dataLine = oneOf({"data", "Measured data", "Observed data", "data (Ohm.m)", "Data, Ohm.m",
-                                                         "data Ohm m", "DATA"}) +
-                                     sep() + list(data, missing, p.reasons["data"]);
+        const std::string dataLine =
+            oneOf({"data", "Measured data", "Observed data", "data (Ohm.m)", "Data, Ohm.m", "data Ohm m", "DATA"}) +
+            sep() + list(data, missing, p.reasons["data"]);
         std::string ipLine;
         if (chance(60)) {
             const bool perMille = chance(40);
@@ -405,8 +409,10 @@ std::string checkFile(const GenFile& f, const std::set<std::string>& known, Tall
     const EsConversion es = ConvertEsToVes(f.lines);
     if (!es.ok) return "refused: " + es.refusal;
     // A point starts exactly where the file starts one.
-    if (es.pointsRead.size() != f.points.size()) return "the program reads " + std::to_string(es.pointsRead.size()) + " points";
-    if (es.arraysRead.size() != ref.arrays.size()) return "the program reads " + std::to_string(es.arraysRead.size()) + " arrays";
+    if (es.pointsRead.size() != f.points.size())
+        return "the program reads " + std::to_string(es.pointsRead.size()) + " points";
+    if (es.arraysRead.size() != ref.arrays.size())
+        return "the program reads " + std::to_string(es.arraysRead.size()) + " arrays";
 
     std::string fault;
     auto differs = [&](const std::set<std::string>& reasons, const std::string& what) {
@@ -422,7 +428,8 @@ std::string checkFile(const GenFile& f, const std::set<std::string>& known, Tall
     auto check = [&](double plain, double read, const std::set<std::string>& reasons, const std::string& what) {
         ++tally.valuesCompared;
         if (!same(plain, read))
-            differs(reasons, what + ": the plain reading gives " + FloatToShortText(plain) + ", the program " + FloatToShortText(read));
+            differs(reasons, what + ": the plain reading gives " + FloatToShortText(plain) + ", the program " +
+                                 FloatToShortText(read));
     };
     auto checkList = [&](const std::vector<double>& plain, const arofdoubleM& read, size_t places,
                          const std::set<std::string>& reasons, const std::string& what) {
@@ -483,7 +490,8 @@ std::string checkFile(const GenFile& f, const std::set<std::string>& known, Tall
             why.insert(arrayWhy.begin(), arrayWhy.end());
             differs(why, at + " is not kept");
         }
-        if (r.name != p.name) differs(reasonsOf(reasons, "name"), at + ": name \"" + r.name + "\" read as \"" + p.name + "\"");
+        if (r.name != p.name)
+            differs(reasonsOf(reasons, "name"), at + ": name \"" + r.name + "\" read as \"" + p.name + "\"");
         check(r.distance, p.distance, reasonsOf(reasons, "distance"), at + " distance");
         check(r.altitude, p.altitude, reasonsOf(reasons, "altitude"), at + " altitude");
         check(r.array, p.array, reasonsOf(reasons, "array"), at + " array");
@@ -508,8 +516,8 @@ TEST(EsKeysProperty, EveryValueOfThePlainReadingIsReadOrANamedAllowanceExplainsI
     EXPECT_GT(tally.stationsKept, 3000u);
     EXPECT_GT(tally.valuesCompared, 40000u);
     // Each allowance the generator calls on explains some difference.
-    for (const char* a : {"ItemsInPlace", "PerMille", "NumbersAfterKey", "WholeName", "NoteLine", "ListKept", "WholeWords",
-                          "AnotherThing", "PointQualifier", "NumberForms", "SymmetryAnswered"})
+    for (const char* a : {"ItemsInPlace", "PerMille", "NumbersAfterKey", "WholeName", "NoteLine", "ListKept",
+                          "WholeWords", "AnotherThing", "PointQualifier", "NumberForms", "SymmetryAnswered"})
         EXPECT_GT(tally.explained[a], 0u) << a;
 }
 
