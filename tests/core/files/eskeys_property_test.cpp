@@ -333,9 +333,11 @@ private:
             data[i] = 100.0 + 10.0 * static_cast<double>(i + k), ip[i] = 1.0 + static_cast<double>(i);
         if (chance(30)) missing[pick(n)] = true;
         if (chance(20)) ipMissing[pick(n)] = true;
-        const std::string dataLine =
+        std::string dataLine =
             oneOf({"data", "Measured data", "Observed data", "data (Ohm.m)", "Data, Ohm.m", "data Ohm m", "DATA"}) +
             sep() + list(data, missing, p.reasons["data"]);
+        // A unit or a note past the last value, its numbers past the spacings.
+        if (chance(15)) dataLine += oneOf({" Ohm.m", " # note 7", " // ok 2", " (repeated 2 times)"});
         std::string ipLine;
         if (chance(60)) {
             const bool perMille = chance(40);
