@@ -213,8 +213,35 @@ std::optional<std::pair<size_t, size_t>> FarthestPlanPair(const std::vector<doub
     return FarthestSearch(std::move(px), std::move(py), std::move(first)).run();
 }
 
+namespace {
+
+// Whether two of the points (indices into x and y, every coordinate finite) lie near each other in
+// X and in Y: near(d) of the computed difference of their X and of their Y. near must hold for
+// a difference exactly when it holds for every smaller one. A sweep along X: the window holds the
+// points near the current one in X, ordered by Y. A rounded difference grows with the values'
+// distance, so when any point of the window is near in Y, the nearest below or above it in Y is.
+template <class Near>
+bool twoNear(const std::vector<double>& x, const std::vector<double>& y, std::vector<size_t> points, Near near) {
+    std::sort(points.begin(), points.end(), [&](size_t a, size_t b) { return x[a] != x[b] ? x[a] < x[b] : y[a] < y[b]; });
+    std::deque<size_t> window;
+    std::set<std::pair<double, size_t>> byY;
+    for (size_t i : points) {
+        while (!window.empty() && !near(x[i] - x[window.front()])) {
+            byY.erase({y[window.front()], window.front()});
+            window.pop_front();
+        }
+        const auto above = byY.lower_bound({y[i], 0});
+        if (above != byY.end() && near(std::fabs(y[i] - above->first))) return true;
+        if (above != byY.begin() && near(std::fabs(y[i] - std::prev(above)->first))) return true;
+        window.push_back(i);
+        byY.insert({y[i], i});
+    }
+    return false;
+}
+
+}  // namespace
+
 bool PlanPositionShared(const std::vector<double>& x, const std::vector<double>& y) {
-    constexpr double kSame = 1e-7;
     const size_t n = std::min(x.size(), y.size());
     // Two points without a location are not told apart. A located point with an infinite
     // coordinate is near no other (its difference from any is infinite or NaN).
@@ -228,24 +255,18 @@ bool PlanPositionShared(const std::vector<double>& x, const std::vector<double>&
             points.push_back(i);
         }
     }
-    // A sweep along X: the window holds the points within kSame in X of the current one, ordered
-    // by Y. A rounded difference grows with the values' distance, so when any point of the
-    // window is within kSame in Y, the nearest below or above it in Y is.
-    std::sort(points.begin(), points.end(), [&](size_t a, size_t b) { return x[a] != x[b] ? x[a] < x[b] : y[a] < y[b]; });
-    std::deque<size_t> window;
-    std::set<std::pair<double, size_t>> byY;
-    for (size_t i : points) {
-        while (!window.empty() && x[i] - x[window.front()] > kSame) {
-            byY.erase({y[window.front()], window.front()});
-            window.pop_front();
-        }
-        const auto above = byY.lower_bound({y[i], 0});
-        if (above != byY.end() && std::fabs(y[i] - above->first) <= kSame) return true;
-        if (above != byY.begin() && std::fabs(y[i] - std::prev(above)->first) <= kSame) return true;
-        window.push_back(i);
-        byY.insert({y[i], i});
-    }
-    return false;
+    return twoNear(x, y, std::move(points), [](double d) { return d <= 1e-7; });
+}
+
+bool TwoPointsCloserThan(const std::vector<double>& x, const std::vector<double>& y, double limit) {
+    const size_t n = std::min(x.size(), y.size());
+    // A point with a coordinate that is not finite is near no other (its difference from any is
+    // infinite or NaN).
+    std::vector<size_t> points;
+    points.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        if (finitePoint(x[i], y[i])) points.push_back(i);
+    return twoNear(x, y, std::move(points), [limit](double d) { return d < limit; });
 }
 
 }  // namespace quor

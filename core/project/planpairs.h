@@ -25,4 +25,9 @@ std::optional<std::pair<size_t, size_t>> FarthestPlanPair(const std::vector<doub
 // computed).
 bool PlanPositionShared(const std::vector<double>& x, const std::vector<double>& y);
 
+// Whether two of the points lie closer than limit to each other in X and in Y (|xi - xj| < limit
+// and |yi - yj| < limit as computed), the coordinates taken as they are (the no-value marker as a
+// number; a NaN or infinite coordinate is close to nothing).
+bool TwoPointsCloserThan(const std::vector<double>& x, const std::vector<double>& y, double limit);
+
 }  // namespace quor

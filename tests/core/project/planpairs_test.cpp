@@ -43,6 +43,19 @@ bool sharedByEveryPair(const std::vector<double>& x, const std::vector<double>& 
     return false;
 }
 
+// Places told apart one station after the other: a station within 1e-7 (strictly) in X and Y of
+// a place found before is at that place.
+bool closerByDistinctPlaces(const std::vector<double>& x, const std::vector<double>& y) {
+    std::vector<std::pair<double, double>> places;
+    for (size_t i = 0; i < x.size(); ++i) {
+        bool found = false;
+        for (const auto& [px, py] : places)
+            if (std::fabs(px - x[i]) < 1e-7 && std::fabs(py - y[i]) < 1e-7) found = true;
+        if (!found) places.push_back({x[i], y[i]});
+    }
+    return places.size() != x.size();
+}
+
 std::string describe(const std::vector<double>& x, const std::vector<double>& y) {
     std::string out;
     char buf[80];
@@ -168,11 +181,12 @@ TEST(FarthestPlanPair, FindsThePairOfTheScanOfEveryPair) {
         const auto expected = farthestByEveryPair(x, y);
         ASSERT_EQ(pairText(found), pairText(expected)) << "set " << round << ": " << describe(x, y);
         ASSERT_EQ(PlanPositionShared(x, y), sharedByEveryPair(x, y)) << "set " << round << ": " << describe(x, y);
+        ASSERT_EQ(TwoPointsCloserThan(x, y, 1e-7), closerByDistinctPlaces(x, y)) << "set " << round << ": " << describe(x, y);
     }
 }
 
 // Points close to one another by about the limit of 1e-7, whose differences in X and in Y round
-// either side of it.
+// either side of it (some without a location, or with a NaN or infinite coordinate).
 TEST(PlanPositionShared, AgreesWithTheScanOfEveryPairNearTheLimit) {
     PointSets sets;
     std::vector<double> x, y;
@@ -183,9 +197,13 @@ TEST(PlanPositionShared, AgreesWithTheScanOfEveryPairNearTheLimit) {
         for (size_t i = 0; i < n; ++i) {
             x[i] = base + sets.uniform(0, 3) * sets.pick({1e-7, 0.5e-7, 1.0000001e-7, 2e-7, 1.0});
             y[i] = base + sets.uniform(0, 3) * sets.pick({1e-7, 0.5e-7, 0.9999999e-7, 3e-7, 1.0});
-            if (sets.uniform(0, 99) < 3) x[i] = NoValueMarker;
+            const int odd = sets.uniform(0, 99);
+            if (odd < 3) x[i] = NoValueMarker, y[i] = NoValueMarker;
+            else if (odd < 5) y[i] = kNaN;
+            else if (odd < 6) x[i] = kInf;
         }
         ASSERT_EQ(PlanPositionShared(x, y), sharedByEveryPair(x, y)) << "set " << round << ": " << describe(x, y);
+        ASSERT_EQ(TwoPointsCloserThan(x, y, 1e-7), closerByDistinctPlaces(x, y)) << "set " << round << ": " << describe(x, y);
     }
 }
 
@@ -205,6 +223,7 @@ TEST(FarthestPlanPair, LargeSets) {
         }
         EXPECT_EQ(pairText(FarthestPlanPair(x, y)), pairText(farthestByEveryPair(x, y)));
         EXPECT_EQ(PlanPositionShared(x, y), sharedByEveryPair(x, y));
+        EXPECT_EQ(TwoPointsCloserThan(x, y, 1e-7), closerByDistinctPlaces(x, y));
     }
 }
 
