@@ -1,9 +1,9 @@
-// Opening a survey of many stations (2,000 to 32,000) through the host without windows: the read,
-// the preparation (the plan, the default line through the two stations farthest apart, the
-// stations assigned to it), the start models and every station's response. Two layouts of the
-// same data: stations along one straight line (their X the position, Y 0), and stations spread
-// over the plan (the lines dialog is asked and closed without OK). The open should take time
-// roughly in proportion to the number of stations.
+// Opening a survey of many stations (2,000 to 32,000) through the host without windows: the read
+// alone, and the whole open (the read, the preparation with the plan, the default line through
+// the two stations farthest apart and the stations assigned to it, the start models and every
+// station's response). Two layouts of the same data: stations along one straight line (their X
+// the position, Y 0), and stations spread over the plan (the lines dialog is asked and closed
+// without OK). Both should take time roughly in proportion to the number of stations.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
