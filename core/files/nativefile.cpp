@@ -485,7 +485,13 @@ bool ReadNativeDataLines(const std::vector<std::string>& lines, ProfileData& pro
     if (!adding) work.frequencies = header;
     arofcomplexM topography;
 
-    // 9. Station blocks.
+    // 9. Station blocks. The stations' array is made large enough at once (a line with "{" opens
+    // every block): grown step by step it would move every station held several times over.
+    {
+        size_t blocks = 0;
+        for (const std::string& line : lines) blocks += contains(line, "{") ? 1 : 0;
+        work.lineStations.items().reserve(work.lineStations.size() + blocks);
+    }
     std::vector<int> keptIndex;  // per station block of the file: index among the kept, -1 dropped
     std::vector<std::string> blockNames;  // per station block of the file
     std::vector<size_t> withoutXY;  // the kept stations whose position line gave no X and no Y

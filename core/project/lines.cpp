@@ -9,6 +9,7 @@
 #include "core/settings/host.h"
 #include "core/project/linegeometry.h"
 #include "core/project/modelundo.h"
+#include "core/project/planpairs.h"
 #include "core/project/startmodel.h"
 #include "core/files/nativefile.h"
 #include "core/numerics/numtext.h"
@@ -62,16 +63,10 @@ bool located(const StationData& s) { return HasPlanLocation(s.x, s.y); }
 // Two stations within 1e-7 of each other in X and Y, or two without a location: either way the
 // plan cannot tell them apart, and the user is asked for their coordinates.
 bool sharedPlanPosition(const ar3& records) {
-    for (size_t i = 0; i < records.size(); ++i)
-        for (size_t j = i + 1; j < records.size(); ++j) {
-            const bool li = HasPlanLocation(records[i].x, records[i].y);
-            const bool lj = HasPlanLocation(records[j].x, records[j].y);
-            if (li != lj) continue;
-            if (!li || (std::fabs(records[i].x - records[j].x) <= 1e-7 &&
-                        std::fabs(records[i].y - records[j].y) <= 1e-7))
-                return true;
-        }
-    return false;
+    std::vector<double> x, y;
+    x.reserve(records.size()), y.reserve(records.size());
+    for (const p3& r : records) x.push_back(r.x), y.push_back(r.y);
+    return PlanPositionShared(x, y);
 }
 
 // Removes spacing j from the spacing table and from every station's data.
@@ -278,20 +273,14 @@ void BuildPlanPositions(ProfileData& p) {
         }
     }
 
-    // The two farthest stations (a later pair wins only when strictly farther); a station
-    // without a location is no end of the line. The distances are compared in quarters (exactly,
-    // the coordinates scaled by a power of two), which stay finite for any plan coordinates:
-    // whole distances past the largest double would all be equal.
-    double best = 0.0;
-    size_t a = 0, b = 0;
-    const auto quarter = [](double v) { return std::ldexp(v, -2); };
-    for (size_t i = 0; i < w.size(); ++i)
-        for (size_t j = i + 1; j < w.size(); ++j) {
-            if (!located(w[i]) || !located(w[j])) continue;
-            const double d = std::hypot(quarter(w[j].x) - quarter(w[i].x), quarter(w[j].y) - quarter(w[i].y));
-            if (d > best) best = d, a = i, b = j;
-        }
-    if (!(best > 0.0)) return;
+    // The two farthest stations (the first pair in index order at the largest distance: a later
+    // pair wins only when strictly farther); a station without a location is no end of the line.
+    std::vector<double> xs, ys;
+    xs.reserve(w.size()), ys.reserve(w.size());
+    for (const StationData& s : w) xs.push_back(s.x), ys.push_back(s.y);
+    const auto ends = FarthestPlanPair(xs, ys);
+    if (!ends) return;
+    const size_t a = ends->first, b = ends->second;
 
     double spMin = 1e20, spMax = -1e20;
     for (double s : p.sp) spMin = std::min(spMin, s), spMax = std::max(spMax, s);

@@ -13,6 +13,7 @@
 #include "ui/modal.h"
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
+#include "core/project/planpairs.h"
 #include "core/survey/utm.h"
 
 namespace quor {
@@ -260,10 +261,16 @@ QString SharedPlaceReason(const ar3& stations) {
 }
 
 bool EditStationLocations(SurveyPlan& plan, bool force, double factor, QWidget* parent) {
-    ar3 distinct;
-    for (const p3& s : plan.stations) AddDistinctPosition(s.name, distinct, s.x, s.y, s.z);
+    // Unless forced, the table opens only when a station stands at the place of another (within
+    // 1e-7 in X and Y, as AddDistinctPosition tells places apart).
     const size_t n = plan.stations.size();
-    if (!(force || distinct.size() != n) || n < 2) return false;
+    if (n < 2) return false;
+    if (!force) {
+        std::vector<double> xs, ys;
+        xs.reserve(n), ys.reserve(n);
+        for (const p3& s : plan.stations) xs.push_back(s.x), ys.push_back(s.y);
+        if (!TwoPointsCloserThan(xs, ys, 1e-7)) return false;
+    }
     if (!(factor != 0.0) || !std::isfinite(factor)) factor = 1.0;
 
     // The table works on the plan's own array, in shown units while it is open.
