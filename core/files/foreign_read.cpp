@@ -71,8 +71,10 @@ bool refused(const std::string& reason) {
 }
 
 // Where the file says how many stations it holds and fewer are read, the open says so.
-void tellStationsNotRead(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept) {
-    if (const std::string text = StationsNotReadText(declared, stations, kept); !text.empty()) SetDataReadNotice(text);
+void tellStationsNotRead(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept,
+                         const std::string& stopped = {}) {
+    if (const std::string text = StationsNotReadText(declared, stations, kept, stopped); !text.empty())
+        SetDataReadNotice(text);
 }
 
 }  // namespace
@@ -114,10 +116,10 @@ bool ReadDtgFile(const std::string& path, ProfileData& profile) {
     bool haveDpr = false, haveRes = false;
     const arofstrM dpr = companionLines(path, ".dpr", haveDpr);
     const DtgConversion conv = ConvertDtgToNative(*lines, haveDpr ? &dpr : nullptr);
-    if (!conv.ok) return false;
+    if (!conv.ok) return refused(conv.refusal);
     const arofstrM res = companionLines(path, ".res", haveRes);
     return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
-        tellStationsNotRead(conv.stationsDeclared, conv.stations, p.lineStations.size() - first);
+        tellStationsNotRead(conv.stationsDeclared, conv.stations, p.lineStations.size() - first, conv.stopped);
         if (!haveRes) return;
         auto& st = p.lineStations;
         const std::vector<FileModel> models = ParseModelFile(res, true, conv.chargeability, st.size() - first);
