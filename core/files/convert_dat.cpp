@@ -57,15 +57,20 @@ bool givesValues(const arofdoubleM& values) {
            MinStationValues;
 }
 
-// Whether a reading keeps every station another keeps (a station named by the line of its name).
+// Whether a reading keeps the stations another keeps: as many, and each of them that it reads at
+// the same name line (a station named by the line of its name; where blocks end elsewhere the
+// readings' stations differ, and a station of one may be made of another's values).
 template <class Conversion>
 bool keepsEveryStationOf(const Conversion& reading, const Conversion& other) {
+    auto kept = [](const Conversion& c) {
+        return std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; });
+    };
+    if (kept(reading) < kept(other)) return false;
     for (const ConvertedStation& s : other.stations) {
         if (!s.givesValues) continue;
-        const bool kept = std::any_of(reading.stations.begin(), reading.stations.end(), [&](const ConvertedStation& r) {
-            return r.givesValues && r.line == s.line;
-        });
-        if (!kept) return false;
+        const auto same = std::find_if(reading.stations.begin(), reading.stations.end(),
+                                       [&](const ConvertedStation& r) { return r.line == s.line; });
+        if (same != reading.stations.end() && !same->givesValues) return false;
     }
     return true;
 }
@@ -138,6 +143,15 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
     const arofstrM words = ParseStringList(line3);
     char letter = words.size() >= 4 ? words[3][0] : '\0';
 
+    // CaptionLines: lines without a number or stand-in before the spacings are their caption.
+    auto holdsValue = [](const std::string& line) {
+        const std::vector<RowWord> words = RowWordsOf(line);
+        return std::any_of(words.begin(), words.end(), [](const RowWord& w) { return w.number || w.standIn; });
+    };
+    size_t captionEnd = in.position();
+    while (captionEnd < lines.size() && !holdsValue(lines[captionEnd])) ++captionEnd;
+    if (captionEnd < lines.size())
+        while (in.position() < captionEnd) in.next();
     // Spacings, read once before the question. A file that ends inside them has only the
     // spacings it holds.
     const arofdoubleM spacings = ReadValueBlock(n, in, false, how);

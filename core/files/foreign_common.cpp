@@ -164,6 +164,7 @@ const char* ReadAllowanceName(ReadAllowance allowance) {
         case ReadAllowance::LabelBeforeValues: return "label before the values";
         case ReadAllowance::LeadingWords: return "leading words";
         case ReadAllowance::Note: return "note";
+        case ReadAllowance::CaptionLines: return "caption lines";
         case ReadAllowance::PlacesInRow: return "places in a row";
         case ReadAllowance::StationsInPlace: return "stations in place";
         case ReadAllowance::NumberedLines: return "numbered lines";

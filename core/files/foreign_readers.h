@@ -55,6 +55,10 @@ enum class ReadAllowance {
     // ("(retry) 2", "note: 2", "ok"), or at a comment mark ("#", "//") after the block's first
     // value, wherever it stands ("300 310 320 # note 7" then "330 340").
     Note,
+    // ".dat": the lines after line 3 that hold no number or stand-in, up to the first that holds
+    // one, are a caption of the spacings ("AB/2, m", or a caption wrapped over two lines), no part
+    // of their block.
+    CaptionLines,
     // ".dpr": a line holding fewer numbers than stations is their row where its places up to its
     // last number or stand-in, read as a value block of the station count, are at least as many
     // as stations ("0 25 * 75", "z 101 102 103" of four); each station takes its own place, a
