@@ -188,7 +188,11 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
                    ValueBlockReading& out, std::vector<BlockPlace>& places) {
     using A = ReadAllowance;
     const std::vector<RowWord> words = RowWordsOf(text);
-    const arofstrM split = SplitListWords(text);
+    // The words as the own reading splits them (at blanks and tabs): where a no-break or thin space
+    // parts or joins words ("412 000"), the list's words stand for them.
+    const arofstrM own = ParseStringList(text);
+    arofstrM split = SplitListWords(text);
+    if (own.size() == split.size()) split = own;
     bool lineStarted = false, note = false;
     bool afterNumber = false;      // the word before is a number, or a unit that follows one
     bool afterBareNumber = false;  // ... a number without a separator of its own (or its unit)
