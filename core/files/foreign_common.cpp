@@ -51,7 +51,7 @@ size_t numberedTagEnd(const std::vector<RowWord>& words) {
 // Whether the line at `at` starts with a station's number and the lines after it, as many as
 // there are further stations, start so too ("#1 0" then "#2 25"; "PK 1 0" then "PK 2 25").
 bool numberedLines(const arofstrM& lines, size_t at, size_t count) {
-    if (at >= lines.size() || count < 1 || numberedTagEnd(RowWordsOf(lines[at])) == 0) return false;
+    if (at >= lines.size() || count < 2 || numberedTagEnd(RowWordsOf(lines[at])) == 0) return false;
     for (size_t j = 1; j < count; ++j) {
         if (at + j >= lines.size()) return j > 1;
         if (numberedTagEnd(RowWordsOf(lines[at + j])) == 0) return false;
@@ -59,6 +59,8 @@ bool numberedLines(const arofstrM& lines, size_t at, size_t count) {
     return true;
 }
 
+// The line at `at`: the first line of a section of `count` stations, or (count 0) a further line
+// of one value per line.
 DprLine readDprLine(const arofstrM& lines, size_t at, size_t count) {
     using A = ReadAllowance;
     DprLine out;
@@ -82,10 +84,16 @@ DprLine readDprLine(const arofstrM& lines, size_t at, size_t count) {
     size_t places = 0;
     for (const BlockWord& b : block.words) places += anyValue && b.place && b.word >= tagEnd && b.word <= lastValue;
     const bool ownRow = own.size() >= count;
-    // (A line of one station is read as a line of one value.)
-    if (count > 1 && !numbered && (ownRow || places >= count)) {
+    if (count > 0 && !numbered && (ownRow || places >= count)) {
         out.row = true;
         out.values = block.values;
+        // Where the words taken out of place leave a row of the own reading short of its
+        // stations ("№ 1 0" of two), the own reading stands.
+        if (ownRow && out.values.size() < count) {
+            out.values.assign(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(count));
+            out.why.assign(count, A::None);
+            return out;
+        }
         out.why.assign(out.values.size(), ownRow ? A::None : A::PlacesInRow);
         if (ownRow) {
             // Station k takes its place; where the own reading's k-th number differs, a word in a
@@ -119,6 +127,7 @@ DprLine readDprLine(const arofstrM& lines, size_t at, size_t count) {
     // A line whose value is a stand-in ("*") says that the station has none.
     if (!out.hasValue && valueFrom < words.size() && words[valueFrom].standIn && own.empty()) {
         out.hasValue = true;
+        out.valueWhy = A::StationsInPlace;
         return out;
     }
     if (!out.hasValue && !own.empty()) {
@@ -336,19 +345,20 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
             // station and never gives its value to another.
             for (size_t k = 0; k < count; ++k) {
                 const double v = k < first.values.size() ? first.values[k] : NoValueMarker;
+                if (reasons && k < first.why.size()) (*reasons)[k] = first.why[k];
                 if (IsMissing(v) && !keepMissing) continue;
                 target[k] = IsMissing(v) ? v : v * factor;
-                if (reasons && k < first.why.size()) (*reasons)[k] = first.why[k];
             }
             return;
         }
         for (size_t k = 0; k < count; ++k) {
             if (k > 0 && in.atEnd()) break;
-            const DprLine line = k == 0 ? first : readDprLine(dprLines, in.position(), 1);
+            const DprLine line = k == 0 ? first : readDprLine(dprLines, in.position(), 0);
             if (k > 0) in.next();
             if (!line.hasValue || (IsMissing(line.value) && !keepMissing)) continue;
             target[k] = line.value;
-            if (reasons) (*reasons)[k] = line.valueWhy;
+            // Lines numbered so are one per line where the own reading may take a row.
+            if (reasons) (*reasons)[k] = first.valueWhy == ReadAllowance::NumberedLines ? first.valueWhy : line.valueWhy;
         }
     };
     if (mode == 1) {

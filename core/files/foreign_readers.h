@@ -65,7 +65,8 @@ enum class ReadAllowance {
     // stand-in or a word no value of its station.
     PlacesInRow,
     // ".dpr": in a row of every station, station k takes the word in the k-th place (a stand-in or
-    // a word among the numbers holds its station's place), not the k-th number.
+    // a word among the numbers holds its station's place), not the k-th number; a line of one value
+    // whose value is a stand-in ("*") and that holds no number gives its station no value.
     StationsInPlace,
     // ".dpr": a line that starts with a station's number and its sign ("#1 0", "PK 1 0", "№ 1 100")
     // is the first of one value per line where the lines after it start so too; the number after

@@ -849,12 +849,12 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     }
 }
 
-// Every kind of word at every position: six kinds in each block, 10,000 blocks per kind.
+// Every kind of word at every position: eight kinds in each block, 10,000 blocks per kind.
 TEST(FilesOwnReading, ValueBlocksReadAsTheFilesOwnReadingOrByANamedAllowance) {
     FileWords g(1173);
     const std::vector<W> kinds = {W::Number, W::OtherNumber, W::StandIn, W::Word, W::Tag, W::Sign,
                                   W::Separator, W::Group, W::WordLabel, W::KeyLabel, W::Unit, W::CommentMark};
-    constexpr size_t kPerBlock = 6;
+    constexpr size_t kPerBlock = 8;
     std::array<int, 16> seen{};
     std::vector<int> rowsOfKind(kinds.size(), 0);
     for (size_t row = 0; row < kinds.size() * kRows / kPerBlock; ++row) {
@@ -884,6 +884,268 @@ TEST(FilesOwnReading, ValueBlocksReadAsTheFilesOwnReadingOrByANamedAllowance) {
     for (ReadAllowance a : {ReadAllowance::NumberSpelling, ReadAllowance::UnitAfterNumber, ReadAllowance::SeparatorAfterNumber,
                             ReadAllowance::LabelBeforeValues, ReadAllowance::LeadingWords, ReadAllowance::Note})
         EXPECT_GT(seen[static_cast<size_t>(a)], 100) << ReadAllowanceName(a);
+}
+
+
+// The own reading of a ".dpr" file (its Part's steps) for `count` stations: positions 1, 2, ...
+// and elevations 0 to start; mode -1: a line of at least as many numbers as stations gives
+// station k its k-th number, else one per line, the first number of each; then a line ignored;
+// then the elevation mode and factor, and the elevations alike (one per line without the factor).
+// starts: the first line of each section and whether the section is a row.
+struct OwnSection {
+    size_t first = 0;
+    bool row = false;
+};
+void ownPositions(const arofstrM& lines, size_t count, arofdoubleM& positions, arofdoubleM& elevations,
+                  OwnSection* sections) {
+    size_t at = 0;
+    auto next = [&]() { return at < lines.size() ? lines[at++] : std::string(); };
+    auto firstNumber = [](const std::string& line, double& v) {
+        const arofdoubleM n = ParseDoubleList(line);
+        if (n.empty()) return false;
+        v = n[0];
+        return true;
+    };
+    auto section = [&](arofdoubleM& target, double factor, OwnSection& s) {
+        s.first = at;
+        const std::string line = next();
+        const arofdoubleM numbers = ParseDoubleList(line);
+        s.row = numbers.size() >= count;
+        if (numbers.size() >= count) {
+            for (size_t k = 0; k < count; ++k) target[k] = numbers[k] * factor;
+            return;
+        }
+        for (size_t k = 0; k < count; ++k) {
+            if (k > 0 && at >= lines.size()) break;
+            double v = 0.0;
+            if (firstNumber(k == 0 ? line : next(), v)) target[k] = v;
+        }
+    };
+    double mode = 0.0;
+    firstNumber(next(), mode);
+    if (RoundToInt(mode) == -1) section(positions, 1.0, sections[0]);
+    next();
+    const arofdoubleM modeLine = ParseDoubleList(next());
+    if (modeLine.empty() || RoundToInt(modeLine[0]) != 1) return;
+    section(elevations, modeLine.size() >= 2 ? modeLine[1] : 1.0, sections[1]);
+}
+
+// A generated ".dpr" section line: its text and whether it starts with a station's tag.
+struct DprText {
+    std::string text;
+    bool tagged = false;   // starts with a tag or a sign and its number
+    bool other = false;    // holds a number of another spelling
+};
+
+DprText dprValueLine(FileWords& g, size_t k, double value) {
+    DprText out;
+    if (g.chance(30)) {
+        out.tagged = true;
+        out.text = g.pick(std::vector<std::string>{"PK", "PK ", "\xE2\x84\x96 ", "#", "No. ", "VES "}) + std::to_string(k + 1) + " ";
+    }
+    if (g.chance(10)) {
+        out.text += "\xE2\x88\x92" + FloatToShortText(value);
+        out.other = true;
+    } else {
+        out.text += FloatToShortText(value);
+    }
+    if (g.chance(35)) out.text += g.pick(std::vector<std::string>{" west end", " middle", " Baltic", " m asl", " (retry) 2", " # note 7", " 12.5"});
+    return out;
+}
+
+DprText dprRow(FileWords& g, size_t count, double base) {
+    DprText out;
+    if (g.chance(20)) {
+        out.tagged = g.chance(50);
+        out.text = out.tagged ? "PK1 " : "pos ";
+    }
+    for (size_t k = 0; k < count; ++k) {
+        const int r = g.below(100);
+        if (r < 10) out.text += "* ";
+        else if (r < 15) out.text += "x ";
+        else if (r < 20) out.text += "n.d. ";
+        else if (r < 25) out.text += "\xE2\x88\x92" "5 ", out.other = true;
+        else out.text += FloatToShortText(base + static_cast<double>(k)) + " ";
+    }
+    if (g.chance(30)) out.text += g.pick(std::vector<std::string>{"m asl", "(retry) 2", "# note 7", "ok", "[rep] 2"});
+    return out;
+}
+
+// ".dpr" files of positions and elevations, each a row or one per line, with notes, tags, units and
+// stand-ins: every station's position and elevation is the own reading's, or the difference is one
+// of the named allowances, whose condition holds.
+TEST(FilesOwnReading, PositionFilesReadAsTheFilesOwnReadingOrByANamedAllowance) {
+    FileWords g(2173);
+    using A = ReadAllowance;
+    std::array<int, 16> seen{};
+    for (int file = 0; file < kRows / 2; ++file) {  // two sections a file
+        const size_t count = 1 + static_cast<size_t>(g.below(5));
+        arofstrM lines{"-1"};
+        std::vector<DprText> positionLines, elevationLines;
+        auto section = [&](std::vector<DprText>& out, double base) {
+            if (g.chance(50)) {
+                out.push_back(dprRow(g, count, base));
+            } else {
+                for (size_t k = 0; k < count; ++k) out.push_back(dprValueLine(g, k, base + 25.0 * static_cast<double>(k)));
+            }
+            for (const DprText& d : out) lines.push_back(d.text);
+        };
+        section(positionLines, 0.0);
+        lines.push_back("ignored");
+        lines.push_back(g.chance(50) ? "1" : "1 2");
+        section(elevationLines, 100.0);
+        arofdoubleM ownP(count), ownE(count, 0.0), p(count), e(count, 0.0);
+        for (size_t k = 0; k < count; ++k) ownP[k] = p[k] = static_cast<double>(k + 1);
+        OwnSection sections[2];
+        ownPositions(lines, count, ownP, ownE, sections);
+        PositionFileReading why;
+        ApplyPositionFile(lines, p, e, &why);
+        std::string what;
+        for (const std::string& l : lines) what += "\"" + l + "\" ";
+        SCOPED_TRACE(what);
+        // Where the program reads a section otherwise than line by line as the own reading does
+        // (a row where it reads one per line, or the reverse), the lines after it differ too.
+        bool cursorMoved = false;
+        // Whether a line starts with a station's tag (a word that is no number: "PK1", "№", "#2").
+        auto tagged = [&](size_t at) {
+            const arofstrM words = at < lines.size() ? ParseStringList(lines[at]) : arofstrM{};
+            return !words.empty() && IsMissing(TextToFloatChecked(words[0], false, 0.0, 0.0));
+        };
+        auto check = [&](const arofdoubleM& program, const arofdoubleM& own, const std::vector<ReadAllowance>& reasons,
+                         const OwnSection& s) {
+            const std::string first = s.first < lines.size() ? lines[s.first] : std::string();
+            const size_t ownNumbers = ParseDoubleList(first).size();
+            for (size_t k = 0; k < count; ++k) {
+                ++seen[static_cast<size_t>(reasons[k])];
+                const bool same = program[k] == own[k] || (IsMissing(program[k]) && IsMissing(own[k]));
+                if (same) continue;
+                if (cursorMoved) continue;  // named by the section before
+                const size_t line = s.row ? s.first : s.first + k;
+                switch (reasons[k]) {
+                    case A::PlacesInRow:
+                        EXPECT_LT(ownNumbers, count) << k;
+                        break;
+                    case A::StationsInPlace: {
+                        // A row of the own reading, or a line of one value without a number.
+                        if (s.row) EXPECT_GE(ownNumbers, count) << k;
+                        else EXPECT_TRUE(ParseDoubleList(lines[line]).empty()) << k;
+                        bool word = false;
+                        for (const std::string& w : ParseStringList(lines[line])) word = word || IsMissing(TextToFloatChecked(w, false, 0.0, 0.0));
+                        EXPECT_TRUE(word) << "a row without a word out of the numbers";
+                        break;
+                    }
+                    case A::NumberedLines: EXPECT_TRUE(count > 1 && tagged(s.first) && tagged(s.first + 1)) << k; break;
+                    case A::StationNumberBeforeValue: EXPECT_TRUE(tagged(line)) << k; break;
+                    case A::NumberSpelling:
+                        EXPECT_NE(lines[line].find("\xE2\x88\x92"), std::string::npos) << k;
+                        break;
+                    default: ADD_FAILURE() << "station " << k + 1 << ": " << program[k] << " where the file's own reading gives " << own[k];
+                }
+            }
+            for (size_t k = 0; k < count; ++k)
+                if (reasons[k] == A::PlacesInRow || reasons[k] == A::NumberedLines) cursorMoved = true;
+        };
+        check(p, ownP, why.position, sections[0]);
+        check(e, ownE, why.elevation, sections[1]);
+        if (::testing::Test::HasFailure()) return;
+    }
+    for (ReadAllowance a : {A::PlacesInRow, A::StationsInPlace, A::NumberedLines, A::StationNumberBeforeValue, A::NumberSpelling})
+        EXPECT_GT(seen[static_cast<size_t>(a)], 50) << ReadAllowanceName(a);
+}
+
+
+// The stations of a ".dat" or ".dtg" file as the own reading takes them: per station read, the
+// line of its name (1-based) and whether it gives at least 3 values. dtg: the ".dtg" steps (line 4
+// the MN changes, one MN length here, the counts line's second number the count, blocks of exactly
+// that count).
+std::vector<std::pair<size_t, bool>> ownStations(const arofstrM& lines, bool dtg) {
+    size_t at = 0;
+    auto next = [&]() { return at < lines.size() ? lines[at++] : std::string(); };
+    auto block = [&](size_t n) {
+        const arofstrM rest(lines.begin() + static_cast<std::ptrdiff_t>(std::min(at, lines.size())), lines.end());
+        const auto [values, read] = ownBlock(rest, n);
+        at += read;
+        return values;
+    };
+    next(), next();
+    const arofdoubleM counts = ParseDoubleList(next());
+    const size_t stations = static_cast<size_t>(counts[0]), n = static_cast<size_t>(counts[2]);
+    if (dtg) next(), block(1);  // the changes and the MN length
+    const size_t m = block(n).size();
+    std::vector<std::pair<size_t, bool>> out;
+    while (out.size() < stations) {
+        if (!dtg)
+            while (at < lines.size() && ParseStringList(lines[at]).empty()) ++at;
+        if (at >= lines.size()) break;
+        next();  // the name
+        const size_t nameLine = at;
+        size_t c = 0;
+        if (dtg) {
+            const arofdoubleM cl = ParseDoubleList(next());
+            if (cl.size() < 2 || cl[1] < 1 || cl[1] > static_cast<double>(n)) break;
+            c = static_cast<size_t>(cl[1]);
+        } else {
+            const arofintM cl = ParseIntList(next());
+            c = cl.empty() || cl[0] < 0 ? 0 : static_cast<size_t>(cl[0]);
+        }
+        const arofdoubleM values = block(c);
+        size_t present = 0;
+        for (size_t i = 0; i < values.size() && i < m; ++i) present += !IsMissing(values[i]);
+        out.push_back({nameLine, present >= 3});
+    }
+    return out;
+}
+
+// ".dat" and ".dtg" files whose blocks hold every kind of word: the program keeps every station
+// the own reading keeps (as many, and each that it reads at the same name line), and where it
+// keeps fewer than the file declares the open names the first station not read.
+TEST(FilesOwnReading, DatAndDtgFilesKeepEveryStationOfTheFilesOwnReading) {
+    FileWords g(3173);
+    constexpr int kStations = 4;
+    for (const bool dtg : {false, true}) {
+        for (int file = 0; file < 2000; ++file) {
+            const int n = 3 + g.below(4);
+            std::string text = dtg ? "IPI2WIN data\ncomment\n" + std::to_string(kStations) + " 0 " + std::to_string(n) + " 0 0 s\n\n1\n"
+                                   : "survey\nby hand\n" + std::to_string(kStations) + " 0 " + std::to_string(n) + " s\n";
+            for (int i = 0; i < n; ++i) text += (i ? " " : "") + std::to_string(1 << i);
+            text += '\n';
+            for (int k = 1; k <= kStations; ++k) {
+                text += "P" + std::to_string(k) + "\n" + (dtg ? "0 " : "") + std::to_string(n) + "\n";
+                std::vector<W> forced{static_cast<W>(g.below(kWordKinds)), static_cast<W>(g.below(kWordKinds))};
+                for (W& w : forced)
+                    if (w == W::SignNumber || w == W::NoteWord || w == W::NoteNumber) w = W::CommentMark;
+                std::vector<FileLine> lines = generateBlock(g, static_cast<size_t>(n), forced);
+                lines.pop_back();  // the next station's name follows
+                for (const FileLine& l : lines) text += textOf(l) + '\n';
+            }
+            const arofstrM lines = SplitTextLines(text);
+            const auto own = ownStations(lines, dtg);
+            std::vector<ConvertedStation> stations;
+            size_t declared = 0;
+            if (dtg) {
+                const DtgConversion c = ConvertDtgToNative(lines, nullptr);
+                ASSERT_TRUE(c.ok) << text;
+                stations = c.stations;
+                declared = c.stationsDeclared;
+            } else {
+                const DatConversion c = ConvertDatToNative(lines, nullptr);
+                ASSERT_TRUE(c.ok) << text;
+                stations = c.stations;
+                declared = c.stationsDeclared;
+            }
+            size_t kept = 0, ownKept = 0;
+            for (const ConvertedStation& s : stations) kept += s.givesValues;
+            for (const auto& [line, gives] : own) {
+                ownKept += gives;
+                if (!gives) continue;
+                const auto same = std::find_if(stations.begin(), stations.end(), [&](const ConvertedStation& s) { return s.line == line; });
+                if (same != stations.end()) EXPECT_TRUE(same->givesValues) << "the station at line " << line << "\n" << text;
+            }
+            EXPECT_GE(kept, ownKept) << text;
+            if (kept < declared) EXPECT_FALSE(StationsNotReadText(declared, stations, kept).empty());
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
 }
 
 }  // namespace
