@@ -185,9 +185,8 @@ struct DatConversion {
     std::string refusal;  // when not ok: why the file is refused
 };
 // dprLines: the position file's lines, or nullptr. The array question goes to the host. The value
-// blocks read on past a line whose labels leave it short of its count ("rho: 100 110 120 130" of
-// five takes "140" on the next line); where the blocks ended as the plain reading ends them give
-// more stations their values, the file is read so, and never keeps fewer stations.
+// blocks are read by the first of kBlockReadings that keeps every station the file's own reading
+// keeps (lines after line 3 without a number or stand-in are a caption of the spacings).
 DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines);
 bool ReadDatFile(const std::string& path, ProfileData& profile);
 
@@ -202,7 +201,9 @@ struct DtgConversion {
     std::string stopped;  // why the stations from one on are not read, when they are not
     std::string refusal;  // when not ok: why the file is refused, if the converter says it
 };
-// The value blocks read as in ConvertDatToNative: never fewer stations than the plain reading.
+// The value blocks read as in ConvertDatToNative. A station whose counts line gives no count of
+// AB/2 values ends the reading: the stations before it are kept, `stopped` says why; with none
+// before it the file is refused with that reason.
 DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines);
 bool ReadDtgFile(const std::string& path, ProfileData& profile);
 

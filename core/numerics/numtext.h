@@ -97,8 +97,10 @@ struct ListItem {
     std::string word;
 };
 std::vector<ListItem> ParseValueListItems(std::string_view text, bool afterKey = false);
-// A row whose count n of values the file fixes (a value block of a data file against its count,
-// a row of one value per station, the three coordinates of a station), over one or more lines.
+// A row whose count n of values the file fixes (a ".vmd" ratio row against its distances, a ".usf"
+// or ".ves" table row against its header, the three coordinates of a station), over one or more
+// lines. (The value blocks of ".dat" and ".dtg" files and the ".dpr" lines are read by their own
+// reading and its allowances, ReadValueBlockWords.)
 // Every word is read in its place as ParseValueList sorts it, with three differences, each of which
 // only reads more of the row: a word that is no number is no value in its place (there is no
 // line tag), the row holds its first n items, and two kinds of word take no place:
