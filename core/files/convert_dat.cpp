@@ -1,6 +1,7 @@
 // Converters of the ".dat" and ".dtg" field-data files into the native text form.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "core/files/foreign_readers.h"
@@ -56,19 +57,53 @@ bool givesValues(const arofdoubleM& values) {
            MinStationValues;
 }
 
-// How many stations of a reading give the native reader enough values to keep them.
+// Whether a reading keeps the stations another keeps: as many, and each of them that it reads at
+// the same name line (a station named by the line of its name; where blocks end elsewhere the
+// readings' stations differ, and a station of one may be made of another's values).
 template <class Conversion>
-size_t givingValues(const Conversion& c) {
-    return static_cast<size_t>(
-        std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; }));
+bool keepsEveryStationOf(const Conversion& reading, const Conversion& other) {
+    auto kept = [](const Conversion& c) {
+        return std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; });
+    };
+    if (kept(reading) < kept(other)) return false;
+    for (const ConvertedStation& s : other.stations) {
+        if (!s.givesValues) continue;
+        const auto same = std::find_if(reading.stations.begin(), reading.stations.end(),
+                                       [&](const ConvertedStation& r) { return r.line == s.line; });
+        if (same != reading.stations.end() && !same->givesValues) return false;
+    }
+    return true;
+}
+
+// The reading of a file that a reader takes: the first of kBlockReadings that keeps every station
+// the last of them keeps (that reading keeps every station the file's own reading keeps), so that
+// no allowance that reads a block on past its own end, or a comment in it as a note, costs a
+// station.
+template <class Conversion, class Convert>
+Conversion firstKeepingEveryStation(Convert convert) {
+    constexpr size_t kLast = std::size(kBlockReadings) - 1;
+    const Conversion safe = convert(kBlockReadings[kLast]);
+    if (!safe.ok) {
+        // A file refused under the safest reading may still read under the others.
+        for (size_t i = 0; i < kLast; ++i)
+            if (Conversion c = convert(kBlockReadings[i]); c.ok) return c;
+        return safe;
+    }
+    for (size_t i = 0; i < kLast; ++i) {
+        Conversion c = convert(kBlockReadings[i]);
+        if (c.ok && keepsEveryStationOf(c, safe)) return c;
+    }
+    return safe;
 }
 
 }  // namespace
 
-std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept) {
+std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept,
+                                const std::string& stopped) {
     if (kept >= declared) return {};
     std::string text = "The file says it holds " + std::to_string(declared) + (declared == 1 ? " station" : " stations") +
                        "; " + std::to_string(kept) + (kept == 1 ? " is" : " are") + " read. ";
+    if (!stopped.empty()) return text + stopped;
     const auto notRead = std::find_if(stations.begin(), stations.end(), [](const ConvertedStation& s) { return !s.givesValues; });
     if (notRead != stations.end())
         return text + "The first station not read is station " + std::to_string(notRead - stations.begin() + 1) + ", " +
@@ -84,10 +119,9 @@ std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStat
 
 namespace {
 
-// One reading of a ".dat" file: the value blocks end as the program ends them or, with plainEnds,
-// as the plain reading does. letterUsed: the array letter the question gave on an earlier
+// One reading of a ".dat" file, its value blocks read as `how` says. letterUsed: the array letter the question gave on an earlier
 // reading, or 0 to take it from the file (and ask); on return the letter used.
-DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, bool plainEnds, char& letterUsed) {
+DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockReading how, char& letterUsed) {
     DatConversion out;
     TextLineCursor in(lines);
     in.next();
@@ -109,9 +143,18 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, bool p
     const arofstrM words = ParseStringList(line3);
     char letter = words.size() >= 4 ? words[3][0] : '\0';
 
+    // CaptionLines: lines without a number or stand-in before the spacings are their caption.
+    auto holdsValue = [](const std::string& line) {
+        const std::vector<RowWord> words = RowWordsOf(line);
+        return std::any_of(words.begin(), words.end(), [](const RowWord& w) { return w.number || w.standIn; });
+    };
+    size_t captionEnd = in.position();
+    while (captionEnd < lines.size() && !holdsValue(lines[captionEnd])) ++captionEnd;
+    if (captionEnd < lines.size())
+        while (in.position() < captionEnd) in.next();
     // Spacings, read once before the question. A file that ends inside them has only the
     // spacings it holds.
-    const arofdoubleM spacings = ReadValueBlock(n, in, false, plainEnds);
+    const arofdoubleM spacings = ReadValueBlock(n, in, false, how);
     const size_t m = spacings.size();
 
     if (letterUsed != '\0') letter = letterUsed;
@@ -135,12 +178,12 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, bool p
         st.res.assign(m, NoValueMarker);
         st.eta.assign(m, NoValueMarker);
         const arofintM c = ParseIntList(in.next());
-        const arofdoubleM res = ReadValueBlock(c.empty() ? 0 : c[0], in, false, plainEnds);
+        const arofdoubleM res = ReadValueBlock(c.empty() ? 0 : c[0], in, false, how);
         for (size_t i = 0; i < res.size() && i < m; ++i) st.res[i] = res[i];
         // A counts line without the second count gives the station no chargeability values and
         // reads no block for them.
         if (ip && c.size() >= 2) {
-            const arofdoubleM eta = ReadValueBlock(c[1], in, false, plainEnds);
+            const arofdoubleM eta = ReadValueBlock(c[1], in, false, how);
             for (size_t i = 0; i < eta.size() && i < m; ++i) st.eta[i] = eta[i];
         }
         out.stations.push_back({st.name, nameLine, givesValues(st.res) || (ip && givesValues(st.eta))});
@@ -185,16 +228,8 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, bool p
 
 DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines) {
     char letter = '\0';
-    DatConversion read = convertDat(lines, dprLines, false, letter);
-    if (!read.ok) return read;
-    // A line whose labels leave it short of its count ("100 110 120 130 m" of five) ends the block
-    // for the plain reading, and its next line is the next station's name: where reading on past
-    // it leaves stations without values, the blocks end as the plain reading ends them. The plain
-    // reading reads no more stations than the file declares: where every one of them gives values
-    // already, it cannot give more.
-    if (givingValues(read) >= read.stationsDeclared) return read;
-    DatConversion plain = convertDat(lines, dprLines, true, letter);
-    return plain.ok && givingValues(plain) > givingValues(read) ? plain : read;
+    return firstKeepingEveryStation<DatConversion>(
+        [&](BlockReading how) { return convertDat(lines, dprLines, how, letter); });
 }
 
 // ---------------------------------------------------------------- ".dtg"
@@ -204,7 +239,7 @@ namespace {
 // One reading of a ".dtg" file, its value blocks ended as in convertDat. answer: the array word
 // the question gave on an earlier reading, or empty to take it from the file (and ask); on return
 // the answer given, if any.
-DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, bool plainEnds, std::string& answer) {
+DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, BlockReading how, std::string& answer) {
     DtgConversion out;
     TextLineCursor in(lines);
     in.next();
@@ -248,9 +283,9 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, bool p
     }
     // A file that ends inside the MN or AB/2 block holds no station either; reading it as
     // padded with zeros would only size the lists by a damaged count.
-    const arofdoubleM mnValues = ReadValueBlock(nMN, in, false, plainEnds);
+    const arofdoubleM mnValues = ReadValueBlock(nMN, in, false, how);
     if (mnValues.size() < static_cast<size_t>(nMN)) return out;
-    const arofdoubleM abValues = ReadValueBlock(nAB, in, false, plainEnds);
+    const arofdoubleM abValues = ReadValueBlock(nAB, in, false, how);
     if (abValues.size() < static_cast<size_t>(nAB)) return out;
 
     const bool singleOverlap = hasWord && contains(arrayWord, "_");
@@ -325,19 +360,30 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, bool p
     out.stationsDeclared = S > 0 ? static_cast<size_t>(S) : 0;
     for (size_t k = 0; k < declared; ++k) {
         if (in.atEnd()) break;  // the file holds fewer stations than it declares
-        t += "{\n";
         const std::string name = in.next();
         const size_t nameLine = in.position();
+        // The second item is the count, in its place. A counts line that gives no count of AB/2
+        // values (a number from 1 to nAB) leaves the station's lines unknown: the stations before
+        // it are read, and it and those after it are not, with the reason.
+        const std::string countsText = in.next();
+        const arofdoubleM counts = ParseValueList(countsText);
+        const bool counted = counts.size() >= 2 && !IsMissing(counts[1]);
+        const int c = counted ? RoundToInt(counts[1]) : 0;
+        if (c < 1 || c > nAB) {
+            out.stopped = "Station " + std::to_string(k + 1) + ", " + ShownStationName(name) + " at line " +
+                          std::to_string(nameLine) + ", is not read: its counts line (line " +
+                          std::to_string(nameLine + 1) + ", \"" + ShownFileText(countsText) +
+                          "\") gives no count of AB/2 values from 1 to " + std::to_string(nAB) +
+                          " as its second number, so neither it nor the stations after it can be read.";
+            break;
+        }
+        t += "{\n";
         t += name + '\n';
         t += positionLine(positions[k], elevations[k]) + '\n';
-        const arofdoubleM counts = ParseValueList(in.next());  // the second item is the count, in its place
-        if (counts.size() < 2 || IsMissing(counts[1])) return out;
-        const int c = RoundToInt(counts[1]);
-        if (c < 1 || c > nAB) return out;  // no AB/2 value of that ordinal
         const int count = static_cast<int>(last[static_cast<size_t>(c - 1)] + 1);
-        arofdoubleM values = ReadValueBlock(count, in, true, plainEnds);
+        arofdoubleM values = ReadValueBlock(count, in, true, how);
         if (mode == 3 || mode == 4) {
-            const arofdoubleM currents = ReadValueBlock(count, in, true, plainEnds);
+            const arofdoubleM currents = ReadValueBlock(count, in, true, how);
             for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], currents[i], K[i]);
         } else if (mode == -3 || mode == -4) {
             for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], current0, K[i]);
@@ -345,12 +391,16 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, bool p
         t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';
         bool gives = givesValues(values);
         if (ip) {
-            const arofdoubleM eta = ReadValueBlock(count, in, true, plainEnds);
+            const arofdoubleM eta = ReadValueBlock(count, in, true, how);
             t += DoubleArrayToText(eta, "eta_a ", 2, true) + '\n';
             gives = gives || givesValues(eta);
         }
         out.stations.push_back({name, nameLine, gives});
         t += "}\n";
+    }
+    if (out.stations.empty() && !out.stopped.empty()) {
+        out.refusal = "Error in data file: " + out.stopped;
+        return out;
     }
     out.ok = true;
     out.chargeability = ip;
@@ -362,13 +412,8 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, bool p
 
 DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines) {
     std::string answer;
-    DtgConversion read = convertDtg(lines, dprLines, false, answer);
-    // As for ".dat": where blocks read on past a line its labels leave short cost stations (or
-    // the file), they end as the plain reading ends them.
-    if (read.ok && givingValues(read) >= read.stationCount) return read;
-    DtgConversion plain = convertDtg(lines, dprLines, true, answer);
-    if (!plain.ok) return read;
-    return !read.ok || givingValues(plain) > givingValues(read) ? plain : read;
+    return firstKeepingEveryStation<DtgConversion>(
+        [&](BlockReading how) { return convertDtg(lines, dprLines, how, answer); });
 }
 
 }  // namespace quor

@@ -70,9 +70,21 @@ bool refused(const std::string& reason) {
     return false;
 }
 
+// Why a ".dat" or ".dtg" read keeps no station, when its converter read none that gives values.
+std::string noStationText(const std::vector<ConvertedStation>& stations, const std::string& stopped) {
+    if (!stopped.empty()) return "Error in data file: " + stopped;
+    if (stations.empty()) return "Error in data file: the file ends before its first station.";
+    if (std::any_of(stations.begin(), stations.end(), [](const ConvertedStation& s) { return s.givesValues; })) return {};
+    return "Error in data file: no station of the file gives " + std::to_string(MinStationValues) +
+           " values; the first, " + ShownStationName(stations.front().name) + " at line " +
+           std::to_string(stations.front().line) + ", gives fewer.";
+}
+
 // Where the file says how many stations it holds and fewer are read, the open says so.
-void tellStationsNotRead(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept) {
-    if (const std::string text = StationsNotReadText(declared, stations, kept); !text.empty()) SetDataReadNotice(text);
+void tellStationsNotRead(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept,
+                         const std::string& stopped = {}) {
+    if (const std::string text = StationsNotReadText(declared, stations, kept, stopped); !text.empty())
+        SetDataReadNotice(text);
 }
 
 }  // namespace
@@ -99,13 +111,14 @@ bool ReadDatFile(const std::string& path, ProfileData& profile) {
     const DatConversion conv = ConvertDatToNative(*lines, haveDpr ? &dpr : nullptr);
     if (!conv.ok) return refused(conv.refusal);
     const arofstrM res = companionLines(path, ".res", haveRes);
-    return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
+    const bool read = ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
         tellStationsNotRead(conv.stationsDeclared, conv.stations, p.lineStations.size() - first);
         topographyPointsOriginal.clear();
         if (!haveRes) return;
         const size_t count = p.lineStations.size() - first;
         applyDatModels(p.lineStations, first, ParseModelFile(res, false, conv.chargeability, count));
     });
+    return read || refused(noStationText(conv.stations, {}));
 }
 
 bool ReadDtgFile(const std::string& path, ProfileData& profile) {
@@ -114,15 +127,16 @@ bool ReadDtgFile(const std::string& path, ProfileData& profile) {
     bool haveDpr = false, haveRes = false;
     const arofstrM dpr = companionLines(path, ".dpr", haveDpr);
     const DtgConversion conv = ConvertDtgToNative(*lines, haveDpr ? &dpr : nullptr);
-    if (!conv.ok) return false;
+    if (!conv.ok) return refused(conv.refusal);
     const arofstrM res = companionLines(path, ".res", haveRes);
-    return ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
-        tellStationsNotRead(conv.stationsDeclared, conv.stations, p.lineStations.size() - first);
+    const bool read = ReadNativeText(conv.text, profile, [&](ProfileData& p, size_t first) {
+        tellStationsNotRead(conv.stationsDeclared, conv.stations, p.lineStations.size() - first, conv.stopped);
         if (!haveRes) return;
         auto& st = p.lineStations;
         const std::vector<FileModel> models = ParseModelFile(res, true, conv.chargeability, st.size() - first);
         for (size_t k = 0; k < models.size(); ++k) ApplyFileModel(st[first + k], models[k]);
     });
+    return read || refused(noStationText(conv.stations, conv.stopped));
 }
 
 bool ReadVmdFile(const std::string& path, ProfileData& profile) {

@@ -21,17 +21,107 @@ namespace quor {
 
 class TextLineCursor;
 
-// The next n values of the text, read line by line: whole lines are split into items until at
-// least n items are collected (at least one line is always read, also for n = 0; the end of
-// the text ends the block early). Items that are not numbers give the no-value marker. With
-// exactCount the result always has n values, the missing ones 0. The block reads lines until they
-// hold n words, explicit labels ("rho:", "m") not counted; with plainEnds, labels counted, as the
-// plain reading ends it.
-arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false, bool plainEnds = false);
+// ---- ".dat" and ".dtg" value blocks and ".dpr" lines ----
+//
+// A value block is read as the file itself is read: whole lines are split at blanks and tabs into
+// words until at least n are collected (at least one line, also for n = 0; the end of the text
+// ends the block early), each word a number or no value (the no-value marker) in its place, and
+// the first n are the block. A ".dpr" line is the row of every station where it holds at least as
+// many numbers as stations (station k takes the k-th), else the positions or elevations stand one
+// per line (the first number of each line). The program reads more than that only through the
+// allowances below, each with its condition; where none applies, the file's own reading stands.
+enum class ReadAllowance {
+    None,
+    // A word the own reading cannot read is the number it writes: "−5", "50m", "100Ohm.m", "120;",
+    // "412 000" (digit groups after a no-break or thin space).
+    NumberSpelling,
+    // A unit in its own spelling ("m", "Ohm.m", "%", "mrad", "Ohm", "asl"; not "M", the mark of a
+    // missing reading) or a group in brackets of units ("(Ohm.m)") right after a number, or after
+    // such a unit, takes no place.
+    UnitAfterNumber,
+    // A lone ',' or ';' right after a number that has no separator of its own ("100 , 110") takes
+    // no place. Any other lone separator ("110, , 130") is an empty field: no value in its place.
+    SeparatorAfterNumber,
+    // Before a line's first value, a label in its own form ("rho:", "AB/2:", "n=", "(Ohm.m)") or a
+    // unit takes no place.
+    LabelBeforeValues,
+    // Where a number of the block would otherwise fall past the count, the words at the start of
+    // its lines that may be a tag ("x", "rho", "PK3", "1.2k", "#5", a sign with its number "# 1",
+    // "VES 3") take no place, from the left and line by line, until every number falls within the
+    // count; and only where that brings every number within it.
+    LeadingWords,
+    // A note takes no place, nor anything after it on its line: it starts at a word that is no
+    // number or stand-in after the line's first value once the block holds its n places
+    // ("(retry) 2", "note: 2", "ok"), or at a comment mark ("#", "//") after the block's first
+    // value, wherever it stands ("300 310 320 # note 7" then "330 340").
+    Note,
+    // ".dat": the lines after line 3 that hold no number or stand-in, up to the first that holds
+    // one, are a caption of the spacings ("AB/2, m", or a caption wrapped over two lines), no part
+    // of their block.
+    CaptionLines,
+    // ".dpr": a line holding fewer numbers than stations is their row where its places up to its
+    // last number or stand-in, read as a value block of the station count, are at least as many
+    // as stations ("0 25 * 75", "z 101 102 103" of four); each station takes its own place, a
+    // stand-in or a word no value of its station.
+    PlacesInRow,
+    // ".dpr": in a row of every station, station k takes the word in the k-th place (a stand-in or
+    // a word among the numbers holds its station's place), not the k-th number; a line of one value
+    // whose value is a stand-in ("*") and that holds no number gives its station no value.
+    StationsInPlace,
+    // ".dpr": a line that starts with a station's number and its sign ("#1 0", "PK 1 0", "№ 1 100")
+    // is the first of one value per line where the lines after it start so too; the number after
+    // the sign is no value.
+    NumberedLines,
+    // ".dpr": of a line of one value, the station's number with its sign or a tag before the value
+    // ("No. 3 50", "PK 2 25", "x 25") is no value: the value is the first number after it.
+    StationNumberBeforeValue,
+};
+// The allowance's name as the guide and the tests give it.
+const char* ReadAllowanceName(ReadAllowance allowance);
+
+// One word of a value block as the program read it.
+struct BlockWord {
+    size_t line = 0;  // the block's line, 0 for its first
+    size_t word = 0;  // the word of that line, counted as SplitListWords splits it
+    std::string text;
+    bool place = true;             // it takes a place in the block
+    double value = NoValueMarker;  // the value in that place
+    ReadAllowance allowance = ReadAllowance::None;  // why it takes no place, or why its value is not the own reading's
+};
+struct ValueBlockReading {
+    arofdoubleM values;  // the first n places (fewer when the lines hold fewer)
+    size_t lines = 0;    // the lines read
+    size_t ownWords = 0; // the words of those lines as the file's own reading splits them
+    bool readOn = false; // lines were read after the own reading would have ended the block
+    std::vector<BlockWord> words;
+};
+// How a file's value blocks are read. The block reads lines until it holds n places; with
+// plainEnds it ends where the file's own reading ends it (at the line by which its words are n),
+// the allowances still taking their words out of place. Without commentNotes a comment mark
+// within the count is a word in its place, as the own reading has it. A reader reads a file with
+// every allowance first and, where that keeps fewer of the stations the own reading keeps, with
+// the blocks ended as the own reading ends them, then without comment notes too (ReadingOf).
+struct BlockReading {
+    bool plainEnds = false;
+    bool commentNotes = true;
+};
+// The readings of a file in the order a reader tries them (the last keeps every station the
+// own reading keeps).
+constexpr BlockReading kBlockReadings[] = {{false, true}, {true, true}, {true, false}};
+// The next value block of n.
+ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading how = {});
+// Its values. With exactCount the result always has n values: those past the file's end 0, a place
+// whose word the lines hold (one taken out of place) the no-value marker.
+arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false, BlockReading how = {});
 
 // Positions and elevations of the stations of a ".dat" or ".dtg" file after its position
-// file (".dpr"). The lists start as 1, 2, 3, ... and 0.
-void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdoubleM& elevations);
+// file (".dpr"). The lists start as 1, 2, 3, ... and 0. With `why`, per station the allowance
+// under which its position and its elevation were read (None where the own reading gives them).
+struct PositionFileReading {
+    std::vector<ReadAllowance> position, elevation;
+};
+void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdoubleM& elevations,
+                       PositionFileReading* why = nullptr);
 
 // One layered model of a model file (".res") or of an ".es" point.
 struct FileModel {
@@ -71,9 +161,11 @@ struct ConvertedStation {
     bool givesValues = false;
 };
 // Where a file says how many stations it holds and fewer are read: the sentence that says so,
-// naming the first station not read (kept: how many of the file's stations the read kept). Empty
-// when every declared station is read.
-std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept);
+// naming the first station not read (kept: how many of the file's stations the read kept), or
+// saying why the reading stopped (stopped, when the converter stopped at a station). Empty when
+// every declared station is read.
+std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept,
+                                const std::string& stopped = {});
 
 // A line of the user's file as a message quotes it: blanks and line ends after it removed, cut to
 // 60 bytes (at the start of a character) with "...".
@@ -93,9 +185,8 @@ struct DatConversion {
     std::string refusal;  // when not ok: why the file is refused
 };
 // dprLines: the position file's lines, or nullptr. The array question goes to the host. The value
-// blocks read on past a line whose labels leave it short of its count ("rho: 100 110 120 130" of
-// five takes "140" on the next line); where the blocks ended as the plain reading ends them give
-// more stations their values, the file is read so, and never keeps fewer stations.
+// blocks are read by the first of kBlockReadings that keeps every station the file's own reading
+// keeps (lines after line 3 without a number or stand-in are a caption of the spacings).
 DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines);
 bool ReadDatFile(const std::string& path, ProfileData& profile);
 
@@ -107,8 +198,12 @@ struct DtgConversion {
     size_t stationCount = 0;  // stations declared by the file
     size_t stationsDeclared = 0;  // the count on line 3
     std::vector<ConvertedStation> stations;
+    std::string stopped;  // why the stations from one on are not read, when they are not
+    std::string refusal;  // when not ok: why the file is refused, if the converter says it
 };
-// The value blocks read as in ConvertDatToNative: never fewer stations than the plain reading.
+// The value blocks read as in ConvertDatToNative. A station whose counts line gives no count of
+// AB/2 values ends the reading: the stations before it are kept, `stopped` says why; with none
+// before it the file is refused with that reason.
 DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines);
 bool ReadDtgFile(const std::string& path, ProfileData& profile);
 

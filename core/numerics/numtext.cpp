@@ -930,6 +930,60 @@ arofdoubleM ParseValueListOfCount(std::string_view text, size_t n, CountedRowOpt
 
 int HemisphereAxis(std::string_view word) { return hemisphereAxis(word); }
 
+namespace {
+
+// The units of chargeability that no number carries glued in the data files: "mrad" and "‰".
+bool isChargeabilityUnit(std::string_view word) {
+    const std::string f = unitFolded(word);
+    return f == "mrad" || f == "\xE2\x80\xB0";
+}
+
+// A group in brackets whose words are all units in their own spelling ("(Ohm.m)", "[m]", "(Ohm m)").
+bool isUnitGroup(std::string_view text) {
+    if (!opensGroup(text)) return false;
+    std::string inner(text.substr(1));
+    if (inner.empty() || (inner.back() != ')' && inner.back() != ']')) return false;
+    inner.pop_back();
+    const arofstrM words = SplitListWords(inner);
+    return !words.empty() && std::all_of(words.begin(), words.end(), [](const std::string& w) { return isUnitWord(w) || isChargeabilityUnit(w); });
+}
+
+// "#" or "//" alone, or before a word of letters ("#note", "//ok"); not a stand-in ("#N/A") nor a
+// number sign on digits ("#5").
+bool isCommentMark(std::string_view word, const SortedListWord& sorted) {
+    if (sorted.sort == ListWordSort::Missing) return false;
+    if (word == "#" || word.starts_with("//")) return true;
+    return word.size() > 1 && word[0] == '#' && ((word[1] >= 'a' && word[1] <= 'z') || (word[1] >= 'A' && word[1] <= 'Z'));
+}
+
+}  // namespace
+
+std::vector<RowWord> RowWordsOf(std::string_view text) {
+    std::vector<RowWord> out;
+    for (ListEntry& e : sortedEntries(text)) {
+        RowWord w;
+        w.firstWord = e.word;
+        w.lastWord = e.lastWord;
+        w.sorted = e.sorted;
+        w.group = e.lastWord > e.word;
+        const std::string_view bare = withoutSeparator(e.text);
+        w.separator = e.text == "," || e.text == ";";
+        w.ownSeparator = !w.separator && bare.size() < e.text.size();
+        w.unit = isUnitWord(bare) || isUnitGroup(bare) || isChargeabilityUnit(bare);
+        w.label = !w.unit && !w.separator &&
+                  (e.text.find('=') != std::string::npos || (e.explicitLabel && e.sorted.sort == ListWordSort::Label));
+        w.commentMark = !w.label && isCommentMark(e.text, e.sorted);
+        w.number = !w.label && e.sorted.sort == ListWordSort::Value;
+        w.standIn = e.sorted.sort == ListWordSort::Missing;
+        const bool plainWord = e.sorted.sort == ListWordSort::Label && !w.label && !w.unit && !w.separator;
+        w.tag = plainWord || (e.sorted.sort == ListWordSort::Damaged && !w.label && tagLike(e.text));
+        w.sign = plainWord && isNumberSign(e.text);
+        w.text = std::move(e.text);
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
 bool ReadCoordinateTriple(std::string_view text, double& x, double& y, double& z) {
     const arofdoubleM plain = ParseDoubleList(text);
     if (plain.size() >= 3) {

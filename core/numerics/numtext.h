@@ -97,8 +97,10 @@ struct ListItem {
     std::string word;
 };
 std::vector<ListItem> ParseValueListItems(std::string_view text, bool afterKey = false);
-// A row whose count n of values the file fixes (a value block of a data file against its count,
-// a row of one value per station, the three coordinates of a station), over one or more lines.
+// A row whose count n of values the file fixes (a ".vmd" ratio row against its distances, a ".usf"
+// or ".ves" table row against its header, the three coordinates of a station), over one or more
+// lines. (The value blocks of ".dat" and ".dtg" files and the ".dpr" lines are read by their own
+// reading and its allowances, ReadValueBlockWords.)
 // Every word is read in its place as ParseValueList sorts it, with three differences, each of which
 // only reads more of the row: a word that is no number is no value in its place (there is no
 // line tag), the row holds its first n items, and two kinds of word take no place:
@@ -166,6 +168,31 @@ private:
 CountedRow ReadCountedRow(std::string_view text, size_t n, CountedRowOptions options = {});
 // The values of a one-line counted row.
 arofdoubleM ParseValueListOfCount(std::string_view text, size_t n, CountedRowOptions options = {});
+// The words of a line as the readers of rows with places see them: each word (split as
+// SplitListWords splits, a group in brackets that holds no number one entry over its words) with
+// what it is. The readers of ".dat" and ".dtg" value blocks and of ".dpr" lines start from the
+// file's own reading (the words split at blanks and tabs, each a number or no value in its place)
+// and read a word otherwise only under an allowance; these flags say which ones may apply.
+struct RowWord {
+    size_t firstWord = 0, lastWord = 0;  // its words, counted as SplitListWords splits the line
+    std::string text;                    // the word, or the words of a group joined by one blank
+    SortedListWord sorted;               // as a list with places sorts it
+    bool group = false;                  // a group in brackets over several words
+    bool unit = false;          // a unit in its own spelling ("m", "Ohm.m", "%", "asl"; not "M"), or a
+                                // group in brackets of units only ("(Ohm.m)", "[m]", "(%)")
+    bool separator = false;     // a lone ',' or ';'
+    bool ownSeparator = false;  // a word that ends in ',' or ';' after its text ("120,")
+    bool label = false;         // a label in its own form: a word ending in ':' or '=' or holding '='
+                                // ("rho:", "n=3"), a group in brackets ("(Ohm.m)", "(retry)")
+    bool commentMark = false;   // "#" or "//" alone, or starting a word of letters ("#note", "//ok")
+    bool tag = false;           // may be a line's tag: a word without a digit ("x", "rho"), a letter
+                                // word with digits ("PK25", "1.2k"), a number sign on digits ("#5")
+    bool sign = false;          // a sign written before a number, apart from it ("#", "No.", "VES", "PK")
+    bool number = false;        // a number (in any of the spellings SortListWord reads)
+    bool standIn = false;       // a stand-in for a missing value ("*", "n.d.", "—")
+};
+std::vector<RowWord> RowWordsOf(std::string_view text);
+
 // The axis a number's hemisphere letter names: 1 for E or W (x, easting, longitude), 2 for N or S
 // (y, northing, latitude), 0 for a word without one ("6102000N" is 2, "37.62E" 1).
 int HemisphereAxis(std::string_view word);

@@ -384,15 +384,14 @@ std::string linesText(const std::vector<Line>& lines) {
 
 constexpr int kRows = 10000;
 
-// ".dat" and ".dtg" value blocks: lines are read until they hold n words (explicit labels not
-// counted), never further, and read as one row of n.
-TEST(CountedRows, ValueBlocksReadAsThePlainReadingOrMore) {
+// Rows of n over one to three lines, read by the counted-row reader (the rows of ".vmd", ".usf"
+// and ".ves" files): lines are taken until they hold n words (explicit labels not counted).
+TEST(CountedRows, RowsOverLinesReadAsThePlainReadingOrMore) {
     Generator g(1164);
     RowKind rk;
     for (int row = 0; row < kRows; ++row) {
         const int n = g.below(8);
         const int places = std::max(0, n - 1 + g.below(4));  // one fewer, the count, one or two more
-        // The places spread over one to three lines, then the next station's lines.
         const int lineCount = 1 + g.below(3);
         std::vector<Line> lines;
         int left = places;
@@ -401,78 +400,20 @@ TEST(CountedRows, ValueBlocksReadAsThePlainReadingOrMore) {
             lines.push_back(lineOf(g.line(here, rk), g, false));
             left -= here;
         }
-        lines.push_back(lineOf(g.line(1 + g.below(5), rk), g, false));
-        arofstrM texts;
-        for (const Line& l : lines) texts.push_back(l.text);
-        // The lines a block reads: at least one, until n words are held.
         size_t held = 0, read = 0;
         while (read < lines.size() && (read == 0 || held < static_cast<size_t>(n))) {
             for (const Word& w : lines[read].words) held += w.kind != Kind::ExplicitLabel;
             ++read;
         }
-        TextLineCursor in(texts);
-        const arofdoubleM block = ReadValueBlock(n, in);
-        ASSERT_EQ(in.position(), read) << linesText(lines);
         const std::vector<Line> consumed(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(read));
         CountedRowReader reader(static_cast<size_t>(n));
         for (const Line& l : consumed) reader.addLine(l.text);
         const CountedRow r = reader.read();
-        EXPECT_EQ(block, r.values);
-        if (row % 10 == 0) {  // the ".dtg" form: always n values, those after the file's end 0
-            TextLineCursor exact(texts);
-            arofdoubleM expectPadded = r.values;
-            size_t words = 0;  // a place whose word the lines hold (a label taking no place) has no value
-            for (const Line& l : consumed) words += l.words.size();
-            expectPadded.resize(std::max(expectPadded.size(), std::min(words, static_cast<size_t>(n))), X);
-            expectPadded.resize(static_cast<size_t>(n), 0.0);
-            EXPECT_EQ(ReadValueBlock(n, exact, true), expectPadded);
-        }
-        checkReading(consumed, static_cast<size_t>(n), r, 0, "block of " + std::to_string(n) + ": " + linesText(consumed));
+        checkReading(consumed, static_cast<size_t>(n), r, 0, "row of " + std::to_string(n) + ": " + linesText(consumed));
         if (::testing::Test::HasFailure()) return;
-        // Without a word to name, the block is the plain reading.
-        std::vector<std::string> plainLines(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(read));
-        bool named = false;
-        for (size_t l = 0; l < r.labels.size(); ++l) named = named || !r.labels[l].empty() || !r.dropped[l].empty();
-        bool other = false;
-        for (const Line& l : consumed)
-            for (const Word& w : l.words) other = other || w.kind == Kind::OtherNumber;
-        if (!named && !other) EXPECT_EQ(r.values, plainRow(plainLines, static_cast<size_t>(n)));
     }
 }
 
-// ".dpr": a line of at least as many words as stations is their row; a shorter line is the first
-// of one value per line.
-TEST(CountedRows, PositionRowsReadAsThePlainReadingOrMore) {
-    Generator g(2164);
-    RowKind rk;
-    for (int row = 0; row < kRows; ++row) {
-        const size_t n = 2 + static_cast<size_t>(g.below(6));
-        const int places = static_cast<int>(n) - 1 + g.below(4);
-        const Line line = lineOf(g.line(places, rk), g, false);
-        arofdoubleM positions(n), elevations(n, 0.0);
-        for (size_t k = 0; k < n; ++k) positions[k] = static_cast<double>(k + 1);
-        ApplyPositionFile({"-1", line.text}, positions, elevations);
-        // The Part's own reading: a line of as many numbers as stations is their row. The program
-        // reads more: a line of as many items (labels and units not counted) is their row.
-        size_t items = 0;
-        for (const Word& w : line.words) items += w.kind != Kind::ExplicitLabel;
-        const bool isRow = items >= n;
-        if (ParseDoubleList(line.text).size() >= n) EXPECT_TRUE(isRow) << line.text;
-        const CountedRow r = ReadCountedRow(line.text, isRow ? n : 1);
-        checkReading({line}, isRow ? n : 1, r, 0, "stations " + std::to_string(n) + ": \"" + line.text + "\"");
-        if (::testing::Test::HasFailure()) return;
-        // One per line: the first station takes the line's value; where the line holds only a
-        // sign and its number ("No 5"), its first number.
-        arofdoubleM expected(n);
-        for (size_t k = 0; k < n; ++k) expected[k] = isRow ? (k < r.values.size() ? r.values[k] : X) : static_cast<double>(k + 1);
-        if (!isRow && !r.values.empty()) expected[0] = r.values[0];
-        if (!isRow && r.values.empty() && !ParseDoubleList(line.text).empty()) expected[0] = ParseDoubleList(line.text)[0];
-        EXPECT_EQ(positions, expected) << line.text;
-    }
-}
-
-// ".vmd": the ratios after the row's name (the reader lower-cases the row), one per distance; a
-// number past the last distance refuses the file.
 TEST(CountedRows, RatioRowsReadAsThePlainReadingOrMore) {
     Generator g(3164);
     RowKind rk;
@@ -630,6 +571,581 @@ TEST(CountedRows, ALineOfOpenersReadsInOnePass) {
     EXPECT_EQ(ParseValueList(line).size(), 0u);
     EXPECT_EQ(ReadCountedRow(line, 3).values.size(), 0u);
     EXPECT_EQ(ParseValueList(line + "5 7)"), (arofdoubleM{5, X}));
+}
+
+
+// ---------------------------------------------------------------- the files' own readings
+//
+// The value blocks of ".dat" and ".dtg" files and the lines of ".dpr" files, generated with every
+// kind of word a logger, a spreadsheet or a field note writes, at every position: before the first
+// value, between values, at the count, past it, at the end of a line that is not the block's last
+// and on a line of its own. Each is read by the program and by the file's own reading written here
+// from its steps (it does not call the reader). Every value the own reading reads at a place the
+// program reads at that place, or the difference is one of the named allowances, whose condition
+// the test checks from the words as generated.
+
+// The kinds of word of the files.
+enum class W {
+    Number,       // "120", "1,5", "-5", "120,"
+    OtherNumber,  // "−5", "50m", "412 000", "120;"
+    StandIn,      // "*", "-", "x" is a word: "n.d.", "M", "—"
+    Word,         // "x", "ok", "rho"
+    Tag,          // "PK1", "#5", "№5", "1.2k"
+    Sign,         // "VES", "№", "#", "No." apart from its number
+    SignNumber,   // the number after a sign
+    Separator,    // a lone "," or ";"
+    Group,        // "(-)", "(retry)", "[rep]", "(2nd try)", "(moved 2 m)" (its words)
+    WordLabel,    // "note:", "rho:"
+    KeyLabel,     // "n=3"
+    Unit,         // "m", "Ohm.m", "mrad", "%"
+    CommentMark,  // "#" or "//" before a note's words
+    NoteWord,     // a word of a note or a group ("note", "ok", "times")
+    NoteNumber,   // a number in a note or a group ("7", "2")
+};
+constexpr int kWordKinds = 15;
+
+struct FileWord {
+    std::string text;
+    W kind;
+    double value = X;  // a number's value in any spelling
+};
+
+class FileWords {
+public:
+    explicit FileWords(uint32_t seed) : rng_(seed) {}
+    int below(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <class T>
+    const T& pick(const std::vector<T>& list) { return list[static_cast<size_t>(below(static_cast<int>(list.size())))]; }
+
+    // The words of one generated token of the kind.
+    std::vector<FileWord> token(W kind) {
+        switch (kind) {
+            case W::Number: {
+                static const std::vector<std::pair<const char*, double>> k = {
+                    {"120", 120}, {"-5", -5}, {"0.5", 0.5}, {"1.5e2", 150}, {"+7", 7}, {"1,5", 1.5}, {"120,", 120}, {"0", 0}, {"25", 25}};
+                const auto& n = pick(k);
+                return {{n.first, kind, n.second}};
+            }
+            case W::OtherNumber: {
+                static const std::vector<std::pair<const char*, double>> k = {
+                    {"\xE2\x88\x92" "5", -5}, {"412\xC2\xA0" "000", 412000}, {"50m", 50}, {"100Ohm.m", 100}, {"3.5%", 3.5}, {"120;", 120}};
+                const auto& n = pick(k);
+                return {{n.first, kind, n.second}};
+            }
+            case W::StandIn: return {{pick(std::vector<std::string>{"*", "-", "n.d.", "\xE2\x80\x94", "n/a", "??"}), kind}};
+            case W::Word: return {{pick(std::vector<std::string>{"x", "ok", "rho", "bad", "M"}), kind}};
+            case W::Tag: return {{pick(std::vector<std::string>{"PK1", "#5", "\xE2\x84\x96" "5", "1.2k", "P3"}), kind}};
+            case W::Sign: {
+                const int number = 1 + below(9);
+                return {{pick(std::vector<std::string>{"VES", "\xE2\x84\x96", "#", "No.", "PK"}), kind},
+                        {std::to_string(number), W::SignNumber, static_cast<double>(number)}};
+            }
+            case W::Separator:
+                if (chance(25)) return {{",", kind}, {",", kind}};  // ", ,"
+                return {{pick(std::vector<std::string>{",", ";"}), kind}};
+            case W::Group: {
+                switch (below(5)) {
+                    case 0: return {{"(-)", kind}};
+                    case 1: return {{"(retry)", kind}};
+                    case 2: return {{"[rep]", kind}};
+                    case 3: return {{"(2nd", kind}, {"try)", kind}};
+                    default: return {{"(moved", kind}, {"2", W::NoteNumber, 2}, {"m)", kind}};
+                }
+            }
+            case W::WordLabel: return {{pick(std::vector<std::string>{"note:", "rho:"}), kind}};
+            case W::KeyLabel: return {{pick(std::vector<std::string>{"n=3", "I=50"}), kind}};
+            case W::Unit: return {{pick(std::vector<std::string>{"m", "Ohm.m", "mrad", "%"}), kind}};
+            case W::CommentMark:
+                if (chance(50)) return {{"#", kind}, {"note", W::NoteWord}, {"7", W::NoteNumber, 7}};
+                return {{"//", kind}, {"ok", W::NoteWord}, {"2", W::NoteNumber, 2}};
+            default: break;
+        }
+        return {{"x", W::Word}};
+    }
+
+    // A token of any kind, numbers more often.
+    std::vector<FileWord> anyToken() {
+        const int r = below(100);
+        if (r < 40) return token(W::Number);
+        return token(static_cast<W>(below(kWordKinds)));
+    }
+
+private:
+    std::mt19937 rng_;
+};
+
+bool isNumberKind(W k) { return k == W::Number || k == W::OtherNumber || k == W::SignNumber || k == W::NoteNumber; }
+// A word that may be a line's tag: a word without a digit that says nothing of itself ("x", "M",
+// a sign, a comment mark, a note's word, the words of "(moved 2 m)", which hold a number and are
+// no group), or a letter word with digits.
+bool tagLikeWord(const FileWord& w) {
+    return w.kind == W::Word || w.kind == W::Tag || w.kind == W::Sign || w.kind == W::CommentMark || w.kind == W::NoteWord ||
+           (w.kind == W::Group && (w.text == "(moved" || w.text == "m)"));
+}
+
+// A generated block: its lines, each a list of words.
+using FileLine = std::vector<FileWord>;
+std::string textOf(const FileLine& line) {
+    std::string s;
+    for (const FileWord& w : line) s += (s.empty() ? "" : " ") + w.text;
+    return s;
+}
+
+// The own reading of a value block (its Part's steps): whole lines split at blanks and tabs until
+// at least n words are collected, at least one line; every word a number by TextToFloatChecked or
+// no value; the first n. Returns the values and the lines read.
+std::pair<arofdoubleM, size_t> ownBlock(const arofstrM& lines, size_t n) {
+    arofdoubleM values;
+    size_t at = 0, words = 0;
+    while (at < lines.size() && (at == 0 || words < n)) {
+        for (const std::string& w : ParseStringList(lines[at])) {
+            ++words;
+            if (values.size() < n) values.push_back(TextToFloatChecked(w, false, 0.0, 0.0));
+        }
+        ++at;
+    }
+    return {values, at};
+}
+
+// Generates a block of n over one to three lines, the kind `forced` at a position of its own
+// choice (before the first value, between values, at the count, past it, at the end of a line
+// that is not the last, on a line of its own), then a next station's name.
+std::vector<FileLine> generateBlock(FileWords& g, size_t n, const std::vector<W>& forcedKinds) {
+    std::vector<std::vector<FileWord>> tokens;
+    const size_t values = n == 0 ? 0 : n - 1 + static_cast<size_t>(g.below(3));
+    for (size_t i = 0; i < values; ++i) tokens.push_back(g.chance(70) ? g.token(W::Number) : g.anyToken());
+    // Each forced token at a chosen position.
+    size_t at = 0;
+    for (W forced : forcedKinds) {
+        switch (g.below(4)) {
+            case 0: at = 0; break;  // before the first value
+            case 1: at = static_cast<size_t>(g.below(static_cast<int>(tokens.size()) + 1)); break;  // between values
+            case 2: at = std::min(tokens.size(), n); break;  // at the count
+            default: at = tokens.size(); break;  // past it
+        }
+        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(at), g.token(forced));
+    }
+    // One to three lines, broken between tokens; the forced token sometimes on a line of its own
+    // or at the end of a line that is not the last.
+    std::vector<FileLine> lines(1);
+    const int breaks = g.below(3);
+    const bool ownLine = g.chance(20), endsLine = g.chance(20);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const bool breakHere = (i == at && ownLine) || (i > 0 && i - 1 == at && (ownLine || endsLine)) ||
+                               (breaks > 0 && g.chance(100 * breaks / static_cast<int>(tokens.size() + 1)));
+        if (breakHere && !lines.back().empty()) lines.emplace_back();
+        for (const FileWord& w : tokens[i]) lines.back().push_back(w);
+    }
+    lines.push_back({{"P2", W::Tag}});  // the next station's name
+    return lines;
+}
+
+// Checks the program's reading of a block against the own reading, word by word.
+void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockReading& r, std::array<int, 16>& allowancesSeen) {
+    using A = ReadAllowance;
+    arofstrM texts;
+    for (const FileLine& l : lines) texts.push_back(textOf(l));
+    const auto [own, ownLines] = ownBlock(texts, n);
+    ASSERT_LE(r.lines, lines.size());
+    // The words of the lines read, as generated and as reported.
+    std::vector<const FileWord*> generated;
+    std::vector<size_t> lineOf;
+    for (size_t l = 0; l < r.lines; ++l)
+        for (const FileWord& w : lines[l]) generated.push_back(&w), lineOf.push_back(l);
+    ASSERT_EQ(r.words.size(), generated.size());
+    // Walk the words: the places kept are the own reading's, less those an allowance takes out.
+    // A word that the count rule took out later was a place while the line was read.
+    auto heldPlace = [&](size_t k) { return r.words[k].place || r.words[k].allowance == A::LeadingWords; };
+    arofdoubleM expected;
+    size_t places = 0;
+    bool blockStarted = false;
+    for (size_t i = 0; i < generated.size(); ++i) {
+        const FileWord& g = *generated[i];
+        const BlockWord& b = r.words[i];
+        ASSERT_EQ(b.text, g.text);
+        ASSERT_EQ(b.line, lineOf[i]);
+        const double ownValue = TextToFloatChecked(g.text, false, 0.0, 0.0);
+        ++allowancesSeen[static_cast<size_t>(b.allowance)];
+        // Whether a word before it on its line held a place that is no tag (the line's values
+        // started), and whether the word before it is a number (or a unit after one).
+        bool lineStarted = false, afterNumber = false, afterBareNumber = false;
+        for (size_t k = i; k-- > 0 && lineOf[k] == lineOf[i];)
+            if (heldPlace(k) && !tagLikeWord(*generated[k])) lineStarted = true;
+        if (i > 0 && lineOf[i - 1] == lineOf[i]) {
+            size_t k = i - 1;
+            while (k > 0 && lineOf[k - 1] == lineOf[i] && r.words[k].allowance == A::UnitAfterNumber) --k;
+            afterNumber = heldPlace(k) && isNumberKind(generated[k]->kind);
+            afterBareNumber = afterNumber && generated[k]->text.back() != ',' && generated[k]->text.back() != ';';
+        }
+        if (heldPlace(i)) {
+            if (b.allowance == A::NumberSpelling) {
+                EXPECT_EQ(g.kind, W::OtherNumber) << g.text;
+                EXPECT_TRUE(IsMissing(ownValue)) << g.text;
+                EXPECT_EQ(b.value, g.value) << g.text;
+            } else if (b.place) {
+                EXPECT_EQ(b.allowance, A::None) << g.text;
+                EXPECT_TRUE(b.value == ownValue || (IsMissing(b.value) && IsMissing(ownValue))) << g.text;
+            }
+            if (b.place && expected.size() < n) expected.push_back(b.value);
+            ++places;
+            if (!tagLikeWord(g)) blockStarted = true;
+            if (b.place) continue;
+        }
+        // A word out of place: its allowance's condition holds.
+        switch (b.allowance) {
+            case A::UnitAfterNumber:
+                EXPECT_TRUE(g.kind == W::Unit && afterNumber) << g.text;
+                break;
+            case A::SeparatorAfterNumber:
+                EXPECT_TRUE(g.kind == W::Separator && afterBareNumber) << g.text;
+                break;
+            case A::LabelBeforeValues:
+                EXPECT_TRUE((g.kind == W::Unit || g.kind == W::WordLabel || g.kind == W::KeyLabel || g.kind == W::Group) &&
+                            !lineStarted)
+                    << g.text;
+                break;
+            case A::Note: {
+                // It starts at a comment mark after the block's values started, or at a word that
+                // is no value once the block holds n places; every word after it on its line is in it.
+                const bool continues = i > 0 && lineOf[i - 1] == lineOf[i] && r.words[i - 1].allowance == A::Note;
+                const bool mark = g.kind == W::CommentMark || (g.kind == W::Sign && g.text == "#");
+                const bool starts = (mark && blockStarted) ||
+                                    (places >= n && lineStarted && !isNumberKind(g.kind) && g.kind != W::StandIn);
+                EXPECT_TRUE(continues || starts) << g.text;
+                break;
+            }
+            case A::LeadingWords: {
+                // Only words at the start of a line, of the kinds that may be a line's tag (a sign
+                // with its number).
+                for (size_t k = i; k-- > 0 && lineOf[k] == lineOf[i];) EXPECT_FALSE(r.words[k].place) << g.text;
+                EXPECT_TRUE(tagLikeWord(g) || (isNumberKind(g.kind) && i > 0 && generated[i - 1]->kind == W::Sign)) << g.text;
+                break;
+            }
+            default: ADD_FAILURE() << "\"" << g.text << "\" out of place without an allowance"; break;
+        }
+    }
+    EXPECT_EQ(r.values, expected);
+    // Where no word is out of place and every value is spelt as the own reading reads it, the block
+    // is the own reading.
+    const bool named = std::any_of(r.words.begin(), r.words.end(), [](const BlockWord& b) { return b.allowance != ReadAllowance::None; });
+    if (!named) {
+        EXPECT_EQ(r.lines, ownLines);
+        EXPECT_EQ(r.values, own);
+    }
+    // The block reads lines past the own reading's end only where words out of place left it short.
+    if (r.lines > ownLines) EXPECT_TRUE(named);
+    // Leading words go only while a number would otherwise fall past the count: with them, one does.
+    const bool leading = std::any_of(r.words.begin(), r.words.end(), [](const BlockWord& b) { return b.allowance == ReadAllowance::LeadingWords; });
+    if (leading) {
+        size_t place = 0;
+        bool past = false;
+        for (size_t i = 0; i < generated.size(); ++i) {
+            if (!heldPlace(i)) continue;
+            if (isNumberKind(generated[i]->kind) && place >= n) past = true;
+            ++place;
+        }
+        EXPECT_TRUE(past) << "leading words out of place that no number needed";
+    }
+}
+
+// Every kind of word at every position: eight kinds in each block, 10,000 blocks per kind.
+TEST(FilesOwnReading, ValueBlocksReadAsTheFilesOwnReadingOrByANamedAllowance) {
+    FileWords g(1173);
+    const std::vector<W> kinds = {W::Number, W::OtherNumber, W::StandIn, W::Word, W::Tag, W::Sign,
+                                  W::Separator, W::Group, W::WordLabel, W::KeyLabel, W::Unit, W::CommentMark};
+    constexpr size_t kPerBlock = 8;
+    std::array<int, 16> seen{};
+    std::vector<int> rowsOfKind(kinds.size(), 0);
+    for (size_t row = 0; row < kinds.size() * kRows / kPerBlock; ++row) {
+        std::vector<W> forced;
+        for (size_t k = 0; k < kPerBlock; ++k) {
+            const size_t kind = (row * kPerBlock + k) % kinds.size();
+            forced.push_back(kinds[kind]);
+            ++rowsOfKind[kind];
+        }
+        const size_t n = static_cast<size_t>(g.below(8));
+        const std::vector<FileLine> lines = generateBlock(g, n, forced);
+        arofstrM texts;
+        for (const FileLine& l : lines) texts.push_back(textOf(l));
+        TextLineCursor in(texts);
+        const ValueBlockReading r = ReadValueBlockWords(static_cast<int>(n), in);
+        ASSERT_EQ(in.position(), r.lines);
+        checkBlock(lines, n, r, seen);
+        if (::testing::Test::HasFailure()) {
+            std::string what = "block of " + std::to_string(n) + ":";
+            for (const std::string& l : texts) what += " \"" + l + "\"";
+            ADD_FAILURE() << what;
+            return;
+        }
+    }
+    for (int rows : rowsOfKind) EXPECT_GE(rows, kRows);
+    // Every allowance of the blocks was met.
+    for (ReadAllowance a : {ReadAllowance::NumberSpelling, ReadAllowance::UnitAfterNumber, ReadAllowance::SeparatorAfterNumber,
+                            ReadAllowance::LabelBeforeValues, ReadAllowance::LeadingWords, ReadAllowance::Note})
+        EXPECT_GT(seen[static_cast<size_t>(a)], 100) << ReadAllowanceName(a);
+}
+
+
+// The own reading of a ".dpr" file (its Part's steps) for `count` stations: positions 1, 2, ...
+// and elevations 0 to start; mode -1: a line of at least as many numbers as stations gives
+// station k its k-th number, else one per line, the first number of each; then a line ignored;
+// then the elevation mode and factor, and the elevations alike (one per line without the factor).
+// starts: the first line of each section and whether the section is a row.
+struct OwnSection {
+    size_t first = 0;
+    bool row = false;
+};
+void ownPositions(const arofstrM& lines, size_t count, arofdoubleM& positions, arofdoubleM& elevations,
+                  OwnSection* sections) {
+    size_t at = 0;
+    auto next = [&]() { return at < lines.size() ? lines[at++] : std::string(); };
+    auto firstNumber = [](const std::string& line, double& v) {
+        const arofdoubleM n = ParseDoubleList(line);
+        if (n.empty()) return false;
+        v = n[0];
+        return true;
+    };
+    auto section = [&](arofdoubleM& target, double factor, OwnSection& s) {
+        s.first = at;
+        const std::string line = next();
+        const arofdoubleM numbers = ParseDoubleList(line);
+        s.row = numbers.size() >= count;
+        if (numbers.size() >= count) {
+            for (size_t k = 0; k < count; ++k) target[k] = numbers[k] * factor;
+            return;
+        }
+        for (size_t k = 0; k < count; ++k) {
+            if (k > 0 && at >= lines.size()) break;
+            double v = 0.0;
+            if (firstNumber(k == 0 ? line : next(), v)) target[k] = v;
+        }
+    };
+    double mode = 0.0;
+    firstNumber(next(), mode);
+    if (RoundToInt(mode) == -1) section(positions, 1.0, sections[0]);
+    next();
+    const arofdoubleM modeLine = ParseDoubleList(next());
+    if (modeLine.empty() || RoundToInt(modeLine[0]) != 1) return;
+    section(elevations, modeLine.size() >= 2 ? modeLine[1] : 1.0, sections[1]);
+}
+
+// A generated ".dpr" section line: its text and whether it starts with a station's tag.
+struct DprText {
+    std::string text;
+    bool tagged = false;   // starts with a tag or a sign and its number
+    bool other = false;    // holds a number of another spelling
+};
+
+DprText dprValueLine(FileWords& g, size_t k, double value) {
+    DprText out;
+    if (g.chance(30)) {
+        out.tagged = true;
+        out.text = g.pick(std::vector<std::string>{"PK", "PK ", "\xE2\x84\x96 ", "#", "No. ", "VES "}) + std::to_string(k + 1) + " ";
+    }
+    if (g.chance(10)) {
+        out.text += "\xE2\x88\x92" + FloatToShortText(value);
+        out.other = true;
+    } else {
+        out.text += FloatToShortText(value);
+    }
+    if (g.chance(35)) out.text += g.pick(std::vector<std::string>{" west end", " middle", " Baltic", " m asl", " (retry) 2", " # note 7", " 12.5"});
+    return out;
+}
+
+DprText dprRow(FileWords& g, size_t count, double base) {
+    DprText out;
+    if (g.chance(20)) {
+        out.tagged = g.chance(50);
+        out.text = out.tagged ? "PK1 " : "pos ";
+    }
+    for (size_t k = 0; k < count; ++k) {
+        const int r = g.below(100);
+        if (r < 10) out.text += "* ";
+        else if (r < 15) out.text += "x ";
+        else if (r < 20) out.text += "n.d. ";
+        else if (r < 25) out.text += "\xE2\x88\x92" "5 ", out.other = true;
+        else out.text += FloatToShortText(base + static_cast<double>(k)) + " ";
+    }
+    if (g.chance(30)) out.text += g.pick(std::vector<std::string>{"m asl", "(retry) 2", "# note 7", "ok", "[rep] 2"});
+    return out;
+}
+
+// ".dpr" files of positions and elevations, each a row or one per line, with notes, tags, units and
+// stand-ins: every station's position and elevation is the own reading's, or the difference is one
+// of the named allowances, whose condition holds.
+TEST(FilesOwnReading, PositionFilesReadAsTheFilesOwnReadingOrByANamedAllowance) {
+    FileWords g(2173);
+    using A = ReadAllowance;
+    std::array<int, 16> seen{};
+    for (int file = 0; file < kRows / 2; ++file) {  // two sections a file
+        const size_t count = 1 + static_cast<size_t>(g.below(5));
+        arofstrM lines{"-1"};
+        std::vector<DprText> positionLines, elevationLines;
+        auto section = [&](std::vector<DprText>& out, double base) {
+            if (g.chance(50)) {
+                out.push_back(dprRow(g, count, base));
+            } else {
+                for (size_t k = 0; k < count; ++k) out.push_back(dprValueLine(g, k, base + 25.0 * static_cast<double>(k)));
+            }
+            for (const DprText& d : out) lines.push_back(d.text);
+        };
+        section(positionLines, 0.0);
+        lines.push_back("ignored");
+        lines.push_back(g.chance(50) ? "1" : "1 2");
+        section(elevationLines, 100.0);
+        arofdoubleM ownP(count), ownE(count, 0.0), p(count), e(count, 0.0);
+        for (size_t k = 0; k < count; ++k) ownP[k] = p[k] = static_cast<double>(k + 1);
+        OwnSection sections[2];
+        ownPositions(lines, count, ownP, ownE, sections);
+        PositionFileReading why;
+        ApplyPositionFile(lines, p, e, &why);
+        std::string what;
+        for (const std::string& l : lines) what += "\"" + l + "\" ";
+        SCOPED_TRACE(what);
+        // Where the program reads a section otherwise than line by line as the own reading does
+        // (a row where it reads one per line, or the reverse), the lines after it differ too.
+        bool cursorMoved = false;
+        // Whether a line starts with a station's tag (a word that is no number: "PK1", "№", "#2").
+        auto tagged = [&](size_t at) {
+            const arofstrM words = at < lines.size() ? ParseStringList(lines[at]) : arofstrM{};
+            return !words.empty() && IsMissing(TextToFloatChecked(words[0], false, 0.0, 0.0));
+        };
+        auto check = [&](const arofdoubleM& program, const arofdoubleM& own, const std::vector<ReadAllowance>& reasons,
+                         const OwnSection& s) {
+            const std::string first = s.first < lines.size() ? lines[s.first] : std::string();
+            const size_t ownNumbers = ParseDoubleList(first).size();
+            for (size_t k = 0; k < count; ++k) {
+                ++seen[static_cast<size_t>(reasons[k])];
+                const bool same = program[k] == own[k] || (IsMissing(program[k]) && IsMissing(own[k]));
+                if (same) continue;
+                if (cursorMoved) continue;  // named by the section before
+                const size_t line = s.row ? s.first : s.first + k;
+                switch (reasons[k]) {
+                    case A::PlacesInRow:
+                        EXPECT_LT(ownNumbers, count) << k;
+                        break;
+                    case A::StationsInPlace: {
+                        // A row of the own reading, or a line of one value without a number.
+                        if (s.row) EXPECT_GE(ownNumbers, count) << k;
+                        else EXPECT_TRUE(ParseDoubleList(lines[line]).empty()) << k;
+                        bool word = false;
+                        for (const std::string& w : ParseStringList(lines[line])) word = word || IsMissing(TextToFloatChecked(w, false, 0.0, 0.0));
+                        EXPECT_TRUE(word) << "a row without a word out of the numbers";
+                        break;
+                    }
+                    case A::NumberedLines: EXPECT_TRUE(count > 1 && tagged(s.first) && tagged(s.first + 1)) << k; break;
+                    case A::StationNumberBeforeValue: EXPECT_TRUE(tagged(line)) << k; break;
+                    case A::NumberSpelling:
+                        EXPECT_NE(lines[line].find("\xE2\x88\x92"), std::string::npos) << k;
+                        break;
+                    default: ADD_FAILURE() << "station " << k + 1 << ": " << program[k] << " where the file's own reading gives " << own[k];
+                }
+            }
+            for (size_t k = 0; k < count; ++k)
+                if (reasons[k] == A::PlacesInRow || reasons[k] == A::NumberedLines) cursorMoved = true;
+        };
+        check(p, ownP, why.position, sections[0]);
+        check(e, ownE, why.elevation, sections[1]);
+        if (::testing::Test::HasFailure()) return;
+    }
+    for (ReadAllowance a : {A::PlacesInRow, A::StationsInPlace, A::NumberedLines, A::StationNumberBeforeValue, A::NumberSpelling})
+        EXPECT_GT(seen[static_cast<size_t>(a)], 50) << ReadAllowanceName(a);
+}
+
+
+// The stations of a ".dat" or ".dtg" file as the own reading takes them: per station read, the
+// line of its name (1-based) and whether it gives at least 3 values. dtg: the ".dtg" steps (line 4
+// the MN changes, one MN length here, the counts line's second number the count, blocks of exactly
+// that count).
+std::vector<std::pair<size_t, bool>> ownStations(const arofstrM& lines, bool dtg) {
+    size_t at = 0;
+    auto next = [&]() { return at < lines.size() ? lines[at++] : std::string(); };
+    auto block = [&](size_t n) {
+        const arofstrM rest(lines.begin() + static_cast<std::ptrdiff_t>(std::min(at, lines.size())), lines.end());
+        const auto [values, read] = ownBlock(rest, n);
+        at += read;
+        return values;
+    };
+    next(), next();
+    const arofdoubleM counts = ParseDoubleList(next());
+    const size_t stations = static_cast<size_t>(counts[0]), n = static_cast<size_t>(counts[2]);
+    if (dtg) next(), block(1);  // the changes and the MN length
+    const size_t m = block(n).size();
+    std::vector<std::pair<size_t, bool>> out;
+    while (out.size() < stations) {
+        if (!dtg)
+            while (at < lines.size() && ParseStringList(lines[at]).empty()) ++at;
+        if (at >= lines.size()) break;
+        next();  // the name
+        const size_t nameLine = at;
+        size_t c = 0;
+        if (dtg) {
+            const arofdoubleM cl = ParseDoubleList(next());
+            if (cl.size() < 2 || cl[1] < 1 || cl[1] > static_cast<double>(n)) break;
+            c = static_cast<size_t>(cl[1]);
+        } else {
+            const arofintM cl = ParseIntList(next());
+            c = cl.empty() || cl[0] < 0 ? 0 : static_cast<size_t>(cl[0]);
+        }
+        const arofdoubleM values = block(c);
+        size_t present = 0;
+        for (size_t i = 0; i < values.size() && i < m; ++i) present += !IsMissing(values[i]);
+        out.push_back({nameLine, present >= 3});
+    }
+    return out;
+}
+
+// ".dat" and ".dtg" files whose blocks hold every kind of word: the program keeps every station
+// the own reading keeps (as many, and each that it reads at the same name line), and where it
+// keeps fewer than the file declares the open names the first station not read.
+TEST(FilesOwnReading, DatAndDtgFilesKeepEveryStationOfTheFilesOwnReading) {
+    FileWords g(3173);
+    constexpr int kStations = 4;
+    for (const bool dtg : {false, true}) {
+        for (int file = 0; file < 2000; ++file) {
+            const int n = 3 + g.below(4);
+            std::string text = dtg ? "IPI2WIN data\ncomment\n" + std::to_string(kStations) + " 0 " + std::to_string(n) + " 0 0 s\n\n1\n"
+                                   : "survey\nby hand\n" + std::to_string(kStations) + " 0 " + std::to_string(n) + " s\n";
+            for (int i = 0; i < n; ++i) text += (i ? " " : "") + std::to_string(1 << i);
+            text += '\n';
+            for (int k = 1; k <= kStations; ++k) {
+                text += "P" + std::to_string(k) + "\n" + (dtg ? "0 " : "") + std::to_string(n) + "\n";
+                std::vector<W> forced{static_cast<W>(g.below(kWordKinds)), static_cast<W>(g.below(kWordKinds))};
+                for (W& w : forced)
+                    if (w == W::SignNumber || w == W::NoteWord || w == W::NoteNumber) w = W::CommentMark;
+                std::vector<FileLine> lines = generateBlock(g, static_cast<size_t>(n), forced);
+                lines.pop_back();  // the next station's name follows
+                for (const FileLine& l : lines) text += textOf(l) + '\n';
+            }
+            const arofstrM lines = SplitTextLines(text);
+            const auto own = ownStations(lines, dtg);
+            std::vector<ConvertedStation> stations;
+            size_t declared = 0;
+            if (dtg) {
+                const DtgConversion c = ConvertDtgToNative(lines, nullptr);
+                ASSERT_TRUE(c.ok) << text;
+                stations = c.stations;
+                declared = c.stationsDeclared;
+            } else {
+                const DatConversion c = ConvertDatToNative(lines, nullptr);
+                ASSERT_TRUE(c.ok) << text;
+                stations = c.stations;
+                declared = c.stationsDeclared;
+            }
+            size_t kept = 0, ownKept = 0;
+            for (const ConvertedStation& s : stations) kept += s.givesValues;
+            for (const auto& [line, gives] : own) {
+                ownKept += gives;
+                if (!gives) continue;
+                const auto same = std::find_if(stations.begin(), stations.end(), [&](const ConvertedStation& s) { return s.line == line; });
+                if (same != stations.end()) EXPECT_TRUE(same->givesValues) << "the station at line " << line << "\n" << text;
+            }
+            EXPECT_GE(kept, ownKept) << text;
+            if (kept < declared) EXPECT_FALSE(StationsNotReadText(declared, stations, kept).empty());
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
 }
 
 }  // namespace

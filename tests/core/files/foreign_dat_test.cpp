@@ -172,11 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"step", "1\n10\nx\n0\n", {10, 20, 30}, {0, 0, 0}},
         PositionCase{"explicitRow", "-1\n5 7 9\nx\n1 2\n1 2 3\n", {5, 7, 9}, {2, 4, 6}},
         PositionCase{"onePerLine", "-1\n5 6\n7\n8\nx\n1\n4\n5\n6\n", {5, 7, 8}, {4, 5, 6}},
-        // One per line, a line's first item in its place: a label is no item, and a first item
-        // that does not read is no position (an elevation that does not read stays 0); the
-        // line's next number is never taken instead.
-        PositionCase{"onePerLineFirstItems", "-1\n5 6\n7.1.1 9\npos: 8\nx\n1\nz: 4\n5.1.1 6\n6\n", {5, NoValueMarker, 8},
-                     {4, 0, 6}},
+        // One per line, the line's first number: a label is no item, and a first word that does
+        // not read is passed over for the line's next number.
+        PositionCase{"onePerLineFirstItems", "-1\n5 6\n7.1.1 9\npos: 8\nx\n1\nz: 4\n5.1.1 6\n6\n", {5, 9, 8},
+                     {4, 6, 6}},
+        // A line of a stand-in only says the station has no position.
+        PositionCase{"onePerLineStandIn", "-1\n5 6\n*\n8\nx\n1\n4\n*\n6\n", {5, NoValueMarker, 8}, {4, 0, 6}},
         PositionCase{"elevationsOnePerLineWithoutFactor", "0\nx\n1 10\n4\n5\n6\n", {1, 2, 3}, {4, 5, 6}},
         PositionCase{"otherModes", "2\nx\n2 10\n4 5 6\n", {1, 2, 3}, {0, 0, 0}},
         PositionCase{"empty", "", {1, 2, 3}, {0, 0, 0}}),

@@ -252,6 +252,31 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".amp \"Line 2 412000 6102000 150\"", "amp_line_tag.amp", "amp_line_tag.plain.amp"},
         {".amp \"VES 1 412000 6102000 150\"", "amp_ves_tag.amp", "amp_ves_tag.plain.amp"},
         {".amp \"Station 1 412000 6102000 150\"", "amp_station_tag.amp", "amp_station_tag.plain.amp"},
+        // An empty field of a comma list, and "(-)", is no value in its place; a lone separator
+        // after a number is that number's.
+        {".dat \"100, 110, , 130, 140\", \"200 , 210 , ...\", \"60 70 (-) 90 100\" before chargeabilities",
+         "dat_empty_field.dat", "dat_empty_field.plain.dat"},
+        {".dtg \"10, 20, , 40, 50\" and \"60 70 (-) 90 100\" before chargeabilities", "dtg_empty_field.dtg",
+         "dtg_empty_field.plain.dtg"},
+        // A note past the count that starts with a group in brackets or a "word:" keeps every value
+        // in its place.
+        {".dat \"(retry) 2\", \"[rep] 2\", \"note: 2\", \"(2nd try) 3\" after the values", "dat_note_label.dat",
+         "dat_note_label.plain.dat"},
+        {".dtg \"(retry) 2\", \"note: 3\" after the values", "dtg_note_label.dtg", "dtg_note_label.plain.dtg"},
+        {".dpr \"(retry) 2\", \"[rep] 2\" after rows of four", "dpr_note_label.dat", "dpr_note_label.plain.dat"},
+        // A comment inside a block of several lines is a note: the block reads on.
+        {".dat \"# repeated 2 times\", \"# note 7\", a line \"// checked 2\" inside blocks of eight",
+         "dat_comment_in_block.dat", "dat_comment_in_block.plain.dat"},
+        {".dtg \"# note 7\" inside a block of two lines", "dtg_comment_in_block.dtg", "dtg_comment_in_block.plain.dtg"},
+        // ".dpr" values one per line with a note or a tag: a line of fewer numbers than stations.
+        {".dpr \"0 west end\", \"25 middle\", \"153 Baltic\" of three stations", "dpr_one_per_line_notes.dat",
+         "dpr_one_per_line_notes.plain.dat"},
+        {".dpr \"PK1 0 12.5\", \"PK2 25\" of three stations", "dpr_one_per_line_tags.dat", "dpr_one_per_line_tags.plain.dat"},
+        {".dpr \"152.3 Baltic\" of two stations", "dpr_elevation_note_two.dat", "dpr_elevation_note_two.plain.dat"},
+        // A caption of the spacings wrapped over two lines.
+        {".dat caption \"AB/2 spacings of the\", \"sounding, m\"", "dat_caption_wraps.dat", "dat_caption_wraps.plain.dat"},
+        // A counts line that gives no count: the stations before it are read.
+        {".dtg \"0 x\" as the third station's counts", "dtg_bad_counts.dtg", "dtg_bad_counts.plain.dtg"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -371,6 +396,11 @@ TEST_F(PlainTwins, FewerStationsThanTheFileSaysAreNamed) {
         {shortDtg, 2, "The file says it holds 3 stations; 2 are read. The file ends after station 2, \"B\"; the first "
                       "station not read is station 3."},
         {"dat_nd.dat", 0, ""},
+        // A counts line without a count stops the read at its station, and the open says why.
+        {"dtg_bad_counts.dtg", 2,
+         "The file says it holds 3 stations; 2 are read. Station 3, \"C\" at line 13, is not read: its counts line "
+         "(line 14, \"0 x\") gives no count of AB/2 values from 1 to 5 as its second number, so neither it nor the "
+         "stations after it can be read."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
@@ -430,6 +460,11 @@ TEST_F(PlainTwins, RefusedFilesSayWhy) {
         {"counts.dat", "survey\nby hand\n3 s\n1 2 4\nP1\n3\n100 110 120\n",
          "Error in data file: line 3 holds fewer than three numbers (the stations, the chargeability flag and the "
          "spacings)."},
+        {"counts.dtg", "IPI2WIN data\ncomment\n2 0 3 0 0 s\n\n1\n1 2 4\nA\n0 x\n10 20 30\n",
+         "Error in data file: Station 1, \"A\" at line 7, is not read: its counts line (line 8, \"0 x\") gives no count "
+         "of AB/2 values from 1 to 3 as its second number, so neither it nor the stations after it can be read."},
+        {"values.dat", "survey\nby hand\n2 0 3 s\n1 2 4\nP1\n3\n100 x x\nP2\n3\n* * 7\n",
+         "Error in data file: no station of the file gives 3 values; the first, \"P1\" at line 5, gives fewer."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);

@@ -1,0 +1,9 @@
+-1
+PK1 0 12.5
+PK2 25
+PK3 50 12.4
+ignored
+1 1
+PK1 152.3
+PK2 153
+PK3 151.8 Baltic
