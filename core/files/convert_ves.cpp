@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
@@ -339,57 +340,88 @@ enum class VesAllowance {
 // - leaves out a station with fewer than 3 values, and names it; names a station whose table ended
 //   at a line of another count before rows of its form, with the rows not read.
 
+// What the allowances ask of a line of the file, found once per line.
+struct VesLineFacts {
+    arofstrM words, lowered;  // the line's words, and those of its lower-cased copy
+    bool number = false;      // a word is a number
+    bool tableHeader = false;
+    bool stationKey = false;    // its first word names a coordinate or the name (isStationLine)
+    bool namesStation = false;  // a word names the station, with a word after it
+    bool letterRow = false;     // "x", "y" or "z" first and no other coordinate word (isWordColumnRow)
+};
+
+class VesLines {
+public:
+    explicit VesLines(const arofstrM& lines) : lines_(lines), facts_(lines.size()) {}
+    size_t size() const { return lines_.size(); }
+    const VesLineFacts& operator[](size_t k) const {
+        std::optional<VesLineFacts>& f = facts_[k];
+        if (!f) {
+            f.emplace();
+            const std::string lowered = LowerAscii(lines_[k]);
+            f->words = SplitListWords(lines_[k]);
+            f->lowered = SplitListWords(lowered);
+            f->number = holdsNumber(f->words);
+            f->tableHeader = isTableHeader(f->words);
+            f->stationKey = isStationLine(lowered);
+            f->namesStation = namesStation(lowered);
+            f->letterRow = isWordColumnRow(lowered, true);
+        }
+        return *f;
+    }
+
+private:
+    const arofstrM& lines_;
+    mutable std::vector<std::optional<VesLineFacts>> facts_;
+};
+
 struct VesTable {
-    const arofstrM& lines;
+    const VesLines& lines;
     arofstrM header;  // the header's words, lower-cased
     bool firstColumnUnused = false;
     bool namesValues = false;
 
-    bool isOwnHeader(const std::string& line) const { return SplitListWords(LowerAscii(line)) == header; }
-    bool isRowOfForm(const arofstrM& words) const { return words.size() == header.size() && holdsNumber(words); }
+    bool isOwnHeader(const VesLineFacts& f) const { return f.lowered == header; }
+    bool isRowOfForm(const VesLineFacts& f) const { return f.words.size() == header.size() && f.number; }
 
     // Whether a line is one of a station's own lines that may end the table (see StationLine).
-    bool isOwnLine(const std::string& line, const arofstrM& words) const {
-        const std::string lowered = LowerAscii(line);
-        if (words.size() == header.size() && isWordColumnRow(lowered, firstColumnUnused)) return false;
-        return isStationLine(lowered) || namesStation(lowered);
+    bool isOwnLine(const VesLineFacts& f) const {
+        if (f.words.size() == header.size() && firstColumnUnused && f.letterRow) return false;
+        return f.stationKey || f.namesStation;
     }
 
     // Whether no row of the table's form comes after line `from` - 1 before the next table's header
     // or the end of the file.
     bool tableEndsBefore(size_t from) const {
         for (size_t k = from; k < lines.size(); ++k) {
-            const arofstrM w = SplitListWords(lines[k]);
-            if (isTableHeader(w)) return true;
-            if (isRowOfForm(w) && !isOwnLine(lines[k], w)) return false;
+            const VesLineFacts& f = lines[k];
+            if (f.tableHeader) return true;
+            if (isRowOfForm(f) && !isOwnLine(f)) return false;
         }
         return true;
     }
 
     // Whether a line is one that PassedOver passes over, rows of the form after it aside.
-    bool isPassable(const std::string& line, const arofstrM& words) const {
-        if (holdsNumber(words) || namesStation(LowerAscii(line))) return false;
-        return !isTableHeader(words) || isOwnHeader(line);
+    bool isPassable(const VesLineFacts& f) const {
+        if (f.number || f.namesStation) return false;
+        return !f.tableHeader || isOwnHeader(f);
     }
 
     // Whether the next line from `from` on that PassedOver would not pass over is a row of the
     // table's form.
     bool rowsFollow(size_t from) const {
-        for (size_t k = from; k < lines.size(); ++k) {
-            const arofstrM w = SplitListWords(lines[k]);
-            if (!isPassable(lines[k], w)) return isRowOfForm(w);
-        }
+        for (size_t k = from; k < lines.size(); ++k)
+            if (!isPassable(lines[k])) return isRowOfForm(lines[k]);
         return false;
     }
 
     // The allowance that applies to line k inside the table, if any.
     VesAllowance allowanceAt(size_t k) const {
-        const std::string& line = lines[k];
-        const arofstrM words = SplitListWords(line);
-        if (namesValues && isOwnHeader(line)) return VesAllowance::HeaderAgain;
-        if (words.size() == header.size() && isTableHeader(words)) return VesAllowance::NextHeader;
-        if (isOwnLine(line, words) && tableEndsBefore(k + 1)) return VesAllowance::StationLine;
-        if (words.size() != header.size() && isPassable(line, words) && !isTableHeader(words) && rowsFollow(k + 1))
+        const VesLineFacts& f = lines[k];
+        if (namesValues && isOwnHeader(f)) return VesAllowance::HeaderAgain;
+        if (f.words.size() == header.size() && f.tableHeader) return VesAllowance::NextHeader;
+        if (isOwnLine(f) && tableEndsBefore(k + 1)) return VesAllowance::StationLine;
+        if (f.words.size() != header.size() && isPassable(f) && !f.tableHeader && rowsFollow(k + 1))
             return VesAllowance::PassedOver;
         return VesAllowance::None;
     }
@@ -585,14 +617,14 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
     // The rows of a table's form after the line at which the table ended, up to the next header or
     // the next line naming a station: rows of the table that are not read. A coordinate line of
     // the table's count is no row.
+    const VesLines facts(lines);
     auto rowsAfter = [&](const VesTable& table, size_t from) {
         size_t count = 0;
         for (size_t k = from; k < lines.size(); ++k) {
-            const arofstrM w = SplitListWords(lines[k]);
+            const VesLineFacts& f = facts[k];
             VesAttributes scratch;
-            if (isTableHeader(w) || namesStation(LowerAscii(lines[k])) || ParseVesAttributeLine(lines[k], scratch))
-                break;
-            if (table.isRowOfForm(w) && !isStationLine(LowerAscii(lines[k]))) ++count;
+            if (f.tableHeader || f.namesStation || ParseVesAttributeLine(lines[k], scratch)) break;
+            if (table.isRowOfForm(f) && !f.stationKey) ++count;
         }
         return count;
     };
@@ -615,7 +647,7 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         st.name = attr.name;
         stations.push_back(std::move(st));
         headerSeen = true;
-        VesTable table{lines, SplitListWords(LowerAscii(line))};
+        VesTable table{facts, SplitListWords(LowerAscii(line))};
         const std::vector<VesColumn> columns = vesColumns(line);
         table.namesValues = std::any_of(columns.begin(), columns.end(), [](VesColumn c) {
             return c == VesColumn::Rho || c == VesColumn::R || c == VesColumn::Eta;
@@ -626,7 +658,7 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         while (!in.atEnd()) {
             const size_t at = in.position();
             const std::string row = in.next();
-            const arofstrM words = SplitListWords(row);
+            const arofstrM& words = facts[at].words;
             const VesAllowance allowance = table.allowanceAt(at);
             if (allowance == VesAllowance::PassedOver) continue;
             if (allowance == VesAllowance::HeaderAgain) {
