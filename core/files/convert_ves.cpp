@@ -36,12 +36,13 @@ bool isNameLine(const std::string& lowered) {
     return !w.empty() && w[0] == "name";
 }
 
+// The following take the words of a lower-cased line with ':', ',' and '=' made blanks.
+
 // Whether a line is one of a station's own lines by its first word, the words by which a
 // station's attribute lines name what they give: a name ("name", "title", "название", "имя") or
 // a coordinate ("x", "y", "z", "xyz", "elevation", "высота", "bl", the latitude and longitude
 // words).
-bool isStationLine(const std::string& lowered) {
-    const arofstrM w = ParseStringList(BlankChars(lowered, ":,="));
+bool isStationLine(const arofstrM& w) {
     if (w.empty()) return false;
     const std::string& first = w[0];
     for (const char* word : {"x", "y", "z", "xyz", "bl", "elevation", "высота"})
@@ -53,32 +54,29 @@ bool isStationLine(const std::string& lowered) {
 
 // Whether a line names the station as an attribute line does: a word holding "name", "title",
 // "назван" or "имя" with a word after it ("Site name: Beta", "Point name: Beta", "name PK 2").
-bool namesStation(const std::string& lowered) {
-    const arofstrM w = ParseStringList(BlankChars(lowered, ":,="));
+bool namesStation(const arofstrM& w) {
     for (size_t i = 0; i + 1 < w.size(); ++i)
         for (const char* part : {"name", "title", "назван", "имя"})
             if (contains(w[i], part)) return true;
     return false;
 }
 
+// Whether a line of a table's count whose first word is a coordinate's letter ("x", "y", "z") is
+// a row: its first word stands under a column the header names but the table does not use ("dir"
+// of crossed soundings: "x 1.5 1 50", "use" of a flag: "Y 1.5 1 50"), and no other word of the
+// line names a coordinate ("X 1000 Y 2000" stays a station's line). firstWord is the line's first
+// word as it stands.
+bool isWordColumnRow(const std::string& firstWord, const arofstrM& w) {
+    if (firstWord != "x" && firstWord != "y" && firstWord != "z") return false;
+    for (size_t i = 1; i < w.size(); ++i)
+        if (w[i] == "x" || w[i] == "y" || w[i] == "z" || w[i] == "xyz") return false;
+    return true;
+}
+
 // Whether a word of a table line is a number (a row holds one; a comment or a blank line none).
 bool holdsNumber(const arofstrM& words) {
     return std::any_of(words.begin(), words.end(),
                        [](const std::string& w) { return SortListWord(w).sort == ListWordSort::Value; });
-}
-
-// Whether a line of a table's count whose first word is a coordinate's letter ("x", "y", "z") is
-// a row: its first word stands under a column the header names but the table does not use ("dir"
-// of crossed soundings: "x 1.5 1 50", "use" of a flag: "Y 1.5 1 50"), and no other word of the
-// line names a coordinate ("X 1000 Y 2000" stays a station's line).
-bool isWordColumnRow(const std::string& lowered, bool firstColumnUnused) {
-    if (!firstColumnUnused) return false;
-    const arofstrM raw = ParseStringList(lowered);
-    if (raw.empty() || (raw[0] != "x" && raw[0] != "y" && raw[0] != "z")) return false;
-    const arofstrM w = ParseStringList(BlankChars(lowered, ":,="));
-    for (size_t i = 1; i < w.size(); ++i)
-        if (w[i] == "x" || w[i] == "y" || w[i] == "z" || w[i] == "xyz") return false;
-    return true;
 }
 
 struct Layout {
@@ -315,8 +313,9 @@ enum class VesAllowance {
     // other are two stations.
     NextHeader,
     // A station's own line (its first word a name or a coordinate key: "name PK 2", "XYZ: 25 0
-    // 101", or a line naming the station: "Site name: Beta") ends the table when no row of the
-    // table's form follows it before the next table's header, unless its first word stands under
+    // 101", or a line naming the station: "Site name: Beta") ends the table when no row (a line of
+    // at least the header's count holding a number) follows it before the next table's header,
+    // unless its first word stands under
     // a column of words the table does not use ("x 1.5 1 50" under "dir ab/2 mn ro_a"). So "x 1
     // 999" between rows is a row, and "name PK 2" before the next station's header ends the table.
     StationLine,
@@ -363,9 +362,10 @@ public:
             f->lowered = SplitListWords(lowered);
             f->number = holdsNumber(f->words);
             f->tableHeader = isTableHeader(f->words);
-            f->stationKey = isStationLine(lowered);
-            f->namesStation = namesStation(lowered);
-            f->letterRow = isWordColumnRow(lowered, true);
+            const arofstrM w = ParseStringList(BlankChars(lowered, ":,="));
+            f->stationKey = isStationLine(w);
+            f->namesStation = namesStation(w);
+            f->letterRow = !f->lowered.empty() && isWordColumnRow(f->lowered[0], w);
         }
         return *f;
     }
@@ -390,13 +390,13 @@ struct VesTable {
         return f.stationKey || f.namesStation;
     }
 
-    // Whether no row of the table's form comes after line `from` - 1 before the next table's header
-    // or the end of the file.
+    // Whether no row comes after line `from` - 1 before the next table's header or the end of the
+    // file: no line of at least the header's count that holds a number and is no station's line.
     bool tableEndsBefore(size_t from) const {
         for (size_t k = from; k < lines.size(); ++k) {
             const VesLineFacts& f = lines[k];
             if (f.tableHeader) return true;
-            if (isRowOfForm(f) && !isOwnLine(f)) return false;
+            if (f.words.size() >= header.size() && f.number && !isOwnLine(f)) return false;
         }
         return true;
     }

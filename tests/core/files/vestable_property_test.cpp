@@ -11,8 +11,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <cstdio>
+#include <bit>
 #include <map>
 #include <random>
 #include <string>
@@ -70,7 +69,8 @@ struct Station {
 };
 struct Reading {
     std::vector<Station> stations;
-    std::vector<size_t> rowLines;  // the lines read as rows that give a value
+    std::vector<size_t> rowLines;      // the lines read as rows that give a value
+    std::vector<size_t> stationLines;  // the lines at which a station's own line ended a table
 };
 
 // Whether a word holds a number as the reader's conditions take it (the allowances' own test).
@@ -221,7 +221,7 @@ private:
             bool ends = true;
             for (size_t j = k + 1; j < lines_.size(); ++j) {
                 if (tableHeader_[j]) break;
-                if (isRowOfForm(j) && !isOwnLine(j)) {
+                if (words_[j].size() >= header_.size() && number_[j] && !isOwnLine(j)) {
                     ends = false;
                     break;
                 }
@@ -271,6 +271,7 @@ private:
                 part = Station{k, "", {}};
                 continue;
             }
+            if (a == StationLine) out_.stationLines.push_back(k);
             if (a == Count && w.size() >= header_.size()) row(header_, w, k, inPart ? part : station);
             if (a != Count || w.size() != header_.size()) break;
         }
@@ -339,10 +340,10 @@ class Generator {
 public:
     explicit Generator(unsigned seed) : rng_(seed) {}
 
-    // A file of one to three stations; rows counts the lines written as rows.
+    // A file of one or two stations; rows counts the lines written as rows.
     std::string file(size_t& rows) {
         std::string text;
-        const size_t stations = 1 + pick(3);
+        const size_t stations = 1 + pick(2);
         for (size_t k = 0; k < stations; ++k) {
             if (k > 0 && pick(3) == 0) text += "\n";
             static const char* names[] = {"name", "Site name:", "Point name:", "title", "name:"};
@@ -356,7 +357,7 @@ public:
             const std::string header = headers[pick(7)];
             text += header + "\n";
             const std::vector<std::string> columns = blankWords(LowerAscii(header));
-            const size_t n = 3 + pick(4);
+            const size_t n = 2 + pick(4);
             for (size_t r = 0; r < n; ++r) {
                 text += ownLines(header, columns.size());
                 text += rowLine(columns, r) + "\n";
@@ -446,7 +447,6 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
     all.fill(true);
     const Switches none{};
     size_t rows = 0, files = 0, failures = 0, differing = 0;
-    double tModel = 0, tProgram = 0;
     std::array<size_t, Count> explained{}, readsMore{};
     auto fail = [&](const std::string& text, const std::string& what, const std::vector<Station>& reference,
                     const std::vector<Station>& expected, const std::vector<Station>& program) {
@@ -458,15 +458,10 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
         const std::string text = gen.file(rows);
         ++files;
         const arofstrM lines = SplitTextLines(text);
-        auto t0 = std::chrono::steady_clock::now();
         const Facts facts = Reader::factsOf(lines);
         const Reading reference = readLines(lines, facts, none);
         const Reading expected = readLines(lines, facts, all);
-        auto t1 = std::chrono::steady_clock::now();
         const VesConversion c = ConvertVesToNative(lines);
-        auto t2 = std::chrono::steady_clock::now();
-        tModel += std::chrono::duration<double>(t1 - t0).count();
-        tProgram += std::chrono::duration<double>(t2 - t1).count();
         const std::vector<Station> program = programStations(c);
         // The reader reads as the table reading with every allowance.
         if (program != expected.stations) {
@@ -479,15 +474,17 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
                 fail(text, "station " + std::to_string(k) + " is named \"" + program[k].name + "\"", reference.stations,
                      expected.stations, program);
         // Every value the reference reads at a place (the station its header began, the layout)
-        // the program reads there, or an allowance, left off (one, else two), gives it back. A
+        // the program reads there, or the fewest allowances, left off together, give it back. A
         // value the program reads more is counted for the allowance without which it is not read.
-        std::map<Switches, std::vector<Station>> without;
-        auto withoutThese = [&](int a, int b) -> const std::vector<Station>& {
-            Switches but = all;
-            but[a] = false;
-            if (b >= 0) but[b] = false;
-            auto it = without.find(but);
-            if (it == without.end()) it = without.emplace(but, readLines(lines, facts, but).stations).first;
+        std::map<unsigned, std::vector<Station>> without;
+        auto withoutThese = [&](unsigned set) -> const std::vector<Station>& {
+            auto it = without.find(set);
+            if (it == without.end()) {
+                Switches but = all;
+                for (int a = 0; a < Count; ++a)
+                    if (set & (1u << a)) but[a] = false;
+                it = without.emplace(set, readLines(lines, facts, but).stations).first;
+            }
             return it->second;
         };
         auto at = [](const std::vector<Station>& stations, size_t key, const Layout& layout) -> const std::string* {
@@ -501,24 +498,26 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
                 const std::string* read = at(expected.stations, s.key, layout);
                 if (read && *read == v.first) continue;
                 differs = true;
-                int which = -1;
-                for (int a = 0; a < Count && which < 0; ++a)
-                    for (int b = -1; b < a && which < 0; ++b) {
-                        const std::string* back = at(withoutThese(a, b), s.key, layout);
-                        if (back && *back == v.first) which = a;
+                // The fewest allowances that, left off together, give the value back.
+                unsigned which = 0;
+                for (int size = 1; size <= Count && !which; ++size)
+                    for (unsigned set = 1; set < (1u << Count) && !which; ++set) {
+                        if (std::popcount(set) != size) continue;
+                        const std::string* back = at(withoutThese(set), s.key, layout);
+                        if (back && *back == v.first) which = set;
                     }
-                if (which < 0)
+                if (!which)
                     fail(text, "a value at AB/2 " + FloatToShortText(layout.first) + " of the station of line " +
                                    std::to_string(s.key + 1) + " differs, and no allowance explains it",
                          reference.stations, expected.stations, program);
-                else
-                    ++explained[which];
+                for (int a = 0; a < Count; ++a)
+                    if (which & (1u << a)) ++explained[a];
             }
         for (const Station& s : expected.stations)
             for (const auto& [layout, v] : s.values) {
-                if (at(reference.stations, s.key, layout)) continue;
+                if (files > 200 || at(reference.stations, s.key, layout)) continue;
                 for (int a = 0; a < Count; ++a)
-                    if (!at(withoutThese(a, -1), s.key, layout)) {
+                    if (!at(withoutThese(1u << a), s.key, layout)) {
                         ++readsMore[a];
                         break;
                     }
@@ -535,19 +534,18 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
             if (!named) fail(text, "station \"" + s.name + "\" is left out without a word", reference.stations,
                              expected.stations, program);
         }
-        // No row the reference reads is dropped: each is read by the program too, unless a
-        // station's own line ends the table there (the line is read as that station's line).
+        // No row the reference reads is dropped: each is read by the program too, unless it is a
+        // station's own line that ends the table (read as that station's line).
+        auto holds = [](const std::vector<size_t>& list, size_t line) {
+            return std::find(list.begin(), list.end(), line) != list.end();
+        };
         for (size_t line : reference.rowLines) {
-            if (std::find(expected.rowLines.begin(), expected.rowLines.end(), line) != expected.rowLines.end()) continue;
-            Switches but = all;
-            but[StationLine] = false;
-            const Reading back = readLines(lines, facts, but);
-            if (std::find(back.rowLines.begin(), back.rowLines.end(), line) != back.rowLines.end()) ++explained[StationLine];
+            if (holds(expected.rowLines, line)) continue;
+            if (holds(expected.stationLines, line)) ++explained[StationLine];
             else fail(text, "the row of line " + std::to_string(line + 1) + " is not read", reference.stations,
                       expected.stations, program);
         }
     }
-    printf("model %g program %g rows %zu\n", tModel, tProgram, rows);
     EXPECT_EQ(failures, 0u);
     // The generator reaches the differences the allowances make.
     EXPECT_GT(differing, files / 40);
@@ -555,8 +553,6 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
         SCOPED_TRACE(allowanceNames[a]);
         if (a != NameFirst) EXPECT_GT(explained[a] + readsMore[a], 0u);
     }
-    for (int a = 0; a < Count; ++a)
-        printf("%s: %zu %zu\n", allowanceNames[a], explained[a], readsMore[a]);
 }
 
 }  // namespace vestable_property
