@@ -278,7 +278,10 @@ std::vector<VesColumn> vesColumns(const std::string& headerLine) {
     return columns;
 }
 
-bool isLayoutColumn(VesColumn c) { return c != VesColumn::None && c != VesColumn::Rho && c != VesColumn::R && c != VesColumn::Eta; }
+// Whether a column places the electrodes (an electrode, a spacing or an MN length).
+bool isLayoutColumn(VesColumn c) {
+    return c != VesColumn::None && c != VesColumn::Rho && c != VesColumn::R && c != VesColumn::Eta;
+}
 
 // Whether the words of a line are the header of a table: none is a number, one names the
 // resistivity or resistance column and one an electrode or spacing column ("AB/2 MN ro_a", "#
@@ -315,15 +318,15 @@ enum class VesAllowance {
     // A station's own line (its first word a name or a coordinate key: "name PK 2", "XYZ: 25 0
     // 101", or a line naming the station: "Site name: Beta") ends the table when no row (a line of
     // at least the header's count holding a number) follows it before the next table's header,
-    // unless its first word stands under
-    // a column of words the table does not use ("x 1.5 1 50" under "dir ab/2 mn ro_a"). So "x 1
-    // 999" between rows is a row, and "name PK 2" before the next station's header ends the table.
+    // unless its first word stands under a column of words the table does not use ("x 1.5 1 50"
+    // under "dir ab/2 mn ro_a"). So "x 1 999" between rows is a row, and "name PK 2" before the
+    // next station's header ends the table.
     StationLine,
     // A line without a number (a comment of another count, "# repeated reading", "# res", an
     // empty line) is passed over when the next line that is not one (the table's own header once
-    // more is one) is a row of the table's form: as many words as the header and a number among
-    // them. A line naming the station is no such line: after an empty line, "Site name: Beta"
-    // names the next station.
+    // more is one) is a row: at least as many words as the header and a number among them. A
+    // line naming the station is no such line: after an empty line, "Site name: Beta" names the
+    // next station.
     PassedOver,
 };
 // Besides the lines of a table, the reader
@@ -383,6 +386,8 @@ struct VesTable {
 
     bool isOwnHeader(const VesLineFacts& f) const { return f.lowered == header; }
     bool isRowOfForm(const VesLineFacts& f) const { return f.words.size() == header.size() && f.number; }
+    // A row: a line of at least the header's count that holds a number.
+    bool isRow(const VesLineFacts& f) const { return f.words.size() >= header.size() && f.number; }
 
     // Whether a line is one of a station's own lines that may end the table (see StationLine).
     bool isOwnLine(const VesLineFacts& f) const {
@@ -396,7 +401,7 @@ struct VesTable {
         for (size_t k = from; k < lines.size(); ++k) {
             const VesLineFacts& f = lines[k];
             if (f.tableHeader) return true;
-            if (f.words.size() >= header.size() && f.number && !isOwnLine(f)) return false;
+            if (isRow(f) && !isOwnLine(f)) return false;
         }
         return true;
     }
@@ -407,11 +412,10 @@ struct VesTable {
         return !f.tableHeader || isOwnHeader(f);
     }
 
-    // Whether the next line from `from` on that PassedOver would not pass over is a row of the
-    // table's form.
+    // Whether the next line from `from` on that PassedOver would not pass over is a row.
     bool rowsFollow(size_t from) const {
         for (size_t k = from; k < lines.size(); ++k)
-            if (!isPassable(lines[k])) return isRowOfForm(lines[k]);
+            if (!isPassable(lines[k])) return isRow(lines[k]);
         return false;
     }
 

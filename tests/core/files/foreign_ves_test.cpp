@@ -246,8 +246,8 @@ TEST(VesConverter, NoStationWithValuesFails) {
 
 // A station left with fewer than 3 values is listed with the line its table ended at when that
 // line may have been meant as a row, and with the rows of its table's count after it; a text line
-// holding "res" read as a header, a table that ends at a station's own line or the next header
-// (an empty line before them is passed over), list no line.
+// holding "res" read as a header, a table that ends at a station's own line or the next header,
+// or at an empty line before them, list no line.
 TEST(VesConverter, LeftOutStationsNameTheLineTheirTableEndedAt) {
     const VesConversion c = ConvertVesToNative(Lines("Resistivity survey of line 3\nOperator Ivanov\n"
                                                      "name A\nAB/2 MN ro_a\n1 0.5 100 ok\n2 0.5 110\n"

@@ -4,9 +4,14 @@
 // then runs while a line has the header's count of words, each word under its column read by
 // TextToFloatChecked; a line of more words is a row that ends the table, a line of fewer ends it
 // and is the first attribute line of the next station; a row gives its resistivity at its layout,
-// and a station without a resistivity is no station. The same reading with switches for the
-// allowances (each one on its own) gives what the reader must read with all of them, and, one
-// left off at a time, which allowance explains a difference from the reference.
+// and a station without a resistivity is no station. The same reading with a switch for each
+// allowance gives what the reader must read with all of them on, and, with the fewest of them left
+// off, which allowances explain a difference from the reference. The generated files hold, before
+// a row's first value, between its values and past its count, and on lines of their own inside a
+// table: stand-ins, units, bracket groups, tags, labels, lone separators, comment marks with words
+// and numbers, numbers written other ways, comment lines naming a column ("# res unstable"),
+// coordinate letters as a first word ("x 1 999"), name lines ("Site name: Beta"), empty lines, the
+// header once more and another table's header.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,7 +185,6 @@ private:
         }
         return values && layout;
     }
-    bool isRowOfForm(size_t k) const { return words_[k].size() == header_.size() && number_[k]; }
     static bool namesStation(const std::string& line) {
         const std::vector<std::string> w = blankWords(blanked(LowerAscii(line), ":,="));
         for (size_t k = 0; k + 1 < w.size(); ++k)
@@ -231,7 +235,7 @@ private:
         if (on_[PassedOver] && w.size() != header_.size() && isPassable(k) && !tableHeader_[k]) {
             for (size_t j = k + 1; j < lines_.size(); ++j)
                 if (!isPassable(j)) {
-                    if (isRowOfForm(j)) return PassedOver;
+                    if (words_[j].size() >= header_.size() && number_[j]) return PassedOver;
                     break;
                 }
         }
