@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
@@ -35,13 +36,13 @@ bool isNameLine(const std::string& lowered) {
     return !w.empty() && w[0] == "name";
 }
 
+// The following take the words of a lower-cased line with ':', ',' and '=' made blanks.
+
 // Whether a line is one of a station's own lines by its first word, the words by which a
 // station's attribute lines name what they give: a name ("name", "title", "название", "имя") or
 // a coordinate ("x", "y", "z", "xyz", "elevation", "высота", "bl", the latitude and longitude
-// words). Such a line never is a row of a table, whatever its count of words ("name PK 2" in a
-// table of three columns, a name of eight words after a table of eight).
-bool isStationLine(const std::string& lowered) {
-    const arofstrM w = ParseStringList(BlankChars(lowered, ":,="));
+// words).
+bool isStationLine(const arofstrM& w) {
     if (w.empty()) return false;
     const std::string& first = w[0];
     for (const char* word : {"x", "y", "z", "xyz", "bl", "elevation", "высота"})
@@ -51,36 +52,31 @@ bool isStationLine(const std::string& lowered) {
     return false;
 }
 
-// Whether the words of a line are a table's header: one of them names the resistivity or
-// resistance column and none is a number ("AB/2 MN ro_a"; not "# resistance high", nor a row).
-bool isRepeatedHeader(const arofstrM& words) {
-    bool names = false;
-    for (const std::string& w : words) {
-        const std::string l = LowerAscii(w);
-        if (l == "ro_a" || l == "rok" || l == "rk" || l == "res" || l == "u/i") names = true;
-        if (SortListWord(w).sort == ListWordSort::Value) return false;
-    }
-    return names;
+// Whether a line names the station as an attribute line does: a word holding "name", "title",
+// "назван" or "имя" with a word after it ("Site name: Beta", "Point name: Beta", "name PK 2").
+bool namesStation(const arofstrM& w) {
+    for (size_t i = 0; i + 1 < w.size(); ++i)
+        for (const char* part : {"name", "title", "назван", "имя"})
+            if (contains(w[i], part)) return true;
+    return false;
+}
+
+// Whether a line of a table's count whose first word is a coordinate's letter ("x", "y", "z") is
+// a row: its first word stands under a column the header names but the table does not use ("dir"
+// of crossed soundings: "x 1.5 1 50", "use" of a flag: "Y 1.5 1 50"), and no other word of the
+// line names a coordinate ("X 1000 Y 2000" stays a station's line). firstWord is the line's first
+// word as it stands.
+bool isWordColumnRow(const std::string& firstWord, const arofstrM& w) {
+    if (firstWord != "x" && firstWord != "y" && firstWord != "z") return false;
+    for (size_t i = 1; i < w.size(); ++i)
+        if (w[i] == "x" || w[i] == "y" || w[i] == "z" || w[i] == "xyz") return false;
+    return true;
 }
 
 // Whether a word of a table line is a number (a row holds one; a comment or a blank line none).
 bool holdsNumber(const arofstrM& words) {
     return std::any_of(words.begin(), words.end(),
                        [](const std::string& w) { return SortListWord(w).sort == ListWordSort::Value; });
-}
-
-// Whether a line of a table's count whose first word is a coordinate's letter ("x", "y", "z") is
-// a row: its first word stands under a column the header names but the table does not use ("dir"
-// of crossed soundings: "x 1.5 1 50", "use" of a flag: "Y 1.5 1 50"), and no other word of the
-// line names a coordinate ("X 1000 Y 2000" stays a station's line).
-bool isWordColumnRow(const std::string& lowered, bool firstColumnUnused) {
-    if (!firstColumnUnused) return false;
-    const arofstrM raw = ParseStringList(lowered);
-    if (raw.empty() || (raw[0] != "x" && raw[0] != "y" && raw[0] != "z")) return false;
-    const arofstrM w = ParseStringList(BlankChars(lowered, ":,="));
-    for (size_t i = 1; i < w.size(); ++i)
-        if (w[i] == "x" || w[i] == "y" || w[i] == "z" || w[i] == "xyz") return false;
-    return true;
 }
 
 struct Layout {
@@ -282,6 +278,159 @@ std::vector<VesColumn> vesColumns(const std::string& headerLine) {
     return columns;
 }
 
+// Whether a column places the electrodes (an electrode, a spacing or an MN length).
+bool isLayoutColumn(VesColumn c) {
+    return c != VesColumn::None && c != VesColumn::Rho && c != VesColumn::R && c != VesColumn::Eta;
+}
+
+// Whether the words of a line are the header of a table: none is a number, one names the
+// resistivity or resistance column and one an electrode or spacing column ("AB/2 MN ro_a", "#
+// AB/2 MN ro_a"; not the comments "# res unstable", "# ro_a noisy", "# res", nor a row).
+bool isTableHeader(const arofstrM& words) {
+    bool values = false, layout = false;
+    for (const std::string& w : words) {
+        if (SortListWord(w).sort == ListWordSort::Value) return false;
+        const VesColumn c = vesColumnOf(LowerAscii(w));
+        values = values || c == VesColumn::Rho || c == VesColumn::R;
+        layout = layout || isLayoutColumn(c);
+    }
+    return values && layout;
+}
+
+// ---- How a table is read, and the allowances by which the reader reads more of a file.
+//
+// A table runs from its header line while a line has the header's count of words: such a line is
+// a row, each of its words under its column, and a word that is no number is no value there. A
+// line of more words is a row too and ends the table; a line of fewer ends it. The line that ends
+// a table is the first of the next station's lines: attribute lines up to the next header.
+//
+// The reader leaves this reading only through the allowances below, each under its condition;
+// where none applies, the reading stands. Of the lines inside a table (`VesTable::allowanceAt`):
+enum class VesAllowance {
+    None,
+    // The table's own header once more (a paged export): the rows after it go on with the
+    // station, unless they measure a layout it holds already; then they are a second sounding, a
+    // station of its own without a name or a place.
+    HeaderAgain,
+    // The header of another table of as many words ends the table: two tables one after the
+    // other are two stations.
+    NextHeader,
+    // A station's own line (its first word a name or a coordinate key: "name PK 2", "XYZ: 25 0
+    // 101", or a line naming the station: "Site name: Beta") ends the table when no row (a line of
+    // at least the header's count holding a number) follows it before the next table's header,
+    // unless its first word stands under a column of words the table does not use ("x 1.5 1 50"
+    // under "dir ab/2 mn ro_a"). So "x 1 999" between rows is a row, and "name PK 2" before the
+    // next station's header ends the table.
+    StationLine,
+    // A line without a number (a comment of another count, "# repeated reading", "# res", an
+    // empty line) is passed over when the next line that is not one (the table's own header once
+    // more is one) is a row: at least as many words as the header and a number among them. A
+    // line naming the station is no such line: after an empty line, "Site name: Beta" names the
+    // next station.
+    PassedOver,
+};
+// Besides the lines of a table, the reader
+// - reads a line whose first word is "name" as the next station's name with the rest of the line
+//   in its own case, never as a header, whatever it holds ("Forest2" holds "res"), and never as
+//   the frequency line (`ParseVesAttributeLine`, the frequency pass);
+// - keeps a name in the case of the file, without a blank before it;
+// - reads a number written another way ("120m", "−5", "1 200", "45%") as that number, and a
+//   hemisphere letter decides the axis of a pair of coordinates ("XYZ: 6102000N 412000E 150")
+//   (`SortListWord`, `ListWordValue`);
+// - gives the chargeability of a row without a resistivity (`evaluateVesRow`), and keeps a station
+//   measured for chargeability only;
+// - leaves out a station with fewer than 3 values, and names it; names a station whose table ended
+//   at a line of another count before rows of its form, with the rows not read.
+
+// What the allowances ask of a line of the file, found once per line.
+struct VesLineFacts {
+    arofstrM words, lowered;  // the line's words, and those of its lower-cased copy
+    bool number = false;      // a word is a number
+    bool tableHeader = false;
+    bool stationKey = false;    // its first word names a coordinate or the name (isStationLine)
+    bool namesStation = false;  // a word names the station, with a word after it
+    bool letterRow = false;     // "x", "y" or "z" first and no other coordinate word (isWordColumnRow)
+};
+
+class VesLines {
+public:
+    explicit VesLines(const arofstrM& lines) : lines_(lines), facts_(lines.size()) {}
+    size_t size() const { return lines_.size(); }
+    const VesLineFacts& operator[](size_t k) const {
+        std::optional<VesLineFacts>& f = facts_[k];
+        if (!f) {
+            f.emplace();
+            const std::string lowered = LowerAscii(lines_[k]);
+            f->words = SplitListWords(lines_[k]);
+            f->lowered = SplitListWords(lowered);
+            f->number = holdsNumber(f->words);
+            f->tableHeader = isTableHeader(f->words);
+            const arofstrM w = ParseStringList(BlankChars(lowered, ":,="));
+            f->stationKey = isStationLine(w);
+            f->namesStation = namesStation(w);
+            f->letterRow = !f->lowered.empty() && isWordColumnRow(f->lowered[0], w);
+        }
+        return *f;
+    }
+
+private:
+    const arofstrM& lines_;
+    mutable std::vector<std::optional<VesLineFacts>> facts_;
+};
+
+struct VesTable {
+    const VesLines& lines;
+    arofstrM header;  // the header's words, lower-cased
+    bool firstColumnUnused = false;
+    bool namesValues = false;
+
+    bool isOwnHeader(const VesLineFacts& f) const { return f.lowered == header; }
+    bool isRowOfForm(const VesLineFacts& f) const { return f.words.size() == header.size() && f.number; }
+    // A row: a line of at least the header's count that holds a number.
+    bool isRow(const VesLineFacts& f) const { return f.words.size() >= header.size() && f.number; }
+
+    // Whether a line is one of a station's own lines that may end the table (see StationLine).
+    bool isOwnLine(const VesLineFacts& f) const {
+        if (f.words.size() == header.size() && firstColumnUnused && f.letterRow) return false;
+        return f.stationKey || f.namesStation;
+    }
+
+    // Whether no row comes after line `from` - 1 before the next table's header or the end of the
+    // file: no line of at least the header's count that holds a number and is no station's line.
+    bool tableEndsBefore(size_t from) const {
+        for (size_t k = from; k < lines.size(); ++k) {
+            const VesLineFacts& f = lines[k];
+            if (f.tableHeader) return true;
+            if (isRow(f) && !isOwnLine(f)) return false;
+        }
+        return true;
+    }
+
+    // Whether a line is one that PassedOver passes over, rows of the form after it aside.
+    bool isPassable(const VesLineFacts& f) const {
+        if (f.number || f.namesStation) return false;
+        return !f.tableHeader || isOwnHeader(f);
+    }
+
+    // Whether the next line from `from` on that PassedOver would not pass over is a row.
+    bool rowsFollow(size_t from) const {
+        for (size_t k = from; k < lines.size(); ++k)
+            if (!isPassable(lines[k])) return isRow(lines[k]);
+        return false;
+    }
+
+    // The allowance that applies to line k inside the table, if any.
+    VesAllowance allowanceAt(size_t k) const {
+        const VesLineFacts& f = lines[k];
+        if (namesValues && isOwnHeader(f)) return VesAllowance::HeaderAgain;
+        if (f.words.size() == header.size() && f.tableHeader) return VesAllowance::NextHeader;
+        if (isOwnLine(f) && tableEndsBefore(k + 1)) return VesAllowance::StationLine;
+        if (f.words.size() != header.size() && isPassable(f) && !f.tableHeader && rowsFollow(k + 1))
+            return VesAllowance::PassedOver;
+        return VesAllowance::None;
+    }
+};
+
 VesRow readVesRow(const std::vector<VesColumn>& columns, const arofstrM& words) {
     VesRow r;
     for (size_t c = 0; c < columns.size() && c < words.size(); ++c) {
@@ -469,16 +618,17 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         }
         stations.pop_back();
     };
-    // The lines of a table's count that hold a number after the line at which the table ended,
-    // up to the next header or station's line: rows of the table that are not read.
-    auto rowsAfter = [&](size_t from, size_t headerWords) {
+    // The rows of a table's form after the line at which the table ended, up to the next header or
+    // the next line naming a station: rows of the table that are not read. A coordinate line of
+    // the table's count is no row.
+    const VesLines facts(lines);
+    auto rowsAfter = [&](const VesTable& table, size_t from) {
         size_t count = 0;
         for (size_t k = from; k < lines.size(); ++k) {
-            const arofstrM w = SplitListWords(lines[k]);
+            const VesLineFacts& f = facts[k];
             VesAttributes scratch;
-            if (isStationLine(LowerAscii(lines[k])) || isRepeatedHeader(w) || ParseVesAttributeLine(lines[k], scratch))
-                break;
-            if (w.size() == headerWords && holdsNumber(w)) ++count;
+            if (f.tableHeader || f.namesStation || ParseVesAttributeLine(lines[k], scratch)) break;
+            if (table.isRowOfForm(f) && !f.stationKey) ++count;
         }
         return count;
     };
@@ -501,20 +651,21 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         st.name = attr.name;
         stations.push_back(std::move(st));
         headerSeen = true;
-        const arofstrM header = SplitListWords(LowerAscii(line));
+        VesTable table{facts, SplitListWords(LowerAscii(line))};
         const std::vector<VesColumn> columns = vesColumns(line);
-        const bool namesValues = std::any_of(columns.begin(), columns.end(), [](VesColumn c) {
+        table.namesValues = std::any_of(columns.begin(), columns.end(), [](VesColumn c) {
             return c == VesColumn::Rho || c == VesColumn::R || c == VesColumn::Eta;
         });
-        stations.back().namesValues = namesValues;
-        const bool firstColumnUnused = !columns.empty() && columns[0] == VesColumn::None;
+        table.firstColumnUnused = !columns.empty() && columns[0] == VesColumn::None;
+        stations.back().namesValues = table.namesValues;
+        const size_t headerWords = table.header.size();
         while (!in.atEnd()) {
+            const size_t at = in.position();
             const std::string row = in.next();
-            const arofstrM words = SplitListWords(row);
-            const std::string lowered = LowerAscii(row);
-            // The table's own header once more (a paged export repeats it): the rows after it go
-            // on with the station, unless they measure its layouts again.
-            if (namesValues && isRepeatedHeader(words) && SplitListWords(lowered) == header) {
+            const arofstrM& words = facts[at].words;
+            const VesAllowance allowance = table.allowanceAt(at);
+            if (allowance == VesAllowance::PassedOver) continue;
+            if (allowance == VesAllowance::HeaderAgain) {
                 settleRepeatedHeader();
                 // Should the rows after it be a station of their own, it has the attributes of a
                 // station without attribute lines.
@@ -526,41 +677,30 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
                 stations.push_back(std::move(part));
                 continue;
             }
-            // The table goes on while a line has the header's count of words, whatever its words
-            // are: a row whose first columns are a date and a time, a row that starts with
-            // ">4", a comment line ("# bad point") that has no number under any column of the
-            // header and so gives nothing, a row whose first word stands under a column of words
-            // ("dir", "use") that the table does not use ("x 1.5 1 50"). A line without a number
-            // (a comment of any count, an empty line) gives nothing and is passed over. A line of
-            // more words is read as a row and ends the table, a line of fewer ends it. A
-            // station's own line (by its first word: "name", "title", "XYZ", "x", ...) ends the
-            // table and is read as what it is, whatever its count of words, and so does the
-            // header of the next table (a line that names the resistivity or resistance column
-            // and holds no number), which would otherwise lay the next station's rows over this
-            // one's.
-            const bool ownRow = words.size() == header.size() && isWordColumnRow(lowered, firstColumnUnused);
-            const bool nextStation = (!ownRow && isStationLine(lowered)) || isRepeatedHeader(words);
-            if (!nextStation && !holdsNumber(words)) continue;
-            if (!nextStation && words.size() >= header.size())
+            const bool ends = allowance != VesAllowance::None || words.size() != headerWords;
+            if (allowance == VesAllowance::None && words.size() >= headerWords)
                 evaluateVesRow(columns, words, layouts, stations.back(), frequency == 8.0);
-            if (nextStation || words.size() != header.size()) {
-                // A table that ends at a line that is neither a station's own line nor the next
-                // header may have lost rows: the rows of its form after that line are counted, and
-                // the station named when it is left with too few values or lost rows.
-                VesAttributes scratch;
-                if (!nextStation && !ParseVesAttributeLine(row, scratch)) {
-                    CollectedStation& st = stations.back();
-                    st.endLine = in.position();
-                    st.endText = row;
-                    st.endWords = words.size();
-                    st.headerWords = header.size();
-                    st.rowsNotRead = rowsAfter(in.position(), header.size());
+            if (!ends) continue;
+            // A table that ends at a line of another count that is no header may have lost rows:
+            // the rows of its form after that line are counted, and the station named when it is
+            // left with too few values or lost rows. A line without a number before the next
+            // station's lines (an empty line before "name PK 2") ends a table as a table ends.
+            VesAttributes scratch;
+            if (allowance == VesAllowance::None && !ParseVesAttributeLine(row, scratch)) {
+                const size_t notRead = rowsAfter(table, at + 1);
+                if (notRead > 0 || holdsNumber(words)) {
+                    CollectedStation& owner = stations.back();
+                    owner.endLine = at + 1;
+                    owner.endText = row;
+                    owner.endWords = words.size();
+                    owner.headerWords = headerWords;
+                    owner.rowsNotRead = notRead;
                 }
-                attr = VesAttributes{};
-                pending = row;
-                havePending = true;
-                break;
             }
+            attr = VesAttributes{};
+            pending = row;
+            havePending = true;
+            break;
         }
         settleRepeatedHeader();
     }

@@ -246,8 +246,8 @@ TEST(VesConverter, NoStationWithValuesFails) {
 
 // A station left with fewer than 3 values is listed with the line its table ended at when that
 // line may have been meant as a row, and with the rows of its table's count after it; a text line
-// holding "res" read as a header, a table that ends at a station's own line or the next header
-// (an empty line before them is passed over), list no line.
+// holding "res" read as a header, a table that ends at a station's own line or the next header,
+// or at an empty line before them, list no line.
 TEST(VesConverter, LeftOutStationsNameTheLineTheirTableEndedAt) {
     const VesConversion c = ConvertVesToNative(Lines("Resistivity survey of line 3\nOperator Ivanov\n"
                                                      "name A\nAB/2 MN ro_a\n1 0.5 100 ok\n2 0.5 110\n"
@@ -271,9 +271,10 @@ TEST(VesConverter, LeftOutStationsNameTheLineTheirTableEndedAt) {
 }
 
 // Lines inside a table: a row under a column of words the table does not use keeps its first
-// word's place, a line without a number is passed over, the table's own header once more goes on
-// with the station unless its rows measure the station's layouts again; a coordinate line stays
-// one.
+// word's place, a line without a number before rows of the table is passed over (a comment naming
+// a column too), the table's own header once more goes on with the station unless its rows measure
+// the station's layouts again; a coordinate line ends the table only before the next header, and
+// a line naming the station after an empty line names the next one.
 TEST(VesConverter, LinesInsideATable) {
     const struct {
         const char* what;
@@ -281,11 +282,23 @@ TEST(VesConverter, LinesInsideATable) {
         std::vector<arofdoubleM> res;  // the "ro_a" row of every station
     } cases[] = {
         {"direction column", "dir ab/2 mn ro_a\nx 1 0.5 100\ny 2 0.5 110\nz 4 0.5 120\n", {{100, 110, 120}}},
-        {"a coordinate line of the header's count ends the table",
-         "dir ab/2 mn ro_a\nx 1 0.5 100\ny 2 0.5 110\nX 1000 Y 2000\nx 4 0.5 120\n", {{100, 110}}},
+        // Rows of the table after it: it is a row, its words under their columns (AB/2 1000, ro_a 2000).
+        {"a coordinate line of the header's count before rows of the table is a row",
+         "dir ab/2 mn ro_a\nx 1 0.5 100\ny 2 0.5 110\nX 1000 Y 2000\nx 4 0.5 120\n", {{100, 110, 2000, 120}}},
+        {"a coordinate line of the header's count before the next header ends the table",
+         "dir ab/2 mn ro_a\nx 1 0.5 100\ny 2 0.5 110\nX 1000 Y 2000\ndir ab/2 mn ro_a\nx 4 0.5 120\n",
+         {{100, 110, X}, {X, X, 120}}},
         {"flag column", "use ab/2 mn ro_a\nY 1 0.5 100\nN 2 0.5 110\nY 4 0.5 120\n", {{100, 110, 120}}},
-        {"\"x\" first under a column the table uses is a coordinate line",
-         "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nx 4 0.5\n8 0.5 130\n", {{100, 110}}},
+        {"\"x\" first under a column the table uses, rows after it: a row without a spacing",
+         "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nx 4 0.5\n8 0.5 130\n", {{100, 110, 130}}},
+        {"\"x\" first under a column the table uses, the next header after it: a coordinate line",
+         "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nx 4 0.5\nname B\nab/2 mn ro_a\n8 0.5 130\n", {{100, 110, X}, {X, X, 130}}},
+        {"a comment naming a column of another count", "ab/2 mn ro_a\n1 0.5 100\n# res\n2 0.5 110\n4 0.5 120\n",
+         {{100, 110, 120}}},
+        {"a comment naming a column of the header's count", "ab/2 mn ro_a\n1 0.5 100\n# res unstable\n2 0.5 110\n"
+         "# ro_a noisy\n4 0.5 120\n", {{100, 110, 120}}},
+        {"a name line after an empty line names the next station", "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\n\n"
+         "Site name: Beta\nAB/2 MN ro_a\n4 0.5 120\n", {{100, 110, X}, {X, X, 120}}},
         {"comments and empty lines", "ab/2 mn ro_a\n1 0.5 100\n\n# wet ground, repeated\n2 0.5 110\n   \n4 0.5 120\n",
          {{100, 110, 120}}},
         {"the header once more", "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nAB/2 MN ro_a\n4 0.5 120\n",

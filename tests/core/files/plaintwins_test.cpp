@@ -214,6 +214,15 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".ves \"# repeated reading\", an empty line, \"// checked\" in a table with date and time",
          "ves_comment_in_table.ves", "ves_comment_in_table.plain.ves"},
         {".ves a header repeated inside a station's table", "ves_repeated_header.ves", "ves_repeated_header.plain.ves"},
+        // A comment naming a column is no header, a row whose first word is a coordinate's letter
+        // stays a row while rows of the table follow it, and a line naming the station after an
+        // empty line names the next one, whatever its first word.
+        {".ves \"# res unstable\", \"# res\", \"# ro_a noisy\" in a table", "ves_comment_names_column.ves",
+         "ves_comment_names_column.plain.ves"},
+        {".ves \"x 1 999\", \"y 2 999 5\", \"z 3 999 5\" between rows", "ves_coordinate_letter_row.ves",
+         "ves_coordinate_letter_row.plain.ves"},
+        {".ves \"Site name: Beta\", \"Point name: Gamma\" after a table and an empty line", "ves_name_after_blank.ves",
+         "ves_name_after_blank.plain.ves"},
         // ".amp" line 4: its first three numbers are x, y and z, whatever labels and units stand
         // between them; of a pair of hemisphere numbers the east one is x, whichever stands first.
         {".amp \"X (m): 1000.5 Y (m): 2000 Z (m): 150 m.\"", "amp_labelled_coordinates.amp", "amp_labelled_coordinates.plain.amp"},
@@ -327,7 +336,8 @@ TEST_F(PlainTwins, VesStationLeftOutIsNamedWithTheLineItsTableEndedAt) {
 
     // A file whose every station is whole says nothing, nor does one whose tables hold comments
     // and the header once more.
-    for (const char* whole : {"ves_comments.ves", "ves_comment_in_table.ves", "ves_repeated_header.ves"}) {
+    for (const char* whole : {"ves_comments.ves", "ves_comment_in_table.ves", "ves_repeated_header.ves",
+                              "ves_comment_names_column.ves", "ves_coordinate_letter_row.ves", "ves_name_after_blank.ves"}) {
         SCOPED_TRACE(whole);
         host_->messages.clear();
         ASSERT_TRUE(read(whole).opened);

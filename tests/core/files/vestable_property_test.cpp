@@ -1,15 +1,22 @@
-// Generated ".ves" tables read as a plain reading of the table reads them: a row while a line has
-// the header's count of words, each word under its column read as a number or as no value. The
-// reader differs from that reading only where it reads more of the file, each time by a word it
-// names: a station's own line ("name", "title", "XYZ:", "x" first) ends the table unless its first
-// word stands under a column of words the table does not use ("dir", "use"), a number written
-// another way ("120m", "−5", "1 200") is a number, a row of a chargeability without a
-// resistivity gives its chargeability, a line without a number (a comment, an empty line) is
-// passed over, and the header once more goes on with the station unless the rows after it
-// measure its layouts again.
+// Generated ".ves" files read as the table reading reads them, but where one of the reader's named
+// allowances applies. The reference here is that reading, written from its steps: lines are
+// attribute lines until a header line (one holding "ro_a", "rok", "rk", "res" or "u/i"); a table
+// then runs while a line has the header's count of words, each word under its column read by
+// TextToFloatChecked; a line of more words is a row that ends the table, a line of fewer ends it
+// and is the first attribute line of the next station; a row gives its resistivity at its layout,
+// and a station without a resistivity is no station. The same reading with a switch for each
+// allowance gives what the reader must read with all of them on, and, with the fewest of them left
+// off, which allowances explain a difference from the reference. The generated files hold, before
+// a row's first value, between its values and past its count, and on lines of their own inside a
+// table: stand-ins, units, bracket groups, tags, labels, lone separators, comment marks with words
+// and numbers, numbers written other ways, comment lines naming a column ("# res unstable"),
+// coordinate letters as a first word ("x 1 999"), name lines ("Site name: Beta"), empty lines, the
+// header once more and another table's header.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <map>
 #include <random>
 #include <string>
@@ -37,155 +44,296 @@ std::vector<std::string> blankWords(const std::string& line) {
     return out;
 }
 
-// A table's reading: per layout (AB/2, MN) the resistivity and chargeability as the native text
-// writes them (one digit in significant mode, "*" for none).
-using Reading = std::map<std::pair<double, double>, std::pair<std::string, std::string>>;
+std::string blanked(std::string line, const std::string& chars) {
+    for (char& c : line)
+        if (chars.find(c) != std::string::npos) c = ' ';
+    return line;
+}
 
-// The words the reader reads more than the plain reading does.
-struct Allowances {
-    std::map<std::string, double> otherWays;  // a number written another way, and its value
+bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// The allowances of the reader, by the names it gives them.
+enum Allowance { HeaderAgain, NextHeader, StationLine, PassedOver, NameFirst, NumberForms, ChargeabilityOnly, Count };
+const char* const allowanceNames[Count] = {"the header once more",
+                                           "the next table's header",
+                                           "a station's own line ends the table",
+                                           "a line without a number before rows is passed over",
+                                           "a line starting with \"name\" is a name line",
+                                           "a number written another way",
+                                           "a row of chargeability only"};
+using Switches = std::array<bool, Count>;
+
+// A station's reading: per layout (AB/2, MN) the resistivity and chargeability as the native text
+// writes them (one digit in significant mode, "*" for none).
+using Layout = std::pair<double, double>;
+struct Station {
+    size_t key = 0;  // the line of the header that began it
+    std::string name;
+    std::map<Layout, std::pair<std::string, std::string>> values;
+    bool operator==(const Station& o) const { return values == o.values; }
+};
+struct Reading {
+    std::vector<Station> stations;
+    std::vector<size_t> rowLines;      // the lines read as rows that give a value
+    std::vector<size_t> stationLines;  // the lines at which a station's own line ended a table
 };
 
-bool isStationWord(std::string w) {
-    w = LowerAscii(w);
-    while (!w.empty() && (w.back() == ':' || w.back() == '=')) w.pop_back();
-    return w == "name" || w == "title" || w == "xyz" || w == "x" || w == "y" || w == "z" || w == "lat";
-}
+// Whether a word holds a number as the reader's conditions take it (the allowances' own test).
+bool isNumberWord(const std::string& w) { return SortListWord(w).sort == ListWordSort::Value; }
+bool holdsNumber(const std::vector<std::string>& w) { return std::any_of(w.begin(), w.end(), isNumberWord); }
 
-// One row's reading under the columns: its layout and values, when it gives any (a resistivity,
-// or with the allowances a chargeability too) and has a spacing.
-bool readRow(const std::vector<std::string>& columns, const std::vector<std::string>& w, const Allowances* allow,
-             Reading::key_type& layout, Reading::mapped_type& values) {
-    double half = NoValueMarker, mn = NoValueMarker, rho = NoValueMarker, eta = NoValueMarker;
-    for (size_t c = 0; c < columns.size(); ++c) {
-        double v = TextToFloatChecked(w[c], true, 0, 0);
-        if (allow && allow->otherWays.count(w[c])) v = allow->otherWays.at(w[c]);
-        if (columns[c] == "ab/2") half = v;
-        if (columns[c] == "mn") mn = v;
-        if (columns[c] == "ro_a") rho = v;
-        if (columns[c] == "eta_a") eta = v;
-    }
-    const bool gives = !IsMissing(rho) || (allow && !IsMissing(eta));
-    if (!gives || IsMissing(half)) return false;
-    layout = {half, IsMissing(mn) ? 0.1 : mn};
-    values = {FloatToTextDigits(1, true, rho), FloatToTextDigits(1, true, eta)};
-    return true;
-}
+// Per line of a file: its words, those of its lower-cased copy, and what the allowances ask of it.
+struct Facts {
+    std::vector<std::vector<std::string>> words, lowered;
+    std::vector<bool> number, tableHeader, namesStation, stationKey;
+};
 
-// Whether a line of the table's count whose first word is a coordinate's letter stands under a
-// column of words the table does not use ("dir", "use", "no"): then it is a row, unless another of
-// its words names a coordinate too.
-bool isWordColumnRow(const std::vector<std::string>& columns, const std::vector<std::string>& w) {
-    static const std::vector<std::string> used = {"ab/2", "mn", "ro_a", "eta_a"};
-    if (w.size() != columns.size() || std::find(used.begin(), used.end(), columns[0]) != used.end()) return false;
-    const std::string first = LowerAscii(w[0]);
-    if (first != "x" && first != "y" && first != "z") return false;
-    std::string rest;
-    for (size_t i = 1; i < w.size(); ++i) rest += LowerAscii(w[i]) + ' ';
-    for (char& c : rest)
-        if (c == ':' || c == ',' || c == '=') c = ' ';
-    for (const std::string& x : blankWords(rest))
-        if (x == "x" || x == "y" || x == "z" || x == "xyz") return false;
-    return true;
-}
+class Reader {
+public:
+    Reader(const std::vector<std::string>& lines, const Facts& facts, const Switches& on)
+        : lines_(lines), on_(on), words_(facts.words), lowered_(facts.lowered), number_(facts.number),
+          tableHeader_(facts.tableHeader), namesStation_(facts.namesStation), stationKey_(facts.stationKey) {}
 
-bool holdsDigit(const std::string& line) {
-    return std::any_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The plain reading of a table and what follows it (allow == nullptr): a row while a line has the
-// header's count of words, up to a station's own line (which ends the table whatever its count, as
-// the guide allows), each word under its column a number or no value; after the table's end the
-// next header line begins the next station.
-// With the reader's allowances (see the top of the file): the stations the lines give, and the
-// number of rows that measure each layout.
-std::vector<Reading> readTable(const std::string& header, const std::vector<std::string>& rows, const Allowances* allow,
-                               std::map<Reading::key_type, int>* measured = nullptr) {
-    const std::vector<std::string> columns = blankWords(LowerAscii(header));
-    std::vector<Reading> out;
-    Reading station, part;
-    bool inTable = true, inPart = false;
-    // The rows after the header once more join the station, unless they measure its layouts again.
-    auto settle = [&] {
-        if (!inPart) return;
-        inPart = false;
-        bool again = false;
-        for (const auto& [layout, v] : part) again = again || station.count(layout) > 0;
-        if (again) {
-            out.push_back(station);
-            station = part;
-        } else {
-            for (const auto& [layout, v] : part) station[layout] = v;
+    static Facts factsOf(const std::vector<std::string>& lines) {
+        Facts f;
+        for (const std::string& l : lines) {
+            f.words.push_back(blankWords(l));
+            f.lowered.push_back(blankWords(LowerAscii(l)));
+            f.number.push_back(holdsNumber(f.words.back()));
+            f.tableHeader.push_back(isTableHeader(f.words.back()));
+            f.namesStation.push_back(namesStation(l));
+            f.stationKey.push_back(firstWordIsStationKey(l));
         }
-        part.clear();
-    };
-    auto endTable = [&] {
+        return f;
+    }
+
+    Reading read() {
+        std::string name;
+        size_t i = 0;
+        while (i < lines_.size()) {
+            if (!attributeLine(lines_[i], name)) {
+                ++i;
+                continue;
+            }
+            i = table(i, name);
+            name.clear();
+        }
+        std::erase_if(out_.stations, [](const Station& s) { return s.values.empty(); });
+        return out_;
+    }
+
+private:
+    // Returns true for a header line; otherwise takes the station's name from the line.
+    bool attributeLine(const std::string& line, std::string& name) const {
+        const std::string lowered = LowerAscii(line);
+        const std::vector<std::string> raw = blankWords(blanked(line, ":,="));
+        if (on_[NameFirst] && !raw.empty() && LowerAscii(raw[0]) == "name") {
+            name = restOf(raw, 1);
+            return false;
+        }
+        for (const char* key : {"ro_a", "rok", "rk", "res", "u/i"})
+            if (has(lowered, key)) return true;
+        for (size_t k = 0; k + 1 < raw.size(); ++k) {
+            const std::string w = LowerAscii(raw[k]);
+            if (has(w, "name") || has(w, "title") || has(w, "назван") || has(w, "имя")) name = restOf(raw, k + 1);
+        }
+        return false;
+    }
+    static std::string restOf(const std::vector<std::string>& w, size_t from) {
+        std::string s;
+        for (size_t k = from; k < w.size(); ++k) s += (s.empty() ? "" : " ") + w[k];
+        return s;
+    }
+
+    double value(const std::string& word) const {
+        const double v = TextToFloatChecked(word, true, 0, 0);
+        if (!IsMissing(v) || !on_[NumberForms]) return v;
+        // An integer in groups of three ("1 200" with a no-break space) is one word of its digits.
+        const arofstrM joined = SplitListWords(word);
+        return joined.size() == 1 ? ListWordValue(joined[0]) : NoValueMarker;
+    }
+
+    // One row under the columns into the station (the layout of its AB/2 and MN; an MN of no value
+    // is 0.1).
+    void row(const std::vector<std::string>& columns, const std::vector<std::string>& w, size_t at, Station& st) {
+        double half = NoValueMarker, mn = NoValueMarker, rho = NoValueMarker, eta = NoValueMarker;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const double v = value(w[c]);
+            if (columns[c] == "ab/2" && !IsMissing(v)) half = v;
+            if (columns[c] == "mn") mn = v;
+            if (columns[c] == "ro_a" || columns[c] == "rk") rho = v;
+            if (columns[c] == "eta_a") eta = v;
+        }
+        const bool gives = !IsMissing(rho) || (on_[ChargeabilityOnly] && !IsMissing(eta));
+        if (!gives || IsMissing(half)) return;
+        st.values[{half, IsMissing(mn) ? 0.1 : mn}] = {FloatToTextDigits(1, true, rho), FloatToTextDigits(1, true, eta)};
+        out_.rowLines.push_back(at);
+    }
+
+    // ---- the conditions of the allowances
+    const std::vector<std::string>& words(size_t k) const { return words_[k]; }
+    bool isOwnHeader(size_t k) const { return lowered_[k] == header_; }
+    static bool isTableHeader(const std::vector<std::string>& w) {
+        bool values = false, layout = false;
+        for (const std::string& x : w) {
+            if (isNumberWord(x)) return false;
+            const std::string l = LowerAscii(x);
+            values = values || l == "ro_a" || l == "rk" || l == "rok" || l == "res" || l == "u/i";
+            for (const char* c : {"a", "b", "m", "n", "c1", "c2", "p1", "p2", "ab", "spacing", "sp", "c1c2", "ao",
+                                  "ab/2", "p1p2", "mn", "mn/2"})
+                layout = layout || l == c;
+        }
+        return values && layout;
+    }
+    static bool namesStation(const std::string& line) {
+        const std::vector<std::string> w = blankWords(blanked(LowerAscii(line), ":,="));
+        for (size_t k = 0; k + 1 < w.size(); ++k)
+            if (has(w[k], "name") || has(w[k], "title") || has(w[k], "назван") || has(w[k], "имя")) return true;
+        return false;
+    }
+    static bool firstWordIsStationKey(const std::string& line) {
+        const std::vector<std::string> w = blankWords(blanked(LowerAscii(line), ":,="));
+        if (w.empty()) return false;
+        for (const char* k : {"x", "y", "z", "xyz", "bl", "elevation", "высота"})
+            if (w[0] == k) return true;
+        for (const char* k : {"name", "title", "назван", "имя", "широт", "lat", "долгот", "long"})
+            if (has(w[0], k)) return true;
+        return false;
+    }
+    // A row under an unused first column of words: "x", "y" or "z" first and no other coordinate word.
+    bool isWordColumnRow(size_t k) const {
+        const std::vector<std::string>& raw = lowered_[k];
+        if (!firstUnused_ || raw.size() != header_.size()) return false;
+        if (raw[0] != "x" && raw[0] != "y" && raw[0] != "z") return false;
+        const std::vector<std::string> w = blankWords(blanked(LowerAscii(lines_[k]), ":,="));
+        for (size_t i = 1; i < w.size(); ++i)
+            if (w[i] == "x" || w[i] == "y" || w[i] == "z" || w[i] == "xyz") return false;
+        return true;
+    }
+    bool isOwnLine(size_t k) const {
+        return (stationKey_[k] || namesStation_[k]) && !isWordColumnRow(k);
+    }
+    bool isPassable(size_t k) const {
+        if (number_[k] || namesStation_[k]) return false;
+        return !tableHeader_[k] || isOwnHeader(k);
+    }
+    Allowance allowanceAt(size_t k) const {
+        const std::vector<std::string>& w = words(k);
+        if (on_[HeaderAgain] && isOwnHeader(k)) return HeaderAgain;
+        if (on_[NextHeader] && w.size() == header_.size() && tableHeader_[k]) return NextHeader;
+        if (on_[StationLine] && isOwnLine(k)) {
+            bool ends = true;
+            for (size_t j = k + 1; j < lines_.size(); ++j) {
+                if (tableHeader_[j]) break;
+                if (words_[j].size() >= header_.size() && number_[j] && !isOwnLine(j)) {
+                    ends = false;
+                    break;
+                }
+            }
+            if (ends) return StationLine;
+        }
+        if (on_[PassedOver] && w.size() != header_.size() && isPassable(k) && !tableHeader_[k]) {
+            for (size_t j = k + 1; j < lines_.size(); ++j)
+                if (!isPassable(j)) {
+                    if (words_[j].size() >= header_.size() && number_[j]) return PassedOver;
+                    break;
+                }
+        }
+        return Count;
+    }
+
+    // The table whose header is line h; returns the line after it (the first line of the next
+    // station's lines).
+    size_t table(size_t h, const std::string& name) {
+        header_ = blankWords(LowerAscii(lines_[h]));
+        firstUnused_ = header_[0] != "ab/2" && header_[0] != "mn" && header_[0] != "ro_a" && header_[0] != "rk" &&
+                       header_[0] != "eta_a";
+        Station station{h, name, {}}, part;
+        bool inPart = false;
+        // The rows after the header once more join the station, unless they measure its layouts again.
+        auto settle = [&] {
+            if (!inPart) return;
+            inPart = false;
+            bool again = false;
+            for (const auto& [layout, v] : part.values) again = again || station.values.count(layout) > 0;
+            if (again) {
+                out_.stations.push_back(station);
+                station = part;
+            } else {
+                for (const auto& [layout, v] : part.values) station.values[layout] = v;
+            }
+            part = Station{};
+        };
+        size_t k = h + 1;
+        for (; k < lines_.size(); ++k) {
+            const std::vector<std::string>& w = words(k);
+            const Allowance a = allowanceAt(k);
+            if (a == PassedOver) continue;
+            if (a == HeaderAgain) {
+                settle();
+                inPart = true;
+                part = Station{k, "", {}};
+                continue;
+            }
+            if (a == StationLine) out_.stationLines.push_back(k);
+            if (a == Count && w.size() >= header_.size()) row(header_, w, k, inPart ? part : station);
+            if (a != Count || w.size() != header_.size()) break;
+        }
         settle();
-        out.push_back(station);
-        station.clear();
-        inTable = false;
-    };
-    for (const std::string& row : rows) {
-        const std::vector<std::string> w = blankWords(row);
-        if (!inTable) {
-            inTable = LowerAscii(row).find("ro_a") != std::string::npos;
-            continue;
-        }
-        if (allow && LowerAscii(row) == LowerAscii(header)) {
-            settle();
-            inPart = true;
-            continue;
-        }
-        if (!w.empty() && isStationWord(w[0]) && !(allow && isWordColumnRow(columns, w))) {
-            endTable();
-            continue;
-        }
-        if (allow && !holdsDigit(row)) continue;
-        Reading::key_type layout;
-        Reading::mapped_type values;
-        if (w.size() >= columns.size() && readRow(columns, w, allow, layout, values)) {
-            (inPart ? part : station)[layout] = values;
-            if (measured) ++(*measured)[layout];
-        }
-        if (w.size() != columns.size()) endTable();
+        out_.stations.push_back(station);
+        return k;
     }
-    if (inTable) endTable();
-    std::erase_if(out, [](const Reading& r) { return r.empty(); });
-    return out;
+
+    const std::vector<std::string>& lines_;
+    Switches on_;
+    const std::vector<std::vector<std::string>>& words_;
+    const std::vector<std::vector<std::string>>& lowered_;
+    const std::vector<bool>&number_, &tableHeader_, &namesStation_, &stationKey_;
+    std::vector<std::string> header_;
+    bool firstUnused_ = false;
+    Reading out_;
+};
+
+Reading readLines(const std::vector<std::string>& lines, const Facts& facts, const Switches& on) {
+    return Reader(lines, facts, on).read();
 }
 
-// What the reader made of a file, station by station, from the native text it writes.
-std::vector<Reading> programStations(const std::string& text) {
-    const VesConversion c = ConvertVesToNative(SplitTextLines(text));
-    std::vector<Reading> out;
+// What the program made of a file, station by station, from the native text it writes.
+std::vector<Station> programStations(const VesConversion& c) {
+    std::vector<Station> out;
     if (!c.ok) return out;
     const arofstrM lines = SplitTextLines(c.text);
     const arofstrM s = SplitListWords(lines[1]), mn = SplitListWords(lines[2]);
     arofstrM rho, eta;
-    auto close = [&] {
-        Reading r;
-        for (size_t i = 0; i < s.size(); ++i) {
-            const std::string v = i + 1 < rho.size() ? rho[i + 1] : "*";
-            const std::string e = i + 1 < eta.size() ? eta[i + 1] : "*";
-            if (v != "*" || e != "*") r[{ListWordValue(s[i]), ListWordValue(mn[i + 1])}] = {v, e};
-        }
-        out.push_back(r);
-        rho.clear(), eta.clear();
-    };
+    std::string name;
+    size_t inBlock = 0;
     for (const std::string& l : lines) {
         const arofstrM w = SplitListWords(l);
+        if (inBlock == 1) name = l;
+        if (inBlock) ++inBlock;
+        if (!w.empty() && w[0] == "{") inBlock = 1;
         if (!w.empty() && w[0] == "ro_a") rho = w;
         if (!w.empty() && w[0] == "eta_a") eta = w;
-        if (!w.empty() && w[0] == "}") close();
+        if (!w.empty() && w[0] == "}") {
+            Station st;
+            st.name = name;
+            for (size_t i = 0; i < s.size(); ++i) {
+                const std::string v = i + 1 < rho.size() ? rho[i + 1] : "*";
+                const std::string e = i + 1 < eta.size() ? eta[i + 1] : "*";
+                if (v != "*" || e != "*") st.values[{ListWordValue(s[i]), ListWordValue(mn[i + 1])}] = {v, e};
+            }
+            out.push_back(st);
+            rho.clear(), eta.clear(), inBlock = 0;
+        }
     }
     return out;
 }
 
-std::string readingText(const std::vector<Reading>& stations) {
+std::string readingText(const std::vector<Station>& stations) {
     std::string t;
-    for (const Reading& r : stations) {
-        t += "station:";
-        for (const auto& [layout, v] : r)
+    for (const Station& r : stations) {
+        t += "station \"" + r.name + "\":";
+        for (const auto& [layout, v] : r.values)
             t += " " + FloatToShortText(layout.first) + "/" + FloatToShortText(layout.second) + "=" + v.first + "," + v.second;
         t += '\n';
     }
@@ -196,201 +344,219 @@ class Generator {
 public:
     explicit Generator(unsigned seed) : rng_(seed) {}
 
-    // A word for a value column: mostly a plain number, else one of the other kinds.
-    std::string valueWord(double plain) {
-        const int k = pick(100);
-        if (k < 70) return FloatToShortText(plain);
-        if (k < 76) return plainForms()[pick(plainForms().size())];
-        if (k < 84) {
-            const auto& [word, v] = otherWays()[pick(otherWays().size())];
-            (void)v;
-            return word;
-        }
-        if (k < 90) return standIns()[pick(standIns().size())];
-        if (k < 93) return plainWords()[pick(plainWords().size())];
-        if (k < 96) return labels()[pick(labels().size())];
-        return tags()[pick(tags().size())];
-    }
-
-    // Extra words that change a row's count: a unit standing alone, a sign with its number.
-    std::vector<std::string> extraWords() {
-        const int k = pick(4);
-        if (k == 0) return {units()[pick(units().size())]};
-        if (k == 1) return {signs()[pick(signs().size())], std::to_string(1 + pick(9))};
-        if (k == 2) return {plainWords()[pick(plainWords().size())]};
-        return {units()[pick(units().size())], plainWords()[pick(plainWords().size())]};
-    }
-
-    std::string table(size_t rows, std::string& header, std::vector<std::string>& body, size_t& rowCount) {
-        static const char* headers[] = {"AB/2 MN ro_a", "AB/2 MN ro_a eta_a", "Date Time AB/2 MN ro_a",
-                                        "No AB/2 MN ro_a eta_a", "dir AB/2 MN ro_a", "use AB/2 MN ro_a eta_a"};
-        header = headers[pick(6)];
-        const std::vector<std::string> columns = blankWords(LowerAscii(header));
-        body.clear();
-        for (size_t r = 0; r < rows; ++r) {
-            insertLines(header, body);
-            std::vector<std::string> w;
-            for (const std::string& c : columns) {
-                if (c == "ab/2") w.push_back(pick(100) < 85 ? std::to_string(r + 1) : valueWord(double(r + 1)));
-                else if (c == "mn") w.push_back(pick(100) < 85 ? "0.5" : valueWord(1));
-                else if (c == "ro_a") w.push_back(valueWord(10 + pick(990)));
-                else if (c == "eta_a") w.push_back(valueWord(0.1 * (1 + pick(99))));
-                else if (c == "date") w.push_back("2024-05-0" + std::to_string(1 + pick(9)));
-                else if (c == "time") w.push_back("12:0" + std::to_string(pick(10)) + ":05");
-                else if (c == "dir" || c == "use") w.push_back(wordColumnWord(c));
-                else w.push_back(valueWord(double(r + 1)));
+    // A file of one or two stations; rows counts the lines written as rows.
+    std::string file(size_t& rows) {
+        std::string text;
+        const size_t stations = 1 + pick(2);
+        for (size_t k = 0; k < stations; ++k) {
+            if (k > 0 && pick(3) == 0) text += "\n";
+            static const char* names[] = {"name", "Site name:", "Point name:", "title", "name:"};
+            // A name that holds a header's key ("Forest" holds "res") stands after "name".
+            text += pick(6) ? std::string(names[pick(5)]) + " S" : std::string("name Forest");
+            text += std::to_string(++station_) + "\n";
+            if (pick(2)) text += "XYZ: " + std::to_string(25 * k) + " 0 100\n";
+            static const char* headers[] = {"AB/2 MN ro_a",         "AB/2 MN ro_a eta_a",     "Date Time AB/2 MN ro_a",
+                                            "No AB/2 MN ro_a eta_a", "dir AB/2 MN ro_a",       "use AB/2 MN ro_a eta_a",
+                                            "AB/2 ro_a"};
+            const std::string header = headers[pick(7)];
+            text += header + "\n";
+            const std::vector<std::string> columns = blankWords(LowerAscii(header));
+            const size_t n = 2 + pick(4);
+            for (size_t r = 0; r < n; ++r) {
+                text += ownLines(header, columns.size());
+                text += rowLine(columns, r) + "\n";
+                ++rows;
             }
-            const int k = pick(1000);
-            if (k < 15) {  // one or two words more, at any place
-                const std::vector<std::string> extra = extraWords();
-                w.insert(w.begin() + static_cast<long>(pick(w.size() + 1)), extra.begin(), extra.end());
-                keepANumber(w, r);
-            } else if (k < 25) {  // one word fewer
-                w.erase(w.begin() + static_cast<long>(pick(w.size())));
-                keepANumber(w, r);
-            } else if (k < 35) {  // a station's own line of the header's count
-                w[0] = stationWords()[pick(stationWords().size())];
-            }
-            std::string line;
-            for (const std::string& x : w) line += (line.empty() ? "" : pick(5) == 0 ? "\t" : " ") + x;
-            body.push_back(line);
         }
-        rowCount = rows;
-        std::string text = "name S\nXYZ: 0 0 0\n" + header + '\n';
-        for (const std::string& l : body) text += l + '\n';
         return text;
-    }
-
-    static const std::vector<std::pair<std::string, double>>& otherWays() {
-        static const std::vector<std::pair<std::string, double>> w = {
-            {"120m", 120}, {"120Ohm.m", 120}, {"\xE2\x88\x92" "5", -5}, {"45%", 45}, {"1\xC2\xA0" "200", 1200},
-            {"3.5\xCE\xA9m", 3.5}, {"12ms", 12}, {"\xE2\x80\x93" "7", -7}, {"250Om", 250}};
-        return w;
     }
 
 private:
     size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
-
-    // Lines inside a table before a row: a comment (of any count, one of them with a number), an
-    // empty line, the header once more (a paged export).
-    void insertLines(const std::string& header, std::vector<std::string>& body) {
-        const int k = pick(100);
-        if (k < 6) body.push_back(comments()[pick(comments().size())]);
-        else if (k < 8) body.push_back(pick(2) ? "" : "  \t");
-        else if (k < 11) body.push_back(header);
+    template <size_t N>
+    const char* any(const char* const (&list)[N]) {
+        return list[pick(N)];
     }
 
-    // The word of a column the reader does not use: a direction of crossed soundings ("x", "y") or
-    // a flag ("Y", "N"), now and then another word.
-    std::string wordColumnWord(const std::string& column) {
-        if (pick(10) == 0) return valueWord(1);
-        if (column == "dir") return pick(2) ? "x" : "y";
-        return pick(2) ? "Y" : "N";
+    // A word of another kind: stand-ins, units, bracket groups, tags, labels, separators, comment
+    // marks with words and numbers, numbers written in other forms.
+    std::string oddWord() {
+        static const char* const words[] = {
+            "*", "-", "x", "n.d.", "M", "\xE2\x80\x94", "m", "Ohm.m", "mrad", "%", "(-)", "(retry)", "[rep]",
+            "(2nd try)", "(moved 2 m)", "PK1", "VES 1", "\xE2\x84\x96 1", "# 1", "note:", "rho:", "n=3", ",", ";", ", ,",
+            "# note 7", "// ok 2", "120m", "\xE2\x88\x92" "5", "45%", "1\xC2\xA0" "200", "12.5", "1,5", "+7", "3e1", "1E2"};
+        return any(words);
     }
 
-    // A row of another count always holds a number, so that it ends the table: a line without a
-    // number is a comment, passed over.
-    static void keepANumber(std::vector<std::string>& w, size_t r) {
-        for (const std::string& x : w)
-            if (!IsMissing(TextToFloatChecked(x, true, 0, 0))) return;
-        if (!w.empty()) w[0] = std::to_string(r + 1);
+    // A value column's word: mostly a plain number.
+    std::string valueWord(double plain) {
+        if (pick(100) < 75) return FloatToShortText(plain);
+        return oddWord();
     }
 
-    static const std::vector<std::string>& plainForms() {
-        static const std::vector<std::string> w = {"12.5", "1,5", "+7", "3e1", "0.25", "-4", "1E2"};
-        return w;
+    std::string rowLine(const std::vector<std::string>& columns, size_t r) {
+        std::vector<std::string> w;
+        for (const std::string& c : columns) {
+            if (c == "ab/2") w.push_back(pick(100) < 85 ? std::to_string(r + 1) : valueWord(double(r + 1)));
+            else if (c == "mn") w.push_back(pick(100) < 85 ? "0.5" : valueWord(1));
+            else if (c == "ro_a") w.push_back(valueWord(10 + pick(990)));
+            else if (c == "eta_a") w.push_back(valueWord(0.1 * (1 + pick(99))));
+            else if (c == "date") w.push_back("2024-05-0" + std::to_string(1 + pick(9)));
+            else if (c == "time") w.push_back("12:0" + std::to_string(pick(10)) + ":05");
+            else if (c == "dir") w.push_back(pick(5) ? (pick(2) ? "x" : "y") : oddWord());
+            else if (c == "use") w.push_back(pick(5) ? (pick(2) ? "Y" : "N") : oddWord());
+            else w.push_back(valueWord(double(r + 1)));
+        }
+        const size_t k = pick(100);
+        // A word of another kind before the first value, between values or past the count; the
+        // first word a coordinate's letter.
+        if (k < 6) w.insert(w.begin(), oddWord());
+        else if (k < 12) w.insert(w.begin() + static_cast<long>(1 + pick(w.size())), oddWord());
+        else if (k < 18) w.push_back(oddWord());
+        else if (k < 21) w[0] = any({"x", "y", "z", "X"});
+        std::string line;
+        for (const std::string& x : w) line += (line.empty() ? "" : pick(5) == 0 ? "\t" : " ") + x;
+        return line;
     }
-    static const std::vector<std::string>& standIns() {
-        static const std::vector<std::string> w = {"*", "-", "\xE2\x80\x94", "n/a", "n.d.", "NULL",
-                                                   "nan", "#N/A", "??", "x", "***"};
-        return w;
-    }
-    static const std::vector<std::string>& plainWords() {
-        static const std::vector<std::string> w = {"ok", "bad", "rep", "wet", "dry"};
-        return w;
-    }
-    static const std::vector<std::string>& labels() {
-        static const std::vector<std::string> w = {"rho:", "AB/2=", "(Ohm.m)", "[m]", "value:"};
-        return w;
-    }
-    static const std::vector<std::string>& tags() {
-        static const std::vector<std::string> w = {"PK25", "#5", "\xE2\x84\x96" "5", "VES3", ">4", "~8", "(120)"};
-        return w;
-    }
-    static const std::vector<std::string>& units() {
-        static const std::vector<std::string> w = {"m", "Ohm.m", "%", "asl", "Ohm"};
-        return w;
-    }
-    static const std::vector<std::string>& signs() {
-        static const std::vector<std::string> w = {"#", "\xE2\x84\x96", "No", "VES", "PK"};
-        return w;
-    }
-    static const std::vector<std::string>& stationWords() {
-        static const std::vector<std::string> w = {"name", "title", "XYZ:", "x", "z", "Lat"};
-        return w;
-    }
-    static const std::vector<std::string>& comments() {
-        static const std::vector<std::string> w = {"# repeated reading", "# bad point", "// checked",
-                                                   "# repeated reading at 2 m", "% note", "#"};
-        return w;
+
+    // Lines of their own inside a table, before a row.
+    std::string ownLines(const std::string& header, size_t count) {
+        const size_t k = pick(100);
+        if (k < 4) return std::string(any({"# res unstable", "# ro_a noisy", "# res", "# repeated reading", "// checked",
+                                           "# note 7", "// ok 2", "# bad point"})) + "\n";
+        if (k < 6) return "\n";
+        if (k < 7) return header + "\n";
+        if (k < 8) {  // another table's header of the same count
+            std::string other = header;
+            other.replace(other.find("ro_a"), 4, "rk");
+            return other + "\n";
+        }
+        if (k < 10) {  // a coordinate's letter first, of the header's count
+            std::string line = any({"x", "y", "z"});
+            for (size_t i = 1; i < count; ++i) line += " " + std::to_string(1 + pick(999));
+            return line + "\n";
+        }
+        if (k < 12) return std::string(pick(2) ? "\n" : "") + any({"Site name: Beta", "Point name: Beta"}) + "\n";
+        if (k < 13) return std::string(any({"- ", ", ", "(retry) ", "PK1 "})) + "\n";
+        return "";
     }
 
     std::mt19937 rng_;
+    size_t station_ = 0;
 };
 
-TEST(VesTableProperty, ReadsAsThePlainReadingButForTheWordsItNames) {
-    Allowances allow;
-    for (const auto& [word, v] : Generator::otherWays()) {
-        // Each is a number the plain reading does not read.
-        ASSERT_TRUE(IsMissing(TextToFloatChecked(word, true, 0, 0))) << word;
-        const arofstrM asRead = SplitListWords(word);  // "1 200" with a no-break space is one word
-        ASSERT_EQ(asRead.size(), 1u) << word;
-        ASSERT_EQ(ListWordValue(asRead[0]), v) << word;
-        allow.otherWays[word] = v;
-    }
-    Generator gen(164);
-    size_t rows = 0, tables = 0, differing = 0, failures = 0, split = 0, joined = 0;
-    while (rows < 10000) {
-        std::string header;
-        std::vector<std::string> body;
-        size_t count = 0;
-        const std::string text = gen.table(25, header, body, count);
-        rows += count;
-        ++tables;
-        std::map<Reading::key_type, int> measured;
-        const std::vector<Reading> plain = readTable(header, body, nullptr);
-        const std::vector<Reading> expected = readTable(header, body, &allow, &measured);
-        const std::vector<Reading> program = programStations(text);
-        if (plain != expected) ++differing;
-        const bool repeated = std::count(body.begin(), body.end(), header) > 0;
-        if (expected.size() > 1) ++split;
-        else if (repeated) ++joined;
-        bool ok = program == expected;
-        // Against the plain reading: every value it reads at a layout that the file measures once
-        // is read at that layout, and no fewer stations, but for those the plain reading begins at
-        // the table's own header once more (which the reader joins to the station before it; here
-        // every later header is the table's own).
-        ok = ok && program.size() >= std::min<size_t>(plain.size(), 1);
-        for (const Reading& station : plain)
-            for (const auto& [layout, values] : station) {
-                if (measured[layout] != 1) continue;
-                const bool found = std::any_of(program.begin(), program.end(), [&](const Reading& p) {
-                    const auto at = p.find(layout);
-                    return at != p.end() && at->second.first == values.first &&
-                           (values.second == "*" || at->second.second == values.second);
-                });
-                ok = ok && found;
+TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
+    Generator gen(173);
+    Switches all;
+    all.fill(true);
+    const Switches none{};
+    size_t rows = 0, files = 0, failures = 0, differing = 0;
+    std::array<size_t, Count> explained{}, readsMore{};
+    auto fail = [&](const std::string& text, const std::string& what, const std::vector<Station>& reference,
+                    const std::vector<Station>& expected, const std::vector<Station>& program) {
+        if (++failures <= 5)
+            ADD_FAILURE() << what << "\nfile " << files << ":\n" << text << "reference:\n" << readingText(reference)
+                          << "expected:\n" << readingText(expected) << "program:\n" << readingText(program);
+    };
+    while (files < 2000 || rows < 10000) {
+        const std::string text = gen.file(rows);
+        ++files;
+        const arofstrM lines = SplitTextLines(text);
+        const Facts facts = Reader::factsOf(lines);
+        const Reading reference = readLines(lines, facts, none);
+        const Reading expected = readLines(lines, facts, all);
+        const VesConversion c = ConvertVesToNative(lines);
+        const std::vector<Station> program = programStations(c);
+        // The reader reads as the table reading with every allowance.
+        if (program != expected.stations) {
+            fail(text, "the program does not read as the table reading with its allowances", reference.stations,
+                 expected.stations, program);
+            continue;
+        }
+        for (size_t k = 0; k < program.size(); ++k)
+            if (program[k].name != expected.stations[k].name)
+                fail(text, "station " + std::to_string(k) + " is named \"" + program[k].name + "\"", reference.stations,
+                     expected.stations, program);
+        // Every value the reference reads at a place (the station its header began, the layout)
+        // the program reads there, or the fewest allowances, left off together, give it back. A
+        // value the program reads more is counted for the allowance without which it is not read.
+        std::map<unsigned, std::vector<Station>> without;
+        auto withoutThese = [&](unsigned set) -> const std::vector<Station>& {
+            auto it = without.find(set);
+            if (it == without.end()) {
+                Switches but = all;
+                for (int a = 0; a < Count; ++a)
+                    if (set & (1u << a)) but[a] = false;
+                it = without.emplace(set, readLines(lines, facts, but).stations).first;
             }
-        if (!ok && ++failures <= 5)
-            ADD_FAILURE() << "table " << tables << ":\n" << text << "expected:\n" << readingText(expected)
-                          << "read:\n" << readingText(program) << "plain:\n" << readingText(plain);
+            return it->second;
+        };
+        auto at = [](const std::vector<Station>& stations, size_t key, const Layout& layout) -> const std::string* {
+            for (const Station& s : stations)
+                if (s.key == key && s.values.count(layout)) return &s.values.at(layout).first;
+            return nullptr;
+        };
+        bool differs = false;
+        for (const Station& s : reference.stations)
+            for (const auto& [layout, v] : s.values) {
+                const std::string* read = at(expected.stations, s.key, layout);
+                if (read && *read == v.first) continue;
+                differs = true;
+                // The fewest allowances that, left off together, give the value back.
+                unsigned which = 0;
+                for (int size = 1; size <= Count && !which; ++size)
+                    for (unsigned set = 1; set < (1u << Count) && !which; ++set) {
+                        if (std::popcount(set) != size) continue;
+                        const std::string* back = at(withoutThese(set), s.key, layout);
+                        if (back && *back == v.first) which = set;
+                    }
+                if (!which)
+                    fail(text, "a value at AB/2 " + FloatToShortText(layout.first) + " of the station of line " +
+                                   std::to_string(s.key + 1) + " differs, and no allowance explains it",
+                         reference.stations, expected.stations, program);
+                for (int a = 0; a < Count; ++a)
+                    if (which & (1u << a)) ++explained[a];
+            }
+        for (const Station& s : expected.stations)
+            for (const auto& [layout, v] : s.values) {
+                if (files > 200 || at(reference.stations, s.key, layout)) continue;
+                for (int a = 0; a < Count; ++a)
+                    if (!at(withoutThese(1u << a), s.key, layout)) {
+                        ++readsMore[a];
+                        break;
+                    }
+            }
+        differing += differs;
+        // No station is dropped without a message naming it: a station of fewer than 3 values is
+        // left out with its name.
+        for (const Station& s : program) {
+            size_t rho = 0, eta = 0;
+            for (const auto& [layout, v] : s.values) rho += v.first != "*", eta += v.second != "*";
+            if (rho >= 3 || eta >= 3) continue;
+            const bool named = std::any_of(c.leftOut.begin(), c.leftOut.end(),
+                                           [&](const VesLeftOut& l) { return !l.kept && l.name == s.name; });
+            if (!named) fail(text, "station \"" + s.name + "\" is left out without a word", reference.stations,
+                             expected.stations, program);
+        }
+        // No row the reference reads is dropped: each is read by the program too, unless it is a
+        // station's own line that ends the table (read as that station's line).
+        auto holds = [](const std::vector<size_t>& list, size_t line) {
+            return std::find(list.begin(), list.end(), line) != list.end();
+        };
+        for (size_t line : reference.rowLines) {
+            if (holds(expected.rowLines, line)) continue;
+            if (holds(expected.stationLines, line)) ++explained[StationLine];
+            else fail(text, "the row of line " + std::to_string(line + 1) + " is not read", reference.stations,
+                      expected.stations, program);
+        }
     }
     EXPECT_EQ(failures, 0u);
-    // The generator reaches the words the reader reads more, in a fair share of its tables, and
-    // headers once more both within one station and as a second sounding.
-    EXPECT_GT(differing, tables / 10);
-    EXPECT_GT(split, 0u);
-    EXPECT_GT(joined, 0u);
+    // The generator reaches the differences the allowances make.
+    EXPECT_GT(differing, files / 40);
+    for (int a = 0; a < Count; ++a) {
+        SCOPED_TRACE(allowanceNames[a]);
+        if (a != NameFirst) EXPECT_GT(explained[a] + readsMore[a], 0u);
+    }
 }
 
 }  // namespace vestable_property
