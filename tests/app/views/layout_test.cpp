@@ -1222,14 +1222,14 @@ TEST_F(Layouts, AddedChargeabilityShowsItsViewsAsANewProjectDoes) {
 TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
     ScriptedDialogs dialogs;
     ScopedDialogs scoped(dialogs);
-    // Three resistivity stations between those of kinds_resistivity.qlf (0, 20, 40 along y = 100).
+    // Three resistivity stations before the last of kinds_resistivity.qlf (0, 20, 40 along y = 100).
     const QString moreResistivity = dir.filePath("more_resistivity.qlf");
     {
         QFile f(moreResistivity);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("0 0\r\n1 2 3\r\n");
         for (int i = 0; i < 3; ++i)
-            f.write("{\r\nS" + QByteArray::number(i + 1) + "\r\n" + QByteArray::number(10 + 20 * i) +
+            f.write("{\r\nS" + QByteArray::number(i + 1) + "\r\n" + QByteArray::number(5 + 10 * i) +
                     " 100\r\nro_a 33 23 13\r\n}\r\n");
     }
     struct Case {
@@ -1237,14 +1237,15 @@ TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
         QString added;
         size_t windowsAfter;  // profile windows after the add
         bool chargeability;
+        int place;  // of R3 along the line after the add
     };
     const QString chargeability = QString::fromStdString(dataPath("open/kinds_chargeability.qlf"));
     const Case cases[] = {
-        {0, chargeability, 3, true},  // the section window of the chargeability models joins
-        {1, chargeability, 3, true},
-        {3, chargeability, 3, true},  // the windows are those of the style already
-        {0, moreResistivity, 2, false},
-        {3, moreResistivity, 3, false},
+        {0, chargeability, 3, true, 5},  // the section window of the chargeability models joins
+        {1, chargeability, 3, true, 5},
+        {3, chargeability, 3, true, 5},  // the windows are those of the style already
+        {0, moreResistivity, 2, false, 5},
+        {3, moreResistivity, 3, false, 5},
     };
     const auto contour = [] {
         auto* section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
@@ -1265,15 +1266,13 @@ TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
         ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
         ASSERT_EQ(project.profile.lineStations.size(), 3u);
         ASSERT_EQ(formDisplay().pseudoSectionKinds[1], -1);
-        // The user's layout: the model section as contours, R3 current (two steps with "Next"),
-        // two model charts, the windows moved.
+        // The user's layout: the model section as contours, two model charts, R3 current (two
+        // steps with "Next"), the windows moved.
         auto* section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
         ASSERT_NE(section, nullptr);
         dialogs.popupAnswers = {"Contour section"};
         section->ShowPopupMenu(QPoint(10, 10));
         ASSERT_TRUE(contour());
-        for (int k = 0; k < 2; ++k) QTest::mouseClick(plotWindows[0]->captionButton(1), Qt::LeftButton);
-        ASSERT_EQ(shownName(), "R3");
         // Two model charts, through the model chart window's "Options".
         const auto chartWindow = std::find_if(plotWindows.begin(), plotWindows.end(), [](auto* w) { return w->role == 1; });
         ASSERT_NE(chartWindow, plotWindows.end());
@@ -1281,6 +1280,7 @@ TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
         dialogs.inputAnswers = {"2"};
         QTest::mouseClick((*chartWindow)->captionButton(0), Qt::LeftButton);
         ASSERT_EQ(formDisplay().modelChartCount, 2);
+        for (int k = 0; k < 2; ++k) QTest::mouseClick(plotWindows[0]->captionButton(1), Qt::LeftButton);
         ASSERT_EQ(shownName(), "R3");
         const std::vector<TThreeWindow*> windows = plotWindows;
         std::vector<QRect> places;
@@ -1309,9 +1309,12 @@ TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
         QApplication::processEvents();
         ASSERT_EQ(project.profile.lineStations.size(), 6u);
 
-        // The station shown, the fifth along the line now.
+        // The station shown, with added stations before it along the line now.
         EXPECT_EQ(shownName(), "R3");
-        EXPECT_EQ(project.currentStation, 4);
+        const double at = project.profile.lineStations[static_cast<size_t>(project.currentStation)].linePos;
+        EXPECT_EQ(std::count_if(project.profile.lineStations.begin(), project.profile.lineStations.end(),
+                                [at](const StationData& s) { return s.linePos < at; }),
+                  c.place);
         EXPECT_EQ(viewRegistry().modelCharts[static_cast<size_t>(project.activeModelChart)]->station, project.currentStation);
         EXPECT_EQ(formDisplay().modelChartCount, 2);
         // The windows shown stay where they were, with their views and looks.
