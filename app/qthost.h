@@ -48,6 +48,7 @@ public:
     void createLayout(int style) override;
     void invertStation(int index) override;
     bool attachViewsToProfile(po& state) override;
+    bool showAddedData(po& state, int station) override;
     void setLineSelector(int lineCount, int selected) override;
     void showLineSelector(bool shown) override;
     int selectedLine() const override;

@@ -83,4 +83,10 @@ bool QtHost::attachViewsToProfile(po& state) {
     return true;
 }
 
+bool QtHost::showAddedData(po& state, int station) {
+    if (viewRegistry().dataTable == nullptr) return false;
+    flushStationViews();
+    return ShowAddedData(state, shown(mainForm_), station);
+}
+
 }  // namespace quor

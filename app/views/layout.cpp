@@ -20,6 +20,8 @@
 #include "core/settings/inifile.h"
 #include "core/settings/messages.h"
 #include "core/settings/settings.h"
+#include "views/station/curveplot.h"
+#include "views/station/modelchart.h"
 
 namespace quor {
 
@@ -272,6 +274,61 @@ std::vector<Chart*> layoutCharts() {
     return charts;
 }
 
+// The kinds a style gives the views of a line of n stations, with the kind menus of its views
+// (d1: the project holds data of kind 1, p1: models of parameter 1). The numbers of charts are
+// set apart.
+void setStyleKinds(DisplayState& display, int style, int n, bool d1, bool p1) {
+    const bool many = n > 1;
+    const int pseudo0 = many ? 0 : -1;
+    switch (style) {
+        case 0:
+        case 1:
+            display.pseudoSectionKinds = {pseudo0, d1 && many ? 1 : -1};
+            display.modelSectionKinds = {0, p1 ? 1 : -1};
+            display.profileChartKinds = style == 0 ? KindPair{-1, -1} : KindPair{pseudo0, d1 && many ? 1 : -1};
+            break;
+        default:
+            display.pseudoSectionKinds = {pseudo0, -1};
+            display.modelSectionKinds = {0, -1};
+            display.profileChartKinds = {pseudo0, -1};
+            break;
+    }
+    display.modelChartKinds = {0, p1 ? 1 : -1};
+    display.modelChartCurveKinds = {0, d1 ? 1 : -1};
+    display.curvePlotKinds = style == 3 ? KindPair{0, d1 ? 1 : -1} : KindPair{-1, -1};
+    const bool menus = style >= 2;
+    display.pseudoSectionKindMenu = {menus, menus && d1};
+    display.profileChartKindMenu = {menus, menus && d1};
+    display.modelSectionKindMenu = {menus, menus && p1};
+}
+
+// The windows of a style: 0 section, 1 model charts, 2 curve plots. "Standart" and "Profile"
+// give the models of parameter 1 a section window of their own.
+std::vector<int> styleRoles(int style, bool p1) {
+    if (style <= 1) return p1 ? std::vector<int>{0, 0, 1} : std::vector<int>{0, 1};
+    if (style == 2) return {0, 1};
+    return {0, 1, 2};
+}
+
+// The panes of a section window of the style, their views in slot `slot` of the registry.
+void buildSectionWindow(TThreeWindow* w, int style, bool many, size_t slot) {
+    w->setWindowTitle(QString::fromStdString(MessageText(81)));
+    std::vector<int> kinds;
+    if (!many) kinds = {PaneModelSection};
+    else if (style == 0) kinds = {PanePseudoSection, PaneModelSection};
+    else kinds = {PanePseudoSection, PaneModelSection, PaneProfileChart};
+    w->CreatePanes(w->orientation, 0, kinds, std::vector<bool>(kinds.size(), true));
+    for (const PaneObject& p : w->panes) {
+        if (!p.view) continue;
+        switch (p.view->paneKind()) {
+            case PanePseudoSection: viewRegistry().pseudoSections[slot] = static_cast<PseudoSectionView*>(p.view); break;
+            case PaneModelSection: viewRegistry().modelSections[slot] = static_cast<ModelSectionView*>(p.view); break;
+            case PaneProfileChart: viewRegistry().profileCharts[slot] = static_cast<ProfileChartView*>(p.view); break;
+            default: break;
+        }
+    }
+}
+
 }  // namespace
 
 bool LayoutViewsBeingDrawn() { return viewsBeingDrawn().active(); }
@@ -343,38 +400,13 @@ void CreateLayout(DisplayState& display, int style) {
     viewRegistry().dataTable = tableForm->grid();
     addWindow(tableForm);
 
-    const bool d1 = project.profile.hasDataKind[1];
     const bool p1 = project.profile.hasParamKind[1];
     const bool many = n > 1;
-    const int pseudo0 = many ? 0 : -1;
-    switch (style) {
-        case 0:
-        case 1:
-            display.pseudoSectionKinds = {pseudo0, d1 && many ? 1 : -1};
-            display.modelSectionKinds = {0, p1 ? 1 : -1};
-            display.profileChartKinds = style == 0 ? KindPair{-1, -1} : KindPair{pseudo0, d1 && many ? 1 : -1};
-            break;
-        default:
-            display.pseudoSectionKinds = {pseudo0, -1};
-            display.modelSectionKinds = {0, -1};
-            display.profileChartKinds = {pseudo0, -1};
-            break;
-    }
-    display.modelChartKinds = {0, p1 ? 1 : -1};
-    display.modelChartCurveKinds = {0, d1 ? 1 : -1};
-    display.curvePlotKinds = style == 3 ? KindPair{0, d1 ? 1 : -1} : KindPair{-1, -1};
+    setStyleKinds(display, style, n, project.profile.hasDataKind[1], p1);
     display.modelChartCount = std::min(3, n);
     display.curvePlotCount = style == 3 ? std::min(3, n) : 0;
-    const bool menus = style >= 2;
-    display.pseudoSectionKindMenu = {menus, menus && d1};
-    display.profileChartKindMenu = {menus, menus && d1};
-    display.modelSectionKindMenu = {menus, menus && p1};
 
-    // The windows of the style: S section, M model charts, G curve plots.
-    std::vector<int> roles;
-    if (style <= 1) roles = p1 ? std::vector<int>{0, 0, 1} : std::vector<int>{0, 1};
-    else if (style == 2) roles = {0, 1};
-    else roles = {0, 1, 2};
+    const std::vector<int> roles = styleRoles(style, p1);
     for (size_t i = 0; i < roles.size(); ++i) {
         auto* w = new TThreeWindow(display);
         w->role = roles[i];
@@ -392,22 +424,7 @@ void CreateLayout(DisplayState& display, int style) {
         });
         const int role = w->role;
         if (role == 0) {
-            w->setWindowTitle(QString::fromStdString(MessageText(81)));
-            std::vector<int> kinds;
-            if (!many) kinds = {PaneModelSection};
-            else if (style == 0) kinds = {PanePseudoSection, PaneModelSection};
-            else kinds = {PanePseudoSection, PaneModelSection, PaneProfileChart};
-            w->CreatePanes(w->orientation, 0, kinds, std::vector<bool>(kinds.size(), true));
-            const size_t slot = static_cast<size_t>(section++);
-            for (const PaneObject& p : w->panes) {
-                if (!p.view) continue;
-                switch (p.view->paneKind()) {
-                    case PanePseudoSection: viewRegistry().pseudoSections[slot] = static_cast<PseudoSectionView*>(p.view); break;
-                    case PaneModelSection: viewRegistry().modelSections[slot] = static_cast<ModelSectionView*>(p.view); break;
-                    case PaneProfileChart: viewRegistry().profileCharts[slot] = static_cast<ProfileChartView*>(p.view); break;
-                    default: break;
-                }
-            }
+            buildSectionWindow(w, style, many, static_cast<size_t>(section++));
         } else {
             const bool charts = role == 1;
             w->setWindowTitle(QString::fromStdString(MessageText(charts ? 82 : 83)));
@@ -434,6 +451,124 @@ void CreateLayout(DisplayState& display, int style) {
     }
     AttachViewsToProfile(project, display);
     viewsBeingDrawn().watch(layoutCharts());
+}
+
+namespace {
+
+// The place stored for window `index` of the current style when the style was saved with
+// `count` windows: its normal bounds and the orientation of its panes. False when none is.
+bool storedWindowPlace(size_t index, size_t count, QRect& bounds, int& orientation) {
+    if (ProgramStyle < 0) return false;
+    IniFile ini(SettingsFilePath());
+    const std::string section = programName;
+    const std::string s = "Style" + std::to_string(ProgramStyle);
+    if (ini.readString(section, s, "") != "Present") return false;
+    if (ini.readInteger(section, s + "NumbWin", 0) != static_cast<int32_t>(count) - 1) return false;
+    constexpr int32_t Farthest = 32767, Smallest = 40;
+    const std::string k = s + "Window" + std::to_string(index);
+    bounds = QRect(ini.readInteger(section, k + "left", bounds.left(), -Farthest, Farthest),
+                   ini.readInteger(section, k + "top", bounds.top(), -Farthest, Farthest),
+                   ini.readInteger(section, k + "width", bounds.width(), Smallest, Farthest),
+                   ini.readInteger(section, k + "height", bounds.height(), Smallest, Farthest));
+    orientation = ini.readInteger(section, k + "orientation", 0) == 1 ? 1 : 0;
+    return true;
+}
+
+// Takes into kinds each entry of now that kinds lacks (-1) and does not show in its other
+// entry; true when one was taken. An entry the user or the layout set stays as it is (a view
+// switched to the other kind keeps it).
+bool takeNewKinds(KindPair& kinds, const KindPair& now) {
+    bool taken = false;
+    for (size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i] == -1 && now[i] != -1 && kinds[1 - i] != now[i]) {
+            kinds[i] = now[i];
+            taken = true;
+        }
+    return taken;
+}
+
+}  // namespace
+
+bool ShowAddedData(po& state, DisplayState& display, int station) {
+    const int n = static_cast<int>(state.profile.lineStations.size());
+    if (tableForm == nullptr || plotWindows.empty() || builtStyle < 0 || builtStyle != ProgramStyle || n == 0) return false;
+    const int style = builtStyle;
+    const bool p1 = state.profile.hasParamKind[1];
+    DisplayState now = display;
+    setStyleKinds(now, style, n, state.profile.hasDataKind[1], p1);
+    // A view of the first slot that showed nothing would take the first slot from the view of
+    // the second: a layout without views of the first slot is not this line's (it is built
+    // anew, as for a line of one station).
+    for (const auto& [kinds, fresh] : {std::pair{&display.pseudoSectionKinds, &now.pseudoSectionKinds},
+                                       {&display.modelSectionKinds, &now.modelSectionKinds},
+                                       {&display.profileChartKinds, &now.profileChartKinds},
+                                       {&display.modelChartKinds, &now.modelChartKinds},
+                                       {&display.modelChartCurveKinds, &now.modelChartCurveKinds},
+                                       {&display.curvePlotKinds, &now.curvePlotKinds}})
+        if ((*kinds)[0] == -1 && (*fresh)[0] != -1) return false;
+    // The one window an add may bring: the section window of the models of parameter 1 in
+    // "Standart" and "Profile", after the first section window.
+    std::vector<int> roles;
+    for (const TThreeWindow* w : plotWindows) roles.push_back(w->role);
+    const std::vector<int> wanted = styleRoles(style, p1);
+    const bool newSectionWindow = roles != wanted;
+    if (newSectionWindow && !(roles == std::vector<int>{0, 1} && wanted == std::vector<int>{0, 0, 1})) return false;
+
+    firstTiledPlaces.clear();
+    AddedDataViews added;
+    added.station = station;
+    // The views whose kind entry an add fills: a kind the project did not hold. Their slots are
+    // the second ones (the first entries stay).
+    const auto bring = [&added](KindPair& kinds, const KindPair& fresh, const PaneView* secondSlot) {
+        if (takeNewKinds(kinds, fresh) && secondSlot != nullptr) added.brought.push_back(secondSlot);
+    };
+    ViewRegistry& views = viewRegistry();
+    if (newSectionWindow) {
+        // Where the style's windows were stored with this window among them, it comes back
+        // there; otherwise it takes the place that tiling gives it. The other windows stay
+        // where the user left them.
+        auto* w = new TThreeWindow(display);
+        w->role = 0;
+        plotWindows.insert(plotWindows.begin() + 1, w);
+        addWindow(w);
+        std::vector<int> paneCounts;
+        for (const TThreeWindow* x : plotWindows) paneCounts.push_back(static_cast<int>(x == w ? plotWindows[0]->paneHosts.size() : x->paneHosts.size()));
+        QRect bounds = w->geometry();
+        int orientation = 1;
+        if (!storedWindowPlace(1, plotWindows.size(), bounds, orientation)) {
+            const QWidget* viewport = area ? area->viewport() : nullptr;
+            const TileResult t = TileWindowRects(wanted, paneCounts, WindowTileMode, viewport ? viewport->width() : 0,
+                                                 viewport ? viewport->height() : 0, 0);
+            if (t.ok) {
+                bounds = t.windows[1];
+                orientation = t.arrangement[1];
+            }
+        }
+        w->setGeometry(bounds);
+        w->orientation = orientation;
+        buildSectionWindow(w, style, n > 1, 1);
+        for (const PaneObject& p : w->panes)
+            if (p.view) added.brought.push_back(p.view);
+    }
+    bring(display.pseudoSectionKinds, now.pseudoSectionKinds, views.pseudoSections[1]);
+    bring(display.modelSectionKinds, now.modelSectionKinds, views.modelSections[1]);
+    bring(display.profileChartKinds, now.profileChartKinds, views.profileCharts[1]);
+    // The charts' slots of a new kind get their axes.
+    bool modelChartSlots = takeNewKinds(display.modelChartKinds, now.modelChartKinds);
+    modelChartSlots = takeNewKinds(display.modelChartCurveKinds, now.modelChartCurveKinds) || modelChartSlots;
+    if (modelChartSlots)
+        for (ModelChartView* c : views.modelCharts)
+            if (auto* chart = dynamic_cast<TModelChart*>(c)) chart->SetupAxesForKinds();
+    if (takeNewKinds(display.curvePlotKinds, now.curvePlotKinds))
+        for (CurvePlotView* c : views.curvePlots)
+            if (auto* plot = dynamic_cast<TMultiCurvePlot*>(c)) plot->SlotKindsChanged();
+    for (size_t k = 0; k < 2; ++k) {
+        display.pseudoSectionKindMenu[k] = display.pseudoSectionKindMenu[k] || now.pseudoSectionKindMenu[k];
+        display.profileChartKindMenu[k] = display.profileChartKindMenu[k] || now.profileChartKindMenu[k];
+        display.modelSectionKindMenu[k] = display.modelSectionKindMenu[k] || now.modelSectionKindMenu[k];
+    }
+    AttachViewsToProfile(state, display, &added);
+    return true;
 }
 
 void SaveWindowLayout() {

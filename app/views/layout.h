@@ -44,6 +44,12 @@ extern TTableWindow* tableForm;
 // Builds the layout of a style (0..3) for the current line; display gets what its views show
 // and is handed to them.
 void CreateLayout(DisplayState& display, int style);
+// Data added to the project, the current line of state, go to the layout shown: the views of a
+// kind of data or model the project did not hold join it (in "Standart" and "Profile" the
+// section window of the models of parameter 1), the views and windows it shows keep their
+// looks, places and kinds, and station `station` (the first when -1) becomes current. False,
+// nothing changed, when no layout is shown or it cannot take the line (it is then built anew).
+bool ShowAddedData(po& state, DisplayState& display, int station);
 // True from the start of CreateLayout until every view of the new layout has drawn the line
 // and that drawing has been painted: meanwhile the status bar says "Drawing views..." and the
 // texts of the current station wait (the layout writes them once the views are on screen).

@@ -643,8 +643,16 @@ void SetCurvePlotCount(po& state, DisplayState& display, int n) {
         [](CurvePlotView* c, CurvePlotView* a, CurvePlotView* b) { c->linkedPlots = {a, b}; });
 }
 
-void AttachViewsToProfile(po& state, DisplayState& display) {
+void AttachViewsToProfile(po& state, DisplayState& display, const AddedDataViews* added) {
     ViewRegistry& views = viewRegistry();
+    // After an add a view the layout showed keeps its looks; one the add brought starts anew.
+    const auto kept = [added](const PaneView* v) {
+        return added != nullptr && std::find(added->brought.begin(), added->brought.end(), v) == added->brought.end();
+    };
+    // The model chart and the curve plot that showed the current station before the line is
+    // handed over (after an add the current station stays on them).
+    const int activeChart = std::clamp(state.activeModelChart, 0, 2);
+    const int activePlot = std::clamp(state.activeCurvePlot, 0, 2);
     state.activeCurvePlot = 0;
     state.activeModelChart = 0;
     state.activeLayer = -1;
@@ -662,24 +670,38 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
     fitChartPanes(2, display.curvePlotCount);
     // A marker other than the first station, so that the closing GotoStation is not skipped.
     state.currentStation = -2;
-    // The first stations along the line.
     const LinePlaces line(state.profile.lineStations);
-    if (display.modelChartCount != 0)
+    const int count = lineCount(state);
+    const int target = added != nullptr && added->station >= 0 && added->station < count ? added->station : line.station(0);
+    // The charts show the first stations along the line; after an add, the stations around the
+    // current one, which stays on the chart that showed it.
+    const auto firstShown = [&](int shown, int active) {
+        if (added == nullptr || shown <= 0) return 0;
+        return std::clamp(line.place(target) - std::min(active, shown - 1), 0, std::max(0, count - shown));
+    };
+    if (display.modelChartCount != 0) {
+        const int first = firstShown(chartsInUse(views.modelCharts, display.modelChartCount), activeChart);
         for (int k = 2; k >= 0; --k)
-            if (ModelChartView* c = views.modelCharts[static_cast<size_t>(k)]) c->station = line.station(k);
-    if (display.curvePlotCount != 0)
+            if (ModelChartView* c = views.modelCharts[static_cast<size_t>(k)]) c->station = line.station(first + k);
+    }
+    if (display.curvePlotCount != 0) {
+        const int first = firstShown(chartsInUse(views.curvePlots, display.curvePlotCount), activePlot);
         for (int k = 2; k >= 0; --k)
-            if (CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)]) p->station = line.station(k);
-    forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections, [](int kind, PseudoSectionView* v) {
+            if (CurvePlotView* p = views.curvePlots[static_cast<size_t>(k)]) p->station = line.station(first + k);
+    }
+    forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections, [&](int kind, PseudoSectionView* v) {
+        if (kept(v)) return;
         v->dataKind = kind;
         v->LoadSettings("");
     });
     // Every pseudo-section is filled, also over a line it cannot draw (fewer than two stations
     // with the data kind): it then shows the empty axes of this line, never the last line's
-    // picture.
-    forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections,
-                    [&](int kind, PseudoSectionView*) { FillPseudoSection(state, display, kind, 0, 0); });
-    if (lineCount(state) > 1) {
+    // picture. One kept after an add keeps the curve and spacing list it showed.
+    forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections, [&](int kind, PseudoSectionView* v) {
+        if (kept(v)) FillPseudoSection(state, display, kind, v->subIndex, v->axisMode);
+        else FillPseudoSection(state, display, kind, 0, 0);
+    });
+    if (count > 1) {
         forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int kind, ProfileChartView* v) {
             v->dataKind = kind;
             v->SetProfile(state);
@@ -687,27 +709,32 @@ void AttachViewsToProfile(po& state, DisplayState& display) {
         });
     }
     forEachKindSlot(display.modelSectionKinds, views.modelSections, [&](int parameter, ModelSectionView* v) {
-        if (!display.lineSwitching) {
+        const bool keep = kept(v);
+        if (!display.lineSwitching && !keep) {
             v->parameter = parameter;
             v->logScale = !ParamAxisLinearDefault(parameter);
             const bool joined = v->FindJoinedPseudoSection() != -1;
             v->joinedLevelScale = joined;
             v->joinedMargins = joined;
-            // Other stations than the section was built for (data added, new lines): its depth
-            // range is taken from them again. A switch of lines keeps the range.
+        }
+        // Other stations than the section was built for (data added, new lines): its depth
+        // range is taken from them again. A switch of lines keeps the range.
+        if (!display.lineSwitching) {
             v->built = false;
             v->depthRangeSet = false;
         }
-        v->parameter = parameter;
-        v->LoadSettings();
+        // A section kept after an add keeps its looks as they are now, also those not yet
+        // stored in the settings.
+        if (!keep) {
+            v->parameter = parameter;
+            v->LoadSettings();
+        }
         v->SetProfile(state);
-        v->SetCurrentStation(line.station(0));
+        v->SetCurrentStation(target);
     });
-    // The charts were given their stations directly: fill them with the closing GotoStation,
-    // which goes to the first station along the line.
-    gotoStation(state, display, line.station(0), false, true);
-    if (state.currentStation < 0 || state.currentStation >= lineCount(state))
-        state.currentStation = lineCount(state) > 0 ? line.station(0) : -1;
+    // The charts were given their stations directly: fill them with the closing GotoStation.
+    gotoStation(state, display, target, false, true);
+    if (state.currentStation < 0 || state.currentStation >= count) state.currentStation = count > 0 ? line.station(0) : -1;
 }
 
 }  // namespace quor

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/viewkit/displaystate.h"
 #include "app/views/viewregistry.h"
@@ -55,8 +56,21 @@ std::string StationStatusText(const StationData& station);
 // shows that kind and has it triangulated and drawn.
 void FillPseudoSection(po& state, const DisplayState& display, int kind, int subIndex, int axisMode);
 
-// Hands the current line to every view of the layout and makes station 0 current.
-void AttachViewsToProfile(po& state, DisplayState& display);
+// What the views of a layout keep when the line they are handed holds data added to the
+// project (AttachViewsToProfile).
+struct AddedDataViews {
+    // The station of the line to make current; -1 for the first along the line.
+    int station = -1;
+    // The views the add brought (a window of a kind the project did not hold, a kind a view
+    // did not show): they start as the views of a new layout do.
+    std::vector<const PaneView*> brought;
+};
+
+// Hands the current line to every view of the layout and makes station 0 current. With added,
+// the line holds data added to the project: the views keep their looks (scales, modes, the
+// charts' places along the line), the model sections take the depth range of the stations
+// anew, the views it brought start as a new layout's, and its station becomes current.
+void AttachViewsToProfile(po& state, DisplayState& display, const AddedDataViews* added = nullptr);
 // Number of linked model charts (curve plots) shown; keeps the current station on a chart.
 void SetModelChartCount(po& state, DisplayState& display, int n);
 void SetCurvePlotCount(po& state, DisplayState& display, int n);

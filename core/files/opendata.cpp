@@ -1,9 +1,11 @@
 #include "core/files/opendata.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "core/project/engine.h"
@@ -190,6 +192,63 @@ bool addedSpacingsCompute(const ProfileData& merged) {
     return PreparedLayoutComputes(alone);
 }
 
+// A station of the project before a read: its index in the array of all stations and what
+// tells it from the others.
+struct HeldStation {
+    int32_t index = -1;
+    std::string name;
+    double x = 0.0, y = 0.0;
+};
+
+HeldStation heldStation(const po& state) {
+    const ProfileData& p = state.profile;
+    const int32_t shown = state.currentStation;
+    if (shown < 0 || static_cast<size_t>(shown) >= p.lineStations.size()) return {};
+    const StationData& s = p.lineStations[static_cast<size_t>(shown)];
+    // Without lines the working stations are the array of all stations.
+    const int32_t index = p.lines.empty() || p.lineStations.sharesWith(p.stations) ? shown : s.lineIndex;
+    if (index < 0 || static_cast<size_t>(index) >= p.stations.size()) return {};
+    return {index, s.name, s.x, s.y};
+}
+
+bool sameStation(const StationData& s, const HeldStation& h) {
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    return s.name == h.name && same(s.x, h.x) && same(s.y, h.y);
+}
+
+// After data were added, the station that was current before, on the line shown: the line shown
+// before is shown again when it lists the station, else the first line that lists it; -1 when
+// it is not found or no line lists it. The stations held come first in the array of all stations,
+// in their order, unless the locations table left some out: the station is looked for at its
+// index, then among all.
+int32_t showStationBeforeAdd(po& state, const HeldStation& held, int32_t lineBefore) {
+    ProfileData& p = state.profile;
+    if (held.index < 0) return -1;
+    int32_t marked = -1;  // in the array of all stations
+    if (static_cast<size_t>(held.index) < p.stations.size() && sameStation(p.stations[static_cast<size_t>(held.index)], held))
+        marked = held.index;
+    for (size_t i = 0; marked < 0 && i < p.stations.size(); ++i)
+        if (sameStation(p.stations[i], held)) marked = static_cast<int32_t>(i);
+    if (marked < 0) return -1;
+    if (p.lines.empty()) return static_cast<size_t>(marked) < p.lineStations.size() ? marked : -1;
+    const auto lists = [&p, marked](int32_t line) {
+        if (line < 0 || static_cast<size_t>(line) >= p.lines.size()) return false;
+        const auto& st = p.lines[static_cast<size_t>(line)].stations;
+        return std::find(st.begin(), st.end(), marked) != st.end();
+    };
+    if (!lists(p.currentLine)) {
+        int32_t line = lists(lineBefore) ? lineBefore : -1;
+        for (int32_t n = 0; line < 0 && static_cast<size_t>(n) < p.lines.size(); ++n)
+            if (lists(n)) line = n;
+        if (line < 0) return -1;
+        SelectLine(state, line, false);
+        host().setLineSelector(static_cast<int>(p.lines.size()), line);
+    }
+    for (size_t j = 0; j < p.lineStations.size(); ++j)
+        if (p.lineStations[j].lineIndex == marked) return static_cast<int32_t>(j);
+    return -1;
+}
+
 // A read that refused to add the file's data says why, as does a file refused for a reason of
 // its own (reason); any other failure is "Error in data file".
 void failedRead(const std::string& reason) {
@@ -228,6 +287,8 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     // The readers work on a scratch copy, so the project is replaced only by a successful read;
     // a failure after the read (preparation, first computation) puts everything back.
     const OpenSnapshot before;
+    // The station shown, to be found again among the stations after data are added to them.
+    const HeldStation shownBefore = heldStation(project);
     bool ok = false;
     std::string reason;
     try {
@@ -286,18 +347,22 @@ bool OpenDataFile(int mode, const std::string& fileName) {
     host().setStatusText(5, "");
     ShowAcceptedProfile(project.profile);
     RebuildLineList(project, false);
+    const bool added = !newProjectFlag;
+    const int32_t kept = added ? showStationBeforeAdd(project, shownBefore, before.state.profile.currentLine) : -1;
     ProfileData& p = project.profile;
     const int32_t count = static_cast<int32_t>(p.lineStations.size());
+    if (kept >= 0) project.currentStation = kept;
     if (project.currentStation < 0 || project.currentStation >= count) project.currentStation = count > 0 ? 0 : -1;
-    // Added data keep the layout shown when the line shown before is of the same size class (no
-    // station, one, more), the project holds the kinds of data and of model it held (added
-    // chargeability brings its sections, axes and curves) and the layout takes the line;
-    // otherwise the layout is built anew, as after an open.
-    const bool added = !newProjectFlag;
-    const bool sameKinds = before.state.profile.hasDataKind == p.hasDataKind && before.state.profile.hasParamKind == p.hasParamKind;
+    // Added data go to the layout shown when the line shown before is of the same size class (no
+    // station, one, more) and the layout takes the line: the views of a kind the project did
+    // not hold (added chargeability brings its sections, axes and curves) join the others,
+    // which stay as they were, and the station shown stays current. Otherwise the layout is
+    // built anew, as after an open, still at the station shown before an add.
     if (!added || count == 2 || sizeClass(before.state.profile.lineStations.size()) != sizeClass(p.lineStations.size()) ||
-        !sameKinds || !host().attachViewsToProfile(project))
+        !host().showAddedData(project, kept)) {
         host().createLayout(ProgramStyle);
+        if (kept >= 0) host().gotoStation(kept, false);
+    }
     ResetUndo(project.undoRecord);
     PushUndo(project.undoRecord);
     lastOpenChangedProject = added || mode == 2;

@@ -78,6 +78,12 @@ bool HeadlessHost::attachViewsToProfile(po&) {
     return true;
 }
 
+bool HeadlessHost::showAddedData(po&, int station) {
+    if (!layoutShown) return false;
+    calls.push_back("added " + std::to_string(station));
+    return true;
+}
+
 void HeadlessHost::editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {
     std::string c = "mtpositions";
     for (const auto& t : positionTexts) c += " " + t;

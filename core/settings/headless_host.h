@@ -60,6 +60,8 @@ public:
     // Answers attachViewsToProfile: a layout is shown (then "attach" is recorded).
     bool layoutShown = false;
     bool attachViewsToProfile(po& state) override;
+    // Answers showAddedData as attachViewsToProfile does ("added " and the station is recorded).
+    bool showAddedData(po& state, int station) override;
     void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) override;
     // Applied by editMtStationPositions: replacement position texts (by row) and rows to untick.
     std::vector<std::pair<size_t, std::string>> mtPositionEdits;

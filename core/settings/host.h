@@ -67,6 +67,12 @@ public:
     // Hands the current line to the views of the layout shown; false (and nothing done) when
     // no layout is shown.
     virtual bool attachViewsToProfile(po& state) { return false; }
+    // Hands the current line to the views of the layout shown after data were added to the
+    // project: the views of a kind of data or model the project did not hold are added to the
+    // layout, the views shown keep their looks and their windows, and station `station` of the
+    // line (the first when -1) becomes current. False (and nothing done) when no layout is shown
+    // or the layout cannot take the line as it stands; the layout is then built anew.
+    virtual bool showAddedData(po& state, int station) { return false; }
     // "Stations positions": lets the user edit the position texts of MT blocks and untick the
     // blocks not to use; both arrays are changed in place.
     virtual void editMtStationPositions(arofstrM& positionTexts, arofboolM& use) {}

@@ -76,32 +76,7 @@ TMultiCurvePlot::TMultiCurvePlot(DisplayState& display, QWidget* parent) : Chart
     b->cornerTitlePos = 4;
 
     // Slot axes: left red, right blue.
-    for (int slot = 0; slot < 2; ++slot) {
-        ChartAxis* a = slot == 0 ? leftAxis() : rightAxis();
-        const int kind = display_.curvePlotKinds[slot];
-        if (kind < 0 || kind > 1) {
-            a->setVisible(false);
-            continue;
-        }
-        const ChartColor color = seriesColors[slot];
-        setupValueAxis(a, color, display_.curvePlotAxisScale[slot] != 1);
-        AxisLook& l = a->axisLook();
-        l.minimum = 1;
-        l.maximum = 10;
-        l.tickInnerLength = 0;
-        l.titleAngle = 0;
-        a->setTitle(qs(apparentCaptionsHtml[kind]));
-        a->cornerTitle = true;
-        a->cornerTitlePos = slot == 0 ? 1 : 2;
-        setLookFont(l.titleFont, color, LegendFontsize, dataTitleFonts[kind]);
-        if (slot == 0) {
-            l.grid = lookPen(RgbColor(128, 128, 128), psDot, 1, true);
-            l.minorGrid = lookPen(RgbColor(192, 192, 192), psDot, 1, true);
-        } else {
-            l.grid.visible = false;
-            l.minorGrid.visible = false;
-        }
-    }
+    for (int slot = 0; slot < 2; ++slot) setupSlotAxis(slot);
     // A hidden slot leaves no margin on its side.
     setChartMargins(display_.curvePlotKinds[0] < 0 ? 0 : 8, 2, display_.curvePlotKinds[1] < 0 ? 0 : 8, 2);
     topAxis()->setVisible(false);
@@ -124,6 +99,48 @@ TMultiCurvePlot::TMultiCurvePlot(DisplayState& display, QWidget* parent) : Chart
     StoreDefaultAxes();
     LoadAxes(AxesLookName());
     LoadOptions();
+}
+
+// The axis of a slot for the kind the display gives it: hidden without one.
+void TMultiCurvePlot::setupSlotAxis(int slot) {
+    ChartAxis* a = slot == 0 ? leftAxis() : rightAxis();
+    const int kind = display_.curvePlotKinds[slot];
+    if (kind < 0 || kind > 1) {
+        a->setVisible(false);
+        return;
+    }
+    const ChartColor color = seriesColors[slot];
+    setupValueAxis(a, color, display_.curvePlotAxisScale[slot] != 1);
+    AxisLook& l = a->axisLook();
+    l.minimum = 1;
+    l.maximum = 10;
+    l.tickInnerLength = 0;
+    l.titleAngle = 0;
+    a->setTitle(qs(apparentCaptionsHtml[kind]));
+    a->cornerTitle = true;
+    a->cornerTitlePos = slot == 0 ? 1 : 2;
+    setLookFont(l.titleFont, color, LegendFontsize, dataTitleFonts[kind]);
+    if (slot == 0) {
+        l.grid = lookPen(RgbColor(128, 128, 128), psDot, 1, true);
+        l.minorGrid = lookPen(RgbColor(192, 192, 192), psDot, 1, true);
+    } else {
+        l.grid.visible = false;
+        l.minorGrid.visible = false;
+    }
+}
+
+void TMultiCurvePlot::SlotKindsChanged() {
+    // A slot axis already shown keeps its look (the one loaded from the settings, or chosen
+    // since); one that comes with a new kind is set up as a new plot sets it up.
+    for (int slot = 0; slot < 2; ++slot) {
+        const bool valid = display_.curvePlotKinds[slot] == 0 || display_.curvePlotKinds[slot] == 1;
+        ChartAxis* a = slot == 0 ? leftAxis() : rightAxis();
+        if (valid != a->visible() || !valid) setupSlotAxis(slot);
+        if (valid) a->setVisible(true);
+    }
+    const QMargins m = chartMargins();
+    setChartMargins(display_.curvePlotKinds[0] < 0 ? 0 : 8, m.top(), display_.curvePlotKinds[1] < 0 ? 0 : 8, m.bottom());
+    replot(rpQueuedReplot);
 }
 
 TMultiCurvePlot::~TMultiCurvePlot() {

@@ -74,6 +74,9 @@ public:
     void FillComputed(int kind, bool rebuild) override;
     void UpdateAxes(int axis, bool always = false) override;
     void UndoZoom() override { undoZoom(); }
+    // The kinds of the display's slots changed (data of a kind the project did not hold were
+    // added): a slot that shows a kind it did not show gets its axis.
+    void SlotKindsChanged();
     void SetTitleColor(int32_t color) override;
     void SetShown(bool shown) override { setVisible(shown); }
     void SyncLinkedPlots() override;
@@ -114,6 +117,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void setupSlotAxis(int slot);
     void buildPointMenu();
     void clearClicked();
     // The Ctrl drag of the clicked curve to the mouse's value at pixel y.

@@ -1213,5 +1213,143 @@ TEST_F(Layouts, AddedChargeabilityShowsItsViewsAsANewProjectDoes) {
     }
 }
 
+// An add keeps the windows as the user left them: data of a kind the project did not hold
+// (chargeability added to a resistivity project) add the views of that kind, and an add of the
+// same kind through the lines dialog adds none; either way every window shown stays (the same
+// windows at the same places), the model section set to "Contour section" stays so, the
+// charts keep the number shown, and the station shown before stays current although the added
+// stations come before it along the line.
+TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
+    ScriptedDialogs dialogs;
+    ScopedDialogs scoped(dialogs);
+    // Three resistivity stations before the last of kinds_resistivity.qlf (0, 20, 40 along y = 100).
+    const QString moreResistivity = dir.filePath("more_resistivity.qlf");
+    {
+        QFile f(moreResistivity);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0 0\r\n1 2 3\r\n");
+        for (int i = 0; i < 3; ++i)
+            f.write("{\r\nS" + QByteArray::number(i + 1) + "\r\n" + QByteArray::number(5 + 10 * i) +
+                    " 100\r\nro_a 33 23 13\r\n}\r\n");
+    }
+    struct Case {
+        int style;
+        QString added;
+        size_t windowsAfter;  // profile windows after the add
+        bool chargeability;
+        int place;  // of R3 along the line after the add
+    };
+    const QString chargeability = QString::fromStdString(dataPath("open/kinds_chargeability.qlf"));
+    const Case cases[] = {
+        {0, chargeability, 3, true, 5},  // the section window of the chargeability models joins
+        {1, chargeability, 3, true, 5},
+        {3, chargeability, 3, true, 5},  // the windows are those of the style already
+        {0, moreResistivity, 2, false, 5},
+        {3, moreResistivity, 3, false, 5},
+    };
+    const auto contour = [] {
+        auto* section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
+        return section != nullptr && section->displayMode == 2;
+    };
+    const auto shownName = [] {
+        const int s = project.currentStation;
+        return s >= 0 && static_cast<size_t>(s) < project.profile.lineStations.size()
+                   ? project.profile.lineStations[static_cast<size_t>(s)].name
+                   : std::string("(none)");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " " << c.added.toStdString());
+        ProgramStyle = c.style;
+        dialogs.yesNoAnswers.clear();
+        dialogs.yesNoCancelAnswers = {YesNoCancel::No, YesNoCancel::No};
+        ASSERT_TRUE(form->openFile(0, QString::fromStdString(dataPath("open/kinds_resistivity.qlf"))));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+        ASSERT_EQ(project.profile.lineStations.size(), 3u);
+        ASSERT_EQ(formDisplay().pseudoSectionKinds[1], -1);
+        // The user's layout: the model section as contours, two model charts, R3 current (two
+        // steps with "Next"), the windows moved.
+        auto* section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
+        ASSERT_NE(section, nullptr);
+        dialogs.popupAnswers = {"Contour section"};
+        section->ShowPopupMenu(QPoint(10, 10));
+        ASSERT_TRUE(contour());
+        // Two model charts, through the model chart window's "Options".
+        const auto chartWindow = std::find_if(plotWindows.begin(), plotWindows.end(), [](auto* w) { return w->role == 1; });
+        ASSERT_NE(chartWindow, plotWindows.end());
+        dialogs.popupAnswers = {"Set ModelCurves plot number"};
+        dialogs.inputAnswers = {"2"};
+        QTest::mouseClick((*chartWindow)->captionButton(0), Qt::LeftButton);
+        ASSERT_EQ(formDisplay().modelChartCount, 2);
+        for (int k = 0; k < 2; ++k) QTest::mouseClick(plotWindows[0]->captionButton(1), Qt::LeftButton);
+        ASSERT_EQ(shownName(), "R3");
+        const std::vector<TThreeWindow*> windows = plotWindows;
+        std::vector<QRect> places;
+        for (size_t i = 0; i < windows.size(); ++i) {
+            windows[i]->setGeometry(20 + 30 * static_cast<int>(i), 10 + 25 * static_cast<int>(i), 420, 260);
+            places.push_back(windows[i]->geometry());
+        }
+        const int orientation = windows[0]->orientation == 0 ? 1 : 0;
+        windows[0]->ArrangePanes(orientation);
+
+        // Added; the line settings take the stations along the line ("Select") and go to the
+        // interpretation.
+        dialogs.yesNoAnswers = {true};
+        dialogs.onExec = [](QDialog* d) {
+            auto* plan = dynamic_cast<TFormsurv*>(d);
+            if (plan == nullptr) return int(QDialog::Rejected);
+            plan->resize(800, 600);
+            plan->show();
+            QTest::mouseClick(plan->SpeedButton3, Qt::LeftButton);
+            QTest::mouseClick(plan->SpeedButton4, Qt::LeftButton);
+            return d->result();
+        };
+        ASSERT_TRUE(form->openFile(0, c.added));
+        dialogs.onExec = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+        QApplication::processEvents();
+        ASSERT_EQ(project.profile.lineStations.size(), 6u);
+
+        // The station shown, with added stations before it along the line now.
+        EXPECT_EQ(shownName(), "R3");
+        const double at = project.profile.lineStations[static_cast<size_t>(project.currentStation)].linePos;
+        EXPECT_EQ(std::count_if(project.profile.lineStations.begin(), project.profile.lineStations.end(),
+                                [at](const StationData& s) { return s.linePos < at; }),
+                  c.place);
+        EXPECT_EQ(viewRegistry().modelCharts[static_cast<size_t>(project.activeModelChart)]->station, project.currentStation);
+        EXPECT_EQ(formDisplay().modelChartCount, 2);
+        // The windows shown stay where they were, with their views and looks.
+        ASSERT_EQ(plotWindows.size(), c.windowsAfter);
+        EXPECT_EQ(plotWindows.front(), windows.front());
+        EXPECT_EQ(plotWindows.back(), windows.back());
+        for (size_t i = 0; i < windows.size(); ++i) {
+            const auto it = std::find(plotWindows.begin(), plotWindows.end(), windows[i]);
+            ASSERT_NE(it, plotWindows.end());
+            EXPECT_EQ((*it)->geometry(), places[i]);
+        }
+        EXPECT_EQ(plotWindows[0]->orientation, orientation);
+        EXPECT_EQ(viewRegistry().modelSections[0], section);
+        EXPECT_TRUE(contour());
+        // The views of chargeability are there, as a new project of these stations has them.
+        if (c.chargeability) {
+            EXPECT_EQ(formDisplay().modelChartCurveKinds, (KindPair{0, 1}));
+            if (c.style != 3) {
+                EXPECT_EQ(formDisplay().pseudoSectionKinds, (KindPair{0, 1}));
+                EXPECT_EQ(formDisplay().modelSectionKinds, (KindPair{0, 1}));
+                ASSERT_NE(viewRegistry().modelSections[1], nullptr);
+                EXPECT_EQ(viewRegistry().modelSections[1]->parameter, 1);
+                EXPECT_EQ(plotWindows[1]->paneKinds, plotWindows[0]->paneKinds);
+                ASSERT_NE(viewRegistry().pseudoSections[1], nullptr);
+                EXPECT_EQ(viewRegistry().pseudoSections[1]->dataKind, 1);
+                EXPECT_GT(viewRegistry().pseudoSections[1]->pointCount, 1);
+            } else {
+                EXPECT_EQ(formDisplay().curvePlotKinds, (KindPair{0, 1}));
+                EXPECT_TRUE(dynamic_cast<TMultiCurvePlot*>(viewRegistry().curvePlots[0])->rightAxis()->visible());
+            }
+        } else {
+            EXPECT_EQ(formDisplay().pseudoSectionKinds, (KindPair{0, -1}));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quor::test

@@ -1371,35 +1371,72 @@ TEST_F(OpenData, AddingDataBuildsTheLayoutOfTheNewLineSize) {
     host_->yesNoAnswers = {true};
     ASSERT_TRUE(OpenDataFile(0, path("four_stations.qlf")));
     EXPECT_EQ(host_->count("layout"), 0);
-    EXPECT_EQ(host_->count("attach"), 1);
+    EXPECT_EQ(host_->count("added"), 1);
     EXPECT_TRUE(TakeOpenChangedProject());
 }
 
-// Chargeability added to a project of resistivity only: the layout is built anew, as a new project
-// of these stations would have it (its chargeability sections and axes). Resistivity added to a
-// project that holds both kinds goes to the layout shown.
-TEST_F(OpenData, AddingAKindOfDataTheProjectDidNotHoldBuildsTheLayout) {
+// Chargeability added to a project of resistivity only, or resistivity to a project that holds
+// both kinds: the layout shown takes the added data (and adds the views of a kind the project
+// did not hold), never built anew.
+TEST_F(OpenData, AddingAKindOfDataTheProjectDidNotHoldGoesToTheLayoutShown) {
+    const char* const cases[][2] = {
+        {"kinds_resistivity.qlf", "kinds_chargeability.qlf"},
+        {"kinds_chargeability.qlf", "kinds_resistivity.qlf"},
+    };
+    for (const auto& [opened, added] : cases) {
+        SCOPED_TRACE(added);
+        host_->layoutShown = true;
+        host_->yesNoAnswers.clear();
+        ASSERT_TRUE(OpenDataFile(0, path(opened)));
+        host_->calls.clear();
+        host_->yesNoAnswers = {true};
+        ASSERT_TRUE(OpenDataFile(0, path(added)));
+        ASSERT_EQ(project.profile.stations.size(), 6u);
+        EXPECT_EQ(project.profile.hasDataKind, (PerKind<bool>{true, true}));
+        EXPECT_EQ(host_->count("layout"), 0);
+        EXPECT_EQ(host_->count("added"), 1);
+    }
+}
+
+// The station shown before data are added stays current wherever the add puts it along the
+// line, and with lines on the line shown before (not the first line); the views are sent to it,
+// by the layout shown or after a layout built anew (a line of two stations).
+TEST_F(OpenData, AddedDataKeepTheStationShown) {
     struct Case {
         const char* opened;
+        int line;
+        const char* shown;
         const char* added;
-        int layouts, attaches;
     };
     const Case cases[] = {
-        {"kinds_resistivity.qlf", "kinds_chargeability.qlf", 1, 0},
-        {"kinds_chargeability.qlf", "kinds_resistivity.qlf", 0, 1},
+        {"kinds_resistivity.qlf", 0, "R2", "kinds_chargeability.qlf"},
+        {"kinds_resistivity.qlf", 0, "R3", "kinds_chargeability.qlf"},
+        {"two_lines.qlf", 1, "L2a", "four_stations.qlf"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.added);
+        SCOPED_TRACE(std::string(c.opened) + " " + c.shown);
         host_->layoutShown = true;
         host_->yesNoAnswers.clear();
         ASSERT_TRUE(OpenDataFile(0, path(c.opened)));
+        if (c.line != project.profile.currentLine) {
+            StoreLineStations();
+            SelectLine(c.line, false);
+        }
+        const std::vector<std::string> before = names(project.profile.lineStations);
+        const auto at = std::find(before.begin(), before.end(), c.shown);
+        ASSERT_NE(at, before.end());
+        project.currentStation = static_cast<int32_t>(at - before.begin());
         host_->calls.clear();
         host_->yesNoAnswers = {true};
         ASSERT_TRUE(OpenDataFile(0, path(c.added)));
-        ASSERT_EQ(project.profile.stations.size(), 6u);
-        EXPECT_EQ(project.profile.hasDataKind, (PerKind<bool>{true, true}));
-        EXPECT_EQ(host_->count("layout"), c.layouts);
-        EXPECT_EQ(host_->count("attach"), c.attaches);
+        ASSERT_GT(project.profile.stations.size(), before.size());
+        EXPECT_EQ(project.profile.currentLine, c.line);
+        const StationArray& w = project.profile.lineStations;
+        ASSERT_GE(project.currentStation, 0);
+        ASSERT_LT(static_cast<size_t>(project.currentStation), w.size());
+        EXPECT_EQ(w[static_cast<size_t>(project.currentStation)].name, c.shown);
+        const std::string shown = std::to_string(project.currentStation);
+        EXPECT_EQ(host_->count("added " + shown) + host_->count("goto " + shown), 1) << testing::PrintToString(host_->calls);
     }
 }
 
