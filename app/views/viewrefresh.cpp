@@ -497,7 +497,14 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
     }
     const size_t k = static_cast<size_t>(kind);
     int stations = 0;
-    for (const StationData& st : state.profile.lineStations) {
+    // The points go along the line, station after station, whatever order the stations were
+    // read in (stations added to a project without lines stand after the others), so the point
+    // table the view writes walks the line. The marks stay one per station in the stations'
+    // own order, as the view's markers name them.
+    const StationArray& line = state.profile.lineStations;
+    std::vector<std::pair<bool, complex>> marks(line.size(), {false, complex{}});
+    for (int index : StationsAlongLine(line)) {
+        const StationData& st = line[static_cast<size_t>(index)];
         if (!st.hasDataKind[k] || st.observed[k].empty()) continue;
         size_t curveIndex = 0;
         if (curveMode == 2) {
@@ -519,7 +526,7 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
             last = v;
             const int before = ps->pointCount;
             if (first) {
-                ps->stationMarks.push_back(complex{st.linePos, sorted.front().first});
+                marks[static_cast<size_t>(index)] = {true, complex{st.linePos, sorted.front().first}};
                 ++stations;
                 ps->AddPoint(true, st.linePos, v, value);
                 first = false;
@@ -530,6 +537,8 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
         }
         if (lastIndex >= 0) ps->SetPointFlag(lastIndex, true);
     }
+    for (const auto& [marked, mark] : marks)
+        if (marked) ps->stationMarks.push_back(mark);
     if (stations < 2) {
         ps->pointCount = 1;
         ps->triangleCount = 0;

@@ -4,12 +4,16 @@
 
 #include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
+#include "core/project/lineorder.h"
 
 namespace quor {
 
 std::string JointInvFileText(const ProfileData& profile) {
     std::string out;
-    for (const StationData& st : profile.lineStations) {
+    // The stations go along the line, whatever order they were read in (stations added to a
+    // project without lines stand after the others).
+    for (int index : StationsAlongLine(profile.lineStations)) {
+        const StationData& st = profile.lineStations[static_cast<size_t>(index)];
         // The points: the spacings of the first observed curve of data kind 0 that have a value
         // and a spacing.
         std::vector<size_t> points;

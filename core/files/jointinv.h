@@ -1,6 +1,6 @@
-// The joint-inversion text file: per station of the current line its position, the AB/2 of
-// every used point, the MN lengths (when the data gave them) and the observed apparent
-// resistivities.
+// The joint-inversion text file: per station of the current line, in their order along the line,
+// its position, the AB/2 of every used point, the MN lengths (when the data gave them) and the
+// observed apparent resistivities.
 #pragma once
 
 #include <string>

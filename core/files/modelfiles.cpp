@@ -237,8 +237,13 @@ bool resistivitiesFromSoundings(const std::vector<ModelSounding>& soundings, con
             if (hasStationLayers(s, st) && (!own || (!hasStationValues(*own, st) && hasStationValues(s, st))))
                 own = &s;
         }
-        if (!right && s.position > x) right = &s;
-        if (s.position < x) left = &s;
+        // The neighbours are the nearest soundings on either side by position, whatever the
+        // order of the file (one written elsewhere, or before the export went along the line).
+        // Of soundings that share the nearest place, the one met first in the file is taken
+        // after x and the one met last before it: a file in position order gives the soundings
+        // next to x in the file.
+        if (s.position > x && (!right || s.position < right->position)) right = &s;
+        if (s.position < x && (!left || s.position >= left->position)) left = &s;
     }
     rho = st.params[0];
     if (own) {

@@ -33,7 +33,9 @@ struct ModelSounding {
 std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& lines);
 // Gives every working station resistivities interpolated between the soundings before and after
 // it along the line (linearly in position, in the logarithm of the value), averaged over the
-// station's own layers. A station with a ".mod1d" sounding at its own position that has its
+// station's own layers. Those are the nearest soundings by position on either side, in whatever
+// order the file lists them; of several at the nearest place the first in the file is taken
+// after the station and the last before it. A station with a ".mod1d" sounding at its own position that has its
 // layers (count and thicknesses as the export prints them) takes that sounding's values layer
 // by layer, keeping a value the sounding holds only to its printed digits; a station with any
 // other sounding at its position (the first such) takes it alone, averaged over its layers.

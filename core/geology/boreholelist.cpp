@@ -7,6 +7,7 @@
 #include "core/files/textfile.h"
 #include "core/numerics/arrays.h"
 #include "core/numerics/numtext.h"
+#include "core/project/lineorder.h"
 
 namespace quor {
 
@@ -159,7 +160,10 @@ bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<Stati
     const std::string width = FloatToText23(PseudoBoreholeWidth(stations.size()));
     std::string list;
     std::vector<std::pair<std::string, std::string>> files;
-    for (const StationData& st : stations) {
+    // One borehole per station along the line, whatever order the stations were read in
+    // (stations added to a project without lines stand after the others).
+    for (int index : StationsAlongLine(stations)) {
+        const StationData& st = stations[static_cast<size_t>(index)];
         std::string name = FloatToTextDigits(0, true, st.linePos);
         for (char& c : name)
             if (c == '.') c = '_';

@@ -6,7 +6,9 @@
 
 namespace quor {
 
-std::vector<int> StationsAlongLine(const StationArray& stations) {
+std::vector<int> StationsAlongLine(const StationArray& stations) { return StationsAlongLine(stations.items()); }
+
+std::vector<int> StationsAlongLine(const std::vector<StationData>& stations) {
     std::vector<int> order(stations.size());
     std::iota(order.begin(), order.end(), 0);
     const auto key = [&](int i) { return stations[static_cast<size_t>(i)].linePos; };

@@ -16,6 +16,7 @@ namespace quor {
 // the same position keep their order, and those without a usable position (NaN, infinite) come
 // last in theirs.
 std::vector<int> StationsAlongLine(const StationArray& stations);
+std::vector<int> StationsAlongLine(const std::vector<StationData>& stations);
 
 // The inverse of an order: rank[order[k]] = k.
 std::vector<int> RanksAlongLine(const std::vector<int>& order);

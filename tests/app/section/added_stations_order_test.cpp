@@ -2,21 +2,28 @@
 // project, whatever their positions, and the views that go from station to station along the
 // line take them in their order along it. Five stations with positions only, then one located
 // station at 250 added with File > "Open data": both model sections are filled over the whole
-// line, every station in its own column, and the arrow keys step along the line.
+// line, every station in its own column, and the arrow keys step along the line. The exports
+// that list the stations of the line ("Joint_inv file", "Pseudo BH data", the pseudo-section's
+// "Save XYZ file") list them along the line too, read back from the files.
 #include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "core/geology/boreholelist.h"
 #include "core/project/project.h"
 #include "mainform_fixture.h"
 #include "modelling/engine_registration.h"
 #include "test_support.h"
 #include "ui/chart/lookmap.h"
 #include "views/section/modelsection.h"
+#include "views/section/pseudosection.h"
 
 namespace quor {
 namespace {
@@ -126,6 +133,98 @@ TEST_F(AddedStationsOrder, SectionsAndKeysFollowTheLine) {
         if (currentName() != back.back()) back.push_back(currentName());
     }
     EXPECT_EQ(back, std::vector<std::string>(along.rbegin(), along.rend()));
+}
+
+// The non-empty lines of a text file, without their line ends.
+QStringList fileLines(const std::string& name) {
+    QFile f(QString::fromStdString(name));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList out;
+    for (QString l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+        if (!l.trimmed().isEmpty()) out << l;
+    }
+    return out;
+}
+
+QStringList words(const QString& line) { return line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts); }
+
+double number(const QString& text) {
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+TEST_F(AddedStationsOrder, ExportsListTheStationsAlongTheLine) {
+    TMainForm& f = makeForm();
+    f.resize(1280, 900);
+    f.show();
+    openData("five_positions.qlf");
+    dialogs.yesNoAnswers.push_back(true);  // "Add data in existing project"
+    openData("one_located.qlf");
+    ASSERT_TRUE(project.profile.lines.empty());
+    ASSERT_EQ(project.profile.lineStations.size(), 6u);
+    ASSERT_EQ(project.profile.lineStations[5].name, "X1");  // the added station stands last
+    const std::vector<std::string> along{"Q1", "Q2", "X1", "Q3", "Q4", "Q5"};
+    const std::vector<double> positions{100, 200, 250, 300, 400, 500};
+
+    // "Joint_inv file": a block per station opened by "<position> pos of <name> in m".
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("joint.txt")), 1});
+    f.action("Jointinvfile1")->trigger();
+    std::vector<std::string> names;
+    std::vector<double> at;
+    for (const QString& l : fileLines(path("joint.txt"))) {
+        const QStringList w = words(l);
+        if (w.size() == 6 && w[1] == "pos" && w[2] == "of") {
+            at.push_back(number(w[0]));
+            names.push_back(w[3].toStdString());
+        }
+    }
+    EXPECT_EQ(names, along) << "Joint_inv file";
+    EXPECT_EQ(at, positions) << "Joint_inv file";
+
+    // "Pseudo BH data", read back by the program's borehole list reader.
+    ASSERT_NE(viewRegistry().modelSections[0], nullptr);
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("bh.crt")), 1});
+    f.action("PseudoBHdata1")->trigger();
+    arcar boreholes;
+    ASSERT_TRUE(ReadBoreholeList(path("bh.crt"), boreholes));
+    names.clear();
+    at.clear();
+    for (const carotagedata& b : boreholes) {
+        names.push_back(b.title);
+        at.push_back(b.x);
+    }
+    EXPECT_EQ(names, along) << "Pseudo BH data";
+    EXPECT_EQ(at, positions) << "Pseudo BH data";
+
+    // The pseudo-section's "Save XYZ file": the readings of each station together, the stations
+    // in their order along the line (one block per position, the blocks in ascending order).
+    TPseudoSection* pseudo = nullptr;
+    for (PseudoSectionView* v : viewRegistry().pseudoSections)
+        if (auto* p = dynamic_cast<TPseudoSection*>(v); p != nullptr && pseudo == nullptr) pseudo = p;
+    ASSERT_NE(pseudo, nullptr);
+    const size_t marks = pseudo->stationMarks.size();
+    dialogs.fileAnswers.push_back(FileChoice{QString::fromStdString(path("pseudo.txt")), 1});
+    dialogs.popupAnswers.push_back(QStringLiteral("Save XYZ file"));
+    const QRect r = pseudo->plotRect();
+    QTest::mouseDClick(pseudo, Qt::LeftButton, {}, QPoint(r.right() + 30, r.center().y()));
+    QApplication::processEvents();
+    const QStringList xyz = fileLines(path("pseudo.dat"));
+    ASSERT_GT(xyz.size(), 1);
+    EXPECT_EQ(words(xyz[0]).mid(0, 4), (QStringList{"X", "-Z", "-lg(Z)", "P"}));
+    at.clear();
+    size_t rows = 0;
+    for (int i = 1; i < xyz.size(); ++i) {
+        const double x = number(words(xyz[i]).value(0));
+        ++rows;
+        if (at.empty() || at.back() != x) at.push_back(x);
+    }
+    EXPECT_EQ(at, positions) << "Save XYZ file";
+    EXPECT_EQ(rows, positions.size() * project.profile.sp.size());
+    // The markers still name the stations in their own order.
+    EXPECT_EQ(marks, project.profile.lineStations.size());
+    for (size_t i = 0; i < marks; ++i) EXPECT_EQ(pseudo->stationMarks[i].re, project.profile.lineStations[i].linePos) << i;
 }
 
 }  // namespace

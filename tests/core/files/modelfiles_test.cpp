@@ -263,6 +263,61 @@ TEST_F(Mod1dImportTest, SoundingsGoAlongTheLineWhateverOrderTheStationsWereReadI
     expectNear(lineStation(2).params[0], {blend(30, 1, 0.4), blend(100, 10, 0.4), blend(400, 100, 0.4)}, "270: 250 and 300");
 }
 
+TEST_F(Mod1dImportTest, NeighboursAreTheNearestSoundingsByPositionWhateverTheFileOrder) {
+    // Three-layer soundings with the stations' own thicknesses, so each station layer takes the
+    // sounding's value of that layer unchanged and the blend can be written down by hand.
+    struct Sounding {
+        std::string name;
+        double position;
+        arofdoubleM rho;
+    };
+    const auto fileOf = [&](const std::vector<Sounding>& soundings) {
+        std::string t = "format: quor1d_models\r\nunits: m\r\nsounding_number: " + std::to_string(soundings.size()) + "\r\n";
+        for (size_t i = 0; i < soundings.size(); ++i) {
+            const std::string n = "sounding_" + std::to_string(i + 1);
+            t += n + "_title: " + soundings[i].name + "\r\n" + n + "_line_pos: " + FloatToText23(soundings[i].position) + "\r\n";
+            t += "par_rho: " + DoubleArrayToText(soundings[i].rho, "", 6, true) + "\r\npar_thick: 10 20\r\n";
+        }
+        return t;
+    };
+    const auto blend = [](const arofdoubleM& a, const arofdoubleM& b, double t) {
+        arofdoubleM out;
+        for (size_t j = 0; j < a.size(); ++j) out.push_back(std::exp(std::log(a[j]) + t * (std::log(b[j]) - std::log(a[j]))));
+        return out;
+    };
+    const arofdoubleM A{10, 10, 10}, B{20, 40, 80}, C{30, 90, 270}, D{40, 160, 640}, E{50, 250, 1250};
+    struct Case {
+        std::string what;
+        std::vector<Sounding> file;
+        std::vector<std::pair<double, arofdoubleM>> stations;  // position, the model it takes
+    };
+    const Case cases[] = {
+        // Written elsewhere, or by an export that kept the order the stations were read in: the
+        // station at 210 lies between 200 and 250, not between 200 and 300.
+        {"out of position order",
+         {{"C", 300, C}, {"A", 100, A}, {"D", 250, D}, {"B", 200, B}, {"E", 400, E}},
+         {{50, A}, {210, blend(B, D, 0.2)}, {260, blend(D, C, 0.2)}, {320, blend(C, E, 0.2)}, {450, E}, {250, D}}},
+        // In position order with two soundings at 200: after a station the first of them in the
+        // file, before it the last, at 200 the first; as the file's order gives them.
+        {"in position order with a tie",
+         {{"A", 100, A}, {"B", 200, B}, {"C", 200, C}, {"D", 300, D}},
+         {{150, blend(A, B, 0.5)}, {200, B}, {250, blend(C, D, 0.5)}, {350, D}, {0, A}}},
+        // The same tie listed the other way round, the file out of order besides.
+        {"out of order with a tie",
+         {{"D", 300, D}, {"C", 200, C}, {"A", 100, A}, {"B", 200, B}},
+         {{150, blend(A, C, 0.5)}, {200, C}, {250, blend(B, D, 0.5)}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<StationData> st;
+        for (const auto& [pos, model] : c.stations) st.push_back(placed({1, 1, 1}, {10, 20}, pos, "S" + std::to_string(static_cast<int>(pos))));
+        installProject(st, 0);
+        ASSERT_TRUE(WriteFileAtomic(dir.file("m.mod1d"), fileOf(c.file)));
+        ASSERT_TRUE(LoadMod1d(dir.file("m.mod1d")));
+        for (size_t i = 0; i < c.stations.size(); ++i)
+            expectNear(lineStation(static_cast<int>(i)).params[0], c.stations[i].second, c.what + ", station at " + lineStation(static_cast<int>(i)).name);
+    }
+}
+
 TEST_F(Mod1dImportTest, KilometresAndSkippedBlocks) {
     // The one good sounding lies at 500 m with 100 over 10 below 20 m.
     installProject({placed({1, 1, 1}, {10, 20}, 0), placed({2, 2, 2}, {10, 20}, 500)}, 0);

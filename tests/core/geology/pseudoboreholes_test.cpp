@@ -49,9 +49,10 @@ TEST_F(PseudoBoreholes, ListAndLayerFilesByteExact) {
     std::string error;
     ASSERT_TRUE(WritePseudoBoreholes((dir / "models.dat").string(), line, error)) << error;
     EXPECT_FALSE(fs::exists(dir / "models.dat"));
+    // The list goes along the line: the station at 100 before the one at 125.5 given first.
     EXPECT_EQ(fileText(dir / "models.crt"),
-              "125_5.txt\r\nS1\r\n 1.25500000000000E+0002  1.00000000000000E-0001 3 0 0 0 1\r\n"
-              "100.txt\r\nS 2\r\n 1.00000000000000E+0002  1.00000000000000E-0001 3 0 0 0 1\r\n");
+              "100.txt\r\nS 2\r\n 1.00000000000000E+0002  1.00000000000000E-0001 3 0 0 0 1\r\n"
+              "125_5.txt\r\nS1\r\n 1.25500000000000E+0002  1.00000000000000E-0001 3 0 0 0 1\r\n");
     EXPECT_EQ(fileText(dir / "125_5.txt"),
               " 0.00000000000000E+0000  1.00000000000000E+0002 0 0\r\n"
               " 2.00000000000000E+0001  1.00000000000000E+0002 0 0\r\n"
@@ -107,7 +108,10 @@ TEST_F(PseudoBoreholes, ListReadsBackFromAnotherCurrentFolder) {
     arcar list;
     ASSERT_TRUE(ReadBoreholeFile((dir / "pb.crt").string(), list, {}));
     ASSERT_EQ(list.size(), 3u);
-    const carotagedata& b = list[0];
+    // Along the line: the two stations at 7 in their given order, then the one at 125.5.
+    EXPECT_EQ(list[0].title, "S2");
+    EXPECT_EQ(list[1].title, "S3");
+    const carotagedata& b = list[2];
     EXPECT_EQ(b.kind, 3);
     EXPECT_TRUE(b.logScale);
     EXPECT_EQ(b.title, "S1");
@@ -119,9 +123,9 @@ TEST_F(PseudoBoreholes, ListReadsBackFromAnotherCurrentFolder) {
     EXPECT_DOUBLE_EQ(b.curve[3].im, std::log(10.0));
     EXPECT_EQ(b.colors, (arofintM{0, 0, 0, 0}));
     // Two stations at one position share one layer file: the later station's layers.
-    EXPECT_EQ(list[1].fileName, list[2].fileName);
-    EXPECT_DOUBLE_EQ(list[1].curve[0].im, std::log(30.0));
-    EXPECT_EQ(list[1].curve.size(), 4u);
+    EXPECT_EQ(list[0].fileName, list[1].fileName);
+    EXPECT_DOUBLE_EQ(list[0].curve[0].im, std::log(30.0));
+    EXPECT_EQ(list[0].curve.size(), 4u);
 }
 
 TEST_F(PseudoBoreholes, UnwritableFolderIsReported) {
