@@ -15,6 +15,34 @@ namespace quor {
 
 SurveyPlan surveyPlan;
 
+void ForgetPlanStation(SurveyPlan& plan, int32_t station) {
+    auto follow = [station](std::vector<int32_t>& list) {
+        std::erase(list, station);
+        for (int32_t& idx : list)
+            if (idx > station) --idx;
+    };
+    std::erase_if(plan.takenOff, [station](const SurveyPlan::TakenOff& t) { return t.station == station; });
+    for (SurveyPlan::TakenOff& t : plan.takenOff) {
+        if (t.station > station) --t.station;
+        follow(t.held);
+        follow(t.left);
+    }
+    for (SurveyPlan::MirroredLine& m : plan.mirrored) {
+        std::erase_if(m.places, [station](const SurveyPlan::MirroredPlace& p) { return p.station == station; });
+        for (SurveyPlan::MirroredPlace& p : m.places)
+            if (p.station > station) --p.station;
+    }
+}
+
+void ForgetPlanLine(SurveyPlan& plan, int32_t line) {
+    if (line < 0) return;
+    std::erase_if(plan.takenOff, [line](const SurveyPlan::TakenOff& t) { return t.line == line; });
+    for (SurveyPlan::TakenOff& t : plan.takenOff)
+        if (t.line > line) --t.line;
+    if (static_cast<size_t>(line) < plan.mirrored.size())
+        plan.mirrored.erase(plan.mirrored.begin() + line);
+}
+
 namespace {
 
 constexpr double kStretch = 100000.0;  // plan units by which the open ends are stretched
@@ -164,8 +192,19 @@ void PlaceStationsInOrder(arofdoubleM& positions) {
         return;
     }
     const size_t first = known.front(), last = known.back();
-    double step = last > first ? (positions[last] - positions[first]) / static_cast<double>(last - first) : 0.0;
-    if (step == 0.0 || !std::isfinite(step)) step = 1.0;
+    // The mean step of the places given, also where they are all equal (a tie, or two places that
+    // rounding made one): then the stations beyond an end stand at that place, as they would a few
+    // ulps from it where the places differ by a few ulps, not a whole unit away. Only a single
+    // place gives no step: then 1.
+    double step = 1.0;
+    if (last > first) {
+        const double places = static_cast<double>(last - first);
+        step = (positions[last] - positions[first]) / places;
+        // Ends near the largest double: their difference leaves the doubles, each part does not
+        // (a step that is itself past them is the largest double, made smaller below).
+        if (!std::isfinite(step)) step = positions[last] / places - positions[first] / places;
+        if (!std::isfinite(step)) step = std::copysign(std::numeric_limits<double>::max(), step);
+    }
     const double before = stepWithinDoubles(positions[first], -step, first);
     for (size_t i = 0; i < first; ++i) positions[i] = positions[first] + before * static_cast<double>(first - i);
     const double after = stepWithinDoubles(positions[last], step, positions.size() - 1 - last);
@@ -203,7 +242,8 @@ namespace {
 // one place, those
 // with a finite tie key (finer than the place: where rounding made two places one) stand in the
 // ascending order of their keys, in the slots such anchors hold there.
-std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<bool>& anchor, const arofdoubleM& tieKey) {
+std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<bool>& anchor, const arofdoubleM& tieKey,
+                                   const std::vector<bool>& undirected) {
     const size_t n = place.size();
     std::vector<size_t> anchors;
     for (size_t j = 0; j < n; ++j)
@@ -215,7 +255,14 @@ std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<b
     // is read from its end: equal places then come in the reverse of the list's order, so that
     // the list is turned round as a whole and every run of derived entries keeps both of its
     // neighbours (beside a tie as well).
-    const bool falls = place[anchors.back()] < place[anchors.front()];
+    // Anchors marked undirected (a station put back in its slot) take no part in deciding it.
+    bool falls = false;
+    {
+        std::vector<size_t> directing;
+        for (size_t j : anchors)
+            if (!(j < undirected.size() && undirected[j])) directing.push_back(j);
+        if (!directing.empty()) falls = place[directing.back()] < place[directing.front()];
+    }
     std::vector<size_t> sorted = anchors;
     if (falls) std::reverse(sorted.begin(), sorted.end());
     std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return place[a] < place[b]; });
@@ -289,11 +336,12 @@ std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<b
 
 }  // namespace
 
-std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived, const arofdoubleM& tieKeys) {
+std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived, const arofdoubleM& tieKeys,
+                                     const std::vector<bool>& undirected) {
     const size_t n = positions.size();
     std::vector<bool> anchor(n);
     for (size_t j = 0; j < n; ++j) anchor[j] = !(j < derived.size() && derived[j]) && HasLinePosition(positions[j]);
-    const std::vector<size_t> order = orderOfEntries(positions, anchor, tieKeys);
+    const std::vector<size_t> order = orderOfEntries(positions, anchor, tieKeys, undirected);
     arofdoubleM placed(n);
     for (size_t k = 0; k < n; ++k) placed[k] = anchor[order[k]] ? positions[order[k]] : NoValueMarker;
     PlaceStationsInOrder(placed);
@@ -360,7 +408,8 @@ double chainageOnLine(const Track& T, double x, double y, double* read = nullptr
 // point of the line at X, at the stations' Y, lineY); the derived chainages are worked out between
 // their neighbours in that order. Puts the line's lists in that order and returns the position
 // along the line of each entry.
-arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, bool spread, double lineY) {
+arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, bool spread, double lineY,
+                      const std::vector<bool>& undirected = {}) {
     const size_t n = line.stations.size();
     line.values.resize(n, NoValueMarker);
     line.sources.resize(n, PositionSource::Derived);
@@ -397,7 +446,7 @@ arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, boo
             case PositionSource::Derived: break;
         }
     }
-    const std::vector<size_t> order = OrderLineEntries(along, derived, tieKeys);
+    const std::vector<size_t> order = OrderLineEntries(along, derived, tieKeys, undirected);
     linedata sorted;
     arofdoubleM chains(n);
     std::vector<bool> placed(n);
@@ -541,21 +590,20 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N) {
 
 namespace {
 
-// The slot in `entries` (the line's entries, in its order) of station idx put back on line N
-// where the line still holds the list it was left with (SurveyPlan::takenOff): right after the
-// nearest entry it followed then, or at the start; none when it was not taken off this line, or
-// when that slot would put its place (when it has one) out of order with the places of their own
-// beside it.
+// The slot in `entries` (the line's entries, in its order) of a station put back on its line
+// (record t, SurveyPlan::takenOff) where the line still holds the list `now` it was left with:
+// right after the nearest entry it followed then, or at the start; none once the list has
+// changed. The slot is taken also where a station beside it has moved past it meanwhile: the
+// order along the line then puts its place among the places as they now are, and the derived
+// stations that stood between it and that station stay between the two.
 template <typename Entry>
-std::optional<size_t> slotTakenOff(const SurveyPlan& plan, int N, int32_t idx, const std::vector<Entry>& entries,
-                                   double place) {
-    const auto t = std::find_if(plan.takenOff.begin(), plan.takenOff.end(),
-                                [&](const SurveyPlan::TakenOff& r) { return r.line == N && r.station == idx; });
-    if (t == plan.takenOff.end()) return std::nullopt;
-    const auto at = std::find(t->held.begin(), t->held.end(), idx);
-    if (at == t->held.end()) return std::nullopt;
+std::optional<size_t> slotTakenOff(const SurveyPlan::TakenOff& t, const std::vector<int32_t>& now,
+                                   const std::vector<Entry>& entries) {
+    if (t.left != now) return std::nullopt;
+    const auto at = std::find(t.held.begin(), t.held.end(), t.station);
+    if (at == t.held.end()) return std::nullopt;
     size_t k = 0;
-    for (auto before = at; before != t->held.begin();) {
+    for (auto before = at; before != t.held.begin();) {
         --before;
         const auto q = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.idx == *before; });
         if (q != entries.end()) {
@@ -563,11 +611,6 @@ std::optional<size_t> slotTakenOff(const SurveyPlan& plan, int N, int32_t idx, c
             break;
         }
     }
-    if (HasLinePosition(place))
-        for (size_t q = 0; q < entries.size(); ++q) {
-            if (!HasLinePosition(entries[q].place)) continue;
-            if (q < k ? entries[q].place > place : entries[q].place < place) return std::nullopt;
-        }
     return k;
 }
 
@@ -601,8 +644,16 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         double value = NoValueMarker;
     };
     std::vector<Held> held(plan.stations.size());
+    // The places of the stations the line held that are taken off it now, for a station put back.
+    std::vector<Held> leaving(plan.stations.size());
     for (size_t j = 0; j < line.stations.size(); ++j) {
         const int32_t idx = line.stations[j];
+        if (idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() && !flagged(idx) &&
+            !leaving[static_cast<size_t>(idx)].held) {
+            const p3& st = plan.stations[static_cast<size_t>(idx)];
+            leaving[static_cast<size_t>(idx)] = {true, LineEntrySource(line, j, HasPlanLocation(st.x, st.y)),
+                                                 j < line.values.size() ? line.values[j] : NoValueMarker};
+        }
         if (!flagged(idx) || held[static_cast<size_t>(idx)].held) continue;
         const p3& st = plan.stations[static_cast<size_t>(idx)];
         Held& h = held[static_cast<size_t>(idx)];
@@ -623,6 +674,14 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         double place = NoValueMarker;
         double tieKey = std::numeric_limits<double>::quiet_NaN();  // a located one's, as orderLine
     };
+    // The stations taken off this line earlier (SurveyPlan::takenOff), by station.
+    std::unordered_map<int32_t, const SurveyPlan::TakenOff*> takenOff;
+    for (const SurveyPlan::TakenOff& t : plan.takenOff)
+        if (t.line == N) takenOff.emplace(t.station, &t);
+    auto recordOf = [&](int32_t idx) -> const SurveyPlan::TakenOff* {
+        const auto t = takenOff.find(idx);
+        return t == takenOff.end() ? nullptr : t->second;
+    };
     auto entryOf = [&](int32_t idx) {
         const size_t i = static_cast<size_t>(idx);
         p3& st = plan.stations[i];
@@ -641,6 +700,11 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         } else if (held[i].held) {
             e.value = held[i].value;
             e.source = held[i].source;
+        } else if (const SurveyPlan::TakenOff* t = recordOf(idx)) {
+            // Put back on the line: the place it had there (a located place whose station has
+            // lost its location is derived where it stands).
+            e.value = t->value;
+            e.source = t->source == PositionSource::Located ? PositionSource::Derived : t->source;
         } else if (HasLinePosition(st.givenPosition)) {
             e.value = st.givenPosition;
             e.source = PositionSource::Given;
@@ -652,8 +716,6 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         // What the line holds now; a station taken off it earlier takes its slot back only while
         // the line holds the list it was left with.
         const std::vector<int32_t> heldBefore = line.stations;
-        std::erase_if(plan.takenOff,
-                      [&](const SurveyPlan::TakenOff& t) { return t.line == N && t.left != heldBefore; });
         // The line's entries keep the order the line holds them in (a station listed twice keeps
         // its first place).
         std::vector<Entry> entries;
@@ -672,13 +734,17 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         // the list that comes after it on the plan. A line that held no station takes them all in
         // the plan's order (which then orders them as it orders a file's list).
         std::vector<bool> joined(entries.size(), false);  // new to the line, without a place
+        std::vector<bool> returned(entries.size(), false);  // put back in its slot
         const bool heldAny = !entries.empty();
         for (size_t i = 0; i < plan.stations.size(); ++i) {
             const int32_t idx = static_cast<int32_t>(i);
             if (!flagged(idx) || listed[i]) continue;
             const Entry e = entryOf(idx);
             size_t k = 0;
-            if (const std::optional<size_t> slot = slotTakenOff(plan, N, idx, entries, e.place)) {
+            const SurveyPlan::TakenOff* record = recordOf(idx);
+            const std::optional<size_t> slot =
+                record != nullptr ? slotTakenOff(*record, heldBefore, entries) : std::nullopt;
+            if (slot) {
                 k = *slot;  // back where it stood
             } else if (!heldAny) {
                 k = entries.size();  // a line that held none takes them in the plan's order
@@ -710,6 +776,7 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
             }
             entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(k), e);
             joined.insert(joined.begin() + static_cast<std::ptrdiff_t>(k), !HasLinePosition(e.place));
+            returned.insert(returned.begin() + static_cast<std::ptrdiff_t>(k), slot.has_value());
         }
         line.stations.clear();
         line.values.clear();
@@ -725,7 +792,10 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         // The order along the line and the derived chainages, each between the stations it
         // stands between there.
         line.points = polyline;
-        orderLine(line, locations, spread, firstLocatedY(plan.stations));
+        // A station put back in its slot takes no part in deciding which way the list runs: where a
+        // station beside it has moved past that slot, its place is out of order there, and the
+        // list is still read as it ran without it.
+        orderLine(line, locations, spread, firstLocatedY(plan.stations), returned);
         for (size_t j = 0; j < line.stations.size(); ++j)
             plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
         // The stations taken off now: where they stood, for a station put back.
@@ -735,7 +805,13 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         });
         for (int32_t idx : heldBefore) {
             const bool station = idx >= 0 && static_cast<size_t>(idx) < plan.stations.size();
-            if (!now.empty() && station && !flagged(idx)) plan.takenOff.push_back({N, idx, heldBefore, now});
+            if (station && !flagged(idx) && leaving[static_cast<size_t>(idx)].held) {
+                SurveyPlan::TakenOff t{N, idx, heldBefore, now};
+                t.source = leaving[static_cast<size_t>(idx)].source;
+                t.value = leaving[static_cast<size_t>(idx)].value;
+                leaving[static_cast<size_t>(idx)].held = false;  // listed twice: one record
+                plan.takenOff.push_back(std::move(t));
+            }
         }
         // The stations not flagged have no foot point on this line.
         for (p3& st : plan.stations) {
@@ -855,6 +931,17 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
             }
             for (size_t q = 0; q < next.places.size(); ++q) next.places[q].after = line.values[recorded[q]];
             memo = std::move(next);
+            // A given chainage of a station taken off the line is measured from the other end as
+            // well, so that it stands there when the station is put back (and exactly where it
+            // stood once the line is inverted back).
+            for (SurveyPlan::TakenOff& t : plan.takenOff) {
+                if (t.line != v - 1 || t.source != PositionSource::Given || !HasLinePosition(t.value)) continue;
+                double mirrored = WithinDoubles(length - t.value);
+                if (HasLinePosition(t.afterInvert) && t.afterInvert == t.value) mirrored = t.beforeInvert;
+                t.beforeInvert = t.value;
+                t.afterInvert = mirrored;
+                t.value = mirrored;
+            }
         }
     }
     AssignStationsToLine(plan, profile, false);

@@ -33,21 +33,38 @@ struct SurveyPlan {
         std::vector<MirroredPlace> places;
     };
     std::vector<MirroredLine> mirrored;
-    // The stations taken off a line, each with the line's list as it held it and as it was left:
-    // put back while the line still holds the list it was left with, a station takes its slot
-    // again (after the entry it followed), so that the derived stations beside it get their
-    // places back whichever side of it they stood.
+    // The stations taken off a line, each with the line's list as it held it and as it was left,
+    // and the place it had there. Put back while the line still holds the list it was left with,
+    // a station takes its slot again (after the entry it followed), so that the derived stations
+    // beside it get their places back whichever side of it they stood, also where a station
+    // beside it has moved past that slot meanwhile. Put back later, when the line's list has
+    // changed, it goes where a station new to the line goes. Either way a station without a
+    // location takes the place it had back: a given chainage (the lines block's, say, which
+    // nothing else keeps once the station is off the line) stands there again, measured from the
+    // other end after an "Invert line ", and a derived one is worked out again.
     struct TakenOff {
         int32_t line = 0;
         int32_t station = 0;
         std::vector<int32_t> held;  // the line's stations with it
         std::vector<int32_t> left;  // the line's stations once it was taken off
+        PositionSource source = PositionSource::Derived;  // its place there
+        double value = NoValueMarker;                     // its chainage there
+        // The chainage before the last Invert of the line and the one Invert gave, so that
+        // inverting back gives the chainage exactly as it was.
+        double beforeInvert = NoValueMarker, afterInvert = NoValueMarker;
     };
     std::vector<TakenOff> takenOff;
 };
 
 // The plan shared by the core's line routines and the lines dialog.
 extern SurveyPlan surveyPlan;
+
+// Station `station` leaves the plan (the stations after it move up one index): the records of the
+// stations taken off a line and of the chainages Invert mirrored forget it and follow the others.
+void ForgetPlanStation(SurveyPlan& plan, int32_t station);
+// Line `line` is removed (the lines after it move up one index): the stations taken off it are
+// forgotten, those taken off the lines after it follow their lines.
+void ForgetPlanLine(SurveyPlan& plan, int32_t line);
 
 // A plan position: both coordinates present (neither the no-value marker nor NaN).
 bool HasPlanLocation(double x, double y);
@@ -58,7 +75,8 @@ bool HasLinePosition(double v);
 // Positions along a line of stations listed in their order, some of them without a position
 // (missing, or not a finite number): each of those is placed between its nearest neighbours with
 // a position, in proportion to its place in the order; before the first or after the last of
-// them it goes on at their mean step per place (1 when they give none), a step made smaller
+// them it goes on at their mean step per place (0 where they are all equal: the stations beyond
+// an end then stand at that place; 1 where a single position gives no step), a step made smaller
 // where that would run past the largest double. Without any position the stations take their
 // order numbers 0, 1, 2, ... Positions that are present stay as they are; every position given
 // is finite.
@@ -79,9 +97,11 @@ void PlaceStationsInOrder(arofdoubleM& positions);
 // Returns the new order (element k: the old index of entry k); positions are reordered and filled.
 // tieKeys (none, or one per entry): among entries with a place of their own at one position, those
 // with a finite key stand in the ascending order of their keys (in the slots they hold there): a
-// finer order than the positions, where rounding made two of them equal.
+// finer order than the positions, where rounding made two of them equal. undirected (none, or one
+// per entry): entries with a place that take no part in deciding which way the list runs (a
+// station put back in its slot, whose place may be out of order there).
 std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived,
-                                     const arofdoubleM& tieKeys = {});
+                                     const arofdoubleM& tieKeys = {}, const std::vector<bool>& undirected = {});
 // The derived entries' positions as OrderLineEntries gives them, each left in its place in the
 // line's list (the other entries are not touched).
 void DeriveLinePositions(arofdoubleM& positions, const std::vector<bool>& derived);

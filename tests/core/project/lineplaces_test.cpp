@@ -214,6 +214,36 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         };
     };
     auto saveAndReopenStep = [&] { saveAndReopen(); };
+    // The "Stations locations" table opened from the plan twice in one window: the station's tick
+    // cleared, the table closed (the line takes it at once), then ticked again and closed.
+    auto offAndOnInOneWindow = [&](const char* name) {
+        return [=, this] {
+            linesDialog([=](SurveyPlan& plan) {
+                for (bool on : {false, true}) {
+                    planStationNamed(plan, name).onLine = on;
+                    AssignStationsToLine(plan, project.profile, false);
+                }
+            });
+        };
+    };
+    // A window of another line: its line made active, nothing changed, "Goto Interpretation mode".
+    auto visitLine = [&](int line) {
+        return [=, this] { linesDialog([=](SurveyPlan& plan) { SetActiveLine(plan, project.profile, line); }); };
+    };
+    // A window in which a station is clicked on the plan (or ticked in the table, which the line
+    // takes at once), closed without OK.
+    auto cancelledClick = [&](const char* name) {
+        return [=, this] {
+            host_->onLinesDialog = [=](SurveyPlan& plan) {
+                p3& st = planStationNamed(plan, name);
+                st.onLine = !st.onLine;
+                AssignStationsToLine(plan, project.profile, false);
+                return false;
+            };
+            SetLines(project);
+            host_->onLinesDialog = nullptr;
+        };
+    };
     // "Invert line " in a lines dialog closed without OK.
     auto cancelledInvert = [&] {
         host_->onLinesDialog = [](SurveyPlan& plan) {
@@ -468,6 +498,77 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
          {tick("T", 0, true), invert, invert}, "G", 0, 45, G, {"E", "T", "S3", "D", "G", "A"}},
         {"a rounding tie, a located station ticked and unticked", "places_rounding_tie_tick.qlf",
          {tick("T", 0, true), tick("T", 0, false)}, "D", 0, 45, D, {"E", "S3", "D", "G", "A"}},
+        // G's only place is the chainage 40 of the lines block (its station block says "*"), D is
+        // derived between it and B (65). Taken off and put back, G stands at 40 again and D at
+        // 65: in one window (the table closed between), in a later window, after a window of
+        // the other line, and after a window closed without OK in which G was put back or
+        // another station taken off.
+        {"lines block only, off and on in one window", "places_put_back_block.qlf", {offAndOnInOneWindow("G")}, "G", 0,
+         40, G, {"A", "G", "D", "B"}},
+        {"lines block only, off and on in one window", "places_put_back_block.qlf", {offAndOnInOneWindow("G")}, "D", 0,
+         65, D},
+        {"lines block only, off, on in a later window", "places_put_back_block.qlf",
+         {tick("G", 0, false), tick("G", 0, true)}, "G", 0, 40, G, {"A", "G", "D", "B"}},
+        {"lines block only, off, on in a later window", "places_put_back_block.qlf",
+         {tick("G", 0, false), tick("G", 0, true)}, "D", 0, 65, D},
+        {"lines block only, off, the other line, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), visitLine(1), tick("G", 0, true)}, "G", 0, 40, G, {"A", "G", "D", "B"}},
+        {"lines block only, off, the other line, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), visitLine(1), tick("G", 0, true)}, "D", 0, 65, D},
+        {"lines block only, off, put back in a window closed without OK, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), cancelledClick("G"), tick("G", 0, true)}, "G", 0, 40, G, {"A", "G", "D", "B"}},
+        {"lines block only, off, another taken off in a window closed without OK, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), cancelledClick("A"), tick("G", 0, true)}, "D", 0, 65, D, {"A", "G", "D", "B"}},
+        // A derived station taken off and put back after a window closed without OK in which it
+        // was put back: between G and B again, not before A, where the plan's order puts a
+        // station new to the line.
+        {"derived, off, put back in a window closed without OK, on", "places_put_back_block.qlf",
+         {tick("D", 0, false), cancelledClick("D"), tick("D", 0, true)}, "D", 0, 65, D, {"A", "G", "D", "B"}},
+        // Inverted while G is off the line (the line is 100 long), G put back stands at 60; inverted
+        // back, at 40.
+        {"lines block only, off, inverted, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), invert, tick("G", 0, true)}, "G", 0, 60, G, {"B", "D", "G", "A"}},
+        {"lines block only, off, inverted, on, inverted", "places_put_back_block.qlf",
+         {tick("G", 0, false), invert, tick("G", 0, true), invert}, "G", 0, 40, G, {"A", "G", "D", "B"}},
+        {"lines block only, off, inverted twice, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), invert, invert, tick("G", 0, true)}, "D", 0, 65, D, {"A", "G", "D", "B"}},
+        // L1 20, D derived, L2 30: L2 taken off, L1 moved past L2's slot to 35, L2 put back: the
+        // order along the line puts L2 before L1, and D stays between them.
+        {"a neighbour moved past the slot", "places_put_back_moved.qlf",
+         {tick("L2", 0, false), setXY("L1", 35, 0), tick("L2", 0, true)}, "D", 0, 32.5, D, {"L2", "D", "L1"}},
+        {"a neighbour moved past the slot, one window", "places_put_back_moved.qlf",
+         {[&] {
+             linesDialog([&](SurveyPlan& plan) {
+                 planStationNamed(plan, "L2").onLine = false;
+                 AssignStationsToLine(plan, project.profile, false);
+                 planStationNamed(plan, "L1").x = 35;
+                 RefreshActiveLine(plan, project.profile);
+                 planStationNamed(plan, "L2").onLine = true;
+                 AssignStationsToLine(plan, project.profile, false);
+             });
+         }},
+         "D", 0, 32.5, D, {"L2", "D", "L1"}},
+        {"a neighbour moved, keeping the order", "places_put_back_moved.qlf",
+         {tick("L2", 0, false), setXY("L1", 24, 0), tick("L2", 0, true)}, "D", 0, 27, D, {"L1", "D", "L2"}},
+        // A10, L1 20, D, L2 30 (given by its station block), B 34, L3 40: L1 moved past L2 and B
+        // while L2 is off changes the line's order; put back, L2 goes where a station new to the
+        // line goes, and D stands between B and L1, as it does when L1 is moved with L2 on.
+        {"a neighbour moved past the slot and another", "places_put_back_moved_past.qlf",
+         {tick("L2", 0, false), setXY("L1", 35, 7), tick("L2", 0, true)}, "D", 0, 34.5, D,
+         {"A", "L2", "B", "D", "L1", "L3"}},
+        {"a neighbour moved past the slot and another", "places_put_back_moved_past.qlf",
+         {tick("L2", 0, false), setXY("L1", 35, 7), tick("L2", 0, true)}, "L2", 0, 30, G},
+        {"a neighbour moved past two, the station on the line", "places_put_back_moved_past.qlf",
+         {setXY("L1", 35, 7)}, "D", 0, 34.5, D, {"A", "L2", "B", "D", "L1", "L3"}},
+        // S1 16 and S2 1 ulp beyond it, D derived after them, on a line 100 long: inverted, S1 and
+        // S2 both stand at 84 (the length less 16 rounded) and D before them at their place, its
+        // mirror, not a metre away; inverted back, or inverted, saved and inverted, 1 ulp beyond S2.
+        {"beyond a near tie", "places_end_near_tie.qlf", {}, "D", 0, 16.000000000000007, D, {"S1", "S2", "D"}},
+        {"beyond a near tie, inverted", "places_end_near_tie.qlf", {invert}, "D", 0, 84, D, {"D", "S2", "S1"}},
+        {"beyond a near tie, inverted twice", "places_end_near_tie.qlf", {invert, invert}, "D", 0, 16.000000000000007,
+         D, {"S1", "S2", "D"}},
+        {"beyond a near tie, inverted, saved, inverted", "places_end_near_tie.qlf", {invert, saveAndReopenStep, invert},
+         "D", 0, 16.000000000000007, D, {"S1", "S2", "D"}},
     };
     auto expectOrder = [](const Case& c) {
         if (c.order.empty()) return;
