@@ -242,8 +242,7 @@ namespace {
 // one place, those
 // with a finite tie key (finer than the place: where rounding made two places one) stand in the
 // ascending order of their keys, in the slots such anchors hold there.
-std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<bool>& anchor, const arofdoubleM& tieKey,
-                                   const std::vector<bool>& undirected) {
+std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<bool>& anchor, const arofdoubleM& tieKey) {
     const size_t n = place.size();
     std::vector<size_t> anchors;
     for (size_t j = 0; j < n; ++j)
@@ -255,14 +254,7 @@ std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<b
     // is read from its end: equal places then come in the reverse of the list's order, so that
     // the list is turned round as a whole and every run of derived entries keeps both of its
     // neighbours (beside a tie as well).
-    // Anchors marked undirected (a station put back in its slot) take no part in deciding it.
-    bool falls = false;
-    {
-        std::vector<size_t> directing;
-        for (size_t j : anchors)
-            if (!(j < undirected.size() && undirected[j])) directing.push_back(j);
-        if (!directing.empty()) falls = place[directing.back()] < place[directing.front()];
-    }
+    const bool falls = place[anchors.back()] < place[anchors.front()];
     std::vector<size_t> sorted = anchors;
     if (falls) std::reverse(sorted.begin(), sorted.end());
     std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return place[a] < place[b]; });
@@ -336,12 +328,11 @@ std::vector<size_t> orderOfEntries(const arofdoubleM& place, const std::vector<b
 
 }  // namespace
 
-std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived, const arofdoubleM& tieKeys,
-                                     const std::vector<bool>& undirected) {
+std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived, const arofdoubleM& tieKeys) {
     const size_t n = positions.size();
     std::vector<bool> anchor(n);
     for (size_t j = 0; j < n; ++j) anchor[j] = !(j < derived.size() && derived[j]) && HasLinePosition(positions[j]);
-    const std::vector<size_t> order = orderOfEntries(positions, anchor, tieKeys, undirected);
+    const std::vector<size_t> order = orderOfEntries(positions, anchor, tieKeys);
     arofdoubleM placed(n);
     for (size_t k = 0; k < n; ++k) placed[k] = anchor[order[k]] ? positions[order[k]] : NoValueMarker;
     PlaceStationsInOrder(placed);
@@ -408,8 +399,7 @@ double chainageOnLine(const Track& T, double x, double y, double* read = nullptr
 // point of the line at X, at the stations' Y, lineY); the derived chainages are worked out between
 // their neighbours in that order. Puts the line's lists in that order and returns the position
 // along the line of each entry.
-arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, bool spread, double lineY,
-                      const std::vector<bool>& undirected = {}) {
+arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, bool spread, double lineY) {
     const size_t n = line.stations.size();
     line.values.resize(n, NoValueMarker);
     line.sources.resize(n, PositionSource::Derived);
@@ -446,7 +436,7 @@ arofdoubleM orderLine(linedata& line, const std::vector<complex>& locations, boo
             case PositionSource::Derived: break;
         }
     }
-    const std::vector<size_t> order = OrderLineEntries(along, derived, tieKeys, undirected);
+    const std::vector<size_t> order = OrderLineEntries(along, derived, tieKeys);
     linedata sorted;
     arofdoubleM chains(n);
     std::vector<bool> placed(n);
@@ -590,28 +580,24 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N) {
 
 namespace {
 
-// The slot in `entries` (the line's entries, in its order) of a station put back on its line
-// (record t, SurveyPlan::takenOff) where the line still holds the list `now` it was left with:
-// right after the nearest entry it followed then, or at the start; none once the list has
-// changed. The slot is taken also where a station beside it has moved past it meanwhile: the
-// order along the line then puts its place among the places as they now are, and the derived
-// stations that stood between it and that station stay between the two.
+// Whether a station put back on its line (record t, SurveyPlan::takenOff) goes back into the list
+// the line held with it: the line holds the stations it was left with and none that list did
+// not hold (stations moved meanwhile may have changed their order, and others taken off with it
+// may be back already).
 template <typename Entry>
-std::optional<size_t> slotTakenOff(const SurveyPlan::TakenOff& t, const std::vector<int32_t>& now,
-                                   const std::vector<Entry>& entries) {
-    if (t.left != now) return std::nullopt;
-    const auto at = std::find(t.held.begin(), t.held.end(), t.station);
-    if (at == t.held.end()) return std::nullopt;
-    size_t k = 0;
-    for (auto before = at; before != t.held.begin();) {
-        --before;
-        const auto q = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.idx == *before; });
-        if (q != entries.end()) {
-            k = static_cast<size_t>(q - entries.begin()) + 1;
-            break;
-        }
+bool backInItsList(const SurveyPlan::TakenOff& t, const std::vector<Entry>& entries) {
+    std::unordered_map<int32_t, size_t> rank;
+    for (size_t q = 0; q < t.held.size(); ++q) rank.emplace(t.held[q], q);
+    if (!rank.contains(t.station)) return false;
+    std::vector<int32_t> now;
+    for (const Entry& e : entries) {
+        if (!rank.contains(e.idx)) return false;
+        now.push_back(e.idx);
     }
-    return k;
+    std::sort(now.begin(), now.end());
+    for (int32_t idx : t.left)
+        if (!std::binary_search(now.begin(), now.end(), idx)) return false;
+    return true;
 }
 
 }  // namespace
@@ -734,7 +720,6 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         // the list that comes after it on the plan. A line that held no station takes them all in
         // the plan's order (which then orders them as it orders a file's list).
         std::vector<bool> joined(entries.size(), false);  // new to the line, without a place
-        std::vector<bool> returned(entries.size(), false);  // put back in its slot
         const bool heldAny = !entries.empty();
         for (size_t i = 0; i < plan.stations.size(); ++i) {
             const int32_t idx = static_cast<int32_t>(i);
@@ -742,10 +727,25 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
             const Entry e = entryOf(idx);
             size_t k = 0;
             const SurveyPlan::TakenOff* record = recordOf(idx);
-            const std::optional<size_t> slot =
-                record != nullptr ? slotTakenOff(*record, heldBefore, entries) : std::nullopt;
-            if (slot) {
-                k = *slot;  // back where it stood
+            if (record != nullptr && backInItsList(*record, entries)) {
+                // Back where it stood: the line's entries go in the order the line held them with
+                // it, and the order along the line then puts every station where it stands with it
+                // (as if it had never been taken off, also where a station beside it has moved
+                // past its slot meanwhile).
+                std::unordered_map<int32_t, size_t> rank;
+                for (size_t q = 0; q < record->held.size(); ++q) rank.emplace(record->held[q], q);
+                entries.push_back(e);
+                joined.push_back(false);
+                std::vector<size_t> byRank(entries.size());
+                for (size_t q = 0; q < byRank.size(); ++q) byRank[q] = q;
+                std::stable_sort(byRank.begin(), byRank.end(),
+                                 [&](size_t a, size_t b) { return rank.at(entries[a].idx) < rank.at(entries[b].idx); });
+                std::vector<Entry> sorted;
+                std::vector<bool> sortedJoined;
+                for (size_t q : byRank) sorted.push_back(entries[q]), sortedJoined.push_back(joined[q]);
+                entries = std::move(sorted);
+                joined = std::move(sortedJoined);
+                continue;
             } else if (!heldAny) {
                 k = entries.size();  // a line that held none takes them in the plan's order
             } else if (HasLinePosition(e.place)) {
@@ -776,7 +776,6 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
             }
             entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(k), e);
             joined.insert(joined.begin() + static_cast<std::ptrdiff_t>(k), !HasLinePosition(e.place));
-            returned.insert(returned.begin() + static_cast<std::ptrdiff_t>(k), slot.has_value());
         }
         line.stations.clear();
         line.values.clear();
@@ -792,10 +791,7 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         // The order along the line and the derived chainages, each between the stations it
         // stands between there.
         line.points = polyline;
-        // A station put back in its slot takes no part in deciding which way the list runs: where a
-        // station beside it has moved past that slot, its place is out of order there, and the
-        // list is still read as it ran without it.
-        orderLine(line, locations, spread, firstLocatedY(plan.stations), returned);
+        orderLine(line, locations, spread, firstLocatedY(plan.stations));
         for (size_t j = 0; j < line.stations.size(); ++j)
             plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
         // The stations taken off now: where they stood, for a station put back.

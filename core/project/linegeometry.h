@@ -34,11 +34,12 @@ struct SurveyPlan {
     };
     std::vector<MirroredLine> mirrored;
     // The stations taken off a line, each with the line's list as it held it and as it was left,
-    // and the place it had there. Put back while the line still holds the list it was left with,
-    // a station takes its slot again (after the entry it followed), so that the derived stations
-    // beside it get their places back whichever side of it they stood, also where a station
-    // beside it has moved past that slot meanwhile. Put back later, when the line's list has
-    // changed, it goes where a station new to the line goes. Either way a station without a
+    // and the place it had there. Put back while the line holds the stations it was left with
+    // (and no other), a station goes back into the list the line held with it, so that the
+    // derived stations beside it get their places back whichever side of it they stood, also
+    // where a station beside it has moved past its slot meanwhile (as if it had never been taken
+    // off). Put back once the line holds other stations, it goes where a station new to the line
+    // goes. Either way a station without a
     // location takes the place it had back: a given chainage (the lines block's, say, which
     // nothing else keeps once the station is off the line) stands there again, measured from the
     // other end after an "Invert line ", and a derived one is worked out again.
@@ -97,11 +98,9 @@ void PlaceStationsInOrder(arofdoubleM& positions);
 // Returns the new order (element k: the old index of entry k); positions are reordered and filled.
 // tieKeys (none, or one per entry): among entries with a place of their own at one position, those
 // with a finite key stand in the ascending order of their keys (in the slots they hold there): a
-// finer order than the positions, where rounding made two of them equal. undirected (none, or one
-// per entry): entries with a place that take no part in deciding which way the list runs (a
-// station put back in its slot, whose place may be out of order there).
+// finer order than the positions, where rounding made two of them equal.
 std::vector<size_t> OrderLineEntries(arofdoubleM& positions, const std::vector<bool>& derived,
-                                     const arofdoubleM& tieKeys = {}, const std::vector<bool>& undirected = {});
+                                     const arofdoubleM& tieKeys = {});
 // The derived entries' positions as OrderLineEntries gives them, each left in its place in the
 // line's list (the other entries are not touched).
 void DeriveLinePositions(arofdoubleM& positions, const std::vector<bool>& derived);
@@ -169,14 +168,15 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // held keep their order there; a new one with a place of its own goes after the last entry with a
 // place of its own not greater than its own (a located one before a located entry at its place
 // whose foot lies beyond its own) and after the derived entries that follow that one (derived
-// places are not compared), or back in its slot when it was taken off the line and the line holds
-// the list it left (SurveyPlan::takenOff); one without stands where the plan's order puts it; a
-// line that held none takes them in the plan's order. A flagged station with a plan location is
-// located: its chainage is its projection (its X on a line of fewer than two vertices). One
-// without has no foot point: the line's place it held keeps its source and chainage (a located
-// place whose station lost its location becomes derived where it stands); one new to the line is
-// given when its plan record carries a given position, else derived. The line is then put in its
-// order along the line as PlaceLineEntries does.
+// places are not compared), or back into the list the line held with it when it was taken off the
+// line and the line holds the stations it left (SurveyPlan::takenOff); one without stands where
+// the plan's order puts it; a line that held none takes them in the plan's order. A flagged
+// station with a plan location is located: its chainage is its projection (its X on a line of
+// fewer than two vertices). One without has no foot point: the line's place it held keeps its
+// source and chainage (a located place whose station lost its location becomes derived where it
+// stands); one taken off the line earlier takes the place it had there back; one new to the line
+// is given when its plan record carries a given position, else derived. The line is then put in
+// its order along the line as PlaceLineEntries does.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
 // stations again, so that every chainage counts from the former end. A line of fewer than two
