@@ -608,6 +608,32 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
     }
 }
 
+// A line removed in the lines window takes the memory of the stations taken off it along: G, taken
+// off line 1 (where the lines block gave it 40) before line 1 was removed, ticked onto the line
+// that was line 2 is no station put back there (it has no place of its own on that line).
+TEST_F(LinePlaces, ARemovedLineForgetsTheStationsTakenOffIt) {
+    open(placesFile("places_put_back_block.qlf"));
+    linesDialog([](SurveyPlan& plan) {
+        SetActiveLine(plan, project.profile, 0);
+        planStationNamed(plan, "G").onLine = false;
+    });
+    ASSERT_FALSE(surveyPlan.takenOff.empty());
+    linesDialog([](SurveyPlan& plan) {
+        // "Remove active line" on line 1, as the window does it.
+        project.profile.lines.erase(project.profile.lines.begin());
+        plan.lines.erase(plan.lines.begin());
+        ForgetPlanLine(plan, 0);
+        SetActiveLine(plan, project.profile, 0);
+        planStationNamed(plan, "G").onLine = true;
+    });
+    ASSERT_EQ(project.profile.lines.size(), 1u);
+    const linedata& line = project.profile.lines[0];
+    const int g = stationIndexNamed(project.profile, "G");
+    const auto at = std::find(line.stations.begin(), line.stations.end(), g);
+    ASSERT_NE(at, line.stations.end());
+    EXPECT_EQ(line.sources[static_cast<size_t>(at - line.stations.begin())], PositionSource::Derived);
+}
+
 // Saved, opened again and saved again, a project gives the same file, byte for byte: every place,
 // derived ones included, and every order come back as they were written (the stream holds a
 // derived place as no value, and the stations and lines in their order).
