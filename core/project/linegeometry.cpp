@@ -16,10 +16,19 @@ namespace quor {
 SurveyPlan surveyPlan;
 
 void ForgetPlanStation(SurveyPlan& plan, int32_t station) {
-    auto follow = [station](std::vector<int32_t>& list) {
-        std::erase(list, station);
-        for (int32_t& idx : list)
-            if (idx > station) --idx;
+    // Each list shared by several records is followed once.
+    std::unordered_map<const std::vector<int32_t>*, SurveyPlan::StationList> followed;
+    auto follow = [&](SurveyPlan::StationList& list) {
+        if (!list) return;
+        SurveyPlan::StationList& next = followed[list.get()];
+        if (!next) {
+            auto moved = std::make_shared<std::vector<int32_t>>(*list);
+            std::erase(*moved, station);
+            for (int32_t& idx : *moved)
+                if (idx > station) --idx;
+            next = std::move(moved);
+        }
+        list = next;
     };
     std::erase_if(plan.takenOff, [station](const SurveyPlan::TakenOff& t) { return t.station == station; });
     for (SurveyPlan::TakenOff& t : plan.takenOff) {
@@ -586,8 +595,9 @@ namespace {
 // may be back already).
 template <typename Entry>
 bool backInItsList(const SurveyPlan::TakenOff& t, const std::vector<Entry>& entries) {
+    if (!t.held || !t.left) return false;
     std::unordered_map<int32_t, size_t> rank;
-    for (size_t q = 0; q < t.held.size(); ++q) rank.emplace(t.held[q], q);
+    for (size_t q = 0; q < t.held->size(); ++q) rank.emplace((*t.held)[q], q);
     if (!rank.contains(t.station)) return false;
     std::vector<int32_t> now;
     for (const Entry& e : entries) {
@@ -595,7 +605,7 @@ bool backInItsList(const SurveyPlan::TakenOff& t, const std::vector<Entry>& entr
         now.push_back(e.idx);
     }
     std::sort(now.begin(), now.end());
-    for (int32_t idx : t.left)
+    for (int32_t idx : *t.left)
         if (!std::binary_search(now.begin(), now.end(), idx)) return false;
     return true;
 }
@@ -733,7 +743,7 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
                 // (as if it had never been taken off, also where a station beside it has moved
                 // past its slot meanwhile).
                 std::unordered_map<int32_t, size_t> rank;
-                for (size_t q = 0; q < record->held.size(); ++q) rank.emplace(record->held[q], q);
+                for (size_t q = 0; q < record->held->size(); ++q) rank.emplace((*record->held)[q], q);
                 entries.push_back(e);
                 joined.push_back(false);
                 std::vector<size_t> byRank(entries.size());
@@ -796,13 +806,22 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
             plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
         // The stations taken off now: where they stood, for a station put back.
         const auto& now = line.stations;
+        std::vector<bool> onNow(plan.stations.size(), false);
+        for (int32_t idx : now)
+            if (idx >= 0 && static_cast<size_t>(idx) < onNow.size()) onNow[static_cast<size_t>(idx)] = true;
         std::erase_if(plan.takenOff, [&](const SurveyPlan::TakenOff& t) {
-            return t.line == N && std::find(now.begin(), now.end(), t.station) != now.end();
+            return t.line == N && t.station >= 0 && static_cast<size_t>(t.station) < onNow.size() &&
+                   onNow[static_cast<size_t>(t.station)];
         });
+        SurveyPlan::StationList heldList, leftList;  // made once, for the first station taken off
         for (int32_t idx : heldBefore) {
             const bool station = idx >= 0 && static_cast<size_t>(idx) < plan.stations.size();
             if (station && !flagged(idx) && leaving[static_cast<size_t>(idx)].held) {
-                SurveyPlan::TakenOff t{N, idx, heldBefore, now};
+                if (!heldList) {
+                    heldList = std::make_shared<const std::vector<int32_t>>(heldBefore);
+                    leftList = std::make_shared<const std::vector<int32_t>>(now);
+                }
+                SurveyPlan::TakenOff t{N, idx, heldList, leftList};
                 t.source = leaving[static_cast<size_t>(idx)].source;
                 t.value = leaving[static_cast<size_t>(idx)].value;
                 leaving[static_cast<size_t>(idx)].held = false;  // listed twice: one record

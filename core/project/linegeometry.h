@@ -7,6 +7,7 @@
 // interface (Host::showLinesDialog).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,15 +40,16 @@ struct SurveyPlan {
     // derived stations beside it get their places back whichever side of it they stood, also
     // where a station beside it has moved past its slot meanwhile (as if it had never been taken
     // off). Put back once the line holds other stations, it goes where a station new to the line
-    // goes. Either way a station without a
-    // location takes the place it had back: a given chainage (the lines block's, say, which
-    // nothing else keeps once the station is off the line) stands there again, measured from the
-    // other end after an "Invert line ", and a derived one is worked out again.
+    // goes. Either way a station without a location takes the place it had back: a given chainage
+    // (the lines block's, say, which nothing else keeps once the station is off the line) stands
+    // there again, measured from the other end after an "Invert line ", and a derived one is
+    // worked out again. The stations taken off a line at once share its two lists.
+    using StationList = std::shared_ptr<const std::vector<int32_t>>;
     struct TakenOff {
         int32_t line = 0;
         int32_t station = 0;
-        std::vector<int32_t> held;  // the line's stations with it
-        std::vector<int32_t> left;  // the line's stations once it was taken off
+        StationList held;  // the line's stations with it
+        StationList left;  // the line's stations once it was taken off
         PositionSource source = PositionSource::Derived;  // its place there
         double value = NoValueMarker;                     // its chainage there
         // The chainage before the last Invert of the line and the one Invert gave, so that
