@@ -15,6 +15,43 @@ namespace quor {
 
 SurveyPlan surveyPlan;
 
+void ForgetPlanStation(SurveyPlan& plan, int32_t station) {
+    // Each list shared by several records is followed once.
+    std::unordered_map<const std::vector<int32_t>*, SurveyPlan::StationList> followed;
+    auto follow = [&](SurveyPlan::StationList& list) {
+        if (!list) return;
+        SurveyPlan::StationList& next = followed[list.get()];
+        if (!next) {
+            auto moved = std::make_shared<std::vector<int32_t>>(*list);
+            std::erase(*moved, station);
+            for (int32_t& idx : *moved)
+                if (idx > station) --idx;
+            next = std::move(moved);
+        }
+        list = next;
+    };
+    std::erase_if(plan.takenOff, [station](const SurveyPlan::TakenOff& t) { return t.station == station; });
+    for (SurveyPlan::TakenOff& t : plan.takenOff) {
+        if (t.station > station) --t.station;
+        follow(t.held);
+        follow(t.left);
+    }
+    for (SurveyPlan::MirroredLine& m : plan.mirrored) {
+        std::erase_if(m.places, [station](const SurveyPlan::MirroredPlace& p) { return p.station == station; });
+        for (SurveyPlan::MirroredPlace& p : m.places)
+            if (p.station > station) --p.station;
+    }
+}
+
+void ForgetPlanLine(SurveyPlan& plan, int32_t line) {
+    if (line < 0) return;
+    std::erase_if(plan.takenOff, [line](const SurveyPlan::TakenOff& t) { return t.line == line; });
+    for (SurveyPlan::TakenOff& t : plan.takenOff)
+        if (t.line > line) --t.line;
+    if (static_cast<size_t>(line) < plan.mirrored.size())
+        plan.mirrored.erase(plan.mirrored.begin() + line);
+}
+
 namespace {
 
 constexpr double kStretch = 100000.0;  // plan units by which the open ends are stretched
@@ -164,8 +201,19 @@ void PlaceStationsInOrder(arofdoubleM& positions) {
         return;
     }
     const size_t first = known.front(), last = known.back();
-    double step = last > first ? (positions[last] - positions[first]) / static_cast<double>(last - first) : 0.0;
-    if (step == 0.0 || !std::isfinite(step)) step = 1.0;
+    // The mean step of the places given, also where they are all equal (a tie, or two places that
+    // rounding made one): then the stations beyond an end stand at that place, as they would a few
+    // ulps from it where the places differ by a few ulps, not a whole unit away. Only a single
+    // place gives no step: then 1.
+    double step = 1.0;
+    if (last > first) {
+        const double places = static_cast<double>(last - first);
+        step = (positions[last] - positions[first]) / places;
+        // Ends near the largest double: their difference leaves the doubles, each part does not
+        // (a step that is itself past them is the largest double, made smaller below).
+        if (!std::isfinite(step)) step = positions[last] / places - positions[first] / places;
+        if (!std::isfinite(step)) step = std::copysign(std::numeric_limits<double>::max(), step);
+    }
     const double before = stepWithinDoubles(positions[first], -step, first);
     for (size_t i = 0; i < first; ++i) positions[i] = positions[first] + before * static_cast<double>(first - i);
     const double after = stepWithinDoubles(positions[last], step, positions.size() - 1 - last);
@@ -541,34 +589,25 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N) {
 
 namespace {
 
-// The slot in `entries` (the line's entries, in its order) of station idx put back on line N
-// where the line still holds the list it was left with (SurveyPlan::takenOff): right after the
-// nearest entry it followed then, or at the start; none when it was not taken off this line, or
-// when that slot would put its place (when it has one) out of order with the places of their own
-// beside it.
+// Whether a station put back on its line (record t, SurveyPlan::takenOff) goes back into the list
+// the line held with it: the line holds the stations it was left with and none that list did
+// not hold (stations moved meanwhile may have changed their order, and others taken off with it
+// may be back already).
 template <typename Entry>
-std::optional<size_t> slotTakenOff(const SurveyPlan& plan, int N, int32_t idx, const std::vector<Entry>& entries,
-                                   double place) {
-    const auto t = std::find_if(plan.takenOff.begin(), plan.takenOff.end(),
-                                [&](const SurveyPlan::TakenOff& r) { return r.line == N && r.station == idx; });
-    if (t == plan.takenOff.end()) return std::nullopt;
-    const auto at = std::find(t->held.begin(), t->held.end(), idx);
-    if (at == t->held.end()) return std::nullopt;
-    size_t k = 0;
-    for (auto before = at; before != t->held.begin();) {
-        --before;
-        const auto q = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.idx == *before; });
-        if (q != entries.end()) {
-            k = static_cast<size_t>(q - entries.begin()) + 1;
-            break;
-        }
+bool backInItsList(const SurveyPlan::TakenOff& t, const std::vector<Entry>& entries) {
+    if (!t.held || !t.left) return false;
+    std::unordered_map<int32_t, size_t> rank;
+    for (size_t q = 0; q < t.held->size(); ++q) rank.emplace((*t.held)[q], q);
+    if (!rank.contains(t.station)) return false;
+    std::vector<int32_t> now;
+    for (const Entry& e : entries) {
+        if (!rank.contains(e.idx)) return false;
+        now.push_back(e.idx);
     }
-    if (HasLinePosition(place))
-        for (size_t q = 0; q < entries.size(); ++q) {
-            if (!HasLinePosition(entries[q].place)) continue;
-            if (q < k ? entries[q].place > place : entries[q].place < place) return std::nullopt;
-        }
-    return k;
+    std::sort(now.begin(), now.end());
+    for (int32_t idx : *t.left)
+        if (!std::binary_search(now.begin(), now.end(), idx)) return false;
+    return true;
 }
 
 }  // namespace
@@ -601,8 +640,16 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         double value = NoValueMarker;
     };
     std::vector<Held> held(plan.stations.size());
+    // The places of the stations the line held that are taken off it now, for a station put back.
+    std::vector<Held> leaving(plan.stations.size());
     for (size_t j = 0; j < line.stations.size(); ++j) {
         const int32_t idx = line.stations[j];
+        if (idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() && !flagged(idx) &&
+            !leaving[static_cast<size_t>(idx)].held) {
+            const p3& st = plan.stations[static_cast<size_t>(idx)];
+            leaving[static_cast<size_t>(idx)] = {true, LineEntrySource(line, j, HasPlanLocation(st.x, st.y)),
+                                                 j < line.values.size() ? line.values[j] : NoValueMarker};
+        }
         if (!flagged(idx) || held[static_cast<size_t>(idx)].held) continue;
         const p3& st = plan.stations[static_cast<size_t>(idx)];
         Held& h = held[static_cast<size_t>(idx)];
@@ -623,6 +670,14 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         double place = NoValueMarker;
         double tieKey = std::numeric_limits<double>::quiet_NaN();  // a located one's, as orderLine
     };
+    // The stations taken off this line earlier (SurveyPlan::takenOff), by station.
+    std::unordered_map<int32_t, const SurveyPlan::TakenOff*> takenOff;
+    for (const SurveyPlan::TakenOff& t : plan.takenOff)
+        if (t.line == N) takenOff.emplace(t.station, &t);
+    auto recordOf = [&](int32_t idx) -> const SurveyPlan::TakenOff* {
+        const auto t = takenOff.find(idx);
+        return t == takenOff.end() ? nullptr : t->second;
+    };
     auto entryOf = [&](int32_t idx) {
         const size_t i = static_cast<size_t>(idx);
         p3& st = plan.stations[i];
@@ -641,6 +696,11 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         } else if (held[i].held) {
             e.value = held[i].value;
             e.source = held[i].source;
+        } else if (const SurveyPlan::TakenOff* t = recordOf(idx)) {
+            // Put back on the line: the place it had there (a located place whose station has
+            // lost its location is derived where it stands).
+            e.value = t->value;
+            e.source = t->source == PositionSource::Located ? PositionSource::Derived : t->source;
         } else if (HasLinePosition(st.givenPosition)) {
             e.value = st.givenPosition;
             e.source = PositionSource::Given;
@@ -652,8 +712,6 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         // What the line holds now; a station taken off it earlier takes its slot back only while
         // the line holds the list it was left with.
         const std::vector<int32_t> heldBefore = line.stations;
-        std::erase_if(plan.takenOff,
-                      [&](const SurveyPlan::TakenOff& t) { return t.line == N && t.left != heldBefore; });
         // The line's entries keep the order the line holds them in (a station listed twice keeps
         // its first place).
         std::vector<Entry> entries;
@@ -678,8 +736,26 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
             if (!flagged(idx) || listed[i]) continue;
             const Entry e = entryOf(idx);
             size_t k = 0;
-            if (const std::optional<size_t> slot = slotTakenOff(plan, N, idx, entries, e.place)) {
-                k = *slot;  // back where it stood
+            const SurveyPlan::TakenOff* record = recordOf(idx);
+            if (record != nullptr && backInItsList(*record, entries)) {
+                // Back where it stood: the line's entries go in the order the line held them with
+                // it, and the order along the line then puts every station where it stands with it
+                // (as if it had never been taken off, also where a station beside it has moved
+                // past its slot meanwhile).
+                std::unordered_map<int32_t, size_t> rank;
+                for (size_t q = 0; q < record->held->size(); ++q) rank.emplace((*record->held)[q], q);
+                entries.push_back(e);
+                joined.push_back(false);
+                std::vector<size_t> byRank(entries.size());
+                for (size_t q = 0; q < byRank.size(); ++q) byRank[q] = q;
+                std::stable_sort(byRank.begin(), byRank.end(),
+                                 [&](size_t a, size_t b) { return rank.at(entries[a].idx) < rank.at(entries[b].idx); });
+                std::vector<Entry> sorted;
+                std::vector<bool> sortedJoined;
+                for (size_t q : byRank) sorted.push_back(entries[q]), sortedJoined.push_back(joined[q]);
+                entries = std::move(sorted);
+                joined = std::move(sortedJoined);
+                continue;
             } else if (!heldAny) {
                 k = entries.size();  // a line that held none takes them in the plan's order
             } else if (HasLinePosition(e.place)) {
@@ -730,12 +806,27 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
             plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
         // The stations taken off now: where they stood, for a station put back.
         const auto& now = line.stations;
+        std::vector<bool> onNow(plan.stations.size(), false);
+        for (int32_t idx : now)
+            if (idx >= 0 && static_cast<size_t>(idx) < onNow.size()) onNow[static_cast<size_t>(idx)] = true;
         std::erase_if(plan.takenOff, [&](const SurveyPlan::TakenOff& t) {
-            return t.line == N && std::find(now.begin(), now.end(), t.station) != now.end();
+            return t.line == N && t.station >= 0 && static_cast<size_t>(t.station) < onNow.size() &&
+                   onNow[static_cast<size_t>(t.station)];
         });
+        SurveyPlan::StationList heldList, leftList;  // made once, for the first station taken off
         for (int32_t idx : heldBefore) {
             const bool station = idx >= 0 && static_cast<size_t>(idx) < plan.stations.size();
-            if (!now.empty() && station && !flagged(idx)) plan.takenOff.push_back({N, idx, heldBefore, now});
+            if (station && !flagged(idx) && leaving[static_cast<size_t>(idx)].held) {
+                if (!heldList) {
+                    heldList = std::make_shared<const std::vector<int32_t>>(heldBefore);
+                    leftList = std::make_shared<const std::vector<int32_t>>(now);
+                }
+                SurveyPlan::TakenOff t{N, idx, heldList, leftList};
+                t.source = leaving[static_cast<size_t>(idx)].source;
+                t.value = leaving[static_cast<size_t>(idx)].value;
+                leaving[static_cast<size_t>(idx)].held = false;  // listed twice: one record
+                plan.takenOff.push_back(std::move(t));
+            }
         }
         // The stations not flagged have no foot point on this line.
         for (p3& st : plan.stations) {
@@ -855,6 +946,17 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
             }
             for (size_t q = 0; q < next.places.size(); ++q) next.places[q].after = line.values[recorded[q]];
             memo = std::move(next);
+            // A given chainage of a station taken off the line is measured from the other end as
+            // well, so that it stands there when the station is put back (and exactly where it
+            // stood once the line is inverted back).
+            for (SurveyPlan::TakenOff& t : plan.takenOff) {
+                if (t.line != v - 1 || t.source != PositionSource::Given || !HasLinePosition(t.value)) continue;
+                double mirrored = WithinDoubles(length - t.value);
+                if (HasLinePosition(t.afterInvert) && t.afterInvert == t.value) mirrored = t.beforeInvert;
+                t.beforeInvert = t.value;
+                t.afterInvert = mirrored;
+                t.value = mirrored;
+            }
         }
     }
     AssignStationsToLine(plan, profile, false);

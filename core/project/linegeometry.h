@@ -7,6 +7,7 @@
 // interface (Host::showLinesDialog).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,21 +34,40 @@ struct SurveyPlan {
         std::vector<MirroredPlace> places;
     };
     std::vector<MirroredLine> mirrored;
-    // The stations taken off a line, each with the line's list as it held it and as it was left:
-    // put back while the line still holds the list it was left with, a station takes its slot
-    // again (after the entry it followed), so that the derived stations beside it get their
-    // places back whichever side of it they stood.
+    // The stations taken off a line, each with the line's list as it held it and as it was left,
+    // and the place it had there. Put back while the line holds the stations it was left with
+    // (and no other), a station goes back into the list the line held with it, so that the
+    // derived stations beside it get their places back whichever side of it they stood, also
+    // where a station beside it has moved past its slot meanwhile (as if it had never been taken
+    // off). Put back once the line holds other stations, it goes where a station new to the line
+    // goes. Either way a station without a location takes the place it had back: a given chainage
+    // (the lines block's, say, which nothing else keeps once the station is off the line) stands
+    // there again, measured from the other end after an "Invert line ", and a derived one is
+    // worked out again. The stations taken off a line at once share its two lists.
+    using StationList = std::shared_ptr<const std::vector<int32_t>>;
     struct TakenOff {
         int32_t line = 0;
         int32_t station = 0;
-        std::vector<int32_t> held;  // the line's stations with it
-        std::vector<int32_t> left;  // the line's stations once it was taken off
+        StationList held;  // the line's stations with it
+        StationList left;  // the line's stations once it was taken off
+        PositionSource source = PositionSource::Derived;  // its place there
+        double value = NoValueMarker;                     // its chainage there
+        // The chainage before the last Invert of the line and the one Invert gave, so that
+        // inverting back gives the chainage exactly as it was.
+        double beforeInvert = NoValueMarker, afterInvert = NoValueMarker;
     };
     std::vector<TakenOff> takenOff;
 };
 
 // The plan shared by the core's line routines and the lines dialog.
 extern SurveyPlan surveyPlan;
+
+// Station `station` leaves the plan (the stations after it move up one index): the records of the
+// stations taken off a line and of the chainages Invert mirrored forget it and follow the others.
+void ForgetPlanStation(SurveyPlan& plan, int32_t station);
+// Line `line` is removed (the lines after it move up one index): the stations taken off it are
+// forgotten, those taken off the lines after it follow their lines.
+void ForgetPlanLine(SurveyPlan& plan, int32_t line);
 
 // A plan position: both coordinates present (neither the no-value marker nor NaN).
 bool HasPlanLocation(double x, double y);
@@ -58,7 +78,8 @@ bool HasLinePosition(double v);
 // Positions along a line of stations listed in their order, some of them without a position
 // (missing, or not a finite number): each of those is placed between its nearest neighbours with
 // a position, in proportion to its place in the order; before the first or after the last of
-// them it goes on at their mean step per place (1 when they give none), a step made smaller
+// them it goes on at their mean step per place (0 where they are all equal: the stations beyond
+// an end then stand at that place; 1 where a single position gives no step), a step made smaller
 // where that would run past the largest double. Without any position the stations take their
 // order numbers 0, 1, 2, ... Positions that are present stay as they are; every position given
 // is finite.
@@ -149,14 +170,15 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // held keep their order there; a new one with a place of its own goes after the last entry with a
 // place of its own not greater than its own (a located one before a located entry at its place
 // whose foot lies beyond its own) and after the derived entries that follow that one (derived
-// places are not compared), or back in its slot when it was taken off the line and the line holds
-// the list it left (SurveyPlan::takenOff); one without stands where the plan's order puts it; a
-// line that held none takes them in the plan's order. A flagged station with a plan location is
-// located: its chainage is its projection (its X on a line of fewer than two vertices). One
-// without has no foot point: the line's place it held keeps its source and chainage (a located
-// place whose station lost its location becomes derived where it stands); one new to the line is
-// given when its plan record carries a given position, else derived. The line is then put in its
-// order along the line as PlaceLineEntries does.
+// places are not compared), or back into the list the line held with it when it was taken off the
+// line and the line holds the stations it left (SurveyPlan::takenOff); one without stands where
+// the plan's order puts it; a line that held none takes them in the plan's order. A flagged
+// station with a plan location is located: its chainage is its projection (its X on a line of
+// fewer than two vertices). One without has no foot point: the line's place it held keeps its
+// source and chainage (a located place whose station lost its location becomes derived where it
+// stands); one taken off the line earlier takes the place it had there back; one new to the line
+// is given when its plan record carries a given position, else derived. The line is then put in
+// its order along the line as PlaceLineEntries does.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
 // stations again, so that every chainage counts from the former end. A line of fewer than two

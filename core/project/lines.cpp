@@ -91,13 +91,16 @@ void linesOntoPlan(SurveyPlan& plan, const ProfileData& p, int row) {
 
 // The lines dialog over the plan; true on OK. Closed any other way it changes no line: the
 // project gets `kept` back and the plan their polylines, whatever was drawn, removed or
-// assigned meanwhile (the stations' coordinates stay as the dialog left them), and the record of
-// the chainages an "Invert line " mirrored is the one that went with those lines.
+// assigned meanwhile (the stations' coordinates stay as the dialog left them), and the records of
+// the chainages an "Invert line " mirrored and of the stations taken off a line (for a station put
+// back) are the ones that went with those lines.
 bool linesDialogKeeping(SurveyPlan& plan, ProfileData& p, alinedata kept) {
     std::vector<SurveyPlan::MirroredLine> mirrored = plan.mirrored;
+    std::vector<SurveyPlan::TakenOff> takenOff = plan.takenOff;
     if (host().showLinesDialog(plan, p)) return true;
     p.lines = std::move(kept);
     plan.mirrored = std::move(mirrored);
+    plan.takenOff = std::move(takenOff);
     linesOntoPlan(plan, p, std::min(std::max(p.currentLine, 0), static_cast<int>(p.lines.size()) - 1));
     return false;
 }
@@ -246,6 +249,8 @@ void BuildPlanPositions(ProfileData& p) {
     SurveyPlan& plan = surveyPlan;
     p.currentLine = 0;
     const bool adding = !newProjectFlag;
+    // The stations taken off a line of the project before are no stations of a new one.
+    if (!adding) plan.takenOff.clear();
     if (!p.lines.empty() && !adding) return;
 
     auto& w = p.lineStations.items();
@@ -262,6 +267,7 @@ void BuildPlanPositions(ProfileData& p) {
         if (plan.stations[i].onLine) continue;
         w.erase(w.begin() + static_cast<std::ptrdiff_t>(i));
         plan.stations.erase(plan.stations.begin() + static_cast<std::ptrdiff_t>(i));
+        ForgetPlanStation(plan, static_cast<int32_t>(i));
         for (linedata& line : p.lines) {
             for (size_t j = line.stations.size(); j-- > 0;) {
                 if (line.stations[j] == static_cast<int32_t>(i)) {

@@ -683,11 +683,13 @@ void TFormsurv::RemoveLine(int a) {
     if (plan.lines.size() > 1) {
         if (a >= 0 && a < static_cast<int>(profile_->lines.size())) profile_->lines.erase(profile_->lines.begin() + a);
         if (a >= 0 && a < static_cast<int>(plan.lines.size())) plan.lines.erase(plan.lines.begin() + a);
+        ForgetPlanLine(plan, a);
         const int n = static_cast<int>(plan.lines.size());
         setSpin(std::min(n, plan.activeLine), spinMin_, n);
         SpinEdit2Change();
         RedrawPlan();
     } else {
+        for (int k = static_cast<int>(plan.lines.size()); k-- > 0;) ForgetPlanLine(plan, k);
         profile_->lines.clear();
         plan.lines.clear();
         setSpin(std::min(0, plan.activeLine), spinMin_, 0);
@@ -703,6 +705,7 @@ void TFormsurv::SpeedButton7Click() {
 void TFormsurv::SpeedButton2Click() {
     if (drawing_) return;
     setDrawing(false);
+    for (int k = static_cast<int>(plan_->lines.size()); k-- > 0;) ForgetPlanLine(*plan_, k);
     plan_->lines.clear();
     profile_->lines.clear();
     ToggleLineDrawing();
@@ -744,6 +747,7 @@ void TFormsurv::SpeedButton4Click() {
             if (lines[k].stations.empty()) {
                 lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(k));
                 if (k < plan.lines.size()) plan.lines.erase(plan.lines.begin() + static_cast<std::ptrdiff_t>(k));
+                ForgetPlanLine(plan, static_cast<int32_t>(k));
             }
     if (!lines.empty()) accept();
 }

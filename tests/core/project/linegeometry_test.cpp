@@ -201,7 +201,13 @@ TEST(LineGeometry, PositionsOfStationsWithoutOneFollowTheirPlaceInTheOrder) {
         {"between equal positions", {5, M, 5}, {5, 5, 5}},
         {"none has one: the order numbers", {M, N, M}, {0, 1, 2}},
         {"all have one", {3, 1, 2}, {3, 1, 2}},
-        {"between the ends of the doubles", {-1e308, M, 1e308, M}, {-1e308, 0, 1e308, 1e308 + 1}},
+        // Beyond two equal positions (a tie, or two places rounding made one) the step is theirs,
+        // 0: not a metre away.
+        {"beyond two equal positions", {M, 5, 5, M, M}, {5, 5, 5, 5, 5}},
+        {"beyond equal positions with others between", {12, M, 12, M}, {12, 12, 12, 12}},
+        // The mean step 1e308 runs past the largest double: the station after the last takes half
+        // of it, not a metre.
+        {"between the ends of the doubles", {-1e308, M, 1e308, M}, {-1e308, 0, 1e308, 1.5e308}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

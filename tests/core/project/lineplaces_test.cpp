@@ -214,6 +214,36 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         };
     };
     auto saveAndReopenStep = [&] { saveAndReopen(); };
+    // The "Stations locations" table opened from the plan twice in one window: the station's tick
+    // cleared, the table closed (the line takes it at once), then ticked again and closed.
+    auto offAndOnInOneWindow = [&](const char* name) {
+        return [=, this] {
+            linesDialog([=](SurveyPlan& plan) {
+                for (bool on : {false, true}) {
+                    planStationNamed(plan, name).onLine = on;
+                    AssignStationsToLine(plan, project.profile, false);
+                }
+            });
+        };
+    };
+    // A window of another line: its line made active, nothing changed, "Goto Interpretation mode".
+    auto visitLine = [&](int line) {
+        return [=, this] { linesDialog([=](SurveyPlan& plan) { SetActiveLine(plan, project.profile, line); }); };
+    };
+    // A window in which a station is clicked on the plan (or ticked in the table, which the line
+    // takes at once), closed without OK.
+    auto cancelledClick = [&](const char* name) {
+        return [=, this] {
+            host_->onLinesDialog = [=](SurveyPlan& plan) {
+                p3& st = planStationNamed(plan, name);
+                st.onLine = !st.onLine;
+                AssignStationsToLine(plan, project.profile, false);
+                return false;
+            };
+            SetLines(project);
+            host_->onLinesDialog = nullptr;
+        };
+    };
     // "Invert line " in a lines dialog closed without OK.
     auto cancelledInvert = [&] {
         host_->onLinesDialog = [](SurveyPlan& plan) {
@@ -468,6 +498,77 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
          {tick("T", 0, true), invert, invert}, "G", 0, 45, G, {"E", "T", "S3", "D", "G", "A"}},
         {"a rounding tie, a located station ticked and unticked", "places_rounding_tie_tick.qlf",
          {tick("T", 0, true), tick("T", 0, false)}, "D", 0, 45, D, {"E", "S3", "D", "G", "A"}},
+        // G's only place is the chainage 40 of the lines block (its station block says "*"), D is
+        // derived between it and B (65). Taken off and put back, G stands at 40 again and D at
+        // 65: in one window (the table closed between), in a later window, after a window of
+        // the other line, and after a window closed without OK in which G was put back or
+        // another station taken off.
+        {"lines block only, off and on in one window", "places_put_back_block.qlf", {offAndOnInOneWindow("G")}, "G", 0,
+         40, G, {"A", "G", "D", "B"}},
+        {"lines block only, off and on in one window", "places_put_back_block.qlf", {offAndOnInOneWindow("G")}, "D", 0,
+         65, D},
+        {"lines block only, off, on in a later window", "places_put_back_block.qlf",
+         {tick("G", 0, false), tick("G", 0, true)}, "G", 0, 40, G, {"A", "G", "D", "B"}},
+        {"lines block only, off, on in a later window", "places_put_back_block.qlf",
+         {tick("G", 0, false), tick("G", 0, true)}, "D", 0, 65, D},
+        {"lines block only, off, the other line, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), visitLine(1), tick("G", 0, true)}, "G", 0, 40, G, {"A", "G", "D", "B"}},
+        {"lines block only, off, the other line, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), visitLine(1), tick("G", 0, true)}, "D", 0, 65, D},
+        {"lines block only, off, put back in a window closed without OK, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), cancelledClick("G"), tick("G", 0, true)}, "G", 0, 40, G, {"A", "G", "D", "B"}},
+        {"lines block only, off, another taken off in a window closed without OK, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), cancelledClick("A"), tick("G", 0, true)}, "D", 0, 65, D, {"A", "G", "D", "B"}},
+        // A derived station taken off and put back after a window closed without OK in which it
+        // was put back: between G and B again, not before A, where the plan's order puts a
+        // station new to the line.
+        {"derived, off, put back in a window closed without OK, on", "places_put_back_block.qlf",
+         {tick("D", 0, false), cancelledClick("D"), tick("D", 0, true)}, "D", 0, 65, D, {"A", "G", "D", "B"}},
+        // Inverted while G is off the line (the line is 100 long), G put back stands at 60; inverted
+        // back, at 40.
+        {"lines block only, off, inverted, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), invert, tick("G", 0, true)}, "G", 0, 60, G, {"B", "D", "G", "A"}},
+        {"lines block only, off, inverted, on, inverted", "places_put_back_block.qlf",
+         {tick("G", 0, false), invert, tick("G", 0, true), invert}, "G", 0, 40, G, {"A", "G", "D", "B"}},
+        {"lines block only, off, inverted twice, on", "places_put_back_block.qlf",
+         {tick("G", 0, false), invert, invert, tick("G", 0, true)}, "D", 0, 65, D, {"A", "G", "D", "B"}},
+        // L1 20, D derived, L2 30: L2 taken off, L1 moved past L2's slot to 35, L2 put back: the
+        // order along the line puts L2 before L1, and D stays between them.
+        {"a neighbour moved past the slot", "places_put_back_moved.qlf",
+         {tick("L2", 0, false), setXY("L1", 35, 0), tick("L2", 0, true)}, "D", 0, 32.5, D, {"L2", "D", "L1"}},
+        {"a neighbour moved past the slot, one window", "places_put_back_moved.qlf",
+         {[&] {
+             linesDialog([&](SurveyPlan& plan) {
+                 planStationNamed(plan, "L2").onLine = false;
+                 AssignStationsToLine(plan, project.profile, false);
+                 planStationNamed(plan, "L1").x = 35;
+                 RefreshActiveLine(plan, project.profile);
+                 planStationNamed(plan, "L2").onLine = true;
+                 AssignStationsToLine(plan, project.profile, false);
+             });
+         }},
+         "D", 0, 32.5, D, {"L2", "D", "L1"}},
+        {"a neighbour moved, keeping the order", "places_put_back_moved.qlf",
+         {tick("L2", 0, false), setXY("L1", 24, 0), tick("L2", 0, true)}, "D", 0, 27, D, {"L1", "D", "L2"}},
+        // A10, L1 20, D, L2 30 (given by its station block), B 34, L3 40: L1 moved past L2 and B
+        // while L2 is off changes the line's order; put back, L2 goes where a station new to the
+        // line goes, and D stands between B and L1, as it does when L1 is moved with L2 on.
+        {"a neighbour moved past the slot and another", "places_put_back_moved_past.qlf",
+         {tick("L2", 0, false), setXY("L1", 35, 7), tick("L2", 0, true)}, "D", 0, 34.5, D,
+         {"A", "L2", "B", "D", "L1", "L3"}},
+        {"a neighbour moved past the slot and another", "places_put_back_moved_past.qlf",
+         {tick("L2", 0, false), setXY("L1", 35, 7), tick("L2", 0, true)}, "L2", 0, 30, G},
+        {"a neighbour moved past two, the station on the line", "places_put_back_moved_past.qlf",
+         {setXY("L1", 35, 7)}, "D", 0, 34.5, D, {"A", "L2", "B", "D", "L1", "L3"}},
+        // S1 16 and S2 1 ulp beyond it, D derived after them, on a line 100 long: inverted, S1 and
+        // S2 both stand at 84 (the length less 16 rounded) and D before them at their place, its
+        // mirror, not a metre away; inverted back, or inverted, saved and inverted, 1 ulp beyond S2.
+        {"beyond a near tie", "places_end_near_tie.qlf", {}, "D", 0, 16.000000000000007, D, {"S1", "S2", "D"}},
+        {"beyond a near tie, inverted", "places_end_near_tie.qlf", {invert}, "D", 0, 84, D, {"D", "S2", "S1"}},
+        {"beyond a near tie, inverted twice", "places_end_near_tie.qlf", {invert, invert}, "D", 0, 16.000000000000007,
+         D, {"S1", "S2", "D"}},
+        {"beyond a near tie, inverted, saved, inverted", "places_end_near_tie.qlf", {invert, saveAndReopenStep, invert},
+         "D", 0, 16.000000000000007, D, {"S1", "S2", "D"}},
     };
     auto expectOrder = [](const Case& c) {
         if (c.order.empty()) return;
@@ -505,6 +606,32 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         for (size_t j = 0; j < line.stations.size(); ++j)
             if (line.stations[j] == index) EXPECT_EQ(line.sources.at(j), c.source) << "source as saved";
     }
+}
+
+// A line removed in the lines window takes the memory of the stations taken off it along: G, taken
+// off line 1 (where the lines block gave it 40) before line 1 was removed, ticked onto the line
+// that was line 2 is no station put back there (it has no place of its own on that line).
+TEST_F(LinePlaces, ARemovedLineForgetsTheStationsTakenOffIt) {
+    open(placesFile("places_put_back_block.qlf"));
+    linesDialog([](SurveyPlan& plan) {
+        SetActiveLine(plan, project.profile, 0);
+        planStationNamed(plan, "G").onLine = false;
+    });
+    ASSERT_FALSE(surveyPlan.takenOff.empty());
+    linesDialog([](SurveyPlan& plan) {
+        // "Remove active line" on line 1, as the window does it.
+        project.profile.lines.erase(project.profile.lines.begin());
+        plan.lines.erase(plan.lines.begin());
+        ForgetPlanLine(plan, 0);
+        SetActiveLine(plan, project.profile, 0);
+        planStationNamed(plan, "G").onLine = true;
+    });
+    ASSERT_EQ(project.profile.lines.size(), 1u);
+    const linedata& line = project.profile.lines[0];
+    const int g = stationIndexNamed(project.profile, "G");
+    const auto at = std::find(line.stations.begin(), line.stations.end(), g);
+    ASSERT_NE(at, line.stations.end());
+    EXPECT_EQ(line.sources[static_cast<size_t>(at - line.stations.begin())], PositionSource::Derived);
 }
 
 // Saved, opened again and saved again, a project gives the same file, byte for byte: every place,
@@ -1338,6 +1465,282 @@ TEST_P(GeneratedInvertPlaces, InvertIsAMirror) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedInvertPlaces,
                          ::testing::Values(1u, 1u + kInvertPerRun, 1u + 2 * kInvertPerRun, 1u + 3 * kInvertPerRun));
+
+
+// Generated projects per run of the property test of a station put back (four runs).
+constexpr unsigned kPutBackPerRun = 1250;
+
+// One line 60 to 150 long, drawn either way, with a plan spread: at one end two located stations
+// whose chainages lie 1 to 4 ulps apart (across the line from each other), 1 to 16 from that end,
+// and a run of one to three derived stations beyond them; between, located stations, given ones
+// and derived ones. Measured from the other end the two chainages may round to one.
+GeneratedProject generateEndNearTie(std::mt19937& rng) {
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    GeneratedProject g;
+    g.block = true;
+    g.spread = true;
+    const double length = 60 + pick(91);
+    const bool drawnFalling = pick(2) == 1;
+    const bool atStart = pick(2) == 1;  // the near tie at the line's first vertex, else its last
+    // Chainages along the line from its first vertex as drawn; X of a chainage.
+    auto xOf = [&](double c) { return drawnFalling ? length - c : c; };
+    struct Entry {
+        std::string name, block, value;
+        bool anchor = true;
+    };
+    std::vector<Entry> list;
+    const double c0 = 1 + pick(16);
+    double c1 = c0;
+    for (int u = 1 + pick(4); u > 0; --u) c1 = std::nextafter(c1, atStart ? 1e9 : -1e9);
+    const double tieA = atStart ? c0 : length - c0, tieB = atStart ? c1 : length - c1;
+    int derived = 0;
+    auto derivedRun = [&] {
+        for (int r = 1 + pick(3); r > 0; --r) list.push_back({"E" + std::to_string(++derived), "* 1", "*", false});
+    };
+    auto located = [&](const std::string& name, double c, double y) {
+        list.push_back({name, exactText(xOf(c)) + " 1 " + exactText(xOf(c)) + " " + exactText(y), "*", true});
+        g.returnable.push_back(name);
+    };
+    if (atStart) derivedRun(), located("T1", tieB, 7), located("T2", tieA, 3);
+    for (double c = 25; c < length - 20; c += 10 + pick(10)) {
+        switch (pick(3)) {
+            case 0: located("M" + std::to_string(static_cast<int>(c)), c, 3 + pick(5)); break;
+            case 1:
+                list.push_back({"G" + std::to_string(static_cast<int>(c)), "* 1 * *", exactText(c), true});
+                g.given[{list.back().name, 0}] = c;
+                break;
+            default: list.push_back({"E" + std::to_string(++derived), "* 1", "*", false}); break;
+        }
+    }
+    if (!atStart) located("T1", tieA, 3), located("T2", tieB, 7), derivedRun();
+    std::vector<size_t> order(list.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<size_t> fileIndex(list.size());
+    for (size_t i = 0; i < order.size(); ++i) fileIndex[order[i]] = i;
+    std::string& t = g.text;
+    t += "lines 1\n";
+    t += drawnFalling ? exactText(length) + " 5 0 5\n" : "0 5 " + exactText(length) + " 5\n";
+    std::vector<std::pair<std::string, bool>> names;
+    // The block lists the stations along the line from its first vertex as drawn.
+    std::vector<size_t> listed(list.size());
+    for (size_t q = 0; q < list.size(); ++q) listed[q] = drawnFalling ? list.size() - 1 - q : q;
+    for (size_t q : listed) t += std::to_string(fileIndex[q]) + " ", names.push_back({list[q].name, list[q].anchor});
+    t += "\n";
+    for (size_t q : listed) t += (list[q].value == "*" ? std::string("*") : exactText(drawnFalling ? length - std::stod(list[q].value) : std::stod(list[q].value))) + " ";
+    t += "\n0 0\n1 2 4\n";
+    g.lists.push_back(std::move(names));
+    for (size_t i : order) t += "{\n" + list[i].name + "\n" + list[i].block + "\nro_a 100 110 120\n}\n";
+    return g;
+}
+
+// A station of line 1 (located, given by its station block or only by the lines block, or
+// derived) taken off the line and put back, on one of these paths: in one window (the table
+// closed between, the line taking it at once); in a later window; after a window of another line;
+// after a window closed without OK in which it, or another station, was clicked; after a station
+// with a location beside it was moved (keeping the order of the line or past the station's slot).
+// Without a move every station of every line stands where it stood, exactly, and the line's order
+// is as it was. After a move every station stands where the move alone leaves it (the project
+// opened again and only the move made), exactly: the stations with a place of their own other than
+// the one moved where they stood, the put-back one too, the places rising along every line and
+// every derived station between its neighbours in proportion (a move that keeps the order, undone,
+// gives every place back). Projects with two chainages 1 to 4 ulps apart at an end and derived
+// stations beyond them are inverted as well: a derived station beyond the end stays within a few
+// ulps of its mirrored place (not a metre away when the length less the two chainages rounds to
+// one), and inverted back it stands where it stood.
+double trackLengthOf(const arofcomplexM& v) {
+    double length = 0;
+    for (size_t m = 0; m + 1 < v.size(); ++m) length += std::hypot(v[m + 1].re - v[m].re, v[m + 1].im - v[m].im);
+    return length;
+}
+
+class GeneratedPutBack : public LinePlaces, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(GeneratedPutBack, AStationPutBackStandsWhereItStood) {
+    const std::string file = test::scratchDir("lineplaces_putback").string() + ".qlf";
+    const unsigned from = std::getenv("QUOR_SEED") ? static_cast<unsigned>(std::atoi(std::getenv("QUOR_SEED"))) : GetParam();
+    for (unsigned seed = from; seed < GetParam() + kPutBackPerRun; ++seed) {
+        std::mt19937 rng(seed * 7919u + 17u);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        const bool endTie = seed % 4 == 0;
+        GeneratedProject g = endTie ? generateEndNearTie(rng) : generateProject(seed + 100000u);
+        for (unsigned again = 1; g.offAxis; ++again) g = generateProject(seed + 100000u + again * 1000003u);
+        SCOPED_TRACE("seed " + std::to_string(seed) + "\n" + g.text);
+        ASSERT_TRUE(WriteFileAtomic(file, g.text));
+        open(file);
+        ASSERT_FALSE(project.profile.lines.empty());
+        const LinesAsShown opened = linesAsShown();
+        auto expectAsOpened = [&](const std::string& after) {
+            SCOPED_TRACE(after);
+            const LinesAsShown now = linesAsShown();
+            EXPECT_EQ(now.positions, opened.positions);
+            EXPECT_EQ(now.orders, opened.orders);
+        };
+        auto onLine = [&](size_t k, const std::function<void(SurveyPlan&)>& edit) {
+            linesDialog([&](SurveyPlan& plan) {
+                SetActiveLine(plan, project.profile, static_cast<int>(k));
+                edit(plan);
+            });
+        };
+        // Near ties at an end: Invert mirrors the derived stations beyond it.
+        if (endTie) {
+            const double length = trackLengthOf(project.profile.lines[0].points);
+            onLine(0, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
+            const LinesAsShown inverted = linesAsShown();
+            for (const auto& [place, value] : opened.positions) {
+                const double mirrored = inverted.positions.at(place);
+                EXPECT_TRUE(withinUlps(mirrored, length - value, 4, length))
+                    << place.first << " at " << value << " stands at " << mirrored << " on the inverted line";
+            }
+            onLine(0, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
+            expectAsOpened("inverted twice");
+        }
+        const std::vector<std::string>& along = opened.orders[0];
+        const std::string name = along[static_cast<size_t>(pick(static_cast<int>(along.size())))];
+        const int path = endTie ? pick(2) : pick(5);
+        auto put = [&](SurveyPlan& plan, bool on) {
+            planStationNamed(plan, name).onLine = on;
+            AssignStationsToLine(plan, project.profile, false);
+        };
+        std::string what;
+        switch (path) {
+            case 0:
+                what = "taken off and put back in one window";
+                onLine(0, [&](SurveyPlan& plan) { put(plan, false), put(plan, true); });
+                break;
+            case 1:
+                what = "taken off, put back in a later window";
+                onLine(0, [&](SurveyPlan& plan) { put(plan, false); });
+                onLine(0, [&](SurveyPlan& plan) { put(plan, true); });
+                break;
+            case 2:
+                what = "taken off, a window of another line, put back";
+                onLine(0, [&](SurveyPlan& plan) { put(plan, false); });
+                onLine(project.profile.lines.size() - 1, [](SurveyPlan&) {});
+                onLine(0, [&](SurveyPlan& plan) { put(plan, true); });
+                break;
+            case 3: {
+                // The station itself put back, or another station of the line clicked off, in a
+                // window closed without OK.
+                const std::string other = pick(2) == 0 ? name : along[static_cast<size_t>(pick(static_cast<int>(along.size())))];
+                what = "taken off, " + other + " clicked in a window closed without OK, put back";
+                onLine(0, [&](SurveyPlan& plan) { put(plan, false); });
+                host_->onLinesDialog = [&](SurveyPlan& plan) {
+                    SetActiveLine(plan, project.profile, 0);
+                    p3& st = planStationNamed(plan, other);
+                    st.onLine = !st.onLine;
+                    AssignStationsToLine(plan, project.profile, false);
+                    return false;
+                };
+                SetLines(project);
+                host_->onLinesDialog = nullptr;
+                onLine(0, [&](SurveyPlan& plan) { put(plan, true); });
+                break;
+            }
+            default: break;
+        }
+        if (path < 4) {
+            expectAsOpened(name + " " + what);
+            if (::testing::Test::HasFailure()) break;
+            continue;
+        }
+        // A located station of line 1 other than the one taken off moved along the line, within
+        // the places beside it (the order kept) or to a place beyond the station taken off.
+        std::vector<std::string> movable;
+        for (const std::string& s : along)
+            if (s != name) {
+                const StationData& st = project.profile.stations[static_cast<size_t>(stationIndexNamed(project.profile, s))];
+                if (HasPlanLocation(st.x, st.y)) movable.push_back(s);
+            }
+        if (movable.empty()) continue;
+        const std::string moved = movable[static_cast<size_t>(pick(static_cast<int>(movable.size())))];
+        const int at = static_cast<int>(std::find(along.begin(), along.end(), moved) - along.begin());
+        const int self = static_cast<int>(std::find(along.begin(), along.end(), name) - along.begin());
+        bool keep = pick(2) == 0;
+        // The nearest places of their own before and after the one moved (none: 20 beyond it).
+        auto placeOf = [&](int j) { return opened.positions.at({along[static_cast<size_t>(j)], 0}); };
+        const linedata& first = project.profile.lines[0];
+        auto own = [&](int j) {
+            const int idx = stationIndexNamed(project.profile, along[static_cast<size_t>(j)]);
+            for (size_t q = 0; q < first.stations.size(); ++q)
+                if (first.stations[q] == idx) return first.sources[q] != PositionSource::Derived;
+            return false;
+        };
+        double lo = placeOf(at) - 20, hi = placeOf(at) + 20;
+        for (int j = at - 1; j >= 0; --j)
+            if (own(j)) {
+                lo = placeOf(j);
+                break;
+            }
+        for (int j = at + 1; j < static_cast<int>(along.size()); ++j)
+            if (own(j)) {
+                hi = placeOf(j);
+                break;
+            }
+        // Keeping the order: a third of the way towards the next place of its own (a station at
+        // its place after it would be passed, so then towards the one before it).
+        double target = placeOf(at);
+        if (hi > placeOf(at)) target += (hi - placeOf(at)) / 3;
+        else if (lo < placeOf(at)) target -= (placeOf(at) - lo) / 3;
+        else keep = false;
+        if (!keep) target = placeOf(self) + (self > at ? 3.5 : -3.5);
+        // Places are chainages with a spread, X without one; the generated lines lie along X, and a
+        // line drawn from its far end counts its chainages from there.
+        const arofcomplexM& vertices = first.points;
+        const bool backwards = vertices.size() >= 2 && vertices.front().re > vertices.back().re;
+        const double x = !g.spread ? target : backwards ? vertices.front().re - target : vertices.front().re + target;
+        double oldX = 0;
+        what = std::string("taken off, ") + moved + (keep ? " moved keeping the order" : " moved past it") + ", put back";
+        onLine(0, [&](SurveyPlan& plan) { put(plan, false); });
+        onLine(0, [&](SurveyPlan& plan) {
+            p3& st = planStationNamed(plan, moved);
+            oldX = st.x;
+            st.x = x;
+        });
+        onLine(0, [&](SurveyPlan& plan) { put(plan, true); });
+        {
+            SCOPED_TRACE(name + " " + what);
+            const LinesAsShown now = linesAsShown();
+            for (size_t k = 0; k < now.orders.size(); ++k) {
+                const linedata& line = project.profile.lines[k];
+                arofdoubleM places;
+                std::vector<bool> derived;
+                for (const std::string& s : now.orders[k]) {
+                    places.push_back(now.positions.at({s, static_cast<int>(k)}));
+                    const int idx = stationIndexNamed(project.profile, s);
+                    const auto q = std::find(line.stations.begin(), line.stations.end(), idx) - line.stations.begin();
+                    derived.push_back(line.sources.at(static_cast<size_t>(q)) == PositionSource::Derived);
+                    if (!derived.back() && s != moved) EXPECT_EQ(places.back(), opened.positions.at({s, static_cast<int>(k)})) << s;
+                }
+                EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << "line " << k + 1;
+                // The derived ones in proportion between their neighbours in the order shown.
+                arofdoubleM wanted = places;
+                for (size_t j = 0; j < wanted.size(); ++j)
+                    if (derived[j]) wanted[j] = NoValueMarker;
+                PlaceStationsInOrder(wanted);
+                EXPECT_EQ(places, wanted) << "line " << k + 1;
+            }
+            if (keep) {
+                EXPECT_EQ(now.orders, opened.orders);
+                expectDerivedBetweenNeighbours(g, now);
+            }
+            // As if it had never been taken off: the project opened again and only the move made.
+            open(file);
+            onLine(0, [&](SurveyPlan& plan) { planStationNamed(plan, moved).x = x; });
+            const LinesAsShown movedOnly = linesAsShown();
+            EXPECT_EQ(now.positions, movedOnly.positions) << "as the move alone leaves them";
+            EXPECT_EQ(now.orders, movedOnly.orders) << "as the move alone leaves them";
+        }
+        if (keep) {
+            onLine(0, [&](SurveyPlan& plan) { planStationNamed(plan, moved).x = oldX; });
+            expectAsOpened(name + " " + what + ", the move undone");
+        }
+        if (::testing::Test::HasFailure()) break;  // one project's trace is enough
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedPutBack,
+                         ::testing::Values(1u, 1u + kPutBackPerRun, 1u + 2 * kPutBackPerRun, 1u + 3 * kPutBackPerRun));
 
 }  // namespace
 }  // namespace quor
