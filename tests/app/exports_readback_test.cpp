@@ -38,6 +38,7 @@
 #include "app/views/modelcommands.h"
 #include "app/views/viewrefresh.h"
 #include "app/views/viewregistry.h"
+#include "exported_text.h"
 #include "core/project/boundarylines.h"
 #include "core/project/lines.h"
 #include "core/project/project.h"
@@ -62,25 +63,9 @@ constexpr size_t LineA = 12, LineB = 10;
 
 // ---- small independent readers ----
 
-QStringList fileLines(const QString& name) {
-    QFile f(name);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList out;
-    for (QString l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-        if (!l.trimmed().isEmpty()) out << l;
-    }
-    return out;
-}
-
-QStringList words(const QString& line) { return line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts); }
-
-// A number as a file prints it (C locale whatever the process' locale); NaN when it is none.
-double number(const QString& text) {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? v : std::nan("");
-}
+using test::fileLines;
+using test::number;
+using test::words;
 
 // The value as printed with `digits` decimals: within half a unit of the last digit.
 ::testing::AssertionResult printedAs(double printed, double value, int digits) {

@@ -18,6 +18,7 @@
 
 #include "core/geology/boreholelist.h"
 #include "core/project/project.h"
+#include "exported_text.h"
 #include "mainform_fixture.h"
 #include "modelling/engine_registration.h"
 #include "test_support.h"
@@ -135,25 +136,9 @@ TEST_F(AddedStationsOrder, SectionsAndKeysFollowTheLine) {
     EXPECT_EQ(back, std::vector<std::string>(along.rbegin(), along.rend()));
 }
 
-// The non-empty lines of a text file, without their line ends.
-QStringList fileLines(const std::string& name) {
-    QFile f(QString::fromStdString(name));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList out;
-    for (QString l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-        if (!l.trimmed().isEmpty()) out << l;
-    }
-    return out;
-}
-
-QStringList words(const QString& line) { return line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts); }
-
-double number(const QString& text) {
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    return ok ? v : std::numeric_limits<double>::quiet_NaN();
-}
+QStringList fileLines(const std::string& name) { return test::fileLines(QString::fromStdString(name)); }
+using test::number;
+using test::words;
 
 TEST_F(AddedStationsOrder, ExportsListTheStationsAlongTheLine) {
     TMainForm& f = makeForm();
