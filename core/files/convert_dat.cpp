@@ -153,9 +153,29 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
     if (captionEnd < lines.size())
         while (in.position() < captionEnd) in.next();
     // Spacings, read once before the question. A file that ends inside them has only the
-    // spacings it holds.
-    const arofdoubleM spacings = ReadValueBlock(n, in, false, how);
+    // spacings it holds. Every one must be a number, and a sounding needs three: a file that
+    // gives no such spacings is refused, naming the spacing and its line.
+    const size_t spacingsLine = in.position() + 1;
+    const ValueBlockReading spacingBlock = ReadValueBlockWords(n, in, how);
+    const arofdoubleM& spacings = spacingBlock.values;
     const size_t m = spacings.size();
+    constexpr size_t kMinSpacings = 3;  // as the native text needs
+    if (m < kMinSpacings) {
+        out.refusal = "Error in data file: the file gives " + std::to_string(m) + (m == 1 ? " spacing" : " spacings") +
+                      "; a sounding needs at least " + std::to_string(kMinSpacings) + ".";
+        return out;
+    }
+    size_t place = 0;
+    for (const BlockWord& b : spacingBlock.words) {
+        if (!b.place) continue;
+        if (place < m && IsMissing(b.value)) {
+            const std::string word = b.text.empty() ? "an empty field" : "\"" + ShownFileText(b.text) + "\"";
+            out.refusal = "Error in data file: spacing " + std::to_string(place + 1) + " (" + word + " on line " +
+                          std::to_string(spacingsLine + b.line) + ") is not a number.";
+            return out;
+        }
+        ++place;
+    }
 
     if (letterUsed != '\0') letter = letterUsed;
     while (!isDatLetter(letter)) {

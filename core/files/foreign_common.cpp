@@ -191,10 +191,11 @@ struct BlockPlace {
     size_t word = 0;  // index into ValueBlockReading::words
     size_t line = 0;
     bool number = false, tag = false, sign = false;
+    bool value = false;  // a number or a stand-in: a value the count rule keeps within the count
 };
 
-void readBlockLine(const std::string& text, size_t line, size_t want, bool commentNotes, bool& blockStarted,
-                   ValueBlockReading& out, std::vector<BlockPlace>& places) {
+void readBlockLine(const std::string& text, size_t line, size_t want, bool commentNotes, bool listEndsHere,
+                   bool& blockStarted, ValueBlockReading& out, std::vector<BlockPlace>& places) {
     using A = ReadAllowance;
     const std::vector<RowWord> words = RowWordsOf(text);
     // The words as the own reading splits them (at blanks and tabs): where a no-break or thin space
@@ -203,23 +204,30 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
     arofstrM split = SplitListWords(text);
     if (own.size() == split.size()) split = own;
     bool lineStarted = false, note = false;
-    bool afterNumber = false;      // the word before is a number, or a unit that follows one
-    bool afterBareNumber = false;  // ... a number without a separator of its own (or its unit)
+    bool afterValue = false;      // the word before is a number or stand-in, or a unit that follows one
+    bool afterBareValue = false;  // ... a value without a separator of its own (nor its unit)
+    bool afterSign = false;       // the word before is a sign at the line's start ("VES" of "VES 1")
+    bool fieldOpen = false;       // the word before ends with a separator: a field after it begins
     for (const RowWord& w : words) {
         const bool value = w.number || w.standIn;
         A why = A::None;
         if (note || (commentNotes && blockStarted && w.commentMark)) why = A::Note;
-        else if (w.unit && afterNumber) why = A::UnitAfterNumber;
-        else if (w.separator && afterBareNumber) why = A::SeparatorAfterNumber;
+        else if (w.unit && afterValue) why = A::UnitAfterNumber;
+        else if (w.separator && afterBareValue) why = A::SeparatorAfterNumber;
         else if (lineStarted && places.size() >= want && !value) why = A::Note;
         else if ((w.label || w.unit) && !lineStarted) why = A::LabelBeforeValues;
         note = why == A::Note;
         if (why == A::None) {
-            afterNumber = w.number;
-            afterBareNumber = w.number && !w.ownSeparator;
-        } else if (why != A::UnitAfterNumber) {
-            afterNumber = afterBareNumber = false;
+            afterValue = value;
+            afterBareValue = value && !w.ownSeparator;
+        } else if (why == A::UnitAfterNumber) {
+            // A unit that carries its own separator ("100 m, , 120 m") closes its value's field.
+            afterBareValue = afterBareValue && !w.ownSeparator;
+        } else {
+            afterValue = afterBareValue = false;
         }
+        fieldOpen = (why == A::None && (w.separator || (value && w.ownSeparator))) ||
+                    (why == A::UnitAfterNumber && w.ownSeparator) || why == A::SeparatorAfterNumber;
         const bool takesPlace = why == A::None;
         // A group in brackets that takes a place takes one per word, as the own reading has it.
         for (size_t k = w.firstWord; k <= w.lastWord; ++k) {
@@ -233,63 +241,104 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
                 b.value = w.number && !w.group ? w.sorted.value : NoValueMarker;
                 if (!IsMissing(b.value) && IsMissing(TextToFloatChecked(b.text, false, 0.0, 0.0)))
                     b.allowance = A::NumberSpelling;
-                places.push_back({out.words.size(), line, w.number && !w.group, w.tag && !w.group, w.sign && !w.group});
+                places.push_back({out.words.size(), line, w.number && !w.group, w.tag && !w.group, w.sign && !w.group,
+                                  value && !w.group});
             }
             out.words.push_back(std::move(b));
         }
-        if (takesPlace && !w.tag) lineStarted = blockStarted = true;
+        // The number after a sign at the line's start is the sign's ("VES 1 rho: 100"): the
+        // line's values have not started.
+        const bool signsNumber = afterSign && w.number;
+        afterSign = takesPlace && w.sign && !lineStarted;
+        if (takesPlace && !w.tag && !signsNumber) lineStarted = blockStarted = true;
+    }
+    // SeparatorAfterNumber: a line that ends with a separator after a value, where the block holds
+    // one place fewer than its count, ends with an empty field: no value in the last place
+    // ("77, 18, 95.9, " of four). Where the block is shorter, or the block goes on to the next
+    // line as the own reading reads it (listEndsHere false), the list goes on on the next line.
+    if (fieldOpen && listEndsHere && want > 0 && places.size() + 1 == want) {
+        BlockWord b;
+        b.line = line;
+        b.word = split.size();
+        b.allowance = A::SeparatorAfterNumber;
+        places.push_back({out.words.size(), line, false, false, false, false});
+        out.words.push_back(std::move(b));
     }
 }
 
-// LeadingWords: while a number of the block stands past the count, the tags at the start of its
+// LeadingWords: while a value of the block stands past the count, the tags at the start of its
 // lines take no place, from the left, a sign together with its number; only where that brings
-// every number within the count.
-void dropLeadingWords(size_t want, ValueBlockReading& out, std::vector<BlockPlace>& places) {
-    std::vector<size_t> numbers;
-    for (size_t i = 0; i < places.size(); ++i)
-        if (places[i].number) numbers.push_back(i);
-    if (numbers.empty() || numbers.back() < want) return;
-    constexpr size_t none = static_cast<size_t>(-1);
-    std::vector<char> dropped(places.size(), 0);
-    size_t last = numbers.size() - 1, lastNumber = numbers[last], droppedBefore = 0;
-    auto past = [&] { return last != none && lastNumber - droppedBefore >= want; };
-    auto drop = [&](size_t p) {
-        dropped[p] = 1;
-        if (p < lastNumber) {
-            ++droppedBefore;
-            return;
-        }
-        while (last != none && dropped[numbers[last]]) last = last == 0 ? none : last - 1;
-        if (last == none) return;
-        lastNumber = numbers[last];
-        droppedBefore = static_cast<size_t>(std::count(dropped.begin(), dropped.begin() + static_cast<std::ptrdiff_t>(lastNumber), 1));
-    };
-    for (size_t i = 0; i < places.size();) {
-        const size_t line = places[i].line;
-        while (i < places.size() && places[i].line == line && past() && i < lastNumber && places[i].tag) {
-            const bool withNumber = places[i].sign && i + 1 < places.size() && places[i + 1].line == line &&
-                                    places[i + 1].number &&
+// every value within the count. The values are its numbers and, where the block is not ended as
+// the own reading ends it (standIns), its stand-ins ("PK1 85.9 12.9 145 *" of four): a sign's
+// number that goes for a stand-in is a value fewer than the own reading holds, so the readings
+// closest to the own reading leave it. Kept up to date line by line, so that the block knows how
+// many places it holds after the tags and reads on while it holds fewer than its count. The tags
+// go in the order of the lines, so the tags taken for a value are the first of those taken for a
+// later one: each line adds its tags and takes more only as far as its values need. The tags that
+// made the block read on stay out of place: the line read on fills the block, and its values past
+// the count are past the block's end as on any block's last line ("VES 8 25 0" then "120 #DIV/0!"
+// of three is 25, 0, 120).
+class LeadingWordDrops {
+public:
+    LeadingWordDrops(size_t want, bool standIns) : want_(want), standIns_(standIns) {}
+
+    // The places from `from` on are the last line's.
+    void addLine(const std::vector<BlockPlace>& places, size_t from, const ValueBlockReading& out) {
+        for (size_t i = from; i < places.size() && places[i].tag;) {
+            const bool withNumber = places[i].sign && i + 1 < places.size() && places[i + 1].number &&
                                     out.words[places[i + 1].word].word == out.words[places[i].word].word + 1;
-            drop(i);
-            if (withNumber) drop(i + 1);
-            i += withNumber ? 2 : 1;
+            const size_t size = withNumber ? 2 : 1;
+            tags_.push_back({i, size});
+            i += size;
         }
-        while (i < places.size() && places[i].line == line) ++i;
+        for (size_t i = from; i < places.size(); ++i)
+            if (places[i].number || (standIns_ && places[i].value)) lastValue_ = i, anyValue_ = true;
+        // A tag that holds the last value itself (the number of "VES 3" on the last line) stays.
+        while (past() && taken_ < tags_.size() && tags_[taken_].first + tags_[taken_].size <= lastValue_)
+            dropped_ += tags_[taken_++].size;
     }
-    if (past()) return;
-    std::vector<BlockPlace> kept;
-    for (size_t i = 0; i < places.size(); ++i) {
-        if (!dropped[i]) {
-            kept.push_back(places[i]);
-            continue;
+    // The places the block holds after the tags that go.
+    size_t kept(size_t places) const { return places - (past() ? committedDropped_ : dropped_); }
+    // The block reads on for the tags taken so far: they stay out of place.
+    void commit() {
+        if (past()) return;
+        committed_ = taken_;
+        committedDropped_ = dropped_;
+    }
+    void apply(ValueBlockReading& out, std::vector<BlockPlace>& places) const {
+        const size_t going = past() ? committed_ : taken_;
+        if (going == 0) return;
+        std::vector<char> dropped(places.size(), 0);
+        for (size_t t = 0; t < going; ++t)
+            for (size_t k = 0; k < tags_[t].size; ++k) dropped[tags_[t].first + k] = 1;
+        std::vector<BlockPlace> kept;
+        for (size_t i = 0; i < places.size(); ++i) {
+            if (!dropped[i]) {
+                kept.push_back(places[i]);
+                continue;
+            }
+            BlockWord& b = out.words[places[i].word];
+            b.place = false;
+            b.value = NoValueMarker;
+            b.allowance = ReadAllowance::LeadingWords;
         }
-        BlockWord& b = out.words[places[i].word];
-        b.place = false;
-        b.value = NoValueMarker;
-        b.allowance = ReadAllowance::LeadingWords;
+        places = std::move(kept);
     }
-    places = std::move(kept);
-}
+
+private:
+    struct Tag {
+        size_t first = 0, size = 1;
+    };
+    bool past() const { return anyValue_ && lastValue_ - dropped_ >= want_; }
+
+    size_t want_;
+    bool standIns_;
+    std::vector<Tag> tags_;
+    size_t taken_ = 0, dropped_ = 0;
+    size_t committed_ = 0, committedDropped_ = 0;
+    size_t lastValue_ = 0;
+    bool anyValue_ = false;
+};
 
 }  // namespace
 
@@ -297,14 +346,19 @@ ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading ho
     const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
     ValueBlockReading out;
     std::vector<BlockPlace> places;
+    LeadingWordDrops leading(want, !how.plainEnds);
     bool blockStarted = false;
-    while ((out.lines == 0 || (how.plainEnds ? out.ownWords : places.size()) < want) && !in.atEnd()) {
+    while ((out.lines == 0 || (how.plainEnds ? out.ownWords : leading.kept(places.size())) < want) && !in.atEnd()) {
         if (out.lines > 0 && out.ownWords >= want) out.readOn = true;
+        leading.commit();
         const std::string text = in.next();
         out.ownWords += ParseStringList(text).size();
-        readBlockLine(text, out.lines++, want, how.commentNotes, blockStarted, out, places);
+        const size_t from = places.size();
+        readBlockLine(text, out.lines++, want, how.commentNotes, !how.plainEnds || out.ownWords >= want, blockStarted,
+                      out, places);
+        leading.addLine(places, from, out);
     }
-    dropLeadingWords(want, out, places);
+    leading.apply(out, places);
     for (size_t i = 0; i < places.size() && i < want; ++i) out.values.push_back(out.words[places[i].word].value);
     return out;
 }

@@ -371,6 +371,7 @@ bool isStandIn(std::string_view word) {
     // "н/д", "н.д." and "#Н/Д" are Cyrillic.
     static constexpr std::string_view kWords[] = {
         "n/a", "na", "#n/a", "n.a.", "null", "none", "n.d.", "n/d", "#n/d", "#nv", "#value!",
+        "#div/0!", "#ref!", "#num!", "#name?", "#null!",  // a spreadsheet's other error values
         "\xD0\xBD/\xD0\xB4", "\xD0\xBD.\xD0\xB4.", "#\xD0\xBD/\xD0\xB4"};
     const std::string folded = standInFolded(word);
     if (std::find(std::begin(kWords), std::end(kWords), folded) != std::end(kWords)) return true;
@@ -938,6 +939,19 @@ bool isChargeabilityUnit(std::string_view word) {
     return f == "mrad" || f == "\xE2\x80\xB0";
 }
 
+// A group in brackets closed at its end ("(-)", "[m]", "( - )").
+bool isClosedGroup(std::string_view text) {
+    return text.size() >= 2 && opensGroup(text) && (text.back() == ')' || text.back() == ']');
+}
+
+// What a closed group holds, without its brackets and the blanks inside them.
+std::string_view groupInside(std::string_view group) {
+    std::string_view inner = group.substr(1, group.size() - 2);
+    while (!inner.empty() && inner.front() == ' ') inner.remove_prefix(1);
+    while (!inner.empty() && inner.back() == ' ') inner.remove_suffix(1);
+    return inner;
+}
+
 // A group in brackets whose words are all units in their own spelling ("(Ohm.m)", "[m]", "(Ohm m)").
 bool isUnitGroup(std::string_view text) {
     if (!opensGroup(text)) return false;
@@ -960,7 +974,9 @@ bool isCommentMark(std::string_view word, const SortedListWord& sorted) {
 
 std::vector<RowWord> RowWordsOf(std::string_view text) {
     std::vector<RowWord> out;
-    for (ListEntry& e : sortedEntries(text)) {
+    std::vector<ListEntry> entries = sortedEntries(text);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        ListEntry& e = entries[i];
         RowWord w;
         w.firstWord = e.word;
         w.lastWord = e.lastWord;
@@ -970,12 +986,23 @@ std::vector<RowWord> RowWordsOf(std::string_view text) {
         w.separator = e.text == "," || e.text == ";";
         w.ownSeparator = !w.separator && bare.size() < e.text.size();
         w.unit = isUnitWord(bare) || isUnitGroup(bare) || isChargeabilityUnit(bare);
+        // A group in brackets that holds no letter is no label: "(-)" is a stand-in, "()" a word.
+        const bool letterless = isClosedGroup(bare) && !holdsLetter(bare);
         w.label = !w.unit && !w.separator &&
-                  (e.text.find('=') != std::string::npos || (e.explicitLabel && e.sorted.sort == ListWordSort::Label));
+                  (e.text.find('=') != std::string::npos ||
+                   (e.explicitLabel && e.sorted.sort == ListWordSort::Label && !letterless));
         w.commentMark = !w.label && isCommentMark(e.text, e.sorted);
+        // A lone "#" is a comment mark before a word without a digit ("# note 7"); before a value,
+        // or at the line's end, it is the mark of a missing value ("100 # 120").
+        if (e.text == "#") {
+            const ListEntry* next = i + 1 < entries.size() ? &entries[i + 1] : nullptr;
+            w.commentMark = next && next->sorted.sort == ListWordSort::Label;
+        }
         w.number = !w.label && e.sorted.sort == ListWordSort::Value;
-        w.standIn = e.sorted.sort == ListWordSort::Missing;
-        const bool plainWord = e.sorted.sort == ListWordSort::Label && !w.label && !w.unit && !w.separator;
+        w.standIn = e.sorted.sort == ListWordSort::Missing || (e.text == "#" && !w.commentMark) ||
+                    (letterless && !w.unit && isStandIn(groupInside(bare)));
+        const bool plainWord = e.sorted.sort == ListWordSort::Label && !w.label && !w.unit && !w.separator &&
+                               (!w.standIn || e.text == "#");
         w.tag = plainWord || (e.sorted.sort == ListWordSort::Damaged && !w.label && tagLike(e.text));
         w.sign = plainWord && isNumberSign(e.text);
         w.text = std::move(e.text);

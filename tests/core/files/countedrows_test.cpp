@@ -633,7 +633,8 @@ public:
                 const auto& n = pick(k);
                 return {{n.first, kind, n.second}};
             }
-            case W::StandIn: return {{pick(std::vector<std::string>{"*", "-", "n.d.", "\xE2\x80\x94", "n/a", "??"}), kind}};
+            case W::StandIn:
+                return {{pick(std::vector<std::string>{"*", "-", "n.d.", "\xE2\x80\x94", "n/a", "??", "#DIV/0!", "#REF!", "#NAME?"}), kind}};
             case W::Word: return {{pick(std::vector<std::string>{"x", "ok", "rho", "bad", "M"}), kind}};
             case W::Tag: return {{pick(std::vector<std::string>{"PK1", "#5", "\xE2\x84\x96" "5", "1.2k", "P3"}), kind}};
             case W::Sign: {
@@ -655,7 +656,7 @@ public:
             }
             case W::WordLabel: return {{pick(std::vector<std::string>{"note:", "rho:"}), kind}};
             case W::KeyLabel: return {{pick(std::vector<std::string>{"n=3", "I=50"}), kind}};
-            case W::Unit: return {{pick(std::vector<std::string>{"m", "Ohm.m", "mrad", "%"}), kind}};
+            case W::Unit: return {{pick(std::vector<std::string>{"m", "Ohm.m", "mrad", "%", "m,", "%;"}), kind}};
             case W::CommentMark:
                 if (chance(50)) return {{"#", kind}, {"note", W::NoteWord}, {"7", W::NoteNumber, 7}};
                 return {{"//", kind}, {"ok", W::NoteWord}, {"2", W::NoteNumber, 2}};
@@ -676,6 +677,9 @@ private:
 };
 
 bool isNumberKind(W k) { return k == W::Number || k == W::OtherNumber || k == W::SignNumber || k == W::NoteNumber; }
+// A number or a stand-in ("(-)" is one: a group in brackets that holds no letter is no label).
+bool isValueWord(const FileWord& w) { return isNumberKind(w.kind) || w.kind == W::StandIn || w.text == "(-)"; }
+bool endsWithSeparator(const std::string& text) { return text.back() == ',' || text.back() == ';'; }
 // A word that may be a line's tag: a word without a digit that says nothing of itself ("x", "M",
 // a sign, a comment mark, a note's word, the words of "(moved 2 m)", which hold a number and are
 // no group), or a letter word with digits.
@@ -748,35 +752,69 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     for (const FileLine& l : lines) texts.push_back(textOf(l));
     const auto [own, ownLines] = ownBlock(texts, n);
     ASSERT_LE(r.lines, lines.size());
-    // The words of the lines read, as generated and as reported.
+    // The words of the lines read, as generated and as reported. A line that ends with a separator
+    // after a value may end with an empty field, a word of its own in the reading.
     std::vector<const FileWord*> generated;
     std::vector<size_t> lineOf;
     for (size_t l = 0; l < r.lines; ++l)
         for (const FileWord& w : lines[l]) generated.push_back(&w), lineOf.push_back(l);
-    ASSERT_EQ(r.words.size(), generated.size());
+    std::vector<BlockWord> emptyFields;
+    std::vector<size_t> placesBeforeField;
+    std::vector<BlockWord> read;
+    for (const BlockWord& b : r.words) {
+        if (!b.text.empty()) {
+            read.push_back(b);
+            continue;
+        }
+        emptyFields.push_back(b);
+        placesBeforeField.push_back(static_cast<size_t>(std::count_if(read.begin(), read.end(), [](const BlockWord& w) {
+            return w.place || w.allowance == ReadAllowance::LeadingWords;
+        })));
+    }
+    ASSERT_EQ(read.size(), generated.size());
+    // An empty field ends its line, after a separator that follows a value, where it is the
+    // block's last place.
+    for (size_t f = 0; f < emptyFields.size(); ++f) {
+        const BlockWord& b = emptyFields[f];
+        EXPECT_EQ(b.allowance, A::SeparatorAfterNumber);
+        EXPECT_TRUE(b.place && IsMissing(b.value));
+        EXPECT_EQ(placesBeforeField[f] + 1, n);
+        ASSERT_LT(b.line, r.lines);
+        ASSERT_FALSE(lines[b.line].empty());
+        EXPECT_EQ(b.word, lines[b.line].size());
+        const FileWord& last = lines[b.line].back();
+        EXPECT_TRUE(endsWithSeparator(last.text)) << last.text;
+    }
     // Walk the words: the places kept are the own reading's, less those an allowance takes out.
     // A word that the count rule took out later was a place while the line was read.
-    auto heldPlace = [&](size_t k) { return r.words[k].place || r.words[k].allowance == A::LeadingWords; };
+    auto heldPlace = [&](size_t k) { return read[k].place || read[k].allowance == A::LeadingWords; };
     arofdoubleM expected;
-    size_t places = 0;
+    size_t places = 0, field = 0;
     bool blockStarted = false;
     for (size_t i = 0; i < generated.size(); ++i) {
         const FileWord& g = *generated[i];
-        const BlockWord& b = r.words[i];
+        const BlockWord& b = read[i];
         ASSERT_EQ(b.text, g.text);
         ASSERT_EQ(b.line, lineOf[i]);
         const double ownValue = TextToFloatChecked(g.text, false, 0.0, 0.0);
         ++allowancesSeen[static_cast<size_t>(b.allowance)];
         // Whether a word before it on its line held a place that is no tag (the line's values
-        // started), and whether the word before it is a number (or a unit after one).
-        bool lineStarted = false, afterNumber = false, afterBareNumber = false;
-        for (size_t k = i; k-- > 0 && lineOf[k] == lineOf[i];)
-            if (heldPlace(k) && !tagLikeWord(*generated[k])) lineStarted = true;
+        // started; a sign's number after its sign at the line's start is the sign's), and whether
+        // the word before it is a value (or a unit after one) and has no separator of its own.
+        bool lineStarted = false, afterValue = false, afterBareValue = false;
+        for (size_t k = i; k-- > 0 && lineOf[k] == lineOf[i];) {
+            const bool signsNumber = generated[k]->kind == W::SignNumber && k > 0 && lineOf[k - 1] == lineOf[i] &&
+                                     generated[k - 1]->kind == W::Sign && heldPlace(k - 1);
+            if (heldPlace(k) && !tagLikeWord(*generated[k]) && !signsNumber) lineStarted = true;
+        }
         if (i > 0 && lineOf[i - 1] == lineOf[i]) {
             size_t k = i - 1;
-            while (k > 0 && lineOf[k - 1] == lineOf[i] && r.words[k].allowance == A::UnitAfterNumber) --k;
-            afterNumber = heldPlace(k) && isNumberKind(generated[k]->kind);
-            afterBareNumber = afterNumber && generated[k]->text.back() != ',' && generated[k]->text.back() != ';';
+            bool unitSeparator = false;
+            while (k > 0 && lineOf[k - 1] == lineOf[i] && read[k].allowance == A::UnitAfterNumber)
+                unitSeparator = unitSeparator || endsWithSeparator(generated[k]->text), --k;
+            if (read[k].allowance == A::UnitAfterNumber) unitSeparator = true;  // no value before it
+            afterValue = heldPlace(k) && isValueWord(*generated[k]);
+            afterBareValue = afterValue && !unitSeparator && !endsWithSeparator(generated[k]->text);
         }
         if (heldPlace(i)) {
             if (b.allowance == A::NumberSpelling) {
@@ -790,15 +828,21 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
             if (b.place && expected.size() < n) expected.push_back(b.value);
             ++places;
             if (!tagLikeWord(g)) blockStarted = true;
-            if (b.place) continue;
         }
+        // The empty field after the line's last word.
+        const bool lastOfLine = i + 1 == generated.size() || lineOf[i + 1] != lineOf[i];
+        if (lastOfLine && field < emptyFields.size() && emptyFields[field].line == lineOf[i]) {
+            if (expected.size() < n) expected.push_back(NoValueMarker);
+            ++places, ++field;
+        }
+        if (heldPlace(i) && b.place) continue;
         // A word out of place: its allowance's condition holds.
         switch (b.allowance) {
             case A::UnitAfterNumber:
-                EXPECT_TRUE(g.kind == W::Unit && afterNumber) << g.text;
+                EXPECT_TRUE(g.kind == W::Unit && afterValue) << g.text;
                 break;
             case A::SeparatorAfterNumber:
-                EXPECT_TRUE(g.kind == W::Separator && afterBareNumber) << g.text;
+                EXPECT_TRUE(g.kind == W::Separator && afterBareValue) << g.text;
                 break;
             case A::LabelBeforeValues:
                 EXPECT_TRUE((g.kind == W::Unit || g.kind == W::WordLabel || g.kind == W::KeyLabel || g.kind == W::Group) &&
@@ -808,23 +852,23 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
             case A::Note: {
                 // It starts at a comment mark after the block's values started, or at a word that
                 // is no value once the block holds n places; every word after it on its line is in it.
-                const bool continues = i > 0 && lineOf[i - 1] == lineOf[i] && r.words[i - 1].allowance == A::Note;
+                const bool continues = i > 0 && lineOf[i - 1] == lineOf[i] && read[i - 1].allowance == A::Note;
                 const bool mark = g.kind == W::CommentMark || (g.kind == W::Sign && g.text == "#");
-                const bool starts = (mark && blockStarted) ||
-                                    (places >= n && lineStarted && !isNumberKind(g.kind) && g.kind != W::StandIn);
+                const bool starts = (mark && blockStarted) || (places >= n && lineStarted && !isValueWord(g));
                 EXPECT_TRUE(continues || starts) << g.text;
                 break;
             }
             case A::LeadingWords: {
                 // Only words at the start of a line, of the kinds that may be a line's tag (a sign
                 // with its number).
-                for (size_t k = i; k-- > 0 && lineOf[k] == lineOf[i];) EXPECT_FALSE(r.words[k].place) << g.text;
+                for (size_t k = i; k-- > 0 && lineOf[k] == lineOf[i];) EXPECT_FALSE(read[k].place) << g.text;
                 EXPECT_TRUE(tagLikeWord(g) || (isNumberKind(g.kind) && i > 0 && generated[i - 1]->kind == W::Sign)) << g.text;
                 break;
             }
             default: ADD_FAILURE() << "\"" << g.text << "\" out of place without an allowance"; break;
         }
     }
+    EXPECT_EQ(field, emptyFields.size());
     EXPECT_EQ(r.values, expected);
     // Where no word is out of place and every value is spelt as the own reading reads it, the block
     // is the own reading.
@@ -835,14 +879,15 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     }
     // The block reads lines past the own reading's end only where words out of place left it short.
     if (r.lines > ownLines) EXPECT_TRUE(named);
-    // Leading words go only while a number would otherwise fall past the count: with them, one does.
+    // Leading words go only while a value (a number or a stand-in) would otherwise fall past the
+    // count: with them, one does.
     const bool leading = std::any_of(r.words.begin(), r.words.end(), [](const BlockWord& b) { return b.allowance == ReadAllowance::LeadingWords; });
     if (leading) {
         size_t place = 0;
         bool past = false;
         for (size_t i = 0; i < generated.size(); ++i) {
             if (!heldPlace(i)) continue;
-            if (isNumberKind(generated[i]->kind) && place >= n) past = true;
+            if (isValueWord(*generated[i]) && place >= n) past = true;
             ++place;
         }
         EXPECT_TRUE(past) << "leading words out of place that no number needed";

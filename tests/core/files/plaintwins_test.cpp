@@ -286,6 +286,38 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".dat caption \"AB/2 spacings of the\", \"sounding, m\"", "dat_caption_wraps.dat", "dat_caption_wraps.plain.dat"},
         // A counts line that gives no count: the stations before it are read.
         {".dtg \"0 x\" as the third station's counts", "dtg_bad_counts.dtg", "dtg_bad_counts.plain.dtg"},
+        // A spreadsheet's error words are stand-ins, no comment marks; so is a lone "#" before a
+        // value or at a line's end.
+        {".dat \"#DIV/0!\", \"#REF!\", \"#NUM!\", \"#NAME?\", \"#NULL!\", a lone \"#\" in blocks",
+         "dat_spreadsheet_errors.dat", "dat_spreadsheet_errors.plain.dat"},
+        {".dtg \"#DIV/0!\", \"#REF!\", \"#NUM!\", \"#NAME?\", a lone \"#\" in blocks", "dtg_spreadsheet_errors.dtg",
+         "dtg_spreadsheet_errors.plain.dtg"},
+        // A unit that carries its own separator closes its field: an empty field after it keeps its place.
+        {".dat \"100 m, , 120 m\", \"1 %, , 3 %\", \"200 Ohm.m; ; 220\", \"rho: 300 m, , 320 m\"",
+         "dat_unit_separator_empty_field.dat", "dat_unit_separator_empty_field.plain.dat"},
+        {".dpr \"0 m, , 50 m, 75 m\" and \"100 m, 101 m, , 103 m\" of four", "dpr_unit_separator_empty_field.dat",
+         "dpr_unit_separator_empty_field.plain.dat"},
+        // A block whose leading words go on a later line reads on to its count.
+        {".dat \"x 100 110\", \"VES 3 120 130\", \"140\" of five", "dat_leading_words_later_line.dat",
+         "dat_leading_words_later_line.plain.dat"},
+        // A group in brackets that holds no letter is no label: \"(-)\" first in a row is a stand-in.
+        {".dat \"(-) 110 120 130 140\", \"(-) 2 3 4 5\", \"[-] 210\"", "dat_stand_in_first.dat",
+         "dat_stand_in_first.plain.dat"},
+        {".dtg \"(-) 20 30 40 50\" without chargeability", "dtg_stand_in_first.dtg", "dtg_stand_in_first.plain.dtg"},
+        // A separator after a stand-in is its separator, as after a number.
+        {".dat \"762 , * , 124 , 130 , 140\", \"1 , n.d. , 3\", \"100 ; * ; 120\"", "dat_separator_after_stand_in.dat",
+         "dat_separator_after_stand_in.plain.dat"},
+        // The empty last field of a comma list is no value in its place.
+        {".dat \"77, 18, 95.9, 100, \" and \"1, 2, 3, 4, \" of five", "dat_empty_last_field.dat",
+         "dat_empty_last_field.plain.dat"},
+        {".dtg \"10, 20, 30, 40,\" of five, also on the file's last station", "dtg_empty_last_field.dtg",
+         "dtg_empty_last_field.plain.dtg"},
+        // A stand-in past the count counts as a value for the tag before the row; a label after
+        // the tag goes with it.
+        {".dat \"PK1 85.9 12.9 145 150 *\", \"VES 2 529 19.3 33.3 * *\", \"VES 3 rho: 100 ...\"",
+         "dat_tag_before_stand_ins.dat", "dat_tag_before_stand_ins.plain.dat"},
+        {".dtg \"PK1 85.9 12.9 145 *\", \"VES 1 rho: 100 110 120 130\" of four", "dtg_tag_before_stand_ins.dtg",
+         "dtg_tag_before_stand_ins.plain.dtg"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -444,7 +476,8 @@ TEST_F(PlainTwins, EsPointOfAnUndefinedArrayIsNamed) {
 }
 
 // A refused file says why: a ".vmd" ratio row past its distances, an ".amp" file without its
-// sounding line, array code or table header, a ".dat" line 3 without its counts.
+// sounding line, array code or table header, a ".dat" line 3 without its counts or a ".dat"
+// spacing that is not a number.
 TEST_F(PlainTwins, RefusedFilesSayWhy) {
     const std::filesystem::path dir = test::scratchDir("quor_twins_refused");
     std::filesystem::create_directories(dir);
@@ -475,6 +508,15 @@ TEST_F(PlainTwins, RefusedFilesSayWhy) {
          "of AB/2 values from 1 to 3 as its second number, so neither it nor the stations after it can be read."},
         {"values.dat", "survey\nby hand\n2 0 3 s\n1 2 4\nP1\n3\n100 x x\nP2\n3\n* * 7\n",
          "Error in data file: no station of the file gives 3 values; the first, \"P1\" at line 5, gives fewer."},
+        // A spacing that is not a number is named with its line.
+        {"spacings.dat", "survey\nby hand\n1 0 5 s\n1 2 x 8 16\nP1\n5\n100 110 120 130 140\n",
+         "Error in data file: spacing 3 (\"x\" on line 4) is not a number."},
+        {"spacings_caption.dat", "survey\nby hand\n1 0 5 s\nAB/2 *\n1 2 4 8 16\nP1\n5\n100 110 120 130 140\n",
+         "Error in data file: spacing 1 (\"AB/2\" on line 4) is not a number."},
+        {"spacings_wrapped.dat", "survey\nby hand\n1 0 5 s\n1 2 4\n8 *\nP1\n5\n100 110 120 130 140\n",
+         "Error in data file: spacing 5 (\"*\" on line 5) is not a number."},
+        {"two_spacings.dat", "survey\nby hand\n1 0 2 s\n1 2\nP1\n2\n100 110\n",
+         "Error in data file: the file gives 2 spacings; a sounding needs at least 3."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
