@@ -286,6 +286,20 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".dat caption \"AB/2 spacings of the\", \"sounding, m\"", "dat_caption_wraps.dat", "dat_caption_wraps.plain.dat"},
         // A counts line that gives no count: the stations before it are read.
         {".dtg \"0 x\" as the third station's counts", "dtg_bad_counts.dtg", "dtg_bad_counts.plain.dtg"},
+        // The last station's resistivities short of one reading, ending in a unit, after a label or
+        // with a spreadsheet error word: the block never reads on into the chargeabilities.
+        {".dat \"300 310 320 330 340 Ohm.m\" of six before chargeabilities", "dat_last_rho_unit.dat",
+         "dat_last_rho_unit.plain.dat"},
+        {".dat \"rho: 300 310 320 330 340\" of six before chargeabilities", "dat_last_rho_label.dat",
+         "dat_last_rho_label.plain.dat"},
+        {".dat \"300 310 320 #NUM! 340 350\" before chargeabilities", "dat_last_rho_error.dat",
+         "dat_last_rho_error.plain.dat"},
+        {".dtg \"300 310 320 330 340 Ohm.m\" of six before chargeabilities", "dtg_last_rho_unit.dtg",
+         "dtg_last_rho_unit.plain.dtg"},
+        {".dtg \"rho: 300 310 320 330 340\" of six before chargeabilities", "dtg_last_rho_label.dtg",
+         "dtg_last_rho_label.plain.dtg"},
+        {".dtg \"300 310 320 330 340 #DIV/0!\" of six before chargeabilities", "dtg_last_rho_error.dtg",
+         "dtg_last_rho_error.plain.dtg"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
