@@ -1,7 +1,6 @@
 // Converters of the ".dat" and ".dtg" field-data files into the native text form.
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <numbers>
 
 #include "core/files/foreign_readers.h"
@@ -57,43 +56,47 @@ bool givesValues(const arofdoubleM& values) {
            MinStationValues;
 }
 
-// Whether a reading keeps the stations another keeps: as many, and each of them that it reads at
-// the same name line (a station named by the line of its name; where blocks end elsewhere the
-// readings' stations differ, and a station of one may be made of another's values).
+size_t valueCount(const arofdoubleM& values) {
+    return static_cast<size_t>(std::count_if(values.begin(), values.end(), [](double v) { return !IsMissing(v); }));
+}
+
+bool holdsName(const std::string& name) { return name.find_first_not_of(" \t\r") != std::string::npos; }
+
+// Whether a reading holds what the plain reading holds. Where a spacing of the plain reading is no
+// number, the native reader reads none of its stations, and any reading holds as much. Otherwise
+// the reading holds as many spacings, and every station the plain reading keeps it keeps too, at
+// the same name line, with at least as many values of each kind (resistivity, chargeability,
+// position, elevation) and a name where the plain one has a name.
 template <class Conversion>
-bool keepsEveryStationOf(const Conversion& reading, const Conversion& other) {
-    auto kept = [](const Conversion& c) {
-        return std::count_if(c.stations.begin(), c.stations.end(), [](const ConvertedStation& s) { return s.givesValues; });
-    };
-    if (kept(reading) < kept(other)) return false;
-    for (const ConvertedStation& s : other.stations) {
-        if (!s.givesValues) continue;
-        const auto same = std::find_if(reading.stations.begin(), reading.stations.end(),
-                                       [&](const ConvertedStation& r) { return r.line == s.line; });
-        if (same != reading.stations.end() && !same->givesValues) return false;
+bool holdsThePlainReading(const Conversion& reading, const Conversion& plain) {
+    if (plain.spacings.empty() || valueCount(plain.spacings) < plain.spacings.size()) return true;
+    if (valueCount(reading.spacings) < plain.spacings.size()) return false;
+    for (const ConvertedStation& p : plain.stations) {
+        if (!p.givesValues) continue;
+        const auto r = std::find_if(reading.stations.begin(), reading.stations.end(),
+                                    [&](const ConvertedStation& s) { return s.line == p.line; });
+        if (r == reading.stations.end() || !r->givesValues) return false;
+        if (valueCount(r->resistivities) < valueCount(p.resistivities) ||
+            valueCount(r->chargeabilities) < valueCount(p.chargeabilities) ||
+            valueCount({r->position, r->elevation}) < valueCount({p.position, p.elevation}))
+            return false;
+        if (holdsName(p.name) && !holdsName(r->name)) return false;
     }
     return true;
 }
 
-// The reading of a file that a reader takes: the first of kBlockReadings that keeps every station
-// the last of them keeps (that reading keeps every station the file's own reading keeps), so that
-// no allowance that reads a block on past its own end, or a comment in it as a note, costs a
-// station.
+// The reading of a file that a reader takes: the first of kBlockReadings that holds what the
+// plain reading holds, else the plain reading. A reading with allowances that refuses the file
+// never stands for a plain reading that reads it; where the plain reading refuses it, the first
+// reading that reads it is taken.
 template <class Conversion, class Convert>
-Conversion firstKeepingEveryStation(Convert convert) {
-    constexpr size_t kLast = std::size(kBlockReadings) - 1;
-    const Conversion safe = convert(kBlockReadings[kLast]);
-    if (!safe.ok) {
-        // A file refused under the safest reading may still read under the others.
-        for (size_t i = 0; i < kLast; ++i)
-            if (Conversion c = convert(kBlockReadings[i]); c.ok) return c;
-        return safe;
+Conversion readingAtLeastThePlain(Convert convert) {
+    Conversion plain = convert(kPlainReading);
+    for (const BlockReading& how : kBlockReadings) {
+        Conversion c = convert(how);
+        if (c.ok && (!plain.ok || holdsThePlainReading(c, plain))) return c;
     }
-    for (size_t i = 0; i < kLast; ++i) {
-        Conversion c = convert(kBlockReadings[i]);
-        if (c.ok && keepsEveryStationOf(c, safe)) return c;
-    }
-    return safe;
+    return plain;
 }
 
 }  // namespace
@@ -149,7 +152,8 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
         return std::any_of(words.begin(), words.end(), [](const RowWord& w) { return w.number || w.standIn; });
     };
     size_t captionEnd = in.position();
-    while (captionEnd < lines.size() && !holdsValue(lines[captionEnd])) ++captionEnd;
+    if (how.allowances)
+        while (captionEnd < lines.size() && !holdsValue(lines[captionEnd])) ++captionEnd;
     if (captionEnd < lines.size())
         while (in.position() < captionEnd) in.next();
     // Spacings, read once before the question. A file that ends inside them has only the
@@ -206,7 +210,8 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
             const arofdoubleM eta = ReadValueBlock(c[1], in, false, how);
             for (size_t i = 0; i < eta.size() && i < m; ++i) st.eta[i] = eta[i];
         }
-        out.stations.push_back({st.name, nameLine, givesValues(st.res) || (ip && givesValues(st.eta))});
+        out.stations.push_back({st.name, nameLine, givesValues(st.res) || (ip && givesValues(st.eta)), st.res,
+                                ip ? st.eta : arofdoubleM{}});
         stations.push_back(std::move(st));
     }
     out.stationsDeclared = stationsDeclared > 0 ? static_cast<size_t>(stationsDeclared) : 0;
@@ -214,6 +219,11 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
     arofdoubleM positions(stations.size()), elevations(stations.size(), 0.0);
     for (size_t k = 0; k < positions.size(); ++k) positions[k] = static_cast<double>(k + 1);
     if (dprLines) ApplyPositionFile(*dprLines, positions, elevations);
+    for (size_t k = 0; k < stations.size(); ++k) {
+        out.stations[k].position = positions[k];
+        out.stations[k].elevation = elevations[k];
+    }
+    out.spacings = spacings;
 
     std::string& t = out.text;
     switch (letter) {
@@ -248,7 +258,7 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
 
 DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines) {
     char letter = '\0';
-    return firstKeepingEveryStation<DatConversion>(
+    return readingAtLeastThePlain<DatConversion>(
         [&](BlockReading how) { return convertDat(lines, dprLines, how, letter); });
 }
 
@@ -347,6 +357,7 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, BlockR
 
     const size_t np = pairs.size();
     arofdoubleM sv(np), mv(np), ax(np), bx(np), mx(np), nx(np), K(np);
+    for (const Pair& p : pairs) out.spacings.push_back(p.s), out.spacings.push_back(p.m);
     for (size_t i = 0; i < np; ++i) {
         const double s = pairs[i].s, m = pairs[i].m;
         sv[i] = s;
@@ -401,21 +412,27 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, BlockR
         t += name + '\n';
         t += positionLine(positions[k], elevations[k]) + '\n';
         const int count = static_cast<int>(last[static_cast<size_t>(c - 1)] + 1);
-        arofdoubleM values = ReadValueBlock(count, in, true, how);
+        // The values past the file's end are 0 in the text; for the comparison of readings they are
+        // none (held: the places the lines hold).
+        size_t held = 0, heldCurrents = 0, heldEta = 0;
+        arofdoubleM values = ReadValueBlock(count, in, true, how, &held);
         if (mode == 3 || mode == 4) {
-            const arofdoubleM currents = ReadValueBlock(count, in, true, how);
+            const arofdoubleM currents = ReadValueBlock(count, in, true, how, &heldCurrents);
             for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], currents[i], K[i]);
+            held = std::min(held, heldCurrents);
         } else if (mode == -3 || mode == -4) {
             for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], current0, K[i]);
         }
         t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';
-        bool gives = givesValues(values);
+        arofdoubleM eta;
         if (ip) {
-            const arofdoubleM eta = ReadValueBlock(count, in, true, how);
+            eta = ReadValueBlock(count, in, true, how, &heldEta);
             t += DoubleArrayToText(eta, "eta_a ", 2, true) + '\n';
-            gives = gives || givesValues(eta);
         }
-        out.stations.push_back({name, nameLine, gives});
+        const bool gives = givesValues(values) || givesValues(eta);
+        values.resize(held);
+        eta.resize(std::min(eta.size(), heldEta));
+        out.stations.push_back({name, nameLine, gives, std::move(values), std::move(eta), positions[k], elevations[k]});
         t += "}\n";
     }
     if (out.stations.empty() && !out.stopped.empty()) {
@@ -432,7 +449,7 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, BlockR
 
 DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines) {
     std::string answer;
-    return firstKeepingEveryStation<DtgConversion>(
+    return readingAtLeastThePlain<DtgConversion>(
         [&](BlockReading how) { return convertDtg(lines, dprLines, how, answer); });
 }
 

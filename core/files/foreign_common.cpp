@@ -342,8 +342,34 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The plain reading of a block: whole lines split at blanks and tabs until they hold `want` words
+// (at least one line), each word a number or no value in its place, the first `want`.
+ValueBlockReading plainBlock(size_t want, TextLineCursor& in) {
+    ValueBlockReading out;
+    while ((out.lines == 0 || out.ownWords < want) && !in.atEnd()) {
+        const arofstrM words = ParseStringList(in.next());
+        for (size_t k = 0; k < words.size(); ++k) {
+            BlockWord b;
+            b.line = out.lines;
+            b.word = k;
+            b.text = words[k];
+            b.value = TextToFloatChecked(words[k], false, 0.0, 0.0);
+            if (out.values.size() < want) out.values.push_back(b.value);
+            out.words.push_back(std::move(b));
+        }
+        out.ownWords += words.size();
+        ++out.lines;
+    }
+    return out;
+}
+
+}  // namespace
+
 ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading how) {
     const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
+    if (!how.allowances) return plainBlock(want, in);
     ValueBlockReading out;
     std::vector<BlockPlace> places;
     LeadingWordDrops leading(want, !how.plainEnds);
@@ -363,16 +389,18 @@ ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading ho
     return out;
 }
 
-arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount, BlockReading how) {
+arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount, BlockReading how, size_t* held) {
     const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
     const ValueBlockReading block = ReadValueBlockWords(n, in, how);
     arofdoubleM values = block.values;
+    if (held) *held = values.size();
     // The exact-count form gives 0 for the values after the file's end; a place whose word the
     // lines hold (one an allowance took out of place) has none.
     if (exactCount) {
-        const size_t held = std::min(want, std::max(block.ownWords, values.size()));
-        values.resize(held, NoValueMarker);
+        const size_t inLines = std::min(want, std::max(block.ownWords, values.size()));
+        values.resize(inLines, NoValueMarker);
         values.resize(want, 0.0);
+        if (held) *held = inLines;
     }
     return values;
 }

@@ -96,23 +96,29 @@ struct ValueBlockReading {
     std::vector<BlockWord> words;
 };
 // How a file's value blocks are read. The block reads lines until it holds n places; with
-// plainEnds it ends where the file's own reading ends it (at the line by which its words are n),
-// the allowances still taking their words out of place. Without commentNotes a comment mark
-// within the count is a word in its place, as the own reading has it. A reader reads a file with
-// every allowance first and, where that keeps fewer of the stations the own reading keeps, with
-// the blocks ended as the own reading ends them, then without comment notes too (ReadingOf).
+// plainEnds it ends where the plain reading ends it (at the line by which its words are n), the
+// allowances still taking their words out of place. Without commentNotes a comment mark within
+// the count is a word in its place, as the plain reading has it. Without allowances the block is
+// the plain reading itself: whole lines split at blanks and tabs until they hold n words (at least
+// one line), each word a number by TextToFloatChecked or no value in its place, the first n.
 struct BlockReading {
     bool plainEnds = false;
     bool commentNotes = true;
+    bool allowances = true;
 };
-// The readings of a file in the order a reader tries them (the last keeps every station the
-// own reading keeps).
-constexpr BlockReading kBlockReadings[] = {{false, true}, {true, true}, {true, false}};
+constexpr BlockReading kPlainReading{true, false, false};
+// The readings with allowances of a ".dat" or ".dtg" file in the order a reader tries them. The
+// reader also reads the file plainly and takes the first of these that holds what the plain
+// reading holds (every station it keeps, at its name line, with at least as many values of each
+// kind and its name, and as many spacings); where none does, the plain reading stands.
+constexpr BlockReading kBlockReadings[] = {{false, true, true}, {true, true, true}, {true, false, true}};
 // The next value block of n.
 ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading how = {});
 // Its values. With exactCount the result always has n values: those past the file's end 0, a place
-// whose word the lines hold (one taken out of place) the no-value marker.
-arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false, BlockReading how = {});
+// whose word the lines hold (one taken out of place) the no-value marker. held: the places the
+// lines hold (the first values; those after them are the file's end).
+arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false, BlockReading how = {},
+                           size_t* held = nullptr);
 
 // Positions and elevations of the stations of a ".dat" or ".dtg" file after its position
 // file (".dpr"). The lists start as 1, 2, 3, ... and 0. With `why`, per station the allowance
@@ -159,6 +165,9 @@ struct ConvertedStation {
     std::string name;
     size_t line = 0;
     bool givesValues = false;
+    // What the converter hands on: the values per spacing, and the place.
+    arofdoubleM resistivities, chargeabilities;
+    double position = NoValueMarker, elevation = NoValueMarker;
 };
 // Where a file says how many stations it holds and fewer are read: the sentence that says so,
 // naming the first station not read (kept: how many of the file's stations the read kept), or
@@ -178,6 +187,7 @@ std::string ShownStationName(const std::string& name);
 struct DatConversion {
     bool ok = false;
     std::string text;       // native text
+    arofdoubleM spacings;
     bool chargeability = false;
     size_t stationCount = 0;
     size_t stationsDeclared = 0;  // the count on line 3
@@ -185,8 +195,9 @@ struct DatConversion {
     std::string refusal;  // when not ok: why the file is refused
 };
 // dprLines: the position file's lines, or nullptr. The array question goes to the host. The value
-// blocks are read by the first of kBlockReadings that keeps every station the file's own reading
-// keeps (lines after line 3 without a number or stand-in are a caption of the spacings).
+// blocks are read plainly and by each of kBlockReadings; the first of those that holds what the
+// plain reading holds is taken, else the plain reading (with allowances, lines after line 3
+// without a number or stand-in are a caption of the spacings).
 DatConversion ConvertDatToNative(const arofstrM& lines, const arofstrM* dprLines);
 bool ReadDatFile(const std::string& path, ProfileData& profile);
 
@@ -194,6 +205,7 @@ bool ReadDatFile(const std::string& path, ProfileData& profile);
 struct DtgConversion {
     bool ok = false;
     std::string text;
+    arofdoubleM spacings;  // the AB/2 and MN values of the expanded spacings, in turn
     bool chargeability = false;
     size_t stationCount = 0;  // stations declared by the file
     size_t stationsDeclared = 0;  // the count on line 3
@@ -201,7 +213,8 @@ struct DtgConversion {
     std::string stopped;  // why the stations from one on are not read, when they are not
     std::string refusal;  // when not ok: why the file is refused, if the converter says it
 };
-// The value blocks read as in ConvertDatToNative. A station whose counts line gives no count of
+// The value blocks read as in ConvertDatToNative (the reading that holds what the plain reading
+// holds). A station whose counts line gives no count of
 // AB/2 values ends the reading: the stations before it are kept, `stopped` says why; with none
 // before it the file is refused with that reason.
 DtgConversion ConvertDtgToNative(const arofstrM& lines, const arofstrM* dprLines);

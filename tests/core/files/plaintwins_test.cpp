@@ -318,6 +318,20 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_tag_before_stand_ins.dat", "dat_tag_before_stand_ins.plain.dat"},
         {".dtg \"PK1 85.9 12.9 145 *\", \"VES 1 rho: 100 110 120 130\" of four", "dtg_tag_before_stand_ins.dtg",
          "dtg_tag_before_stand_ins.plain.dtg"},
+        // The last station's resistivities short of one reading, ending in a unit, after a label or
+        // with a spreadsheet error word: the block never reads on into the chargeabilities.
+        {".dat \"300 310 320 330 340 Ohm.m\" of six before chargeabilities", "dat_last_rho_unit.dat",
+         "dat_last_rho_unit.plain.dat"},
+        {".dat \"rho: 300 310 320 330 340\" of six before chargeabilities", "dat_last_rho_label.dat",
+         "dat_last_rho_label.plain.dat"},
+        {".dat \"300 310 320 #NUM! 340 350\" before chargeabilities", "dat_last_rho_error.dat",
+         "dat_last_rho_error.plain.dat"},
+        {".dtg \"300 310 320 330 340 Ohm.m\" of six before chargeabilities", "dtg_last_rho_unit.dtg",
+         "dtg_last_rho_unit.plain.dtg"},
+        {".dtg \"rho: 300 310 320 330 340\" of six before chargeabilities", "dtg_last_rho_label.dtg",
+         "dtg_last_rho_label.plain.dtg"},
+        {".dtg \"300 310 320 330 340 #DIV/0!\" of six before chargeabilities", "dtg_last_rho_error.dtg",
+         "dtg_last_rho_error.plain.dtg"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
