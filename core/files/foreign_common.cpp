@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
@@ -24,12 +26,25 @@ bool holdsDigitWord(std::string_view word) {
 // A ".dpr" line of positions or elevations.
 struct DprLine {
     bool row = false;             // the row of every station
-    arofdoubleM values;           // a row: one per station (fewer when the line holds fewer places)
+    arofdoubleM values;           // a row: one per station
     std::vector<ReadAllowance> why;  // a row: per station, the allowance its value was read under
     double value = NoValueMarker;  // one per line: the line's value
     bool hasValue = false;
     ReadAllowance valueWhy = ReadAllowance::None;
 };
+
+// A spreadsheet's error word ("#DIV/0!", "#REF!", "#NUM!", "#NAME?", "#NULL!"): '#', a letter,
+// and '!' or '?' at its end.
+bool spreadsheetErrorWord(std::string_view w) {
+    return w.size() >= 3 && w[0] == '#' && std::isalpha(static_cast<unsigned char>(w[1])) &&
+           (w.back() == '!' || w.back() == '?');
+}
+
+// A word of a ".dpr" line that stands for a station's missing value: a stand-in ("*", "n.d.",
+// "#N/A"), a spreadsheet's error word, "(-)", or a lone "M" (the mark of a missing reading).
+bool dprStandIn(const RowWord& w) {
+    return w.standIn || w.text == "(-)" || w.text == "M" || w.text == "\xD0\x9C" || spreadsheetErrorWord(w.text);
+}
 
 // The end of a line's tag: its labels and units, then words with a digit that may be a tag
 // ("PK1", "#1", "1.2k") and signs with their number ("# 1", "PK 2", "No. 3"); 0 when it has none.
@@ -42,9 +57,9 @@ size_t numberedTagEnd(const std::vector<RowWord>& words) {
         else if (i + 1 < words.size() && words[i].sign && words[i + 1].number) i += 2;
         else break;
     }
-    // A tag stands before a number: a line of tags alone ("PK0 PK25 PK50") has none.
+    // A tag stands before a number or a stand-in: a line of tags alone ("PK0 PK25 PK50") has none.
     const bool numberAfter = std::any_of(words.begin() + static_cast<std::ptrdiff_t>(i), words.end(),
-                                         [](const RowWord& w) { return w.number; });
+                                         [](const RowWord& w) { return w.number || dprStandIn(w); });
     return i > from && numberAfter ? i : 0;
 }
 
@@ -59,6 +74,124 @@ bool numberedLines(const arofstrM& lines, size_t at, size_t count) {
     return true;
 }
 
+// The letters of a tag or label with its number and its ':' left out ("PK1:" and "PK12" are "pk").
+std::string tagFamily(std::string_view w) {
+    std::string out;
+    for (char c : w) {
+        if ((c >= '0' && c <= '9') || c == ':' || c == '=') continue;
+        out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
+// A line of fewer numbers than stations read as their row by places (PlacesInRow), after its tag
+// (the words before `from`). Every number, stand-in and other word takes a place, except:
+// - a unit ("m", "asl"), a label before the first value, a lone separator that closes the field of
+//   the value before it ("0 , 25"), and the words of a tag that stands before every value of the
+//   row ("PK1 0 PK2 25", "PK1: 0 PK2: 25") or a word repeated after the values ("0 ft 25 ft",
+//   "0 m. 25 m."): these take no place;
+// - a lone separator after a closed field ("0 m, , 50") is an empty field: no value in its place;
+// - a label, bracket group or comment mark after the first value, and any word once the row holds
+//   its places, starts a note: neither it nor what follows takes a place;
+// - words after the last number, stand-in or word with a digit are a note ("0 west end").
+// While the places are more than the stations, the words at the row's start that are no value
+// take no place ("x 0 25 50 *" of four). The line is a row only where the places are then as many
+// as the stations, no number falls past them, and the numbers outnumber the plain words among
+// them ("Station A 0" is one value behind a label).
+bool dprRowByPlaces(const std::vector<RowWord>& words, size_t from, size_t count, arofdoubleM& values) {
+    enum Kind { NoPlace, Value, Missing, Word, Note };
+    const size_t n = words.size();
+    std::vector<Kind> kind(n, NoPlace);
+    bool valueSeen = false;
+    for (size_t i = from; i < n; ++i) {
+        const RowWord& w = words[i];
+        if (w.number) kind[i] = Value;
+        else if (dprStandIn(w)) kind[i] = Missing;
+        else if (w.unit || w.separator) kind[i] = NoPlace;
+        else if (w.commentMark || w.label || w.group) kind[i] = valueSeen ? Note : NoPlace;
+        else kind[i] = Word;
+        valueSeen = valueSeen || kind[i] == Value || kind[i] == Missing;
+    }
+    auto valueAt = [&](size_t i) { return i < n && (kind[i] == Value || kind[i] == Missing); };
+    // A tag before every value: words with letters before a digit ("PK1", "VES2") or labels
+    // ("PK1:"), of one family, at least twice, each right before a value.
+    std::vector<std::pair<std::string, std::vector<size_t>>> families;
+    auto member = [&](const std::string& key, size_t i) {
+        for (auto& f : families)
+            if (f.first == key) return f.second.push_back(i);
+        families.push_back({key, {i}});
+    };
+    for (size_t i = from; i < n; ++i) {
+        const RowWord& w = words[i];
+        const bool letterFirst = !w.text.empty() && !(w.text[0] >= '0' && w.text[0] <= '9');
+        if ((kind[i] == Word && letterFirst && holdsDigitWord(w.text)) || (w.label && !w.group))
+            member("tag " + tagFamily(w.text), i);
+        else if (kind[i] == Word && !holdsDigitWord(w.text))
+            member("word " + w.text, i);
+    }
+    for (const auto& [key, at] : families) {
+        if (at.size() < 2) continue;
+        bool all = true;
+        size_t afterNumber = 0;
+        for (size_t i : at) {
+            if (key[0] == 't') {
+                all = all && valueAt(i + 1);
+            } else {
+                // Right after a value or a word of the row, never at its start or after itself.
+                const bool after = i > from && (kind[i - 1] == Value || kind[i - 1] == Missing ||
+                                                (kind[i - 1] == Word && words[i - 1].text != words[i].text));
+                all = all && after;
+                afterNumber += i > from && kind[i - 1] == Value;
+            }
+        }
+        if (all && (key[0] == 't' || afterNumber >= 2))
+            for (size_t i : at) kind[i] = NoPlace;
+    }
+    // Labels left are notes after the first value, no place before it.
+    // The places, each with its word.
+    struct Place {
+        Kind kind;
+        double value;
+        bool digit;
+    };
+    std::vector<Place> places;
+    bool open = false;  // the field of the last place has no separator of its own yet
+    for (size_t i = from; i < n; ++i) {
+        const RowWord& w = words[i];
+        if (kind[i] == Note) break;
+        if (w.separator) {
+            if (!open) places.push_back({Missing, NoValueMarker, false});
+            open = false;
+            continue;
+        }
+        if (kind[i] == NoPlace) {
+            if (w.ownSeparator) open = false;
+            continue;
+        }
+        places.push_back({kind[i], kind[i] == Value ? w.sorted.value : NoValueMarker, holdsDigitWord(w.text)});
+        open = !w.ownSeparator;
+    }
+    // Words after the last value are a note; those at the start give way while the places are too many.
+    auto valueish = [](const Place& p) { return p.kind != Word || p.digit; };
+    while (!places.empty() && !valueish(places.back())) places.pop_back();
+    size_t first = 0;
+    while (places.size() - first > count && places[first].kind == Word) ++first;
+    if (places.size() - first < count) return false;
+    size_t numbers = 0, plainWords = 0;
+    for (size_t k = first; k < places.size(); ++k) {
+        if (k - first >= count) {
+            if (places[k].kind == Value) return false;
+            continue;
+        }
+        numbers += places[k].kind == Value;
+        plainWords += places[k].kind == Word && !places[k].digit;
+    }
+    if (plainWords > 0 && numbers <= plainWords) return false;
+    values.clear();
+    for (size_t k = 0; k < count; ++k) values.push_back(places[first + k].value);
+    return true;
+}
+
 // The line at `at`: the first line of a section of `count` stations, or (count 0) a further line
 // of one value per line.
 DprLine readDprLine(const arofstrM& lines, size_t at, size_t count) {
@@ -68,52 +201,26 @@ DprLine readDprLine(const arofstrM& lines, size_t at, size_t count) {
     const arofdoubleM own = ParseDoubleList(text);  // the own reading: the line's numbers
     const std::vector<RowWord> words = RowWordsOf(text);
     const bool numbered = numberedLines(lines, at, count);
-    // The line as a value block of the station count.
-    const arofstrM one{text};
-    TextLineCursor cursor(one);
-    const ValueBlockReading block = ReadValueBlockWords(static_cast<int>(count), cursor);
-    // PlacesInRow: its places up to its last number or stand-in, after its tag.
     const size_t tagEnd = numberedTagEnd(words);
-    std::vector<char> valueWord(SplitListWords(text).size(), 0);
-    for (const RowWord& w : words)
-        if (w.number || w.standIn || (!w.label && holdsDigitWord(w.text))) valueWord[w.firstWord] = 1;
-    size_t lastValue = 0;
-    bool anyValue = false;
-    for (const BlockWord& b : block.words)
-        if (b.place && b.word < valueWord.size() && valueWord[b.word]) lastValue = b.word, anyValue = true;
-    size_t places = 0;
-    for (const BlockWord& b : block.words) places += anyValue && b.place && b.word >= tagEnd && b.word <= lastValue;
-    const bool ownRow = own.size() >= count;
-    if (count > 0 && !numbered && (ownRow || places >= count)) {
-        out.row = true;
-        out.values = block.values;
-        // Where the words taken out of place leave a row of the own reading short of its
-        // stations ("№ 1 0" of two), the own reading stands.
-        if (ownRow && out.values.size() < count) {
+    if (count > 0 && !numbered) {
+        // A line holding as many numbers as stations is their row, station k the k-th number.
+        if (own.size() >= count) {
+            out.row = true;
             out.values.assign(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(count));
             out.why.assign(count, A::None);
             return out;
         }
-        out.why.assign(out.values.size(), ownRow ? A::None : A::PlacesInRow);
-        if (ownRow) {
-            // Station k takes its place; where the own reading's k-th number differs, a word in a
-            // place before it moved it (or the word is a number of another spelling).
-            std::vector<const BlockWord*> placed;
-            for (const BlockWord& b : block.words)
-                if (b.place) placed.push_back(&b);
-            for (size_t k = 0; k < out.values.size(); ++k) {
-                const bool same = out.values[k] == own[k] || (IsMissing(out.values[k]) && IsMissing(own[k]));
-                if (same) continue;
-                out.why[k] = k < placed.size() && placed[k]->allowance == A::NumberSpelling ? A::NumberSpelling
-                                                                                           : A::StationsInPlace;
-            }
+        if (dprRowByPlaces(words, tagEnd, count, out.values)) {
+            out.row = true;
+            out.why.assign(count, A::PlacesInRow);
+            return out;
         }
-        return out;
     }
     // One value per line: the first number after the line's tag (a tag of a word without a digit,
     // "x 25", too); a line of a sign and its number only ("No 5") gives that number.
     size_t i = tagEnd;
-    while (i < words.size() && (words[i].label || words[i].unit || (words[i].tag && !words[i].number))) {
+    while (i < words.size() && !dprStandIn(words[i]) &&
+           (words[i].label || words[i].unit || (words[i].tag && !words[i].number))) {
         if (words[i].sign && i + 1 < words.size() && words[i + 1].number) ++i;
         ++i;
     }
@@ -124,8 +231,8 @@ DprLine readDprLine(const arofstrM& lines, size_t at, size_t count) {
             out.hasValue = true;
             break;
         }
-    // A line whose value is a stand-in ("*") says that the station has none.
-    if (!out.hasValue && valueFrom < words.size() && words[valueFrom].standIn && own.empty()) {
+    // A line whose value is a stand-in ("*", "# 1 *") says that the station has none.
+    if (!out.hasValue && valueFrom < words.size() && dprStandIn(words[valueFrom])) {
         out.hasValue = true;
         out.valueWhy = A::StationsInPlace;
         return out;
@@ -405,13 +512,74 @@ arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount, BlockRead
     return values;
 }
 
-void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdoubleM& elevations, PositionFileReading* why) {
+namespace {
+
+// How a reading of a ".dpr" file took a section of positions or elevations.
+enum class DprLayout { NotRead, Step, Row, OnePerLine };
+
+// A reading of a ".dpr" file: per station its position and elevation, whether the file gave each
+// (a number read, not the start value nor a stand-in), and how each section was laid out.
+struct DprReading {
+    arofdoubleM positions, elevations;
+    std::vector<char> positionRead, elevationRead;
+    DprLayout positionLayout = DprLayout::NotRead, elevationLayout = DprLayout::NotRead;
+    PositionFileReading why;
+
+    DprReading(const arofdoubleM& p, const arofdoubleM& e)
+        : positions(p), elevations(e), positionRead(p.size(), 0), elevationRead(p.size(), 0) {
+        why.position.assign(p.size(), ReadAllowance::None);
+        why.elevation.assign(p.size(), ReadAllowance::None);
+    }
+    size_t valuesRead() const {
+        return static_cast<size_t>(std::count(positionRead.begin(), positionRead.end(), 1) +
+                                   std::count(elevationRead.begin(), elevationRead.end(), 1));
+    }
+};
+
+// The file's plain reading: each mode, step and factor the first number of its line; a section
+// line holding at least as many numbers as stations is their row, station k the k-th number; else
+// one per line, the first number of each line.
+DprReading plainPositionFile(const arofstrM& lines, const arofdoubleM& positions, const arofdoubleM& elevations) {
+    DprReading out(positions, elevations);
+    const size_t count = positions.size();
+    TextLineCursor in(lines);
+    auto section = [&](arofdoubleM& target, std::vector<char>& read, DprLayout& layout, double factor) {
+        const arofdoubleM first = ParseDoubleList(in.next());
+        if (first.size() >= count) {
+            layout = DprLayout::Row;
+            for (size_t k = 0; k < count; ++k) target[k] = first[k] * factor, read[k] = 1;
+            return;
+        }
+        layout = DprLayout::OnePerLine;
+        for (size_t k = 0; k < count; ++k) {
+            if (k > 0 && in.atEnd()) break;
+            const arofdoubleM line = k == 0 ? first : ParseDoubleList(in.next());
+            if (!line.empty()) target[k] = line[0], read[k] = 1;
+        }
+    };
+    const arofdoubleM modeLine = ParseDoubleList(in.next());
+    const int mode = modeLine.empty() ? 0 : RoundToInt(modeLine[0]);
+    if (mode == 1) {
+        const arofdoubleM step = ParseDoubleList(in.next());
+        if (!step.empty()) {
+            out.positionLayout = DprLayout::Step;
+            for (size_t k = 0; k < count; ++k) out.positions[k] = static_cast<double>(k + 1) * step[0], out.positionRead[k] = 1;
+        }
+    } else if (mode == -1) {
+        section(out.positions, out.positionRead, out.positionLayout, 1.0);
+    }
+    in.next();  // ignored
+    const arofdoubleM elevationMode = ParseDoubleList(in.next());
+    if (elevationMode.empty() || RoundToInt(elevationMode[0]) != 1) return out;
+    section(out.elevations, out.elevationRead, out.elevationLayout, elevationMode.size() >= 2 ? elevationMode[1] : 1.0);
+    return out;
+}
+
+// The reading with the allowances.
+DprReading allowancePositionFile(const arofstrM& dprLines, const arofdoubleM& positions, const arofdoubleM& elevations) {
+    DprReading out(positions, elevations);
     TextLineCursor in(dprLines);
     const size_t count = positions.size();
-    if (why) {
-        why->position.assign(count, ReadAllowance::None);
-        why->elevation.assign(count, ReadAllowance::None);
-    }
     // The mode, step and factor lines keep their items in place as the rows do.
     auto firstOf = [](const arofdoubleM& v, double otherwise) { return v.empty() || IsMissing(v[0]) ? otherwise : v[0]; };
     const int mode = RoundToInt(firstOf(ParseValueList(in.next()), 0.0));
@@ -419,42 +587,86 @@ void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdou
     // line starting with the line at the cursor. factor: that of a row (the elevations' factor);
     // keepMissing: a value that is not a number replaces the start value (a position), else the
     // start value stays (an elevation stays 0).
-    auto section = [&](arofdoubleM& target, std::vector<ReadAllowance>* reasons, double factor, bool keepMissing) {
+    auto section = [&](arofdoubleM& target, std::vector<char>& read, DprLayout& layout, std::vector<ReadAllowance>& reasons,
+                       double factor, bool keepMissing) {
         const DprLine first = readDprLine(dprLines, in.position(), count);
         in.next();
+        auto take = [&](size_t k, double v) {
+            if (IsMissing(v) && !keepMissing) return;
+            target[k] = v;
+            read[k] = !IsMissing(v);
+        };
         if (first.row) {
             // Station k takes its place: one that is not a number ("*") is no value of its own
             // station and never gives its value to another.
+            layout = DprLayout::Row;
             for (size_t k = 0; k < count; ++k) {
                 const double v = k < first.values.size() ? first.values[k] : NoValueMarker;
-                if (reasons && k < first.why.size()) (*reasons)[k] = first.why[k];
-                if (IsMissing(v) && !keepMissing) continue;
-                target[k] = IsMissing(v) ? v : v * factor;
+                if (k < first.why.size()) reasons[k] = first.why[k];
+                take(k, IsMissing(v) ? v : v * factor);
             }
             return;
         }
+        layout = DprLayout::OnePerLine;
         for (size_t k = 0; k < count; ++k) {
             if (k > 0 && in.atEnd()) break;
             const DprLine line = k == 0 ? first : readDprLine(dprLines, in.position(), 0);
             if (k > 0) in.next();
-            if (!line.hasValue || (IsMissing(line.value) && !keepMissing)) continue;
-            target[k] = line.value;
+            if (!line.hasValue) continue;
+            take(k, line.value);
             // Lines numbered so are one per line where the own reading may take a row.
-            if (reasons) (*reasons)[k] = first.valueWhy == ReadAllowance::NumberedLines ? first.valueWhy : line.valueWhy;
+            reasons[k] = first.valueWhy == ReadAllowance::NumberedLines ? first.valueWhy : line.valueWhy;
         }
     };
     if (mode == 1) {
         const arofdoubleM step = ParseValueList(in.next());
-        if (!step.empty() && !IsMissing(step[0]))
-            for (size_t k = 0; k < count; ++k) positions[k] = static_cast<double>(k + 1) * step[0];
+        if (!step.empty() && !IsMissing(step[0])) {
+            out.positionLayout = DprLayout::Step;
+            for (size_t k = 0; k < count; ++k) out.positions[k] = static_cast<double>(k + 1) * step[0], out.positionRead[k] = 1;
+        }
     } else if (mode == -1) {
-        section(positions, why ? &why->position : nullptr, 1.0, true);
+        section(out.positions, out.positionRead, out.positionLayout, out.why.position, 1.0, true);
     }
     in.next();  // ignored
     const arofdoubleM modeLine = ParseValueList(in.next());
-    if (RoundToInt(firstOf(modeLine, 0.0)) != 1) return;
+    if (RoundToInt(firstOf(modeLine, 0.0)) != 1) return out;
     const double factor = modeLine.size() >= 2 && !IsMissing(modeLine[1]) ? modeLine[1] : 1.0;
-    section(elevations, why ? &why->elevation : nullptr, factor, false);
+    section(out.elevations, out.elevationRead, out.elevationLayout, out.why.elevation, factor, false);
+    return out;
+}
+
+// Whether the reading with the allowances holds at least what the plain reading holds. Where both
+// lay every section out alike (a row, one per line, a step), station by station: each position
+// and elevation the plain reading gives, the allowances' reading gives too, and never the value
+// the plain reading gives another station where the plain reading gives one of its own. Where the
+// two lay a section out otherwise, they read different lines as the file's sections and compare
+// by what the whole file gives: at least as many positions and elevations.
+bool holdsThePlainReading(const DprReading& with, const DprReading& plain) {
+    if (with.positionLayout != plain.positionLayout || with.elevationLayout != plain.elevationLayout)
+        return with.valuesRead() >= plain.valuesRead();
+    auto holds = [](const arofdoubleM& w, const std::vector<char>& wRead, const arofdoubleM& p, const std::vector<char>& pRead) {
+        for (size_t k = 0; k < p.size(); ++k) {
+            if (!pRead[k]) continue;
+            if (!wRead[k]) return false;
+            if (w[k] == p[k]) continue;
+            for (size_t j = 0; j < p.size(); ++j)
+                if (j != k && pRead[j] && w[k] == p[j]) return false;
+        }
+        return true;
+    };
+    return holds(with.positions, with.positionRead, plain.positions, plain.positionRead) &&
+           holds(with.elevations, with.elevationRead, plain.elevations, plain.elevationRead);
+}
+
+}  // namespace
+
+void ApplyPositionFile(const arofstrM& dprLines, arofdoubleM& positions, arofdoubleM& elevations, PositionFileReading* why) {
+    DprReading plain = plainPositionFile(dprLines, positions, elevations);
+    DprReading with = allowancePositionFile(dprLines, positions, elevations);
+    DprReading& taken = holdsThePlainReading(with, plain) ? with : plain;
+    positions = std::move(taken.positions);
+    elevations = std::move(taken.elevations);
+    if (why) *why = std::move(taken.why);
 }
 
 std::vector<FileModel> ParseModelFile(const arofstrM& lines, bool dtgVariant, bool withChargeability,

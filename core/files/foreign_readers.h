@@ -59,21 +59,27 @@ enum class ReadAllowance {
     // one, are a caption of the spacings ("AB/2, m", or a caption wrapped over two lines), no part
     // of their block.
     CaptionLines,
-    // ".dpr": a line holding fewer numbers than stations is their row where its places up to its
-    // last number or stand-in, read as a value block of the station count, are at least as many
-    // as stations ("0 25 * 75", "z 101 102 103" of four); each station takes its own place, a
-    // stand-in or a word no value of its station.
+    // ".dpr": a line holding fewer numbers than stations is their row where its places, after its
+    // tag and up to its last number, stand-in or word with a digit, are as many as the stations
+    // ("0 25 * 75", "z 101 102 103" of four); each station takes its own place, a stand-in ("*",
+    // "(-)", "M", "#DIV/0!") or a word no value of its station. A unit, a separator that closes its
+    // value's field, a tag or label before every value ("PK1 0 PK2 *", "PK1: 0") and a word repeated
+    // after the values ("0 ft 25 ft *") take no place; a lone separator after a closed field is an
+    // empty one ("0 m, , 50"); the words at the row's start give way while the places are too many
+    // ("x 0 25 50 *"). It stops where a number falls past the stations, where the places are fewer
+    // than the stations, or where plain words are as many as the numbers ("Station A 0", "x 25" of
+    // two are one value per line). A line holding as many numbers as stations is never read so.
     PlacesInRow,
-    // ".dpr": in a row of every station, station k takes the word in the k-th place (a stand-in or
-    // a word among the numbers holds its station's place), not the k-th number; a line of one value
-    // whose value is a stand-in ("*") and that holds no number gives its station no value.
+    // ".dpr": a line of one value that holds no number and whose value is a stand-in ("*", "(-)",
+    // "M", "#REF!", after a label "Station C *") gives its station no value.
     StationsInPlace,
     // ".dpr": a line that starts with a station's number and its sign ("#1 0", "PK 1 0", "№ 1 100")
-    // is the first of one value per line where the lines after it start so too; the number after
-    // the sign is no value.
+    // is the first of one value per line where the lines after it start so too, each before a number
+    // or a stand-in; the number after the sign is no value. It stops at the first line that does not.
     NumberedLines,
-    // ".dpr": of a line of one value, the station's number with its sign or a tag before the value
-    // ("No. 3 50", "PK 2 25", "x 25") is no value: the value is the first number after it.
+    // ".dpr": of a line of one value, the station's number with its sign, a tag or a label of plain
+    // words before the value ("No. 3 50", "PK 2 25", "x 25", "Top of hill 101") is no value: the
+    // value is the first number after it.
     StationNumberBeforeValue,
 };
 // The allowance's name as the guide and the tests give it.
@@ -121,8 +127,14 @@ arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false, B
                            size_t* held = nullptr);
 
 // Positions and elevations of the stations of a ".dat" or ".dtg" file after its position
-// file (".dpr"). The lists start as 1, 2, 3, ... and 0. With `why`, per station the allowance
-// under which its position and its elevation were read (None where the own reading gives them).
+// file (".dpr"). The lists start as 1, 2, 3, ... and 0. The file is read twice, by its plain
+// reading and with the allowances, and the allowances' reading is taken only where it holds what
+// the plain reading holds: where both lay each section out alike (a row, one per line), station by
+// station every position and elevation the plain reading gives and never the plain reading's value
+// of another station in place of a station's own; where they lay a section out otherwise, at least
+// as many positions and elevations in all. Otherwise the plain reading stands for the file. With
+// `why`, per station the allowance under which its position and its elevation were read (None
+// where the plain reading gives them).
 struct PositionFileReading {
     std::vector<ReadAllowance> position, elevation;
 };

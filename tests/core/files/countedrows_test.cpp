@@ -984,6 +984,10 @@ struct DprText {
 
 DprText dprValueLine(FileWords& g, size_t k, double value) {
     DprText out;
+    if (g.chance(8)) {
+        out.text = g.pick(std::vector<std::string>{"*", "(-)", "M", "#DIV/0!"});
+        return out;
+    }
     if (g.chance(30)) {
         out.tagged = true;
         out.text = g.pick(std::vector<std::string>{"PK", "PK ", "\xE2\x84\x96 ", "#", "No. ", "VES "}) + std::to_string(k + 1) + " ";

@@ -236,7 +236,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".dat \"# repeated 2 times\", \"n=3\", \"I=50\", \"see p. 12\", \"(moved 2 m)\" after the values",
          "dat_note_after_values.dat", "dat_note_after_values.plain.dat"},
         {".dtg \"; rep 2\" after the values", "dtg_note_after_values.dtg", "dtg_note_after_values.plain.dtg"},
-        {".dpr \"(moved 2 m)\" after a row of four", "dpr_note_after_values.dat", "dpr_note_after_values.plain.dat"},
+        // A ".dpr" line whose note holds a number holds as many numbers as stations: their row.
+        {".dpr \"x 25 50 75 (moved 2 m)\" of four", "dpr_note_after_values.dat", "dpr_note_after_values.plain.dat"},
         {".es \"data: 100 200 x 400\"", "es_word_in_data.es", "es_word_in_data.plain.es"},
         // A lone "M" marks a missing reading: a word of the block, no metre.
         {".dat \"M\" in a value block", "dat_missing_mark.dat", "dat_missing_mark.plain.dat"},
@@ -272,7 +273,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".dat \"(retry) 2\", \"[rep] 2\", \"note: 2\", \"(2nd try) 3\" after the values", "dat_note_label.dat",
          "dat_note_label.plain.dat"},
         {".dtg \"(retry) 2\", \"note: 3\" after the values", "dtg_note_label.dtg", "dtg_note_label.plain.dtg"},
-        {".dpr \"(retry) 2\", \"[rep] 2\" after rows of four", "dpr_note_label.dat", "dpr_note_label.plain.dat"},
+        {".dpr \"x 25 50 75 (retry) 2\", \"100 101 102 x [rep] 2\" of four: rows of their numbers", "dpr_note_label.dat",
+         "dpr_note_label.plain.dat"},
         // A comment inside a block of several lines is a note: the block reads on.
         {".dat \"# repeated 2 times\", \"# note 7\", a line \"// checked 2\" inside blocks of eight",
          "dat_comment_in_block.dat", "dat_comment_in_block.plain.dat"},
@@ -282,6 +284,23 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dpr_one_per_line_notes.plain.dat"},
         {".dpr \"PK1 0 12.5\", \"PK2 25\" of three stations", "dpr_one_per_line_tags.dat", "dpr_one_per_line_tags.plain.dat"},
         {".dpr \"152.3 Baltic\" of two stations", "dpr_elevation_note_two.dat", "dpr_elevation_note_two.plain.dat"},
+        // A ".dpr" row with a word between its numbers, a tag or a label before each, is the row of
+        // its numbers; with a stand-in among them each station keeps its place.
+        {".dpr \"0 ft 25 ft 50 ft 75 ft\", \"101 ft 102 ft ...\"", "dpr_feet_between.dat", "dpr_feet_between.plain.dat"},
+        {".dpr \"0 metres 25 metres ...\", \"101 m. 102 m. ...\"", "dpr_metres_between.dat", "dpr_metres_between.plain.dat"},
+        {".dpr \"PK1 0 PK2 25 ...\", \"VES1 101 VES2 102 ...\"", "dpr_tags_between.dat", "dpr_tags_between.plain.dat"},
+        {".dpr \"PK1: 0 PK2: 25 ...\"", "dpr_labels_between.dat", "dpr_labels_between.plain.dat"},
+        {".dpr \"0 ft 25 ft * 75 ft\", \"PK1 101 PK2 * PK3 103 PK4 104\"", "dpr_words_between_missing.dat",
+         "dpr_words_between_missing.plain.dat"},
+        // One value per line behind a label of plain words.
+        {".dpr \"Station A 0\", \"North end 101\", \"Top of hill 103\" of three stations", "dpr_label_one_per_line.dat",
+         "dpr_label_one_per_line.plain.dat"},
+        // A stand-in at a row's end is the last station's; "(-)" and "M" on a line of their own.
+        {".dpr \"x 0 25 50 *\", \"z 101 102 103 *\" of four", "dpr_missing_at_row_end.dat", "dpr_missing_at_row_end.plain.dat"},
+        {".dpr \"(-)\" and \"M\" one per line", "dpr_missing_one_per_line.dat", "dpr_missing_one_per_line.plain.dat"},
+        // A unit with its own separator before an empty field keeps the empty field's place.
+        {".dpr \"0 m, , 50 m, 75 m\", \"101 m; ; 103 m; 104 m\"", "dpr_unit_separator_empty.dat",
+         "dpr_unit_separator_empty.plain.dat"},
         // A caption of the spacings wrapped over two lines.
         {".dat caption \"AB/2 spacings of the\", \"sounding, m\"", "dat_caption_wraps.dat", "dat_caption_wraps.plain.dat"},
         // A counts line that gives no count: the stations before it are read.
