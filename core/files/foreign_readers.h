@@ -236,19 +236,36 @@ struct VesLeftOut {
     size_t rowsNotRead = 0;
     bool kept = false;  // the station holds 3 values: only rows after its table's end are lost
 };
+// What a reading holds of one station: the lines of the file whose rows gave it values (the first
+// and the last), its values of each kind, and whether the file gives its name, x, y and z.
+struct VesHolding {
+    size_t firstRow = 0, lastRow = 0;
+    size_t rho = 0, eta = 0;
+    bool name = false, x = false, y = false, z = false;
+};
 struct VesConversion {
     bool ok = false;
     std::string text;
     std::vector<VesStationResult> stations;  // in native file order
     std::vector<VesLeftOut> leftOut;         // in file order
+    std::vector<VesHolding> holdings;        // per station, in native file order
     std::string refusal;  // when not ok: why the file gives no station
+    bool plainStood = false;  // the allowances' reading held less: this is the plain reading
 };
+// Whether a reading holds all that the plain reading holds: every plain station shares rows with
+// stations of the reading (each of them with that one plain station only), which together hold at
+// least as many resistivities and chargeabilities, and a name, x, y and z where it has them.
+bool VesHoldsAtLeast(const std::vector<VesHolding>& plain, const std::vector<VesHolding>& read);
 // The sentences that tell the user which stations a ".ves" read leaves out and why, and which
 // stations lost rows after their table's end, one per station (at most ten, then how many more);
 // withLines: name the line at which a table ended (the lines are the user's file, not a converted
 // text); without it a kept station is not named. Empty when there is nothing to say.
 std::string VesLeftOutText(const std::vector<VesLeftOut>& leftOut, bool withLines);
-VesConversion ConvertVesToNative(const arofstrM& lines);
+// The reading of a ".ves" table: the plain reading (the file's own rules) and the reading with the
+// allowances, each under its condition; the allowances' reading stands where it holds all that the
+// plain one holds (VesHoldsAtLeast), else the plain reading does. plainReading: the plain reading
+// alone.
+VesConversion ConvertVesToNative(const arofstrM& lines, bool plainReading = false);
 bool ReadVesFile(const std::string& path, ProfileData& profile);
 // The geometric factor of the electrode layout that a row of a ".ves" table with the given header
 // line gives, at the positions the conversion hands on (centred, in the native text's exponent
@@ -301,7 +318,9 @@ bool ReadEsFile(const std::string& path, ProfileData& profile);
 TextConversion ConvertXmlToVes(const arofstrM& lines);
 bool ReadXmlFile(const std::string& path, ProfileData& profile);
 
-TextConversion ConvertAmpToVes(const arofstrM& lines);
+// The reading of an ".amp" file: its plain reading and its reading with the allowances, as for
+// ".ves" (ConvertVesToNative). plainReading: the plain reading alone.
+TextConversion ConvertAmpToVes(const arofstrM& lines, bool plainReading = false);
 bool ReadAmpFile(const std::string& path, ProfileData& profile);
 
 // Attribute and geometry helpers of the ".ves" reader.
@@ -309,6 +328,7 @@ struct VesAttributes {
     double x = NoValueMarker;
     double y = 0.0;
     double z = 0.0;
+    bool hasY = false, hasZ = false;  // a line gave y, z
     std::string name;
     double latitude = NoValueMarker;
     double longitude = NoValueMarker;
