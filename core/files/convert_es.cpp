@@ -1021,7 +1021,7 @@ AmpReading convertAmp(const arofstrM& lines, bool plain) {
 // it has coordinates.
 VesHolding ampHolding(const AmpReading& r) {
     VesHolding h;
-    h.x = h.y = h.z = r.coordinates;
+    if (r.coordinates) h.xLine = h.yLine = h.zLine = 3;
     const VesConversion v = ConvertVesToNative(SplitTextLines(r.conversion.text));
     for (const VesHolding& s : v.holdings) h.rho += s.rho, h.eta += s.eta;
     return h;
@@ -1034,8 +1034,15 @@ TextConversion ConvertAmpToVes(const arofstrM& lines, bool plainReading) {
     AmpReading read = convertAmp(lines, false);
     AmpReading plain = convertAmp(lines, true);
     if (!plain.conversion.ok) return read.conversion;
-    // The allowances' reading stands only where it holds all the plain reading holds.
-    if (read.conversion.ok && VesHoldsAtLeast({ampHolding(plain)}, {ampHolding(read)})) return read.conversion;
+    if (!read.conversion.ok) return plain.conversion;
+    // The allowances' reading stands only where it holds all the plain reading holds. Where the two
+    // differ only in their coordinates (line 2 of the table written), those decide.
+    arofstrM r = SplitTextLines(read.conversion.text), p = SplitTextLines(plain.conversion.text);
+    if (r.size() == p.size() && r.size() > 1) {
+        r[1].clear(), p[1].clear();
+        if (r == p) return read.coordinates || !plain.coordinates ? read.conversion : plain.conversion;
+    }
+    if (VesHoldsAtLeast({ampHolding(plain)}, {ampHolding(read)})) return read.conversion;
     return plain.conversion;
 }
 

@@ -2,6 +2,7 @@
 // form with explicit electrode rows (array code 5). Both collect the distinct electrode layouts
 // of all their stations into one layout list shared by every station.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -130,10 +131,10 @@ struct CollectedStation {
     // The rows after a repeated header line, held apart until the table ends: they go on with the
     // station before the header unless they measure a layout it already holds (a second sounding).
     bool afterRepeatedHeader = false;
-    // The lines of the file whose rows gave the station a value, the first and the last; and
-    // whether lines gave y and z.
+    // The lines of the file whose rows gave the station a value, the first and the last.
     size_t firstRow = SIZE_MAX, lastRow = 0;
-    bool hasY = false, hasZ = false;
+    // The lines that gave the name, x, y and z (SIZE_MAX: none gave it).
+    size_t nameLine = SIZE_MAX, xLine = SIZE_MAX, yLine = SIZE_MAX, zLine = SIZE_MAX;
 
     void ensure(size_t n) {
         if (res.size() < n) {
@@ -728,11 +729,12 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
         stations.pop_back();
     };
     // A station that a table begins without attribute lines of its own: no name, no place.
-    auto stationWithoutLines = [&](const std::string& name) {
+    auto stationWithoutLines = [&](const std::string& name, size_t nameLine) {
         const VesAttributes none;
         CollectedStation st;
         st.position = none.x, st.elevation = none.z, st.x = none.x, st.y = none.y;
         st.name = name;
+        if (!name.empty()) st.nameLine = nameLine;
         st.namesValues = true;
         return st;
     };
@@ -753,22 +755,39 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
 
     TextLineCursor in(lines);
     VesAttributes attr;
+    // The lines that gave the attributes (nameLine .. zLine as in CollectedStation, then the
+    // latitude's and the longitude's).
+    std::array<size_t, 6> attrLines;
+    attrLines.fill(SIZE_MAX);
     bool headerSeen = false;
     std::string pending;
+    size_t pendingAt = 0;
     bool havePending = false;
     while (havePending || !in.atEnd()) {
+        const size_t lineAt = havePending ? pendingAt : in.position();
         const std::string line = havePending ? pending : in.next();
         havePending = false;
-        if (!attributeLine(line, attr)) continue;
+        const VesAttributes before = attr;
+        if (!attributeLine(line, attr)) {
+            const bool changed[6] = {attr.name != before.name, attr.x != before.x, attr.hasY != before.hasY || attr.y != before.y,
+                                     attr.hasZ != before.hasZ || attr.z != before.z, attr.latitude != before.latitude,
+                                     attr.longitude != before.longitude};
+            for (size_t i = 0; i < 6; ++i)
+                if (changed[i]) attrLines[i] = lineAt;
+            continue;
+        }
         // A header line: a new station.
         finish();
         CollectedStation st;
         if (!IsMissing(attr.latitude) && !IsMissing(attr.longitude)) {
             GeographicToUtm(attr.latitude, attr.longitude, attr.x, attr.y);
             attr.hasY = true;
+            attrLines[1] = attrLines[2] = std::max(attrLines[4], attrLines[5]);
         }
         st.position = attr.x, st.elevation = attr.z, st.x = attr.x, st.y = attr.y;
-        st.hasY = attr.hasY, st.hasZ = attr.hasZ;
+        st.nameLine = attr.name.empty() ? SIZE_MAX : attrLines[0];
+        st.xLine = IsMissing(attr.x) ? SIZE_MAX : attrLines[1];
+        st.yLine = attr.hasY ? attrLines[2] : SIZE_MAX, st.zLine = attr.hasZ ? attrLines[3] : SIZE_MAX;
         st.name = attr.name;
         stations.push_back(std::move(st));
         headerSeen = true;
@@ -789,6 +808,7 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
         // Lines passed over since the last row: whether one was empty, and the bare name among them.
         bool blank = false;
         std::string bareName;
+        size_t bareAt = 0;
         while (!in.atEnd()) {
             const size_t at = in.position();
             const std::string row = in.next();
@@ -797,14 +817,14 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
             const VesAllowance allowance = plain ? VesAllowance::None : table.allowanceAt(at);
             if (allowance == VesAllowance::PassedOver) {
                 blank = blank || words.empty();
-                if (isBareName(row)) bareName = RawTextFromWord(row, row, 0);
+                if (isBareName(row)) bareName = RawTextFromWord(row, row, 0), bareAt = at;
                 continue;
             }
             if (allowance == VesAllowance::HeaderAgain) {
                 settleRepeatedHeader();
                 // Should the rows after it be a station of their own, it has the attributes of a
                 // station without attribute lines.
-                CollectedStation part = stationWithoutLines(bareName);
+                CollectedStation part = stationWithoutLines(bareName, bareAt);
                 part.afterRepeatedHeader = true;
                 stations.push_back(std::move(part));
                 blank = false, bareName.clear();
@@ -819,9 +839,9 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
                     settleRepeatedHeader();
                     if (blank && !bareName.empty()) {
                         finish();
-                        stations.push_back(stationWithoutLines(bareName));
+                        stations.push_back(stationWithoutLines(bareName, bareAt));
                     } else {
-                        CollectedStation part = stationWithoutLines(bareName);
+                        CollectedStation part = stationWithoutLines(bareName, bareAt);
                         part.afterRepeatedHeader = true;
                         stations.push_back(std::move(part));
                     }
@@ -831,10 +851,11 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
                     const std::string& name = words[nameColumn];
                     if (!named) {
                         stations.back().name = name;
+                        stations.back().nameLine = at;
                     } else if (name != rowName) {
                         settleRepeatedHeader();
                         finish();
-                        stations.push_back(stationWithoutLines(name));
+                        stations.push_back(stationWithoutLines(name, at));
                     }
                     named = true, rowName = name;
                 }
@@ -858,7 +879,9 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
                 }
             }
             attr = VesAttributes{};
+            attrLines.fill(SIZE_MAX);
             pending = row;
+            pendingAt = at;
             havePending = true;
             break;
         }
@@ -874,8 +897,8 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
         return out;
     }
     for (const CollectedStation& st : stations)
-        out.holdings.push_back({st.firstRow, st.lastRow, countPresent(st.res), countPresent(st.eta), !st.name.empty(),
-                                !IsMissing(st.x), st.hasY, st.hasZ});
+        out.holdings.push_back({st.firstRow, st.lastRow, countPresent(st.res), countPresent(st.eta), st.nameLine,
+                                st.xLine, st.yLine, st.zLine});
     out.text = writeLayoutNative(frequency, layouts, stations);
     out.stations = stationResults(stations);
     out.ok = true;
@@ -885,25 +908,51 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
 }  // namespace
 
 bool VesHoldsAtLeast(const std::vector<VesHolding>& plain, const std::vector<VesHolding>& read) {
-    // The stations of one reading that share rows with a station of the other: a station of the
-    // reading may share rows with one plain station only (else it took two stations for one).
-    auto overlap = [](const VesHolding& p, const VesHolding& r) { return r.firstRow <= p.lastRow && p.firstRow <= r.lastRow; };
-    for (const VesHolding& r : read)
-        if (std::count_if(plain.begin(), plain.end(), [&](const VesHolding& p) { return overlap(p, r); }) > 1) return false;
-    for (const VesHolding& p : plain) {
-        VesHolding sum{};
-        bool any = false;
-        for (const VesHolding& r : read) {
-            if (!overlap(p, r)) continue;
-            any = true;
-            sum.rho += r.rho, sum.eta += r.eta;
-            sum.name = sum.name || r.name, sum.x = sum.x || r.x, sum.y = sum.y || r.y, sum.z = sum.z || r.z;
-        }
-        if (!any || sum.rho < p.rho || sum.eta < p.eta || (p.name && !sum.name) || (p.x && !sum.x) ||
-            (p.y && !sum.y) || (p.z && !sum.z))
-            return false;
+    // Only the stations a read keeps (3 values of a kind) count.
+    auto kept = [](const std::vector<VesHolding>& all) {
+        std::vector<VesHolding> k;
+        for (const VesHolding& h : all)
+            if (h.rho >= 3 || h.eta >= 3) k.push_back(h);
+        return k;
+    };
+    const std::vector<VesHolding> p = kept(plain), r = kept(read);
+    auto overlap = [](const VesHolding& a, const VesHolding& b) { return a.firstRow <= b.lastRow && b.firstRow <= a.lastRow; };
+    // A line of the plain reading's name or coordinates that the reading takes as a row gives the
+    // plain reading nothing to hold against it.
+    auto given = [&](size_t line) {
+        return line != SIZE_MAX &&
+               std::none_of(r.begin(), r.end(), [&](const VesHolding& h) { return h.firstRow <= line && line <= h.lastRow; });
+    };
+    // The stations that share rows, of both readings, form groups; in each group the reading holds
+    // as many stations, values of each kind, names and coordinates as the plain reading.
+    const size_t n = p.size() + r.size();
+    std::vector<size_t> group(n);
+    for (size_t i = 0; i < n; ++i) group[i] = i;
+    auto root = [&](size_t i) {
+        while (group[i] != i) i = group[i];
+        return i;
+    };
+    for (size_t i = 0; i < p.size(); ++i)
+        for (size_t j = 0; j < r.size(); ++j)
+            if (overlap(p[i], r[j])) group[root(p.size() + j)] = root(i);
+    struct Sum {
+        long long stations = 0, rho = 0, eta = 0, names = 0, x = 0, y = 0, z = 0;
+    };
+    std::vector<Sum> sums(n);
+    for (size_t i = 0; i < p.size(); ++i) {
+        Sum& s = sums[root(i)];
+        s.stations -= 1, s.rho -= static_cast<long long>(p[i].rho), s.eta -= static_cast<long long>(p[i].eta);
+        s.names -= given(p[i].nameLine), s.x -= given(p[i].xLine), s.y -= given(p[i].yLine), s.z -= given(p[i].zLine);
     }
-    return true;
+    for (size_t j = 0; j < r.size(); ++j) {
+        Sum& s = sums[root(p.size() + j)];
+        s.stations += 1, s.rho += static_cast<long long>(r[j].rho), s.eta += static_cast<long long>(r[j].eta);
+        s.names += r[j].nameLine != SIZE_MAX, s.x += r[j].xLine != SIZE_MAX, s.y += r[j].yLine != SIZE_MAX;
+        s.z += r[j].zLine != SIZE_MAX;
+    }
+    return std::all_of(sums.begin(), sums.end(), [](const Sum& s) {
+        return s.stations >= 0 && s.rho >= 0 && s.eta >= 0 && s.names >= 0 && s.x >= 0 && s.y >= 0 && s.z >= 0;
+    });
 }
 
 VesConversion ConvertVesToNative(const arofstrM& lines, bool plainReading) {

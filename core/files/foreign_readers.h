@@ -8,6 +8,7 @@
 // when the whole read succeeded.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -237,11 +238,12 @@ struct VesLeftOut {
     bool kept = false;  // the station holds 3 values: only rows after its table's end are lost
 };
 // What a reading holds of one station: the lines of the file whose rows gave it values (the first
-// and the last), its values of each kind, and whether the file gives its name, x, y and z.
+// and the last), its values of each kind, and the lines that gave its name, x, y and z (SIZE_MAX:
+// none).
 struct VesHolding {
     size_t firstRow = 0, lastRow = 0;
     size_t rho = 0, eta = 0;
-    bool name = false, x = false, y = false, z = false;
+    size_t nameLine = SIZE_MAX, xLine = SIZE_MAX, yLine = SIZE_MAX, zLine = SIZE_MAX;
 };
 struct VesConversion {
     bool ok = false;
@@ -252,9 +254,11 @@ struct VesConversion {
     std::string refusal;  // when not ok: why the file gives no station
     bool plainStood = false;  // the allowances' reading held less: this is the plain reading
 };
-// Whether a reading holds all that the plain reading holds: every plain station shares rows with
-// stations of the reading (each of them with that one plain station only), which together hold at
-// least as many resistivities and chargeabilities, and a name, x, y and z where it has them.
+// Whether a reading holds all that the plain reading holds. Of the stations each reading keeps (3
+// values of a kind), those that share rows form groups; in each group the reading holds at least
+// as many stations, resistivities, chargeabilities, names, x, y and z as the plain reading, where
+// a name or coordinate of the plain reading counts only if the reading does not take its line as
+// a row.
 bool VesHoldsAtLeast(const std::vector<VesHolding>& plain, const std::vector<VesHolding>& read);
 // The sentences that tell the user which stations a ".ves" read leaves out and why, and which
 // stations lost rows after their table's end, one per station (at most ten, then how many more);
