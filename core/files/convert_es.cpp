@@ -1021,9 +1021,12 @@ AmpReading convertAmp(const arofstrM& lines, bool plain) {
 // it has coordinates.
 VesHolding ampHolding(const AmpReading& r) {
     VesHolding h;
-    if (r.coordinates) h.xLine = h.yLine = h.zLine = 3;
+    if (r.coordinates) h.xLine = h.yLine = h.zLine = 1;  // the "XYZ" line of the table written
     const VesConversion v = ConvertVesToNative(SplitTextLines(r.conversion.text));
-    for (const VesHolding& s : v.holdings) h.rho += s.rho, h.eta += s.eta;
+    for (const VesHolding& s : v.holdings) {
+        h.rhoLines.insert(h.rhoLines.end(), s.rhoLines.begin(), s.rhoLines.end());
+        h.etaLines.insert(h.etaLines.end(), s.etaLines.begin(), s.etaLines.end());
+    }
     return h;
 }
 

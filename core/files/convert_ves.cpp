@@ -135,12 +135,14 @@ struct CollectedStation {
     size_t firstRow = SIZE_MAX, lastRow = 0;
     // The lines that gave the name, x, y and z (SIZE_MAX: none gave it).
     size_t nameLine = SIZE_MAX, xLine = SIZE_MAX, yLine = SIZE_MAX, zLine = SIZE_MAX;
+    std::vector<size_t> valueLine;  // per layout, the line of the row that gave its values
 
     void ensure(size_t n) {
         if (res.size() < n) {
             res.resize(n, NoValueMarker);
             eta.resize(n, NoValueMarker);
             weight.resize(n, 1.0);
+            valueLine.resize(n, SIZE_MAX);
         }
     }
 };
@@ -639,6 +641,7 @@ void evaluateVesRow(const std::vector<VesColumn>& columns, const arofstrM& words
     station.eta[index] = r.eta;
     station.firstRow = std::min(station.firstRow, line);
     station.lastRow = std::max(station.lastRow, line);
+    station.valueLine[index] = line;
 }
 
 }  // namespace
@@ -719,6 +722,7 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
         for (size_t i = 0; i < part.res.size(); ++i) {
             if (!IsMissing(part.res[i])) owner.res[i] = part.res[i];
             if (!IsMissing(part.eta[i])) owner.eta[i] = part.eta[i];
+            if (!IsMissing(part.res[i]) || !IsMissing(part.eta[i])) owner.valueLine[i] = part.valueLine[i];
         }
         owner.firstRow = std::min(owner.firstRow, part.firstRow);
         owner.lastRow = std::max(owner.lastRow, part.lastRow);
@@ -896,9 +900,14 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
                             "resistivity or resistance column: \"ro_a\", \"rok\", \"rk\", \"res\" or \"u/i\").";
         return out;
     }
-    for (const CollectedStation& st : stations)
-        out.holdings.push_back({st.firstRow, st.lastRow, countPresent(st.res), countPresent(st.eta), st.nameLine,
-                                st.xLine, st.yLine, st.zLine});
+    for (const CollectedStation& st : stations) {
+        VesHolding h{st.firstRow, st.lastRow, {}, {}, st.nameLine, st.xLine, st.yLine, st.zLine};
+        for (size_t i = 0; i < st.res.size(); ++i) {
+            if (!IsMissing(st.res[i])) h.rhoLines.push_back(st.valueLine[i]);
+            if (!IsMissing(st.eta[i])) h.etaLines.push_back(st.valueLine[i]);
+        }
+        out.holdings.push_back(std::move(h));
+    }
     out.text = writeLayoutNative(frequency, layouts, stations);
     out.stations = stationResults(stations);
     out.ok = true;
@@ -908,21 +917,43 @@ VesConversion convertVes(const arofstrM& lines, bool plain) {
 }  // namespace
 
 bool VesHoldsAtLeast(const std::vector<VesHolding>& plain, const std::vector<VesHolding>& read) {
-    // Only the stations a read keeps (3 values of a kind) count.
-    auto kept = [](const std::vector<VesHolding>& all) {
-        std::vector<VesHolding> k;
-        for (const VesHolding& h : all)
-            if (h.rho >= 3 || h.eta >= 3) k.push_back(h);
-        return k;
+    // A line that one reading takes as a station's name or coordinate and the other as a row gives
+    // the other nothing to hold against it: a name line read as a row of no layout, an "XYZ" line
+    // read as a row under an unused column.
+    auto takenAsRow = [&](size_t line) {
+        return std::any_of(read.begin(), read.end(), [&](const VesHolding& h) {
+            return std::find(h.rhoLines.begin(), h.rhoLines.end(), line) != h.rhoLines.end() ||
+                   std::find(h.etaLines.begin(), h.etaLines.end(), line) != h.etaLines.end();
+        });
     };
-    const std::vector<VesHolding> p = kept(plain), r = kept(read);
-    auto overlap = [](const VesHolding& a, const VesHolding& b) { return a.firstRow <= b.lastRow && b.firstRow <= a.lastRow; };
-    // A line of the plain reading's name or coordinates that the reading takes as a row gives the
-    // plain reading nothing to hold against it.
-    auto given = [&](size_t line) {
-        return line != SIZE_MAX &&
-               std::none_of(r.begin(), r.end(), [&](const VesHolding& h) { return h.firstRow <= line && line <= h.lastRow; });
+    auto takenAsAttribute = [&](size_t line) {
+        return std::any_of(read.begin(), read.end(), [&](const VesHolding& h) {
+            return h.nameLine == line || h.xLine == line || h.yLine == line || h.zLine == line;
+        });
     };
+    auto plainGiven = [&](size_t line) { return line != SIZE_MAX && !takenAsRow(line); };
+    auto plainValues = [&](const std::vector<size_t>& lines) {
+        return static_cast<long long>(std::count_if(lines.begin(), lines.end(), [&](size_t l) { return !takenAsAttribute(l); }));
+    };
+    struct Held {
+        size_t firstRow, lastRow;
+        long long rho, eta, station, names, x, y, z;
+    };
+    // Only the stations a read keeps (3 values of a kind) count; a plain station counts as a
+    // station where it has a name or a place (a run of rows without either that the reading
+    // joins to the station before it is no station of its own).
+    std::vector<Held> p, r;
+    for (const VesHolding& h : plain) {
+        const long long rho = plainValues(h.rhoLines), eta = plainValues(h.etaLines);
+        const bool name = plainGiven(h.nameLine), x = plainGiven(h.xLine), y = plainGiven(h.yLine), z = plainGiven(h.zLine);
+        if (rho >= 3 || eta >= 3) p.push_back({h.firstRow, h.lastRow, rho, eta, name || x || y || z, name, x, y, z});
+    }
+    for (const VesHolding& h : read) {
+        const auto rho = static_cast<long long>(h.rhoLines.size()), eta = static_cast<long long>(h.etaLines.size());
+        if (rho >= 3 || eta >= 3)
+            r.push_back({h.firstRow, h.lastRow, rho, eta, 1, h.nameLine != SIZE_MAX, h.xLine != SIZE_MAX,
+                         h.yLine != SIZE_MAX, h.zLine != SIZE_MAX});
+    }
     // The stations that share rows, of both readings, form groups; in each group the reading holds
     // as many stations, values of each kind, names and coordinates as the plain reading.
     const size_t n = p.size() + r.size();
@@ -934,24 +965,16 @@ bool VesHoldsAtLeast(const std::vector<VesHolding>& plain, const std::vector<Ves
     };
     for (size_t i = 0; i < p.size(); ++i)
         for (size_t j = 0; j < r.size(); ++j)
-            if (overlap(p[i], r[j])) group[root(p.size() + j)] = root(i);
-    struct Sum {
-        long long stations = 0, rho = 0, eta = 0, names = 0, x = 0, y = 0, z = 0;
+            if (p[i].firstRow <= r[j].lastRow && r[j].firstRow <= p[i].lastRow) group[root(p.size() + j)] = root(i);
+    std::vector<Held> sums(n, Held{0, 0, 0, 0, 0, 0, 0, 0, 0});
+    auto add = [](Held& s, const Held& h, long long sign) {
+        s.rho += sign * h.rho, s.eta += sign * h.eta, s.station += sign * h.station, s.names += sign * h.names;
+        s.x += sign * h.x, s.y += sign * h.y, s.z += sign * h.z;
     };
-    std::vector<Sum> sums(n);
-    for (size_t i = 0; i < p.size(); ++i) {
-        Sum& s = sums[root(i)];
-        s.stations -= 1, s.rho -= static_cast<long long>(p[i].rho), s.eta -= static_cast<long long>(p[i].eta);
-        s.names -= given(p[i].nameLine), s.x -= given(p[i].xLine), s.y -= given(p[i].yLine), s.z -= given(p[i].zLine);
-    }
-    for (size_t j = 0; j < r.size(); ++j) {
-        Sum& s = sums[root(p.size() + j)];
-        s.stations += 1, s.rho += static_cast<long long>(r[j].rho), s.eta += static_cast<long long>(r[j].eta);
-        s.names += r[j].nameLine != SIZE_MAX, s.x += r[j].xLine != SIZE_MAX, s.y += r[j].yLine != SIZE_MAX;
-        s.z += r[j].zLine != SIZE_MAX;
-    }
-    return std::all_of(sums.begin(), sums.end(), [](const Sum& s) {
-        return s.stations >= 0 && s.rho >= 0 && s.eta >= 0 && s.names >= 0 && s.x >= 0 && s.y >= 0 && s.z >= 0;
+    for (size_t i = 0; i < p.size(); ++i) add(sums[root(i)], p[i], -1);
+    for (size_t j = 0; j < r.size(); ++j) add(sums[root(p.size() + j)], r[j], 1);
+    return std::all_of(sums.begin(), sums.end(), [](const Held& s) {
+        return s.station >= 0 && s.rho >= 0 && s.eta >= 0 && s.names >= 0 && s.x >= 0 && s.y >= 0 && s.z >= 0;
     });
 }
 

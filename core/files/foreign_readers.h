@@ -238,11 +238,11 @@ struct VesLeftOut {
     bool kept = false;  // the station holds 3 values: only rows after its table's end are lost
 };
 // What a reading holds of one station: the lines of the file whose rows gave it values (the first
-// and the last), its values of each kind, and the lines that gave its name, x, y and z (SIZE_MAX:
-// none).
+// and the last), the lines of the rows that gave each of its resistivities and chargeabilities, and
+// the lines that gave its name, x, y and z (SIZE_MAX: none).
 struct VesHolding {
     size_t firstRow = 0, lastRow = 0;
-    size_t rho = 0, eta = 0;
+    std::vector<size_t> rhoLines, etaLines;
     size_t nameLine = SIZE_MAX, xLine = SIZE_MAX, yLine = SIZE_MAX, zLine = SIZE_MAX;
 };
 struct VesConversion {
@@ -256,9 +256,10 @@ struct VesConversion {
 };
 // Whether a reading holds all that the plain reading holds. Of the stations each reading keeps (3
 // values of a kind), those that share rows form groups; in each group the reading holds at least
-// as many stations, resistivities, chargeabilities, names, x, y and z as the plain reading, where
-// a name or coordinate of the plain reading counts only if the reading does not take its line as
-// a row.
+// as many stations (of the plain reading's, those with a name or a place), resistivities,
+// chargeabilities, names, x, y and z as the plain reading. A name or coordinate of the plain
+// reading whose line the reading takes as a row counts for nothing, and so does a value of the
+// plain reading whose row the reading takes as a station's name or coordinate line.
 bool VesHoldsAtLeast(const std::vector<VesHolding>& plain, const std::vector<VesHolding>& read);
 // The sentences that tell the user which stations a ".ves" read leaves out and why, and which
 // stations lost rows after their table's end, one per station (at most ten, then how many more);
