@@ -847,47 +847,88 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
 
 // ---------------------------------------------------------------- ".amp"
 
-TextConversion ConvertAmpToVes(const arofstrM& lines) {
-    TextConversion out;
+namespace {
+
+// Whether a word names a sounding or a line, as the first word of a tag ("Line", "Profile", "VES",
+// "Station", "Point", "PK", "No.", "№", "#", any case, a ':' after it allowed).
+bool isTagWord(std::string word) {
+    if (!word.empty() && word.back() == ':') word.pop_back();
+    const std::string l = LowerAscii(word);
+    for (const char* w : {"line", "profile", "ves", "station", "point", "pk", "no.", "no", "\xE2\x84\x96", "#",
+                          "sounding", "\xD0\xB2\xD1\x8D\xD0\xB7", "\xD0\x92\xD0\xAD\xD0\x97", "\xD0\xBF\xD0\xBA",
+                          "\xD0\x9F\xD0\x9A"})
+        if (l == w) return true;
+    return false;
+}
+
+// Whether a word is a tag word with its number glued to it ("PK1", "VES12", "#5", "№5", "No.3").
+bool isGluedTag(const std::string& word) {
+    const size_t digits = word.find_first_of("0123456789");
+    if (digits == 0 || digits == std::string::npos) return false;
+    if (word.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    return isTagWord(word.substr(0, digits));
+}
+
+// Line 4 without its tag, where it begins with one: a word that names a sounding or a line and its
+// number ("Line 2", "VES 1", "Station 1", "PK1", "No. 3", "№ 5"), followed by three numbers as the
+// lists read them ("Station 1 412000 6102000 −15", "Line 2 412000m 6102000 150", "Line 2 1100E
+// 2100N 150", digits grouped by no-break spaces). Any other line stands as it is: a fourth number
+// after the coordinates ("GPS 412000 6102000 150 0.8", "Easting 412000 Northing 6102000 Elevation
+// 150 HDOP 1.2") is no tag.
+std::string withoutTag(const std::string& line) {
+    const arofstrM words = SplitListWords(line);
+    if (words.empty()) return line;
+    size_t tagWords = 0;
+    if (isGluedTag(words[0])) tagWords = 1;
+    else if (words.size() >= 2 && isTagWord(words[0]) && SortListWord(words[1]).sort == ListWordSort::Value)
+        tagWords = 2;
+    if (tagWords == 0) return line;
+    size_t at = 0;
+    for (size_t k = 0; k < tagWords; ++k) {
+        at = line.find(words[k], at);
+        if (at == std::string::npos) return line;
+        at += words[k].size();
+    }
+    const std::string rest = line.substr(at);
+    double x, y, z;
+    return ReadCoordinateTriple(rest, x, y, z) ? rest : line;
+}
+
+struct AmpReading {
+    TextConversion conversion;
+    bool coordinates = false;  // line 4 gave x, y and z
+};
+
+// One reading of an ".amp" file: the plain reading (plain), or the reading with the allowances.
+AmpReading convertAmp(const arofstrM& lines, bool plain) {
+    AmpReading reading;
+    TextConversion& out = reading.conversion;
     TextLineCursor in(lines);
     in.next(), in.next(), in.next();
     double x = 0, y = 0, z = 0;
-    // Line 4: when it holds three numbers, they are x, y and z, whatever labels and units stand
-    // between them ("X (m): 1000.5 Y (m): 2000 Z (m): 150 m.", "412000 mE 6102000 mN 150 m"); a
-    // number with a hemisphere letter is a coordinate only as one of a pair, the east one x and
-    // the north one y ("6102000N 412000E 150"), and alone a zone ("37N 412000 6102000" holds two).
-    //
-    // The line's tag: where it begins with a word and a number and holds four numbers ("Line 2
-    // 412000 6102000 150", "VES 1 ...", "Station 1 ..."), the word and its number name the
-    // sounding, and x, y and z are the three numbers after them. A label of a coordinate ("X:",
-    // "E", "XYZ") before its number is no tag.
-    std::string line4 = in.next();
-    {
-        const arofstrM words = ParseStringList(line4);
-        double number;
-        auto isTagWord = [](const std::string& w) {
-            if (w.empty() || w.back() == ':' || w.back() == '=') return false;
-            if (std::any_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-            const std::string l = LowerAscii(w);
-            return l != "x" && l != "y" && l != "z" && l != "e" && l != "n" && l != "xyz";
-        };
-        const bool word = !words.empty() && isTagWord(words[0]);
-        if (word && words.size() >= 2 && TryParseNumber(words[1], number) && ParseDoubleList(line4).size() == 4) {
-            line4 = RawTextFromWord(line4, line4, 2);
-        }
+    // Line 4: when it holds three numbers, they are x, y and z. With the allowances, whatever
+    // labels and units stand between them ("X (m): 1000.5 Y (m): 2000 Z (m): 150 m.", "412000 mE
+    // 6102000 mN 150 m"); a number with a hemisphere letter is a coordinate only as one of a pair,
+    // the east one x and the north one y ("6102000N 412000E 150"), and alone a zone ("37N 412000
+    // 6102000" holds two); a tag before them names the sounding (withoutTag).
+    const std::string line4 = in.next();
+    if (plain) {
+        const arofdoubleM v = ParseDoubleList(line4);
+        if (v.size() >= 3) x = v[0], y = v[1], z = v[2], reading.coordinates = true;
+    } else if (double cx = 0, cy = 0, cz = 0; ReadCoordinateTriple(withoutTag(line4), cx, cy, cz)) {
+        x = cx, y = cy, z = cz, reading.coordinates = true;
     }
-    if (double cx = 0, cy = 0, cz = 0; ReadCoordinateTriple(line4, cx, cy, cz)) x = cx, y = cy, z = cz;
     in.next(), in.next();
     auto refuse = [&](const std::string& why) {
         out.refusal = "Error in data file: " + why;
-        return out;
+        return reading;
     };
     if (!contains(LowerAscii(in.next()), "sounding")) return refuse("line 7 does not say \"Sounding\".");
     int kind = -1;
     {
         // The first four numbers of the line, each in its place (the first one names the array; a
         // label such as "Array code:" is no item).
-        const arofdoubleM v = ParseValueList(in.next());
+        const arofdoubleM v = plain ? ParseDoubleList(in.next()) : ParseValueList(in.next());
         auto num = [&](size_t i) { return i < v.size() ? v[i] : NoValueMarker; };
         if (num(0) == 10 || num(1) == 10 || num(2) == 10 || num(3) == 10) kind = 0;
         if (num(0) == 4) kind = 1;
@@ -939,14 +980,18 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
     if (eta >= 0) t += "eta_a ";
     t += '\n';
     while (!in.atEnd()) {
-        const arofstrM w = SplitListWords(in.next());
+        const arofstrM w = plain ? ParseStringList(in.next()) : SplitListWords(in.next());
         if (w.size() < hw.size()) continue;
         auto word = [&](int col) { return col >= 0 ? w[static_cast<size_t>(col)] : std::string("*"); };
         if (!indexNotation) {
             // Each position as its number or "*", in its column.
-            for (int col : {ax, bx, mx, nx}) t += wholeValue(ListWordValue(word(col))) + " ";
+            for (int col : {ax, bx, mx, nx}) t += (plain ? word(col) : wholeValue(ListWordValue(word(col)))) + " ";
         } else {
-            auto num = [&](int col) { return col >= 0 ? ListWordValue(w[static_cast<size_t>(col)]) : NoValueMarker; };
+            auto num = [&](int col) {
+                if (col < 0) return NoValueMarker;
+                const std::string& v = w[static_cast<size_t>(col)];
+                return plain ? TextToFloatChecked(v, true, 0, 0) : ListWordValue(v);
+            };
             const double T = num(tx), R = num(rx), D = num(dx), a = unit;
             // A missing index leaves the values built from it missing.
             auto val = [](std::initializer_list<double> inputs, double v) {
@@ -969,7 +1014,39 @@ TextConversion ConvertAmpToVes(const arofstrM& lines) {
         t += '\n';
     }
     out.ok = true;
-    return out;
+    return reading;
+}
+
+// What a ".amp" reading holds: its values of each kind over the file's one station, and whether
+// it has coordinates.
+VesHolding ampHolding(const AmpReading& r) {
+    VesHolding h;
+    if (r.coordinates) h.xLine = h.yLine = h.zLine = 1;  // the "XYZ" line of the table written
+    const VesConversion v = ConvertVesToNative(SplitTextLines(r.conversion.text));
+    for (const VesHolding& s : v.holdings) {
+        h.rhoLines.insert(h.rhoLines.end(), s.rhoLines.begin(), s.rhoLines.end());
+        h.etaLines.insert(h.etaLines.end(), s.etaLines.begin(), s.etaLines.end());
+    }
+    return h;
+}
+
+}  // namespace
+
+TextConversion ConvertAmpToVes(const arofstrM& lines, bool plainReading) {
+    if (plainReading) return convertAmp(lines, true).conversion;
+    AmpReading read = convertAmp(lines, false);
+    AmpReading plain = convertAmp(lines, true);
+    if (!plain.conversion.ok) return read.conversion;
+    if (!read.conversion.ok) return plain.conversion;
+    // The allowances' reading stands only where it holds all the plain reading holds. Where the two
+    // differ only in their coordinates (line 2 of the table written), those decide.
+    arofstrM r = SplitTextLines(read.conversion.text), p = SplitTextLines(plain.conversion.text);
+    if (r.size() == p.size() && r.size() > 1) {
+        r[1].clear(), p[1].clear();
+        if (r == p) return read.coordinates || !plain.coordinates ? read.conversion : plain.conversion;
+    }
+    if (VesHoldsAtLeast({ampHolding(plain)}, {ampHolding(read)})) return read.conversion;
+    return plain.conversion;
 }
 
 }  // namespace quor

@@ -2,8 +2,11 @@
 // form with explicit electrode rows (array code 5). Both collect the distinct electrode layouts
 // of all their stations into one layout list shared by every station.
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 
@@ -29,35 +32,56 @@ bool isNumber(std::string_view word, double& v) {
     return true;
 }
 
+bool isTableHeader(const arofstrM& words);
+
 // Whether the line is a name line as the program's own export writes it ("name Park1", also
-// "name: Forest2"): its first word is "name".
+// "name: Forest2"): its first word is "name" and the line is no table header ("Name AB/2 MN ro_a"
+// is the header of a table with a name column).
 bool isNameLine(const std::string& lowered) {
     const arofstrM w = ParseStringList(BlankChars(lowered, ":="));
-    return !w.empty() && w[0] == "name";
+    return !w.empty() && w[0] == "name" && !isTableHeader(SplitListWords(lowered));
 }
+
+// Whether a lower-cased word is an attribute word: one of the Latin words as a whole word, or a
+// part of it between '_', '-', '.' or '/' ("lat", "site_name"; not "along", "latch", "rename"), or
+// a word holding one of the Russian stems, whose endings change ("широта", "названия").
+bool isAttributeWord(const std::string& word, std::initializer_list<const char*> latin,
+                     std::initializer_list<const char*> stems) {
+    for (const char* stem : stems)
+        if (contains(word, stem)) return true;
+    size_t from = 0;
+    while (from <= word.size()) {
+        const size_t end = std::min(word.find_first_of("_-./", from), word.size());
+        const std::string_view part = std::string_view(word).substr(from, end - from);
+        for (const char* w : latin)
+            if (part == w) return true;
+        from = end + 1;
+    }
+    return false;
+}
+bool isNameWord(const std::string& w) { return isAttributeWord(w, {"name", "title"}, {"назван", "имя"}); }
+bool isLatitudeWord(const std::string& w) { return isAttributeWord(w, {"lat", "latitude"}, {"широт"}); }
+bool isLongitudeWord(const std::string& w) { return isAttributeWord(w, {"long", "longitude"}, {"долгот"}); }
 
 // The following take the words of a lower-cased line with ':', ',' and '=' made blanks.
 
 // Whether a line is one of a station's own lines by its first word, the words by which a
-// station's attribute lines name what they give: a name ("name", "title", "название", "имя") or
-// a coordinate ("x", "y", "z", "xyz", "elevation", "высота", "bl", the latitude and longitude
-// words).
+// station's attribute lines name what they give, each a whole word (isAttributeWord): a name
+// ("name", "title", "название", "имя") or a coordinate ("x", "y", "z", "xyz", "elevation",
+// "высота", "bl", the latitude and longitude words). "along 8 1 130" is none.
 bool isStationLine(const arofstrM& w) {
     if (w.empty()) return false;
     const std::string& first = w[0];
     for (const char* word : {"x", "y", "z", "xyz", "bl", "elevation", "высота"})
         if (first == word) return true;
-    for (const char* part : {"name", "title", "назван", "имя", "широт", "lat", "долгот", "long"})
-        if (contains(first, part)) return true;
-    return false;
+    return isNameWord(first) || isLatitudeWord(first) || isLongitudeWord(first);
 }
 
-// Whether a line names the station as an attribute line does: a word holding "name", "title",
-// "назван" or "имя" with a word after it ("Site name: Beta", "Point name: Beta", "name PK 2").
+// Whether a line names the station as an attribute line does: a name word with a word after it
+// ("Site name: Beta", "Point name: Beta", "name PK 2"; not "Filename: b.ves").
 bool namesStation(const arofstrM& w) {
     for (size_t i = 0; i + 1 < w.size(); ++i)
-        for (const char* part : {"name", "title", "назван", "имя"})
-            if (contains(w[i], part)) return true;
+        if (isNameWord(w[i])) return true;
     return false;
 }
 
@@ -66,11 +90,20 @@ bool namesStation(const arofstrM& w) {
 // of crossed soundings: "x 1.5 1 50", "use" of a flag: "Y 1.5 1 50"), and no other word of the
 // line names a coordinate ("X 1000 Y 2000" stays a station's line). firstWord is the line's first
 // word as it stands.
-bool isWordColumnRow(const std::string& firstWord, const arofstrM& w) {
-    if (firstWord != "x" && firstWord != "y" && firstWord != "z") return false;
-    for (size_t i = 1; i < w.size(); ++i)
-        if (w[i] == "x" || w[i] == "y" || w[i] == "z" || w[i] == "xyz") return false;
-    return true;
+// So is a line whose later words are all numbers and whose first word is no label ("lat 8 1 130",
+// "name 8 1 130"; not "lat: 55.7 ..." nor "xyz 25 0 101", whose key takes several numbers).
+bool isWordColumnRow(const std::string& firstWord, const arofstrM& w, const arofstrM& lowered) {
+    if (firstWord == "x" || firstWord == "y" || firstWord == "z") {
+        bool other = false;
+        for (size_t i = 1; i < w.size(); ++i)
+            other = other || w[i] == "x" || w[i] == "y" || w[i] == "z" || w[i] == "xyz";
+        if (!other) return true;
+    }
+    if (firstWord.empty() || firstWord.back() == ':' || firstWord.back() == '=' || firstWord == "xyz" ||
+        firstWord == "bl" || lowered.size() < 2)
+        return false;
+    return std::all_of(lowered.begin() + 1, lowered.end(),
+                       [](const std::string& x) { return SortListWord(x).sort == ListWordSort::Value; });
 }
 
 // Whether a word of a table line is a number (a row holds one; a comment or a blank line none).
@@ -98,12 +131,18 @@ struct CollectedStation {
     // The rows after a repeated header line, held apart until the table ends: they go on with the
     // station before the header unless they measure a layout it already holds (a second sounding).
     bool afterRepeatedHeader = false;
+    // The lines of the file whose rows gave the station a value, the first and the last.
+    size_t firstRow = SIZE_MAX, lastRow = 0;
+    // The lines that gave the name, x, y and z (SIZE_MAX: none gave it).
+    size_t nameLine = SIZE_MAX, xLine = SIZE_MAX, yLine = SIZE_MAX, zLine = SIZE_MAX;
+    std::vector<size_t> valueLine;  // per layout, the line of the row that gave its values
 
     void ensure(size_t n) {
         if (res.size() < n) {
             res.resize(n, NoValueMarker);
             eta.resize(n, NoValueMarker);
             weight.resize(n, 1.0);
+            valueLine.resize(n, SIZE_MAX);
         }
     }
 };
@@ -196,6 +235,40 @@ double geometricFactor(double a, double b, double m, double n) {
 
 // ---------------------------------------------------------------- ".ves"
 
+namespace {
+
+// The attribute line as the plain reading reads it: numbers as the plain syntax writes them, no
+// name line, no hemisphere letters.
+bool parsePlainVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
+    const std::string line = LowerAscii(rawLine);
+    for (const char* key : {"ro_a", "rok", "rk", "res", "u/i"})
+        if (contains(line, key)) return true;
+    const std::string blanked = BlankChars(line, ":,=");
+    const arofstrM w = ParseStringList(blanked);
+    const size_t n = w.size();
+    double v = 0.0, p = 0.0, q = 0.0, r = 0.0;
+    auto numberAt = [&](size_t i, double& out) { return i < n && TryParseNumber(w[i], out); };
+    for (size_t i = 0; i < n; ++i) {
+        if (w[i] == "x" && numberAt(i + 1, v)) attr.x = v;
+        if (w[i] == "y" && numberAt(i + 1, v)) attr.y = v, attr.hasY = true;
+        if ((w[i] == "z" || w[i] == "elevation" || w[i] == "высота") && numberAt(i + 1, v)) attr.z = v, attr.hasZ = true;
+        if ((contains(w[i], "широт") || contains(w[i], "lat")) && numberAt(i + 1, v)) attr.latitude = v;
+        if ((contains(w[i], "долгот") || contains(w[i], "long")) && numberAt(i + 1, v)) attr.longitude = v;
+        // The name keeps the case of the file, as the allowances' reading keeps it.
+        if ((contains(w[i], "назван") || contains(w[i], "имя") || contains(w[i], "name") || contains(w[i], "title")) &&
+            i + 1 < n)
+            attr.name = RawTextFromWord(rawLine, blanked, i + 1);
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (w[i] == "xyz" && numberAt(i + 1, p) && numberAt(i + 2, q) && numberAt(i + 3, r))
+            attr.x = p, attr.y = q, attr.z = r, attr.hasY = attr.hasZ = true;
+    for (size_t i = 0; i < n; ++i)
+        if (w[i] == "bl" && numberAt(i + 1, p) && numberAt(i + 2, q)) attr.latitude = p, attr.longitude = q;
+    return false;
+}
+
+}  // namespace
+
 bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
     const std::string line = LowerAscii(rawLine);
     if (isNameLine(line)) {
@@ -224,8 +297,8 @@ bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
     auto numberAt = [&](size_t i, double& out) { return i < n && isNumber(w[i], out); };
     for (size_t i = 0; i < n; ++i) {
         if (w[i] == "x" && numberAt(i + 1, v)) attr.x = v;
-        if (w[i] == "y" && numberAt(i + 1, v)) attr.y = v;
-        if ((w[i] == "z" || w[i] == "elevation" || w[i] == "высота") && numberAt(i + 1, v)) attr.z = v;
+        if (w[i] == "y" && numberAt(i + 1, v)) attr.y = v, attr.hasY = true;
+        if ((w[i] == "z" || w[i] == "elevation" || w[i] == "высота") && numberAt(i + 1, v)) attr.z = v, attr.hasZ = true;
         if ((contains(w[i], "широт") || contains(w[i], "lat")) && numberAt(i + 1, v)) attr.latitude = v;
         if ((contains(w[i], "долгот") || contains(w[i], "long")) && numberAt(i + 1, v)) attr.longitude = v;
     }
@@ -236,7 +309,7 @@ bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
     for (size_t i = 0; i < n; ++i)
         if (w[i] == "xyz" && numberAt(i + 1, p) && numberAt(i + 2, q) && numberAt(i + 3, r)) {
             if (HemisphereAxis(w[i + 1]) == 2 && HemisphereAxis(w[i + 2]) == 1) std::swap(p, q);
-            attr.x = p, attr.y = q, attr.z = r;
+            attr.x = p, attr.y = q, attr.z = r, attr.hasY = attr.hasZ = true;
         }
     for (size_t i = 0; i < n; ++i)
         if (w[i] == "bl" && numberAt(i + 1, p) && numberAt(i + 2, q)) {
@@ -248,7 +321,7 @@ bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
 
 namespace {
 
-enum class VesColumn { None, A, B, M, N, AB, S, HalfAB, MN, HalfMN, Rho, R, Eta };
+enum class VesColumn { None, A, B, M, N, AB, S, HalfAB, MN, HalfMN, Rho, R, Eta, Name };
 
 VesColumn vesColumnOf(const std::string& w) {
     if (w == "a" || w == "c1") return VesColumn::A;
@@ -263,6 +336,7 @@ VesColumn vesColumnOf(const std::string& w) {
     if (w == "ro_a" || w == "rok" || w == "rk") return VesColumn::Rho;
     if (w == "res" || w == "u/i") return VesColumn::R;
     if (w == "eta_a" || w == "etak" || w == "nk") return VesColumn::Eta;
+    if (w == "name") return VesColumn::Name;
     return VesColumn::None;
 }
 
@@ -272,15 +346,19 @@ struct VesRow {
            s = NoValueMarker, MN = NoValueMarker, rho = NoValueMarker, R = NoValueMarker, eta = NoValueMarker;
 };
 
-std::vector<VesColumn> vesColumns(const std::string& headerLine) {
+// The words of a table line: as a list splits them, or by blanks and tabs in the plain reading.
+arofstrM tableWords(const std::string& line, bool plain) { return plain ? ParseStringList(line) : SplitListWords(line); }
+
+std::vector<VesColumn> vesColumns(const std::string& headerLine, bool plain = false) {
     std::vector<VesColumn> columns;
-    for (const std::string& w : SplitListWords(LowerAscii(headerLine))) columns.push_back(vesColumnOf(w));
+    for (const std::string& w : tableWords(LowerAscii(headerLine), plain)) columns.push_back(vesColumnOf(w));
     return columns;
 }
 
 // Whether a column places the electrodes (an electrode, a spacing or an MN length).
 bool isLayoutColumn(VesColumn c) {
-    return c != VesColumn::None && c != VesColumn::Rho && c != VesColumn::R && c != VesColumn::Eta;
+    return c != VesColumn::None && c != VesColumn::Rho && c != VesColumn::R && c != VesColumn::Eta &&
+           c != VesColumn::Name;
 }
 
 // Whether the words of a line are the header of a table: none is a number, one names the
@@ -305,7 +383,10 @@ bool isTableHeader(const arofstrM& words) {
 // a table is the first of the next station's lines: attribute lines up to the next header.
 //
 // The reader leaves this reading only through the allowances below, each under its condition;
-// where none applies, the reading stands. Of the lines inside a table (`VesTable::allowanceAt`):
+// where none applies, the reading stands. The file is read both ways (`convertVes`), and the
+// allowances' reading is taken only where it holds all that the plain one holds
+// (`VesHoldsAtLeast`); otherwise the plain reading stands for the file. Of the lines inside a table
+// (`VesTable::allowanceAt`):
 enum class VesAllowance {
     None,
     // The table's own header once more (a paged export): the rows after it go on with the
@@ -316,23 +397,31 @@ enum class VesAllowance {
     // other are two stations.
     NextHeader,
     // A station's own line (its first word a name or a coordinate key: "name PK 2", "XYZ: 25 0
-    // 101", or a line naming the station: "Site name: Beta") ends the table when no row (a line of
-    // at least the header's count holding a number) follows it before the next table's header,
-    // unless its first word stands under a column of words the table does not use ("x 1.5 1 50"
-    // under "dir ab/2 mn ro_a"). So "x 1 999" between rows is a row, and "name PK 2" before the
-    // next station's header ends the table.
+    // 101", or a line naming the station: "Site name: Beta"; the keys whole words, so "along 8 1
+    // 130" is none) ends the table when no row (a line of at least the header's count holding a
+    // number) follows it before the next table's header, unless its first word stands under a
+    // column of words the table does not use ("x 1.5 1 50", "lat 12 1 140" under "dir ab/2 mn
+    // ro_a"). So "x 1 999" between rows is a row, and "name PK 2" before the next station's header
+    // ends the table.
     StationLine,
     // A line without a number (a comment of another count, "# repeated reading", "# res", an
     // empty line) is passed over when the next line that is not one (the table's own header once
     // more is one) is a row: at least as many words as the header and a number among them. A
     // line naming the station is no such line: after an empty line, "Site name: Beta" names the
-    // next station.
+    // next station. Where the lines passed over hold an empty line and a bare name ("Beta"), the
+    // rows after them are a station of that name; where they hold one of them, the rows go on with
+    // the station unless they measure a layout it holds (then they are a station of their own, as
+    // after HeaderAgain): no row overwrites a value across such lines.
     PassedOver,
 };
 // Besides the lines of a table, the reader
 // - reads a line whose first word is "name" as the next station's name with the rest of the line
 //   in its own case, never as a header, whatever it holds ("Forest2" holds "res"), and never as
-//   the frequency line (`ParseVesAttributeLine`, the frequency pass);
+//   the frequency line (`ParseVesAttributeLine`, the frequency pass), unless it is a table's header
+//   ("Name AB/2 MN ro_a");
+// - takes a header's "name" column as the stations' names: a station is named by its first row,
+//   and where the name changes from one row to the next, the rows from there are a station of
+//   their own, without a place;
 // - keeps a name in the case of the file, without a blank before it;
 // - reads a number written another way ("120m", "−5", "1 200", "45%") as that number, and a
 //   hemisphere letter decides the axis of a pair of coordinates ("XYZ: 6102000N 412000E 150")
@@ -349,7 +438,7 @@ struct VesLineFacts {
     bool tableHeader = false;
     bool stationKey = false;    // its first word names a coordinate or the name (isStationLine)
     bool namesStation = false;  // a word names the station, with a word after it
-    bool letterRow = false;     // "x", "y" or "z" first and no other coordinate word (isWordColumnRow)
+    bool letterRow = false;     // a row under an unused first column of words (isWordColumnRow)
 };
 
 class VesLines {
@@ -368,7 +457,7 @@ public:
             const arofstrM w = ParseStringList(BlankChars(lowered, ":,="));
             f->stationKey = isStationLine(w);
             f->namesStation = namesStation(w);
-            f->letterRow = !f->lowered.empty() && isWordColumnRow(f->lowered[0], w);
+            f->letterRow = !f->lowered.empty() && isWordColumnRow(f->lowered[0], w, f->lowered);
         }
         return *f;
     }
@@ -431,10 +520,10 @@ struct VesTable {
     }
 };
 
-VesRow readVesRow(const std::vector<VesColumn>& columns, const arofstrM& words) {
+VesRow readVesRow(const std::vector<VesColumn>& columns, const arofstrM& words, bool plain = false) {
     VesRow r;
     for (size_t c = 0; c < columns.size() && c < words.size(); ++c) {
-        const double v = ListWordValue(words[c]);
+        const double v = plain ? TextToFloatChecked(words[c], true, 0, 0) : ListWordValue(words[c]);
         switch (columns[c]) {
             case VesColumn::A: r.A = v; break;
             case VesColumn::B: r.B = v; break;
@@ -452,7 +541,8 @@ VesRow readVesRow(const std::vector<VesColumn>& columns, const arofstrM& words) 
             case VesColumn::Rho: r.rho = v; break;
             case VesColumn::R: r.R = v; break;
             case VesColumn::Eta: r.eta = v; break;
-            case VesColumn::None: break;
+            case VesColumn::None:
+            case VesColumn::Name: break;
         }
     }
     return r;
@@ -536,10 +626,12 @@ Layout centredVesLayout(const VesRow& r) {
 // by its geometric factor. A row that gives a chargeability but no resistivity (nor resistance)
 // still gives that chargeability at its layout, with no resistivity there: the program's own
 // observed export writes such rows for a spacing measured for chargeability only.
+// The plain reading (plain) evaluates a row only for its resistivity or resistance. line: the
+// row's line of the file.
 void evaluateVesRow(const std::vector<VesColumn>& columns, const arofstrM& words, std::vector<Layout>& layouts,
-                    CollectedStation& station, bool resistanceData) {
-    VesRow r = readVesRow(columns, words);
-    if (!has(r.rho) && !has(r.R) && !has(r.eta)) return;
+                    CollectedStation& station, bool resistanceData, bool plain, size_t line) {
+    VesRow r = readVesRow(columns, words, plain);
+    if (!has(r.rho) && !has(r.R) && (plain || !has(r.eta))) return;
     if (!completeVesLayout(r)) return;
     double rho = r.rho;
     if (!has(rho) && has(r.R)) rho = resistanceData ? r.R : r.R * geometricFactor(r.A, r.B, r.M, r.N);
@@ -547,25 +639,43 @@ void evaluateVesRow(const std::vector<VesColumn>& columns, const arofstrM& words
     station.ensure(index + 1);
     station.res[index] = rho;
     station.eta[index] = r.eta;
+    station.firstRow = std::min(station.firstRow, line);
+    station.lastRow = std::max(station.lastRow, line);
+    station.valueLine[index] = line;
 }
 
 }  // namespace
 
-VesConversion ConvertVesToNative(const arofstrM& lines) {
+namespace {
+
+// Whether a line that PassedOver passes over is a bare name: a line of text that is no comment
+// ("Beta", "Profile north"; not "# note", "// checked", "(retry)").
+bool isBareName(const std::string& line) {
+    const arofstrM w = ParseStringList(line);
+    if (w.empty()) return false;
+    const unsigned char c = static_cast<unsigned char>(w[0][0]);
+    return std::isalpha(c) || c >= 0x80;
+}
+
+// One reading of a ".ves" file: the plain reading (plain), or the reading with the allowances.
+VesConversion convertVes(const arofstrM& lines, bool plain) {
     VesConversion out;
     // Frequency pass.
     double frequency = 0.0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string l = LowerAscii(lines[i]);
-        if (isNameLine(l) || (!contains(l, "freq") && !contains(l, "част"))) continue;
+        if ((!plain && isNameLine(l)) || (!contains(l, "freq") && !contains(l, "част"))) continue;
         if (i + 1 < lines.size()) {
             // The frequency is read as the lists read their words ("8", "0.5"), the first item
             // when it is a number.
-            const arofdoubleM v = ParseValueList(BlankChars(l, ":="));
+            const arofdoubleM v = plain ? ParseDoubleList(BlankChars(l, ":=")) : ParseValueList(BlankChars(l, ":="));
             if (!v.empty() && !IsMissing(v[0])) frequency = v[0];
         }
         break;
     }
+    auto attributeLine = [plain](const std::string& line, VesAttributes& a) {
+        return plain ? parsePlainVesAttributeLine(line, a) : ParseVesAttributeLine(line, a);
+    };
 
     std::vector<Layout> layouts;
     std::vector<CollectedStation> stations;
@@ -591,9 +701,10 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
     auto finish = [&]() {
         if (!stations.empty()) finishAt(stations.size() - 1);
     };
-    // The rows after a repeated header join the station before it, unless they measure a layout
-    // it holds already: then the header began a station of its own (two soundings one after the
-    // other under the same header), without a name or a place.
+    // The rows after a repeated header (or after a break: an empty line or a bare name) join the
+    // station before it, unless they measure a layout it holds already: then they began a station
+    // of its own (two soundings one after the other under the same header), named by the bare
+    // name if one stood before them, without a place.
     auto settleRepeatedHeader = [&]() {
         if (stations.size() < 2 || !stations.back().afterRepeatedHeader) return;
         CollectedStation& part = stations.back();
@@ -611,12 +722,25 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
         for (size_t i = 0; i < part.res.size(); ++i) {
             if (!IsMissing(part.res[i])) owner.res[i] = part.res[i];
             if (!IsMissing(part.eta[i])) owner.eta[i] = part.eta[i];
+            if (!IsMissing(part.res[i]) || !IsMissing(part.eta[i])) owner.valueLine[i] = part.valueLine[i];
         }
+        owner.firstRow = std::min(owner.firstRow, part.firstRow);
+        owner.lastRow = std::max(owner.lastRow, part.lastRow);
         if (part.endLine > 0) {
             owner.endLine = part.endLine, owner.endText = part.endText, owner.endWords = part.endWords;
             owner.headerWords = part.headerWords, owner.rowsNotRead = part.rowsNotRead;
         }
         stations.pop_back();
+    };
+    // A station that a table begins without attribute lines of its own: no name, no place.
+    auto stationWithoutLines = [&](const std::string& name, size_t nameLine) {
+        const VesAttributes none;
+        CollectedStation st;
+        st.position = none.x, st.elevation = none.z, st.x = none.x, st.y = none.y;
+        st.name = name;
+        if (!name.empty()) st.nameLine = nameLine;
+        st.namesValues = true;
+        return st;
     };
     // The rows of a table's form after the line at which the table ended, up to the next header or
     // the next line naming a station: rows of the table that are not read. A coordinate line of
@@ -635,58 +759,119 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
 
     TextLineCursor in(lines);
     VesAttributes attr;
+    // The lines that gave the attributes (nameLine .. zLine as in CollectedStation, then the
+    // latitude's and the longitude's).
+    std::array<size_t, 6> attrLines;
+    attrLines.fill(SIZE_MAX);
     bool headerSeen = false;
     std::string pending;
+    size_t pendingAt = 0;
     bool havePending = false;
     while (havePending || !in.atEnd()) {
+        const size_t lineAt = havePending ? pendingAt : in.position();
         const std::string line = havePending ? pending : in.next();
         havePending = false;
-        if (!ParseVesAttributeLine(line, attr)) continue;
+        const VesAttributes before = attr;
+        if (!attributeLine(line, attr)) {
+            const bool changed[6] = {attr.name != before.name, attr.x != before.x, attr.hasY != before.hasY || attr.y != before.y,
+                                     attr.hasZ != before.hasZ || attr.z != before.z, attr.latitude != before.latitude,
+                                     attr.longitude != before.longitude};
+            for (size_t i = 0; i < 6; ++i)
+                if (changed[i]) attrLines[i] = lineAt;
+            continue;
+        }
         // A header line: a new station.
         finish();
         CollectedStation st;
-        if (!IsMissing(attr.latitude) && !IsMissing(attr.longitude))
+        if (!IsMissing(attr.latitude) && !IsMissing(attr.longitude)) {
             GeographicToUtm(attr.latitude, attr.longitude, attr.x, attr.y);
+            attr.hasY = true;
+            attrLines[1] = attrLines[2] = std::max(attrLines[4], attrLines[5]);
+        }
         st.position = attr.x, st.elevation = attr.z, st.x = attr.x, st.y = attr.y;
+        st.nameLine = attr.name.empty() ? SIZE_MAX : attrLines[0];
+        st.xLine = IsMissing(attr.x) ? SIZE_MAX : attrLines[1];
+        st.yLine = attr.hasY ? attrLines[2] : SIZE_MAX, st.zLine = attr.hasZ ? attrLines[3] : SIZE_MAX;
         st.name = attr.name;
         stations.push_back(std::move(st));
         headerSeen = true;
         VesTable table{facts, SplitListWords(LowerAscii(line))};
-        const std::vector<VesColumn> columns = vesColumns(line);
+        const std::vector<VesColumn> columns = vesColumns(line, plain);
         table.namesValues = std::any_of(columns.begin(), columns.end(), [](VesColumn c) {
             return c == VesColumn::Rho || c == VesColumn::R || c == VesColumn::Eta;
         });
         table.firstColumnUnused = !columns.empty() && columns[0] == VesColumn::None;
         stations.back().namesValues = table.namesValues;
-        const size_t headerWords = table.header.size();
+        const size_t headerWords = columns.size();
+        // A name column: each name it gives is a station of its own.
+        const auto nameAt = std::find(columns.rbegin(), columns.rend(), VesColumn::Name);
+        const size_t nameColumn =
+            plain || nameAt == columns.rend() ? SIZE_MAX : static_cast<size_t>(columns.rend() - nameAt - 1);
+        std::string rowName;
+        bool named = false;
+        // Lines passed over since the last row: whether one was empty, and the bare name among them.
+        bool blank = false;
+        std::string bareName;
+        size_t bareAt = 0;
         while (!in.atEnd()) {
             const size_t at = in.position();
             const std::string row = in.next();
-            const arofstrM& words = facts[at].words;
-            const VesAllowance allowance = table.allowanceAt(at);
-            if (allowance == VesAllowance::PassedOver) continue;
+            const arofstrM plainWords = plain ? tableWords(row, true) : arofstrM{};
+            const arofstrM& words = plain ? plainWords : facts[at].words;
+            const VesAllowance allowance = plain ? VesAllowance::None : table.allowanceAt(at);
+            if (allowance == VesAllowance::PassedOver) {
+                blank = blank || words.empty();
+                if (isBareName(row)) bareName = RawTextFromWord(row, row, 0), bareAt = at;
+                continue;
+            }
             if (allowance == VesAllowance::HeaderAgain) {
                 settleRepeatedHeader();
                 // Should the rows after it be a station of their own, it has the attributes of a
                 // station without attribute lines.
-                const VesAttributes none;
-                CollectedStation part;
-                part.position = none.x, part.elevation = none.z, part.x = none.x, part.y = none.y;
+                CollectedStation part = stationWithoutLines(bareName, bareAt);
                 part.afterRepeatedHeader = true;
-                part.namesValues = true;
                 stations.push_back(std::move(part));
+                blank = false, bareName.clear();
                 continue;
             }
             const bool ends = allowance != VesAllowance::None || words.size() != headerWords;
-            if (allowance == VesAllowance::None && words.size() >= headerWords)
-                evaluateVesRow(columns, words, layouts, stations.back(), frequency == 8.0);
+            if (allowance == VesAllowance::None && words.size() >= headerWords) {
+                // A bare name after an empty line begins a station of its own; an empty line or a
+                // bare name alone begins rows that go on with the station unless they measure a
+                // layout it holds.
+                if (blank || !bareName.empty()) {
+                    settleRepeatedHeader();
+                    if (blank && !bareName.empty()) {
+                        finish();
+                        stations.push_back(stationWithoutLines(bareName, bareAt));
+                    } else {
+                        CollectedStation part = stationWithoutLines(bareName, bareAt);
+                        part.afterRepeatedHeader = true;
+                        stations.push_back(std::move(part));
+                    }
+                    blank = false, bareName.clear();
+                }
+                if (nameColumn < words.size() && SortListWord(words[nameColumn]).sort != ListWordSort::Missing) {
+                    const std::string& name = words[nameColumn];
+                    if (!named) {
+                        stations.back().name = name;
+                        stations.back().nameLine = at;
+                    } else if (name != rowName) {
+                        settleRepeatedHeader();
+                        finish();
+                        stations.push_back(stationWithoutLines(name, at));
+                    }
+                    named = true, rowName = name;
+                }
+                evaluateVesRow(columns, words, layouts, stations.back(), frequency == 8.0, plain, at);
+            }
             if (!ends) continue;
             // A table that ends at a line of another count that is no header may have lost rows:
             // the rows of its form after that line are counted, and the station named when it is
             // left with too few values or lost rows. A line without a number before the next
             // station's lines (an empty line before "name PK 2") ends a table as a table ends.
             VesAttributes scratch;
-            if (allowance == VesAllowance::None && !ParseVesAttributeLine(row, scratch)) {
+            if (!plain && allowance == VesAllowance::None && !ParseVesAttributeLine(row, scratch)) {
                 const size_t notRead = rowsAfter(table, at + 1);
                 if (notRead > 0 || holdsNumber(words)) {
                     CollectedStation& owner = stations.back();
@@ -698,7 +883,9 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
                 }
             }
             attr = VesAttributes{};
+            attrLines.fill(SIZE_MAX);
             pending = row;
+            pendingAt = at;
             havePending = true;
             break;
         }
@@ -713,10 +900,92 @@ VesConversion ConvertVesToNative(const arofstrM& lines) {
                             "resistivity or resistance column: \"ro_a\", \"rok\", \"rk\", \"res\" or \"u/i\").";
         return out;
     }
+    for (const CollectedStation& st : stations) {
+        VesHolding h{st.firstRow, st.lastRow, {}, {}, st.nameLine, st.xLine, st.yLine, st.zLine};
+        for (size_t i = 0; i < st.res.size(); ++i) {
+            if (!IsMissing(st.res[i])) h.rhoLines.push_back(st.valueLine[i]);
+            if (!IsMissing(st.eta[i])) h.etaLines.push_back(st.valueLine[i]);
+        }
+        out.holdings.push_back(std::move(h));
+    }
     out.text = writeLayoutNative(frequency, layouts, stations);
     out.stations = stationResults(stations);
     out.ok = true;
     return out;
+}
+
+}  // namespace
+
+bool VesHoldsAtLeast(const std::vector<VesHolding>& plain, const std::vector<VesHolding>& read) {
+    // A line that one reading takes as a station's name or coordinate and the other as a row gives
+    // the other nothing to hold against it: a name line read as a row of no layout, an "XYZ" line
+    // read as a row under an unused column.
+    auto takenAsRow = [&](size_t line) {
+        return std::any_of(read.begin(), read.end(), [&](const VesHolding& h) {
+            return std::find(h.rhoLines.begin(), h.rhoLines.end(), line) != h.rhoLines.end() ||
+                   std::find(h.etaLines.begin(), h.etaLines.end(), line) != h.etaLines.end();
+        });
+    };
+    auto takenAsAttribute = [&](size_t line) {
+        return std::any_of(read.begin(), read.end(), [&](const VesHolding& h) {
+            return h.nameLine == line || h.xLine == line || h.yLine == line || h.zLine == line;
+        });
+    };
+    auto plainGiven = [&](size_t line) { return line != SIZE_MAX && !takenAsRow(line); };
+    auto plainValues = [&](const std::vector<size_t>& lines) {
+        return static_cast<long long>(std::count_if(lines.begin(), lines.end(), [&](size_t l) { return !takenAsAttribute(l); }));
+    };
+    struct Held {
+        size_t firstRow, lastRow;
+        long long rho, eta, station, names, x, y, z;
+    };
+    // Only the stations a read keeps (3 values of a kind) count; a plain station counts as a
+    // station where it has a name or a place (a run of rows without either that the reading
+    // joins to the station before it is no station of its own).
+    std::vector<Held> p, r;
+    for (const VesHolding& h : plain) {
+        const long long rho = plainValues(h.rhoLines), eta = plainValues(h.etaLines);
+        const bool name = plainGiven(h.nameLine), x = plainGiven(h.xLine), y = plainGiven(h.yLine), z = plainGiven(h.zLine);
+        if (rho >= 3 || eta >= 3) p.push_back({h.firstRow, h.lastRow, rho, eta, name || x || y || z, name, x, y, z});
+    }
+    for (const VesHolding& h : read) {
+        const auto rho = static_cast<long long>(h.rhoLines.size()), eta = static_cast<long long>(h.etaLines.size());
+        if (rho >= 3 || eta >= 3)
+            r.push_back({h.firstRow, h.lastRow, rho, eta, 1, h.nameLine != SIZE_MAX, h.xLine != SIZE_MAX,
+                         h.yLine != SIZE_MAX, h.zLine != SIZE_MAX});
+    }
+    // The stations that share rows, of both readings, form groups; in each group the reading holds
+    // as many stations, values of each kind, names and coordinates as the plain reading.
+    const size_t n = p.size() + r.size();
+    std::vector<size_t> group(n);
+    for (size_t i = 0; i < n; ++i) group[i] = i;
+    auto root = [&](size_t i) {
+        while (group[i] != i) i = group[i];
+        return i;
+    };
+    for (size_t i = 0; i < p.size(); ++i)
+        for (size_t j = 0; j < r.size(); ++j)
+            if (p[i].firstRow <= r[j].lastRow && r[j].firstRow <= p[i].lastRow) group[root(p.size() + j)] = root(i);
+    std::vector<Held> sums(n, Held{0, 0, 0, 0, 0, 0, 0, 0, 0});
+    auto add = [](Held& s, const Held& h, long long sign) {
+        s.rho += sign * h.rho, s.eta += sign * h.eta, s.station += sign * h.station, s.names += sign * h.names;
+        s.x += sign * h.x, s.y += sign * h.y, s.z += sign * h.z;
+    };
+    for (size_t i = 0; i < p.size(); ++i) add(sums[root(i)], p[i], -1);
+    for (size_t j = 0; j < r.size(); ++j) add(sums[root(p.size() + j)], r[j], 1);
+    return std::all_of(sums.begin(), sums.end(), [](const Held& s) {
+        return s.station >= 0 && s.rho >= 0 && s.eta >= 0 && s.names >= 0 && s.x >= 0 && s.y >= 0 && s.z >= 0;
+    });
+}
+
+VesConversion ConvertVesToNative(const arofstrM& lines, bool plainReading) {
+    if (plainReading) return convertVes(lines, true);
+    VesConversion read = convertVes(lines, false);
+    VesConversion plain = convertVes(lines, true);
+    // The allowances' reading stands only where it holds all the plain reading holds.
+    if (!plain.ok || (read.ok && VesHoldsAtLeast(plain.holdings, read.holdings))) return read;
+    plain.plainStood = true;
+    return plain;
 }
 
 std::string VesLeftOutText(const std::vector<VesLeftOut>& all, bool withLines) {

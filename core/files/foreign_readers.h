@@ -8,6 +8,7 @@
 // when the whole read succeeded.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -261,19 +262,40 @@ struct VesLeftOut {
     size_t rowsNotRead = 0;
     bool kept = false;  // the station holds 3 values: only rows after its table's end are lost
 };
+// What a reading holds of one station: the lines of the file whose rows gave it values (the first
+// and the last), the lines of the rows that gave each of its resistivities and chargeabilities, and
+// the lines that gave its name, x, y and z (SIZE_MAX: none).
+struct VesHolding {
+    size_t firstRow = 0, lastRow = 0;
+    std::vector<size_t> rhoLines, etaLines;
+    size_t nameLine = SIZE_MAX, xLine = SIZE_MAX, yLine = SIZE_MAX, zLine = SIZE_MAX;
+};
 struct VesConversion {
     bool ok = false;
     std::string text;
     std::vector<VesStationResult> stations;  // in native file order
     std::vector<VesLeftOut> leftOut;         // in file order
+    std::vector<VesHolding> holdings;        // per station, in native file order
     std::string refusal;  // when not ok: why the file gives no station
+    bool plainStood = false;  // the allowances' reading held less: this is the plain reading
 };
+// Whether a reading holds all that the plain reading holds. Of the stations each reading keeps (3
+// values of a kind), those that share rows form groups; in each group the reading holds at least
+// as many stations (of the plain reading's, those with a name or a place), resistivities,
+// chargeabilities, names, x, y and z as the plain reading. A name or coordinate of the plain
+// reading whose line the reading takes as a row counts for nothing, and so does a value of the
+// plain reading whose row the reading takes as a station's name or coordinate line.
+bool VesHoldsAtLeast(const std::vector<VesHolding>& plain, const std::vector<VesHolding>& read);
 // The sentences that tell the user which stations a ".ves" read leaves out and why, and which
 // stations lost rows after their table's end, one per station (at most ten, then how many more);
 // withLines: name the line at which a table ended (the lines are the user's file, not a converted
 // text); without it a kept station is not named. Empty when there is nothing to say.
 std::string VesLeftOutText(const std::vector<VesLeftOut>& leftOut, bool withLines);
-VesConversion ConvertVesToNative(const arofstrM& lines);
+// The reading of a ".ves" table: the plain reading (the file's own rules) and the reading with the
+// allowances, each under its condition; the allowances' reading stands where it holds all that the
+// plain one holds (VesHoldsAtLeast), else the plain reading does. plainReading: the plain reading
+// alone.
+VesConversion ConvertVesToNative(const arofstrM& lines, bool plainReading = false);
 bool ReadVesFile(const std::string& path, ProfileData& profile);
 // The geometric factor of the electrode layout that a row of a ".ves" table with the given header
 // line gives, at the positions the conversion hands on (centred, in the native text's exponent
@@ -326,7 +348,9 @@ bool ReadEsFile(const std::string& path, ProfileData& profile);
 TextConversion ConvertXmlToVes(const arofstrM& lines);
 bool ReadXmlFile(const std::string& path, ProfileData& profile);
 
-TextConversion ConvertAmpToVes(const arofstrM& lines);
+// The reading of an ".amp" file: its plain reading and its reading with the allowances, as for
+// ".ves" (ConvertVesToNative). plainReading: the plain reading alone.
+TextConversion ConvertAmpToVes(const arofstrM& lines, bool plainReading = false);
 bool ReadAmpFile(const std::string& path, ProfileData& profile);
 
 // Attribute and geometry helpers of the ".ves" reader.
@@ -334,6 +358,7 @@ struct VesAttributes {
     double x = NoValueMarker;
     double y = 0.0;
     double z = 0.0;
+    bool hasY = false, hasZ = false;  // a line gave y, z
     std::string name;
     double latitude = NoValueMarker;
     double longitude = NoValueMarker;

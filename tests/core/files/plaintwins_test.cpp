@@ -262,6 +262,29 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         {".amp \"Line 2 412000 6102000 150\"", "amp_line_tag.amp", "amp_line_tag.plain.amp"},
         {".amp \"VES 1 412000 6102000 150\"", "amp_ves_tag.amp", "amp_ves_tag.plain.amp"},
         {".amp \"Station 1 412000 6102000 150\"", "amp_station_tag.amp", "amp_station_tag.plain.amp"},
+        // Only a word that names a sounding or a line, with its number, is a tag; its number and the
+        // three after it are numbers as the lists read them. A fourth number after the coordinates
+        // is no tag.
+        {".amp \"Easting 412000 Northing 6102000 Elevation 150 HDOP 1.2\"", "amp_fourth_easting.amp",
+         "amp_fourth_easting.plain.amp"},
+        {".amp \"GPS 412000 6102000 150 0.8\"", "amp_fourth_gps.amp", "amp_fourth_gps.plain.amp"},
+        {".amp \"UTM 412000 6102000 150 37\"", "amp_fourth_utm.amp", "amp_fourth_utm.plain.amp"},
+        {".amp \"Lat 55.75 Lon 37.62 Alt 150 Sat 9\"", "amp_fourth_lat.amp", "amp_fourth_lat.plain.amp"},
+        {".amp \"Station 1 412000 6102000 \xE2\x88\x92" "15\"", "amp_tag_minus.amp", "amp_tag_minus.plain.amp"},
+        {".amp \"Line 2 412000m 6102000 150\"", "amp_tag_unit.amp", "amp_tag_unit.plain.amp"},
+        {".amp \"Line 2 1100E 2100N 150\"", "amp_tag_hemisphere.amp", "amp_tag_hemisphere.plain.amp"},
+        {".amp \"Station 1 412 000 6 102 000 150\" with no-break spaces", "amp_tag_grouped.amp",
+         "amp_tag_grouped.plain.amp"},
+        // ".ves": a bare name after an empty line, with rows of the layouts the station holds, is a
+        // station of its own; a row whose first word holds "long" or "lat", or is one of them
+        // before numbers only, stays a row; a header that starts with a name column is a header,
+        // and each name it gives a station.
+        {".ves an empty line, \"Beta\" and rows of the same layouts", "ves_bare_name_after_blank.ves",
+         "ves_bare_name_after_blank.plain.ves"},
+        {".ves \"along 8 1 130\", \"long 6 1 70\", \"lat 12 1 140\" under \"dir ab/2 mn ro_a\"",
+         "ves_attribute_word_rows.ves", "ves_attribute_word_rows.plain.ves"},
+        {".ves \"Name AB/2 MN ro_a\" with rows \"P1 1.5 1 100\", \"P2 1.5 1 200\"", "ves_name_column.ves",
+         "ves_name_column.plain.ves"},
         // An empty field of a comma list, and "(-)", is no value in its place; a lone separator
         // after a number is that number's.
         {".dat \"100, 110, , 130, 140\", \"200 , 210 , ...\", \"60 70 (-) 90 100\" before chargeabilities",

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <map>
 #include <random>
 #include <string>
@@ -70,6 +71,7 @@ struct Station {
     size_t key = 0;  // the line of the header that began it
     std::string name;
     std::map<Layout, std::pair<std::string, std::string>> values;
+    arofdoubleM place;  // the program's position line: position, elevation, x, y
     bool operator==(const Station& o) const { return values == o.values; }
 };
 struct Reading {
@@ -127,7 +129,7 @@ private:
     bool attributeLine(const std::string& line, std::string& name) const {
         const std::string lowered = LowerAscii(line);
         const std::vector<std::string> raw = blankWords(blanked(line, ":,="));
-        if (on_[NameFirst] && !raw.empty() && LowerAscii(raw[0]) == "name") {
+        if (on_[NameFirst] && !raw.empty() && LowerAscii(raw[0]) == "name" && !isTableHeader(blankWords(line))) {
             name = restOf(raw, 1);
             return false;
         }
@@ -185,10 +187,22 @@ private:
         }
         return values && layout;
     }
+    // An attribute word: a Latin key as a whole word or a part between '_', '-', '.', '/', or a
+    // word holding a Russian stem.
+    static bool attributeWord(const std::string& w, std::initializer_list<const char*> latin,
+                              std::initializer_list<const char*> stems) {
+        for (const char* stem : stems)
+            if (has(w, stem)) return true;
+        for (const std::string& part : blankWords(blanked(w, "_-./")))
+            for (const char* l : latin)
+                if (part == l) return true;
+        return false;
+    }
+    static bool nameWord(const std::string& w) { return attributeWord(w, {"name", "title"}, {"назван", "имя"}); }
     static bool namesStation(const std::string& line) {
         const std::vector<std::string> w = blankWords(blanked(LowerAscii(line), ":,="));
         for (size_t k = 0; k + 1 < w.size(); ++k)
-            if (has(w[k], "name") || has(w[k], "title") || has(w[k], "назван") || has(w[k], "имя")) return true;
+            if (nameWord(w[k])) return true;
         return false;
     }
     static bool firstWordIsStationKey(const std::string& line) {
@@ -196,19 +210,23 @@ private:
         if (w.empty()) return false;
         for (const char* k : {"x", "y", "z", "xyz", "bl", "elevation", "высота"})
             if (w[0] == k) return true;
-        for (const char* k : {"name", "title", "назван", "имя", "широт", "lat", "долгот", "long"})
-            if (has(w[0], k)) return true;
-        return false;
+        return nameWord(w[0]) || attributeWord(w[0], {"lat", "latitude"}, {"широт"}) ||
+               attributeWord(w[0], {"long", "longitude"}, {"долгот"});
     }
-    // A row under an unused first column of words: "x", "y" or "z" first and no other coordinate word.
+    // A row under an unused first column of words: "x", "y" or "z" first and no other coordinate
+    // word, or a first word that is no label ("lat", not "lat:", "xyz" or "bl") before numbers only.
     bool isWordColumnRow(size_t k) const {
         const std::vector<std::string>& raw = lowered_[k];
         if (!firstUnused_ || raw.size() != header_.size()) return false;
-        if (raw[0] != "x" && raw[0] != "y" && raw[0] != "z") return false;
-        const std::vector<std::string> w = blankWords(blanked(LowerAscii(lines_[k]), ":,="));
-        for (size_t i = 1; i < w.size(); ++i)
-            if (w[i] == "x" || w[i] == "y" || w[i] == "z" || w[i] == "xyz") return false;
-        return true;
+        if (raw[0] == "x" || raw[0] == "y" || raw[0] == "z") {
+            const std::vector<std::string> w = blankWords(blanked(LowerAscii(lines_[k]), ":,="));
+            bool other = false;
+            for (size_t i = 1; i < w.size(); ++i) other = other || w[i] == "x" || w[i] == "y" || w[i] == "z" || w[i] == "xyz";
+            if (!other) return true;
+        }
+        const std::string& first = raw[0];
+        if (first.back() == ':' || first.back() == '=' || first == "xyz" || first == "bl" || raw.size() < 2) return false;
+        return std::all_of(raw.begin() + 1, raw.end(), isNumberWord);
     }
     bool isOwnLine(size_t k) const {
         return (stationKey_[k] || namesStation_[k]) && !isWordColumnRow(k);
@@ -248,7 +266,7 @@ private:
         header_ = blankWords(LowerAscii(lines_[h]));
         firstUnused_ = header_[0] != "ab/2" && header_[0] != "mn" && header_[0] != "ro_a" && header_[0] != "rk" &&
                        header_[0] != "eta_a";
-        Station station{h, name, {}}, part;
+        Station station{h, name, {}, {}}, part;
         bool inPart = false;
         // The rows after the header once more join the station, unless they measure its layouts again.
         auto settle = [&] {
@@ -264,18 +282,40 @@ private:
             }
             part = Station{};
         };
+        // An empty line or a bare name passed over: the rows after it are held apart as after the
+        // header once more, and the name names them if they are a station of their own.
+        bool blank = false;
+        std::string bareName;
         size_t k = h + 1;
         for (; k < lines_.size(); ++k) {
             const std::vector<std::string>& w = words(k);
             const Allowance a = allowanceAt(k);
-            if (a == PassedOver) continue;
+            if (a == PassedOver) {
+                const bool bare = !w.empty() && (std::isalpha(static_cast<unsigned char>(w[0][0])) ||
+                                                 static_cast<unsigned char>(w[0][0]) >= 0x80);
+                blank = blank || w.empty();
+                if (bare) bareName = restOf(w, 0);
+                continue;
+            }
             if (a == HeaderAgain) {
                 settle();
                 inPart = true;
-                part = Station{k, "", {}};
+                part = Station{k, bareName, {}, {}};
+                blank = false, bareName.clear();
                 continue;
             }
             if (a == StationLine) out_.stationLines.push_back(k);
+            if (a == Count && w.size() >= header_.size() && (blank || !bareName.empty())) {
+                settle();
+                if (blank && !bareName.empty()) {  // a station of its own
+                    out_.stations.push_back(station);
+                    station = Station{k, bareName, {}, {}};
+                } else {
+                    inPart = true;
+                    part = Station{k, bareName, {}, {}};
+                }
+                blank = false, bareName.clear();
+            }
             if (a == Count && w.size() >= header_.size()) row(header_, w, k, inPart ? part : station);
             if (a != Count || w.size() != header_.size()) break;
         }
@@ -306,10 +346,12 @@ std::vector<Station> programStations(const VesConversion& c) {
     const arofstrM s = SplitListWords(lines[1]), mn = SplitListWords(lines[2]);
     arofstrM rho, eta;
     std::string name;
+    arofdoubleM place;
     size_t inBlock = 0;
     for (const std::string& l : lines) {
         const arofstrM w = SplitListWords(l);
         if (inBlock == 1) name = l;
+        if (inBlock == 2) place = ParseDoubleList(l);
         if (inBlock) ++inBlock;
         if (!w.empty() && w[0] == "{") inBlock = 1;
         if (!w.empty() && w[0] == "ro_a") rho = w;
@@ -317,6 +359,7 @@ std::vector<Station> programStations(const VesConversion& c) {
         if (!w.empty() && w[0] == "}") {
             Station st;
             st.name = name;
+            st.place = place;
             for (size_t i = 0; i < s.size(); ++i) {
                 const std::string v = i + 1 < rho.size() ? rho[i + 1] : "*";
                 const std::string e = i + 1 < eta.size() ? eta[i + 1] : "*";
@@ -450,7 +493,7 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
     Switches all;
     all.fill(true);
     const Switches none{};
-    size_t rows = 0, files = 0, failures = 0, differing = 0;
+    size_t rows = 0, files = 0, failures = 0, differing = 0, plainStood = 0;
     std::array<size_t, Count> explained{}, readsMore{};
     auto fail = [&](const std::string& text, const std::string& what, const std::vector<Station>& reference,
                     const std::vector<Station>& expected, const std::vector<Station>& program) {
@@ -464,8 +507,10 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
         const arofstrM lines = SplitTextLines(text);
         const Facts facts = Reader::factsOf(lines);
         const Reading reference = readLines(lines, facts, none);
-        const Reading expected = readLines(lines, facts, all);
         const VesConversion c = ConvertVesToNative(lines);
+        // Where the allowances' reading holds less than the plain one, the plain reading stands.
+        plainStood += c.plainStood;
+        const Reading expected = readLines(lines, facts, c.plainStood ? none : all);
         const std::vector<Station> program = programStations(c);
         // The reader reads as the table reading with every allowance.
         if (program != expected.stations) {
@@ -557,6 +602,252 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
         SCOPED_TRACE(allowanceNames[a]);
         if (a != NameFirst) EXPECT_GT(explained[a] + readsMore[a], 0u);
     }
+}
+
+
+// ---- Judged by the truth: files written from known stations, then dressed as field notebooks,
+// loggers and spreadsheets write them. Wherever the plain reading gives a station's value or
+// coordinates as they are, the program gives them too; an allowance never puts a value in the
+// wrong place; a station the file holds and the program does not read is named in the message.
+
+struct TruthStation {
+    std::string name;
+    bool placed = false;  // the file gives x, y and z
+    double x = 0, y = 0, z = 0;
+    std::map<Layout, std::pair<double, double>> values;  // (AB/2, MN) -> resistivity, chargeability
+};
+
+class TruthGenerator {
+public:
+    explicit TruthGenerator(unsigned seed) : rng_(seed) {}
+
+    // A file of one to four stations, each with its table, and the stations it holds.
+    std::string file(std::vector<TruthStation>& truth) {
+        truth.clear();
+        std::string text;
+        const bool eta = pick(3) == 0;
+        std::vector<std::string> names = {"Alpha", "Beta", "Gamma", "Delta", "Kappa", "Sigma", "Omega", "North", "South"};
+        std::shuffle(names.begin(), names.end(), rng_);
+        const size_t count = 1 + pick(4);
+        std::string header;  // the header of the table the last station stood in
+        for (size_t k = 0; k < count;) {
+            const size_t kind = pick(10);
+            if (kind < 2 && k > 0 && !header.empty()) {
+                // A bare name after an empty line, rows of the table before it.
+                TruthStation st = station(names[k], false, eta);
+                text += "\n" + st.name + "\n" + rows(st, header);
+                truth.push_back(st);
+                ++k;
+            } else if (kind < 4) {
+                // A table with a name column holding one to three stations.
+                header = std::string("Name AB/2 MN ro_a") + (eta ? " eta_a" : "");
+                text += (pick(2) ? "# profile\n" : "") + header + "\n";
+                const size_t n = std::min(count - k, 1 + pick(3));
+                for (size_t i = 0; i < n; ++i, ++k) {
+                    TruthStation st = station(names[k], false, eta);
+                    text += rows(st, header);
+                    truth.push_back(st);
+                }
+                header.clear();  // a bare name after it would lose its name column
+            } else {
+                TruthStation st = station(names[k], pick(4) != 0, eta);
+                text += attributeLines(st);
+                static const char* const firsts[] = {"", "", "dir ", "No ", "use "};
+                header = std::string(any(firsts)) + "AB/2 MN ro_a" + (eta ? " eta_a" : "");
+                text += header + "\n" + rows(st, header);
+                truth.push_back(st);
+                ++k;
+            }
+        }
+        return text;
+    }
+
+private:
+    size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+    template <size_t N>
+    const char* any(const char* const (&list)[N]) {
+        return list[pick(N)];
+    }
+
+    TruthStation station(const std::string& name, bool placed, bool eta) {
+        static const double spacings[] = {1.5, 3, 6, 12, 24, 48};
+        TruthStation st;
+        st.name = name;
+        st.placed = placed;
+        st.x = 1000 + 25.0 * static_cast<double>(pick(40)), st.y = 2000 + static_cast<double>(pick(50)),
+        st.z = 100 + static_cast<double>(pick(60));
+        // A run of three to six spacings, from the first or a later one.
+        const size_t from = pick(3), n = 3 + pick(4 - from);
+        for (size_t i = from; i < from + n; ++i)
+            st.values[{spacings[i], 1.0}] = {double(10 + pick(990)), eta ? 0.1 * double(1 + pick(99)) : NoValueMarker};
+        return st;
+    }
+
+    std::string attributeLines(const TruthStation& st) {
+        static const char* const nameKeys[] = {"name", "name:", "Site name:", "Point name:", "title", "Name ="};
+        std::string t = std::string(any(nameKeys)) + " " + st.name + "\n";
+        if (st.placed) {
+            const std::string x = FloatToShortText(st.x), y = FloatToShortText(st.y), z = FloatToShortText(st.z);
+            switch (pick(4)) {
+                case 0: t += "XYZ: " + x + " " + y + " " + z + "\n"; break;
+                case 1: t += "X = " + x + " Y = " + y + " Z = " + z + "\n"; break;
+                case 2: t += "x: " + x + "\ny: " + y + "\nelevation " + z + "\n"; break;
+                default: t += "XYZ " + x + "E " + y + "N " + z + "\n"; break;
+            }
+        }
+        if (pick(4) == 0) t += any({"# VES by hand", "Operator: Ivanov", "// checked twice"}) + std::string("\n");
+        return t;
+    }
+
+    // The station's rows under the header, dressed: words under an unused first column (among
+    // them first words holding "long" or "lat"), glued units, tabs, comment lines naming a column,
+    // the header once more.
+    std::string rows(const TruthStation& st, const std::string& header) {
+        const std::vector<std::string> columns = blankWords(LowerAscii(header));
+        std::string t;
+        for (const auto& [layout, v] : st.values) {
+            const size_t own = pick(100);
+            if (own < 4) t += any({"# res unstable", "# ro_a noisy", "# repeated reading", "// checked"}) + std::string("\n");
+            else if (own < 6 && !t.empty()) t += header + "\n";
+            std::string line;
+            for (const std::string& c : columns) {
+                std::string w;
+                if (c == "ab/2") w = FloatToShortText(layout.first) + (pick(8) ? "" : "m");
+                else if (c == "mn") w = FloatToShortText(layout.second);
+                else if (c == "ro_a") w = FloatToShortText(v.first) + (pick(10) ? "" : "Ohm.m");
+                else if (c == "eta_a") w = FloatToShortText(v.second) + (pick(10) ? "" : "%");
+                else if (c == "name") w = st.name;
+                else if (c == "dir") w = any({"x", "y", "along", "long", "lat", "belong", "latch", "z"});
+                else if (c == "no") w = std::to_string(1 + pick(30));
+                else w = any({"Y", "N", "yes"});
+                line += (line.empty() ? "" : pick(6) ? " " : "\t") + w;
+            }
+            t += line + "\n";
+        }
+        return t;
+    }
+
+    std::mt19937 rng_;
+};
+
+// A program station's values as the truth writes them (one digit in significant mode).
+std::pair<std::string, std::string> shown(const std::pair<double, double>& v) {
+    return {FloatToTextDigits(1, true, v.first), FloatToTextDigits(1, true, v.second)};
+}
+
+const Station* named(const std::vector<Station>& stations, const std::string& name) {
+    for (const Station& s : stations)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+bool placedAt(const Station& s, const TruthStation& t) {
+    return s.place.size() >= 4 && s.place[1] == t.z && s.place[2] == t.x && s.place[3] == t.y;
+}
+
+TEST(VesTableProperty, WhereThePlainReadingGivesTheTruthTheProgramGivesIt) {
+    TruthGenerator gen(177);
+    size_t files = 0, failures = 0, valuesPlainRight = 0, valuesOnlyProgramRight = 0, named_ = 0;
+    std::vector<TruthStation> truth;
+    while (files < 2000) {
+        const std::string text = gen.file(truth);
+        ++files;
+        const arofstrM lines = SplitTextLines(text);
+        const VesConversion c = ConvertVesToNative(lines);
+        const std::vector<Station> program = programStations(c);
+        const std::vector<Station> plain = programStations(ConvertVesToNative(lines, true));
+        const std::string said = VesLeftOutText(c.leftOut, true);
+        auto fail = [&](const std::string& what) {
+            if (++failures <= 5)
+                ADD_FAILURE() << what << "\nfile " << files << ":\n" << text << "plain reading:\n" << readingText(plain)
+                              << "program:\n" << readingText(program) << "said: " << said;
+        };
+        for (const TruthStation& t : truth) {
+            const Station* p = named(plain, t.name);
+            const Station* g = named(program, t.name);
+            if (!g) {
+                // Not read: named in the message.
+                if (said.find("\"" + t.name + "\"") == std::string::npos) fail("station " + t.name + " is lost without a word");
+                else ++named_;
+                continue;
+            }
+            for (const auto& [layout, v] : t.values) {
+                const bool plainRight = p && p->values.count(layout) && p->values.at(layout) == shown(v);
+                const bool right = g->values.count(layout) && g->values.at(layout) == shown(v);
+                valuesPlainRight += plainRight;
+                valuesOnlyProgramRight += right && !plainRight;
+                if (plainRight && !right)
+                    fail("station " + t.name + " at AB/2 " + FloatToShortText(layout.first) + ": the plain reading is right");
+            }
+            // No value in the wrong place: every value the program gives the station is the truth's.
+            if (!c.plainStood)
+                for (const auto& [layout, v] : g->values)
+                    if (!t.values.count(layout) || shown(t.values.at(layout)) != v)
+                        fail("station " + t.name + " at AB/2 " + FloatToShortText(layout.first) + ": a value in the wrong place");
+            if (t.placed && p && placedAt(*p, t) && !placedAt(*g, t)) fail("station " + t.name + ": the plain reading places it");
+        }
+    }
+    EXPECT_EQ(failures, 0u);
+    // The dressing reaches values the plain reading loses and the program reads.
+    EXPECT_GT(valuesOnlyProgramRight, valuesPlainRight / 10);
+    RecordProperty("values the plain reading gives", std::to_string(valuesPlainRight));
+    RecordProperty("values only the program gives", std::to_string(valuesOnlyProgramRight));
+    RecordProperty("stations named as not read", std::to_string(named_));
+}
+
+// ".amp" line 4 written from known coordinates in the forms loggers and notebooks give it: where
+// the plain reading gives x, y and z, the program gives them, and it gives them in every form.
+TEST(AmpLineFourProperty, GivesTheCoordinatesInEveryForm) {
+    std::mt19937 rng(1146);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    const std::string table = "x\ny\nSounding\n7 10 0 0\nindex\n1\nheader\nTime No Tx Rx Dx App.R\n1 1 0 2 1 50\n"
+                              "2 2 0 4 1 60\n3 3 0 8 1 70\n";
+    auto xyzLine = [&](const std::string& line4, bool plain) {
+        const TextConversion c = ConvertAmpToVes(SplitTextLines("maker\nmodel\ndate\n" + line4 + "\n" + table), plain);
+        return c.ok ? SplitTextLines(c.text)[1] : std::string("refused");
+    };
+    size_t failures = 0, plainRight = 0;
+    const std::string nbsp = "\xC2\xA0";
+    for (size_t file = 0; file < 2000; ++file) {
+        const long long x = 400000 + static_cast<long long>(pick(100000)), y = 6100000 + static_cast<long long>(pick(100000));
+        const long long z = static_cast<long long>(pick(300)) - 50;
+        const std::string X = std::to_string(x), Y = std::to_string(y), Z = std::to_string(z);
+        const std::string minusZ = z < 0 ? "\xE2\x88\x92" + std::to_string(-z) : Z;
+        auto grouped = [&](long long v) {
+            const std::string d = std::to_string(v);
+            std::string g;
+            for (size_t i = 0; i < d.size(); ++i) g += ((i > 0 && (d.size() - i) % 3 == 0) ? nbsp : "") + d[i];
+            return g;
+        };
+        static const char* const tags[] = {"Line 2", "Profile 3", "VES 1", "Station 12", "Point 4", "PK 7", "PK7",
+                                           "No. 3", "\xE2\x84\x96 5", "# 2", "#2", "Station:"};
+        const std::string tag = tags[pick(std::size(tags))];
+        const std::string forms[] = {
+            X + " " + Y + " " + Z,
+            "X: " + X + " Y: " + Y + " Z: " + Z,
+            "E " + X + " N " + Y + " Z " + Z,
+            X + " mE " + Y + " mN " + Z + " m",
+            Y + "N " + X + "E " + Z,
+            "GPS " + X + " " + Y + " " + Z + " 0.8",
+            "UTM " + X + " " + Y + " " + Z + " 37",
+            "Easting " + X + " Northing " + Y + " Elevation " + Z + " HDOP 1.2",
+            tag + (tag.back() == ':' ? " 1 " : " ") + X + " " + Y + " " + Z,
+            tag + (tag.back() == ':' ? " 1 " : " ") + X + " " + Y + " " + minusZ,
+            tag + (tag.back() == ':' ? " 1 " : " ") + X + "m " + Y + " " + Z,
+            tag + (tag.back() == ':' ? " 1 " : " ") + X + "E " + Y + "N " + Z,
+            tag + (tag.back() == ':' ? " 1 " : " ") + grouped(x) + " " + grouped(y) + " " + Z,
+        };
+        const std::string truth = xyzLine(X + " " + Y + " " + Z, true);
+        const std::string& line4 = forms[pick(std::size(forms))];
+        const bool plainGives = xyzLine(line4, true) == truth;
+        plainRight += plainGives;
+        const std::string read = xyzLine(line4, false);
+        if (read != truth && ++failures <= 5)
+            ADD_FAILURE() << "line 4 \"" << line4 << "\" reads \"" << read << "\", not \"" << truth << "\""
+                          << (plainGives ? " (the plain reading gives it)" : "");
+    }
+    EXPECT_EQ(failures, 0u);
+    EXPECT_GT(plainRight, 0u);
 }
 
 }  // namespace vestable_property
