@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <list>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -16,25 +18,15 @@ namespace quor {
 SurveyPlan surveyPlan;
 
 void ForgetPlanStation(SurveyPlan& plan, int32_t station) {
-    // Each list shared by several records is followed once.
-    std::unordered_map<const std::vector<int32_t>*, SurveyPlan::StationList> followed;
-    auto follow = [&](SurveyPlan::StationList& list) {
-        if (!list) return;
-        SurveyPlan::StationList& next = followed[list.get()];
-        if (!next) {
-            auto moved = std::make_shared<std::vector<int32_t>>(*list);
-            std::erase(*moved, station);
-            for (int32_t& idx : *moved)
-                if (idx > station) --idx;
-            next = std::move(moved);
-        }
-        list = next;
-    };
     std::erase_if(plan.takenOff, [station](const SurveyPlan::TakenOff& t) { return t.station == station; });
-    for (SurveyPlan::TakenOff& t : plan.takenOff) {
+    for (SurveyPlan::TakenOff& t : plan.takenOff)
         if (t.station > station) --t.station;
-        follow(t.held);
-        follow(t.left);
+    for (SurveyPlan::WholeLine& w : plan.wholeLines) {
+        linedata& line = w.list;
+        for (size_t j = line.stations.size(); j-- > 0;) {
+            if (line.stations[j] == station) EraseLineEntry(line, j);
+            else if (line.stations[j] > station) --line.stations[j];
+        }
     }
     for (SurveyPlan::MirroredLine& m : plan.mirrored) {
         std::erase_if(m.places, [station](const SurveyPlan::MirroredPlace& p) { return p.station == station; });
@@ -48,6 +40,9 @@ void ForgetPlanLine(SurveyPlan& plan, int32_t line) {
     std::erase_if(plan.takenOff, [line](const SurveyPlan::TakenOff& t) { return t.line == line; });
     for (SurveyPlan::TakenOff& t : plan.takenOff)
         if (t.line > line) --t.line;
+    std::erase_if(plan.wholeLines, [line](const SurveyPlan::WholeLine& w) { return w.line == line; });
+    for (SurveyPlan::WholeLine& w : plan.wholeLines)
+        if (w.line > line) --w.line;
     if (static_cast<size_t>(line) < plan.mirrored.size())
         plan.mirrored.erase(plan.mirrored.begin() + line);
 }
@@ -589,25 +584,28 @@ void ProjectStationsOnLine(SurveyPlan& plan, int N) {
 
 namespace {
 
-// Whether a station put back on its line (record t, SurveyPlan::takenOff) goes back into the list
-// the line held with it: the line holds the stations it was left with and none that list did
-// not hold (stations moved meanwhile may have changed their order, and others taken off with it
-// may be back already).
-template <typename Entry>
-bool backInItsList(const SurveyPlan::TakenOff& t, const std::vector<Entry>& entries) {
-    if (!t.held || !t.left) return false;
-    std::unordered_map<int32_t, size_t> rank;
-    for (size_t q = 0; q < t.held->size(); ++q) rank.emplace((*t.held)[q], q);
-    if (!rank.contains(t.station)) return false;
-    std::vector<int32_t> now;
-    for (const Entry& e : entries) {
-        if (!rank.contains(e.idx)) return false;
-        now.push_back(e.idx);
+// The record of the line `line` as it stands with the stations taken off it back
+// (SurveyPlan::wholeLines), or the end of the list.
+std::vector<SurveyPlan::WholeLine>::iterator wholeLineOf(SurveyPlan& plan, int32_t line) {
+    return std::find_if(plan.wholeLines.begin(), plan.wholeLines.end(),
+                        [line](const SurveyPlan::WholeLine& w) { return w.line == line; });
+}
+
+// Forgets the whole line of `line` unless it holds every station i of the plan's `count` for which
+// holds(i) (those the line holds or takes): once the line holds a station it did not hold when the
+// first of the stations off it came off, those put back go where a station new to the line goes.
+template <typename Holds>
+void keepWholeLineOnlyOver(SurveyPlan& plan, int32_t line, size_t count, const Holds& holds) {
+    const auto whole = wholeLineOf(plan, line);
+    if (whole == plan.wholeLines.end()) return;
+    std::vector<char> in(count, 0);
+    bool stale = false;
+    for (int32_t idx : whole->list.stations) {
+        if (idx >= 0 && static_cast<size_t>(idx) < count) in[static_cast<size_t>(idx)] = 1;
+        else stale = true;
     }
-    std::sort(now.begin(), now.end());
-    for (int32_t idx : *t.left)
-        if (!std::binary_search(now.begin(), now.end(), idx)) return false;
-    return true;
+    for (size_t i = 0; i < count && !stale; ++i) stale = holds(i) && !in[i];
+    if (stale) plan.wholeLines.erase(whole);
 }
 
 }  // namespace
@@ -629,37 +627,43 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
     linedata& line = profile.lines[static_cast<size_t>(N)];
     const arofcomplexM polyline = static_cast<size_t>(N) < plan.lines.size() ? plan.lines[static_cast<size_t>(N)]
                                                                                : arofcomplexM{};
-    auto flagged = [&](int32_t idx) {
-        return idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() && plan.stations[static_cast<size_t>(idx)].onLine;
-    };
-    // The places the line held: their sources (a station's location as the plan has it now) and
-    // chainages.
+    if (polyline.empty()) {
+        line.stations.clear();
+        line.values.clear();
+        line.sources.clear();
+        line.points = polyline;
+        return;
+    }
+    const size_t count = plan.stations.size();
+    auto isStation = [&](int32_t idx) { return idx >= 0 && static_cast<size_t>(idx) < count; };
+    auto flagged = [&](int32_t idx) { return isStation(idx) && plan.stations[static_cast<size_t>(idx)].onLine; };
+    // The list the line starts from: while it holds only stations it held when the first of the
+    // stations now off it came off, the line as it stands with them all back (each put back, or
+    // still off, keeps its place in it); otherwise the line as it stands.
+    std::vector<char> shown(count, 0);
+    for (int32_t idx : line.stations)
+        if (isStation(idx)) shown[static_cast<size_t>(idx)] = 1;
+    keepWholeLineOnlyOver(plan, N, count, [&](size_t i) { return plan.stations[i].onLine || shown[i] != 0; });
+    const auto wholeAt = wholeLineOf(plan, N);
+    const linedata from = wholeAt != plan.wholeLines.end() ? wholeAt->list : line;
+    // The places that list holds: their sources (a station's location as the plan has it now)
+    // and chainages.
     struct Held {
         bool held = false;
         PositionSource source = PositionSource::Derived;
         double value = NoValueMarker;
     };
-    std::vector<Held> held(plan.stations.size());
-    // The places of the stations the line held that are taken off it now, for a station put back.
-    std::vector<Held> leaving(plan.stations.size());
-    for (size_t j = 0; j < line.stations.size(); ++j) {
-        const int32_t idx = line.stations[j];
-        if (idx >= 0 && static_cast<size_t>(idx) < plan.stations.size() && !flagged(idx) &&
-            !leaving[static_cast<size_t>(idx)].held) {
-            const p3& st = plan.stations[static_cast<size_t>(idx)];
-            leaving[static_cast<size_t>(idx)] = {true, LineEntrySource(line, j, HasPlanLocation(st.x, st.y)),
-                                                 j < line.values.size() ? line.values[j] : NoValueMarker};
-        }
-        if (!flagged(idx) || held[static_cast<size_t>(idx)].held) continue;
+    std::vector<Held> held(count);
+    for (size_t j = 0; j < from.stations.size(); ++j) {
+        const int32_t idx = from.stations[j];
+        if (!isStation(idx) || held[static_cast<size_t>(idx)].held) continue;
         const p3& st = plan.stations[static_cast<size_t>(idx)];
-        Held& h = held[static_cast<size_t>(idx)];
-        h.held = true;
-        h.source = LineEntrySource(line, j, HasPlanLocation(st.x, st.y));
-        h.value = j < line.values.size() ? line.values[j] : NoValueMarker;
+        held[static_cast<size_t>(idx)] = {true, LineEntrySource(from, j, HasPlanLocation(st.x, st.y)),
+                                          j < from.values.size() ? from.values[j] : NoValueMarker};
     }
     // Each entry's chainage and source, and its place along the line (the chainage where the
-    // stations spread over the plan, else along X; none for a derived one). A flagged station with
-    // a location is located: its chainage is its projection (its X on a line not drawn).
+    // stations spread over the plan, else along X; none for a derived one). A station with a
+    // location is located: its chainage is its projection (its X on a line not drawn).
     const bool spread = planHasSpread(plan);
     const bool drawn = polyline.size() >= 2;
     const Track track = trackOf(polyline);
@@ -671,13 +675,11 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         double tieKey = std::numeric_limits<double>::quiet_NaN();  // a located one's, as orderLine
     };
     // The stations taken off this line earlier (SurveyPlan::takenOff), by station.
-    std::unordered_map<int32_t, const SurveyPlan::TakenOff*> takenOff;
-    for (const SurveyPlan::TakenOff& t : plan.takenOff)
-        if (t.line == N) takenOff.emplace(t.station, &t);
-    auto recordOf = [&](int32_t idx) -> const SurveyPlan::TakenOff* {
-        const auto t = takenOff.find(idx);
-        return t == takenOff.end() ? nullptr : t->second;
-    };
+    std::vector<int> recordAt(count, -1);
+    for (size_t r = 0; r < plan.takenOff.size(); ++r) {
+        const SurveyPlan::TakenOff& t = plan.takenOff[r];
+        if (t.line == N && isStation(t.station)) recordAt[static_cast<size_t>(t.station)] = static_cast<int>(r);
+    }
     auto entryOf = [&](int32_t idx) {
         const size_t i = static_cast<size_t>(idx);
         p3& st = plan.stations[i];
@@ -696,11 +698,12 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         } else if (held[i].held) {
             e.value = held[i].value;
             e.source = held[i].source;
-        } else if (const SurveyPlan::TakenOff* t = recordOf(idx)) {
+        } else if (recordAt[i] >= 0) {
             // Put back on the line: the place it had there (a located place whose station has
             // lost its location is derived where it stands).
-            e.value = t->value;
-            e.source = t->source == PositionSource::Located ? PositionSource::Derived : t->source;
+            const SurveyPlan::TakenOff& t = plan.takenOff[static_cast<size_t>(recordAt[i])];
+            e.value = t.value;
+            e.source = t.source == PositionSource::Located ? PositionSource::Derived : t.source;
         } else if (HasLinePosition(st.givenPosition)) {
             e.value = st.givenPosition;
             e.source = PositionSource::Given;
@@ -708,139 +711,311 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine) 
         if (e.source == PositionSource::Given && HasLinePosition(e.value)) e.place = e.value;
         return e;
     };
-    if (!polyline.empty()) {
-        // What the line holds now; a station taken off it earlier takes its slot back only while
-        // the line holds the list it was left with.
-        const std::vector<int32_t> heldBefore = line.stations;
-        // The line's entries keep the order the line holds them in (a station listed twice keeps
-        // its first place).
-        std::vector<Entry> entries;
-        std::vector<bool> listed(plan.stations.size(), false);
-        for (int32_t idx : line.stations) {
-            if (!flagged(idx) || listed[static_cast<size_t>(idx)]) continue;
-            listed[static_cast<size_t>(idx)] = true;
-            entries.push_back(entryOf(idx));
-        }
-        // A station new to the line with a place of its own goes after the last entry with a place
-        // of its own not greater than its own, and after the derived entries that follow that one
-        // (before them all where there is none): a station taken off the line and put back stands
-        // where it stood; then after the stations without a place that join the line with it and
-        // come before it on the plan.
-        // One without a place stands where the plan's order puts it: before the first station of
-        // the list that comes after it on the plan. A line that held no station takes them all in
-        // the plan's order (which then orders them as it orders a file's list).
-        std::vector<bool> joined(entries.size(), false);  // new to the line, without a place
-        const bool heldAny = !entries.empty();
-        for (size_t i = 0; i < plan.stations.size(); ++i) {
-            const int32_t idx = static_cast<int32_t>(i);
-            if (!flagged(idx) || listed[i]) continue;
-            const Entry e = entryOf(idx);
-            size_t k = 0;
-            const SurveyPlan::TakenOff* record = recordOf(idx);
-            if (record != nullptr && backInItsList(*record, entries)) {
-                // Back where it stood: the line's entries go in the order the line held them with
-                // it, and the order along the line then puts every station where it stands with it
-                // (as if it had never been taken off, also where a station beside it has moved
-                // past its slot meanwhile).
-                std::unordered_map<int32_t, size_t> rank;
-                for (size_t q = 0; q < record->held->size(); ++q) rank.emplace((*record->held)[q], q);
-                entries.push_back(e);
-                joined.push_back(false);
-                std::vector<size_t> byRank(entries.size());
-                for (size_t q = 0; q < byRank.size(); ++q) byRank[q] = q;
-                std::stable_sort(byRank.begin(), byRank.end(),
-                                 [&](size_t a, size_t b) { return rank.at(entries[a].idx) < rank.at(entries[b].idx); });
-                std::vector<Entry> sorted;
-                std::vector<bool> sortedJoined;
-                for (size_t q : byRank) sorted.push_back(entries[q]), sortedJoined.push_back(joined[q]);
-                entries = std::move(sorted);
-                joined = std::move(sortedJoined);
-                continue;
-            } else if (!heldAny) {
-                k = entries.size();  // a line that held none takes them in the plan's order
-            } else if (HasLinePosition(e.place)) {
-                // Only the places of their own count: a derived entry stands where its neighbours
-                // put it, and where it stands now (without the station that joins) says nothing of
-                // where it stood beside it.
-                for (size_t q = 0; q < entries.size(); ++q)
-                    if (!joined[q] && HasLinePosition(entries[q].place) && entries[q].place <= e.place) k = q + 1;
-                if (k > 0)
-                    while (k < entries.size() && !joined[k] && !HasLinePosition(entries[k].place)) ++k;
-                while (k < entries.size() && joined[k] && entries[k].idx < idx) ++k;
-                // At one place with located stations whose feet lie beyond its own along the
-                // line (orderLine's tie keys), a located one goes before the first of them.
-                if (std::isfinite(e.tieKey))
-                    for (size_t q = 0; q < k; ++q)
-                        if (entries[q].place == e.place && std::isfinite(entries[q].tieKey) &&
-                            entries[q].tieKey > e.tieKey) {
-                            k = q;
+    // The list's entries keep their order (a station listed twice keeps its first place).
+    std::vector<Entry> entries;
+    std::vector<char> listed(count, 0);
+    for (int32_t idx : from.stations) {
+        if (!isStation(idx) || listed[static_cast<size_t>(idx)]) continue;
+        listed[static_cast<size_t>(idx)] = 1;
+        entries.push_back(entryOf(idx));
+    }
+    // The stations new to the list, in the plan's order.
+    std::vector<Entry> placedNew, unplacedNew;
+    for (size_t i = 0; i < count; ++i) {
+        if (listed[i] || !plan.stations[i].onLine) continue;
+        Entry e = entryOf(static_cast<int32_t>(i));
+        (HasLinePosition(e.place) || entries.empty() ? placedNew : unplacedNew).push_back(e);
+    }
+    if (entries.empty()) {
+        // A line that held no station takes them all in the plan's order (which then orders them
+        // as it orders a file's list).
+        entries = std::move(placedNew);
+        placedNew.clear();
+    }
+    if (!placedNew.empty()) {
+        // A new station with a place of its own goes after the last entry of the list with a
+        // place of its own not greater than its own and after the derived entries that follow
+        // that one (before them all where there is none); a located one goes before a located
+        // entry at its place whose foot lies beyond its own (orderLine's tie keys). Only the
+        // places of their own count: a derived entry stands where its neighbours put it. Several
+        // in one slot stand in the order of their places, equal ones in the plan's order.
+        const size_t m = entries.size();
+        const double none = std::numeric_limits<double>::infinity();
+        // The least place of its own from each entry on: non-decreasing, so that the last entry
+        // with a place not greater than a given one is found by halving.
+        std::vector<double> leastFrom(m + 1, none);
+        for (size_t q = m; q-- > 0;)
+            leastFrom[q] = std::min(leastFrom[q + 1], HasLinePosition(entries[q].place) ? entries[q].place : none);
+        std::unordered_map<double, std::vector<size_t>> keyedAt;  // located entries by place
+        for (size_t q = 0; q < m; ++q)
+            if (HasLinePosition(entries[q].place) && std::isfinite(entries[q].tieKey)) keyedAt[entries[q].place].push_back(q);
+        std::vector<size_t> slot(placedNew.size());
+        for (size_t k = 0; k < placedNew.size(); ++k) {
+            const Entry& e = placedNew[k];
+            const size_t after = static_cast<size_t>(
+                std::upper_bound(leastFrom.begin(), leastFrom.begin() + static_cast<std::ptrdiff_t>(m), e.place,
+                                 [](double x, double least) { return x < least; }) -
+                leastFrom.begin());
+            size_t s = 0;
+            if (after > 0) {
+                s = after;  // right after the last entry with a place not greater than its own
+                while (s < m && !HasLinePosition(entries[s].place)) ++s;
+            }
+            if (std::isfinite(e.tieKey))
+                if (const auto at = keyedAt.find(e.place); at != keyedAt.end())
+                    for (size_t q : at->second) {
+                        if (q >= s) break;
+                        if (entries[q].tieKey > e.tieKey) {
+                            s = q;
                             break;
                         }
-            } else {
-                k = entries.size();
-                for (size_t q = 0; q < entries.size(); ++q)
-                    if (entries[q].idx > idx) {
-                        k = q;
-                        break;
                     }
-            }
-            entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(k), e);
-            joined.insert(joined.begin() + static_cast<std::ptrdiff_t>(k), !HasLinePosition(e.place));
+            slot[k] = s;
         }
-        line.stations.clear();
-        line.values.clear();
-        line.sources.clear();
-        std::vector<complex> locations;
-        for (const Entry& e : entries) {
-            const p3& st = plan.stations[static_cast<size_t>(e.idx)];
-            line.stations.push_back(e.idx);
-            line.values.push_back(e.value);
-            line.sources.push_back(e.source);
-            locations.push_back({st.x, st.y});
-        }
-        // The order along the line and the derived chainages, each between the stations it
-        // stands between there.
-        line.points = polyline;
-        orderLine(line, locations, spread, firstLocatedY(plan.stations));
-        for (size_t j = 0; j < line.stations.size(); ++j)
-            plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
-        // The stations taken off now: where they stood, for a station put back.
-        const auto& now = line.stations;
-        std::vector<bool> onNow(plan.stations.size(), false);
-        for (int32_t idx : now)
-            if (idx >= 0 && static_cast<size_t>(idx) < onNow.size()) onNow[static_cast<size_t>(idx)] = true;
-        std::erase_if(plan.takenOff, [&](const SurveyPlan::TakenOff& t) {
-            return t.line == N && t.station >= 0 && static_cast<size_t>(t.station) < onNow.size() &&
-                   onNow[static_cast<size_t>(t.station)];
+        std::vector<size_t> byslot(placedNew.size());
+        for (size_t k = 0; k < byslot.size(); ++k) byslot[k] = k;
+        std::stable_sort(byslot.begin(), byslot.end(), [&](size_t a, size_t b) {
+            return slot[a] != slot[b] ? slot[a] < slot[b] : placedNew[a].place < placedNew[b].place;
         });
-        SurveyPlan::StationList heldList, leftList;  // made once, for the first station taken off
-        for (int32_t idx : heldBefore) {
-            const bool station = idx >= 0 && static_cast<size_t>(idx) < plan.stations.size();
-            if (station && !flagged(idx) && leaving[static_cast<size_t>(idx)].held) {
-                if (!heldList) {
-                    heldList = std::make_shared<const std::vector<int32_t>>(heldBefore);
-                    leftList = std::make_shared<const std::vector<int32_t>>(now);
-                }
-                SurveyPlan::TakenOff t{N, idx, heldList, leftList};
-                t.source = leaving[static_cast<size_t>(idx)].source;
-                t.value = leaving[static_cast<size_t>(idx)].value;
-                leaving[static_cast<size_t>(idx)].held = false;  // listed twice: one record
-                plan.takenOff.push_back(std::move(t));
+        std::vector<Entry> merged;
+        merged.reserve(m + placedNew.size());
+        size_t k = 0;
+        for (size_t q = 0; q <= m; ++q) {
+            for (; k < byslot.size() && slot[byslot[k]] == q; ++k) merged.push_back(placedNew[byslot[k]]);
+            if (q < m) merged.push_back(entries[q]);
+        }
+        entries = std::move(merged);
+    }
+    if (!unplacedNew.empty()) {
+        // A new station without a place stands where the order of the stations in the table (the
+        // plan's order) puts it: between the nearest stations before and after it there that the
+        // line holds, right after the one before it where that one comes first along the line,
+        // else right after the one after it; beside the only one of them there is.
+        std::list<Entry> chain(entries.begin(), entries.end());
+        std::vector<std::list<Entry>::iterator> where(count, chain.end());
+        std::vector<size_t> rankOf(count, 0);  // along the line, an unplaced one that of its neighbour
+        std::set<int32_t> onLine;
+        size_t r = 0;
+        for (auto it = chain.begin(); it != chain.end(); ++it, ++r) {
+            where[static_cast<size_t>(it->idx)] = it;
+            rankOf[static_cast<size_t>(it->idx)] = r;
+            onLine.insert(it->idx);
+        }
+        for (const Entry& e : unplacedNew) {
+            const auto next = onLine.upper_bound(e.idx);
+            const bool hasNext = next != onLine.end(), hasPrev = next != onLine.begin();
+            const int32_t before = hasPrev ? *std::prev(next) : -1, after = hasNext ? *next : -1;
+            std::list<Entry>::iterator at = chain.end();
+            int32_t beside = -1;
+            if (hasPrev && (!hasNext || rankOf[static_cast<size_t>(before)] <= rankOf[static_cast<size_t>(after)])) {
+                beside = before;
+                at = std::next(where[static_cast<size_t>(before)]);
+            } else if (hasPrev) {
+                beside = after;
+                at = std::next(where[static_cast<size_t>(after)]);
+            } else if (hasNext) {
+                beside = after;
+                at = where[static_cast<size_t>(after)];
             }
+            const auto put = chain.insert(at, e);
+            where[static_cast<size_t>(e.idx)] = put;
+            if (beside >= 0) rankOf[static_cast<size_t>(e.idx)] = rankOf[static_cast<size_t>(beside)];
+            onLine.insert(e.idx);
         }
-        // The stations not flagged have no foot point on this line.
-        for (p3& st : plan.stations) {
-            if (st.onLine) continue;
-            st.projX = NoValueMarker;
-            st.chainage = 0.0;
+        entries.assign(chain.begin(), chain.end());
+    }
+    // The whole line in its order along the line, the derived chainages each between the stations
+    // it stands between there.
+    linedata whole;
+    std::vector<complex> locations;
+    whole.stations.reserve(entries.size());
+    whole.values.reserve(entries.size());
+    whole.sources.reserve(entries.size());
+    locations.reserve(entries.size());
+    for (const Entry& e : entries) {
+        const p3& st = plan.stations[static_cast<size_t>(e.idx)];
+        whole.stations.push_back(e.idx);
+        whole.values.push_back(e.value);
+        whole.sources.push_back(e.source);
+        locations.push_back({st.x, st.y});
+    }
+    whole.points = polyline;
+    const double lineY = firstLocatedY(plan.stations);
+    orderLine(whole, locations, spread, lineY);
+    // The stations off the line: those of the list it started from that are not flagged. While
+    // there are any, the line keeps its whole list for them and shows the others, the derived
+    // ones placed between the stations they stand between there.
+    bool anyOff = false;
+    for (int32_t idx : whole.stations) anyOff = anyOff || !flagged(idx);
+    // Records of the stations off the line, with the place each has in the whole line (for one
+    // put back once the line holds other stations); a station on the line has none.
+    std::vector<char> keepRecord(plan.takenOff.size(), 1);
+    for (size_t i = 0; i < count; ++i)
+        if (recordAt[i] >= 0 && plan.stations[i].onLine) keepRecord[static_cast<size_t>(recordAt[i])] = 0;
+    for (size_t j = 0; j < whole.stations.size(); ++j) {
+        const int32_t idx = whole.stations[j];
+        if (flagged(idx)) continue;
+        const int r = recordAt[static_cast<size_t>(idx)];
+        if (r >= 0) {
+            plan.takenOff[static_cast<size_t>(r)].source = whole.sources[j];
+            plan.takenOff[static_cast<size_t>(r)].value = whole.values[j];
+        } else {
+            plan.takenOff.push_back({N, idx, whole.sources[j], whole.values[j]});
+            keepRecord.push_back(1);
         }
+    }
+    {
+        size_t w = 0;
+        for (size_t r = 0; r < plan.takenOff.size(); ++r)
+            if (keepRecord[r]) plan.takenOff[w++] = std::move(plan.takenOff[r]);
+        plan.takenOff.resize(w);
+    }
+    if (anyOff) {
+        linedata shown;
+        std::vector<complex> shownAt;
+        for (size_t j = 0; j < whole.stations.size(); ++j) {
+            if (!flagged(whole.stations[j])) continue;
+            shown.stations.push_back(whole.stations[j]);
+            shown.values.push_back(whole.values[j]);
+            shown.sources.push_back(whole.sources[j]);
+            shownAt.push_back(locations[j]);
+        }
+        shown.points = polyline;
+        orderLine(shown, shownAt, spread, lineY);
+        line.stations = std::move(shown.stations);
+        line.values = std::move(shown.values);
+        line.sources = std::move(shown.sources);
+        const auto at = wholeLineOf(plan, N);
+        if (at != plan.wholeLines.end()) at->list = std::move(whole);
+        else plan.wholeLines.push_back({N, std::move(whole)});
     } else {
-        line.stations.clear();
-        line.values.clear();
-        line.sources.clear();
+        line.stations = std::move(whole.stations);
+        line.values = std::move(whole.values);
+        line.sources = std::move(whole.sources);
+        const auto at = wholeLineOf(plan, N);
+        if (at != plan.wholeLines.end()) plan.wholeLines.erase(at);
     }
     line.points = polyline;
+    for (size_t j = 0; j < line.stations.size(); ++j)
+        plan.stations[static_cast<size_t>(line.stations[j])].chainage = line.values[j];
+    // The stations not flagged have no foot point on this line.
+    for (p3& st : plan.stations) {
+        if (st.onLine) continue;
+        st.projX = NoValueMarker;
+        st.chainage = 0.0;
+    }
 }
+
+namespace {
+
+// "Invert line " of a line's list with a plan spread (line lineNo, whose vertices were `before` and
+// are now `after`, `length` long): its order reversed and its places mirrored, without sorting. A
+// given chainage is measured from the other end, held between the new places of the located
+// stations beside it where it stood between them; the located ones are projected anew by the
+// assignment that follows (their chainages are then the line's length less the old ones, trackOf)
+// and the derived ones worked out again between the same neighbours. The record of the chainages
+// mirrored (SurveyPlan::mirrored) covers the list's given places and those of the stations taken
+// off the line that it does not hold (inList: the stations it holds), which are mirrored too, so
+// that inverting back gives each exactly as it was, whether the station was on the line or off it
+// at either inversion.
+void mirrorLineList(SurveyPlan& plan, linedata& list, const std::vector<char>& inList, int lineNo,
+                    const arofcomplexM& before, const arofcomplexM& polyline, double length) {
+    const Track beforeTrack = trackOf(before);
+    const size_t n = list.stations.size();
+    list.values.resize(n, NoValueMarker);
+    std::vector<bool> located(n, false);
+    std::vector<complex> at(n, complex{NoValueMarker, NoValueMarker});
+    std::vector<PositionSource> sources(n);
+    for (size_t j = 0; j < n; ++j) {
+        const int32_t idx = list.stations[j];
+        if (idx >= 0 && static_cast<size_t>(idx) < plan.stations.size()) {
+            const p3& st = plan.stations[static_cast<size_t>(idx)];
+            located[j] = HasPlanLocation(st.x, st.y);
+            at[j] = {st.x, st.y};
+        }
+        sources[j] = LineEntrySource(list, j, located[j]);
+    }
+    list.sources = std::move(sources);
+    auto given = [&](size_t j) {
+        return list.sources[j] == PositionSource::Given && HasLinePosition(list.values[j]);
+    };
+    // The located stations' places on a track, and for every entry the nearest located
+    // place before it and after it in the list (one pass each way).
+    auto projectedOn = [&](const Track& track) {
+        arofdoubleM out(n, NoValueMarker);
+        for (size_t j = 0; j < n; ++j)
+            if (located[j]) out[j] = chainageOnLine(track, at[j].re, at[j].im);
+        return out;
+    };
+    auto bounds = [&](const arofdoubleM& places) {
+        std::vector<std::pair<double, double>> b(n, {-std::numeric_limits<double>::infinity(),
+                                                     std::numeric_limits<double>::infinity()});
+        double last = -std::numeric_limits<double>::infinity();
+        for (size_t j = 0; j < n; ++j) {
+            b[j].first = last;
+            if (HasLinePosition(places[j])) last = places[j];
+        }
+        last = std::numeric_limits<double>::infinity();
+        for (size_t j = n; j-- > 0;) {
+            b[j].second = last;
+            if (HasLinePosition(places[j])) last = places[j];
+        }
+        return b;
+    };
+    // A given chainage that stood in order between the located stations beside it (as a
+    // line put in its order holds it) is held between their new places once mirrored, so
+    // that rounding turns no two places round (a tie stays a tie, in the reversed order).
+    const std::vector<std::pair<double, double>> oldBounds = bounds(projectedOn(beforeTrack));
+    std::vector<bool> inOrder(n, false);
+    for (size_t j = 0; j < n; ++j)
+        if (given(j)) inOrder[j] = oldBounds[j].first <= list.values[j] && list.values[j] <= oldBounds[j].second;
+    // A chainage measured from the other end is rounded: inverting back gives each one
+    // exactly as it was before (remembered per line while its vertices are those left by
+    // the last inversion).
+    if (plan.mirrored.size() < plan.lines.size()) plan.mirrored.resize(plan.lines.size());
+    SurveyPlan::MirroredLine& memo = plan.mirrored[static_cast<size_t>(lineNo)];
+    std::unordered_map<int32_t, SurveyPlan::MirroredPlace> remembered;
+    if (memo.points == before)
+        for (const SurveyPlan::MirroredPlace& m : memo.places) remembered.emplace(m.station, m);
+    SurveyPlan::MirroredLine next;
+    next.points = polyline;
+    std::vector<size_t> recorded;  // the entry of each place of next, in the reversed list
+    for (size_t j = 0; j < n; ++j) {
+        if (!given(j)) continue;
+        const double c = list.values[j];
+        double mirrored = WithinDoubles(length - c);
+        const auto m = remembered.find(list.stations[j]);
+        if (m != remembered.end() && m->second.after == c) mirrored = m->second.before;
+        list.values[j] = mirrored;
+        next.places.push_back({list.stations[j], c, mirrored});
+        recorded.push_back(n - 1 - j);
+    }
+    std::reverse(list.stations.begin(), list.stations.end());
+    std::reverse(list.values.begin(), list.values.end());
+    std::reverse(list.sources.begin(), list.sources.end());
+    std::reverse(located.begin(), located.end());
+    std::reverse(at.begin(), at.end());
+    std::reverse(inOrder.begin(), inOrder.end());
+    const std::vector<std::pair<double, double>> newBounds = bounds(projectedOn(trackOf(polyline)));
+    for (size_t j = 0; j < n; ++j) {
+        if (!inOrder[j]) continue;
+        const auto [lo, hi] = newBounds[j];
+        if (lo <= hi) list.values[j] = std::clamp(list.values[j], lo, hi);
+    }
+    for (size_t q = 0; q < next.places.size(); ++q) next.places[q].after = list.values[recorded[q]];
+    for (SurveyPlan::TakenOff& t : plan.takenOff) {
+        if (t.line != lineNo || t.source != PositionSource::Given || !HasLinePosition(t.value)) continue;
+        if (t.station >= 0 && static_cast<size_t>(t.station) < inList.size() && inList[static_cast<size_t>(t.station)]) continue;
+        double mirrored = WithinDoubles(length - t.value);
+        const auto m = remembered.find(t.station);
+        if (m != remembered.end() && m->second.after == t.value) mirrored = m->second.before;
+        next.places.push_back({t.station, t.value, mirrored});
+        t.value = mirrored;
+    }
+    memo = std::move(next);
+}
+
+}  // namespace
 
 void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
     const int v = plan.activeLine;
@@ -863,100 +1038,19 @@ void InvertActiveLine(SurveyPlan& plan, ProfileData& profile) {
         // projected anew (their chainages are then the line's length less the old ones, trackOf)
         // and the derived ones worked out again between the same neighbours.
         if (planHasSpread(plan)) {
-            const size_t n = line.stations.size();
-            line.values.resize(n, NoValueMarker);
-            std::vector<bool> located(n, false);
-            std::vector<complex> at(n, complex{NoValueMarker, NoValueMarker});
-            std::vector<PositionSource> sources(n);
-            for (size_t j = 0; j < n; ++j) {
-                const int32_t idx = line.stations[j];
-                if (idx >= 0 && static_cast<size_t>(idx) < plan.stations.size()) {
-                    const p3& st = plan.stations[static_cast<size_t>(idx)];
-                    located[j] = HasPlanLocation(st.x, st.y);
-                    at[j] = {st.x, st.y};
-                }
-                sources[j] = LineEntrySource(line, j, located[j]);
-            }
-            line.sources = std::move(sources);
-            auto given = [&](size_t j) {
-                return line.sources[j] == PositionSource::Given && HasLinePosition(line.values[j]);
-            };
-            // The located stations' places on a track, and for every entry the nearest located
-            // place before it and after it in the list (one pass each way).
-            auto projectedOn = [&](const Track& track) {
-                arofdoubleM out(n, NoValueMarker);
-                for (size_t j = 0; j < n; ++j)
-                    if (located[j]) out[j] = chainageOnLine(track, at[j].re, at[j].im);
-                return out;
-            };
-            auto bounds = [&](const arofdoubleM& places) {
-                std::vector<std::pair<double, double>> b(n, {-std::numeric_limits<double>::infinity(),
-                                                             std::numeric_limits<double>::infinity()});
-                double last = -std::numeric_limits<double>::infinity();
-                for (size_t j = 0; j < n; ++j) {
-                    b[j].first = last;
-                    if (HasLinePosition(places[j])) last = places[j];
-                }
-                last = std::numeric_limits<double>::infinity();
-                for (size_t j = n; j-- > 0;) {
-                    b[j].second = last;
-                    if (HasLinePosition(places[j])) last = places[j];
-                }
-                return b;
-            };
-            // A given chainage that stood in order between the located stations beside it (as a
-            // line put in its order holds it) is held between their new places once mirrored, so
-            // that rounding turns no two places round (a tie stays a tie, in the reversed order).
-            const std::vector<std::pair<double, double>> oldBounds = bounds(projectedOn(beforeTrack));
-            std::vector<bool> inOrder(n, false);
-            for (size_t j = 0; j < n; ++j)
-                if (given(j)) inOrder[j] = oldBounds[j].first <= line.values[j] && line.values[j] <= oldBounds[j].second;
-            // A chainage measured from the other end is rounded: inverting back gives each one
-            // exactly as it was before (remembered per line while its vertices are those left by
-            // the last inversion).
-            if (plan.mirrored.size() < plan.lines.size()) plan.mirrored.resize(plan.lines.size());
-            SurveyPlan::MirroredLine& memo = plan.mirrored[static_cast<size_t>(v - 1)];
-            std::unordered_map<int32_t, SurveyPlan::MirroredPlace> remembered;
-            if (memo.points == before)
-                for (const SurveyPlan::MirroredPlace& m : memo.places) remembered.emplace(m.station, m);
-            SurveyPlan::MirroredLine next;
-            next.points = polyline;
-            std::vector<size_t> recorded;  // the entry of each place of next, in the reversed list
-            for (size_t j = 0; j < n; ++j) {
-                if (!given(j)) continue;
-                const double c = line.values[j];
-                double mirrored = WithinDoubles(length - c);
-                const auto m = remembered.find(line.stations[j]);
-                if (m != remembered.end() && m->second.after == c) mirrored = m->second.before;
-                line.values[j] = mirrored;
-                next.places.push_back({line.stations[j], c, mirrored});
-                recorded.push_back(n - 1 - j);
-            }
-            std::reverse(line.stations.begin(), line.stations.end());
-            std::reverse(line.values.begin(), line.values.end());
-            std::reverse(line.sources.begin(), line.sources.end());
-            std::reverse(located.begin(), located.end());
-            std::reverse(at.begin(), at.end());
-            std::reverse(inOrder.begin(), inOrder.end());
-            const std::vector<std::pair<double, double>> newBounds = bounds(projectedOn(trackOf(polyline)));
-            for (size_t j = 0; j < n; ++j) {
-                if (!inOrder[j]) continue;
-                const auto [lo, hi] = newBounds[j];
-                if (lo <= hi) line.values[j] = std::clamp(line.values[j], lo, hi);
-            }
-            for (size_t q = 0; q < next.places.size(); ++q) next.places[q].after = line.values[recorded[q]];
-            memo = std::move(next);
-            // A given chainage of a station taken off the line is measured from the other end as
-            // well, so that it stands there when the station is put back (and exactly where it
-            // stood once the line is inverted back).
-            for (SurveyPlan::TakenOff& t : plan.takenOff) {
-                if (t.line != v - 1 || t.source != PositionSource::Given || !HasLinePosition(t.value)) continue;
-                double mirrored = WithinDoubles(length - t.value);
-                if (HasLinePosition(t.afterInvert) && t.afterInvert == t.value) mirrored = t.beforeInvert;
-                t.beforeInvert = t.value;
-                t.afterInvert = mirrored;
-                t.value = mirrored;
-            }
+            // While stations are off the line, the whole line (with them back) is turned round:
+            // each station put back then stands where it stands on the line inverted with it.
+            const size_t count = plan.stations.size();
+            std::vector<char> shown(count, 0);
+            for (int32_t idx : line.stations)
+                if (idx >= 0 && static_cast<size_t>(idx) < count) shown[static_cast<size_t>(idx)] = 1;
+            keepWholeLineOnlyOver(plan, v - 1, count, [&](size_t i) { return plan.stations[i].onLine || shown[i] != 0; });
+            const auto wholeAt = wholeLineOf(plan, v - 1);
+            linedata& list = wholeAt != plan.wholeLines.end() ? wholeAt->list : line;
+            std::vector<char> inList(count, 0);
+            for (int32_t idx : list.stations)
+                if (idx >= 0 && static_cast<size_t>(idx) < count) inList[static_cast<size_t>(idx)] = 1;
+            mirrorLineList(plan, list, inList, v - 1, before, polyline, length);
         }
     }
     AssignStationsToLine(plan, profile, false);

@@ -23,8 +23,9 @@ struct SurveyPlan {
     int32_t activeLineMax = 1;    // its maximum
     std::string rangeMinText;     // spacing range minimum (text field)
     std::string rangeMaxText;     // spacing range maximum (text field)
-    // The given chainages "Invert line " mirrored last on each line, so that inverting the line
-    // back gives each exactly as it was (a chainage measured from the other end is rounded).
+    // The given chainages "Invert line " mirrored last on each line (of the stations on it and
+    // of those taken off it), so that inverting the line back gives each exactly as it was (a
+    // chainage measured from the other end is rounded).
     struct MirroredPlace {
         int32_t station = 0;
         double before = 0.0, after = 0.0;
@@ -34,29 +35,29 @@ struct SurveyPlan {
         std::vector<MirroredPlace> places;
     };
     std::vector<MirroredLine> mirrored;
-    // The stations taken off a line, each with the line's list as it held it and as it was left,
-    // and the place it had there. Put back while the line holds the stations it was left with
-    // (and no other), a station goes back into the list the line held with it, so that the
-    // derived stations beside it get their places back whichever side of it they stood, also
-    // where a station beside it has moved past its slot meanwhile (as if it had never been taken
-    // off). Put back once the line holds other stations, it goes where a station new to the line
-    // goes. Either way a station without a location takes the place it had back: a given chainage
-    // (the lines block's, say, which nothing else keeps once the station is off the line) stands
-    // there again, measured from the other end after an "Invert line ", and a derived one is
-    // worked out again. The stations taken off a line at once share its two lists.
-    using StationList = std::shared_ptr<const std::vector<int32_t>>;
+    // The stations taken off a line, each with the place it has there (as it would stand had it
+    // not been taken off): put back once the line holds a station it did not hold when the first
+    // of those now off it came off, a station goes where a station new to the line goes, with that
+    // place (a given chainage, say the lines block's, which nothing else keeps while the station
+    // is off the line, measured from the other end after an "Invert line "; a derived one is
+    // worked out again).
     struct TakenOff {
         int32_t line = 0;
         int32_t station = 0;
-        StationList held;  // the line's stations with it
-        StationList left;  // the line's stations once it was taken off
-        PositionSource source = PositionSource::Derived;  // its place there
-        double value = NoValueMarker;                     // its chainage there
-        // The chainage before the last Invert of the line and the one Invert gave, so that
-        // inverting back gives the chainage exactly as it was.
-        double beforeInvert = NoValueMarker, afterInvert = NoValueMarker;
+        PositionSource source = PositionSource::Derived;
+        double value = NoValueMarker;
     };
     std::vector<TakenOff> takenOff;
+    // For each line with stations off it: the line as it stands with them all back, kept up by
+    // every assignment and "Invert line " of the line as the line itself would be had they never
+    // been taken off. While the line holds only stations of that list, every station put back (one
+    // at a time or together, in any order, in any window) takes its place there, and once all are
+    // back the line is that list.
+    struct WholeLine {
+        int32_t line = 0;
+        linedata list;
+    };
+    std::vector<WholeLine> wholeLines;
 };
 
 // The plan shared by the core's line routines and the lines dialog.
@@ -167,18 +168,22 @@ SegmentDistance StationLineDistance(complex A, complex B, complex P, int m, bool
 void ProjectStationsOnLine(SurveyPlan& plan, int N);
 // Stores the flagged plan stations into project line N (the active line, or a new line with
 // newLine), with their chainages and sources, and the polyline's vertices. The stations the line
-// held keep their order there; a new one with a place of its own goes after the last entry with a
-// place of its own not greater than its own (a located one before a located entry at its place
-// whose foot lies beyond its own) and after the derived entries that follow that one (derived
-// places are not compared), or back into the list the line held with it when it was taken off the
-// line and the line holds the stations it left (SurveyPlan::takenOff); one without stands where
-// the plan's order puts it; a line that held none takes them in the plan's order. A flagged
-// station with a plan location is located: its chainage is its projection (its X on a line of
-// fewer than two vertices). One without has no foot point: the line's place it held keeps its
-// source and chainage (a located place whose station lost its location becomes derived where it
-// stands); one taken off the line earlier takes the place it had there back; one new to the line
-// is given when its plan record carries a given position, else derived. The line is then put in
-// its order along the line as PlaceLineEntries does.
+// held keep their order there, and so do those taken off it while it holds only stations it held
+// when the first of those now off it came off (SurveyPlan::wholeLines): put back, one at a time or
+// together, each takes its place in that list again. A station new to the line with a place of its
+// own goes after the last entry with a place of its own not greater than its own (a located one
+// before a located entry at its place whose foot lies beyond its own) and after the derived
+// entries that follow that one (derived places are not compared; several in one such slot in the
+// order of their places); one without stands where the order of the stations in the table (the
+// plan's order) puts it, between the nearest stations before and after it there that the line
+// holds; a line that held none takes them in the plan's order. A flagged station with a plan
+// location is located: its chainage is its projection (its X on a line of fewer than two
+// vertices). One without has no foot point: the line's place it held keeps its source and
+// chainage (a located place whose station lost its location becomes derived where it stands);
+// one taken off the line earlier takes the place it had there back (SurveyPlan::takenOff); one new
+// to the line is given when its plan record carries a given position, else derived. The line is
+// then put in its order along the line as PlaceLineEntries does. Takes time in proportion to
+// n log n for n stations, however many join or leave the line at once.
 void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // "Invert line ": reverses the active line's polyline (also in the project line) and assigns its
 // stations again, so that every chainage counts from the former end. A line of fewer than two
@@ -189,7 +194,9 @@ void AssignStationsToLine(SurveyPlan& plan, ProfileData& profile, bool newLine);
 // between the same neighbours; inverting it back gives every given place exactly as it was
 // (SurveyPlan::mirrored), so Invert twice gives back the order and every place. Without a plan
 // spread the places are along X: a given position stays where it is, as the X of the others does,
-// and so does the order.
+// and so does the order. While stations are off the line, the line as it stands with them back
+// (SurveyPlan::wholeLines) is turned round with it, and their kept places with it: a station put
+// back stands where the line inverted with it puts it, and inverted back exactly where it stood.
 void InvertActiveLine(SurveyPlan& plan, ProfileData& profile);
 // Active line := row + 1 (at most the number of drawn lines); flags exactly the stations that
 // project line row lists.

@@ -97,10 +97,12 @@ void linesOntoPlan(SurveyPlan& plan, const ProfileData& p, int row) {
 bool linesDialogKeeping(SurveyPlan& plan, ProfileData& p, alinedata kept) {
     std::vector<SurveyPlan::MirroredLine> mirrored = plan.mirrored;
     std::vector<SurveyPlan::TakenOff> takenOff = plan.takenOff;
+    std::vector<SurveyPlan::WholeLine> wholeLines = plan.wholeLines;
     if (host().showLinesDialog(plan, p)) return true;
     p.lines = std::move(kept);
     plan.mirrored = std::move(mirrored);
     plan.takenOff = std::move(takenOff);
+    plan.wholeLines = std::move(wholeLines);
     linesOntoPlan(plan, p, std::min(std::max(p.currentLine, 0), static_cast<int>(p.lines.size()) - 1));
     return false;
 }
@@ -250,7 +252,7 @@ void BuildPlanPositions(ProfileData& p) {
     p.currentLine = 0;
     const bool adding = !newProjectFlag;
     // The stations taken off a line of the project before are no stations of a new one.
-    if (!adding) plan.takenOff.clear();
+    if (!adding) plan.takenOff.clear(), plan.wholeLines.clear();
     if (!p.lines.empty() && !adding) return;
 
     auto& w = p.lineStations.items();

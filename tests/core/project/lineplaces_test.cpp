@@ -166,6 +166,20 @@ void expectPlace(const std::string& station, int line, double wanted) {
     EXPECT_TRUE(CheckProjectInvariants(project).empty()) << CheckProjectInvariants(project);
 }
 
+// A left click on a station of the plan: it goes on or off the active line, which takes it at once.
+void clickOn(SurveyPlan& plan, const std::string& name) {
+    p3& st = planStationNamed(plan, name);
+    st.onLine = !st.onLine;
+    AssignStationsToLine(plan, project.profile, false);
+}
+
+// "Activate point in selection rectangle" with a rectangle that holds the stations on the active
+// line and `names`: they all go on the line at once.
+void selectAll(SurveyPlan& plan, const std::vector<std::string>& names) {
+    for (const std::string& name : names) planStationNamed(plan, name).onLine = true;
+    AssignStationsToLine(plan, project.profile, false);
+}
+
 TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
     using Step = std::function<void()>;
     auto unchangedDialog = [&] { linesDialog([](SurveyPlan&) {}); };
@@ -252,6 +266,25 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
         };
         SetLines(project);
         host_->onLinesDialog = nullptr;
+    };
+    // One lines window of line 1 in which `edit` is done, closed with "Goto Interpretation mode".
+    auto inWindow = [&](std::function<void(SurveyPlan&)> edit) {
+        return [=, this] {
+            linesDialog([=](SurveyPlan& plan) {
+                SetActiveLine(plan, project.profile, 0);
+                edit(plan);
+            });
+        };
+    };
+    // The six soundings of a ".dtg" (with its ".dpr") added, then all ticked onto line 1 in the
+    // "Stations locations" table (the line takes them when the table closes).
+    auto addTableOrder = [&] { add(placesFile("places_table_order.dtg")); };
+    auto tickTableOrder = [&] {
+        linesDialog([](SurveyPlan& plan) {
+            SetActiveLine(plan, project.profile, 0);
+            for (const char* name : {"T225", "T250", "T275", "T300", "T325", "T350"}) planStationNamed(plan, name).onLine = true;
+            AssignStationsToLine(plan, project.profile, false);
+        });
     };
     // A .dat with its .dpr: one station with a position and an elevation, no X and no Y. Beside
     // stations that spread over the plan it has no location (it is no station at (410, 0)).
@@ -569,6 +602,66 @@ TEST_F(LinePlaces, EveryPlaceKeepsItsSourceOnEveryPath) {
          D, {"S1", "S2", "D"}},
         {"beyond a near tie, inverted, saved, inverted", "places_end_near_tie.qlf", {invert, saveAndReopenStep, invert},
          "D", 0, 16.000000000000007, D, {"S1", "S2", "D"}},
+        // L1 located at 20, D1 and D2 derived beyond it (21, 22) on a line 100 long: L1 taken off,
+        // the line inverted, L1 put back stands where Invert alone puts it (D2 78, D1 79, L1 80);
+        // inverted again, every place is as opened.
+        {"off, inverted, on", "places_invert_while_off.qlf", {tick("L1", 0, false), invert, tick("L1", 0, true)}, "D2",
+         0, 78, D, {"D2", "D1", "L1"}},
+        {"off, inverted, on", "places_invert_while_off.qlf", {tick("L1", 0, false), invert, tick("L1", 0, true)}, "L1",
+         0, 80, L},
+        {"off, inverted, on, inverted", "places_invert_while_off.qlf",
+         {tick("L1", 0, false), invert, tick("L1", 0, true), invert}, "D2", 0, 22, D, {"L1", "D1", "D2"}},
+        {"off, inverted, on, inverted", "places_invert_while_off.qlf",
+         {tick("L1", 0, false), invert, tick("L1", 0, true), invert}, "D1", 0, 21, D},
+        // U given 7.3 by the lines block: inverted (92.7), taken off, inverted back while off and
+        // put back, it stands at 7.3 exactly (the length less 92.7 is 7.2999999999999972).
+        {"inverted, off, inverted, on", "places_invert_off_given.qlf",
+         {invert, tick("U", 0, false), invert, tick("U", 0, true)}, "U", 0, 7.3, G, {"A", "U", "D", "B"}},
+        {"off, inverted, on, inverted", "places_invert_off_given.qlf",
+         {tick("U", 0, false), invert, tick("U", 0, true), invert}, "U", 0, 7.3, G, {"A", "U", "D", "B"}},
+        // T1 and T2 located at one chainage, D derived beyond them: T1 taken off, the line
+        // inverted, T1 put back: the tie in the reversed order, as Invert alone leaves it.
+        {"a tie, one off, inverted, on", "places_tie_off_invert.qlf", {tick("T1", 0, false), invert, tick("T1", 0, true)},
+         "D", 0, 70, D, {"D", "T2", "T1"}},
+        {"a tie, one off, inverted, on, inverted", "places_tie_off_invert.qlf",
+         {tick("T1", 0, false), invert, tick("T1", 0, true), invert}, "D", 0, 30, D, {"T1", "T2", "D"}},
+        // D1 derived at -20 before A 0, B 20, C 40: A and B taken off (two clicks) and put back
+        // together (a selection rectangle), in one window or a later one: D1 at -20 again.
+        {"two clicked off, both selected", "places_off_two_select.qlf",
+         {inWindow([](SurveyPlan& plan) {
+             clickOn(plan, "A"), clickOn(plan, "B");
+             selectAll(plan, {"A", "B"});
+         })},
+         "D1", 0, -20, D, {"D1", "A", "B", "C"}},
+        {"two clicked off, both selected in a later window", "places_off_two_select.qlf",
+         {inWindow([](SurveyPlan& plan) { clickOn(plan, "A"), clickOn(plan, "B"); }),
+          inWindow([](SurveyPlan& plan) { selectAll(plan, {"A", "B"}); })},
+         "D1", 0, -20, D, {"D1", "A", "B", "C"}},
+        {"two clicked off, put back first-off-first-on", "places_off_two_select.qlf",
+         {inWindow([](SurveyPlan& plan) { clickOn(plan, "A"), clickOn(plan, "B"), clickOn(plan, "A"), clickOn(plan, "B"); })},
+         "D1", 0, -20, D, {"D1", "A", "B", "C"}},
+        // A 0, S 20, L2 30, D1 derived at 35, B 40: S and L2 taken off in two windows and put back
+        // first-off-first-on (also after a window closed without OK), or together: D1 at 35.
+        {"off in two windows, put back first-off-first-on", "places_off_two_windows.qlf",
+         {tick("S", 0, false), tick("L2", 0, false), tick("S", 0, true), tick("L2", 0, true)}, "D1", 0, 35, D,
+         {"A", "S", "L2", "D1", "B"}},
+        {"off in two windows, a window closed without OK, put back first-off-first-on", "places_off_two_windows.qlf",
+         {tick("S", 0, false), tick("L2", 0, false), cancelledClick("S"), tick("S", 0, true), tick("L2", 0, true)},
+         "D1", 0, 35, D, {"A", "S", "L2", "D1", "B"}},
+        {"off in two windows, put back together", "places_off_two_windows.qlf",
+         {tick("S", 0, false), tick("L2", 0, false), inWindow([](SurveyPlan& plan) { selectAll(plan, {"S", "L2"}); })},
+         "D1", 0, 35, D, {"A", "S", "L2", "D1", "B"}},
+        // Six soundings of a ".dtg" without coordinates added beside a survey, their ".dpr" row
+        // "225 250 275 * 325 350": ticked onto the line in the table, T300 (no position) stands
+        // between T275 and T325, at 300, also after Invert (at 340 on the line 640 long) and back.
+        {"no position, ticked in the table's order", "places_table_order.qlf", {addTableOrder, tickTableOrder}, "T300", 0,
+         300, D, {"A", "B", "C", "T225", "T250", "T275", "T300", "T325", "T350", "E", "F"}},
+        {"no position, ticked in the table's order, inverted", "places_table_order.qlf",
+         {addTableOrder, tickTableOrder, invert}, "T300", 0, 340, D,
+         {"F", "E", "T350", "T325", "T300", "T275", "T250", "T225", "C", "B", "A"}},
+        {"no position, ticked in the table's order, inverted twice", "places_table_order.qlf",
+         {addTableOrder, tickTableOrder, invert, invert}, "T300", 0, 300, D,
+         {"A", "B", "C", "T225", "T250", "T275", "T300", "T325", "T350", "E", "F"}},
     };
     auto expectOrder = [](const Case& c) {
         if (c.order.empty()) return;
@@ -1596,54 +1689,203 @@ TEST_P(GeneratedPutBack, AStationPutBackStandsWhereItStood) {
             expectAsOpened("inverted twice");
         }
         const std::vector<std::string>& along = opened.orders[0];
-        const std::string name = along[static_cast<size_t>(pick(static_cast<int>(along.size())))];
         const int path = endTie ? pick(2) : pick(5);
+        if (path < 4) {
+            // Stations taken off (one to three of line 1, perhaps one of the last line) and put
+            // back in any order: several together (a selection rectangle), one by one in one
+            // window, or in separate windows, with steps between them: "Invert line " of line 1
+            // once or twice while they are off, a save, a neighbour moved, the last line removed,
+            // data added, a window closed without OK. Then every line is exactly what the same
+            // steps without the take-off give (places, orders, sources); Invert twice gives it
+            // back exactly, and so does a save and an open of it.
+            struct Off {
+                std::string name;
+                size_t line = 0;
+            };
+            std::vector<Off> off;
+            const size_t lastLine = project.profile.lines.size() - 1;
+            {
+                std::vector<std::string> pool = along;
+                std::shuffle(pool.begin(), pool.end(), rng);
+                const size_t count = std::min(pool.size() - 1, static_cast<size_t>(1 + pick(3)));
+                for (size_t q = 0; q < count; ++q) off.push_back({pool[q], 0});
+                const std::vector<std::string>& other = opened.orders[lastLine];
+                if (lastLine > 0 && other.size() >= 2 && pick(2) == 0)
+                    off.push_back({other[static_cast<size_t>(pick(static_cast<int>(other.size())))], lastLine});
+            }
+            if (off.empty()) continue;
+            struct Step {
+                std::string what;
+                std::function<void(bool)> run;  // true: on the path with the stations taken off
+            };
+            std::vector<Step> steps;
+            // The stations in windows of their lines, each window putting them off or on
+            // together or one by one.
+            auto windows = [&](std::vector<Off> group, bool on) {
+                std::shuffle(group.begin(), group.end(), rng);
+                for (size_t q = 0; q < group.size();) {
+                    std::vector<std::string> names{group[q].name};
+                    const size_t k = group[q].line;
+                    for (++q; q < group.size() && group[q].line == k && pick(2) == 0; ++q) names.push_back(group[q].name);
+                    const bool together = pick(2) == 0;
+                    std::string what = std::string(on ? "on" : "off") + (together ? " together" : " one by one") +
+                                       " (line " + std::to_string(k + 1) + "):";
+                    for (const std::string& n : names) what += " " + n;
+                    steps.push_back({what, [=, &onLine](bool withOff) {
+                                         if (!withOff) return;
+                                         onLine(k, [&](SurveyPlan& plan) {
+                                             for (const std::string& n : names) {
+                                                 planStationNamed(plan, n).onLine = on;
+                                                 if (!together) AssignStationsToLine(plan, project.profile, false);
+                                             }
+                                             AssignStationsToLine(plan, project.profile, false);
+                                         });
+                                     }});
+                }
+            };
+            bool removed = false, added = false;
+            std::vector<std::string> movable;
+            for (const std::string& s : along) {
+                const StationData& st = project.profile.stations[static_cast<size_t>(stationIndexNamed(project.profile, s))];
+                if (HasPlanLocation(st.x, st.y) && std::none_of(off.begin(), off.end(), [&](const Off& o) { return o.name == s; }))
+                    movable.push_back(s);
+            }
+            const std::string saved = test::scratchDir("lineplaces_putback_saved").string() + ".qlp";
+            auto invertLine1 = [&] {
+                steps.push_back({"Invert line 1", [&onLine](bool) {
+                                     onLine(0, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
+                                 }});
+            };
+            auto between = [&] {
+                switch (pick(9)) {
+                    case 0: invertLine1(); break;
+                    case 1:
+                        steps.push_back({"saved", [saved](bool) {
+                                             std::string error;
+                                             ASSERT_TRUE(SaveProject(saved, error)) << error;
+                                         }});
+                        break;
+                    case 2: {
+                        if (movable.empty()) break;
+                        const std::string moved = movable[static_cast<size_t>(pick(static_cast<int>(movable.size())))];
+                        const double by = (pick(2001) - 1000) / 64.0;
+                        steps.push_back({moved + " moved by " + exactText(by), [=, &onLine](bool) {
+                                             onLine(0, [&](SurveyPlan& plan) { planStationNamed(plan, moved).x += by; });
+                                         }});
+                        break;
+                    }
+                    case 3:
+                        if (removed || lastLine == 0) break;
+                        removed = true;
+                        std::erase_if(off, [&](const Off& o) { return o.line == lastLine; });
+                        steps.push_back({"the last line removed", [this, lastLine](bool) {
+                                             linesDialog([&](SurveyPlan& plan) {
+                                                 project.profile.lines.erase(project.profile.lines.begin() + static_cast<std::ptrdiff_t>(lastLine));
+                                                 plan.lines.erase(plan.lines.begin() + static_cast<std::ptrdiff_t>(lastLine));
+                                                 ForgetPlanLine(plan, static_cast<int32_t>(lastLine));
+                                                 SetActiveLine(plan, project.profile, 0);
+                                             });
+                                         }});
+                        break;
+                    case 4:
+                        if (added) break;
+                        added = true;
+                        steps.push_back({"data added", [this](bool) { add(placesFile("places_added_far.qlf")); }});
+                        break;
+                    case 5: {
+                        const std::string other = along[static_cast<size_t>(pick(static_cast<int>(along.size())))];
+                        steps.push_back({other + " clicked in a window closed without OK", [this, other](bool) {
+                                             host_->onLinesDialog = [&](SurveyPlan& plan) {
+                                                 SetActiveLine(plan, project.profile, 0);
+                                                 p3& st = planStationNamed(plan, other);
+                                                 st.onLine = !st.onLine;
+                                                 AssignStationsToLine(plan, project.profile, false);
+                                                 return false;
+                                             };
+                                             SetLines(project);
+                                             host_->onLinesDialog = nullptr;
+                                         }});
+                        break;
+                    }
+                    default: break;
+                }
+            };
+            // Taken off: all at once, or in windows with steps between them.
+            if (pick(3) == 0) {
+                std::vector<Off> first;
+                for (const Off& o : off)
+                    if (o.line == 0) first.push_back(o);
+                windows(first, false);
+                std::vector<Off> rest;
+                for (const Off& o : off)
+                    if (o.line != 0) rest.push_back(o);
+                windows(rest, false);
+            } else {
+                const std::vector<Off> each = off;
+                for (const Off& o : each) {
+                    // A station of a line removed meanwhile stays off it.
+                    if (std::none_of(off.begin(), off.end(), [&](const Off& x) { return x.name == o.name && x.line == o.line; }))
+                        continue;
+                    windows({o}, false);
+                    between();
+                }
+            }
+            for (int n = pick(3); n > 0; --n) invertLine1();
+            between();
+            // Put back in any order: first-off-first-on, last-off-first-on, shuffled, together.
+            std::vector<Off> back = off;
+            switch (pick(3)) {
+                case 0: break;
+                case 1: std::reverse(back.begin(), back.end()); break;
+                default: std::shuffle(back.begin(), back.end(), rng); break;
+            }
+            if (pick(3) == 0) {
+                windows(back, true);
+            } else {
+                for (const Off& o : back) {
+                    if (std::none_of(off.begin(), off.end(), [&](const Off& x) { return x.name == o.name && x.line == o.line; }))
+                        continue;
+                    windows({o}, true);
+                    between();
+                }
+            }
+            std::string what;
+            for (const Step& s : steps) what += "\n  " + s.what;
+            SCOPED_TRACE("steps:" + what);
+            auto sources = [] {
+                std::map<std::pair<std::string, int>, PositionSource> out;
+                const ProfileData& p = project.profile;
+                for (size_t k = 0; k < p.lines.size(); ++k)
+                    for (size_t j = 0; j < p.lines[k].stations.size(); ++j)
+                        out[{p.stations[static_cast<size_t>(p.lines[k].stations[j])].name, static_cast<int>(k)}] =
+                            p.lines[k].sources.at(j);
+                return out;
+            };
+            for (const Step& s : steps) s.run(true);
+            const LinesAsShown putBack = linesAsShown();
+            const auto putBackSources = sources();
+            onLine(0, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
+            onLine(0, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
+            EXPECT_EQ(linesAsShown(), putBack) << "inverted twice";
+            saveAndReopen();
+            EXPECT_EQ(linesAsShown(), putBack) << "saved and opened again";
+            EXPECT_EQ(sources(), putBackSources) << "saved and opened again";
+            // The same steps without the take-off.
+            open(file);
+            for (const Step& s : steps) s.run(false);
+            const LinesAsShown without = linesAsShown();
+            EXPECT_EQ(putBack.positions, without.positions) << "as the steps without the take-off leave them";
+            EXPECT_EQ(putBack.orders, without.orders) << "as the steps without the take-off leave them";
+            EXPECT_EQ(putBackSources, sources()) << "as the steps without the take-off leave them";
+            if (::testing::Test::HasFailure()) break;
+            continue;
+        }
+        const std::string name = along[static_cast<size_t>(pick(static_cast<int>(along.size())))];
         auto put = [&](SurveyPlan& plan, bool on) {
             planStationNamed(plan, name).onLine = on;
             AssignStationsToLine(plan, project.profile, false);
         };
         std::string what;
-        switch (path) {
-            case 0:
-                what = "taken off and put back in one window";
-                onLine(0, [&](SurveyPlan& plan) { put(plan, false), put(plan, true); });
-                break;
-            case 1:
-                what = "taken off, put back in a later window";
-                onLine(0, [&](SurveyPlan& plan) { put(plan, false); });
-                onLine(0, [&](SurveyPlan& plan) { put(plan, true); });
-                break;
-            case 2:
-                what = "taken off, a window of another line, put back";
-                onLine(0, [&](SurveyPlan& plan) { put(plan, false); });
-                onLine(project.profile.lines.size() - 1, [](SurveyPlan&) {});
-                onLine(0, [&](SurveyPlan& plan) { put(plan, true); });
-                break;
-            case 3: {
-                // The station itself put back, or another station of the line clicked off, in a
-                // window closed without OK.
-                const std::string other = pick(2) == 0 ? name : along[static_cast<size_t>(pick(static_cast<int>(along.size())))];
-                what = "taken off, " + other + " clicked in a window closed without OK, put back";
-                onLine(0, [&](SurveyPlan& plan) { put(plan, false); });
-                host_->onLinesDialog = [&](SurveyPlan& plan) {
-                    SetActiveLine(plan, project.profile, 0);
-                    p3& st = planStationNamed(plan, other);
-                    st.onLine = !st.onLine;
-                    AssignStationsToLine(plan, project.profile, false);
-                    return false;
-                };
-                SetLines(project);
-                host_->onLinesDialog = nullptr;
-                onLine(0, [&](SurveyPlan& plan) { put(plan, true); });
-                break;
-            }
-            default: break;
-        }
-        if (path < 4) {
-            expectAsOpened(name + " " + what);
-            if (::testing::Test::HasFailure()) break;
-            continue;
-        }
         // A located station of line 1 other than the one taken off moved along the line, within
         // the places beside it (the order kept) or to a place beyond the station taken off.
         std::vector<std::string> movable;
