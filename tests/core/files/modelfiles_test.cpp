@@ -366,10 +366,9 @@ TEST(SoundingsByPosition, FindsWhatAPassOverEverySoundingFinds) {
             if (k % 29 == 7) x = std::numeric_limits<double>::quiet_NaN();
             const auto got = sorted.around(x);
             const auto want = AroundByEverySounding(soundings, x);
-            const std::string where = "run " + std::to_string(run) + " at " + FloatToText23(x);
-            ASSERT_EQ(got.before, want.before) << where;
-            ASSERT_EQ(got.after, want.after) << where;
-            ASSERT_EQ(got.at, want.at) << where;
+            ASSERT_EQ(got.before, want.before) << "run " << run << " at " << x;
+            ASSERT_EQ(got.after, want.after) << "run " << run << " at " << x;
+            ASSERT_EQ(got.at, want.at) << "run " << run << " at " << x;
             ++compared;
             if (want.at.size() > 1) ++withTies;
         }
