@@ -6,7 +6,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "station_model.h"
@@ -143,6 +145,48 @@ inline std::string GenerateLineText(int n) {
     }
     project = po();
     return text;
+}
+
+// The generated line's text with every station's position line given X and Y: place(i, p) gives
+// station i at position p its plan location.
+template <class Place>
+std::string WithPlanLocations(const std::string& text, Place place) {
+    std::istringstream in(text);
+    std::string out, line;
+    out.reserve(text.size() + text.size() / 8);
+    int afterBrace = -1;  // lines read since the last "{"
+    int station = 0;
+    while (std::getline(in, line)) {
+        if (line.find('{') != std::string::npos) afterBrace = 0;
+        else if (afterBrace >= 0) ++afterBrace;
+        if (afterBrace == 2) {
+            const std::pair<double, double> xy = place(station, std::stod(line));
+            line += " 0 " + std::to_string(xy.first) + ' ' + std::to_string(xy.second);
+            ++station;
+            afterBrace = -1;
+        }
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+// Along a gently curved track with a sideways scatter, so that the plan has a spread and many
+// stations lie on the outline of the survey.
+inline std::string SpreadOverPlan(const std::string& text) {
+    return WithPlanLocations(text, [](int station, double p) {
+        return std::pair{p + 40.0 * std::sin(station * 0.37), 0.02 * p * p / (1.0 + p) + 60.0 * std::cos(station * 1.7)};
+    });
+}
+
+// Along a line of two straight legs, the second turned 40 degrees at the middle station.
+inline std::string BentLine(const std::string& text, int n) {
+    const double middle = kStationStep * (n / 2);
+    return WithPlanLocations(text, [middle](int, double p) {
+        if (p <= middle) return std::pair{p, 0.0};
+        const double a = 40.0 * std::acos(-1.0) / 180.0;
+        return std::pair{middle + (p - middle) * std::cos(a), (p - middle) * std::sin(a)};
+    });
 }
 
 }  // namespace quor::bench

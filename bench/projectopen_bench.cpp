@@ -6,10 +6,8 @@
 // without OK). Both should take time roughly in proportion to the number of stations.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "long_line.h"
@@ -24,32 +22,6 @@ namespace {
 
 using namespace quor;
 
-// The generated line's text with every station's position line given X and Y: along a gently
-// curved track with a sideways scatter, so that the plan has a spread and many stations lie on
-// the outline of the survey.
-std::string SpreadOverPlan(const std::string& text) {
-    std::istringstream in(text);
-    std::string out, line;
-    out.reserve(text.size() + text.size() / 8);
-    int afterBrace = -1;  // lines read since the last "{"
-    int station = 0;
-    while (std::getline(in, line)) {
-        if (line.find('{') != std::string::npos) afterBrace = 0;
-        else if (afterBrace >= 0) ++afterBrace;
-        if (afterBrace == 2) {
-            const double p = std::stod(line);
-            const double x = p + 40.0 * std::sin(station * 0.37);
-            const double y = 0.02 * p * p / (1.0 + p) + 60.0 * std::cos(station * 1.7);
-            line += " 0 " + std::to_string(x) + ' ' + std::to_string(y);
-            ++station;
-            afterBrace = -1;
-        }
-        out += line;
-        out += '\n';
-    }
-    return out;
-}
-
 // The survey's file, written once per size and layout into the temporary folder.
 const std::string& SurveyFile(int n, bool spread) {
     static std::string file;
@@ -60,7 +32,7 @@ const std::string& SurveyFile(int n, bool spread) {
                 ("quor_open_" + std::to_string(n) + (spread ? "_plan" : "_line") + ".qlf"))
                    .string();
         const std::string text = bench::GenerateLineText(n);
-        std::ofstream(file, std::ios::binary) << (spread ? SpreadOverPlan(text) : text);
+        std::ofstream(file, std::ios::binary) << (spread ? bench::SpreadOverPlan(text) : text);
         written = n;
         writtenSpread = spread;
     }

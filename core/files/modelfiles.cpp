@@ -223,28 +223,21 @@ std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& rawLi
 namespace {
 
 // The resistivities station st takes from the soundings; false when no sounding reaches it.
-bool resistivitiesFromSoundings(const std::vector<ModelSounding>& soundings, const StationData& st, arofdoubleM& rho) {
+bool resistivitiesFromSoundings(const SoundingsByPosition& soundings, const StationData& st, arofdoubleM& rho) {
     const double x = st.linePos;
-    const ModelSounding* left = nullptr;
-    const ModelSounding* right = nullptr;
-    const ModelSounding* here = nullptr;
+    // The neighbours are the nearest soundings on either side by position, whatever the order of
+    // the file (one written elsewhere, or before the export went along the line). Of soundings
+    // that share the nearest place, the one met first in the file is taken after x and the one
+    // met last before it: a file in position order gives the soundings next to x in the file.
+    const SoundingsByPosition::Around near = soundings.around(x);
+    const ModelSounding* left = near.before;
+    const ModelSounding* right = near.after;
+    const ModelSounding* here = near.at.empty() ? nullptr : near.at.front();
     const ModelSounding* own = nullptr;
-    for (const ModelSounding& s : soundings) {
-        if (atPosition(s.position, x)) {
-            if (!here) here = &s;
-            // Of several soundings with the station's layers at its position, one that holds
-            // the station's values (its own export, when stations share a position) wins.
-            if (hasStationLayers(s, st) && (!own || (!hasStationValues(*own, st) && hasStationValues(s, st))))
-                own = &s;
-        }
-        // The neighbours are the nearest soundings on either side by position, whatever the
-        // order of the file (one written elsewhere, or before the export went along the line).
-        // Of soundings that share the nearest place, the one met first in the file is taken
-        // after x and the one met last before it: a file in position order gives the soundings
-        // next to x in the file.
-        if (s.position > x && (!right || s.position < right->position)) right = &s;
-        if (s.position < x && (!left || s.position >= left->position)) left = &s;
-    }
+    // Of several soundings with the station's layers at its position, one that holds the
+    // station's values (its own export, when stations share a position) wins.
+    for (const ModelSounding* s : near.at)
+        if (hasStationLayers(*s, st) && (!own || (!hasStationValues(*own, st) && hasStationValues(*s, st)))) own = s;
     rho = st.params[0];
     if (own) {
         // The station's own layers, as printed: each value is the station's layer value. One
@@ -281,8 +274,51 @@ bool resistivitiesFromSoundings(const std::vector<ModelSounding>& soundings, con
 
 }  // namespace
 
-void ApplySoundingsToStations(const std::vector<ModelSounding>& soundings) {
-    if (soundings.empty()) return;
+SoundingsByPosition::SoundingsByPosition(const std::vector<ModelSounding>& soundings) : soundings_(soundings) {
+    order_.reserve(soundings.size());
+    for (size_t i = 0; i < soundings.size(); ++i)
+        if (!std::isnan(soundings[i].position)) order_.push_back(i);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](size_t a, size_t b) { return soundings[a].position < soundings[b].position; });
+}
+
+SoundingsByPosition::Around SoundingsByPosition::around(double x) const {
+    Around r;
+    if (std::isnan(x)) return r;  // a station without a position lies between no soundings
+    const auto pos = [&](size_t k) { return soundings_[order_[k]].position; };
+    const size_t n = order_.size();
+    // [below, above): the soundings exactly at x; before them all lie below x, after them above.
+    const auto first = order_.begin();
+    const size_t below = static_cast<size_t>(
+        std::lower_bound(first, order_.end(), x, [&](size_t i, double v) { return soundings_[i].position < v; }) - first);
+    const size_t above = static_cast<size_t>(
+        std::upper_bound(first, order_.end(), x, [&](double v, size_t i) { return v < soundings_[i].position; }) - first);
+    if (below > 0) r.before = &soundings_[order_[below - 1]];
+    if (above < n) r.after = &soundings_[order_[above]];
+    // Those at x to the digits the export writes lie next to x in position order. An infinite
+    // position is, by the same test, at every finite x and at every position but its own: for
+    // an infinite x that is every other sounding, for a finite one the ends of the order are
+    // looked at too.
+    size_t lo = below, hi = above;
+    if (std::isinf(x)) {
+        lo = x > 0 ? 0 : above;
+        hi = x > 0 ? below : n;
+    }
+    while (lo > 0 && atPosition(pos(lo - 1), x)) --lo;
+    while (hi < n && atPosition(pos(hi), x)) ++hi;
+    std::vector<size_t> at(first + static_cast<std::ptrdiff_t>(lo), first + static_cast<std::ptrdiff_t>(hi));
+    for (size_t k = 0; k < lo && std::isinf(pos(k)); ++k)
+        if (atPosition(pos(k), x)) at.push_back(order_[k]);
+    for (size_t k = n; k > hi && std::isinf(pos(k - 1)); --k)
+        if (atPosition(pos(k - 1), x)) at.push_back(order_[k - 1]);
+    std::sort(at.begin(), at.end());
+    for (size_t i : at) r.at.push_back(&soundings_[i]);
+    return r;
+}
+
+void ApplySoundingsToStations(const std::vector<ModelSounding>& allSoundings) {
+    if (allSoundings.empty()) return;
+    const SoundingsByPosition soundings(allSoundings);
     auto& stations = project.profile.lineStations;
     std::vector<arofdoubleM> next(stations.size());
     std::vector<bool> reached(stations.size(), false);

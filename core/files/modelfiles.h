@@ -31,6 +31,23 @@ struct ModelSounding {
 // one value more than thicknesses, every value a resistivity within the allowed range and every
 // thickness a positive number. A word of a list that is not a number keeps its place.
 std::vector<ModelSounding> ParseMod1dLines(const std::vector<std::string>& lines);
+// The soundings of a file sorted by position once (stably), so that the soundings around each
+// station are found by a binary search rather than by a pass over the whole file. The soundings
+// must outlive it; one without a position (NaN) is never found, as it lies nowhere.
+class SoundingsByPosition {
+public:
+    explicit SoundingsByPosition(const std::vector<ModelSounding>& soundings);
+    struct Around {
+        const ModelSounding* before = nullptr;  // the nearest below x; of a tie the last in the file
+        const ModelSounding* after = nullptr;   // the nearest above x; of a tie the first in the file
+        std::vector<const ModelSounding*> at;   // those at x to the digits the export writes, in file order
+    };
+    Around around(double x) const;
+
+private:
+    const std::vector<ModelSounding>& soundings_;
+    std::vector<size_t> order_;  // indices into soundings_ by position; equal positions in file order
+};
 // Gives every working station resistivities interpolated between the soundings before and after
 // it along the line (linearly in position, in the logarithm of the value), averaged over the
 // station's own layers. Those are the nearest soundings by position on either side, in whatever

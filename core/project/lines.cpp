@@ -232,8 +232,11 @@ void SelectLine(int line, bool refresh) { SelectLine(project, line, refresh); }
 
 void RebuildLineList(po& state, bool refresh) {
     ProfileData& p = state.profile;
-    p.stations = p.lineStations;  // a copy
-    p.lineStations = StationArray();
+    // The working stations become the array of all stations, moved there: a copy of tens of
+    // thousands of stations is a large part of an open. The working array is the project's own
+    // (an open reads into arrays of its own, and the views are attached to the project's arrays
+    // after it), and SelectLine gives the project a new one.
+    p.stations = std::move(p.lineStations);
     host().showLineSelector(false);
     if (p.lines.empty()) {
         p.lineStations.shareWith(p.stations);

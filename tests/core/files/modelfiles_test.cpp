@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <random>
 #include <sstream>
 
 #include "core/files/boundaries.h"
@@ -316,6 +318,63 @@ TEST_F(Mod1dImportTest, NeighboursAreTheNearestSoundingsByPositionWhateverTheFil
         for (size_t i = 0; i < c.stations.size(); ++i)
             expectNear(lineStation(static_cast<int>(i)).params[0], c.stations[i].second, c.what + ", station at " + lineStation(static_cast<int>(i)).name);
     }
+}
+
+// The soundings around a position as a pass over every sounding in file order finds them (the
+// search before the soundings were sorted, copied literally).
+SoundingsByPosition::Around AroundByEverySounding(const std::vector<ModelSounding>& soundings, double x) {
+    const auto atPosition = [](double sounding, double station) {
+        return std::fabs(sounding - station) <= 1e-13 * std::max(std::fabs(sounding), std::fabs(station));
+    };
+    SoundingsByPosition::Around r;
+    for (const ModelSounding& s : soundings) {
+        if (atPosition(s.position, x)) r.at.push_back(&s);
+        if (s.position > x && (!r.after || s.position < r.after->position)) r.after = &s;
+        if (s.position < x && (!r.before || s.position >= r.before->position)) r.before = &s;
+    }
+    return r;
+}
+
+TEST(SoundingsByPosition, FindsWhatAPassOverEverySoundingFinds) {
+    // Positions from a small pool so that ties are common, with near ties inside and just outside
+    // the 15 digits the export writes, both zeros, infinities, the missing marker, huge and
+    // subnormal values; stations at those places, between them and without a position (NaN).
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> base{0.0, -0.0, 25.0, 50.0, 100.0 / 3, -75.5, 123456789.0, 1e300, -1e300, 5e-320, inf, -inf};
+    std::vector<double> pool;
+    for (double b : base) {
+        pool.push_back(b);
+        for (double f : {1 + 5e-14, 1 - 5e-14, 1 + 2e-13, 1 - 2e-13}) pool.push_back(b * f);
+        pool.push_back(std::nextafter(b, inf));
+        pool.push_back(std::nextafter(b, -inf));
+    }
+    std::mt19937_64 rng(178);
+    int compared = 0, withTies = 0;
+    for (int run = 0; run < 3000; ++run) {
+        const size_t count = rng() % 40;
+        const size_t kinds = 1 + rng() % pool.size();  // few places: many ties
+        std::vector<ModelSounding> soundings(count);
+        for (ModelSounding& s : soundings) {
+            s.position = pool[rng() % kinds];
+            if (rng() % 50 == 0) s.position = 10.0 * static_cast<double>(rng() % 20) - 100.0;
+            if (rng() % 200 == 0) s.position = std::numeric_limits<double>::quiet_NaN();
+        }
+        const SoundingsByPosition sorted(soundings);
+        for (int k = 0; k < 30; ++k) {
+            double x = pool[rng() % pool.size()];
+            if (k % 5 == 1) x = 10.0 * static_cast<double>(rng() % 20) - 105.0;
+            if (k % 29 == 7) x = std::numeric_limits<double>::quiet_NaN();
+            const auto got = sorted.around(x);
+            const auto want = AroundByEverySounding(soundings, x);
+            ASSERT_EQ(got.before, want.before) << "run " << run << " at " << x;
+            ASSERT_EQ(got.after, want.after) << "run " << run << " at " << x;
+            ASSERT_EQ(got.at, want.at) << "run " << run << " at " << x;
+            ++compared;
+            if (want.at.size() > 1) ++withTies;
+        }
+    }
+    EXPECT_EQ(compared, 90000);
+    EXPECT_GT(withTies, 5000);
 }
 
 TEST_F(Mod1dImportTest, KilometresAndSkippedBlocks) {
