@@ -44,10 +44,10 @@ enum class ReadAllowance {
     // A lone ',' or ';' right after a number or a stand-in that has no separator of its own, nor
     // its unit, takes no place ("100 , 110", "762 , * , 124"). Any other lone separator ("110, ,
     // 130", "100 m, , 120 m") is an empty field: no value in its place. A line that ends with a
-    // separator after a value ("77, 18, 95.9, " of four) ends with an empty field, no value in the
-    // block's last place; only where the block holds one place fewer than its count and ends
-    // there (where the block holds fewer, or where blocks end as the own reading ends them and it
-    // reads on, the list goes on on the next line).
+    // separator after a value ends with an empty field, no value in its place ("77, 18, 95.9, " of
+    // four), only where that field is the block's last place: where the block would still be
+    // short, or where blocks end as the own reading ends them and that reading goes on to the next
+    // line, the list goes on there and the separator opens no field.
     SeparatorAfterNumber,
     // Before a line's first value, a label in its own form ("rho:", "AB/2:", "n=", "(Ohm.m)") or a
     // unit takes no place. A sign's number right after its sign at the line's start is no value
