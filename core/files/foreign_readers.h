@@ -37,24 +37,40 @@ enum class ReadAllowance {
     // "412 000" (digit groups after a no-break or thin space).
     NumberSpelling,
     // A unit in its own spelling ("m", "Ohm.m", "%", "mrad", "Ohm", "asl"; not "M", the mark of a
-    // missing reading) or a group in brackets of units ("(Ohm.m)") right after a number, or after
-    // such a unit, takes no place.
+    // missing reading) or a group in brackets of units ("(Ohm.m)") right after a number or a
+    // stand-in, or after such a unit, takes no place. It stops there: a unit that carries its own
+    // separator ("100 m, , 120 m") closes its value's field, so a lone separator after it is an
+    // empty field in its place.
     UnitAfterNumber,
-    // A lone ',' or ';' right after a number that has no separator of its own ("100 , 110") takes
-    // no place. Any other lone separator ("110, , 130") is an empty field: no value in its place.
+    // A lone ',' or ';' right after a number or a stand-in that has no separator of its own, nor
+    // its unit, takes no place ("100 , 110", "762 , * , 124"). Any other lone separator ("110, ,
+    // 130", "100 m, , 120 m") is an empty field: no value in its place. A line that ends with a
+    // separator after a value ends with an empty field, no value in its place ("77, 18, 95.9, " of
+    // four), only where that field is the block's last place: where the block would still be
+    // short, or where blocks end as the own reading ends them and that reading goes on to the next
+    // line, the list goes on there and the separator opens no field.
     SeparatorAfterNumber,
     // Before a line's first value, a label in its own form ("rho:", "AB/2:", "n=", "(Ohm.m)") or a
-    // unit takes no place.
+    // unit takes no place. A sign's number right after its sign at the line's start is no value
+    // that starts the line ("VES 1 rho: 100"). A group in brackets that holds no letter is no
+    // label: "(-)" is a stand-in in its place, wherever it stands.
     LabelBeforeValues,
-    // Where a number of the block would otherwise fall past the count, the words at the start of
+    // Where a value of the block would otherwise fall past the count, the words at the start of
     // its lines that may be a tag ("x", "rho", "PK3", "1.2k", "#5", a sign with its number "# 1",
-    // "VES 3") take no place, from the left and line by line, until every number falls within the
-    // count; and only where that brings every number within it.
+    // "VES 3") take no place, from the left and line by line, until every value falls within the
+    // count; and only where that brings every value within it. The values are the numbers and,
+    // except where blocks end as the own reading ends them, the stand-ins ("PK1 85.9 12.9 145 *"
+    // of four). A sign whose number is the block's last value keeps its place. A block that the
+    // tags leave short of its count reads on ("x 100 110", "VES 3 120 130", "140" of five); the
+    // tags that made it read on stay out of place, and the values of the line read on that fall
+    // past the count are past the block's end.
     LeadingWords,
     // A note takes no place, nor anything after it on its line: it starts at a word that is no
     // number or stand-in after the line's first value once the block holds its n places
-    // ("(retry) 2", "note: 2", "ok"), or at a comment mark ("#", "//") after the block's first
-    // value, wherever it stands ("300 310 320 # note 7" then "330 340").
+    // ("(retry) 2", "note: 2", "ok"), or at a comment mark after the block's first value, wherever
+    // it stands ("300 310 320 # note 7" then "330 340"): "//", or "#" before a word without a
+    // digit. A lone "#" before a value or at a line's end, and a spreadsheet's error words
+    // ("#DIV/0!", "#REF!", "#NUM!", "#NAME?", "#NULL!"), are stand-ins: no value in their place.
     Note,
     // ".dat": the lines after line 3 that hold no number or stand-in, up to the first that holds
     // one, are a caption of the spacings ("AB/2, m", or a caption wrapped over two lines), no part

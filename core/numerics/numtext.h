@@ -54,7 +54,8 @@ arofstrM SplitListWords(std::string_view text);
 //   letters are read off a number ("1.2k", "10cm", "3D", "1st", "7O" are none);
 // - Missing: a stand-in for a missing value, no value in its place: a run of '*' or '-', the
 //   dashes "—" and "–" and a lone "‐", "‒" or "－", a run of '?', "n/a", "na", "n.d.", "N/D",
-//   "#N/A", "#N/D", "N.A.", "#NV", "#VALUE!", "NULL", "None", "н/д", "н.д.", "#Н/Д", nan and inf
+//   "#N/A", "#N/D", "N.A.", "#NV", "#VALUE!", a spreadsheet's other error values "#DIV/0!", "#REF!",
+//   "#NUM!", "#NAME?" and "#NULL!", "NULL", "None", "н/д", "н.д.", "#Н/Д", nan and inf
 //   (any case, with or without a sign), and the C libraries' "nan(ind)", "1.#IND", "1.#QNAN",
 //   "1.#SNAN" and "1.#INF" (with or without a sign);
 // - Label: no item: a word ending in ':' or '=', a group in brackets that holds a letter ("(Ohm.m)";
@@ -183,13 +184,17 @@ struct RowWord {
     bool separator = false;     // a lone ',' or ';'
     bool ownSeparator = false;  // a word that ends in ',' or ';' after its text ("120,")
     bool label = false;         // a label in its own form: a word ending in ':' or '=' or holding '='
-                                // ("rho:", "n=3"), a group in brackets ("(Ohm.m)", "(retry)")
-    bool commentMark = false;   // "#" or "//" alone, or starting a word of letters ("#note", "//ok")
+                                // ("rho:", "n=3"), a group in brackets that holds a letter ("(Ohm.m)",
+                                // "(retry)"; "(-)" is a stand-in, "()" a word)
+    bool commentMark = false;   // "//" alone or before letters ("//ok"), "#" before letters ("#note"), a
+                                // lone "#" before a word without a digit ("# note 7")
     bool tag = false;           // may be a line's tag: a word without a digit ("x", "rho"), a letter
                                 // word with digits ("PK25", "1.2k"), a number sign on digits ("#5")
     bool sign = false;          // a sign written before a number, apart from it ("#", "No.", "VES", "PK")
     bool number = false;        // a number (in any of the spellings SortListWord reads)
-    bool standIn = false;       // a stand-in for a missing value ("*", "n.d.", "—")
+    bool standIn = false;       // a stand-in for a missing value ("*", "n.d.", "—", "#DIV/0!"), a group
+                                // in brackets of one ("(-)"), a lone "#" before a value or at the line's
+                                // end (which may still be a sign: "# 1 100 110")
 };
 std::vector<RowWord> RowWordsOf(std::string_view text);
 

@@ -354,6 +354,7 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_empty_last_field.plain.dat"},
         {".dtg \"10, 20, 30, 40,\" of five, also on the file's last station", "dtg_empty_last_field.dtg",
          "dtg_empty_last_field.plain.dtg"},
+        {".es \"data = 77, 18, 95.9,\", \"ip = 1, 2, , \"", "es_empty_last_field.es", "es_empty_last_field.plain.es"},
         // A stand-in past the count counts as a value for the tag before the row; a label after
         // the tag goes with it.
         {".dat \"PK1 85.9 12.9 145 150 *\", \"VES 2 529 19.3 33.3 * *\", \"VES 3 rho: 100 ...\"",
