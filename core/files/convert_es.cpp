@@ -931,7 +931,7 @@ bool holdsThePlainReading(const EsConversion& read, const EsConversion& plain) {
     if (!read.ok || read.pointsRead.empty()) return false;
     const std::vector<bool> kept = stationPoints(read);
     struct Held {
-        size_t data = 0, ip = 0, model = 0, names = 0;
+        size_t points = 0, data = 0, ip = 0, model = 0, names = 0;
         bool distance = false, altitude = false;
     };
     std::vector<Held> held(read.pointsRead.size());
@@ -942,6 +942,7 @@ bool holdsThePlainReading(const EsConversion& read, const EsConversion& plain) {
         while (a + 1 < read.pointsRead.size() && read.pointsRead[a + 1].line <= p.line) ++a;
         if (!kept[a]) return false;
         Held& h = held[a];
+        ++h.points;
         h.data += valuesAtSpacings(p.data, plain, p);
         h.ip += valuesAtSpacings(p.ip, plain, p);
         h.model += modelValues(p);
@@ -952,8 +953,8 @@ bool holdsThePlainReading(const EsConversion& read, const EsConversion& plain) {
     for (size_t a = 0; a < read.pointsRead.size(); ++a) {
         const EsPointRead& r = read.pointsRead[a];
         const Held& h = held[a];
+        if (h.points == 0) continue;
         if (h.names > 1 || (h.names == 1 && r.name.empty())) return false;
-        if (h.data == 0 && h.ip == 0 && h.model == 0) continue;
         if (valuesAtSpacings(r.data, read, r) < h.data || valuesAtSpacings(r.ip, read, r) < h.ip ||
             modelValues(r) < h.model || (h.distance && !r.distanceGiven) || (h.altitude && !r.altitudeGiven))
             return false;
