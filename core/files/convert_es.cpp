@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <span>
 
 #include "core/files/foreign_readers.h"
 #include "core/files/foreign_text.h"
+#include "core/files/textfile.h"
 #include "core/numerics/numtext.h"
 
 namespace quor {
@@ -37,31 +39,38 @@ std::string wholeValue(double v) { return IsMissing(v) ? std::string("*") : Floa
 // nothing else.
 //
 // The reader is that reading and these allowances, each of which applies only under its
-// condition (EsAllowances() names them with their conditions):
+// condition and stops where its text says (EsAllowances() names them with both):
 //  1. WholeWords: a key is whole words of the line ("ip" in "description", "data" in "metadata",
 //     "point" in "checkpoint" or "points" are none); its words may stand apart by any blanks
 //     ("model  ro"); "point" and "[array" may carry their number ("[point2]"); "symmetr" begins a
 //     word of letters ("symmetric", "symmetrical", "symmetry").
-//  2. NoteLine: a line whose text before its first "=" (before its first ":" outside brackets, on
-//     a line without "=") holds no key is a note; the keys after it are words of the note
-//     ("description = data logger 2, ip meter 3", "comment = model h 7").
-//  3. AnotherThing: a key followed by "of" or "to" is a quantity of something else ("altitude of
-//     the base", "distance to the road"), and so is "name" after a word naming something other
-//     than the point ("instrument name", "operator name", "project name").
-//  4. PointQualifier: in the point section "point" right before another key is that key's word:
-//     "Point name = P1" names the point and starts no new one.
+//  2. NoteLine: a line whose text before its first "=" (before its first ":" outside brackets and
+//     not between two digits, on a line without "=") holds no key is a note; the keys after it
+//     are words of the note ("description = data logger 2, ip meter 3", "comment = model h 7").
+//  3. AnotherThing: a key followed by "to", or by "of" and something other than the point, is a
+//     quantity of something else ("altitude of the base", "distance to the road"), and so is
+//     "name" after a word naming something other than the point ("instrument name"). "Of" and
+//     the point ("Name of point", "Altitude of the station") are the key's own words.
+//  4. PointQualifier: in the point section "point" right before another key, or after its "of",
+//     is that key's word: "Point name = P1" names the point. It starts a new point only where the
+//     point holds a value of that key already ("Point name = E2" after "Point name = E1"), so
+//     points written without "[Point]" lines stay apart and "Point distance" stays in its point.
 //  5. NumbersAfterKey: each key takes the numbers after it up to the next key ("distance 25 m,
-//     altitude 120", "distance = 25; altitude = 120"), the key's qualifiers before its "=" or
-//     ":" or its first number taken as no value ("Array No. = 2", "abscissa AB/2, m 10 20"), and
-//     a number written right after the key's word is one of them ("distance,125"); the line that
-//     starts the first point gives its other keys too ("[Point] name = P1").
+//     altitude 120", "distance = 25; altitude = 120"); everything between a key and its "=" or
+//     ":" qualifies it, digits too ("abscissa 1/2AB =", "data rho1 =", "Array No. = 2"); on a key
+//     without one, its qualifiers are the words before its first number ("abscissa AB/2, m 10
+//     20"), and a number written right after the key's word is one of them ("distance,125");
+//     keys of one value listed before one "=" take its items in their order, where there are as
+//     many ("distance, altitude = 25, 120"); the line that starts the first point gives its other
+//     keys too ("[Point] name = P1").
 //  6. WholeName: a name is the text after its key as the file writes it ("North 2", "VES 12"),
 //     up to a ";" or "," before another key or a key before its own "=" or ":"; keys inside it
 //     are words of the name ("name = Data point 3"); its first word that is a plain number is the
 //     distance.
-//  7. ItemsInPlace: an item of a list that is no number (a stand-in such as "*", "n.d." or "—",
-//     a word between two numbers, an empty item between two ";") is no value at its own place,
-//     and the items after it stay at theirs; a label or unit word is no item.
+//  7. ItemsInPlace: an item of a list that is no number (a stand-in such as "*", "n.d.", "—" or
+//     "(-)", a word between two numbers, an empty field between two separators: ";", or a ","
+//     before a blank, another "," or the end) is no value at its own place, and the items after
+//     it stay at theirs; a label or unit word is no item, nor is an empty last field.
 //  8. NumberForms: a number written another way (a unit on it, "25m", "1%"; a typographic minus;
 //     digits grouped by no-break spaces) is that number.
 //  9. PerMille: a chargeability key whose qualifiers name per-mille units ("ip (mrad)", "ip,
@@ -72,21 +81,47 @@ std::string wholeValue(double v) { return IsMissing(v) ? std::string("*") : Floa
 //     holds neither ("symmetry axis = none") leaves the array as it is.
 // 12. UnplaceableListRefused: a layout or model list with an item that is no number places
 //     nothing: the file is refused, naming the item's place and its word.
+//
+// Over all of them stands the floor: the file is read both ways, and the allowances' reading is
+// taken only where, point by point, it holds every point the plain reading makes a station, each
+// with at least as many values of each kind and a name where the plain one has one; otherwise the
+// plain reading stands. So no allowance refuses a file the plain reading reads.
 
 const std::vector<EsAllowanceText>& EsAllowances() {
     static const std::vector<EsAllowanceText> list = {
-        {"WholeWords", "a key stands inside a longer word, or its words stand apart by more than one blank"},
-        {"NoteLine", "the text before the line's first \"=\" (or \":\") holds no key"},
-        {"AnotherThing", "\"of\" or \"to\" follows the key, or a word naming another thing stands before \"name\""},
-        {"PointQualifier", "\"point\" stands right before another key in the point section"},
-        {"NumbersAfterKey", "the line holds numbers before a key or several keys, or a number glued to a key"},
-        {"WholeName", "the name has several words or holds a key"},
-        {"ItemsInPlace", "an item of a list is no number"},
-        {"NumberForms", "a number is written with a unit, a typographic minus or grouped digits"},
-        {"PerMille", "a chargeability key names \"mrad\", \"mV/V\" or \"\xE2\x80\xB0\""},
-        {"ListKept", "a line gives a list no number, or one value where the list holds several"},
-        {"SymmetryAnswered", "a \"symmetr\" line holds neither \"yes\" nor \"no\""},
-        {"UnplaceableListRefused", "a layout or model list holds an item that is no number"},
+        {"WholeWords",
+         "a key stands inside a longer word, or its words stand apart by more than one blank; it stops at whole "
+         "words: \"point\" in \"checkpoint\" is no key"},
+        {"NoteLine",
+         "the text before the line's first \"=\" (or \":\") holds no key; it stops at that mark: a key before it makes "
+         "the line a key line"},
+        {"AnotherThing",
+         "\"to\" follows the key, or \"of\" and a thing other than the point, or a word naming another thing stands "
+         "before \"name\"; it stops at the point's own quantities (\"Name of point\", \"Altitude of the station\")"},
+        {"PointQualifier",
+         "\"point\" stands right before another key in the point section, or after its \"of\"; it stops where the "
+         "point holds a value of that key already: there the next point starts"},
+        {"NumbersAfterKey",
+         "the line holds numbers before a key, several keys, keys listed before one \"=\", or a number glued to a key; "
+         "a key's values stop at the next key, and listed keys take the items in order only where there are as many"},
+        {"WholeName",
+         "the name has several words or holds a key; it stops at a \";\" or \",\" before another key, or at a key with "
+         "its own \"=\" or \":\""},
+        {"ItemsInPlace",
+         "an item of a list is no number, or a field between two separators is empty; it stops at the list's last "
+         "item: an empty last field is no item"},
+        {"NumberForms",
+         "a number is written with a unit, a typographic minus or grouped digits; it stops at the units of the "
+         "data's quantities (\"1.2k\" is no number)"},
+        {"PerMille",
+         "a chargeability key names \"mrad\", \"mV/V\" or \"\xE2\x80\xB0\"; it stops at that key's own qualifiers"},
+        {"ListKept",
+         "a line gives a list no number, or one value where the list holds several; it stops at two values: they "
+         "replace the list"},
+        {"SymmetryAnswered", "a \"symmetr\" line holds neither \"yes\" nor \"no\"; it stops at a line that says either"},
+        {"UnplaceableListRefused",
+         "a layout or model list holds an item that is no number; it stops where the plain reading reads the file: "
+         "then the plain reading stands"},
     };
     return list;
 }
@@ -139,6 +174,7 @@ struct EsKeyUse {
     EsKey key;
     size_t at = 0, end = 0;
     size_t from = 0, to = 0;
+    bool ofPoint = false;  // "Point name", "name of point": the point's own quantity
 };
 
 // What one line gives, key by key in the order of the line.
@@ -148,6 +184,7 @@ struct EsLineValues {
         std::vector<ListItem> items;
     };
     bool startsArray = false, startsPoint = false;
+    std::vector<EsKey> ofPoint;  // the keys "point" qualifies ("Point name =", "Name of point =")
     std::optional<bool> symmetric;
     std::vector<List> lists;
     std::optional<std::string> name;
@@ -183,8 +220,9 @@ bool onlyBlanks(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return esBlank(c); });
 }
 
-// The first ':' outside brackets, or npos.
+// The first ':' outside brackets, or npos; one between two digits ("10:30", "1:2") is none.
 size_t colonOutsideBrackets(std::string_view text) {
+    auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     int depth = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -192,7 +230,7 @@ size_t colonOutsideBrackets(std::string_view text) {
             ++depth;
         else if ((c == ')' || c == ']') && depth > 0)
             --depth;
-        else if (c == ':' && depth == 0)
+        else if (c == ':' && depth == 0 && !(i > 0 && digit(i - 1) && digit(i + 1)))
             return i;
     }
     return std::string_view::npos;
@@ -264,13 +302,35 @@ std::vector<EsKeyUse> wholeWordKeys(std::string_view lower, bool arraySection) {
     return keys;
 }
 
-// The word of the line right after `end` (blanks between), or "".
-std::string_view runAfter(std::string_view lower, size_t end) {
+// The word of the line right after `end` (blanks between); empty where none stands there.
+EsRun runAfter(std::string_view lower, size_t end) {
     size_t i = end;
     while (i < lower.size() && esBlank(lower[i])) ++i;
     size_t j = i;
     while (j < lower.size() && esWordChar(lower[j])) ++j;
-    return lower.substr(i, j - i);
+    return {i, j};
+}
+std::string_view runText(std::string_view lower, EsRun r) { return lower.substr(r.at, r.end - r.at); }
+
+// AnotherThing: the words after "of" that name the point itself ("name of point", "altitude of
+// the station").
+bool namesThePoint(std::string_view word) {
+    for (std::string_view w : {"point", "station", "sounding", "ves", "site", "picket", "pk"})
+        if (word == w) return true;
+    return false;
+}
+
+// A key that takes one value (or a name): such keys may stand listed before one "=".
+bool takesOneValue(EsKey k) {
+    return k == EsKey::Name || k == EsKey::Distance || k == EsKey::Altitude || k == EsKey::Array;
+}
+
+// What may stand between keys listed before one "=": blanks, ',', '/', '&' and "and".
+bool onlyListing(std::string_view text) {
+    for (const EsRun& r : esRuns(text))
+        if (runText(text, r) != "and") return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return esBlank(c) || c == ',' || c == '/' || c == '&' || esWordChar(c); });
 }
 
 // The word of the line right before `at` (blanks between), or "".
@@ -290,19 +350,17 @@ bool namesAnotherThing(std::string_view word) {
     return false;
 }
 
-// The place in [from, to) where a key's values start: after its "=" or ":" (outside brackets)
-// when one stands before its first value, else at its first word that holds a digit or stands in
-// for a missing value, groups in brackets and the names of a spacing ("ab/2") being qualifiers;
-// `to` when there is none.
+// The place in [from, to) where a key's values start: after its "=" or ":" (outside brackets),
+// everything before it qualifying the key ("abscissa 1/2AB =", "data rho1 ="); on a key without
+// one, at its first word that holds a digit or stands in for a missing value, groups in brackets
+// and the names of a spacing ("ab/2") being qualifiers; `to` when there is none.
 size_t valueStart(std::string_view lower, size_t from, size_t to) {
     const std::string_view text = lower.substr(from, to - from);
-    const size_t eq = text.find('=');
-    const size_t colon = colonOutsideBrackets(text);
-    const size_t mark = std::min(eq, colon);
+    const size_t mark = std::min(text.find('='), colonOutsideBrackets(text));
+    if (mark != std::string_view::npos) return from + mark + 1;
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
     int depth = 0;
     for (size_t i = 0; i < text.size();) {
-        if (i == mark) return from + mark + 1;
         const char c = text[i];
         if (esBlank(c) || c == ',' || c == ';') {
             ++i;
@@ -311,7 +369,7 @@ size_t valueStart(std::string_view lower, size_t from, size_t to) {
         size_t end = i;
         bool holdsDigit = false;
         const int depthAtStart = depth;
-        while (end < text.size() && !esBlank(text[end]) && end != mark &&
+        while (end < text.size() && !esBlank(text[end]) &&
                ((text[end] != ',' && text[end] != ';') || depth > 0)) {
             const char d = text[end];
             if (d == '(' || d == '[')
@@ -330,7 +388,7 @@ size_t valueStart(std::string_view lower, size_t from, size_t to) {
         if (value) return from + i;
         i = end;
     }
-    return mark == std::string_view::npos ? to : from + mark + 1;
+    return to;
 }
 
 // PerMille: whether the qualifiers of a chargeability key name per-mille units.
@@ -346,26 +404,61 @@ bool namesPerMille(std::string_view qualifiers) {
     return false;
 }
 
+// Whether the ',' at `i` separates the fields of a list: a blank, another ',' or the text's end
+// after it, or a blank before it ("100, , 300", "100 ,300"); "1040,5" keeps its decimal comma.
+bool separatingComma(std::string_view text, size_t i) {
+    const bool blankBefore = i > 0 && esBlank(text[i - 1]);
+    const bool endAfter = i + 1 >= text.size() || esBlank(text[i + 1]) || text[i + 1] == ',' || text[i + 1] == ';';
+    return blankBefore || endAfter;
+}
+
+// The fields of a list: the text split at ';' and at separating commas, each field with where it
+// starts and ends.
+std::vector<std::pair<size_t, size_t>> listFields(std::string_view text) {
+    std::vector<std::pair<size_t, size_t>> fields;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == ';' || (text[i] == ',' && separatingComma(text, i))) {
+            fields.emplace_back(start, i);
+            start = i + 1;
+        }
+    fields.emplace_back(start, text.size());
+    return fields;
+}
+
+// A stand-in in brackets ("(-)", "(*)", "(n/a)") is that stand-in.
+std::string withBareStandIns(std::string_view field) {
+    std::string out;
+    for (const std::string& w : SplitListWords(field)) {
+        std::string word = w;
+        if (word.size() > 2 && word.front() == '(' && word.back() == ')') {
+            const std::string inner = word.substr(1, word.size() - 2);
+            if (SortListWord(inner).sort == ListWordSort::Missing) word = inner;
+        }
+        out += (out.empty() ? "" : " ") + word;
+    }
+    return out;
+}
+
 // The items of a list as the file places them (ItemsInPlace, NumberForms): each item in its
-// place, an empty item before a ';' no value there; nothing when the text holds no item.
+// place; a field between two separators (';', or a ',' before a blank, another ',' or the end)
+// that holds no item is no value there ("100; ; 300", "100, , 300"), a last empty field none; a
+// stand-in in brackets is a stand-in. Nothing when the text holds no item.
 std::optional<std::vector<ListItem>> esListEntries(const std::string& text) {
     const std::string rest = BlankChars(text, "=[]");
+    const std::vector<std::pair<size_t, size_t>> fields = listFields(rest);
     std::vector<ListItem> out;
     bool anyItem = false;
-    for (size_t start = 0;;) {
-        const size_t semi = rest.find(';', start);
-        const size_t end = semi == std::string::npos ? rest.size() : semi;
-        const std::string_view item = std::string_view(rest).substr(start, end - start);
-        const std::vector<ListItem> v = ParseValueListItems(item, true);
+    for (size_t f = 0; f < fields.size(); ++f) {
+        const std::string_view field = std::string_view(rest).substr(fields[f].first, fields[f].second - fields[f].first);
+        const std::vector<ListItem> v = ParseValueListItems(withBareStandIns(field), true);
         anyItem = anyItem || !v.empty();
-        if (v.empty() && semi != std::string::npos) {
+        if (v.empty() && f + 1 < fields.size()) {
             std::string words;
-            for (const std::string& w : SplitListWords(item)) words += (words.empty() ? "" : " ") + w;
+            for (const std::string& w : SplitListWords(field)) words += (words.empty() ? "" : " ") + w;
             out.push_back(ListItem{NoValueMarker, words});
         }
         out.insert(out.end(), v.begin(), v.end());
-        if (semi == std::string::npos) break;
-        start = semi + 1;
     }
     if (!anyItem) return std::nullopt;
     return out;
@@ -397,17 +490,40 @@ EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPoi
         if (mark != std::string::npos &&
             std::none_of(keys.begin(), keys.end(), [&](const EsKeyUse& k) { return k.at < mark; }))
             keys.clear();
-        // AnotherThing
-        std::erase_if(keys, [&](const EsKeyUse& k) {
-            const std::string_view next = runAfter(lower, k.end);
-            if (k.key != EsKey::Point && k.key != EsKey::ArrayStart && (next == "of" || next == "to")) return true;
-            return k.key == EsKey::Name && namesAnotherThing(runBefore(lower, k.at));
-        });
-        // PointQualifier
+        // AnotherThing: a key followed by "to", or by "of" and a thing other than the point, is
+        // another thing's quantity; "of" and the point ("name of point", "altitude of the
+        // station") are the key's own words, the point's word no new point.
+        for (size_t i = 0; i < keys.size();) {
+            EsKeyUse& k = keys[i];
+            bool another = k.key == EsKey::Name && namesAnotherThing(runBefore(lower, k.at));
+            if (k.key != EsKey::Point && k.key != EsKey::ArrayStart) {
+                const EsRun next = runAfter(lower, k.end);
+                if (runText(lower, next) == "to") another = true;
+                if (runText(lower, next) == "of") {
+                    EsRun what = runAfter(lower, next.end);
+                    if (runText(lower, what) == "the" || runText(lower, what) == "this") what = runAfter(lower, what.end);
+                    const bool pointKey = i + 1 < keys.size() && keys[i + 1].key == EsKey::Point && keys[i + 1].at == what.at;
+                    if (pointKey || namesThePoint(runText(lower, what))) {
+                        k.end = pointKey ? keys[i + 1].end : what.end;
+                        k.ofPoint = true;
+                        if (pointKey) keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i + 1));
+                    } else {
+                        another = true;
+                    }
+                }
+            }
+            if (another)
+                keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+        // PointQualifier: in the point section "point" right before another key is that key's word.
         if (!arraySection)
             for (size_t i = 0; i + 1 < keys.size(); ++i)
                 if (keys[i].key == EsKey::Point && keys[i + 1].key != EsKey::Point &&
                     onlyBlanks(std::string_view(lower).substr(keys[i].end, keys[i + 1].at - keys[i].end))) {
+                    keys[i + 1].at = keys[i].at;
+                    keys[i + 1].ofPoint = true;
                     keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(i));
                     --i;
                 }
@@ -433,6 +549,42 @@ EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPoi
             keys[i].from = keys[i].end;
             keys[i].to = i + 1 < keys.size() ? keys[i + 1].at : lower.size();
         }
+        // NumbersAfterKey: keys of one value listed before one "=" or ":" ("distance, altitude =
+        // 25, 120") take the items after it in their order, where there are as many.
+        for (size_t i = 0; i < keys.size(); ++i) {
+            size_t j = i;
+            while (j + 1 < keys.size() && takesOneValue(keys[j].key) && takesOneValue(keys[j + 1].key) &&
+                   onlyListing(std::string_view(lower).substr(keys[j].end, keys[j + 1].at - keys[j].end)))
+                ++j;
+            if (j == i) continue;
+            const std::string_view last = std::string_view(lower).substr(keys[j].from, keys[j].to - keys[j].from);
+            const size_t mark = std::min(last.find('='), colonOutsideBrackets(last));
+            if (mark == std::string_view::npos) continue;
+            const size_t base = keys[j].from + mark + 1;
+            const std::string_view values = std::string_view(lower).substr(base, keys[j].to - base);
+            std::vector<std::pair<size_t, size_t>> items = listFields(values);
+            if (items.size() > 1 && onlyBlanks(values.substr(items.back().first))) items.pop_back();
+            if (items.size() != j - i + 1) {
+                // The words of the values, at blanks ("25 120").
+                items.clear();
+                for (size_t w = 0; w < values.size();) {
+                    if (esBlank(values[w])) {
+                        ++w;
+                        continue;
+                    }
+                    size_t e = w;
+                    while (e < values.size() && !esBlank(values[e])) ++e;
+                    items.emplace_back(w, e);
+                    w = e;
+                }
+            }
+            if (items.size() != j - i + 1) continue;
+            for (size_t m = 0; m < items.size(); ++m) {
+                keys[i + m].from = base + items[m].first;
+                keys[i + m].to = base + items[m].second;
+            }
+            i = j;
+        }
     }
     if (arraySection &&
         std::any_of(keys.begin(), keys.end(), [](const EsKeyUse& k) { return k.key == EsKey::Point; })) {
@@ -445,6 +597,7 @@ EsLineValues readEsLine(const std::string& raw, bool arraySection, bool firstPoi
     }
 
     for (const EsKeyUse& k : keys) {
+        if (k.ofPoint) out.ofPoint.push_back(k.key);
         // Where the key's values start: the plain reading takes the whole line.
         const size_t start = allowances ? valueStart(lower, k.from, k.to) : k.from;
         const std::string values = lower.substr(start, k.to - start);
@@ -551,11 +704,9 @@ std::optional<arofdoubleM> esNumberList(const std::vector<ListItem>& items, std:
 // ListKept: a list of one value never replaces a list of several.
 bool replacesList(const arofdoubleM& held, size_t given) { return !(given == 1 && held.size() > 1); }
 
-}  // namespace
-
-EsConversion ConvertEsToVes(const arofstrM& lines, bool plainReading) {
+// The file read by the plain reading, or with the allowances.
+EsConversion readEs(const arofstrM& lines, bool allowances) {
     EsConversion out;
-    const bool allowances = !plainReading;
     using EsArray = EsArrayRead;
     std::vector<EsArray>& arrays = out.arraysRead;
     std::vector<EsPointRead>& points = out.pointsRead;
@@ -589,12 +740,19 @@ EsConversion ConvertEsToVes(const arofstrM& lines, bool plainReading) {
         out.refusal = "Error in data file: the file holds no point (no \"[Point]\" line).";
         return out;
     }
+    // The keys the current point holds a value of.
+    std::set<EsKey> held;
     for (size_t i = firstPoint; i < lines.size(); ++i) {
         const EsLineValues l = readEsLine(lines[i], false, i == firstPoint, allowances);
-        if (l.startsPoint) {
+        // PointQualifier: "Point name = E2" starts the next point where the current one holds a
+        // name already; a point that does not yet hold that key takes it.
+        const bool nextPoint =
+            std::any_of(l.ofPoint.begin(), l.ofPoint.end(), [&](EsKey k) { return held.count(k) > 0; });
+        if (l.startsPoint || nextPoint) {
             points.push_back(EsPointRead{});
             points.back().distance = static_cast<double>(points.size() - 1);
             points.back().line = i + 1;
+            held.clear();
         }
         EsPointRead& p = points.back();
         for (const EsLineValues::List& list : l.lists) {
@@ -615,12 +773,13 @@ EsConversion ConvertEsToVes(const arofstrM& lines, bool plainReading) {
                 values = *v;
             }
             if (!allowances || replacesList(p.*member, values.size())) p.*member = std::move(values);
+            held.insert(list.key);
         }
-        if (l.name) p.name = *l.name;
-        if (l.nameDistance) p.distance = *l.nameDistance;
-        if (l.distance) p.distance = *l.distance;
-        if (l.altitude) p.altitude = *l.altitude;
-        if (l.array) p.array = RoundToInt(*l.array);
+        if (l.name) p.name = *l.name, held.insert(EsKey::Name);
+        if (l.nameDistance) p.distance = *l.nameDistance, p.distanceGiven = true;
+        if (l.distance) p.distance = *l.distance, p.distanceGiven = true, held.insert(EsKey::Distance);
+        if (l.altitude) p.altitude = *l.altitude, p.altitudeGiven = true, held.insert(EsKey::Altitude);
+        if (l.array) p.array = RoundToInt(*l.array), held.insert(EsKey::Array);
     }
 
     // Electrode x coordinates of every array per spacing; a definition whose lists are
@@ -709,6 +868,107 @@ EsConversion ConvertEsToVes(const arofstrM& lines, bool plainReading) {
     }
     out.ok = true;
     return out;
+}
+
+// The values of a measured list at the spacings of the point's array.
+size_t valuesAtSpacings(const arofdoubleM& list, const EsConversion& c, const EsPointRead& p) {
+    const size_t places = c.arraysRead[static_cast<size_t>(p.array - 1)].a1m.size();
+    size_t n = 0;
+    for (size_t i = 0; i < list.size() && i < places; ++i) n += !IsMissing(list[i]);
+    return n;
+}
+
+// For every point of a reading, whether it becomes a station: its array is defined and the ".ves"
+// reading of its table keeps it. A table without a value gives no station, each other one a
+// station in order; where the counts differ, each table is read on its own (the text from its
+// "name: " line to the next one).
+std::vector<bool> stationPoints(const EsConversion& c) {
+    std::vector<bool> kept(c.pointsRead.size(), false);
+    if (!c.ok) return kept;
+    std::vector<size_t> written, withValue;
+    for (size_t k = 0; k < c.pointsRead.size(); ++k) {
+        const EsPointRead& p = c.pointsRead[k];
+        if (p.array < 1 || static_cast<size_t>(p.array) > c.arraysRead.size()) continue;
+        written.push_back(k);
+        if (valuesAtSpacings(p.data, c, p) + valuesAtSpacings(p.ip, c, p) > 0) withValue.push_back(k);
+    }
+    const arofstrM lines = SplitTextLines(c.vesText);
+    const VesConversion all = ConvertVesToNative(lines);
+    if (all.stations.size() == withValue.size()) {
+        for (size_t i = 0; i < withValue.size(); ++i) kept[withValue[i]] = all.stations[i].keptByNativeReader;
+        return kept;
+    }
+    size_t line = 0;
+    for (size_t k : written) {
+        size_t end = line + 1;
+        while (end < lines.size() && !lines[end].starts_with("name: ")) ++end;
+        const VesConversion ves = ConvertVesToNative(arofstrM(lines.begin() + static_cast<std::ptrdiff_t>(line),
+                                                              lines.begin() + static_cast<std::ptrdiff_t>(std::min(end, lines.size()))));
+        kept[k] = ves.ok && !ves.stations.empty() && ves.stations.front().keptByNativeReader;
+        line = end;
+    }
+    return kept;
+}
+
+// The values of a point's model that reach its station: the layers' resistivities, and the
+// thicknesses and chargeabilities of those layers.
+size_t modelValues(const EsPointRead& p) {
+    const size_t layers = p.modelRo.size();
+    if (layers == 0) return 0;
+    return layers + std::min(p.modelH.size(), layers - 1) + std::min(p.modelIp.size(), layers);
+}
+
+// Whether the allowances' reading holds the plain one: every point the plain reading makes a
+// station lies in a station of the allowances' reading (the point that holds the line where the
+// plain one starts). Each such station holds at least the values of the plain stations in it, kind
+// by kind (resistivity and chargeability at the spacings, the model's values), a distance and an
+// altitude where one of them has them, and a name where one has a name; two named plain stations
+// in one are two points merged. (The plain reading starts a point on every line holding "point",
+// so it may split one point of the file in two: "Altitude of point = 120" after its data.)
+bool holdsThePlainReading(const EsConversion& read, const EsConversion& plain) {
+    const std::vector<bool> plainKept = stationPoints(plain);
+    if (std::none_of(plainKept.begin(), plainKept.end(), [](bool k) { return k; })) return true;
+    if (!read.ok || read.pointsRead.empty()) return false;
+    const std::vector<bool> kept = stationPoints(read);
+    struct Held {
+        size_t points = 0, data = 0, ip = 0, model = 0, names = 0;
+        bool distance = false, altitude = false;
+    };
+    std::vector<Held> held(read.pointsRead.size());
+    for (size_t k = 0; k < plain.pointsRead.size(); ++k) {
+        if (!plainKept[k]) continue;
+        const EsPointRead& p = plain.pointsRead[k];
+        size_t a = 0;
+        while (a + 1 < read.pointsRead.size() && read.pointsRead[a + 1].line <= p.line) ++a;
+        if (!kept[a]) return false;
+        Held& h = held[a];
+        ++h.points;
+        h.data += valuesAtSpacings(p.data, plain, p);
+        h.ip += valuesAtSpacings(p.ip, plain, p);
+        h.model += modelValues(p);
+        h.names += !p.name.empty();
+        h.distance = h.distance || p.distanceGiven;
+        h.altitude = h.altitude || p.altitudeGiven;
+    }
+    for (size_t a = 0; a < read.pointsRead.size(); ++a) {
+        const EsPointRead& r = read.pointsRead[a];
+        const Held& h = held[a];
+        if (h.points == 0) continue;
+        if (h.names > 1 || (h.names == 1 && r.name.empty())) return false;
+        if (valuesAtSpacings(r.data, read, r) < h.data || valuesAtSpacings(r.ip, read, r) < h.ip ||
+            modelValues(r) < h.model || (h.distance && !r.distanceGiven) || (h.altitude && !r.altitudeGiven))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+EsConversion ConvertEsToVes(const arofstrM& lines, bool plainReading) {
+    EsConversion plain = readEs(lines, false);
+    if (plainReading) return plain;
+    EsConversion read = readEs(lines, true);
+    return holdsThePlainReading(read, plain) ? read : plain;
 }
 
 // ---------------------------------------------------------------- ".xml"

@@ -338,6 +338,7 @@ struct EsPointRead {
     size_t line = 0;  // the line that starts it (1-based)
     std::string name;
     double distance = 0.0, altitude = 0.0;
+    bool distanceGiven = false, altitudeGiven = false;  // the file gives them (else the defaults)
     int array = 1;
     arofdoubleM data, ip, modelH, modelRo, modelIp;
 };
@@ -352,7 +353,10 @@ struct EsConversion {
 };
 // The reader of ".es" lines is the plain reading of each line (a line belongs to every key it
 // contains) with a short list of allowances, each of which reads a line otherwise only under its
-// condition: EsAllowances() names them. plainReading: the plain reading alone.
+// condition: EsAllowances() names them. The allowances' reading is taken only where it holds, point
+// by point, every point the plain reading keeps with at least as many values of each kind and a
+// name where the plain one has one; otherwise the plain reading stands. plainReading: the plain
+// reading alone.
 EsConversion ConvertEsToVes(const arofstrM& lines, bool plainReading = false);
 struct EsAllowanceText {
     const char* name;

@@ -1,22 +1,25 @@
-// Generated ".es" files read as the plain reading of their key lines reads them, or otherwise only
-// by a named allowance. The plain reading, written here from its steps: every line lower-cased;
-// a line belongs to every key whose text it contains; a list key takes the numbers of the line
-// (';', '=', '[' and ']' read as blanks, a word that is no number passed over), a key of one
-// number its first number, "name" the last word of the line (and its first number the distance);
-// "ip" is no key on a line containing "mode"; the line that ends the array section starts the
-// first point and gives nothing else.
+// Generated ".es" files judged by the points they were written from. The generator knows every
+// point (name, distance, altitude, array, resistivity and chargeability per spacing, model) and
+// every array, writes them as field files do (keys inside phrases, qualifiers holding digits, "of"
+// phrases, keys listed before one "=", "Point name =" opening a point, per-mille units, empty
+// fields, stand-ins, units, notes holding keys) and notes which of those dressings each value
+// wore. The property: wherever the plain reading gives the truth, the program gives the truth; a
+// point of a defined array that the program does not read is named in the open's notice. The
+// tally shows where the plain reading fails and the program does not.
 //
-// The generator writes each point's fields in the forms files use (keys inside longer phrases,
-// units, qualifiers, two keys on one line, stand-ins between the values, per-mille chargeability,
-// notes holding keys, names of several words) and notes for every field the allowances its lines
-// call on. The property: the program starts a point exactly where the file does; every station the
-// plain reading keeps is kept; every value the plain reading reads at a place the program reads
-// there, or the generator named an allowance for that field; every point left out is named.
+// The plain reading, written here from its steps: every line lower-cased; a line belongs to every
+// key whose text it contains; a list key takes the numbers of the line (';', '=', '[' and ']' read
+// as blanks, a word that is no number passed over), a key of one number its first number, "name"
+// the last word of the line (and its first number the distance); "ip" is no key on a line
+// containing "mode"; the line that ends the array section starts the first point and gives
+// nothing else.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -152,20 +155,70 @@ RefFile plainReading(const std::vector<std::string>& lines) {
     return f;
 }
 
-// ---------------------------------------------------------------- the generator
+// ---------------------------------------------------------------- the truth and its dressing
 
-// The allowances that may explain a difference, per field.
-using Reasons = std::map<std::string, std::set<std::string>>;
+// The ways a value is written besides the plain "key = value".
+enum Dress {
+    Phrase,          // the key inside a longer phrase ("Measured data =")
+    DigitQualifier,  // a qualifier holding a digit ("data rho1 =", "abscissa 1/2AB =")
+    OfPhrase,        // "Name of point =", "Altitude of point ="
+    ListedKeys,      // "distance, altitude = 25, 120"
+    PointName,       // "Point name = E1" opening a point
+    PointQualifier,  // "Point distance = 30" inside a point, "name = A1; Point distance = 30"
+    PerMille,        // "ip (mrad) =", chargeability written per mille
+    EmptyField,      // "100, , 300"
+    StandIn,         // "*", "(-)", "n.d.", "—"
+    Unit,            // "25m", "data (Ohm.m)"
+    NoEquals,        // "distance 25", "data 100 110 ..."
+    TwoKeys,         // "distance = 25; altitude = 120"
+    TrailingComma,   // "data = 77, 18, 95.9,"
+    NoteNear,        // a note holding a key among the point's lines
+    DressCount
+};
+const char* const kDressNames[DressCount] = {"phrase",     "digit qualifier", "of phrase",  "listed keys", "point name",
+                                             "point qualifier", "per mille",   "empty field", "stand-in",   "unit",
+                                             "no equals",  "two keys",        "trailing comma", "note"};
+using Dresses = std::set<int>;
 
-struct GenPoint {
-    Reasons reasons;  // per field; "*" for every field
+struct TruthArray {
+    std::vector<double> a1m, a1n, b1m, b1n, abscissa;
+    bool symmetric = true;
+};
+struct TruthPoint {
+    std::string name;
+    double distance = 0, altitude = 0;
+    int array = 1;
     bool arrayDefined = true;
+    std::vector<double> data, ip;  // kNone where the file gives no value; ip in percent, empty when not given
+    std::vector<double> modelRo, modelH;
+    size_t dataLine = 0;  // 0-based line of its data
+    std::map<std::string, Dresses> dress;  // per field: the dressings its value wore
 };
 struct GenFile {
     std::vector<std::string> lines;
-    Reasons arrayReasons;  // per list name of every array
-    std::vector<GenPoint> points;
+    std::vector<TruthArray> arrays;
+    std::map<std::string, Dresses> arrayDress;  // per list name
+    std::vector<TruthPoint> points;
 };
+
+// A key as a line writes it, with the dressing it wears (none: -1).
+struct KeyForm {
+    const char* text;
+    int dress = -1;
+};
+constexpr KeyForm kDistanceKeys[] = {{"distance"},
+                                     {"Distance from start", Phrase},
+                                     {"distance along line", Phrase},
+                                     {"Distance [m]", Unit},
+                                     {"Distance of point", OfPhrase},
+                                     {"Point distance", PointQualifier}};
+constexpr KeyForm kAltitudeKeys[] = {{"altitude"},
+                                     {"Altitude above sea level", Phrase},
+                                     {"altitude (m a.s.l.)", Unit},
+                                     {"Altitude, m asl", Unit},
+                                     {"Altitude of point", OfPhrase},
+                                     {"Point altitude", PointQualifier}};
+
 
 class Generator {
 public:
@@ -177,7 +230,6 @@ public:
         const size_t arrays = 1 + pick(2);
         for (size_t a = 0; a < arrays; ++a) arraySection(f, n, a);
         const size_t points = 2 + pick(3);
-        laterDistance_.clear();
         for (size_t k = 0; k < points; ++k) point(f, n, k, arrays);
         return f;
     }
@@ -185,196 +237,221 @@ public:
 private:
     size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
     bool chance(int percent) { return static_cast<int>(pick(100)) < percent; }
-    template <class T>
-    const T& oneOf(const std::vector<T>& v) {
-        return v[pick(v.size())];
-    }
-    std::string oneOf(std::initializer_list<const char*> v) { return *(v.begin() + pick(v.size())); }
     std::string oneOf(std::initializer_list<std::string> v) { return *(v.begin() + pick(v.size())); }
 
-    std::string sep() { return oneOf({" = ", ": ", " ", " =", "="}); }
-
-    std::string number(double v) {
+    static std::string number(double v) {
         char b[32];
         std::snprintf(b, sizeof b, "%g", v);
         return b;
     }
 
-    // A list of values in a written form; stand-ins where `missing` says. Notes for the field
-    // the allowances its form calls on.
-    std::string list(const std::vector<double>& values, const std::vector<bool>& missing, std::set<std::string>& r) {
-        const std::string between = oneOf({"; ", " ", ";", "  "});
+    // A qualifier holding a digit and an "of" phrase stand before their "=" or ":".
+    std::string keyLine(const KeyForm& key, const std::string& values, Dresses& d) {
+        if (key.dress >= 0) d.insert(key.dress);
+        if (key.dress == DigitQualifier || key.dress == OfPhrase)
+            return std::string(key.text) + oneOf({" = ", "=", ": "}) + values;
+        const std::string sep = oneOf({" = ", ": ", " ", "="});
+        if (sep == " ") d.insert(NoEquals);
+        return key.text + sep + values;
+    }
+
+    // A list of values, kNone written as a stand-in or an empty field.
+    std::string list(const std::vector<double>& values, Dresses& d, bool units = false) {
+        const std::string between = oneOf({"; ", " ", ", ", ";"});
         std::string out;
         for (size_t i = 0; i < values.size(); ++i) {
             if (i) out += between;
-            if (missing[i]) {
-                out += oneOf({"*", "n.d.", "\xE2\x80\x94", "-", "nan", "#N/A"});
-                r.insert("ItemsInPlace");
+            if (values[i] == kNone) {
+                if (between != " " && chance(40)) {
+                    d.insert(EmptyField);  // nothing between the separators
+                } else {
+                    out += oneOf({"*", "(-)", "n.d.", "\xE2\x80\x94", "-", "#N/A"});
+                    d.insert(StandIn);
+                }
+            } else if (units && chance(10)) {
+                out += number(values[i]) + "m";
+                d.insert(Unit);
             } else {
                 out += number(values[i]);
             }
         }
+        if (between == ", " && chance(25)) {
+            out += ",";
+            d.insert(TrailingComma);
+        }
         return out;
     }
 
-    void note(GenFile& f, GenPoint* p) {
-        struct Note {
-            const char* text;
-            std::vector<std::string> fields;
-            const char* reason;
+    void note(GenFile& f, TruthPoint* p) {
+        static const std::vector<std::string> pointNotes = {
+            "description = data logger 2, ip meter 3", "data logger = 5", "comment = model h 7 from the log",
+            "metadata: 2024", "altitude of the base = 90", "distance to the road = 250", "instrument name = ERA 2",
+            "Remark: data checked 2 times", "equipment = ERA-MAX 3", "# repeated reading 7", "operator: J. Smith",
+            "measured at 10:30",
         };
-        static const std::vector<Note> pointNotes = {
-            {"description = data logger 2, ip meter 3", {"data", "ip"}, "NoteLine"},
-            {"data logger = 5", {"data"}, "ListKept"},
-            {"comment = model h 7 from the log", {"modelH"}, "NoteLine"},
-            {"metadata: 2024", {"data"}, "WholeWords"},
-            {"altitude of the base = 90", {"altitude"}, "AnotherThing"},
-            {"distance to the road = 250", {"distance"}, "AnotherThing"},
-            {"instrument name = ERA 2", {"name", "distance"}, "AnotherThing"},
-            {"Remark: data checked 2 times", {"data"}, "NoteLine"},
-            {"equipment = ERA-MAX 3", {"ip"}, "WholeWords"},
-            {"# repeated reading 7", {}, ""},
-            {"operator: J. Smith", {}, ""},
-            {"description = near the checkpoint", {"*"}, "WholeWords"},
-        };
-        static const std::vector<Note> arrayNotes = {
-            {"remark = a1m 5, b1m 7, abscissa 3", {"a1m", "b1m", "abscissa"}, "NoteLine"},
-            {"symmetry axis = none", {"symmetric"}, "SymmetryAnswered"},
-            {"# layout of the field crew 2", {}, ""},
-        };
-        const Note& n = p ? oneOf(pointNotes) : oneOf(arrayNotes);
-        f.lines.push_back(n.text);
-        Reasons& r = p ? p->reasons : f.arrayReasons;
-        for (const std::string& field : n.fields) r[field].insert(n.reason);
-        if (p && std::string(n.text).find("checkpoint") != std::string::npos) laterDistance_.insert("WholeWords");
+        static const std::vector<std::string> arrayNotes = {"remark = a1m 5, b1m 7, abscissa 3", "symmetry axis = none",
+                                                            "# layout of the field crew 2"};
+        if (p) {
+            f.lines.push_back(pointNotes[pick(pointNotes.size())]);
+            for (const char* field : {"name", "distance", "altitude", "data", "ip", "model"}) p->dress[field].insert(NoteNear);
+        } else {
+            f.lines.push_back(arrayNotes[pick(arrayNotes.size())]);
+            for (const char* field : {"a1m", "a1n", "b1m", "b1n", "abscissa", "symmetric"}) f.arrayDress[field].insert(NoteNear);
+        }
     }
 
     void arraySection(GenFile& f, size_t n, size_t index) {
-        f.lines.push_back(oneOf({"[Array " + std::to_string(index + 1) + "]", std::string("[array]"),
-                                 "[ARRAY" + std::to_string(index + 1) + "]"}));
-        std::vector<double> ab(n), am(n), an(n);
+        f.lines.push_back(oneOf({"[Array " + std::to_string(index + 1) + "]", "[array]", "[ARRAY" + std::to_string(index + 1) + "]"}));
+        TruthArray a;
+        const double scale = index == 0 ? 5.0 : 3.0;
         for (size_t i = 0; i < n; ++i) {
-            ab[i] = 5.0 * static_cast<double>(1 << i);
-            am[i] = ab[i] - 1, an[i] = ab[i] + 1;
+            a.abscissa.push_back(scale * static_cast<double>(1 << i));
+            a.a1m.push_back(a.abscissa[i] - 1), a.a1n.push_back(a.abscissa[i] + 1);
         }
-        const std::vector<bool> none(n, false);
-        std::set<std::string> unused;
-        auto listLine = [&](const std::string& key, const std::vector<double>& v) {
-            if (chance(15)) note(f, nullptr);
-            f.lines.push_back(key + sep() + list(v, none, unused));
+        a.b1m = a.a1n, a.b1n = a.a1m;
+        auto listLine = [&](const std::string& name, const std::vector<KeyForm>& forms, const std::vector<double>& v) {
+            if (chance(12)) note(f, nullptr);
+            const KeyForm& key = forms[pick(forms.size())];
+            f.lines.push_back(keyLine(key, list(v, f.arrayDress[name]), f.arrayDress[name]));
         };
-        listLine(oneOf({"abscissa", "Abscissa (m)", "abscissa AB/2, m", "Abscissa, m"}), ab);
-        listLine(oneOf({"a1m", "A1M [m]", "a1m (AM)"}), am);
-        listLine("a1n", an);
-        listLine("b1m", an);
-        listLine("b1n", am);
+        listLine("abscissa",
+                 {{"abscissa"}, {"Abscissa (m)", Phrase}, {"abscissa AB/2, m", Phrase}, {"abscissa 1/2AB", DigitQualifier},
+                  {"abscissa L/2", DigitQualifier}, {"abscissa AB2", DigitQualifier}},
+                 a.abscissa);
+        listLine("a1m", {{"a1m"}, {"A1M [m]", Phrase}, {"a1m (AM)", Phrase}, {"a1m AM1", DigitQualifier}}, a.a1m);
+        listLine("a1n", {{"a1n"}, {"a1n AN1", DigitQualifier}}, a.a1n);
+        listLine("b1m", {{"b1m"}, {"b1m BM1", DigitQualifier}}, a.b1m);
+        listLine("b1n", {{"b1n"}}, a.b1n);
         f.lines.push_back(oneOf({"symmetric = yes", "Symmetrical: yes", "symmetric yes"}));
-        if (chance(15)) note(f, nullptr);
+        if (chance(12)) note(f, nullptr);
+        f.arrays.push_back(std::move(a));
     }
 
     void point(GenFile& f, size_t n, size_t k, size_t arrays) {
-        GenPoint p;
-        for (const std::string& r : laterDistance_) p.reasons["distance"].insert(r);
-        const bool firstLineKeys = k == 0 && chance(10);
-        const std::string name = oneOf({"E", "PK ", "VES ", "North ", "P-"}) + std::to_string(k + 1);
-        if (name.find(' ') != std::string::npos) p.reasons["name"].insert("WholeName");
+        TruthPoint p;
+        const bool giveDistance = chance(75), giveAltitude = chance(65);
+        // A name whose words are plain numbers gives the distance: such names only beside a distance.
+        p.name = giveDistance ? oneOf({"E", "VES ", "North ", "P-", "A"}) + std::to_string(k + 1)
+                              : oneOf({"E", "P-", "A", "PK-"}) + std::to_string(k + 1);
+        const bool oneWord = p.name.find(' ') == std::string::npos;
+        p.distance = giveDistance ? 10.0 * static_cast<double>(k) + 5 : static_cast<double>(k);
+        p.altitude = giveAltitude ? 100.0 + static_cast<double>(k) : 0.0;
         std::vector<std::string> fieldLines;
-        // The point's own line, perhaps with its name on it.
-        if (firstLineKeys) {
-            f.lines.push_back("[Point] name = " + name);
-            p.reasons["name"].insert("NumbersAfterKey");
-            p.reasons["distance"].insert("NumbersAfterKey");
-        } else if (chance(12)) {
-            // "Point name = ..." right after the point's line: the plain reading starts a point there.
-            f.lines.push_back("[Point]");
-            f.lines.push_back("Point name" + sep() + name);
-            p.reasons["*"].insert("PointQualifier");
-            laterDistance_.insert("PointQualifier");
+        bool distanceWritten = false, altitudeWritten = false;
+        auto dressName = [&](int d) { p.dress["name"].insert(d); };
+
+        // The point's opening line and its name.
+        const int opening = static_cast<int>(pick(100));
+        if (opening < 15) {
+            f.lines.push_back("Point name" + oneOf({" = ", ": "}) + p.name);
+            dressName(PointName);
+            for (const char* field : {"distance", "altitude", "data", "ip", "model"}) p.dress[field].insert(PointName);
         } else {
-            f.lines.push_back(
-                oneOf({std::string("[Point]"), "[Point " + std::to_string(k + 1) + "]", std::string("Point")}));
-            fieldLines.push_back(oneOf({"name", "Station name", "Site name", "Name"}) + sep() + name);
+            f.lines.push_back(oneOf({"[Point]", "[Point " + std::to_string(k + 1) + "]", "Point"}));
+            std::string nameLine;
+            const int form = static_cast<int>(pick(100));
+            if (form < 12) {
+                nameLine = "Name of point = " + p.name;
+                dressName(OfPhrase);
+            } else if (form < 22 && giveDistance && oneWord) {
+                nameLine = "name, distance = " + p.name + ", " + number(p.distance);
+                dressName(ListedKeys), p.dress["distance"].insert(ListedKeys);
+                distanceWritten = true;
+            } else if (form < 32 && giveDistance) {
+                nameLine = "name = " + p.name + "; Point distance = " + number(p.distance);
+                dressName(PointQualifier), dressName(TwoKeys), p.dress["distance"].insert(PointQualifier);
+                distanceWritten = true;
+            } else if (form < 45) {
+                nameLine = "name " + p.name;
+                dressName(NoEquals);
+            } else if (form < 60) {
+                nameLine = oneOf({"Station name", "Site name"}) + oneOf({" = ", ": "}) + p.name;
+                dressName(Phrase);
+            } else {
+                nameLine = oneOf({"name", "Name"}) + oneOf({" = ", ": ", "="}) + p.name;
+            }
+            f.lines.push_back(nameLine);
         }
-        // Position and height: one line each, or both on one line.
-        const double distance = 10.0 * static_cast<double>(k) + 5, altitude = 100.0 + static_cast<double>(k);
-        const bool giveDistance = chance(80), giveAltitude = chance(70);
-        auto numberForm = [&](double v, const char* field) {
-            if (chance(15)) {
-                p.reasons[field].insert("NumberForms");
+        // Distance and altitude.
+        auto value = [&](double v, const char* field) {
+            if (chance(12)) {
+                p.dress[field].insert(Unit);
                 return number(v) + "m";
             }
             return number(v);
         };
-        if (giveDistance && giveAltitude && chance(25)) {
-            const std::string d = numberForm(distance, "distance"), a = numberForm(altitude, "altitude");
-            fieldLines.push_back(chance(50) ? "distance " + d + " m, altitude " + a
-                                            : "distance = " + d + "; altitude = " + a);
-            p.reasons["altitude"].insert("NumbersAfterKey");
-        } else {
-            if (giveDistance)
-                fieldLines.push_back(
-                    oneOf({"distance", "Distance from start", "distance along line", "Distance [m]", "Distance, m"}) +
-                    sep() + numberForm(distance, "distance"));
-            if (giveAltitude)
-                fieldLines.push_back(oneOf({"altitude", "Altitude above sea level", "Altitude amsl",
-                                            "altitude (m a.s.l.)", "Altitude, m asl"}) +
-                                     sep() + numberForm(altitude, "altitude"));
+        if (giveDistance && giveAltitude && !distanceWritten && chance(35)) {
+            const std::string d = value(p.distance, "distance"), a = value(p.altitude, "altitude");
+            const int form = static_cast<int>(pick(3));
+            if (form == 0) {
+                fieldLines.push_back("distance, altitude = " + d + ", " + a);
+                p.dress["distance"].insert(ListedKeys), p.dress["altitude"].insert(ListedKeys);
+            } else {
+                fieldLines.push_back(form == 1 ? "distance = " + d + "; altitude = " + a : "distance " + d + " m, altitude " + a);
+                p.dress["distance"].insert(TwoKeys), p.dress["altitude"].insert(TwoKeys);
+            }
+            distanceWritten = altitudeWritten = true;
         }
+        if (giveDistance && !distanceWritten)
+            fieldLines.push_back(keyLine(*std::next(std::begin(kDistanceKeys), static_cast<std::ptrdiff_t>(pick(std::size(kDistanceKeys)))),
+                                         value(p.distance, "distance"), p.dress["distance"]));
+        if (giveAltitude && !altitudeWritten)
+            fieldLines.push_back(keyLine(*std::next(std::begin(kAltitudeKeys), static_cast<std::ptrdiff_t>(pick(std::size(kAltitudeKeys)))),
+                                         value(p.altitude, "altitude"), p.dress["altitude"]));
         // The array: mostly the first, sometimes one the file does not define.
         if (chance(40)) {
-            const size_t a = k > 0 && chance(10) ? arrays + 1 : 1 + pick(arrays);
-            p.arrayDefined = a <= arrays;
-            fieldLines.push_back(oneOf({"array", "Array No.", "Array"}) + sep() + std::to_string(a));
+            p.array = static_cast<int>(k > 0 && chance(10) ? arrays + 1 : 1 + pick(arrays));
+            fieldLines.push_back(oneOf({"array", "Array No.", "Array"}) + oneOf({" = ", ": "}) + std::to_string(p.array));
         }
-        // Measured data with a stand-in at most at one place; chargeability perhaps per mille.
-        std::vector<double> data(n), ip(n);
-        std::vector<bool> missing(n, false), ipMissing(n, false);
+        p.arrayDefined = static_cast<size_t>(p.array) <= arrays;
+        // Resistivity with at most one place without a value; chargeability perhaps per mille.
+        p.data.resize(n), p.ip.resize(n);
         for (size_t i = 0; i < n; ++i)
-            data[i] = 100.0 + 10.0 * static_cast<double>(i + k), ip[i] = 1.0 + static_cast<double>(i);
-        if (chance(30)) missing[pick(n)] = true;
-        if (chance(20)) ipMissing[pick(n)] = true;
-        std::string dataLine =
-            oneOf({"data", "Measured data", "Observed data", "data (Ohm.m)", "Data, Ohm.m", "data Ohm m", "DATA"}) +
-            sep() + list(data, missing, p.reasons["data"]);
-        // A unit or a note past the last value, its numbers past the spacings.
-        if (chance(15)) dataLine += oneOf({" Ohm.m", " # note 7", " // ok 2", " (repeated 2 times)"});
+            p.data[i] = 100.0 + 10.0 * static_cast<double>(i + k), p.ip[i] = 1.0 + static_cast<double>(i) + 0.5 * static_cast<double>(k);
+        if (chance(35)) p.data[pick(n)] = kNone;
+        if (chance(25)) p.ip[pick(n)] = kNone;
+        const KeyForm dataKeys[] = {{"data"}, {"Measured data", Phrase}, {"Observed data", Phrase}, {"data (Ohm.m)", Unit},
+                                    {"Data, Ohm.m", Unit}, {"data rho1", DigitQualifier}, {"DATA"}};
+        const std::string dataLine = keyLine(dataKeys[pick(std::size(dataKeys))], list(p.data, p.dress["data"]), p.dress["data"]);
         std::string ipLine;
         if (chance(60)) {
-            const bool perMille = chance(40);
-            std::vector<double> written = ip;
+            const bool perMille = chance(35);
+            std::vector<double> written = p.ip;
             if (perMille) {
-                for (double& v : written) v *= 10.0;
-                p.reasons["ip"].insert("PerMille");
+                for (double& v : written)
+                    if (v != kNone) v *= 10.0;
+                p.dress["ip"].insert(PerMille);
             }
-            ipLine = (perMille ? oneOf({"ip (mrad)", "ip mrad", "ip, mV/V", "ip \xE2\x80\xB0", "IP (mV/V)"})
-                               : oneOf({"ip", "IP measured", "ip (%)", "IP %"})) +
-                     sep() + list(written, ipMissing, p.reasons["ip"]);
-        }
-        if (!ipLine.empty() && chance(15)) {
-            // Both lists on one line.
-            fieldLines.push_back(dataLine + "; " + ipLine);
-            p.reasons["data"].insert("NumbersAfterKey");
-            p.reasons["ip"].insert("NumbersAfterKey");
+            const KeyForm ipKeys[] = {{"ip"}, {"IP measured", Phrase}, {"ip (%)", Unit}, {"ip ch2", DigitQualifier}};
+            const KeyForm perMilleKeys[] = {{"ip (mrad)", PerMille}, {"ip mrad", PerMille}, {"ip, mV/V", PerMille},
+                                            {"IP (mV/V)", PerMille}};
+            const KeyForm& key = perMille ? perMilleKeys[pick(std::size(perMilleKeys))] : ipKeys[pick(std::size(ipKeys))];
+            ipLine = keyLine(key, list(written, p.dress["ip"]), p.dress["ip"]);
         } else {
-            fieldLines.push_back(dataLine);
-            if (!ipLine.empty()) fieldLines.push_back(ipLine);
+            p.ip.clear();
         }
+        size_t dataAt = fieldLines.size();
+        fieldLines.push_back(dataLine);
+        if (!ipLine.empty()) fieldLines.push_back(ipLine);
         if (chance(30)) {
+            p.modelRo = {100, 10, 1000}, p.modelH = {5, 20};
             fieldLines.push_back("model ro = 100; 10; 1000");
             fieldLines.push_back("model h = 5; 20");
         }
-        // The field lines in any order, with notes among them.
-        std::shuffle(fieldLines.begin(), fieldLines.end(), rng_);
-        for (const std::string& l : fieldLines) {
-            if (chance(12)) note(f, &p);
-            f.lines.push_back(l);
+        // The field lines in any order after the name, with notes among them.
+        std::vector<size_t> order(fieldLines.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), rng_);
+        for (size_t i : order) {
+            if (chance(10)) note(f, &p);
+            if (i == dataAt) p.dataLine = f.lines.size();
+            f.lines.push_back(fieldLines[i]);
         }
-        if (chance(12)) note(f, &p);
+        if (chance(10)) note(f, &p);
         f.points.push_back(std::move(p));
     }
 
     std::mt19937 rng_;
-    std::set<std::string> laterDistance_;
 };
 
 // ---------------------------------------------------------------- the property
@@ -391,136 +468,168 @@ std::string fileText(const GenFile& f) {
     return t;
 }
 
-// The allowances that may explain a difference in a field: those of the field and those of every
-// field.
-std::set<std::string> reasonsOf(const Reasons& r, const std::string& field) {
-    std::set<std::string> out;
-    if (auto it = r.find(field); it != r.end()) out.insert(it->second.begin(), it->second.end());
-    if (auto it = r.find("*"); it != r.end()) out.insert(it->second.begin(), it->second.end());
+// What a reading (the program's or the plain one) makes of each place of the truth.
+struct Reading {
+    EsConversion es;
+    std::vector<long> pointOf;  // per truth point: the reading's point that holds its data line, or -1
+    std::vector<bool> kept;     // per point of the reading: whether it becomes a station
+};
+
+Reading readingOf(const GenFile& f, bool plain) {
+    Reading r;
+    r.es = ConvertEsToVes(f.lines, plain);
+    // A point of a defined array is a station where it gives 3 values of a kind at its spacings
+    // (the generated arrays place every spacing).
+    for (const EsPointRead& p : r.es.pointsRead) {
+        const bool defined = r.es.ok && p.array >= 1 && static_cast<size_t>(p.array) <= r.es.arraysRead.size();
+        const size_t places = defined ? r.es.arraysRead[static_cast<size_t>(p.array - 1)].a1m.size() : 0;
+        size_t data = 0, ip = 0;
+        for (size_t i = 0; i < places; ++i) {
+            data += i < p.data.size() && !same(p.data[i], kNone);
+            ip += i < p.ip.size() && !same(p.ip[i], kNone);
+        }
+        r.kept.push_back(data >= 3 || ip >= 3);
+    }
+    for (const TruthPoint& t : f.points) {
+        long at = -1;
+        for (size_t k = 0; k < r.es.pointsRead.size(); ++k)
+            if (r.es.pointsRead[k].line <= t.dataLine + 1) at = static_cast<long>(k);
+        r.pointOf.push_back(at);
+    }
+    return r;
+}
+
+// One place of the truth: its text and, per reading, whether the reading gives the truth there.
+struct Place {
+    std::string what;
+    const Dresses* dress;
+    bool plainRight, programRight;
+};
+
+struct Tally {
+    size_t places = 0, plainRight = 0, programRight = 0;
+    std::map<int, size_t> programOnly;  // per dressing: places the program reads right and the plain reading does not
+    std::map<int, size_t> dressed;      // per dressing: places that wore it
+};
+
+// The places of one file, judged in both readings.
+std::vector<Place> placesOf(const GenFile& f, const Reading& program, const Reading& plain) {
+    std::vector<Place> out;
+    static const Dresses none;
+    auto lookup = [](const std::map<std::string, Dresses>& m, const std::string& field) -> const Dresses* {
+        auto it = m.find(field);
+        return it == m.end() ? &none : &it->second;
+    };
+    // The arrays: compared where the reading has the array.
+    auto arrayList = [](const EsArrayRead& a, const std::string& name) -> const arofdoubleM& {
+        return name == "a1m" ? a.a1m : name == "a1n" ? a.a1n : name == "b1m" ? a.b1m : name == "b1n" ? a.b1n : a.abscissa;
+    };
+    auto truthList = [](const TruthArray& a, const std::string& name) -> const std::vector<double>& {
+        return name == "a1m" ? a.a1m : name == "a1n" ? a.a1n : name == "b1m" ? a.b1m : name == "b1n" ? a.b1n : a.abscissa;
+    };
+    for (size_t a = 0; a < f.arrays.size(); ++a) {
+        for (const std::string name : {"a1m", "a1n", "b1m", "b1n", "abscissa"}) {
+            const std::vector<double>& t = truthList(f.arrays[a], name);
+            for (size_t i = 0; i < t.size(); ++i) {
+                auto right = [&](const Reading& r) {
+                    if (a >= r.es.arraysRead.size()) return false;
+                    const arofdoubleM& l = arrayList(r.es.arraysRead[a], name);
+                    return i < l.size() && same(l[i], t[i]);
+                };
+                out.push_back({"array " + std::to_string(a + 1) + " " + name + " item " + std::to_string(i + 1),
+                               lookup(f.arrayDress, name), right(plain), right(program)});
+            }
+        }
+        auto symmetric = [&](const Reading& r) { return a < r.es.arraysRead.size() && r.es.arraysRead[a].symmetric == f.arrays[a].symmetric; };
+        out.push_back({"array " + std::to_string(a + 1) + " symmetric", lookup(f.arrayDress, "symmetric"), symmetric(plain),
+                       symmetric(program)});
+    }
+    for (size_t k = 0; k < f.points.size(); ++k) {
+        const TruthPoint& t = f.points[k];
+        const std::string at = "point " + std::to_string(k + 1) + " (\"" + t.name + "\")";
+        // The reading's point for this one: its own, not shared with the truth point before.
+        auto point = [&](const Reading& r) -> const EsPointRead* {
+            const long i = r.pointOf[k];
+            if (i < 0 || (k > 0 && r.pointOf[k - 1] == i)) return nullptr;
+            return &r.es.pointsRead[static_cast<size_t>(i)];
+        };
+        const EsPointRead* pp = point(plain);
+        const EsPointRead* gp = point(program);
+        auto judge = [&](const std::string& what, const std::string& field, auto right) {
+            out.push_back({at + " " + what, lookup(t.dress, field), pp && right(*pp), gp && right(*gp)});
+        };
+        judge("name", "name", [&](const EsPointRead& p) { return p.name == t.name; });
+        judge("distance", "distance", [&](const EsPointRead& p) { return same(p.distance, t.distance); });
+        judge("altitude", "altitude", [&](const EsPointRead& p) { return same(p.altitude, t.altitude); });
+        judge("array", "data", [&](const EsPointRead& p) { return p.array == t.array; });
+        if (!t.arrayDefined) continue;
+        for (size_t i = 0; i < t.data.size(); ++i)
+            judge("data item " + std::to_string(i + 1), "data",
+                  [&](const EsPointRead& p) { return same(i < p.data.size() ? p.data[i] : kNone, t.data[i]); });
+        for (size_t i = 0; i < t.ip.size(); ++i)
+            judge("ip item " + std::to_string(i + 1), "ip",
+                  [&](const EsPointRead& p) { return same(i < p.ip.size() ? p.ip[i] : kNone, t.ip[i]); });
+        judge("model", "model", [&](const EsPointRead& p) { return p.modelRo == t.modelRo && p.modelH == t.modelH; });
+    }
     return out;
 }
 
-struct Tally {
-    std::map<std::string, size_t> explained;  // how often each allowance explained a difference
-    size_t stationsKept = 0, valuesCompared = 0;
-};
-
 // Checks one file; the first fault found, or "".
-std::string checkFile(const GenFile& f, const std::set<std::string>& known, Tally& tally) {
-    const RefFile ref = plainReading(f.lines);
-    const EsConversion es = ConvertEsToVes(f.lines);
-    if (!es.ok) return "refused: " + es.refusal;
-    // A point starts exactly where the file starts one.
-    if (es.pointsRead.size() != f.points.size())
-        return "the program reads " + std::to_string(es.pointsRead.size()) + " points";
-    if (es.arraysRead.size() != ref.arrays.size())
-        return "the program reads " + std::to_string(es.arraysRead.size()) + " arrays";
-
-    std::string fault;
-    auto differs = [&](const std::set<std::string>& reasons, const std::string& what) {
-        if (reasons.empty()) {
-            if (fault.empty()) fault = what + ", and no allowance explains it";
-            return;
+std::string checkFile(const GenFile& f, Tally& tally) {
+    const Reading program = readingOf(f, false), plain = readingOf(f, true);
+    for (const Place& p : placesOf(f, program, plain)) {
+        ++tally.places;
+        tally.plainRight += p.plainRight;
+        tally.programRight += p.programRight;
+        for (int d : *p.dress) {
+            ++tally.dressed[d];
+            if (p.programRight && !p.plainRight) ++tally.programOnly[d];
         }
-        for (const std::string& r : reasons) {
-            if (!known.count(r) && fault.empty()) fault = "the allowance " + r + " is not the reader's";
-            ++tally.explained[r];
-        }
-    };
-    auto check = [&](double plain, double read, const std::set<std::string>& reasons, const std::string& what) {
-        ++tally.valuesCompared;
-        if (!same(plain, read))
-            differs(reasons, what + ": the plain reading gives " + FloatToShortText(plain) + ", the program " +
-                                 FloatToShortText(read));
-    };
-    auto checkList = [&](const std::vector<double>& plain, const arofdoubleM& read, size_t places,
-                         const std::set<std::string>& reasons, const std::string& what) {
-        for (size_t i = 0; i < plain.size() && i < places; ++i) {
-            ++tally.valuesCompared;
-            const double r = i < read.size() ? read[i] : kNone;
-            if (!same(plain[i], r))
-                differs(reasons, what + " item " + std::to_string(i + 1) + ": the plain reading gives " +
-                                     FloatToShortText(plain[i]) + ", the program " + FloatToShortText(r));
-        }
-    };
-
-    for (size_t a = 0; a < ref.arrays.size(); ++a) {
-        const RefArray& r = ref.arrays[a];
-        const EsArrayRead& p = es.arraysRead[a];
-        const std::string at = "array " + std::to_string(a + 1);
-        checkList(r.a1m, p.a1m, r.a1m.size(), reasonsOf(f.arrayReasons, "a1m"), at + " a1m");
-        checkList(r.a1n, p.a1n, r.a1n.size(), reasonsOf(f.arrayReasons, "a1n"), at + " a1n");
-        checkList(r.b1m, p.b1m, r.b1m.size(), reasonsOf(f.arrayReasons, "b1m"), at + " b1m");
-        checkList(r.b1n, p.b1n, r.b1n.size(), reasonsOf(f.arrayReasons, "b1n"), at + " b1n");
-        checkList(r.abscissa, p.abscissa, r.abscissa.size(), reasonsOf(f.arrayReasons, "abscissa"), at + " abscissa");
-        check(r.symmetric, p.symmetric, reasonsOf(f.arrayReasons, "symmetric"), at + " symmetric");
+        if (p.plainRight && !p.programRight) return p.what + ": the plain reading gives the truth, the program does not";
     }
-
-    // The stations of the program's reading; every point or station left out is named.
-    const VesConversion ves = ConvertVesToNative(SplitTextLines(es.vesText));
-    const std::string leftOut = VesLeftOutText(ves.leftOut, false);
-    std::vector<bool> kept(es.pointsRead.size(), false);
-    for (size_t k = 0, written = 0; k < es.pointsRead.size(); ++k) {
-        const EsPointRead& p = es.pointsRead[k];
-        if (p.array < 1 || static_cast<size_t>(p.array) > es.arraysRead.size()) {
-            if (es.notice.find("(line " + std::to_string(p.line) + ")") == std::string::npos)
-                return "point " + std::to_string(k + 1) + " is left out without a word";
+    // Every point of a defined array is read, or named.
+    const VesConversion ves = program.es.ok ? ConvertVesToNative(SplitTextLines(program.es.vesText)) : VesConversion{};
+    const std::string said = program.es.notice + "\n" + VesLeftOutText(ves.leftOut, false) + "\n" + program.es.refusal;
+    for (size_t k = 0; k < f.points.size(); ++k) {
+        const TruthPoint& t = f.points[k];
+        const long i = program.pointOf[k];
+        const bool own = i >= 0 && !(k > 0 && program.pointOf[k - 1] == i);
+        if (!t.arrayDefined) {
+            // Where the program reads it as a point of its array, it is left out and named.
+            if (own && program.es.pointsRead[static_cast<size_t>(i)].array == t.array &&
+                said.find(ShownStationName(program.es.pointsRead[static_cast<size_t>(i)].name)) == std::string::npos)
+                return "point " + std::to_string(k + 1) + " of an undefined array is left out without a word";
             continue;
         }
-        if (written >= ves.stations.size()) return "fewer stations than points written";
-        kept[k] = ves.stations[written++].keptByNativeReader;
-        if (!kept[k] && leftOut.find(ShownStationName(p.name)) == std::string::npos)
-            return "point " + std::to_string(k + 1) + " is left out without a word";
+        if (own && program.kept[static_cast<size_t>(i)]) continue;
+        if (!own) return "point " + std::to_string(k + 1) + " is not read: its lines belong to another point";
+        if (said.find(ShownStationName(program.es.pointsRead[static_cast<size_t>(i)].name)) == std::string::npos)
+            return "point " + std::to_string(k + 1) + " is not read and not named";
     }
-
-    for (const RefPoint& r : ref.points) {
-        const bool arrayKnown = r.array >= 1 && static_cast<size_t>(r.array) <= ref.arrays.size();
-        const size_t places = arrayKnown ? ref.arrays[static_cast<size_t>(r.array - 1)].a1m.size() : 0;
-        size_t values = 0;
-        for (size_t i = 0; i < r.data.size() && i < places; ++i) values += r.data[i] != kNone;
-        if (!arrayKnown || values < 3) continue;  // a station the plain reading does not keep
-        ++tally.stationsKept;
-        // The program's point that holds the line the plain reading's point starts at.
-        size_t k = 0;
-        while (k + 1 < es.pointsRead.size() && es.pointsRead[k + 1].line <= r.line) ++k;
-        const EsPointRead& p = es.pointsRead[k];
-        const Reasons& reasons = f.points[k].reasons;
-        const std::string at = "point " + std::to_string(k + 1);
-        if (!kept[k]) {
-            std::set<std::string> why = reasonsOf(reasons, "data");
-            const std::set<std::string> arrayWhy = reasonsOf(reasons, "array");
-            why.insert(arrayWhy.begin(), arrayWhy.end());
-            differs(why, at + " is not kept");
-        }
-        if (r.name != p.name)
-            differs(reasonsOf(reasons, "name"), at + ": name \"" + r.name + "\" read as \"" + p.name + "\"");
-        check(r.distance, p.distance, reasonsOf(reasons, "distance"), at + " distance");
-        check(r.altitude, p.altitude, reasonsOf(reasons, "altitude"), at + " altitude");
-        check(r.array, p.array, reasonsOf(reasons, "array"), at + " array");
-        checkList(r.data, p.data, places, reasonsOf(reasons, "data"), at + " data");
-        checkList(r.ip, p.ip, places, reasonsOf(reasons, "ip"), at + " ip");
-        checkList(r.modelRo, p.modelRo, r.modelRo.size(), reasonsOf(reasons, "modelRo"), at + " model ro");
-        checkList(r.modelH, p.modelH, r.modelH.size(), reasonsOf(reasons, "modelH"), at + " model h");
-    }
-    return fault;
+    return "";
 }
 
-TEST(EsKeysProperty, EveryValueOfThePlainReadingIsReadOrANamedAllowanceExplainsIt) {
-    std::set<std::string> known;
-    for (const EsAllowanceText& a : EsAllowances()) known.insert(a.name);
+TEST(EsKeysProperty, WhereverThePlainReadingGivesTheTruthTheProgramDoes) {
     Tally tally;
     for (unsigned seed = 1; seed <= 2000; ++seed) {
         Generator gen(seed);
         const GenFile f = gen.file();
-        const std::string fault = checkFile(f, known, tally);
+        const std::string fault = checkFile(f, tally);
         ASSERT_EQ(fault, "") << "file " << seed << ":\n" << fileText(f);
     }
-    EXPECT_GT(tally.stationsKept, 3000u);
-    EXPECT_GT(tally.valuesCompared, 40000u);
-    // Each allowance the generator calls on explains some difference.
-    for (const char* a : {"ItemsInPlace", "PerMille", "NumbersAfterKey", "WholeName", "NoteLine", "ListKept",
-                          "WholeWords", "AnotherThing", "PointQualifier", "NumberForms", "SymmetryAnswered"})
-        EXPECT_GT(tally.explained[a], 0u) << a;
+    EXPECT_GT(tally.places, 60000u);
+    // The program reads right what the plain reading does and more.
+    EXPECT_GT(tally.programRight, tally.plainRight);
+    std::string shown;
+    for (int d = 0; d < DressCount; ++d)
+        shown += std::string(kDressNames[d]) + ": " + std::to_string(tally.dressed[d]) + " places, " +
+                 std::to_string(tally.programOnly[d]) + " read right by the program alone\n";
+    std::printf("%zu places: the plain reading gives %zu right, the program %zu\n%s", tally.places, tally.plainRight,
+                tally.programRight, shown.c_str());
+    // Each dressing the plain reading misreads is read right by the program somewhere.
+    for (int d : {DigitQualifier, OfPhrase, ListedKeys, PointName, PointQualifier, PerMille, EmptyField, StandIn,
+                  TrailingComma, NoteNear})
+        EXPECT_GT(tally.programOnly[d], 0u) << kDressNames[d];
 }
 
 // The reader's own plain reading (all allowances off) is the reading written above.

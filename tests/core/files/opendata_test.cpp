@@ -453,10 +453,11 @@ TEST_F(OpenData, EsListItemThatIsNotANumberKeepsItsPlace) {
 }
 
 // An item of an ".es" layout list (or of a layer model) that is not a number places nothing: the
-// file is refused with the reason, and the loaded project stays.
+// file is refused with the reason, and the loaded project stays, where the plain reading reads no
+// station either (here: resistivities with their unit on them, "100Ohm.m", are no plain numbers).
 TEST_F(OpenData, EsLayoutOrModelListThatIsNotANumberIsRefused) {
     const std::string array = "[Array 1]\nabscissa = 10; 20; 40\na1m = 9; 19; 39\na1n = 11; 21; 41\n";
-    const std::string point = "[Point]\nname = E1\ndata = 100; 200; 300\n";
+    const std::string point = "[Point]\nname = E1\ndata = 100Ohm.m; 200Ohm.m; 300Ohm.m\n";
     const struct Case {
         std::string text, reason;
     } cases[] = {
@@ -466,7 +467,7 @@ TEST_F(OpenData, EsLayoutOrModelListThatIsNotANumberIsRefused) {
          "Error in data file: item 2 (empty) of \"abscissa\" in array 1 is not a number."},
         {array + "[Array 2]\nabscissa = 10\na1m = 9\nb1n = *\n" + point,
          "Error in data file: item 1 (\"*\") of \"b1n\" in array 2 is not a number."},
-        {array + point + "[Point]\ndata = 1; 2; 3\nmodel ro = 10; *; 1000\nmodel h = 5; 10\n",
+        {array + point + "[Point]\ndata = 1Ohm.m; 2Ohm.m; 3Ohm.m\nmodel ro = 10; *; 1000\nmodel h = 5; 10\n",
          "Error in data file: item 2 (\"*\") of \"model ro\" in point 2 is not a number."},
         // A word that holds a digit and is no number is named as the file has it.
         {"[Array 1]\nabscissa = 10; 20; 40\na1m = 9; 1.2k; 39\na1n = 11; 21; 41\n" + point,
@@ -483,6 +484,14 @@ TEST_F(OpenData, EsLayoutOrModelListThatIsNotANumberIsRefused) {
         EXPECT_EQ(host_->messages, (std::vector<std::string>{c.reason}));
         EXPECT_EQ(names(project.profile.stations), before);
     }
+    // A file the plain reading reads is never refused: "a1m = 9; x; 19; 39" is read as the plain
+    // reading reads it, the word passed over.
+    ASSERT_TRUE(WriteFileAtomic(file, "[Array 1]\nabscissa = 10; 20; 40\na1m = 9; x; 19; 39\n[Point]\nname = E1\n"
+                                      "data = 100; 200; 300\n"));
+    host_->messages.clear();
+    ASSERT_TRUE(OpenDataFile(0, file));
+    EXPECT_EQ(names(project.profile.stations), std::vector<std::string>{"E1"});
+    EXPECT_EQ(project.profile.sp, (arofdoubleM{10, 20, 40}));
 }
 
 // A coordinate the converters write reads back as a number, also the largest double (which

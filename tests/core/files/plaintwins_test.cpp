@@ -375,6 +375,18 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dtg_last_rho_label.plain.dtg"},
         {".dtg \"300 310 320 330 340 #DIV/0!\" of six before chargeabilities", "dtg_last_rho_error.dtg",
          "dtg_last_rho_error.plain.dtg"},
+        // An ".es" key's qualifiers run to its "=" or ":", digits and all; "point" before a key
+        // or after "of" is the point's own word, opening a new point only where the point holds
+        // that key already; keys listed before one "=" take its items in order; an empty field
+        // or a stand-in in brackets is no value in its place.
+        {".es \"abscissa 1/2AB =\", \"abscissa L/2 =\", \"abscissa AB2 =\", \"a1n AN1 =\", \"data rho1 =\", \"ip ch2 =\"",
+         "es_qualifier_digits.es", "es_qualifier_digits.plain.es"},
+        {".es points opened by \"Point name =\" without \"[Point]\"", "es_point_name_opens.es",
+         "es_point_name_opens.plain.es"},
+        {".es \"Name of point =\", \"Distance of point =\", \"Altitude of point =\", \"distance, altitude = 50, 121\"",
+         "es_of_point.es", "es_of_point.plain.es"},
+        {".es \"100, , 300, 400\", \"200 (-) 220 230\", \"77, 18, 95.9,\", \"name = A1; Point distance = 30\"",
+         "es_empty_fields.es", "es_empty_fields.plain.es"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

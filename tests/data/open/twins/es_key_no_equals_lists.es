@@ -16,5 +16,6 @@ model h 5 20
 [Point 2]
 name North
 distance 40
+altitude 95
 data * 60 70 80
 altitude of the base 90

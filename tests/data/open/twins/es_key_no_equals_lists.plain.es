@@ -15,4 +15,5 @@ model h = 5 20
 [Point 2]
 name = North
 distance = 40
+altitude = 95
 data = * 60 70 80
