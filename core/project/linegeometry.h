@@ -7,7 +7,6 @@
 // interface (Host::showLinesDialog).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 

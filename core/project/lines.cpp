@@ -92,8 +92,8 @@ void linesOntoPlan(SurveyPlan& plan, const ProfileData& p, int row) {
 // The lines dialog over the plan; true on OK. Closed any other way it changes no line: the
 // project gets `kept` back and the plan their polylines, whatever was drawn, removed or
 // assigned meanwhile (the stations' coordinates stay as the dialog left them), and the records of
-// the chainages an "Invert line " mirrored and of the stations taken off a line (for a station put
-// back) are the ones that went with those lines.
+// the chainages an "Invert line " mirrored and of the stations taken off a line with the lines as
+// they stand with them back (for a station put back) are the ones that went with those lines.
 bool linesDialogKeeping(SurveyPlan& plan, ProfileData& p, alinedata kept) {
     std::vector<SurveyPlan::MirroredLine> mirrored = plan.mirrored;
     std::vector<SurveyPlan::TakenOff> takenOff = plan.takenOff;

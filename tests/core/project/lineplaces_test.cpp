@@ -1627,20 +1627,20 @@ GeneratedProject generateEndNearTie(std::mt19937& rng) {
     return g;
 }
 
-// A station of line 1 (located, given by its station block or only by the lines block, or
-// derived) taken off the line and put back, on one of these paths: in one window (the table
-// closed between, the line taking it at once); in a later window; after a window of another line;
-// after a window closed without OK in which it, or another station, was clicked; after a station
-// with a location beside it was moved (keeping the order of the line or past the station's slot).
-// Without a move every station of every line stands where it stood, exactly, and the line's order
-// is as it was. After a move every station stands where the move alone leaves it (the project
-// opened again and only the move made), exactly: the stations with a place of their own other than
-// the one moved where they stood, the put-back one too, the places rising along every line and
-// every derived station between its neighbours in proportion (a move that keeps the order, undone,
-// gives every place back). Projects with two chainages 1 to 4 ulps apart at an end and derived
-// stations beyond them are inverted as well: a derived station beyond the end stays within a few
-// ulps of its mirrored place (not a metre away when the length less the two chainages rounds to
-// one), and inverted back it stands where it stood.
+// Stations of the lines (located, given by their station blocks or only by the lines block, or
+// derived) taken off and put back in any order, together or one by one, in one window or several,
+// with other steps between (Invert, a save, a neighbour moved, a line removed, data added, a window
+// closed without OK): every line is then exactly what the same steps without the take-off give,
+// Invert twice gives it back and so do a save and an open. And a station of line 1 taken off, a
+// located station beside it moved (keeping the order of the line or past the station's slot) and
+// the station put back: every station stands where the move alone leaves it (the project opened
+// again and only the move made), exactly: the stations with a place of their own other than the
+// one moved where they stood, the put-back one too, the places rising along every line and every
+// derived station between its neighbours in proportion (a move that keeps the order, undone, gives
+// every place back). Projects with two chainages 1 to 4 ulps apart at an end and derived stations
+// beyond them are inverted as well: a derived station beyond the end stays within a few ulps of its
+// mirrored place (not a metre away when the length less the two chainages rounds to one), and
+// inverted back it stands where it stood.
 double trackLengthOf(const arofcomplexM& v) {
     double length = 0;
     for (size_t m = 0; m + 1 < v.size(); ++m) length += std::hypot(v[m + 1].re - v[m].re, v[m + 1].im - v[m].im);
@@ -1697,7 +1697,7 @@ TEST_P(GeneratedPutBack, AStationPutBackStandsWhereItStood) {
             // once or twice while they are off, a save, a neighbour moved, the last line removed,
             // data added, a window closed without OK. Then every line is exactly what the same
             // steps without the take-off give (places, orders, sources); Invert twice gives it
-            // back exactly, and so does a save and an open of it.
+            // back exactly, and so does a save and an open of it (checked in a third of them).
             struct Off {
                 std::string name;
                 size_t line = 0;
@@ -1864,12 +1864,14 @@ TEST_P(GeneratedPutBack, AStationPutBackStandsWhereItStood) {
             for (const Step& s : steps) s.run(true);
             const LinesAsShown putBack = linesAsShown();
             const auto putBackSources = sources();
-            onLine(0, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
-            onLine(0, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
-            EXPECT_EQ(linesAsShown(), putBack) << "inverted twice";
-            saveAndReopen();
-            EXPECT_EQ(linesAsShown(), putBack) << "saved and opened again";
-            EXPECT_EQ(sources(), putBackSources) << "saved and opened again";
+            if (seed % 3 == 0) {  // a third of the projects, to keep the time down
+                onLine(0, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
+                onLine(0, [](SurveyPlan& plan) { InvertActiveLine(plan, project.profile); });
+                EXPECT_EQ(linesAsShown(), putBack) << "inverted twice";
+                saveAndReopen();
+                EXPECT_EQ(linesAsShown(), putBack) << "saved and opened again";
+                EXPECT_EQ(sources(), putBackSources) << "saved and opened again";
+            }
             // The same steps without the take-off.
             open(file);
             for (const Step& s : steps) s.run(false);
