@@ -154,7 +154,6 @@ bool dprRowByPlaces(const std::vector<RowWord>& words, size_t from, size_t count
         if (all && (key[0] == 't' || afterNumber >= 2))
             for (size_t i : at) kind[i] = NoPlace;
     }
-    // Labels left are notes after the first value, no place before it.
     // The places, each with its word.
     struct Place {
         Kind kind;
@@ -222,9 +221,7 @@ DprLine readDprLine(const arofstrM& lines, size_t at, size_t count) {
         const bool ownRow = own.size() >= count;
         std::vector<std::string> texts;
         const bool byPlaces = dprRowByPlaces(words, tagEnd, count, out.values, texts);
-        if (!ownRow && !byPlaces) {
-            out.values.clear();
-        } else {
+        if (ownRow || byPlaces) {
             out.row = true;
             if (!byPlaces) out.values.assign(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(count));
             out.why.assign(count, ownRow ? A::None : A::PlacesInRow);
