@@ -43,7 +43,9 @@ bool spreadsheetErrorWord(std::string_view w) {
 // A word of a ".dpr" line that stands for a station's missing value: a stand-in ("*", "n.d.",
 // "#N/A"), a spreadsheet's error word, "(-)", or a lone "M" (the mark of a missing reading).
 bool dprStandIn(const RowWord& w) {
-    return w.standIn || w.text == "(-)" || w.text == "M" || w.text == "\xD0\x9C" || spreadsheetErrorWord(w.text);
+    std::string_view t = w.text;
+    if (w.ownSeparator) t.remove_suffix(1);
+    return w.standIn || t == "(-)" || t == "M" || t == "\xD0\x9C" || spreadsheetErrorWord(t);
 }
 
 // The end of a line's tag: its labels and units, then words with a digit that may be a tag
@@ -53,7 +55,7 @@ size_t numberedTagEnd(const std::vector<RowWord>& words) {
     while (i < words.size() && (words[i].label || words[i].unit)) ++i;
     const size_t from = i;
     for (;;) {
-        if (i < words.size() && words[i].tag && holdsDigitWord(words[i].text)) ++i;
+        if (i < words.size() && words[i].tag && holdsDigitWord(words[i].text) && !dprStandIn(words[i])) ++i;
         else if (i + 1 < words.size() && words[i].sign && words[i + 1].number) i += 2;
         else break;
     }
@@ -90,15 +92,18 @@ std::string tagFamily(std::string_view w) {
 //   the value before it ("0 , 25"), and the words of a tag that stands before every value of the
 //   row ("PK1 0 PK2 25", "PK1: 0 PK2: 25") or a word repeated after the values ("0 ft 25 ft",
 //   "0 m. 25 m."): these take no place;
-// - a lone separator after a closed field ("0 m, , 50") is an empty field: no value in its place;
+// - a lone separator after a closed field ("0 m, , 50") or after the words before the first value
+//   ("x , 25") is an empty field: no value in its place;
 // - a label, bracket group or comment mark after the first value, and any word once the row holds
 //   its places, starts a note: neither it nor what follows takes a place;
 // - words after the last number, stand-in or word with a digit are a note ("0 west end").
 // While the places are more than the stations, the words at the row's start that are no value
 // take no place ("x 0 25 50 *" of four). The line is a row only where the places are then as many
 // as the stations, no number falls past them, and the numbers outnumber the plain words among
-// them ("Station A 0" is one value behind a label).
-bool dprRowByPlaces(const std::vector<RowWord>& words, size_t from, size_t count, arofdoubleM& values) {
+// them that do not stand right after a number ("Station A 0" is one value behind a label, while
+// "100 m. * *" is a row).
+bool dprRowByPlaces(const std::vector<RowWord>& words, size_t from, size_t count, arofdoubleM& values,
+                    std::vector<std::string>& texts) {
     enum Kind { NoPlace, Value, Missing, Word, Note };
     const size_t n = words.size();
     std::vector<Kind> kind(n, NoPlace);
@@ -121,12 +126,14 @@ bool dprRowByPlaces(const std::vector<RowWord>& words, size_t from, size_t count
             if (f.first == key) return f.second.push_back(i);
         families.push_back({key, {i}});
     };
-    for (size_t i = from; i < n; ++i) {
+    // The line's own tag (before `from`) is of its family too.
+    for (size_t i = 0; i < n; ++i) {
         const RowWord& w = words[i];
         const bool letterFirst = !w.text.empty() && !(w.text[0] >= '0' && w.text[0] <= '9');
-        if ((kind[i] == Word && letterFirst && holdsDigitWord(w.text)) || (w.label && !w.group))
+        const bool other = !w.number && !dprStandIn(w);
+        if (other && ((letterFirst && holdsDigitWord(w.text) && !w.label) || (w.label && !w.group)))
             member("tag " + tagFamily(w.text), i);
-        else if (kind[i] == Word && !holdsDigitWord(w.text))
+        else if (i >= from && kind[i] == Word && !holdsDigitWord(w.text))
             member("word " + w.text, i);
     }
     for (const auto& [key, at] : families) {
@@ -147,12 +154,13 @@ bool dprRowByPlaces(const std::vector<RowWord>& words, size_t from, size_t count
         if (all && (key[0] == 't' || afterNumber >= 2))
             for (size_t i : at) kind[i] = NoPlace;
     }
-    // Labels left are notes after the first value, no place before it.
     // The places, each with its word.
     struct Place {
         Kind kind;
         double value;
         bool digit;
+        std::string text;
+        bool afterNumber = false;  // right after a number: a word there may be its unit
     };
     std::vector<Place> places;
     bool open = false;  // the field of the last place has no separator of its own yet
@@ -160,7 +168,7 @@ bool dprRowByPlaces(const std::vector<RowWord>& words, size_t from, size_t count
         const RowWord& w = words[i];
         if (kind[i] == Note) break;
         if (w.separator) {
-            if (!open) places.push_back({Missing, NoValueMarker, false});
+            if (!open) places.push_back({Missing, NoValueMarker, false, w.text, false});
             open = false;
             continue;
         }
@@ -168,8 +176,12 @@ bool dprRowByPlaces(const std::vector<RowWord>& words, size_t from, size_t count
             if (w.ownSeparator) open = false;
             continue;
         }
-        places.push_back({kind[i], kind[i] == Value ? w.sorted.value : NoValueMarker, holdsDigitWord(w.text)});
-        open = !w.ownSeparator;
+        const bool leading = std::none_of(places.begin(), places.end(), [](const Place& p) { return p.kind != Word; });
+        places.push_back({kind[i], kind[i] == Value ? w.sorted.value : NoValueMarker, holdsDigitWord(w.text), w.text,
+                          i > from && kind[i - 1] == Value});
+        // A word before the row's first value opens no field: a lone separator after it is an
+        // empty one ("x , 25" is a label or a missing value, then an empty field).
+        open = !w.ownSeparator && !(kind[i] == Word && leading);
     }
     // Words after the last value are a note; those at the start give way while the places are too many.
     auto valueish = [](const Place& p) { return p.kind != Word || p.digit; };
@@ -184,11 +196,12 @@ bool dprRowByPlaces(const std::vector<RowWord>& words, size_t from, size_t count
             continue;
         }
         numbers += places[k].kind == Value;
-        plainWords += places[k].kind == Word && !places[k].digit;
+        plainWords += places[k].kind == Word && !places[k].digit && !places[k].afterNumber;
     }
     if (plainWords > 0 && numbers <= plainWords) return false;
     values.clear();
-    for (size_t k = 0; k < count; ++k) values.push_back(places[first + k].value);
+    texts.clear();
+    for (size_t k = 0; k < count; ++k) values.push_back(places[first + k].value), texts.push_back(places[first + k].text);
     return true;
 }
 
@@ -203,16 +216,23 @@ DprLine readDprLine(const arofstrM& lines, size_t at, size_t count) {
     const bool numbered = numberedLines(lines, at, count);
     const size_t tagEnd = numberedTagEnd(words);
     if (count > 0 && !numbered) {
-        // A line holding as many numbers as stations is their row, station k the k-th number.
-        if (own.size() >= count) {
+        // A line holding as many numbers as stations is their row, station k the k-th number;
+        // read by its places, where they make a row, each station takes its own place.
+        const bool ownRow = own.size() >= count;
+        std::vector<std::string> texts;
+        const bool byPlaces = dprRowByPlaces(words, tagEnd, count, out.values, texts);
+        if (ownRow || byPlaces) {
             out.row = true;
-            out.values.assign(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(count));
-            out.why.assign(count, A::None);
-            return out;
-        }
-        if (dprRowByPlaces(words, tagEnd, count, out.values)) {
-            out.row = true;
-            out.why.assign(count, A::PlacesInRow);
+            if (!byPlaces) out.values.assign(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(count));
+            out.why.assign(count, ownRow ? A::None : A::PlacesInRow);
+            // Where a row of the own reading reads otherwise by its places: the place's word is a
+            // number of another spelling, or a word in a place before it moved the k-th number.
+            for (size_t k = 0; ownRow && byPlaces && k < count; ++k) {
+                if (out.values[k] == own[k] || (IsMissing(out.values[k]) && IsMissing(own[k]))) continue;
+                double v;
+                const bool otherSpelling = !IsMissing(out.values[k]) && !TryParseNumber(texts[k], v);
+                out.why[k] = otherSpelling ? A::NumberSpelling : A::StationsInPlace;
+            }
             return out;
         }
     }

@@ -85,10 +85,13 @@ enum class ReadAllowance {
     // empty one ("0 m, , 50"); the words at the row's start give way while the places are too many
     // ("x 0 25 50 *"). It stops where a number falls past the stations, where the places are fewer
     // than the stations, or where plain words are as many as the numbers ("Station A 0", "x 25" of
-    // two are one value per line). A line holding as many numbers as stations is never read so.
+    // two are one value per line).
     PlacesInRow,
-    // ".dpr": a line of one value that holds no number and whose value is a stand-in ("*", "(-)",
-    // "M", "#REF!", after a label "Station C *") gives its station no value.
+    // ".dpr": a line holding as many numbers as stations is read by its places too (as above), each
+    // station taking its own place rather than the k-th number; kept only where the file's reading
+    // holds what the plain reading holds (ApplyPositionFile). A line of one value that holds no
+    // number and whose value is a stand-in ("*", "(-)", "M", "#REF!", after a label "Station C *")
+    // gives its station no value.
     StationsInPlace,
     // ".dpr": a line that starts with a station's number and its sign ("#1 0", "PK 1 0", "№ 1 100")
     // is the first of one value per line where the lines after it start so too, each before a number

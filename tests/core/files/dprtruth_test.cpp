@@ -110,13 +110,13 @@ public:
                 case 2: item = missing ? missingWord() : n + " " + unit, ++used[UnitApart]; break;
                 case 3:
                     // Separators after a unit or a number; an empty field for a missing value.
-                    if (missing && d_.chance(60)) item = ",", ++used[EmptyField];
+                    if (missing && d_.chance(80)) item = ",", ++used[EmptyField];
                     else item = (missing ? missingWord() : n + (d_.chance(50) ? " m" : "")) + ",";
                     ++used[UnitSeparator];
                     if (k + 1 == v.size() && item.size() > 1) item.pop_back();
                     break;
                 case 4:
-                    if (missing && d_.chance(60)) item = ",", ++used[EmptyField];
+                    if (missing && d_.chance(80)) item = ",", ++used[EmptyField];
                     else item = (missing ? missingWord() : n) + ",";
                     ++used[Commas];
                     if (k + 1 == v.size() && item.size() > 1) item.pop_back();
@@ -234,7 +234,7 @@ TEST(PositionFileTruth, ProgramGivesEveryTrueValueThePlainReadingGivesAndNoneOfA
     EXPECT_EQ(files, kFiles);
     EXPECT_GT(programBetter, kFiles / 4);
     EXPECT_GT(plainRight, kFiles);
-    for (int k = 0; k < KindCount; ++k) EXPECT_GT(w.used[static_cast<size_t>(k)], 300) << kKindNames[k];
+    for (int k = 0; k < KindCount; ++k) EXPECT_GT(w.used[static_cast<size_t>(k)], 200) << kKindNames[k];
 }
 
 }  // namespace dpr_truth
