@@ -596,6 +596,7 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
         }
     }
     EXPECT_EQ(failures, 0u);
+    RecordProperty("files where the plain reading stood", std::to_string(plainStood));
     // The generator reaches the differences the allowances make.
     EXPECT_GT(differing, files / 40);
     for (int a = 0; a < Count; ++a) {
@@ -747,7 +748,7 @@ bool placedAt(const Station& s, const TruthStation& t) {
 
 TEST(VesTableProperty, WhereThePlainReadingGivesTheTruthTheProgramGivesIt) {
     TruthGenerator gen(177);
-    size_t files = 0, failures = 0, valuesPlainRight = 0, valuesOnlyProgramRight = 0, named_ = 0;
+    size_t files = 0, failures = 0, valuesPlainRight = 0, valuesOnlyProgramRight = 0, named_ = 0, plainStood = 0;
     std::vector<TruthStation> truth;
     while (files < 2000) {
         const std::string text = gen.file(truth);
@@ -757,6 +758,7 @@ TEST(VesTableProperty, WhereThePlainReadingGivesTheTruthTheProgramGivesIt) {
         const std::vector<Station> program = programStations(c);
         const std::vector<Station> plain = programStations(ConvertVesToNative(lines, true));
         const std::string said = VesLeftOutText(c.leftOut, true);
+        plainStood += c.plainStood;
         auto fail = [&](const std::string& what) {
             if (++failures <= 5)
                 ADD_FAILURE() << what << "\nfile " << files << ":\n" << text << "plain reading:\n" << readingText(plain)
@@ -793,6 +795,7 @@ TEST(VesTableProperty, WhereThePlainReadingGivesTheTruthTheProgramGivesIt) {
     RecordProperty("values the plain reading gives", std::to_string(valuesPlainRight));
     RecordProperty("values only the program gives", std::to_string(valuesOnlyProgramRight));
     RecordProperty("stations named as not read", std::to_string(named_));
+    RecordProperty("files where the plain reading stood", std::to_string(plainStood));
 }
 
 // ".amp" line 4 written from known coordinates in the forms loggers and notebooks give it: where
