@@ -1110,7 +1110,8 @@ TextConversion ConvertXmlToVes(const arofstrM& rawLines) {
 namespace {
 
 // Whether a word names a sounding or a line, as the first word of a tag ("Line", "Profile", "VES",
-// "Station", "Point", "PK", "No.", "№", "#", any case, a ':' after it allowed).
+// "Station", "Point", "Sounding", "PK", "No.", "№", "#", "ВЭЗ", "ПК"; any case of the Latin letters,
+// a ':' after it allowed).
 bool isTagWord(std::string word) {
     if (!word.empty() && word.back() == ':') word.pop_back();
     const std::string l = LowerAscii(word);

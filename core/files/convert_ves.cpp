@@ -920,16 +920,17 @@ bool VesHoldsAtLeast(const std::vector<VesHolding>& plain, const std::vector<Ves
     // A line that one reading takes as a station's name or coordinate and the other as a row gives
     // the other nothing to hold against it: a name line read as a row of no layout, an "XYZ" line
     // read as a row under an unused column.
-    auto takenAsRow = [&](size_t line) {
-        return std::any_of(read.begin(), read.end(), [&](const VesHolding& h) {
-            return std::find(h.rhoLines.begin(), h.rhoLines.end(), line) != h.rhoLines.end() ||
-                   std::find(h.etaLines.begin(), h.etaLines.end(), line) != h.etaLines.end();
-        });
-    };
+    std::vector<size_t> rowLines, attributeLines;
+    for (const VesHolding& h : read) {
+        rowLines.insert(rowLines.end(), h.rhoLines.begin(), h.rhoLines.end());
+        rowLines.insert(rowLines.end(), h.etaLines.begin(), h.etaLines.end());
+        attributeLines.insert(attributeLines.end(), {h.nameLine, h.xLine, h.yLine, h.zLine});
+    }
+    std::sort(rowLines.begin(), rowLines.end());
+    std::sort(attributeLines.begin(), attributeLines.end());
+    auto takenAsRow = [&](size_t line) { return std::binary_search(rowLines.begin(), rowLines.end(), line); };
     auto takenAsAttribute = [&](size_t line) {
-        return std::any_of(read.begin(), read.end(), [&](const VesHolding& h) {
-            return h.nameLine == line || h.xLine == line || h.yLine == line || h.zLine == line;
-        });
+        return std::binary_search(attributeLines.begin(), attributeLines.end(), line);
     };
     auto plainGiven = [&](size_t line) { return line != SIZE_MAX && !takenAsRow(line); };
     auto plainValues = [&](const std::vector<size_t>& lines) {

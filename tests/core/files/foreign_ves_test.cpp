@@ -286,8 +286,9 @@ TEST(VesConverter, LinesInsideATable) {
         {"a coordinate line of the header's count before rows of the table is a row",
          "dir ab/2 mn ro_a\nx 1 0.5 100\ny 2 0.5 110\nX 1000 Y 2000\nx 4 0.5 120\n", {{100, 110, 2000, 120}}},
         {"a coordinate line of the header's count before the next header ends the table",
-         "dir ab/2 mn ro_a\nx 1 0.5 100\ny 2 0.5 110\nX 1000 Y 2000\ndir ab/2 mn ro_a\nx 4 0.5 120\n",
-         {{100, 110, X}, {X, X, 120}}},
+         "dir ab/2 mn ro_a\nx 1 0.5 100\ny 2 0.5 110\nz 3 0.5 115\nX 1000 Y 2000\ndir ab/2 mn ro_a\nx 4 0.5 120\n"
+         "y 8 0.5 130\nz 16 0.5 140\n",
+         {{100, 110, 115, X, X, X}, {X, X, X, 120, 130, 140}}},
         {"flag column", "use ab/2 mn ro_a\nY 1 0.5 100\nN 2 0.5 110\nY 4 0.5 120\n", {{100, 110, 120}}},
         {"\"x\" first under a column the table uses, rows after it: a row without a spacing",
          "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nx 4 0.5\n8 0.5 130\n", {{100, 110, 130}}},
@@ -303,12 +304,16 @@ TEST(VesConverter, LinesInsideATable) {
          {{100, 110, 120}}},
         {"the header once more", "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nAB/2 MN ro_a\n4 0.5 120\n",
          {{100, 110, 120}}},
-        {"the header once more before the same layouts", "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nab/2 mn ro_a\n"
-         "1 0.5 200\n4 0.5 220\n", {{100, 110, X}, {200, X, 220}}},
-        {"the header once more twice", "ab/2 mn ro_a\n1 0.5 100\nab/2 mn ro_a\n2 0.5 110\nab/2 mn ro_a\n"
-         "2 0.5 210\n4 0.5 220\n", {{100, 110, X}, {X, 210, 220}}},
-        {"another header is another station", "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nab/2 mn rk\n4 0.5 120\n",
-         {{100, 110, X}, {X, X, 120}}},
+        {"the header once more before the same layouts", "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\n4 0.5 120\n"
+         "ab/2 mn ro_a\n1 0.5 200\n4 0.5 220\n8 0.5 230\n", {{100, 110, 120, X}, {200, X, 220, 230}}},
+        {"the header once more twice", "ab/2 mn ro_a\n1 0.5 100\nab/2 mn ro_a\n2 0.5 110\n4 0.5 120\nab/2 mn ro_a\n"
+         "2 0.5 210\n4 0.5 220\n8 0.5 230\n", {{100, 110, 120, X}, {X, 210, 220, 230}}},
+        {"another header is another station", "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\n4 0.5 115\nab/2 mn rk\n"
+         "8 0.5 120\n16 0.5 125\n32 0.5 130\n", {{100, 110, 115, X, X, X}, {X, X, X, 120, 125, 130}}},
+        // Where the allowances leave stations of fewer than 3 values and the plain reading keeps one
+        // (the other header read as a row of no value), the plain reading stands.
+        {"two short tables that the plain reading reads as one station",
+         "ab/2 mn ro_a\n1 0.5 100\n2 0.5 110\nab/2 mn rk\n4 0.5 120\n", {{100, 110, 120}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -266,15 +266,15 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         // three after it are numbers as the lists read them. A fourth number after the coordinates
         // is no tag.
         {".amp \"Easting 412000 Northing 6102000 Elevation 150 HDOP 1.2\"", "amp_fourth_easting.amp",
-         "amp_fourth_easting.plain.amp"},
-        {".amp \"GPS 412000 6102000 150 0.8\"", "amp_fourth_gps.amp", "amp_fourth_gps.plain.amp"},
-        {".amp \"UTM 412000 6102000 150 37\"", "amp_fourth_utm.amp", "amp_fourth_utm.plain.amp"},
+         "amp_station_tag.plain.amp"},
+        {".amp \"GPS 412000 6102000 150 0.8\"", "amp_fourth_gps.amp", "amp_station_tag.plain.amp"},
+        {".amp \"UTM 412000 6102000 150 37\"", "amp_fourth_utm.amp", "amp_station_tag.plain.amp"},
         {".amp \"Lat 55.75 Lon 37.62 Alt 150 Sat 9\"", "amp_fourth_lat.amp", "amp_fourth_lat.plain.amp"},
         {".amp \"Station 1 412000 6102000 \xE2\x88\x92" "15\"", "amp_tag_minus.amp", "amp_tag_minus.plain.amp"},
-        {".amp \"Line 2 412000m 6102000 150\"", "amp_tag_unit.amp", "amp_tag_unit.plain.amp"},
-        {".amp \"Line 2 1100E 2100N 150\"", "amp_tag_hemisphere.amp", "amp_tag_hemisphere.plain.amp"},
+        {".amp \"Line 2 412000m 6102000 150\"", "amp_tag_unit.amp", "amp_station_tag.plain.amp"},
+        {".amp \"Line 2 1100E 2100N 150\"", "amp_tag_hemisphere.amp", "amp_hemisphere_coordinates.plain.amp"},
         {".amp \"Station 1 412 000 6 102 000 150\" with no-break spaces", "amp_tag_grouped.amp",
-         "amp_tag_grouped.plain.amp"},
+         "amp_station_tag.plain.amp"},
         // ".ves": a bare name after an empty line, with rows of the layouts the station holds, is a
         // station of its own; a row whose first word holds "long" or "lat", or is one of them
         // before numbers only, stays a row; a header that starts with a name column is a header,
@@ -438,7 +438,8 @@ TEST_F(PlainTwins, VesStationLeftOutIsNamedWithTheLineItsTableEndedAt) {
     // A file whose every station is whole says nothing, nor does one whose tables hold comments
     // and the header once more.
     for (const char* whole : {"ves_comments.ves", "ves_comment_in_table.ves", "ves_repeated_header.ves",
-                              "ves_comment_names_column.ves", "ves_coordinate_letter_row.ves", "ves_name_after_blank.ves"}) {
+                              "ves_comment_names_column.ves", "ves_coordinate_letter_row.ves", "ves_name_after_blank.ves",
+                              "ves_bare_name_after_blank.ves", "ves_attribute_word_rows.ves", "ves_name_column.ves"}) {
         SCOPED_TRACE(whole);
         host_->messages.clear();
         ASSERT_TRUE(read(whole).opened);

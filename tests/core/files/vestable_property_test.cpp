@@ -12,6 +12,9 @@
 // and numbers, numbers written other ways, comment lines naming a column ("# res unstable"),
 // coordinate letters as a first word ("x 1 999"), name lines ("Site name: Beta"), empty lines, the
 // header once more and another table's header.
+//
+// Further down, files written from known stations and dressed as field files are judged by the
+// truth, beside the program's plain reading, and so are ".amp" coordinate lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -596,6 +599,7 @@ TEST(VesTableProperty, ReadsAsTheTableReadingButWhereANamedAllowanceApplies) {
         }
     }
     EXPECT_EQ(failures, 0u);
+    RecordProperty("files where the plain reading stood", std::to_string(plainStood));
     // The generator reaches the differences the allowances make.
     EXPECT_GT(differing, files / 40);
     for (int a = 0; a < Count; ++a) {
@@ -747,7 +751,7 @@ bool placedAt(const Station& s, const TruthStation& t) {
 
 TEST(VesTableProperty, WhereThePlainReadingGivesTheTruthTheProgramGivesIt) {
     TruthGenerator gen(177);
-    size_t files = 0, failures = 0, valuesPlainRight = 0, valuesOnlyProgramRight = 0, named_ = 0;
+    size_t files = 0, failures = 0, valuesPlainRight = 0, valuesOnlyProgramRight = 0, named_ = 0, plainStood = 0;
     std::vector<TruthStation> truth;
     while (files < 2000) {
         const std::string text = gen.file(truth);
@@ -757,6 +761,7 @@ TEST(VesTableProperty, WhereThePlainReadingGivesTheTruthTheProgramGivesIt) {
         const std::vector<Station> program = programStations(c);
         const std::vector<Station> plain = programStations(ConvertVesToNative(lines, true));
         const std::string said = VesLeftOutText(c.leftOut, true);
+        plainStood += c.plainStood;
         auto fail = [&](const std::string& what) {
             if (++failures <= 5)
                 ADD_FAILURE() << what << "\nfile " << files << ":\n" << text << "plain reading:\n" << readingText(plain)
@@ -793,6 +798,7 @@ TEST(VesTableProperty, WhereThePlainReadingGivesTheTruthTheProgramGivesIt) {
     RecordProperty("values the plain reading gives", std::to_string(valuesPlainRight));
     RecordProperty("values only the program gives", std::to_string(valuesOnlyProgramRight));
     RecordProperty("stations named as not read", std::to_string(named_));
+    RecordProperty("files where the plain reading stood", std::to_string(plainStood));
 }
 
 // ".amp" line 4 written from known coordinates in the forms loggers and notebooks give it: where
@@ -806,7 +812,7 @@ TEST(AmpLineFourProperty, GivesTheCoordinatesInEveryForm) {
         const TextConversion c = ConvertAmpToVes(SplitTextLines("maker\nmodel\ndate\n" + line4 + "\n" + table), plain);
         return c.ok ? SplitTextLines(c.text)[1] : std::string("refused");
     };
-    size_t failures = 0, plainRight = 0;
+    size_t failures = 0, plainRight = 0, onlyProgramRight = 0;
     const std::string nbsp = "\xC2\xA0";
     for (size_t file = 0; file < 2000; ++file) {
         const long long x = 400000 + static_cast<long long>(pick(100000)), y = 6100000 + static_cast<long long>(pick(100000));
@@ -822,6 +828,7 @@ TEST(AmpLineFourProperty, GivesTheCoordinatesInEveryForm) {
         static const char* const tags[] = {"Line 2", "Profile 3", "VES 1", "Station 12", "Point 4", "PK 7", "PK7",
                                            "No. 3", "\xE2\x84\x96 5", "# 2", "#2", "Station:"};
         const std::string tag = tags[pick(std::size(tags))];
+        const std::string tagged = tag + (tag.back() == ':' ? " 1 " : " ");
         const std::string forms[] = {
             X + " " + Y + " " + Z,
             "X: " + X + " Y: " + Y + " Z: " + Z,
@@ -831,23 +838,26 @@ TEST(AmpLineFourProperty, GivesTheCoordinatesInEveryForm) {
             "GPS " + X + " " + Y + " " + Z + " 0.8",
             "UTM " + X + " " + Y + " " + Z + " 37",
             "Easting " + X + " Northing " + Y + " Elevation " + Z + " HDOP 1.2",
-            tag + (tag.back() == ':' ? " 1 " : " ") + X + " " + Y + " " + Z,
-            tag + (tag.back() == ':' ? " 1 " : " ") + X + " " + Y + " " + minusZ,
-            tag + (tag.back() == ':' ? " 1 " : " ") + X + "m " + Y + " " + Z,
-            tag + (tag.back() == ':' ? " 1 " : " ") + X + "E " + Y + "N " + Z,
-            tag + (tag.back() == ':' ? " 1 " : " ") + grouped(x) + " " + grouped(y) + " " + Z,
+            tagged + X + " " + Y + " " + Z,
+            tagged + X + " " + Y + " " + minusZ,
+            tagged + X + "m " + Y + " " + Z,
+            tagged + X + "E " + Y + "N " + Z,
+            tagged + grouped(x) + " " + grouped(y) + " " + Z,
         };
         const std::string truth = xyzLine(X + " " + Y + " " + Z, true);
         const std::string& line4 = forms[pick(std::size(forms))];
         const bool plainGives = xyzLine(line4, true) == truth;
         plainRight += plainGives;
         const std::string read = xyzLine(line4, false);
+        onlyProgramRight += read == truth && !plainGives;
         if (read != truth && ++failures <= 5)
             ADD_FAILURE() << "line 4 \"" << line4 << "\" reads \"" << read << "\", not \"" << truth << "\""
                           << (plainGives ? " (the plain reading gives it)" : "");
     }
     EXPECT_EQ(failures, 0u);
+    // Both where the plain reading gives the coordinates and where only the program does.
     EXPECT_GT(plainRight, 0u);
+    EXPECT_GT(onlyProgramRight, 0u);
 }
 
 }  // namespace vestable_property
