@@ -5,9 +5,7 @@
 // values, tags before a row, notes and comments, caption lines, spreadsheet error words and other
 // stand-ins anywhere. The plain reading (whole lines split at blanks and tabs, each word a number
 // or no value in its place, the first n; written here from the format's steps, not calling the
-// reader) is run beside the program. At every place (station, kind, spacing) where the plain
-// reading gives the truth, the program gives it; a station the truth holds that the program does
-// not read is named by the open's message.
+// reader) is run beside the program and both are compared with the truth.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -410,11 +408,13 @@ const ReadStation* atLine(const std::vector<ReadStation>& stations, size_t line)
 double placeOf(const arofdoubleM& values, size_t i) { return i < values.size() ? values[i] : X; }
 
 // Asserted: no file the plain reading reads is refused; every spacing the plain reading gives right
-// and every station it keeps (at its name line, with its name) the program gives; the program
-// gives the truth at places the plain reading misses. Counted and printed, not yet asserted:
-// places (values, positions) where the plain reading gives the truth and the program does not, and stations the truth
-// holds that are neither read nor named (see the report of the change that added this test: the
-// word forms of a block still read wrong, and the open names only a station it reads without values).
+// and every station it keeps (at its name line, with its name) the program gives; the program gives
+// the truth at places the plain reading misses. Counted and printed: the places (values, positions)
+// where the plain reading gives the truth and the program does not, and the stations the truth
+// holds that are neither read nor named. Those counts are not 0 yet: some word forms of a block
+// still move a value to another place that the floor cannot tell from a label taken out ("(-)"
+// first in a row, a separator after a stand-in, a tag on a later line of a block), and the open
+// names a station not read only where it reads fewer stations than the file declares.
 TEST(TruthReading, DatAndDtgFilesHoldWhatThePlainReadingGivesJudgedByTheTruth) {
     FileWriter writer(177);
     size_t places = 0, plainTrue = 0, programTrue = 0, programOnly = 0, stationsNotRead = 0;
