@@ -291,10 +291,6 @@ void dropLeadingWords(size_t want, ValueBlockReading& out, std::vector<BlockPlac
     places = std::move(kept);
 }
 
-}  // namespace
-
-namespace {
-
 // The plain reading of a block: whole lines split at blanks and tabs until they hold `want` words
 // (at least one line), each word a number or no value in its place, the first `want`.
 ValueBlockReading plainBlock(size_t want, TextLineCursor& in) {
