@@ -397,7 +397,8 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, BlockR
         // values (a number from 1 to nAB) leaves the station's lines unknown: the stations before
         // it are read, and it and those after it are not, with the reason.
         const std::string countsText = in.next();
-        const arofdoubleM counts = ParseValueList(countsText);
+        // (The plain reading takes the line's second number.)
+        const arofdoubleM counts = how.allowances ? ParseValueList(countsText) : ParseDoubleList(countsText);
         const bool counted = counts.size() >= 2 && !IsMissing(counts[1]);
         const int c = counted ? RoundToInt(counts[1]) : 0;
         if (c < 1 || c > nAB) {

@@ -467,10 +467,6 @@ private:
     bool anyValue_ = false;
 };
 
-}  // namespace
-
-namespace {
-
 // The plain reading of a block: whole lines split at blanks and tabs until they hold `want` words
 // (at least one line), each word a number or no value in its place, the first `want`.
 ValueBlockReading plainBlock(size_t want, TextLineCursor& in) {
