@@ -66,7 +66,8 @@ bool holdsName(const std::string& name) { return name.find_first_not_of(" \t\r")
 // number, the native reader reads none of its stations, and any reading holds as much. Otherwise
 // the reading holds as many spacings, and every station the plain reading keeps it keeps too, at
 // the same name line, with at least as many values of each kind (resistivity, chargeability,
-// position, elevation) and a name where the plain one has a name.
+// position, elevation) and a name where the plain one has a name. A number the reading took as the
+// station's tag ("VES 2" before the values) is read as the station's number, not lost.
 template <class Conversion>
 bool holdsThePlainReading(const Conversion& reading, const Conversion& plain) {
     if (plain.spacings.empty() || valueCount(plain.spacings) < plain.spacings.size()) return true;
@@ -76,8 +77,8 @@ bool holdsThePlainReading(const Conversion& reading, const Conversion& plain) {
         const auto r = std::find_if(reading.stations.begin(), reading.stations.end(),
                                     [&](const ConvertedStation& s) { return s.line == p.line; });
         if (r == reading.stations.end() || !r->givesValues) return false;
-        if (valueCount(r->resistivities) < valueCount(p.resistivities) ||
-            valueCount(r->chargeabilities) < valueCount(p.chargeabilities) ||
+        if (valueCount(r->resistivities) + r->resistivityTags < valueCount(p.resistivities) ||
+            valueCount(r->chargeabilities) + r->chargeabilityTags < valueCount(p.chargeabilities) ||
             valueCount({r->position, r->elevation}) < valueCount({p.position, p.elevation}))
             return false;
         if (holdsName(p.name) && !holdsName(r->name)) return false;
@@ -202,16 +203,19 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
         st.res.assign(m, NoValueMarker);
         st.eta.assign(m, NoValueMarker);
         const arofintM c = ParseIntList(in.next());
-        const arofdoubleM res = ReadValueBlock(c.empty() ? 0 : c[0], in, false, how);
+        size_t resTags = 0, etaTags = 0;
+        const arofdoubleM res = ReadValueBlock(c.empty() ? 0 : c[0], in, false, how, nullptr, &resTags);
         for (size_t i = 0; i < res.size() && i < m; ++i) st.res[i] = res[i];
         // A counts line without the second count gives the station no chargeability values and
         // reads no block for them.
         if (ip && c.size() >= 2) {
-            const arofdoubleM eta = ReadValueBlock(c[1], in, false, how);
+            const arofdoubleM eta = ReadValueBlock(c[1], in, false, how, nullptr, &etaTags);
             for (size_t i = 0; i < eta.size() && i < m; ++i) st.eta[i] = eta[i];
         }
         out.stations.push_back({st.name, nameLine, givesValues(st.res) || (ip && givesValues(st.eta)), st.res,
                                 ip ? st.eta : arofdoubleM{}});
+        out.stations.back().resistivityTags = resTags;
+        out.stations.back().chargeabilityTags = etaTags;
         stations.push_back(std::move(st));
     }
     out.stationsDeclared = stationsDeclared > 0 ? static_cast<size_t>(stationsDeclared) : 0;
@@ -415,10 +419,11 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, BlockR
         const int count = static_cast<int>(last[static_cast<size_t>(c - 1)] + 1);
         // The values past the file's end are 0 in the text; for the comparison of readings they are
         // none (held: the places the lines hold).
-        size_t held = 0, heldCurrents = 0, heldEta = 0;
-        arofdoubleM values = ReadValueBlock(count, in, true, how, &held);
+        size_t held = 0, heldCurrents = 0, heldEta = 0, resTags = 0, currentTags = 0, etaTags = 0;
+        arofdoubleM values = ReadValueBlock(count, in, true, how, &held, &resTags);
         if (mode == 3 || mode == 4) {
-            const arofdoubleM currents = ReadValueBlock(count, in, true, how, &heldCurrents);
+            const arofdoubleM currents = ReadValueBlock(count, in, true, how, &heldCurrents, &currentTags);
+            resTags = std::max(resTags, currentTags);
             for (size_t i = 0; i < values.size(); ++i) values[i] = resistivityFromVoltage(values[i], currents[i], K[i]);
             held = std::min(held, heldCurrents);
         } else if (mode == -3 || mode == -4) {
@@ -427,13 +432,14 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, BlockR
         t += DoubleArrayToText(values, "ro_a ", 2, true) + '\n';
         arofdoubleM eta;
         if (ip) {
-            eta = ReadValueBlock(count, in, true, how, &heldEta);
+            eta = ReadValueBlock(count, in, true, how, &heldEta, &etaTags);
             t += DoubleArrayToText(eta, "eta_a ", 2, true) + '\n';
         }
         const bool gives = givesValues(values) || givesValues(eta);
         values.resize(held);
         eta.resize(std::min(eta.size(), heldEta));
-        out.stations.push_back({name, nameLine, gives, std::move(values), std::move(eta), positions[k], elevations[k]});
+        out.stations.push_back({name, nameLine, gives, std::move(values), std::move(eta), positions[k], elevations[k],
+                                resTags, etaTags});
         t += "}\n";
     }
     if (out.stations.empty() && !out.stopped.empty()) {

@@ -512,11 +512,16 @@ ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading ho
     return out;
 }
 
-arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount, BlockReading how, size_t* held) {
+arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount, BlockReading how, size_t* held,
+                           size_t* tagNumbers) {
     const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
     const ValueBlockReading block = ReadValueBlockWords(n, in, how);
     arofdoubleM values = block.values;
     if (held) *held = values.size();
+    if (tagNumbers)
+        *tagNumbers = static_cast<size_t>(std::count_if(block.words.begin(), block.words.end(), [](const BlockWord& b) {
+            return b.allowance == ReadAllowance::LeadingWords && !IsMissing(TextToFloatChecked(b.text, false, 0.0, 0.0));
+        }));
     // The exact-count form gives 0 for the values after the file's end; a place whose word the
     // lines hold (one an allowance took out of place) has none.
     if (exactCount) {

@@ -142,9 +142,10 @@ constexpr BlockReading kBlockReadings[] = {{false, true, true}, {true, true, tru
 ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading how = {});
 // Its values. With exactCount the result always has n values: those past the file's end 0, a place
 // whose word the lines hold (one taken out of place) the no-value marker. held: the places the
-// lines hold (the first values; those after them are the file's end).
+// lines hold (the first values; those after them are the file's end). tagNumbers: the numbers of the
+// lines that the block took as the station's tag ("VES 2"), which the plain reading takes as values.
 arofdoubleM ReadValueBlock(int n, TextLineCursor& in, bool exactCount = false, BlockReading how = {},
-                           size_t* held = nullptr);
+                           size_t* held = nullptr, size_t* tagNumbers = nullptr);
 
 // Positions and elevations of the stations of a ".dat" or ".dtg" file after its position
 // file (".dpr"). The lists start as 1, 2, 3, ... and 0. The file is read twice, by its plain
@@ -200,6 +201,9 @@ struct ConvertedStation {
     // What the converter hands on: the values per spacing, and the place.
     arofdoubleM resistivities, chargeabilities;
     double position = NoValueMarker, elevation = NoValueMarker;
+    // The numbers of its resistivity and chargeability lines that the reading took as the
+    // station's tag ("VES 2 529 ..."): read, as its number, not lost.
+    size_t resistivityTags = 0, chargeabilityTags = 0;
 };
 // Where a file says how many stations it holds and fewer are read: the sentence that says so,
 // naming the first station not read (kept: how many of the file's stations the read kept), or

@@ -452,7 +452,8 @@ TEST(TruthReading, DatAndDtgFilesHoldWhatThePlainReadingGivesJudgedByTheTruth) {
             if (ok) message = StationsNotReadText(declared, converted, kept, stopped);
 
             const size_t n = truth.spacings.size();
-            for (size_t i = 0; i < n; ++i) {
+            // A file the plain reading refuses gives no place to judge the program by.
+            for (size_t i = 0; plainReads && i < n; ++i) {
                 const bool plainGives = same(placeOf(plainSpacings, i), truth.spacings[i]);
                 if (plainGives) {
                     EXPECT_TRUE(same(placeOf(programSpacings, i), truth.spacings[i])) << "spacing " << i + 1;
