@@ -590,7 +590,9 @@ TEST_F(Layouts, ARestoredTableStandsInFrontOfTheProfileWindowsItOverlaps) {
         std::filesystem::remove(SettingsFilePath());
         profile(5, true, true);
         CreateLayout(formDisplay(), c.style);
-        for (TThreeWindow* w : plotWindows) w->setGeometry(0, 0, 600, 400);
+        // The profile windows overlap, none within another (such a placement is not restored).
+        for (size_t i = 0; i < plotWindows.size(); ++i)
+            plotWindows[i]->setGeometry(40 * static_cast<int>(i), 30 * static_cast<int>(i), 600, 400);
         tableForm->setGeometry(300, 200, 400, 250);
         form->mdiArea()->setActiveSubWindow(tableForm);
         if (c.maximised >= 0) plotWindows[static_cast<size_t>(c.maximised)]->showMaximized();
