@@ -455,25 +455,6 @@ void CreateLayout(DisplayState& display, int style) {
 
 namespace {
 
-// The place stored for window `index` of the current style when the style was saved with
-// `count` windows: its normal bounds and the orientation of its panes. False when none is.
-bool storedWindowPlace(size_t index, size_t count, QRect& bounds, int& orientation) {
-    if (ProgramStyle < 0) return false;
-    IniFile ini(SettingsFilePath());
-    const std::string section = programName;
-    const std::string s = "Style" + std::to_string(ProgramStyle);
-    if (ini.readString(section, s, "") != "Present") return false;
-    if (ini.readInteger(section, s + "NumbWin", 0) != static_cast<int32_t>(count) - 1) return false;
-    constexpr int32_t Farthest = 32767, Smallest = 40;
-    const std::string k = s + "Window" + std::to_string(index);
-    bounds = QRect(ini.readInteger(section, k + "left", bounds.left(), -Farthest, Farthest),
-                   ini.readInteger(section, k + "top", bounds.top(), -Farthest, Farthest),
-                   ini.readInteger(section, k + "width", bounds.width(), Smallest, Farthest),
-                   ini.readInteger(section, k + "height", bounds.height(), Smallest, Farthest));
-    orientation = ini.readInteger(section, k + "orientation", 0) == 1 ? 1 : 0;
-    return true;
-}
-
 // Takes into kinds each entry of now that kinds lacks (-1) and does not show in its other
 // entry; true when one was taken. An entry the user or the layout set stays as it is (a view
 // switched to the other kind keeps it).
@@ -524,31 +505,21 @@ bool ShowAddedData(po& state, DisplayState& display, int station) {
     };
     ViewRegistry& views = viewRegistry();
     if (newSectionWindow) {
-        // Where the style's windows were stored with this window among them, it comes back
-        // there; otherwise it takes the place that tiling gives it. The other windows stay
-        // where the user left them.
+        // The windows are arranged as a project of both kinds is when it is opened: the style's
+        // placement stored with this window among them, else tiled. Each window keeps its
+        // views and their looks; the model charts keep the number they show.
         auto* w = new TThreeWindow(display);
         w->role = 0;
+        w->orientation = plotWindows[0]->orientation;
         plotWindows.insert(plotWindows.begin() + 1, w);
         addWindow(w);
-        std::vector<int> paneCounts;
-        for (const TThreeWindow* x : plotWindows) paneCounts.push_back(static_cast<int>(x == w ? plotWindows[0]->paneHosts.size() : x->paneHosts.size()));
-        QRect bounds = w->geometry();
-        int orientation = 1;
-        if (!storedWindowPlace(1, plotWindows.size(), bounds, orientation)) {
-            const QWidget* viewport = area ? area->viewport() : nullptr;
-            const TileResult t = TileWindowRects(wanted, paneCounts, WindowTileMode, viewport ? viewport->width() : 0,
-                                                 viewport ? viewport->height() : 0, 0);
-            if (t.ok) {
-                bounds = t.windows[1];
-                orientation = t.arrangement[1];
-            }
-        }
-        w->setGeometry(bounds);
-        w->orientation = orientation;
         buildSectionWindow(w, style, n > 1, 1);
         for (const PaneObject& p : w->panes)
             if (p.view) added.brought.push_back(p.view);
+        std::vector<int> counts;
+        for (const TThreeWindow* x : plotWindows) counts.push_back(x->visibleCount);
+        if (!LoadWindowLayout()) TileWindows(WindowTileMode);
+        for (size_t i = 0; i < plotWindows.size(); ++i) plotWindows[i]->visibleCount = counts[i];
     }
     bring(display.pseudoSectionKinds, now.pseudoSectionKinds, views.pseudoSections[1]);
     bring(display.modelSectionKinds, now.modelSectionKinds, views.modelSections[1]);
@@ -609,37 +580,45 @@ bool LoadWindowLayout() {
     const std::string s = "Style" + std::to_string(ProgramStyle);
     if (ini.readString(section, s, "") != "Present") return false;
     if (ini.readInteger(section, s + "NumbWin", 0) != static_cast<int32_t>(plotWindows.size()) - 1) return false;
-    // The stored bounds are the normal ones: every window is made normal before they are set,
-    // and takes its stored state once all are placed.
-    const std::vector<QMdiSubWindow*> windows = layoutWindows();
-    std::vector<int> states;
-    for (const QMdiSubWindow* w : windows) states.push_back(windowState(w));
-    makeWindowsNormal(windows);
     // Places and sizes a window system can show; a value beyond them (a damaged file) reads as
     // the window's present one, as a missing key does.
     constexpr int32_t Farthest = 32767, Smallest = 40;
-    const auto readPlace = [&](const std::string& key, const char* left, const char* top, const char* width,
-                               const char* height, QMdiSubWindow* w) {
-        const QRect g = w->geometry();
-        w->setGeometry(ini.readInteger(section, key + left, g.left(), -Farthest, Farthest),
-                       ini.readInteger(section, key + top, g.top(), -Farthest, Farthest),
-                       ini.readInteger(section, key + width, g.width(), Smallest, Farthest),
-                       ini.readInteger(section, key + height, g.height(), Smallest, Farthest));
+    const auto storedPlace = [&](const std::string& key, const char* left, const char* top, const char* width,
+                                 const char* height, const QMdiSubWindow* w) {
+        const QRect g = normalBounds(w);
+        return QRect(ini.readInteger(section, key + left, g.left(), -Farthest, Farthest),
+                     ini.readInteger(section, key + top, g.top(), -Farthest, Farthest),
+                     ini.readInteger(section, key + width, g.width(), Smallest, Farthest),
+                     ini.readInteger(section, key + height, g.height(), Smallest, Farthest));
     };
-    size_t next = 0;
+    const std::vector<QMdiSubWindow*> windows = layoutWindows();
+    std::vector<QRect> places;
+    std::vector<int> states;
     if (tableForm != nullptr) {
-        readPlace(s, "Tableleft", "Tabletop", "Tablewidth", "Tableheight", tableForm);
-        states[next] = ini.readInteger(section, s + "WindowState", states[next], 0, 2);
-        ++next;
+        places.push_back(storedPlace(s, "Tableleft", "Tabletop", "Tablewidth", "Tableheight", tableForm));
+        states.push_back(ini.readInteger(section, s + "WindowState", windowState(tableForm), 0, 2));
     }
-    for (size_t i = 0; i < plotWindows.size(); ++i, ++next) {
+    for (size_t i = 0; i < plotWindows.size(); ++i) {
+        const std::string k = s + "Window" + std::to_string(i);
+        places.push_back(storedPlace(k, "left", "top", "width", "height", plotWindows[i]));
+        states.push_back(ini.readInteger(section, k + "WindowState", windowState(plotWindows[i]), 0, 2));
+    }
+    // A placement in which a profile window lies wholly within another window, both shown in
+    // normal state, would leave it hidden under that window: it is not used (the windows are
+    // tiled instead). The model table may lie within a profile window: it stands in front.
+    for (size_t inner = 0; inner < windows.size(); ++inner) {
+        if (windows[inner] == tableForm || states[inner] != 0) continue;
+        for (size_t outer = 0; outer < windows.size(); ++outer)
+            if (outer != inner && states[outer] == 0 && places[outer].contains(places[inner])) return false;
+    }
+    // The stored bounds are the normal ones: every window is made normal before they are set,
+    // and takes its stored state once all are placed.
+    makeWindowsNormal(windows);
+    for (size_t i = 0; i < windows.size(); ++i) windows[i]->setGeometry(places[i]);
+    for (size_t i = 0; i < plotWindows.size(); ++i) {
         TThreeWindow* w = plotWindows[i];
         const std::string k = s + "Window" + std::to_string(i);
-        readPlace(k, "left", "top", "width", "height", w);
-        const int stored = ini.readInteger(section, k + "orientation", 0);
-        const int o = stored == 1 ? 1 : 0;
-        w->ArrangePanes(o);
-        states[next] = ini.readInteger(section, k + "WindowState", states[next], 0, 2);
+        w->ArrangePanes(ini.readInteger(section, k + "orientation", 0) == 1 ? 1 : 0);
         const int number = ini.readInteger(section, k + "Number", w->visibleCount);
         if (number >= 1 && number <= 3) w->visibleCount = number;
         const int orientation = ini.readInteger(section, k + "Orientation", w->orientation);

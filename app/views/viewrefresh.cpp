@@ -499,10 +499,13 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
     int stations = 0;
     // The points go along the line, station after station, whatever order the stations were
     // read in (stations added to a project without lines stand after the others), so the point
-    // table the view writes walks the line. The marks stay one per station in the stations'
-    // own order, as the view's markers name them.
+    // table the view writes walks the line. The marks are one per station in the stations' own
+    // order, as the view's markers name them, each at the top of the section: a station without
+    // values of the kind (resistivity stations in a line that also has chargeability) is named
+    // as on the sections of the other kind.
     const StationArray& line = state.profile.lineStations;
-    std::vector<std::pair<bool, complex>> marks(line.size(), {false, complex{}});
+    const double top = sorted.empty() ? 1.0 : sorted.front().first;
+    for (const StationData& st : line) ps->stationMarks.push_back(complex{st.linePos, top});
     for (int index : StationsAlongLine(line)) {
         const StationData& st = line[static_cast<size_t>(index)];
         if (!st.hasDataKind[k] || st.observed[k].empty()) continue;
@@ -526,7 +529,6 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
             last = v;
             const int before = ps->pointCount;
             if (first) {
-                marks[static_cast<size_t>(index)] = {true, complex{st.linePos, sorted.front().first}};
                 ++stations;
                 ps->AddPoint(true, st.linePos, v, value);
                 first = false;
@@ -537,8 +539,6 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
         }
         if (lastIndex >= 0) ps->SetPointFlag(lastIndex, true);
     }
-    for (const auto& [marked, mark] : marks)
-        if (marked) ps->stationMarks.push_back(mark);
     if (stations < 2) {
         ps->pointCount = 1;
         ps->triangleCount = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <set>
 
 #include "core/files/textfile.h"
 #include "core/numerics/arrays.h"
@@ -160,14 +161,19 @@ bool WritePseudoBoreholes(const std::string& chosenPath, const std::vector<Stati
     const std::string width = FloatToText23(PseudoBoreholeWidth(stations.size()));
     std::string list;
     std::vector<std::pair<std::string, std::string>> files;
+    std::set<std::string> taken;
     // One borehole per station along the line, whatever order the stations were read in
     // (stations added to a project without lines stand after the others).
     for (int index : StationsAlongLine(stations)) {
         const StationData& st = stations[static_cast<size_t>(index)];
-        std::string name = FloatToTextDigits(0, true, st.linePos);
-        for (char& c : name)
+        std::string base = FloatToTextDigits(0, true, st.linePos);
+        for (char& c : base)
             if (c == '.') c = '_';
-        name += ".txt";
+        // Each station keeps its own layer file: a name already taken (a repeated sounding at one
+        // position, or two positions written alike) gets "(2)", "(3)", ..., which no position's
+        // text holds, so it never takes a later station's plain name either.
+        std::string name = base + ".txt";
+        for (int copy = 2; !taken.insert(name).second; ++copy) name = base + "(" + std::to_string(copy) + ").txt";
         list += name + "\r\n" + st.name + "\r\n" + FloatToText23(st.linePos) + " " + width + " 3 0 0 0 1\r\n";
 
         const arofdoubleM& depth = st.depth;

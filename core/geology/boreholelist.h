@@ -51,7 +51,9 @@ double PseudoBoreholeWidth(size_t stations);
 // Writes the current models of `stations` as pseudo boreholes: the list at `chosenPath` with its
 // extension made ".crt", listing the stations in their order along the line (by position; those
 // at one position in their given order), and next to it one layer file per station, named after
-// the station's line position ('.' turned into '_', ".txt" added). A missing resistivity (NaN or the marker),
+// the station's line position ('.' turned into '_', ".txt" added); where that name is already
+// taken by a station before it (two stations at one position), "(2)", "(3)", ... is put before
+// ".txt", and the list names each station's own file. A missing resistivity (NaN or the marker),
 // and every resistivity of a station whose model does not use the kind, is written as
 // NoValueMarker. Lines end in CR LF; every file is written atomically. False,
 // with a message in `error`, when a file cannot be written.

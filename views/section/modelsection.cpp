@@ -261,9 +261,13 @@ void TModelSection::HighlightStation(int s, int32_t color) {
     (void)color;  // the current station is always red
     if (!built || s < 0 || static_cast<size_t>(s) >= columnRanges.size() || !validParameter(parameter)) return;
     const auto& stations = profile.lineStations;
-    if (static_cast<size_t>(s) >= stations.size() || !stations[static_cast<size_t>(s)].hasParamKind[static_cast<size_t>(parameter)])
-        return;
+    if (static_cast<size_t>(s) >= stations.size()) return;
     const int n = static_cast<int>(stations.size());
+    // A station without a model of the parameter leaves the markers' colours as they are; the
+    // markers themselves (every station's name) are there all the same.
+    const bool modelled = stations[static_cast<size_t>(s)].hasParamKind[static_cast<size_t>(parameter)];
+    if (!modelled && stationSeries->count() == n) return;
+    const int red = modelled ? s : -1;
     stationSeries->keptMark = s;
     int first = -1, second = -1;
     // Markers in place change only their colours: the marker layer alone is drawn again.
@@ -287,7 +291,7 @@ void TModelSection::HighlightStation(int s, int32_t color) {
     stationSeries->clear();
     for (int i = 0; i < n; ++i) {
         const StationData& st = stations[static_cast<size_t>(i)];
-        stationSeries->addXY(st.linePos, st.elevation, i == s ? ColorRed : ChartColorBlack, qs(st.name).left(5));
+        stationSeries->addXY(st.linePos, st.elevation, i == red ? ColorRed : ChartColorBlack, qs(st.name).left(5));
     }
     RequestRepaint();
 }

@@ -168,11 +168,12 @@ TEST_F(SectionLine, MarkersFollowTheCurrentStation) {
     GotoStation(project, display, 3, false);
     EXPECT_EQ(view->currentStation, 3);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(view->stationSeries->pointColor(i) == 0x0000FF, i == 3) << i;
-    // A station without any value: no markers at all.
+    // A station without any value keeps its marker and name, as on the sections of a kind it has.
     for (double& v : project.profile.lineStations[2].observed[0][0]) v = NoValueMarker;
     fill();
-    EXPECT_EQ(view->stationMarks.size(), 5u);
-    EXPECT_EQ(view->stationSeries->count(), 0);
+    EXPECT_EQ(view->stationMarks.size(), 6u);
+    ASSERT_EQ(view->stationSeries->count(), 6);
+    EXPECT_EQ(view->stationSeries->label(2), QString::fromStdString(project.profile.lineStations[2].name).left(5));
 }
 
 TEST_F(SectionLine, PickingByZonesPressAndSeriesClick) {

@@ -590,7 +590,9 @@ TEST_F(Layouts, ARestoredTableStandsInFrontOfTheProfileWindowsItOverlaps) {
         std::filesystem::remove(SettingsFilePath());
         profile(5, true, true);
         CreateLayout(formDisplay(), c.style);
-        for (TThreeWindow* w : plotWindows) w->setGeometry(0, 0, 600, 400);
+        // The profile windows overlap, none within another (such a placement is not restored).
+        for (size_t i = 0; i < plotWindows.size(); ++i)
+            plotWindows[i]->setGeometry(40 * static_cast<int>(i), 30 * static_cast<int>(i), 600, 400);
         tableForm->setGeometry(300, 200, 400, 250);
         form->mdiArea()->setActiveSubWindow(tableForm);
         if (c.maximised >= 0) plotWindows[static_cast<size_t>(c.maximised)]->showMaximized();
@@ -1213,12 +1215,17 @@ TEST_F(Layouts, AddedChargeabilityShowsItsViewsAsANewProjectDoes) {
     }
 }
 
-// An add keeps the windows as the user left them: data of a kind the project did not hold
-// (chargeability added to a resistivity project) add the views of that kind, and an add of the
-// same kind through the lines dialog adds none; either way every window shown stays (the same
-// windows at the same places), the model section set to "Contour section" stays so, the
-// charts keep the number shown, and the station shown before stays current although the added
-// stations come before it along the line.
+// An add keeps the windows shown: data of a kind the project did not hold (chargeability added
+// to a resistivity project) add the views of that kind, and an add of the same kind through the
+// lines dialog adds none. Where no window joins, every window stays where the user left it;
+// where the chargeability section window joins ("Standart", "Profile"), the windows are
+// arranged exactly as when a project of both kinds is opened with the same settings (the
+// placement stored for three windows, else tiled; a stored placement that would hide a window
+// under another is not used), none lies within another, and none is stored so. Either way
+// the model section set to "Contour section" stays so, the charts keep the number shown, the
+// station shown before stays current although the added stations come before it along the
+// line, and the chargeability sections name the stations although the current one has no
+// chargeability.
 TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
     ScriptedDialogs dialogs;
     ScopedDialogs scoped(dialogs);
@@ -1232,20 +1239,65 @@ TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
             f.write("{\r\nS" + QByteArray::number(i + 1) + "\r\n" + QByteArray::number(5 + 10 * i) +
                     " 100\r\nro_a 33 23 13\r\n}\r\n");
     }
+    // The placement stored for the style's three windows before the add.
+    enum class Stored { Nothing, Placement, Hiding };
     struct Case {
         int style;
         QString added;
         size_t windowsAfter;  // profile windows after the add
         bool chargeability;
         int place;  // of R3 along the line after the add
+        Stored stored = Stored::Nothing;
     };
     const QString chargeability = QString::fromStdString(dataPath("open/kinds_chargeability.qlf"));
     const Case cases[] = {
         {0, chargeability, 3, true, 5},  // the section window of the chargeability models joins
         {1, chargeability, 3, true, 5},
+        {0, chargeability, 3, true, 5, Stored::Placement},
+        {1, chargeability, 3, true, 5, Stored::Placement},
+        // What an add used to leave: the chargeability window within the resistivity window.
+        {0, chargeability, 3, true, 5, Stored::Hiding},
+        {1, chargeability, 3, true, 5, Stored::Hiding},
         {3, chargeability, 3, true, 5},  // the windows are those of the style already
         {0, moreResistivity, 2, false, 5},
         {3, moreResistivity, 3, false, 5},
+    };
+    const auto storePlacement = [this](int style, const std::vector<QRect>& places) {
+        IniFile f = ini();
+        const std::string s = "Style" + std::to_string(style);
+        f.writeString("QuorIP1D", s, "Present");
+        f.writeInteger("QuorIP1D", s + "NumbWin", static_cast<int32_t>(places.size()) - 2);
+        f.writeInteger("QuorIP1D", s + "WindowState", 0);
+        const auto write = [&](const std::string& key, const QRect& r) {
+            f.writeInteger("QuorIP1D", key + "left", r.left());
+            f.writeInteger("QuorIP1D", key + "top", r.top());
+            f.writeInteger("QuorIP1D", key + "width", r.width());
+            f.writeInteger("QuorIP1D", key + "height", r.height());
+        };
+        write(s + "Table", places[0]);
+        for (size_t i = 1; i < places.size(); ++i) {
+            const std::string k = s + "Window" + std::to_string(i - 1);
+            write(k, places[i]);
+            f.writeInteger("QuorIP1D", k + "WindowState", 0);
+            f.writeInteger("QuorIP1D", k + "orientation", 1);
+        }
+    };
+    // The table window, then the profile windows.
+    const auto windowPlaces = [] {
+        std::vector<QRect> places{tableForm->geometry()};
+        for (const TThreeWindow* w : plotWindows) places.push_back(w->geometry());
+        return places;
+    };
+    const auto noneWithinAnother = [](const std::vector<QRect>& places) {
+        for (size_t a = 0; a < places.size(); ++a)
+            for (size_t b = 0; b < places.size(); ++b)
+                if (a != b && places[b].contains(places[a])) return false;
+        return true;
+    };
+    // The station names a section draws (over its markers).
+    const auto namesDrawn = [](ChartSeries* stations) {
+        stations->chart()->replot();
+        return stations->markPlaces().size();
     };
     const auto contour = [] {
         auto* section = dynamic_cast<TModelSection*>(viewRegistry().modelSections[0]);
@@ -1290,6 +1342,17 @@ TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
         }
         const int orientation = windows[0]->orientation == 0 ? 1 : 0;
         windows[0]->ArrangePanes(orientation);
+        const QRect area = form->mdiArea()->viewport()->rect();
+        const int w3 = area.width() / 3, h3 = area.height() / 3;
+        const std::vector<QRect> placement{QRect(2 * w3, 2 * h3, w3, h3), QRect(0, 0, w3, 2 * h3), QRect(w3, 0, w3, 2 * h3),
+                                           QRect(2 * w3, 0, w3, 2 * h3)};
+        if (c.stored == Stored::Placement) storePlacement(c.style, placement);
+        if (c.stored == Stored::Hiding)
+            storePlacement(c.style, {QRect(2 * w3, 2 * h3, w3, h3), QRect(0, 0, 3 * w3, 2 * h3),
+                                     QRect(w3 + w3 / 2, 0, w3 + w3 / 2, 2 * h3), QRect(0, 2 * h3, 2 * w3, h3)});
+        const QString settingsBefore = dir.filePath("settings_before_add.in");
+        QFile::remove(settingsBefore);
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(SettingsFilePath()), settingsBefore));
 
         // Added; the line settings take the stations along the line ("Select") and go to the
         // interpretation.
@@ -1317,16 +1380,17 @@ TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
                   c.place);
         EXPECT_EQ(viewRegistry().modelCharts[static_cast<size_t>(project.activeModelChart)]->station, project.currentStation);
         EXPECT_EQ(formDisplay().modelChartCount, 2);
-        // The windows shown stay where they were, with their views and looks.
+        // The windows shown stay, with their views and looks; where none joined, at their places.
         ASSERT_EQ(plotWindows.size(), c.windowsAfter);
         EXPECT_EQ(plotWindows.front(), windows.front());
         EXPECT_EQ(plotWindows.back(), windows.back());
+        const bool joined = c.windowsAfter != windows.size();
         for (size_t i = 0; i < windows.size(); ++i) {
             const auto it = std::find(plotWindows.begin(), plotWindows.end(), windows[i]);
             ASSERT_NE(it, plotWindows.end());
-            EXPECT_EQ((*it)->geometry(), places[i]);
+            if (!joined) EXPECT_EQ((*it)->geometry(), places[i]);
         }
-        EXPECT_EQ(plotWindows[0]->orientation, orientation);
+        if (!joined) EXPECT_EQ(plotWindows[0]->orientation, orientation);
         EXPECT_EQ(viewRegistry().modelSections[0], section);
         EXPECT_TRUE(contour());
         // The views of chargeability are there, as a new project of these stations has them.
@@ -1348,6 +1412,54 @@ TEST_F(Layouts, AnAddKeepsTheWindowsShownAndTheCurrentStation) {
         } else {
             EXPECT_EQ(formDisplay().pseudoSectionKinds, (KindPair{0, -1}));
         }
+        if (c.chargeability && c.style != 3) {
+            // R3 has no chargeability: the chargeability sections name the stations all the same.
+            ASSERT_EQ(shownName(), "R3");
+            auto* pseudo = dynamic_cast<TPseudoSection*>(viewRegistry().pseudoSections[1]);
+            auto* model = dynamic_cast<TModelSection*>(viewRegistry().modelSections[1]);
+            ASSERT_NE(pseudo, nullptr);
+            ASSERT_NE(model, nullptr);
+            EXPECT_GT(namesDrawn(pseudo->stationSeries), 1u);
+            EXPECT_GT(namesDrawn(model->stationSeries), 1u);
+        }
+        if (!joined) continue;
+
+        // The windows as a project of both kinds has them when it is opened with the settings
+        // the add found: this project saved, the layout closed without storing its places, the
+        // settings put back as they were and the project opened.
+        const std::vector<QRect> afterAdd = windowPlaces();
+        std::vector<int> orientations;
+        for (const TThreeWindow* w : plotWindows) orientations.push_back(w->orientation);
+        EXPECT_TRUE(noneWithinAnother(std::vector<QRect>(afterAdd.begin() + 1, afterAdd.end())));
+        if (c.stored == Stored::Placement) EXPECT_EQ(afterAdd, placement);
+        // What the program remembers of them holds no window within another.
+        SaveWindowLayout();
+        {
+            IniFile f = ini();
+            const std::string s = "Style" + std::to_string(c.style);
+            std::vector<QRect> stored;
+            for (int i = 0; i < 3; ++i) {
+                const std::string k = s + "Window" + std::to_string(i);
+                stored.emplace_back(f.readInteger("QuorIP1D", k + "left", -1), f.readInteger("QuorIP1D", k + "top", -1),
+                                    f.readInteger("QuorIP1D", k + "width", -1), f.readInteger("QuorIP1D", k + "height", -1));
+            }
+            EXPECT_TRUE(noneWithinAnother(stored));
+        }
+        const std::string saved = dir.filePath("both_kinds.qlp").toStdString();
+        std::string error;
+        ASSERT_TRUE(SaveProject(saved, error)) << error;
+        plotWindowsCleanup();
+        QFile::remove(QString::fromStdString(SettingsFilePath()));
+        ASSERT_TRUE(QFile::copy(settingsBefore, QString::fromStdString(SettingsFilePath())));
+        dialogs.yesNoCancelAnswers = {YesNoCancel::No};
+        ASSERT_TRUE(form->openFile(0, QString::fromStdString(saved)));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !LayoutViewsBeingDrawn(); }, 30000));
+        QApplication::processEvents();
+        ASSERT_EQ(plotWindows.size(), 3u);
+        EXPECT_EQ(afterAdd, windowPlaces());
+        std::vector<int> opened;
+        for (const TThreeWindow* w : plotWindows) opened.push_back(w->orientation);
+        EXPECT_EQ(orientations, opened);
     }
 }
 

@@ -423,7 +423,8 @@ TEST_F(PseudoFill, RepeatedSpacingsGiveOnePointAndColumnsAreFlaggedAtBothEnds) {
     EXPECT_TRUE(p[4].flag);
     EXPECT_TRUE(p[6].flag);
     EXPECT_FALSE(p[5].flag);
-    EXPECT_EQ(ps().stationMarks, (arofcomplexM{{0, 2}, {50, 2}}));
+    // Station 2 has no values: its mark names it all the same.
+    EXPECT_EQ(ps().stationMarks, (arofcomplexM{{0, 2}, {50, 2}, {100, 2}}));
     EXPECT_EQ(ps().subIndex, 0);
     EXPECT_EQ(ps().axisMode, 0);
     EXPECT_TRUE(ps().logScale);

@@ -122,10 +122,52 @@ TEST_F(PseudoBoreholes, ListReadsBackFromAnotherCurrentFolder) {
     EXPECT_DOUBLE_EQ(b.curve[0].im, std::log(100.0));
     EXPECT_DOUBLE_EQ(b.curve[3].im, std::log(10.0));
     EXPECT_EQ(b.colors, (arofintM{0, 0, 0, 0}));
-    // Two stations at one position share one layer file: the later station's layers.
-    EXPECT_EQ(list[0].fileName, list[1].fileName);
-    EXPECT_DOUBLE_EQ(list[0].curve[0].im, std::log(30.0));
-    EXPECT_EQ(list[0].curve.size(), 4u);
+    // Two stations at one position keep a layer file each.
+    EXPECT_NE(list[0].fileName, list[1].fileName);
+    ASSERT_EQ(list[0].curve.size(), 6u);
+    EXPECT_DOUBLE_EQ(list[0].curve[0].im, std::log(5.0));
+    ASSERT_EQ(list[1].curve.size(), 4u);
+    EXPECT_DOUBLE_EQ(list[1].curve[0].im, std::log(30.0));
+}
+
+// Stations whose positions give one file name (a repeated sounding, or positions that differ
+// beyond the digits written) each get a file of their own, the first the plain name; the list
+// read back gives every station its own model.
+TEST_F(PseudoBoreholes, StationsGivingOneNameKeepTheirOwnModels) {
+    struct Case {
+        std::vector<double> positions;
+        std::vector<std::string> names;  // in the list's order, along the line
+    };
+    const Case cases[] = {
+        {{7, 7}, {"7.txt", "7(2).txt"}},
+        {{7, 7, 7, 8}, {"7.txt", "7(2).txt", "7(3).txt", "8.txt"}},
+        {{125.5, 125.5, 125.55}, {"125_5.txt", "125_5(2).txt", "125_5(3).txt"}},
+        {{-1.5, -1.5, 1.5}, {"-1_5.txt", "-1_5(2).txt", "1_5.txt"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<StationData> line;
+        for (size_t i = 0; i < c.positions.size(); ++i)
+            line.push_back(station(c.positions[i], "S" + std::to_string(i), {0, 10.0 + i}, {100.0 + i, 7}));
+        const fs::path folder = dir / ("case" + std::to_string(&c - cases));
+        fs::create_directories(folder);
+        std::string error;
+        ASSERT_TRUE(WritePseudoBoreholes((folder / "pb.crt").string(), line, error)) << error;
+        std::vector<std::string> listLines;
+        ASSERT_TRUE(ReadTextFileLines((folder / "pb.crt").string(), listLines));
+        ASSERT_EQ(listLines.size(), 3 * c.names.size());
+        arcar list;
+        ASSERT_TRUE(ReadBoreholeFile((folder / "pb.crt").string(), list, {}));
+        ASSERT_EQ(list.size(), c.names.size());
+        for (size_t k = 0; k < c.names.size(); ++k) {
+            EXPECT_EQ(listLines[3 * k], c.names[k]) << k;
+            EXPECT_TRUE(fs::exists(folder / c.names[k])) << c.names[k];
+            // Positions are ascending in every case, so the k-th borehole is station k.
+            EXPECT_EQ(list[k].title, "S" + std::to_string(k));
+            ASSERT_EQ(list[k].curve.size(), 4u) << k;
+            EXPECT_DOUBLE_EQ(list[k].curve[0].im, std::log(100.0 + k)) << k;
+            EXPECT_EQ(list[k].curve[1].re, 10.0 + k) << k;
+        }
+    }
 }
 
 TEST_F(PseudoBoreholes, UnwritableFolderIsReported) {

@@ -607,6 +607,25 @@ TEST_F(ModelSectionTest, NamesOfALongLineStandClearOfEachOther) {
     EXPECT_LT(drawn.size(), 200u);
 }
 
+// The current station without a model of the section's parameter (a resistivity station on the
+// chargeability section): every station is named all the same, none red until one with a model
+// is current.
+TEST_F(ModelSectionTest, StationsAreNamedWhileTheCurrentOneHasNoModel) {
+    setLine({station(0, {}, {}), station(50, {10, 20}, {0, 5}), station(100, {10, 20}, {2, 5})});
+    project.profile.lineStations[1].name = "Station2";
+    TModelSection view(display);
+    view.resize(600, 300);
+    view.SetProfile(project);
+    ASSERT_EQ(view.currentStation, 0);
+    ASSERT_EQ(view.stationSeries->count(), 3);
+    EXPECT_EQ(view.stationSeries->label(1), "Stati");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(view.stationSeries->pointColor(i), 0) << i;
+    view.replot();
+    EXPECT_EQ(view.stationSeries->markPlaces().size(), 3u);
+    view.HighlightStation(2, ColorRed);
+    EXPECT_EQ(view.stationSeries->pointColor(2), ColorRed);
+}
+
 TEST_F(ModelSectionTest, StationMarkersFollowTheCurrentStation) {
     setLine({station(0, {10, 20}, {0, 5}), station(50, {}, {}), station(100, {10, 20}, {2, 5})});
     project.profile.lineStations[0].name = "Station1";
