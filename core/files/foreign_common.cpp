@@ -395,10 +395,9 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
 
 // LeadingWords: while a value of the block stands past the count, the tags at the start of its
 // lines take no place, from the left, a sign together with its number; only where that brings
-// every value within the count. The values are its numbers and, where the block is not ended as
-// the own reading ends it (standIns), its stand-ins ("PK1 85.9 12.9 145 *" of four): a sign's
-// number that goes for a stand-in is a value fewer than the own reading holds, so the readings
-// closest to the own reading leave it. Kept up to date line by line, so that the block knows how
+// every value within the count. The values are its numbers and its stand-ins ("PK1 85.9 12.9 145 *"
+// of four; a sign's number that goes so, "VES 2 529 19.3 33.3 * *", is the station's number, which
+// the comparison of readings counts as read). Kept up to date line by line, so that the block knows how
 // many places it holds after the tags and reads on while it holds fewer than its count. The tags
 // go in the order of the lines, so the tags taken for a value are the first of those taken for a
 // later one: each line adds its tags and takes more only as far as its values need. The tags that
@@ -407,7 +406,7 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
 // of three is 25, 0, 120).
 class LeadingWordDrops {
 public:
-    LeadingWordDrops(size_t want, bool standIns) : want_(want), standIns_(standIns) {}
+    explicit LeadingWordDrops(size_t want) : want_(want) {}
 
     // The places from `from` on are the last line's.
     void addLine(const std::vector<BlockPlace>& places, size_t from, const ValueBlockReading& out) {
@@ -419,7 +418,7 @@ public:
             i += size;
         }
         for (size_t i = from; i < places.size(); ++i)
-            if (places[i].number || (standIns_ && places[i].value)) lastValue_ = i, anyValue_ = true;
+            if (places[i].value) lastValue_ = i, anyValue_ = true;
         // A tag that holds the last value itself (the number of "VES 3" on the last line) stays.
         while (past() && taken_ < tags_.size() && tags_[taken_].first + tags_[taken_].size <= lastValue_)
             dropped_ += tags_[taken_++].size;
@@ -459,7 +458,6 @@ private:
     bool past() const { return anyValue_ && lastValue_ - dropped_ >= want_; }
 
     size_t want_;
-    bool standIns_;
     std::vector<Tag> tags_;
     size_t taken_ = 0, dropped_ = 0;
     size_t committed_ = 0, committedDropped_ = 0;
@@ -495,7 +493,7 @@ ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading ho
     if (!how.allowances) return plainBlock(want, in);
     ValueBlockReading out;
     std::vector<BlockPlace> places;
-    LeadingWordDrops leading(want, !how.plainEnds);
+    LeadingWordDrops leading(want);
     bool blockStarted = false;
     while ((out.lines == 0 || (how.plainEnds ? out.ownWords : leading.kept(places.size())) < want) && !in.atEnd()) {
         if (out.lines > 0 && out.ownWords >= want) out.readOn = true;

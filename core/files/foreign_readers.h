@@ -58,9 +58,8 @@ enum class ReadAllowance {
     // Where a value of the block would otherwise fall past the count, the words at the start of
     // its lines that may be a tag ("x", "rho", "PK3", "1.2k", "#5", a sign with its number "# 1",
     // "VES 3") take no place, from the left and line by line, until every value falls within the
-    // count; and only where that brings every value within it. The values are the numbers and,
-    // except where blocks end as the own reading ends them, the stand-ins ("PK1 85.9 12.9 145 *"
-    // of four). A sign whose number is the block's last value keeps its place. A block that the
+    // count; and only where that brings every value within it. The values are the numbers and the
+    // stand-ins ("PK1 85.9 12.9 145 *" of four). A sign whose number is the block's last value keeps its place. A block that the
     // tags leave short of its count reads on ("x 100 110", "VES 3 120 130", "140" of five); the
     // tags that made it read on stay out of place, and the values of the line read on that fall
     // past the count are past the block's end.
