@@ -104,10 +104,16 @@ Conversion readingAtLeastThePlain(Convert convert) {
 
 std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept,
                                 const std::string& stopped) {
-    if (kept >= declared) return {};
+    const auto uncounted =
+        std::find_if(stations.begin(), stations.end(), [](const ConvertedStation& s) { return !s.uncounted.empty(); });
+    if (kept >= declared && uncounted == stations.end()) return {};
     std::string text = "The file says it holds " + std::to_string(declared) + (declared == 1 ? " station" : " stations") +
                        "; " + std::to_string(kept) + (kept == 1 ? " is" : " are") + " read. ";
     if (!stopped.empty()) return text + stopped;
+    if (kept >= declared)
+        return text + "Station " + std::to_string(uncounted - stations.begin() + 1) + ", " +
+               ShownStationName(uncounted->name) + " at line " + std::to_string(uncounted->line) + ", is read out of step: " +
+               uncounted->uncounted + ". The stations from it on may be made of other lines, and stations of the file may be lost.";
     const auto notRead = std::find_if(stations.begin(), stations.end(), [](const ConvertedStation& s) { return !s.givesValues; });
     if (notRead != stations.end())
         return text + "The first station not read is station " + std::to_string(notRead - stations.begin() + 1) + ", " +
@@ -202,7 +208,13 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
         const size_t nameLine = in.position();
         st.res.assign(m, NoValueMarker);
         st.eta.assign(m, NoValueMarker);
-        const arofintM c = ParseIntList(in.next());
+        const std::string countsText = in.next();
+        const arofintM c = ParseIntList(countsText);
+        const arofdoubleM countsRead = ParseDoubleList(countsText);
+        std::string uncounted;
+        if (countsRead.empty() || countsRead[0] != std::floor(countsRead[0]) || countsRead[0] < 1 || countsRead[0] > n)
+            uncounted = "its counts line (line " + std::to_string(nameLine + 1) + ", \"" + ShownFileText(countsText) +
+                        "\") gives no count of values from 1 to " + std::to_string(n);
         size_t resTags = 0, etaTags = 0;
         const arofdoubleM res = ReadValueBlock(c.empty() ? 0 : c[0], in, false, how, nullptr, &resTags);
         for (size_t i = 0; i < res.size() && i < m; ++i) st.res[i] = res[i];
@@ -216,6 +228,7 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
                                 ip ? st.eta : arofdoubleM{}});
         out.stations.back().resistivityTags = resTags;
         out.stations.back().chargeabilityTags = etaTags;
+        out.stations.back().uncounted = std::move(uncounted);
         stations.push_back(std::move(st));
     }
     out.stationsDeclared = stationsDeclared > 0 ? static_cast<size_t>(stationsDeclared) : 0;

@@ -319,10 +319,11 @@ struct BlockPlace {
     size_t line = 0;
     bool number = false, tag = false, sign = false;
     bool value = false;  // a number or a stand-in: a value the count rule keeps within the count
+    bool field = false;  // an empty field of a comma list, which the count rule keeps within the count too
 };
 
 void readBlockLine(const std::string& text, size_t line, size_t want, bool commentNotes, bool listEndsHere,
-                   bool& blockStarted, ValueBlockReading& out, std::vector<BlockPlace>& places) {
+                   bool lineEndsAreFields, bool& blockStarted, ValueBlockReading& out, std::vector<BlockPlace>& places) {
     using A = ReadAllowance;
     const std::vector<RowWord> words = RowWordsOf(text);
     // The words as the own reading splits them (at blanks and tabs): where a no-break or thin space
@@ -335,14 +336,19 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
     bool afterBareValue = false;  // ... a value without a separator of its own (nor its unit)
     bool afterSign = false;       // the word before is a sign at the line's start ("VES" of "VES 1")
     bool fieldOpen = false;       // the word before ends with a separator: a field after it begins
+    size_t fields = 0;            // the fields closed so far on the line
     for (const RowWord& w : words) {
         const bool value = w.number || w.standIn;
         A why = A::None;
         if (note || (commentNotes && blockStarted && w.commentMark)) why = A::Note;
         else if (w.unit && afterValue) why = A::UnitAfterNumber;
         else if (w.separator && afterBareValue) why = A::SeparatorAfterNumber;
-        else if (lineStarted && places.size() >= want && !value) why = A::Note;
+        else if (lineStarted && places.size() >= want && !value && !w.separator) why = A::Note;
         else if ((w.label || w.unit) && !lineStarted) why = A::LabelBeforeValues;
+        // A note or comment that begins a field of a comma list ("598, , ok" or "598, , # rep") stands
+        // in that field's place: the field holds no value, and the note goes on after it. Past the
+        // count it calls for no tag rule ("x 110 120 ; rep 2" of three keeps "x" in its place).
+        const bool noteField = why == A::Note && fieldOpen;
         note = why == A::Note;
         if (why == A::None) {
             afterValue = value;
@@ -355,21 +361,26 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
         }
         fieldOpen = (why == A::None && (w.separator || (value && w.ownSeparator))) ||
                     (why == A::UnitAfterNumber && w.ownSeparator) || why == A::SeparatorAfterNumber;
-        const bool takesPlace = why == A::None;
+        fields += fieldOpen;
+        const bool takesPlace = why == A::None || noteField;
         // A group in brackets that takes a place takes one per word, as the own reading has it.
         for (size_t k = w.firstWord; k <= w.lastWord; ++k) {
             BlockWord b;
             b.line = line;
             b.word = k;
             b.text = k < split.size() ? split[k] : w.text;
-            b.place = takesPlace;
+            b.place = takesPlace && (!noteField || k == w.firstWord);
             b.allowance = why;
-            if (takesPlace) {
-                b.value = w.number && !w.group ? w.sorted.value : NoValueMarker;
+            if (b.place) {
+                b.value = w.number && !w.group && !noteField ? w.sorted.value : NoValueMarker;
                 if (!IsMissing(b.value) && IsMissing(TextToFloatChecked(b.text, false, 0.0, 0.0)))
                     b.allowance = A::NumberSpelling;
-                places.push_back({out.words.size(), line, w.number && !w.group, w.tag && !w.group, w.sign && !w.group,
-                                  value && !w.group});
+                if (noteField) {
+                    b.allowance = A::None;  // a word that is no number, in its place as the own reading has it
+                    places.push_back({out.words.size(), line, false, false, false, false, false});
+                } else
+                    places.push_back({out.words.size(), line, w.number && !w.group, w.tag && !w.group,
+                                      w.sign && !w.group, value && !w.group, w.separator});
             }
             out.words.push_back(std::move(b));
         }
@@ -383,12 +394,12 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
     // one place fewer than its count, ends with an empty field: no value in the last place
     // ("77, 18, 95.9, " of four). Where the block is shorter, or the block goes on to the next
     // line as the own reading reads it (listEndsHere false), the list goes on on the next line.
-    if (fieldOpen && listEndsHere && want > 0 && places.size() + 1 == want) {
+    if (fieldOpen && want > 0 && ((lineEndsAreFields && fields > 1) || (listEndsHere && places.size() + 1 == want))) {
         BlockWord b;
         b.line = line;
         b.word = split.size();
         b.allowance = A::SeparatorAfterNumber;
-        places.push_back({out.words.size(), line, false, false, false, false});
+        places.push_back({out.words.size(), line, false, false, false, false, true});
         out.words.push_back(std::move(b));
     }
 }
@@ -418,7 +429,7 @@ public:
             i += size;
         }
         for (size_t i = from; i < places.size(); ++i)
-            if (places[i].value) lastValue_ = i, anyValue_ = true;
+            if (places[i].value || places[i].field) lastValue_ = i, anyValue_ = true;
         // A tag that holds the last value itself (the number of "VES 3" on the last line) stays.
         while (past() && taken_ < tags_.size() && tags_[taken_].first + tags_[taken_].size <= lastValue_)
             dropped_ += tags_[taken_++].size;
@@ -486,11 +497,13 @@ ValueBlockReading plainBlock(size_t want, TextLineCursor& in) {
     return out;
 }
 
-}  // namespace
 
-ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading how) {
-    const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
-    if (!how.allowances) return plainBlock(want, in);
+// One reading of a block with allowances. lineEndsAreFields: a comma list that ends with a
+// separator after a value ends with an empty field wherever it stands in the block ("2187, , "
+// then "33, 62"), not only in the block's last place. exact: the block holds its count of places and no value
+// stands past it.
+ValueBlockReading readBlockWithAllowances(size_t want, TextLineCursor& in, BlockReading how, bool lineEndsAreFields,
+                                          bool& exact) {
     ValueBlockReading out;
     std::vector<BlockPlace> places;
     LeadingWordDrops leading(want);
@@ -501,12 +514,38 @@ ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading ho
         const std::string text = in.next();
         out.ownWords += ParseStringList(text).size();
         const size_t from = places.size();
-        readBlockLine(text, out.lines++, want, how.commentNotes, !how.plainEnds || out.ownWords >= want, blockStarted,
-                      out, places);
+        readBlockLine(text, out.lines++, want, how.commentNotes, !how.plainEnds || out.ownWords >= want,
+                      lineEndsAreFields, blockStarted, out, places);
         leading.addLine(places, from, out);
     }
     leading.apply(out, places);
     for (size_t i = 0; i < places.size() && i < want; ++i) out.values.push_back(out.words[places[i].word].value);
+    exact = places.size() >= want &&
+            std::none_of(places.begin() + static_cast<std::ptrdiff_t>(std::min(want, places.size())), places.end(),
+                         [](const BlockPlace& p) { return p.value; });
+    return out;
+}
+
+}  // namespace
+
+ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading how) {
+    const size_t want = n > 0 ? static_cast<size_t>(n) : 0;
+    if (!how.allowances) return plainBlock(want, in);
+    TextLineCursor start = in;
+    bool exact = false;
+    ValueBlockReading out = readBlockWithAllowances(want, in, how, false, exact);
+    if ((exact && !out.readOn) || how.plainEnds) return out;
+    // SeparatorAfterNumber, on a line inside the block: where the block reads on past the own
+    // reading's end or holds another count than its own, and with every comma list's closing
+    // separator an empty field it holds its count on fewer lines and no value past it, those
+    // separators are empty fields ("100 , 110 , 120 ," then "130 , 140 , 150" of seven).
+    TextLineCursor other = start;
+    bool otherExact = false;
+    ValueBlockReading fields = readBlockWithAllowances(want, other, how, true, otherExact);
+    if (otherExact && fields.lines < out.lines) {
+        in = other;
+        return fields;
+    }
     return out;
 }
 

@@ -48,7 +48,10 @@ enum class ReadAllowance {
     // separator after a value ends with an empty field, no value in its place ("77, 18, 95.9, " of
     // four), only where that field is the block's last place: where the block would still be
     // short, or where blocks end as the own reading ends them and that reading goes on to the next
-    // line, the list goes on there and the separator opens no field.
+    // line, the list goes on there and the separator opens no field. Except where the block so
+    // reads past the own reading's end and, with every comma list's closing separator an empty
+    // field, holds its count on fewer lines with no value past it: then those fields are empty
+    // ("100 , 110 , 120 ," then "130 , 140 , 150" of seven).
     SeparatorAfterNumber,
     // Before a line's first value, a label in its own form ("rho:", "AB/2:", "n=", "(Ohm.m)") or a
     // unit takes no place. A sign's number right after its sign at the line's start is no value
@@ -59,7 +62,8 @@ enum class ReadAllowance {
     // its lines that may be a tag ("x", "rho", "PK3", "1.2k", "#5", a sign with its number "# 1",
     // "VES 3") take no place, from the left and line by line, until every value falls within the
     // count; and only where that brings every value within it. The values are the numbers and the
-    // stand-ins ("PK1 85.9 12.9 145 *" of four). A sign whose number is the block's last value keeps its place. A block that the
+    // stand-ins ("PK1 85.9 12.9 145 *" of four), and the empty fields of a comma list ("VES 3 1155,
+    // , 1937.5, 598, , , " of seven). A sign whose number is the block's last value keeps its place. A block that the
     // tags leave short of its count reads on ("x 100 110", "VES 3 120 130", "140" of five); the
     // tags that made it read on stay out of place, and the values of the line read on that fall
     // past the count are past the block's end.
@@ -70,6 +74,9 @@ enum class ReadAllowance {
     // it stands ("300 310 320 # note 7" then "330 340"): "//", or "#" before a word without a
     // digit. A lone "#" before a value or at a line's end, and a spreadsheet's error words
     // ("#DIV/0!", "#REF!", "#NUM!", "#NAME?", "#NULL!"), are stand-ins: no value in their place.
+    // A note or comment that begins a field of a comma list stands in that field's place, as a
+    // word without a value ("2187, 1380.5, , (-), (-),  (retry) 2" of six); a lone separator is
+    // never a note.
     Note,
     // ".dat": the lines after line 3 that hold no number or stand-in, up to the first that holds
     // one, are a caption of the spacings ("AB/2, m", or a caption wrapped over two lines), no part
@@ -203,11 +210,17 @@ struct ConvertedStation {
     // The numbers of its resistivity and chargeability lines that the reading took as the
     // station's tag ("VES 2 529 ..."): read, as its number, not lost.
     size_t resistivityTags = 0, chargeabilityTags = 0;
+    // Where the line after its name gives no count of values (a whole number from 1 to the
+    // spacings' count): that line and why, for the open's notice; the stations from it on may be
+    // read out of step.
+    std::string uncounted;
 };
 // Where a file says how many stations it holds and fewer are read: the sentence that says so,
 // naming the first station not read (kept: how many of the file's stations the read kept), or
-// saying why the reading stopped (stopped, when the converter stopped at a station). Empty when
-// every declared station is read.
+// saying why the reading stopped (stopped, when the converter stopped at a station). Where a
+// station read has no count of values, the notice names it, also when as many stations as the
+// file declares are read (one of them made of another's lines). Empty when every declared station
+// is read and each has its count.
 std::string StationsNotReadText(size_t declared, const std::vector<ConvertedStation>& stations, size_t kept,
                                 const std::string& stopped = {});
 

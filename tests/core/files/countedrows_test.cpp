@@ -773,14 +773,17 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     }
     ASSERT_EQ(read.size(), generated.size());
     // An empty field ends its line, after a separator that follows a value, where it is the
-    // block's last place.
+    // block's last place, or where the line is a comma list (a separator before its last word) and
+    // the block would read on past the line that fills it.
     for (size_t f = 0; f < emptyFields.size(); ++f) {
         const BlockWord& b = emptyFields[f];
         EXPECT_EQ(b.allowance, A::SeparatorAfterNumber);
         EXPECT_TRUE(b.place && IsMissing(b.value));
-        EXPECT_EQ(placesBeforeField[f] + 1, n);
         ASSERT_LT(b.line, r.lines);
         ASSERT_FALSE(lines[b.line].empty());
+        const bool list = std::any_of(lines[b.line].begin(), lines[b.line].end() - 1,
+                                      [](const FileWord& w) { return endsWithSeparator(w.text); });
+        EXPECT_TRUE(placesBeforeField[f] + 1 == n || list) << placesBeforeField[f];
         EXPECT_EQ(b.word, lines[b.line].size());
         const FileWord& last = lines[b.line].back();
         EXPECT_TRUE(endsWithSeparator(last.text)) << last.text;
@@ -791,6 +794,7 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     arofdoubleM expected;
     size_t places = 0, field = 0;
     bool blockStarted = false;
+    size_t noteField = generated.size();  // the word that began a note in a field's place
     for (size_t i = 0; i < generated.size(); ++i) {
         const FileWord& g = *generated[i];
         const BlockWord& b = read[i];
@@ -816,7 +820,23 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
             afterValue = heldPlace(k) && isValueWord(*generated[k]);
             afterBareValue = afterValue && !unitSeparator && !endsWithSeparator(generated[k]->text);
         }
+        // Whether the word before it closed a field of a comma list: a separator in a place or
+        // after a value, a value with its own separator, or a unit with one after a value.
+        bool fieldOpen = false;
+        if (i > 0 && lineOf[i - 1] == lineOf[i]) {
+            const FileWord& p = *generated[i - 1];
+            const BlockWord& pb = read[i - 1];
+            fieldOpen = (p.kind == W::Separator && (pb.place || pb.allowance == A::SeparatorAfterNumber)) ||
+                        (pb.place && isValueWord(p) && endsWithSeparator(p.text)) ||
+                        (pb.allowance == A::UnitAfterNumber && endsWithSeparator(p.text));
+        }
+        const bool mark = g.kind == W::CommentMark || (g.kind == W::Sign && g.text == "#");
+        // A lone separator past the count is an empty field, no note.
+        const bool noteStarts =
+            (mark && blockStarted) || (places >= n && lineStarted && !isValueWord(g) && g.kind != W::Separator);
         if (heldPlace(i)) {
+            // A note that begins a field stands in the field's place.
+            if (b.place && noteStarts && fieldOpen) noteField = i;
             if (b.allowance == A::NumberSpelling) {
                 EXPECT_EQ(g.kind, W::OtherNumber) << g.text;
                 EXPECT_TRUE(IsMissing(ownValue)) << g.text;
@@ -852,10 +872,10 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
             case A::Note: {
                 // It starts at a comment mark after the block's values started, or at a word that
                 // is no value once the block holds n places; every word after it on its line is in it.
-                const bool continues = i > 0 && lineOf[i - 1] == lineOf[i] && read[i - 1].allowance == A::Note;
-                const bool mark = g.kind == W::CommentMark || (g.kind == W::Sign && g.text == "#");
-                const bool starts = (mark && blockStarted) || (places >= n && lineStarted && !isValueWord(g));
-                EXPECT_TRUE(continues || starts) << g.text;
+                const bool continues =
+                    i > 0 && lineOf[i - 1] == lineOf[i] && (read[i - 1].allowance == A::Note || noteField == i - 1);
+                EXPECT_TRUE(continues || noteStarts) << g.text;
+                EXPECT_FALSE(noteStarts && fieldOpen && !continues) << g.text << ": a note in a field's place takes it";
                 break;
             }
             case A::LeadingWords: {
@@ -879,15 +899,17 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     }
     // The block reads lines past the own reading's end only where words out of place left it short.
     if (r.lines > ownLines) EXPECT_TRUE(named);
-    // Leading words go only while a value (a number or a stand-in) would otherwise fall past the
-    // count: with them, one does.
+    // Leading words go only while a value (a number or a stand-in) or an empty field would otherwise
+    // fall past the count: with them, one does.
     const bool leading = std::any_of(r.words.begin(), r.words.end(), [](const BlockWord& b) { return b.allowance == ReadAllowance::LeadingWords; });
     if (leading) {
         size_t place = 0;
         bool past = false;
         for (size_t i = 0; i < generated.size(); ++i) {
             if (!heldPlace(i)) continue;
-            if (isValueWord(*generated[i]) && place >= n) past = true;
+            // An empty field of a comma list stands past the count as a stand-in does.
+            const bool emptyField = generated[i]->kind == W::Separator && read[i].allowance != A::SeparatorAfterNumber;
+            if ((isValueWord(*generated[i]) || emptyField) && place >= n) past = true;
             ++place;
         }
         EXPECT_TRUE(past) << "leading words out of place that no number needed";

@@ -354,6 +354,10 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_empty_last_field.plain.dat"},
         {".dtg \"10, 20, 30, 40,\" of five, also on the file's last station", "dtg_empty_last_field.dtg",
          "dtg_empty_last_field.plain.dtg"},
+        {".dat comma lists over lines, each line ending in an empty field", "dat_list_lines_end_in_empty_fields.dat",
+         "dat_list_lines_end_in_empty_fields.plain.dat"},
+        {".dat a note or a tag's row ending in empty fields, the note in the last field's place",
+         "dat_note_in_empty_last_field.dat", "dat_note_in_empty_last_field.plain.dat"},
         {".es \"data = 77, 18, 95.9,\", \"ip = 1, 2, , \"", "es_empty_last_field.es", "es_empty_last_field.plain.es"},
         // A stand-in past the count counts as a value for the tag before the row; a label after
         // the tag goes with it.
@@ -508,6 +512,12 @@ TEST_F(PlainTwins, FewerStationsThanTheFileSaysAreNamed) {
         {shortDtg, 2, "The file says it holds 3 stations; 2 are read. The file ends after station 2, \"B\"; the first "
                       "station not read is station 3."},
         {"dat_nd.dat", 0, ""},
+        // As many stations as the file declares, one of them made of another's lines: the notice
+        // names the station read out of step.
+        {"dat_station_out_of_step.dat", 2,
+         "The file says it holds 2 stations; 2 are read. Station 2, \"5\" at line 9, is read out of step: its counts "
+         "line (line 10, \"200 210 220 230 240\") gives no count of values from 1 to 5. The stations from it on may be "
+         "made of other lines, and stations of the file may be lost."},
         // A counts line without a count stops the read at its station, and the open says why.
         {"dtg_bad_counts.dtg", 2,
          "The file says it holds 3 stations; 2 are read. Station 3, \"C\" at line 13, is not read: its counts line "

@@ -409,12 +409,13 @@ double placeOf(const arofdoubleM& values, size_t i) { return i < values.size() ?
 
 // Asserted: no file the plain reading reads is refused; every spacing the plain reading gives right
 // and every station it keeps (at its name line, with its name) the program gives; the program gives
-// the truth at places the plain reading misses. Counted and printed: the places (values, positions)
-// where the plain reading gives the truth and the program does not, and the stations the truth
-// holds that are neither read nor named. Those counts are not 0 yet: some word forms of a block
-// still move a value to another place that the floor cannot tell from a label taken out ("(-)"
-// first in a row, a separator after a stand-in, a tag on a later line of a block), and the open
-// names a station not read only where it reads fewer stations than the file declares.
+// the truth at places the plain reading misses. Counted, printed and held below a bound: the places
+// (values, positions) where the plain reading gives the truth and the program does not, and the
+// stations the truth holds that are neither read nor named. Those counts are not 0 yet: where
+// several forms meet in one block (a tag on a later line of a block, a note after a value in a
+// comma list, a block that the plain reading reads out of step), the floor still takes a reading
+// that puts some values one place off, and a station lost where the reading is in step again by
+// the file's end is not named.
 TEST(TruthReading, DatAndDtgFilesHoldWhatThePlainReadingGivesJudgedByTheTruth) {
     FileWriter writer(177);
     size_t places = 0, plainTrue = 0, programTrue = 0, programOnly = 0, stationsNotRead = 0;
@@ -500,6 +501,8 @@ TEST(TruthReading, DatAndDtgFilesHoldWhatThePlainReadingGivesJudgedByTheTruth) {
               << " where the plain reading gives it and the program does not); " << stationsNotRead
               << " stations the truth holds not read, " << notNamed << " of them not named\n";
     for (int k = 0; k < kDresses; ++k) std::cout << kDressNames[k] << ": " << writer.rowsOf[static_cast<size_t>(k)] << " rows\n";
+    EXPECT_LE(wrongPlaces, 114u);
+    EXPECT_LE(notNamed, 8u);
 }
 
 }  // namespace
