@@ -210,9 +210,11 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
         st.eta.assign(m, NoValueMarker);
         const std::string countsText = in.next();
         const arofintM c = ParseIntList(countsText);
-        const arofdoubleM countsRead = ParseDoubleList(countsText);
+        // The first word of the counts line is the count of resistivities: a whole number from 1 to n.
+        const arofstrM countWords = ParseStringList(countsText);
+        const double count = countWords.empty() ? NoValueMarker : TextToFloatChecked(countWords[0], false, 0.0, 0.0);
         std::string uncounted;
-        if (countsRead.empty() || countsRead[0] != std::floor(countsRead[0]) || countsRead[0] < 1 || countsRead[0] > n)
+        if (IsMissing(count) || count != std::floor(count) || count < 1 || count > n)
             uncounted = "its counts line (line " + std::to_string(nameLine + 1) + ", \"" + ShownFileText(countsText) +
                         "\") gives no count of values from 1 to " + std::to_string(n);
         size_t resTags = 0, etaTags = 0;
@@ -453,6 +455,16 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, BlockR
         eta.resize(std::min(eta.size(), heldEta));
         out.stations.push_back({name, nameLine, gives, std::move(values), std::move(eta), positions[k], elevations[k],
                                 resTags, etaTags});
+        // A counts line of other words than whole numbers ("eta: 15 ; 7.25") is a line of another
+        // station read out of step; its station is read, and the notice says so.
+        const arofstrM countWords = ParseStringList(countsText);
+        const bool whole = countWords.size() >= 2 && std::all_of(countWords.begin(), countWords.begin() + 2, [](const std::string& w) {
+                               const double v = TextToFloatChecked(w, false, 0.0, 0.0);
+                               return !IsMissing(v) && v == std::floor(v);
+                           });
+        if (!whole)
+            out.stations.back().uncounted = "its counts line (line " + std::to_string(nameLine + 1) + ", \"" +
+                                            ShownFileText(countsText) + "\") holds other words than two whole numbers";
         t += "}\n";
     }
     if (out.stations.empty() && !out.stopped.empty()) {

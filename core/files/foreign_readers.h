@@ -210,9 +210,9 @@ struct ConvertedStation {
     // The numbers of its resistivity and chargeability lines that the reading took as the
     // station's tag ("VES 2 529 ..."): read, as its number, not lost.
     size_t resistivityTags = 0, chargeabilityTags = 0;
-    // Where the line after its name gives no count of values (a whole number from 1 to the
-    // spacings' count): that line and why, for the open's notice; the stations from it on may be
-    // read out of step.
+    // Where the line after its name is no counts line (".dat": its first word a whole number from
+    // 1 to the spacings' count; ".dtg": its first two words whole numbers): that line and why, for
+    // the open's notice; the stations from it on may be read out of step.
     std::string uncounted;
 };
 // Where a file says how many stations it holds and fewer are read: the sentence that says so,

@@ -518,6 +518,10 @@ TEST_F(PlainTwins, FewerStationsThanTheFileSaysAreNamed) {
          "The file says it holds 2 stations; 2 are read. Station 2, \"5\" at line 9, is read out of step: its counts "
          "line (line 10, \"200 210 220 230 240\") gives no count of values from 1 to 5. The stations from it on may be "
          "made of other lines, and stations of the file may be lost."},
+        {"dtg_station_out_of_step.dtg", 2,
+         "The file says it holds 2 stations; 2 are read. Station 2, \"B\" at line 10, is read out of step: its counts "
+         "line (line 11, \"eta: 5 ; 5.25\") holds other words than two whole numbers. The stations from it on may be "
+         "made of other lines, and stations of the file may be lost."},
         // A counts line without a count stops the read at its station, and the open says why.
         {"dtg_bad_counts.dtg", 2,
          "The file says it holds 3 stations; 2 are read. Station 3, \"C\" at line 13, is not read: its counts line "

@@ -409,13 +409,12 @@ double placeOf(const arofdoubleM& values, size_t i) { return i < values.size() ?
 
 // Asserted: no file the plain reading reads is refused; every spacing the plain reading gives right
 // and every station it keeps (at its name line, with its name) the program gives; the program gives
-// the truth at places the plain reading misses. Counted, printed and held below a bound: the places
+// the truth at places the plain reading misses. Counted, printed and held to a bound: the places
 // (values, positions) where the plain reading gives the truth and the program does not, and the
-// stations the truth holds that are neither read nor named. Those counts are not 0 yet: where
-// several forms meet in one block (a tag on a later line of a block, a note after a value in a
-// comma list, a block that the plain reading reads out of step), the floor still takes a reading
-// that puts some values one place off, and a station lost where the reading is in step again by
-// the file's end is not named.
+// stations the truth holds that are neither read nor named; the second is 0. The first is not 0
+// yet: where several forms meet in one block (a tag on a later line of a block, a note after a
+// value in a comma list, a block that the plain reading reads out of step), the floor still takes
+// a reading that puts some values one place off.
 TEST(TruthReading, DatAndDtgFilesHoldWhatThePlainReadingGivesJudgedByTheTruth) {
     FileWriter writer(177);
     size_t places = 0, plainTrue = 0, programTrue = 0, programOnly = 0, stationsNotRead = 0;
@@ -502,7 +501,7 @@ TEST(TruthReading, DatAndDtgFilesHoldWhatThePlainReadingGivesJudgedByTheTruth) {
               << " stations the truth holds not read, " << notNamed << " of them not named\n";
     for (int k = 0; k < kDresses; ++k) std::cout << kDressNames[k] << ": " << writer.rowsOf[static_cast<size_t>(k)] << " rows\n";
     EXPECT_LE(wrongPlaces, 114u);
-    EXPECT_LE(notNamed, 8u);
+    EXPECT_EQ(notNamed, 0u);
 }
 
 }  // namespace
