@@ -325,6 +325,7 @@ struct BlockPlace {
 void readBlockLine(const std::string& text, size_t line, size_t want, bool commentNotes, bool listEndsHere,
                    bool lineEndsAreFields, bool& blockStarted, ValueBlockReading& out, std::vector<BlockPlace>& places) {
     using A = ReadAllowance;
+    const size_t from = places.size();
     const std::vector<RowWord> words = RowWordsOf(text);
     // The words as the own reading splits them (at blanks and tabs): where a no-break or thin space
     // parts or joins words ("412 000"), the list's words stand for them.
@@ -394,7 +395,11 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
     // one place fewer than its count, ends with an empty field: no value in the last place
     // ("77, 18, 95.9, " of four). Where the block is shorter, or the block goes on to the next
     // line as the own reading reads it (listEndsHere false), the list goes on on the next line.
-    if (fieldOpen && want > 0 && ((lineEndsAreFields && fields > 1) || (listEndsHere && places.size() + 1 == want))) {
+    // A line that starts with a tag and would fill the block without that field ends with it too:
+    // past the count, it calls for the tag rule ("VES 3 10, 20, 30, 40, " of five).
+    const bool tagged = from < places.size() && places[from].tag;
+    if (fieldOpen && want > 0 &&
+        ((lineEndsAreFields && fields > 1) || (listEndsHere && (places.size() + 1 == want || (tagged && places.size() >= want))))) {
         BlockWord b;
         b.line = line;
         b.word = split.size();
@@ -425,14 +430,26 @@ public:
             const bool withNumber = places[i].sign && i + 1 < places.size() && places[i + 1].number &&
                                     out.words[places[i + 1].word].word == out.words[places[i].word].word + 1;
             const size_t size = withNumber ? 2 : 1;
-            tags_.push_back({i, size});
+            // A lone separator after the sign's number took no place, as after a value; with the
+            // tag out of place it is an empty field ("PK 2 , 2885, 1405" has none at the first).
+            Tag tag{i, size};
+            if (withNumber) {
+                const size_t after = places[i + 1].word + 1;
+                if (after < out.words.size() && out.words[after].line == out.words[places[i + 1].word].line &&
+                    out.words[after].allowance == ReadAllowance::SeparatorAfterNumber && !out.words[after].text.empty())
+                    tag.separator = after;
+            }
+            tags_.push_back(tag);
             i += size;
+            if (tag.separator != kNone) break;  // the field after it ends the line's leading words
         }
         for (size_t i = from; i < places.size(); ++i)
             if (places[i].value || places[i].field) lastValue_ = i, anyValue_ = true;
         // A tag that holds the last value itself (the number of "VES 3" on the last line) stays.
-        while (past() && taken_ < tags_.size() && tags_[taken_].first + tags_[taken_].size <= lastValue_)
-            dropped_ += tags_[taken_++].size;
+        while (past() && taken_ < tags_.size() && tags_[taken_].first + tags_[taken_].size <= lastValue_) {
+            dropped_ += tags_[taken_].size - (tags_[taken_].separator != kNone);
+            ++taken_;
+        }
     }
     // The places the block holds after the tags that go.
     size_t kept(size_t places) const { return places - (past() ? committedDropped_ : dropped_); }
@@ -446,8 +463,11 @@ public:
         const size_t going = past() ? committed_ : taken_;
         if (going == 0) return;
         std::vector<char> dropped(places.size(), 0);
-        for (size_t t = 0; t < going; ++t)
+        std::vector<size_t> fieldAfter(places.size(), kNone);  // the separator that is a field after a dropped tag
+        for (size_t t = 0; t < going; ++t) {
             for (size_t k = 0; k < tags_[t].size; ++k) dropped[tags_[t].first + k] = 1;
+            fieldAfter[tags_[t].first + tags_[t].size - 1] = tags_[t].separator;
+        }
         std::vector<BlockPlace> kept;
         for (size_t i = 0; i < places.size(); ++i) {
             if (!dropped[i]) {
@@ -458,13 +478,22 @@ public:
             b.place = false;
             b.value = NoValueMarker;
             b.allowance = ReadAllowance::LeadingWords;
+            if (fieldAfter[i] != kNone) {
+                BlockWord& field = out.words[fieldAfter[i]];
+                field.place = true;
+                field.value = NoValueMarker;
+                field.allowance = ReadAllowance::None;
+                kept.push_back({fieldAfter[i], field.line, false, false, false, false, true});
+            }
         }
         places = std::move(kept);
     }
 
 private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
     struct Tag {
         size_t first = 0, size = 1;
+        size_t separator = kNone;  // the word of a lone separator after the sign's number
     };
     bool past() const { return anyValue_ && lastValue_ - dropped_ >= want_; }
 

@@ -63,7 +63,10 @@ enum class ReadAllowance {
     // "VES 3") take no place, from the left and line by line, until every value falls within the
     // count; and only where that brings every value within it. The values are the numbers and the
     // stand-ins ("PK1 85.9 12.9 145 *" of four), and the empty fields of a comma list ("VES 3 1155,
-    // , 1937.5, 598, , , " of seven). A sign whose number is the block's last value keeps its place. A block that the
+    // , 1937.5, 598, , , " of seven; a line whose first place is a tag ends with its closing
+    // separator's field also past the count: "VES 3 10, 20, 30, 40, " of five). A lone separator
+    // after a sign's number that goes so is an empty field ("PK 2 , 2885, 1405" has none at the
+    // first), and the line's leading words end there. A sign whose number is the block's last value keeps its place. A block that the
     // tags leave short of its count reads on ("x 100 110", "VES 3 120 130", "140" of five); the
     // tags that made it read on stay out of place, and the values of the line read on that fall
     // past the count are past the block's end.

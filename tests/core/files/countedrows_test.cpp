@@ -773,8 +773,9 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     }
     ASSERT_EQ(read.size(), generated.size());
     // An empty field ends its line, after a separator that follows a value, where it is the
-    // block's last place, or where the line is a comma list (a separator before its last word) and
-    // the block would read on past the line that fills it.
+    // block's last place, where the line is a comma list (a separator before its last word) and
+    // the block would read on past the line that fills it, or past the count on a line that starts
+    // with a tag.
     for (size_t f = 0; f < emptyFields.size(); ++f) {
         const BlockWord& b = emptyFields[f];
         EXPECT_EQ(b.allowance, A::SeparatorAfterNumber);
@@ -783,7 +784,15 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
         ASSERT_FALSE(lines[b.line].empty());
         const bool list = std::any_of(lines[b.line].begin(), lines[b.line].end() - 1,
                                       [](const FileWord& w) { return endsWithSeparator(w.text); });
-        EXPECT_TRUE(placesBeforeField[f] + 1 == n || list) << placesBeforeField[f];
+        // A line whose first place is a tag ends with the field past the count too, for the tag rule.
+        bool tagged = false;
+        for (size_t k = 0; k < read.size(); ++k)
+            if (lineOf[k] == b.line && (read[k].place || read[k].allowance == A::LeadingWords)) {
+                tagged = tagLikeWord(*generated[k]);
+                break;
+            }
+        EXPECT_TRUE(placesBeforeField[f] + 1 == n || list || (tagged && placesBeforeField[f] >= n))
+            << placesBeforeField[f];
         EXPECT_EQ(b.word, lines[b.line].size());
         const FileWord& last = lines[b.line].back();
         EXPECT_TRUE(endsWithSeparator(last.text)) << last.text;
@@ -809,7 +818,11 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
         for (size_t k = i; k-- > 0 && lineOf[k] == lineOf[i];) {
             const bool signsNumber = generated[k]->kind == W::SignNumber && k > 0 && lineOf[k - 1] == lineOf[i] &&
                                      generated[k - 1]->kind == W::Sign && heldPlace(k - 1);
-            if (heldPlace(k) && !tagLikeWord(*generated[k]) && !signsNumber) lineStarted = true;
+            // The empty field after a sign's number taken out of place was no place while the line
+            // was read.
+            const bool fieldAfterTag = generated[k]->kind == W::Separator && k > 0 && lineOf[k - 1] == lineOf[i] &&
+                                       read[k - 1].allowance == A::LeadingWords && isNumberKind(generated[k - 1]->kind);
+            if (heldPlace(k) && !tagLikeWord(*generated[k]) && !signsNumber && !fieldAfterTag) lineStarted = true;
         }
         if (i > 0 && lineOf[i - 1] == lineOf[i]) {
             size_t k = i - 1;
@@ -905,12 +918,20 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     if (leading) {
         size_t place = 0;
         bool past = false;
+        size_t lineField = 0;
         for (size_t i = 0; i < generated.size(); ++i) {
-            if (!heldPlace(i)) continue;
-            // An empty field of a comma list stands past the count as a stand-in does.
-            const bool emptyField = generated[i]->kind == W::Separator && read[i].allowance != A::SeparatorAfterNumber;
-            if ((isValueWord(*generated[i]) || emptyField) && place >= n) past = true;
-            ++place;
+            if (heldPlace(i)) {
+                // An empty field of a comma list stands past the count as a stand-in does.
+                const bool emptyField = generated[i]->kind == W::Separator && read[i].allowance != A::SeparatorAfterNumber;
+                if ((isValueWord(*generated[i]) || emptyField) && place >= n) past = true;
+                ++place;
+            }
+            // The empty field that ends the line.
+            const bool lastOfLine = i + 1 == generated.size() || lineOf[i + 1] != lineOf[i];
+            if (lastOfLine && lineField < emptyFields.size() && emptyFields[lineField].line == lineOf[i]) {
+                if (place >= n) past = true;
+                ++place, ++lineField;
+            }
         }
         EXPECT_TRUE(past) << "leading words out of place that no number needed";
     }
