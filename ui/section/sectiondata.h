@@ -176,7 +176,6 @@ private:
     struct PointF {
         double x, y;
     };
-    using Curve = std::vector<PointF>;
     // The twelve points of a level's smoothed crossing of one triangle.
     using LevelPoints = std::array<PointF, 12>;
     PointF EdgeCrossing(int t, int edge, double v) const;
