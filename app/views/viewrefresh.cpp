@@ -14,6 +14,7 @@
 #include "core/project/lineorder.h"
 #include "core/project/modelundo.h"
 #include "core/settings/messages.h"
+#include "ui/section/sectiondata.h"
 #include "ui/viewkit/displaystate.h"
 
 namespace quor {
@@ -553,7 +554,13 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
         ps->ShowEmpty(x0, x1, y0, y1 > y0 ? y1 : y0 * 10);
         return;
     }
-    ps->Retriangulate(ps->pointCount != remembered);
+    // The sections of the two data kinds stand on the same points where every station has both:
+    // the one filled second takes the triangles of the other.
+    bool adopted = false;
+    for (PseudoSectionView* v : views.pseudoSections)
+        if (!adopted && v != nullptr && v != ps && v->sectionData() != nullptr)
+            adopted = ps->sectionData()->AdoptTriangulation(*v->sectionData());
+    ps->Retriangulate(!adopted && ps->pointCount != remembered);
     ps->UpdateLevels();
     ps->RenderContours();
     ps->Redraw();

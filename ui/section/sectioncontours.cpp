@@ -113,6 +113,7 @@ void PseudoSectionData::RenderContours() {
     const uint64_t inputs = contourInputs();
     if (contourDrawn_ && inputs == contourInputs_ && contourPicture.size() == contourShapes_) return;
     contourPicture.clear();
+    ++contourVersion_;
     if (!imageMode) DrawBands();
     if (linesVisible) DrawIsolines();
     contourDrawn_ = true;
@@ -120,12 +121,12 @@ void PseudoSectionData::RenderContours() {
     contourShapes_ = contourPicture.size();
 }
 
-void PseudoSectionData::fillPolygon(const Curve& points, int32_t color) {
+void PseudoSectionData::fillPolygon(const PointF* points, size_t count, int32_t color) {
     ContourShape s;
     s.filled = true;
     s.color = color;
-    s.points.reserve(points.size());
-    for (const PointF& p : points) s.points.push_back({ToMetaX(p.x), ToMetaY(p.y)});
+    s.points.reserve(count);
+    for (size_t i = 0; i < count; ++i) s.points.push_back({ToMetaX(points[i].x), ToMetaY(points[i].y)});
     contourPicture.push_back(std::move(s));
 }
 
@@ -134,6 +135,8 @@ void PseudoSectionData::DrawBands() {
     if (levelCount <= 0 || levels.size() != static_cast<size_t>(levelCount) ||
         levelFillColors.size() < static_cast<size_t>(levelCount) + 1)
         return;
+    // At least one shape per triangle.
+    contourPicture.reserve(contourPicture.size() + static_cast<size_t>(std::max(triangleCount, 0)));
     for (int t = 1; t <= triangleCount; ++t) DrawTriangleBands(t);
 }
 
@@ -191,7 +194,7 @@ bool PseudoSectionData::NeighbourCrossing(int t, int k, double v, PointF& p) con
     return true;
 }
 
-PseudoSectionData::Curve PseudoSectionData::LevelCurve(int t, int edgeA, int edgeB, double v) const {
+PseudoSectionData::LevelPoints PseudoSectionData::LevelCurve(int t, int edgeA, int edgeB, double v) const {
     static const double kRising[6] = {0, 0.01, 0.04, 0.09, 0.16, 0.25};   // (s / 10)^2
     static const double kFalling[6] = {1, 0.81, 0.64, 0.49, 0.36, 0.25};  // (1 - s / 10)^2
     const PointF c1 = EdgeCrossing(t, edgeA, v), c2 = EdgeCrossing(t, edgeB, v);
@@ -200,7 +203,7 @@ PseudoSectionData::Curve PseudoSectionData::LevelCurve(int t, int edgeA, int edg
     const PointF m0 = has1 ? PointF{(n1.x + c1.x) / 2, (n1.y + c1.y) / 2} : c1;
     const PointF m1 = {(c1.x + c2.x) / 2, (c1.y + c2.y) / 2};
     const PointF m2 = has2 ? PointF{(c2.x + n2.x) / 2, (c2.y + n2.y) / 2} : c2;
-    Curve curve(12);
+    LevelPoints curve;
     for (int s = 5; s >= 0; --s)
         curve[static_cast<size_t>(5 - s)] = {c1.x + (m0.x - c1.x) * kRising[s] + (m1.x - c1.x) * kFalling[s],
                                              c1.y + (m0.y - c1.y) * kRising[s] + (m1.y - c1.y) * kFalling[s]};
@@ -225,20 +228,20 @@ void PseudoSectionData::DrawTriangleBands(int t) {
     for (int k = 0; k < 3; ++k) corner[k] = &vertices.at(static_cast<size_t>(tr.vertex[static_cast<size_t>(k)]));
     const double zA = corner[0]->z, zB = corner[1]->z, zC = corner[2]->z;
     auto at = [&](int k) { return PointF{corner[k]->x, corner[k]->y}; };
-    const Curve whole = {at(0), at(1), at(2)};
+    const PointF whole[3] = {at(0), at(1), at(2)};
     const double firstLevel = levels.front(), lastLevel = levels.back();
     if (zA < firstLevel && zB < firstLevel && zC < firstLevel) {
-        fillPolygon(whole, levelFillColors[0]);
+        fillPolygon(whole, 3, levelFillColors[0]);
         return;
     }
     if (zA > lastLevel && zB > lastLevel && zC > lastLevel) {
-        fillPolygon(whole, levelFillColors[static_cast<size_t>(levelCount)]);
+        fillPolygon(whole, 3, levelFillColors[static_cast<size_t>(levelCount)]);
         return;
     }
     int first = 0, last = 0;
     LevelRange(zC, zB, zA, first, last);
     if (zA == zB && zB == zC) {
-        fillPolygon(whole, levelFillColors[static_cast<size_t>(first)]);
+        fillPolygon(whole, 3, levelFillColors[static_cast<size_t>(first)]);
         return;
     }
     // A level equal to the lowest or highest corner value bounds no area inside the triangle,
@@ -248,7 +251,12 @@ void PseudoSectionData::DrawTriangleBands(int t) {
     while (last >= first && levels[static_cast<size_t>(last)] >= zHigh) --last;
     const int low = (zA <= zB && zA <= zC) ? 0 : (zB <= zA && zB <= zC) ? 1 : 2;
     const Pattern lowPattern = low == 0 ? kEdges02 : low == 1 ? kEdges01 : kEdges12;
-    Curve boundary = {at(low)};
+    // The lower edge of the band being drawn: the lowest corner, then the last level's curve.
+    // One buffer for the polygons: a long line's picture holds hundreds of thousands.
+    LevelPoints boundary;
+    boundary[0] = at(low);
+    size_t boundaryCount = 1;
+    PointF polygon[12 + 1 + 12];  // the last curve, the middle corner, the next curve
     bool cornerPassed = false;
     int high = -1;
     Pattern previous = lowPattern;
@@ -280,28 +288,29 @@ void PseudoSectionData::DrawTriangleBands(int t) {
                 }
         }
         previous = pattern;
-        const Curve curve = pattern == kEdges02   ? LevelCurve(t, 2, 0, v)
-                            : pattern == kEdges01 ? LevelCurve(t, 0, 1, v)
-                                                  : LevelCurve(t, 1, 2, v);
-        Curve polygon = boundary;
+        const LevelPoints curve = pattern == kEdges02   ? LevelCurve(t, 2, 0, v)
+                                  : pattern == kEdges01 ? LevelCurve(t, 0, 1, v)
+                                                        : LevelCurve(t, 1, 2, v);
+        size_t n = std::copy(boundary.begin(), boundary.begin() + static_cast<std::ptrdiff_t>(boundaryCount), polygon) - polygon;
         if (middle >= 0) {
-            if (order == 1) polygon.push_back(at(middle));
-            polygon.insert(polygon.end(), curve.begin(), curve.end());
-            if (order == 0) polygon.push_back(at(middle));
+            if (order == 1) polygon[n++] = at(middle);
+            n = std::copy(curve.begin(), curve.end(), polygon + n) - polygon;
+            if (order == 0) polygon[n++] = at(middle);
         } else {
-            polygon.insert(polygon.end(), curve.rbegin(), curve.rend());
+            n = std::copy(curve.rbegin(), curve.rend(), polygon + n) - polygon;
         }
-        fillPolygon(polygon, levelFillColors[static_cast<size_t>(i)]);
+        fillPolygon(polygon, n, levelFillColors[static_cast<size_t>(i)]);
         boundary = curve;
+        boundaryCount = curve.size();
     }
-    Curve polygon = boundary;
+    size_t n = std::copy(boundary.begin(), boundary.begin() + static_cast<std::ptrdiff_t>(boundaryCount), polygon) - polygon;
     if (cornerPassed && high >= 0) {
-        polygon.push_back(at(high));
+        polygon[n++] = at(high);
     } else {
-        polygon.push_back(at((low + 1) % 3));
-        polygon.push_back(at((low + 2) % 3));
+        polygon[n++] = at((low + 1) % 3);
+        polygon[n++] = at((low + 2) % 3);
     }
-    fillPolygon(polygon, levelFillColors[static_cast<size_t>(last + 1)]);
+    fillPolygon(polygon, n, levelFillColors[static_cast<size_t>(last + 1)]);
 }
 
 bool PseudoSectionData::TraceIsolineStep(int& t, int& k, double v, PointF& p) {

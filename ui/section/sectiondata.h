@@ -102,6 +102,9 @@ public:
 
     // The contour picture of the last RenderContours.
     std::vector<ContourShape> contourPicture;
+    // Counts the contour pictures RenderContours has drawn: a painter that keeps a copy of the
+    // picture painted knows by it whether the picture is still the one it painted.
+    uint64_t contourPictureVersion() const { return contourVersion_; }
 
     // Appends one point (the store grows as needed); plotted = raw coordinates.
     void AddPoint(bool flag, double x, double y, double value);
@@ -115,6 +118,13 @@ public:
     // grids of stations and spacings are covered). Triangles run clockwise with y up. Of points
     // at one place the last is used. O(n log n) expected.
     int Triangulate(int n, bool withAdjacency);
+    // Takes the triangles, neighbours and extents of `other` when its last triangulation was
+    // made from exactly the points this store holds now, as AddPoint placed them (same count,
+    // same places in the same order): a triangulation depends on the places alone, so the
+    // sections of two data kinds over one line's stations and spacings need it made once. The
+    // value range is this store's own: Retriangulate(false) computes it. False, changing
+    // nothing, otherwise.
+    bool AdoptTriangulation(const PseudoSectionData& other);
     // A floating-point circle test with cases for flat and collinear corners (a point on the
     // circle counts as inside); the triangulation itself decides with exact tests.
     static bool InCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3);
@@ -166,23 +176,26 @@ private:
     struct PointF {
         double x, y;
     };
-    using Curve = std::vector<PointF>;
+    // The twelve points of a level's smoothed crossing of one triangle.
+    using LevelPoints = std::array<PointF, 12>;
     PointF EdgeCrossing(int t, int edge, double v) const;
     bool NeighbourCrossing(int t, int k, double v, PointF& p) const;
-    Curve LevelCurve(int t, int edgeA, int edgeB, double v) const;
+    LevelPoints LevelCurve(int t, int edgeA, int edgeB, double v) const;
     void DrawIsolines();
     bool TraceIsolineStep(int& t, int& k, double v, PointF& p);
     void DrawSmoothPolyline(std::vector<PointF> points, bool closed);
-    void fillPolygon(const Curve& points, int32_t color);
+    void fillPolygon(const PointF* points, size_t count, int32_t color);
 
     std::vector<std::array<double, 2>> triangulatedAt_;  // raw positions of the last triangulation
     bool triangulatedOnce_ = false;
+    bool triangulatedRaw_ = false;  // that triangulation was made from the raw places
     // The fingerprint of everything the contour picture is drawn from (levels, colours,
     // switches, extents, triangles with neighbours, points), and the picture it gave.
     uint64_t contourInputs() const;
     bool contourDrawn_ = false;
     uint64_t contourInputs_ = 0;
     size_t contourShapes_ = 0;
+    uint64_t contourVersion_ = 0;
 };
 
 // min(a, b) < v < max(a, b).

@@ -56,6 +56,11 @@ void PseudoSectionData::Retriangulate(bool withAdjacency) {
     // it was at the last triangulation (same stations and spacings with new values).
     if (!withAdjacency && positionsMoved()) withAdjacency = true;
     if (withAdjacency) {
+        triangulatedRaw_ = true;
+        for (int i = 1; i < pointCount && triangulatedRaw_; ++i) {
+            const dVertex3d& v = vertices[static_cast<size_t>(i)];
+            triangulatedRaw_ = v.x == v.rawX && v.y == v.rawY;
+        }
         triangleCount = Triangulate(pointCount - 1, true);
         BuildAdjacency(triangleCount);
         triangulatedAt_.resize(static_cast<size_t>(pointCount - 1));
@@ -66,6 +71,31 @@ void PseudoSectionData::Retriangulate(bool withAdjacency) {
     } else {
         Triangulate(pointCount - 1, false);
     }
+}
+
+bool PseudoSectionData::AdoptTriangulation(const PseudoSectionData& other) {
+    const int n = pointCount - 1;
+    if (&other == this || n < 3 || !other.triangulatedOnce_ || !other.triangulatedRaw_ ||
+        other.triangulatedAt_.size() != static_cast<size_t>(n) || other.vertices.size() < static_cast<size_t>(n) + 4)
+        return false;
+    for (int i = 1; i <= n; ++i) {
+        const dVertex3d& v = vertices[static_cast<size_t>(i)];
+        const std::array<double, 2>& at = other.triangulatedAt_[static_cast<size_t>(i - 1)];
+        if (v.x != v.rawX || v.y != v.rawY || v.rawX != at[0] || v.rawY != at[1]) return false;
+    }
+    triangles = other.triangles;
+    triangleCount = other.triangleCount;
+    minX = other.minX, maxX = other.maxX, minY = other.minY, maxY = other.maxY;
+    rangeX = other.rangeX, rangeY = other.rangeY, scaleX = other.scaleX, scaleY = other.scaleY;
+    if (vertices.size() < static_cast<size_t>(n) + 4) vertices.resize(static_cast<size_t>(n) + 4);
+    for (size_t i = static_cast<size_t>(n) + 1; i <= static_cast<size_t>(n) + 3; ++i) {
+        vertices[i].x = other.vertices[i].x;
+        vertices[i].y = other.vertices[i].y;
+    }
+    triangulatedAt_ = other.triangulatedAt_;
+    triangulatedOnce_ = true;
+    triangulatedRaw_ = true;
+    return true;
 }
 
 void PseudoSectionData::PercentileRange(double& low, double& high) const {

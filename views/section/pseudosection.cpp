@@ -31,6 +31,12 @@ namespace {
 
 // The contour picture (level bands and isolines) stretched over the extent rectangle; drawn
 // after the image tool, so the isolines lie over the smooth image, and under the series.
+// A long line's picture holds hundreds of thousands of polygons, and every replot of the chart
+// draws this layer: on screen the picture is painted once into an image of the chart's buffer,
+// with the buffer's own transform and clip, and that image is laid over the buffer while the
+// picture and its place stay as they were. The picture's fills and lines are opaque and
+// aliased, so the image carries exactly the pixels the polygons would paint; a see-through
+// picture (over a background) and exports paint the polygons themselves.
 class ContourLayer : public QCPLayerable {
 public:
     explicit ContourLayer(TPseudoSection* view) : QCPLayerable(view, QStringLiteral("grid")), view_(view) {}
@@ -41,20 +47,59 @@ protected:
         if (view_->pointCount <= 2 || view_->data.contourPicture.empty()) return;
         const QRectF target = view_->ExtentRect();
         if (!target.isValid() && target.normalized().isEmpty()) return;
-        painter->save();
-        painter->setClipRect(view_->plotRect());
-        // Aliased like the bands' own edges: smoothing would open seams between the polygons.
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        // Over a background the section lets it show through, as the image tool does.
-        painter->setOpacity(std::clamp(100 - view_->imageTool->transparency, 0, 100) / 100.0);
-        const bool vector = painter->modes().testFlag(QCPPainter::pmVectorized);
-        PaintContourPicture(*painter, view_->data.contourPicture, ContourFrameTransform(target, false), vector);
         ++view_->contourPictureDraws;
+        const double opacity = std::clamp(100 - view_->imageTool->transparency, 0, 100) / 100.0;
+        const bool vector = painter->modes().testFlag(QCPPainter::pmVectorized);
+        const QPaintDevice* device = painter->device();
+        if (opacity < 1 || vector || painter->modes().testFlag(QCPPainter::pmNoCaching) || device == nullptr ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+            paint(*painter, target, opacity, vector);
+            return;
+        }
+        const Key key{view_->data.contourPictureVersion(), view_->data.contourPicture.size(), target, view_->plotRect(),
+                      painter->transform(), QSize(device->width(), device->height()), device->devicePixelRatioF()};
+        if (!(key == key_) || cache_.isNull()) {
+            cache_ = QImage(key.size, QImage::Format_ARGB32_Premultiplied);
+            cache_.setDevicePixelRatio(key.ratio);
+            cache_.fill(Qt::transparent);
+            QPainter p(&cache_);
+            p.setTransform(key.transform);
+            paint(p, target, 1.0, false);
+            key_ = key;
+        }
+        painter->save();
+        painter->resetTransform();
+        painter->setClipping(false);
+        painter->setOpacity(1.0);
+        painter->drawImage(QPointF(0, 0), cache_);
         painter->restore();
     }
 
 private:
+    struct Key {
+        uint64_t version = 0;
+        size_t shapes = 0;
+        QRectF target, clip;
+        QTransform transform;
+        QSize size;
+        double ratio = 0;
+        bool operator==(const Key&) const = default;
+    };
+    void paint(QPainter& painter, const QRectF& target, double opacity, bool vector) {
+        painter.save();
+        painter.setClipRect(view_->plotRect());
+        // Aliased like the bands' own edges: smoothing would open seams between the polygons.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        // Over a background the section lets it show through, as the image tool does.
+        painter.setOpacity(opacity);
+        PaintContourPicture(painter, view_->data.contourPicture, ContourFrameTransform(target, false), vector);
+        ++view_->contourPicturePaints;
+        painter.restore();
+    }
+
     TPseudoSection* view_;
+    Key key_;
+    QImage cache_;
 };
 
 // The colour bar in the right margin, drawn over everything.

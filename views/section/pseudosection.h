@@ -41,7 +41,8 @@ public:
     int currentStation = -1;
     // Clicks pick stations of the current line (a map over the plan has no line to pick on).
     bool pickStations = true;
-    int contourPictureDraws = 0;    // times the contour picture was painted on the chart
+    int contourPictureDraws = 0;    // times the contour picture was drawn on the chart
+    int contourPicturePaints = 0;   // times its polygons were painted (on screen once per picture)
     int subIndexList0 = 0;          // sub-index of the last choice along spacing list 0 / 1
     int subIndexList1 = 0;
     ChartSeries* extentSeries = nullptr;   // two hidden points at the raw extents of the points

@@ -246,6 +246,67 @@ TEST(Triangulation, RefillKeepsOrRedoesTriangles) {
     for (int t = 1; t <= d->triangleCount; ++t) EXPECT_LE(signedArea(*d, d->triangles[static_cast<size_t>(t)]), 0);
 }
 
+// Two data kinds over one line stand on the same points: the second takes the triangles of the
+// first and draws exactly the picture of its own triangulation; a store on other points, or one
+// triangulated from places other than its raw ones, lends nothing.
+TEST(Triangulation, SectionOnTheSamePointsAdoptsTheTriangles) {
+    auto fillLine = [](PseudoSectionData& d, int stations, double shift, double value) {
+        d.pointCount = 1;
+        for (int s = 0; s < stations; ++s)
+            for (int k = 0; k < 6; ++k)
+                d.AddPoint(k == 0, 25.0 * s + (s == 3 ? shift : 0), 1.5 * std::pow(1.6, k), value * (1 + 0.3 * std::sin(s + k)));
+    };
+    auto triangulated = [&](int stations, double shift, double value) {
+        auto d = std::make_unique<PseudoSectionData>();
+        fillLine(*d, stations, shift, value);
+        d->Retriangulate(true);
+        return d;
+    };
+    const auto lender = triangulated(12, 0, 100);
+    const auto own = triangulated(12, 0, 3);
+    auto adopting = std::make_unique<PseudoSectionData>();
+    fillLine(*adopting, 12, 0, 3);
+    ASSERT_TRUE(adopting->AdoptTriangulation(*lender));
+    adopting->Retriangulate(false);
+    ASSERT_GT(own->triangleCount, 0);
+    ASSERT_EQ(adopting->triangleCount, own->triangleCount);
+    for (int t = 1; t <= own->triangleCount; ++t) {
+        const dTriangle& a = adopting->triangles[static_cast<size_t>(t)];
+        const dTriangle& b = own->triangles[static_cast<size_t>(t)];
+        EXPECT_EQ(a.vertex, b.vertex);
+        EXPECT_EQ(a.neighbour, b.neighbour);
+        EXPECT_EQ(a.neighbourEdge, b.neighbourEdge);
+        EXPECT_EQ(a.boundary, b.boundary);
+    }
+    EXPECT_EQ(adopting->dataMin, own->dataMin);
+    EXPECT_EQ(adopting->dataMax, own->dataMax);
+    for (auto* d : {adopting.get(), own.get()}) {
+        d->UpdateLevels();
+        d->RenderContours();
+    }
+    ASSERT_EQ(adopting->contourPicture.size(), own->contourPicture.size());
+    for (size_t i = 0; i < own->contourPicture.size(); ++i) {
+        EXPECT_EQ(adopting->contourPicture[i].color, own->contourPicture[i].color);
+        EXPECT_EQ(adopting->contourPicture[i].points, own->contourPicture[i].points);
+    }
+
+    // A moved station, another count of points: nothing is taken.
+    for (auto [stations, shift] : {std::pair{12, 5.0}, std::pair{11, 0.0}}) {
+        PseudoSectionData other;
+        fillLine(other, stations, shift, 3);
+        other.triangles[1].neighbour[0] = -7;
+        EXPECT_FALSE(other.AdoptTriangulation(*lender));
+        EXPECT_EQ(other.triangles[1].neighbour[0], -7);
+    }
+    // Triangulated again after its points were moved to plotted places (a logarithmic axis): the
+    // lender's triangles are no longer those of the raw places.
+    for (int i = 1; i < lender->pointCount; ++i) lender->vertices[static_cast<size_t>(i)].y = std::log10(lender->vertices[static_cast<size_t>(i)].rawY);
+    lender->Retriangulate(true);
+    PseudoSectionData other;
+    fillLine(other, 12, 0, 3);
+    EXPECT_FALSE(other.AdoptTriangulation(*lender));
+}
+
 TEST(Triangulation, SharedEdgeOfSeveralTrianglesKeepsThePairwiseResult) {
     PseudoSectionData d;
     for (int i = 0; i < 5; ++i) d.AddPoint(false, i, i * i % 3, 1);

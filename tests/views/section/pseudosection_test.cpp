@@ -1,4 +1,5 @@
 #include "views/section/pseudosection.h"
+#include "ui/chart/charttools.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,57 @@ TEST_F(PseudoSectionSettings, MovingTheCurrentStationLeavesTheContourPictureAsDr
     EXPECT_EQ(view.stationSeries->label(1), "Q1");
     EXPECT_GT(view.contourPictureDraws, whole);
     project = po{};
+}
+
+// The contour picture is painted once and laid again by every replot that finds it and its
+// place unchanged, pixel for pixel as its polygons paint it (an export paints the polygons).
+// A new picture, another size and a see-through picture over a background are painted anew.
+TEST_F(PseudoSectionSettings, ARepeatedReplotLaysTheContourPictureAsPainted) {
+    project = po{};
+    TPseudoSection view(display);
+    view.resize(500, 320);
+    view.pointCount = 1;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 4; ++j) view.AddPoint(j == 0, 20.0 * i, 1.0 + 2 * j, 10.0 + 7 * i + 5 * j * (i % 2 + 1));
+    view.Retriangulate(true);
+    view.UpdateLevels();
+    view.RenderContours();
+    view.Redraw();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+    ASSERT_GT(view.contourPicturePaints, 0);
+    const int paints = view.contourPicturePaints, draws = view.contourPictureDraws;
+    const QImage laid = view.toPixmap(0, 0, 1.0).toImage();  // an export paints the polygons
+    EXPECT_EQ(view.contourPicturePaints, paints + 1);
+    view.replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_GT(view.contourPictureDraws, draws);
+    EXPECT_EQ(view.contourPicturePaints, paints + 1);
+    const QImage shown = view.grab().toImage().convertToFormat(laid.format());
+    const QRect plot = view.plotRect();
+    EXPECT_EQ(shown.copy(plot), laid.copy(plot));
+
+    // New values: a new picture.
+    view.pointCount = 1;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 4; ++j) view.AddPoint(j == 0, 20.0 * i, 1.0 + 2 * j, 90.0 - 7 * i - 3 * j);
+    view.Retriangulate(false);
+    view.UpdateLevels();
+    view.RenderContours();
+    view.replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(view.contourPicturePaints, paints + 2);
+    view.replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(view.contourPicturePaints, paints + 2);
+    // Another size.
+    view.resize(420, 300);
+    QApplication::processEvents();
+    view.replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(view.contourPicturePaints, paints + 3);
+    // Over a background every replot paints the picture, see-through.
+    view.imageTool->transparency = 40;
+    view.replot(QCustomPlot::rpImmediateRefresh);
+    view.replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(view.contourPicturePaints, paints + 5);
 }
 
 }  // namespace
