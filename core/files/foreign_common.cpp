@@ -347,9 +347,12 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
         else if (lineStarted && places.size() >= want && !value && !w.separator) why = A::Note;
         else if ((w.label || w.unit) && !lineStarted) why = A::LabelBeforeValues;
         // A note or comment that begins a field of a comma list ("598, , ok" or "598, , # rep") stands
-        // in that field's place: the field holds no value, and the note goes on after it. Past the
-        // count it calls for no tag rule ("x 110 120 ; rep 2" of three keeps "x" in its place).
+        // in that field's place: the field holds no value, and the note goes on after it. Right
+        // past the count of a comma list it calls for the tag rule as an empty field does ("PK 2 ,
+        // 2322, , 2178.5, 637.5,  see p. 12" of six); after one lone separator it does not ("x 110
+        // 120 ; rep 2" of three keeps "x" in its place), nor further past the count.
         const bool noteField = why == A::Note && fieldOpen;
+        const bool countedNoteField = noteField && fields > 1 && places.size() == want;
         note = why == A::Note;
         if (why == A::None) {
             afterValue = value;
@@ -378,7 +381,7 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
                     b.allowance = A::NumberSpelling;
                 if (noteField) {
                     b.allowance = A::None;  // a word that is no number, in its place as the own reading has it
-                    places.push_back({out.words.size(), line, false, false, false, false, false});
+                    places.push_back({out.words.size(), line, false, false, false, false, countedNoteField});
                 } else
                     places.push_back({out.words.size(), line, w.number && !w.group, w.tag && !w.group,
                                       w.sign && !w.group, value && !w.group, w.separator});
@@ -430,11 +433,14 @@ public:
             const bool withNumber = places[i].sign && i + 1 < places.size() && places[i + 1].number &&
                                     out.words[places[i + 1].word].word == out.words[places[i].word].word + 1;
             const size_t size = withNumber ? 2 : 1;
-            // A lone separator after the sign's number took no place, as after a value; with the
-            // tag out of place it is an empty field ("PK 2 , 2885, 1405" has none at the first).
+            // A lone separator after the sign's number (and its units) took no place, as after a
+            // value; with the tag out of place it is an empty field ("PK 2 , 2885, 1405" has none
+            // at the first).
             Tag tag{i, size};
             if (withNumber) {
-                const size_t after = places[i + 1].word + 1;
+                // (past the units after the number: "No. 4 (Ohm.m) , 1996")
+                size_t after = places[i + 1].word + 1;
+                while (after < out.words.size() && out.words[after].allowance == ReadAllowance::UnitAfterNumber) ++after;
                 if (after < out.words.size() && out.words[after].line == out.words[places[i + 1].word].line &&
                     out.words[after].allowance == ReadAllowance::SeparatorAfterNumber && !out.words[after].text.empty())
                     tag.separator = after;

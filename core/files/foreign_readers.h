@@ -65,8 +65,10 @@ enum class ReadAllowance {
     // stand-ins ("PK1 85.9 12.9 145 *" of four), and the empty fields of a comma list ("VES 3 1155,
     // , 1937.5, 598, , , " of seven; a line whose first place is a tag ends with its closing
     // separator's field also past the count: "VES 3 10, 20, 30, 40, " of five). A lone separator
-    // after a sign's number that goes so is an empty field ("PK 2 , 2885, 1405" has none at the
-    // first), and the line's leading words end there. A sign whose number is the block's last value keeps its place. A block that the
+    // after a sign's number (and its units) that goes so is an empty field ("PK 2 , 2885, 1405" has
+    // none at the first), and the line's leading words end there. A note in the place of the field
+    // right past the count of a comma list counts too ("PK 2 , 2322, , 2178.5, 637.5,  see p. 12"
+    // of six). A sign whose number is the block's last value keeps its place. A block that the
     // tags leave short of its count reads on ("x 100 110", "VES 3 120 130", "140" of five); the
     // tags that made it read on stay out of place, and the values of the line read on that fall
     // past the count are past the block's end.

@@ -804,6 +804,16 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     size_t places = 0, field = 0;
     bool blockStarted = false;
     size_t noteField = generated.size();  // the word that began a note in a field's place
+    // The notes in a field's place that call for the tag rule: right past the count, on a line
+    // that closed more than one field before them.
+    std::vector<char> countedNoteField(generated.size(), 0);
+    size_t fieldsOfLine = 0, convertedFields = 0;
+    // The empty field after a sign's number taken out of place, which was no place while its line
+    // was read.
+    auto fieldAfterSignNumber = [&](size_t k) {
+        return generated[k]->kind == W::Separator && read[k].place && k > 0 && lineOf[k - 1] == lineOf[k] &&
+               read[k - 1].allowance == A::LeadingWords && isNumberKind(generated[k - 1]->kind);
+    };
     for (size_t i = 0; i < generated.size(); ++i) {
         const FileWord& g = *generated[i];
         const BlockWord& b = read[i];
@@ -818,11 +828,7 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
         for (size_t k = i; k-- > 0 && lineOf[k] == lineOf[i];) {
             const bool signsNumber = generated[k]->kind == W::SignNumber && k > 0 && lineOf[k - 1] == lineOf[i] &&
                                      generated[k - 1]->kind == W::Sign && heldPlace(k - 1);
-            // The empty field after a sign's number taken out of place was no place while the line
-            // was read.
-            const bool fieldAfterTag = generated[k]->kind == W::Separator && k > 0 && lineOf[k - 1] == lineOf[i] &&
-                                       read[k - 1].allowance == A::LeadingWords && isNumberKind(generated[k - 1]->kind);
-            if (heldPlace(k) && !tagLikeWord(*generated[k]) && !signsNumber && !fieldAfterTag) lineStarted = true;
+            if (heldPlace(k) && !tagLikeWord(*generated[k]) && !signsNumber && !fieldAfterSignNumber(k)) lineStarted = true;
         }
         if (i > 0 && lineOf[i - 1] == lineOf[i]) {
             size_t k = i - 1;
@@ -836,12 +842,14 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
         // Whether the word before it closed a field of a comma list: a separator in a place or
         // after a value, a value with its own separator, or a unit with one after a value.
         bool fieldOpen = false;
+        if (i == 0 || lineOf[i - 1] != lineOf[i]) fieldsOfLine = 0;
         if (i > 0 && lineOf[i - 1] == lineOf[i]) {
             const FileWord& p = *generated[i - 1];
             const BlockWord& pb = read[i - 1];
             fieldOpen = (p.kind == W::Separator && (pb.place || pb.allowance == A::SeparatorAfterNumber)) ||
                         (pb.place && isValueWord(p) && endsWithSeparator(p.text)) ||
                         (pb.allowance == A::UnitAfterNumber && endsWithSeparator(p.text));
+            fieldsOfLine += fieldOpen;
         }
         const bool mark = g.kind == W::CommentMark || (g.kind == W::Sign && g.text == "#");
         // A lone separator past the count is an empty field, no note.
@@ -849,7 +857,10 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
             (mark && blockStarted) || (places >= n && lineStarted && !isValueWord(g) && g.kind != W::Separator);
         if (heldPlace(i)) {
             // A note that begins a field stands in the field's place.
-            if (b.place && noteStarts && fieldOpen) noteField = i;
+            if (b.place && noteStarts && fieldOpen) {
+                noteField = i;
+                countedNoteField[i] = fieldsOfLine > 1 && places - convertedFields == n;
+            }
             if (b.allowance == A::NumberSpelling) {
                 EXPECT_EQ(g.kind, W::OtherNumber) << g.text;
                 EXPECT_TRUE(IsMissing(ownValue)) << g.text;
@@ -860,6 +871,7 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
             }
             if (b.place && expected.size() < n) expected.push_back(b.value);
             ++places;
+            convertedFields += fieldAfterSignNumber(i);
             if (!tagLikeWord(g)) blockStarted = true;
         }
         // The empty field after the line's last word.
@@ -920,10 +932,10 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
         bool past = false;
         size_t lineField = 0;
         for (size_t i = 0; i < generated.size(); ++i) {
-            if (heldPlace(i)) {
+            if (heldPlace(i) && !fieldAfterSignNumber(i)) {
                 // An empty field of a comma list stands past the count as a stand-in does.
                 const bool emptyField = generated[i]->kind == W::Separator && read[i].allowance != A::SeparatorAfterNumber;
-                if ((isValueWord(*generated[i]) || emptyField) && place >= n) past = true;
+                if ((isValueWord(*generated[i]) || emptyField || countedNoteField[i]) && place >= n) past = true;
                 ++place;
             }
             // The empty field that ends the line.

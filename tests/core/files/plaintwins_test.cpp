@@ -360,6 +360,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_note_in_empty_last_field.dat", "dat_note_in_empty_last_field.plain.dat"},
         {".dat a tag before an empty first field, and before a list that ends in an empty field",
          "dat_tag_before_empty_fields.dat", "dat_tag_before_empty_fields.plain.dat"},
+        {".dat a tag before a comma list whose last field holds a note, and before a unit and an empty field",
+         "dat_tag_and_note_fields.dat", "dat_tag_and_note_fields.plain.dat"},
         {".es \"data = 77, 18, 95.9,\", \"ip = 1, 2, , \"", "es_empty_last_field.es", "es_empty_last_field.plain.es"},
         // A stand-in past the count counts as a value for the tag before the row; a label after
         // the tag goes with it.
