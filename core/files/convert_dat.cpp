@@ -56,6 +56,12 @@ bool givesValues(const arofdoubleM& values) {
            MinStationValues;
 }
 
+// Whether a word is a whole number as the plain syntax writes it; its value in `value`.
+bool wholeNumberWord(const std::string& word, double& value) {
+    value = TextToFloatChecked(word, false, 0.0, 0.0);
+    return !IsMissing(value) && value == std::floor(value);
+}
+
 size_t valueCount(const arofdoubleM& values) {
     return static_cast<size_t>(std::count_if(values.begin(), values.end(), [](double v) { return !IsMissing(v); }));
 }
@@ -212,9 +218,9 @@ DatConversion convertDat(const arofstrM& lines, const arofstrM* dprLines, BlockR
         const arofintM c = ParseIntList(countsText);
         // The first word of the counts line is the count of resistivities: a whole number from 1 to n.
         const arofstrM countWords = ParseStringList(countsText);
-        const double count = countWords.empty() ? NoValueMarker : TextToFloatChecked(countWords[0], false, 0.0, 0.0);
+        double count = 0;
         std::string uncounted;
-        if (IsMissing(count) || count != std::floor(count) || count < 1 || count > n)
+        if (countWords.empty() || !wholeNumberWord(countWords[0], count) || count < 1 || count > n)
             uncounted = "its counts line (line " + std::to_string(nameLine + 1) + ", \"" + ShownFileText(countsText) +
                         "\") gives no count of values from 1 to " + std::to_string(n);
         size_t resTags = 0, etaTags = 0;
@@ -458,11 +464,8 @@ DtgConversion convertDtg(const arofstrM& lines, const arofstrM* dprLines, BlockR
         // A counts line of other words than whole numbers ("eta: 15 ; 7.25") is a line of another
         // station read out of step; its station is read, and the notice says so.
         const arofstrM countWords = ParseStringList(countsText);
-        const bool whole = countWords.size() >= 2 && std::all_of(countWords.begin(), countWords.begin() + 2, [](const std::string& w) {
-                               const double v = TextToFloatChecked(w, false, 0.0, 0.0);
-                               return !IsMissing(v) && v == std::floor(v);
-                           });
-        if (!whole)
+        double first = 0, second = 0;
+        if (countWords.size() < 2 || !wholeNumberWord(countWords[0], first) || !wholeNumberWord(countWords[1], second))
             out.stations.back().uncounted = "its counts line (line " + std::to_string(nameLine + 1) + ", \"" +
                                             ShownFileText(countsText) + "\") holds other words than two whole numbers";
         t += "}\n";

@@ -237,6 +237,20 @@ double geometricFactor(double a, double b, double m, double n) {
 
 namespace {
 
+// The numbers after the keys of one axis or angle ("x", "y", "z"/"elevation", latitude and
+// longitude words), each read by numberAt(index, value).
+template <class NumberAt>
+void readKeyedNumbers(const arofstrM& w, NumberAt numberAt, VesAttributes& attr) {
+    double v = 0.0;
+    for (size_t i = 0; i < w.size(); ++i) {
+        if (w[i] == "x" && numberAt(i + 1, v)) attr.x = v;
+        if (w[i] == "y" && numberAt(i + 1, v)) attr.y = v, attr.hasY = true;
+        if ((w[i] == "z" || w[i] == "elevation" || w[i] == "высота") && numberAt(i + 1, v)) attr.z = v, attr.hasZ = true;
+        if ((contains(w[i], "широт") || contains(w[i], "lat")) && numberAt(i + 1, v)) attr.latitude = v;
+        if ((contains(w[i], "долгот") || contains(w[i], "long")) && numberAt(i + 1, v)) attr.longitude = v;
+    }
+}
+
 // The attribute line as the plain reading reads it: numbers as the plain syntax writes them, no
 // name line, no hemisphere letters.
 bool parsePlainVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
@@ -246,19 +260,13 @@ bool parsePlainVesAttributeLine(const std::string& rawLine, VesAttributes& attr)
     const std::string blanked = BlankChars(line, ":,=");
     const arofstrM w = ParseStringList(blanked);
     const size_t n = w.size();
-    double v = 0.0, p = 0.0, q = 0.0, r = 0.0;
+    double p = 0.0, q = 0.0, r = 0.0;
     auto numberAt = [&](size_t i, double& out) { return i < n && TryParseNumber(w[i], out); };
-    for (size_t i = 0; i < n; ++i) {
-        if (w[i] == "x" && numberAt(i + 1, v)) attr.x = v;
-        if (w[i] == "y" && numberAt(i + 1, v)) attr.y = v, attr.hasY = true;
-        if ((w[i] == "z" || w[i] == "elevation" || w[i] == "высота") && numberAt(i + 1, v)) attr.z = v, attr.hasZ = true;
-        if ((contains(w[i], "широт") || contains(w[i], "lat")) && numberAt(i + 1, v)) attr.latitude = v;
-        if ((contains(w[i], "долгот") || contains(w[i], "long")) && numberAt(i + 1, v)) attr.longitude = v;
+    readKeyedNumbers(w, numberAt, attr);
+    for (size_t i = 0; i + 1 < n; ++i)
         // The name keeps the case of the file, as the allowances' reading keeps it.
-        if ((contains(w[i], "назван") || contains(w[i], "имя") || contains(w[i], "name") || contains(w[i], "title")) &&
-            i + 1 < n)
+        if (contains(w[i], "назван") || contains(w[i], "имя") || contains(w[i], "name") || contains(w[i], "title"))
             attr.name = RawTextFromWord(rawLine, blanked, i + 1);
-    }
     for (size_t i = 0; i < n; ++i)
         if (w[i] == "xyz" && numberAt(i + 1, p) && numberAt(i + 2, q) && numberAt(i + 3, r))
             attr.x = p, attr.y = q, attr.z = r, attr.hasY = attr.hasZ = true;
@@ -293,15 +301,8 @@ bool ParseVesAttributeLine(const std::string& rawLine, VesAttributes& attr) {
     // one number).
     const arofstrM w = SplitListWords(blanked);
     const size_t n = w.size();
-    double v = 0.0;
     auto numberAt = [&](size_t i, double& out) { return i < n && isNumber(w[i], out); };
-    for (size_t i = 0; i < n; ++i) {
-        if (w[i] == "x" && numberAt(i + 1, v)) attr.x = v;
-        if (w[i] == "y" && numberAt(i + 1, v)) attr.y = v, attr.hasY = true;
-        if ((w[i] == "z" || w[i] == "elevation" || w[i] == "высота") && numberAt(i + 1, v)) attr.z = v, attr.hasZ = true;
-        if ((contains(w[i], "широт") || contains(w[i], "lat")) && numberAt(i + 1, v)) attr.latitude = v;
-        if ((contains(w[i], "долгот") || contains(w[i], "long")) && numberAt(i + 1, v)) attr.longitude = v;
-    }
+    readKeyedNumbers(w, numberAt, attr);
     double p = 0, q = 0, r = 0;
     // A hemisphere letter decides the axis: E is x (the longitude), N is y (the latitude),
     // whichever stands first ("XYZ: 6102000N 412000E 150", "BL 37.62E 55.75N").

@@ -532,11 +532,10 @@ ValueBlockReading plainBlock(size_t want, TextLineCursor& in) {
     return out;
 }
 
-
 // One reading of a block with allowances. lineEndsAreFields: a comma list that ends with a
 // separator after a value ends with an empty field wherever it stands in the block ("2187, , "
-// then "33, 62"), not only in the block's last place. exact: the block holds its count of places and no value
-// stands past it.
+// then "33, 62"), not only in the block's last place. exact: the block holds its count of places
+// and no value stands past it.
 ValueBlockReading readBlockWithAllowances(size_t want, TextLineCursor& in, BlockReading how, bool lineEndsAreFields,
                                           bool& exact) {
     ValueBlockReading out;

@@ -386,9 +386,24 @@ std::string readingText(const std::vector<Station>& stations) {
     return t;
 }
 
-class Generator {
+// The random choices of the file generators.
+class RandomPicks {
 public:
-    explicit Generator(unsigned seed) : rng_(seed) {}
+    explicit RandomPicks(unsigned seed) : rng_(seed) {}
+
+protected:
+    size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+    template <size_t N>
+    const char* any(const char* const (&list)[N]) {
+        return list[pick(N)];
+    }
+
+    std::mt19937 rng_;
+};
+
+class Generator : RandomPicks {
+public:
+    explicit Generator(unsigned seed) : RandomPicks(seed) {}
 
     // A file of one or two stations; rows counts the lines written as rows.
     std::string file(size_t& rows) {
@@ -418,11 +433,6 @@ public:
     }
 
 private:
-    size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
-    template <size_t N>
-    const char* any(const char* const (&list)[N]) {
-        return list[pick(N)];
-    }
 
     // A word of another kind: stand-ins, units, bracket groups, tags, labels, separators, comment
     // marks with words and numbers, numbers written in other forms.
@@ -487,7 +497,6 @@ private:
         return "";
     }
 
-    std::mt19937 rng_;
     size_t station_ = 0;
 };
 
@@ -621,9 +630,9 @@ struct TruthStation {
     std::map<Layout, std::pair<double, double>> values;  // (AB/2, MN) -> resistivity, chargeability
 };
 
-class TruthGenerator {
+class TruthGenerator : RandomPicks {
 public:
-    explicit TruthGenerator(unsigned seed) : rng_(seed) {}
+    explicit TruthGenerator(unsigned seed) : RandomPicks(seed) {}
 
     // A file of one to four stations, each with its table, and the stations it holds.
     std::string file(std::vector<TruthStation>& truth) {
@@ -667,11 +676,6 @@ public:
     }
 
 private:
-    size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
-    template <size_t N>
-    const char* any(const char* const (&list)[N]) {
-        return list[pick(N)];
-    }
 
     TruthStation station(const std::string& name, bool placed, bool eta) {
         static const double spacings[] = {1.5, 3, 6, 12, 24, 48};
@@ -731,7 +735,6 @@ private:
         return t;
     }
 
-    std::mt19937 rng_;
 };
 
 // A program station's values as the truth writes them (one digit in significant mode).
