@@ -402,7 +402,7 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
     // past the count, it calls for the tag rule ("VES 3 10, 20, 30, 40, " of five).
     const bool tagged = from < places.size() && places[from].tag;
     if (fieldOpen && want > 0 &&
-        ((lineEndsAreFields && fields > 1) || (listEndsHere && (places.size() + 1 == want || (tagged && places.size() >= want))))) {
+        ((lineEndsAreFields && fields > 0) || (listEndsHere && (places.size() + 1 == want || (tagged && places.size() >= want))))) {
         BlockWord b;
         b.line = line;
         b.word = split.size();
@@ -532,9 +532,9 @@ ValueBlockReading plainBlock(size_t want, TextLineCursor& in) {
     return out;
 }
 
-// One reading of a block with allowances. lineEndsAreFields: a comma list that ends with a
-// separator after a value ends with an empty field wherever it stands in the block ("2187, , "
-// then "33, 62"), not only in the block's last place. exact: the block holds its count of places
+// One reading of a block with allowances. lineEndsAreFields: a line that ends with a separator
+// after a value ends with an empty field wherever it stands in the block ("2187, , " then
+// "33, 62"; "1399, " then "1891, #DIV/0!"), not only in the block's last place. exact: the block holds its count of places
 // and no value stands past it.
 ValueBlockReading readBlockWithAllowances(size_t want, TextLineCursor& in, BlockReading how, bool lineEndsAreFields,
                                           bool& exact) {
@@ -570,13 +570,14 @@ ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading ho
     ValueBlockReading out = readBlockWithAllowances(want, in, how, false, exact);
     if ((exact && !out.readOn) || how.plainEnds) return out;
     // SeparatorAfterNumber, on a line inside the block: where the block reads on past the own
-    // reading's end or holds another count than its own, and with every comma list's closing
-    // separator an empty field it holds its count on fewer lines and no value past it, those
-    // separators are empty fields ("100 , 110 , 120 ," then "130 , 140 , 150" of seven).
+    // reading's end or holds another count than its own, and with every line's closing separator
+    // after a value an empty field it holds its count on fewer lines (or on as many, where the
+    // first reading misses its count) and no value past it, those separators are empty fields
+    // ("100 , 110 , 120 ," then "130 , 140 , 150" of seven).
     TextLineCursor other = start;
     bool otherExact = false;
     ValueBlockReading fields = readBlockWithAllowances(want, other, how, true, otherExact);
-    if (otherExact && fields.lines < out.lines) {
+    if (otherExact && (fields.lines < out.lines || (!exact && fields.lines == out.lines))) {
         in = other;
         return fields;
     }

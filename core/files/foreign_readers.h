@@ -49,9 +49,10 @@ enum class ReadAllowance {
     // four), only where that field is the block's last place: where the block would still be
     // short, or where blocks end as the own reading ends them and that reading goes on to the next
     // line, the list goes on there and the separator opens no field. Except where the block so
-    // reads past the own reading's end and, with every comma list's closing separator an empty
-    // field, holds its count on fewer lines with no value past it: then those fields are empty
-    // ("100 , 110 , 120 ," then "130 , 140 , 150" of seven).
+    // reads past the own reading's end or misses its count and, with every line's closing
+    // separator after a value an empty field, holds its count on fewer lines (on as many, where
+    // it missed its count) with no value past it: then those fields are empty ("100 , 110 , 120 ,"
+    // then "130 , 140 , 150" of seven; "1399, " then "1891, #DIV/0!" of four).
     SeparatorAfterNumber,
     // Before a line's first value, a label in its own form ("rho:", "AB/2:", "n=", "(Ohm.m)") or a
     // unit takes no place. A sign's number right after its sign at the line's start is no value

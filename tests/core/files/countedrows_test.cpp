@@ -773,17 +773,16 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     }
     ASSERT_EQ(read.size(), generated.size());
     // An empty field ends its line, after a separator that follows a value, where it is the
-    // block's last place, where the line is a comma list (a separator before its last word) and
-    // the block would read on past the line that fills it, or past the count on a line that starts
-    // with a tag.
+    // block's last place, where the block is read with every line's closing separator a field
+    // (then it holds its count), or past the count on a line that starts with a tag.
+    const size_t placesHeld = static_cast<size_t>(
+        std::count_if(r.words.begin(), r.words.end(), [](const BlockWord& w) { return w.place; }));
     for (size_t f = 0; f < emptyFields.size(); ++f) {
         const BlockWord& b = emptyFields[f];
         EXPECT_EQ(b.allowance, A::SeparatorAfterNumber);
         EXPECT_TRUE(b.place && IsMissing(b.value));
         ASSERT_LT(b.line, r.lines);
         ASSERT_FALSE(lines[b.line].empty());
-        const bool list = std::any_of(lines[b.line].begin(), lines[b.line].end() - 1,
-                                      [](const FileWord& w) { return endsWithSeparator(w.text); });
         // A line whose first place is a tag ends with the field past the count too, for the tag rule.
         bool tagged = false;
         for (size_t k = 0; k < read.size(); ++k)
@@ -791,7 +790,7 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
                 tagged = tagLikeWord(*generated[k]);
                 break;
             }
-        EXPECT_TRUE(placesBeforeField[f] + 1 == n || list || (tagged && placesBeforeField[f] >= n))
+        EXPECT_TRUE(placesBeforeField[f] + 1 == n || placesHeld >= n || (tagged && placesBeforeField[f] >= n))
             << placesBeforeField[f];
         EXPECT_EQ(b.word, lines[b.line].size());
         const FileWord& last = lines[b.line].back();
