@@ -409,6 +409,8 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
         b.allowance = A::SeparatorAfterNumber;
         places.push_back({out.words.size(), line, false, false, false, false, true});
         out.words.push_back(std::move(b));
+    } else if (fieldOpen && fields > 0) {
+        ++out.openLineEnds;
     }
 }
 
@@ -537,7 +539,7 @@ ValueBlockReading plainBlock(size_t want, TextLineCursor& in) {
 // "33, 62"; "1399, " then "1891, #DIV/0!"), not only in the block's last place. exact: the block holds its count of places
 // and no value stands past it.
 ValueBlockReading readBlockWithAllowances(size_t want, TextLineCursor& in, BlockReading how, bool lineEndsAreFields,
-                                          bool& exact) {
+                                          bool& exact, size_t& held) {
     ValueBlockReading out;
     std::vector<BlockPlace> places;
     LeadingWordDrops leading(want);
@@ -554,6 +556,7 @@ ValueBlockReading readBlockWithAllowances(size_t want, TextLineCursor& in, Block
     }
     leading.apply(out, places);
     for (size_t i = 0; i < places.size() && i < want; ++i) out.values.push_back(out.words[places[i].word].value);
+    held = places.size();
     exact = places.size() >= want &&
             std::none_of(places.begin() + static_cast<std::ptrdiff_t>(std::min(want, places.size())), places.end(),
                          [](const BlockPlace& p) { return p.value; });
@@ -567,17 +570,23 @@ ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading ho
     if (!how.allowances) return plainBlock(want, in);
     TextLineCursor start = in;
     bool exact = false;
-    ValueBlockReading out = readBlockWithAllowances(want, in, how, false, exact);
-    if ((exact && !out.readOn) || how.plainEnds) return out;
-    // SeparatorAfterNumber, on a line inside the block: where the block reads on past the own
-    // reading's end or holds another count than its own, and with every line's closing separator
-    // after a value an empty field it holds its count on fewer lines (or on as many, where the
-    // first reading misses its count) and no value past it, those separators are empty fields
-    // ("100 , 110 , 120 ," then "130 , 140 , 150" of seven).
+    size_t held = 0, otherHeld = 0;
+    ValueBlockReading out = readBlockWithAllowances(want, in, how, false, exact, held);
+    if ((exact && !out.readOn && out.openLineEnds == 0) || how.plainEnds) return out;
+    // SeparatorAfterNumber, on a line inside the block: with every line's closing separator after
+    // a value an empty field, the block holds its count and no value past it, and either
+    // - it holds its count on fewer lines, where the first reading reads on past the own reading's
+    //   end or misses its count ("100 , 110 , 120 ," then "130 , 140 , 150" of seven), or
+    // - it reads the same lines, where the first reading misses its count ("(-), 20, " then "30"
+    //   of four at the file's end) or the fields fill the count exactly, every field of the lines
+    //   in a place ("PK3 , 52.5, " then "29 , 26 # 30.25" of seven, the tag then past the count).
+    // Then those separators are empty fields.
     TextLineCursor other = start;
     bool otherExact = false;
-    ValueBlockReading fields = readBlockWithAllowances(want, other, how, true, otherExact);
-    if (otherExact && (fields.lines < out.lines || (!exact && fields.lines == out.lines))) {
+    ValueBlockReading fields = readBlockWithAllowances(want, other, how, true, otherExact, otherHeld);
+    const bool firstMisses = !exact || out.readOn;
+    if (otherExact && ((firstMisses && fields.lines < out.lines) ||
+                       (fields.lines == out.lines && (!exact || otherHeld == want)))) {
         in = other;
         return fields;
     }

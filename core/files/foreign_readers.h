@@ -51,8 +51,9 @@ enum class ReadAllowance {
     // line, the list goes on there and the separator opens no field. Except where the block so
     // reads past the own reading's end or misses its count and, with every line's closing
     // separator after a value an empty field, holds its count on fewer lines (on as many, where
-    // it missed its count) with no value past it: then those fields are empty ("100 , 110 , 120 ,"
-    // then "130 , 140 , 150" of seven; "1399, " then "1891, #DIV/0!" of four).
+    // it missed its count) with no value past it, or holds exactly its count on the same lines:
+    // then those fields are empty ("100 , 110 , 120 ," then "130 , 140 , 150" of seven; "1399, "
+    // then "1891, #DIV/0!" of four; "PK3 , 52.5, " then "29, 26, (-), 30.25" of seven).
     SeparatorAfterNumber,
     // Before a line's first value, a label in its own form ("rho:", "AB/2:", "n=", "(Ohm.m)") or a
     // unit takes no place. A sign's number right after its sign at the line's start is no value
@@ -131,6 +132,7 @@ struct ValueBlockReading {
     size_t lines = 0;    // the lines read
     size_t ownWords = 0; // the words of those lines as the file's own reading splits them
     bool readOn = false; // lines were read after the own reading would have ended the block
+    size_t openLineEnds = 0;  // lines that end with a separator after a value and open no field there
     std::vector<BlockWord> words;
 };
 // How a file's value blocks are read. The block reads lines until it holds n places; with

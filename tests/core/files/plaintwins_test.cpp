@@ -358,6 +358,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_list_lines_end_in_empty_fields.plain.dat"},
         {".dat \"1399, \" then \"1891, #DIV/0!\" of four, \"(-), 20, \" then \"30\" at the file's end",
          "dat_lines_of_one_value_end_in_empty_fields.dat", "dat_lines_of_one_value_end_in_empty_fields.plain.dat"},
+        {".dat \"PK3 , 52.5, \" then \"29, 26, (-), 30.25\" of seven", "dat_tag_before_list_lines_ending_in_empty_fields.dat",
+         "dat_tag_before_list_lines_ending_in_empty_fields.plain.dat"},
         {".dat a note or a tag's row ending in empty fields, the note in the last field's place",
          "dat_note_in_empty_last_field.dat", "dat_note_in_empty_last_field.plain.dat"},
         {".dat a tag before an empty first field, and before a list that ends in an empty field",
