@@ -73,13 +73,19 @@ bool holdsName(const std::string& name) { return name.find_first_not_of(" \t\r")
 // the reading holds as many spacings, and every station the plain reading keeps it keeps too, at
 // the same name line, with at least as many values of each kind (resistivity, chargeability,
 // position, elevation) and a name where the plain one has a name. A number the reading took as the
-// station's tag ("VES 2" before the values) is read as the station's number, not lost.
+// station's tag ("VES 2" before the values) is read as the station's number, not lost. A station
+// that the plain reading reads out of step (its counts line no counts line) is made of other
+// stations' lines: the reading need not keep it at its line, only as many stations in all.
 template <class Conversion>
 bool holdsThePlainReading(const Conversion& reading, const Conversion& plain) {
     if (plain.spacings.empty() || valueCount(plain.spacings) < plain.spacings.size()) return true;
     if (valueCount(reading.spacings) < plain.spacings.size()) return false;
+    size_t plainKept = 0, readingKept = 0;
+    for (const ConvertedStation& r : reading.stations) readingKept += r.givesValues;
     for (const ConvertedStation& p : plain.stations) {
         if (!p.givesValues) continue;
+        ++plainKept;
+        if (!p.uncounted.empty()) continue;  // made of other stations' lines: counted, not matched by line
         const auto r = std::find_if(reading.stations.begin(), reading.stations.end(),
                                     [&](const ConvertedStation& s) { return s.line == p.line; });
         if (r == reading.stations.end() || !r->givesValues) return false;
@@ -89,7 +95,7 @@ bool holdsThePlainReading(const Conversion& reading, const Conversion& plain) {
             return false;
         if (holdsName(p.name) && !holdsName(r->name)) return false;
     }
-    return true;
+    return readingKept >= plainKept;
 }
 
 // The reading of a file that a reader takes: the first of kBlockReadings that holds what the

@@ -572,7 +572,7 @@ ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading ho
     bool exact = false;
     size_t held = 0, otherHeld = 0;
     ValueBlockReading out = readBlockWithAllowances(want, in, how, false, exact, held);
-    if ((exact && !out.readOn && out.openLineEnds == 0) || how.plainEnds) return out;
+    if (exact && !out.readOn && out.openLineEnds == 0) return out;
     // SeparatorAfterNumber, on a line inside the block: with every line's closing separator after
     // a value an empty field, the block holds its count and no value past it, and either
     // - it holds its count on fewer lines, where the first reading reads on past the own reading's

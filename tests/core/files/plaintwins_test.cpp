@@ -360,6 +360,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_lines_of_one_value_end_in_empty_fields.dat", "dat_lines_of_one_value_end_in_empty_fields.plain.dat"},
         {".dat \"PK3 , 52.5, \" then \"29, 26, (-), 30.25\" of seven", "dat_tag_before_list_lines_ending_in_empty_fields.dat",
          "dat_tag_before_list_lines_ending_in_empty_fields.plain.dat"},
+        {".dat \"rho: 100 110\" then \"120\" of three before the station \"102\": the plain reading out of step",
+         "dat_plain_reading_out_of_step.dat", "dat_plain_reading_out_of_step.plain.dat"},
         {".dat a note or a tag's row ending in empty fields, the note in the last field's place",
          "dat_note_in_empty_last_field.dat", "dat_note_in_empty_last_field.plain.dat"},
         {".dat a tag before an empty first field, and before a list that ends in an empty field",
