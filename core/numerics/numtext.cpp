@@ -993,10 +993,11 @@ std::vector<RowWord> RowWordsOf(std::string_view text) {
                    (e.explicitLabel && e.sorted.sort == ListWordSort::Label && !letterless));
         w.commentMark = !w.label && isCommentMark(e.text, e.sorted);
         // A lone "#" is a comment mark before a word without a digit ("# note 7"); before a value,
-        // or at the line's end, it is the mark of a missing value ("100 # 120").
+        // before a lone separator, or at the line's end, it is the mark of a missing value
+        // ("100 # 120", "100 ; # ; 120").
         if (e.text == "#") {
             const ListEntry* next = i + 1 < entries.size() ? &entries[i + 1] : nullptr;
-            w.commentMark = next && next->sorted.sort == ListWordSort::Label;
+            w.commentMark = next && next->sorted.sort == ListWordSort::Label && next->text != "," && next->text != ";";
         }
         w.number = !w.label && e.sorted.sort == ListWordSort::Value;
         w.standIn = e.sorted.sort == ListWordSort::Missing || (e.text == "#" && !w.commentMark) ||

@@ -332,6 +332,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
         // value or at a line's end.
         {".dat \"#DIV/0!\", \"#REF!\", \"#NUM!\", \"#NAME?\", \"#NULL!\", a lone \"#\" in blocks",
          "dat_spreadsheet_errors.dat", "dat_spreadsheet_errors.plain.dat"},
+        {".dat a lone \"#\" between separators: \"100 ; # ; 120 ; 130\", \"1, #, 3, 4 # note 7\"",
+         "dat_lone_hash_between_separators.dat", "dat_lone_hash_between_separators.plain.dat"},
         {".dtg \"#DIV/0!\", \"#REF!\", \"#NUM!\", \"#NAME?\", a lone \"#\" in blocks", "dtg_spreadsheet_errors.dtg",
          "dtg_spreadsheet_errors.plain.dtg"},
         // A unit that carries its own separator closes its field: an empty field after it keeps its place.
