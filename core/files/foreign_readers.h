@@ -79,8 +79,9 @@ enum class ReadAllowance {
     // number or stand-in after the line's first value once the block holds its n places
     // ("(retry) 2", "note: 2", "ok"), or at a comment mark after the block's first value, wherever
     // it stands ("300 310 320 # note 7" then "330 340"): "//", or "#" before a word without a
-    // digit. A lone "#" before a value, before a lone separator or at a line's end, and a spreadsheet's error words
-    // ("#DIV/0!", "#REF!", "#NUM!", "#NAME?", "#NULL!"), are stand-ins: no value in their place.
+    // digit. A lone "#" before a value, before a lone separator or at a line's end, and a
+    // spreadsheet's error words ("#DIV/0!", "#REF!", "#NUM!", "#NAME?", "#NULL!"), are stand-ins:
+    // no value in their place.
     // A note or comment that begins a field of a comma list stands in that field's place, as a
     // word without a value ("2187, 1380.5, , (-), (-),  (retry) 2" of six); a lone separator is
     // never a note.
