@@ -424,7 +424,9 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
 // later one: each line adds its tags and takes more only as far as its values need. The tags that
 // made the block read on stay out of place: the line read on fills the block, and its values past
 // the count are past the block's end as on any block's last line ("VES 8 25 0" then "120 #DIV/0!"
-// of three is 25, 0, 120).
+// of three is 25, 0, 120). A sign of letters with its number ("VES 3", "No. 4") is no value
+// wherever it leads a line: it goes also while nothing falls past the count ("VES 1 100 110" then
+// "120 130" of four); a lone "#" before a number may be a stand-in and goes only as the tags do.
 class LeadingWordDrops {
 public:
     explicit LeadingWordDrops(size_t want) : want_(want) {}
@@ -439,6 +441,7 @@ public:
             // value; with the tag out of place it is an empty field ("PK 2 , 2885, 1405" has none
             // at the first).
             Tag tag{i, size};
+            tag.wordSign = withNumber && out.words[places[i].word].text != "#";
             if (withNumber) {
                 // (past the units after the number: "No. 4 (Ohm.m) , 1996")
                 size_t after = places[i + 1].word + 1;
@@ -454,7 +457,8 @@ public:
         for (size_t i = from; i < places.size(); ++i)
             if (places[i].value || places[i].field) lastValue_ = i, anyValue_ = true;
         // A tag that holds the last value itself (the number of "VES 3" on the last line) stays.
-        while (past() && taken_ < tags_.size() && tags_[taken_].first + tags_[taken_].size <= lastValue_) {
+        while (taken_ < tags_.size() && (past() || tags_[taken_].wordSign) &&
+               tags_[taken_].first + tags_[taken_].size <= lastValue_) {
             dropped_ += tags_[taken_].size - (tags_[taken_].separator != kNone);
             ++taken_;
         }
@@ -502,6 +506,7 @@ private:
     struct Tag {
         size_t first = 0, size = 1;
         size_t separator = kNone;  // the word of a lone separator after the sign's number
+        bool wordSign = false;     // a sign of letters with its number ("VES 3", "No. 4"): never a value
     };
     bool past() const { return anyValue_ && lastValue_ - dropped_ >= want_; }
 

@@ -70,7 +70,9 @@ enum class ReadAllowance {
     // after a sign's number (and its units) that goes so is an empty field ("PK 2 , 2885, 1405" has
     // none at the first), and the line's leading words end there. A note in the place of the field
     // right past the count of a comma list counts too ("PK 2 , 2322, , 2178.5, 637.5,  see p. 12"
-    // of six). A sign whose number is the block's last value keeps its place. A block that the
+    // of six). A sign of letters with its number ("VES 3", "No. 4"; not "# 1") that leads a line
+    // goes also where no value falls past the count ("VES 1 100 110" then "120 130" of four). A
+    // sign whose number is the block's last value keeps its place. A block that the
     // tags leave short of its count reads on ("x 100 110", "VES 3 120 130", "140" of five); the
     // tags that made it read on stay out of place, and the values of the line read on that fall
     // past the count are past the block's end.

@@ -924,8 +924,14 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     // The block reads lines past the own reading's end only where words out of place left it short.
     if (r.lines > ownLines) EXPECT_TRUE(named);
     // Leading words go only while a value (a number or a stand-in) or an empty field would otherwise
-    // fall past the count: with them, one does.
-    const bool leading = std::any_of(r.words.begin(), r.words.end(), [](const BlockWord& b) { return b.allowance == ReadAllowance::LeadingWords; });
+    // fall past the count: with them, one does. A sign of letters with its number ("VES 3") goes
+    // wherever it leads a line.
+    bool leading = false;
+    for (size_t i = 0; i < read.size(); ++i)
+        if (read[i].allowance == ReadAllowance::LeadingWords &&
+            !(generated[i]->kind == W::Sign && generated[i]->text != "#") &&
+            !(generated[i]->kind == W::SignNumber && i > 0 && generated[i - 1]->text != "#"))
+            leading = true;
     if (leading) {
         size_t place = 0;
         bool past = false;

@@ -364,6 +364,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_tag_before_list_lines_ending_in_empty_fields.plain.dat"},
         {".dat \"rho: 100 110\" then \"120\" of three before the station \"102\": the plain reading out of step",
          "dat_plain_reading_out_of_step.dat", "dat_plain_reading_out_of_step.plain.dat"},
+        {".dat \"VES 1 100 110\" then \"120 130\", \"No. 2 5 6\" then \"7 8\" of four",
+         "dat_sign_number_leads_a_short_line.dat", "dat_sign_number_leads_a_short_line.plain.dat"},
         {".dat a note or a tag's row ending in empty fields, the note in the last field's place",
          "dat_note_in_empty_last_field.dat", "dat_note_in_empty_last_field.plain.dat"},
         {".dat a tag before an empty first field, and before a list that ends in an empty field",
