@@ -358,8 +358,10 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
             afterValue = value;
             afterBareValue = value && !w.ownSeparator;
         } else if (why == A::UnitAfterNumber) {
-            // A unit that carries its own separator ("100 m, , 120 m") closes its value's field.
-            afterBareValue = afterBareValue && !w.ownSeparator;
+            // A unit that carries its own separator ("100 m, , 120 m") closes its value's field; a
+            // unit without one is its value's even after the value's own separator, and a lone
+            // separator after it closes that field ("81; Ohm.m ; 50" is two values).
+            afterBareValue = !w.ownSeparator;
         } else {
             afterValue = afterBareValue = false;
         }

@@ -43,7 +43,8 @@ enum class ReadAllowance {
     // empty field in its place.
     UnitAfterNumber,
     // A lone ',' or ';' right after a number or a stand-in that has no separator of its own, nor
-    // its unit, takes no place ("100 , 110", "762 , * , 124"). Any other lone separator ("110, ,
+    // its unit, takes no place ("100 , 110", "762 , * , 124"); so does one right after a unit
+    // without a separator of its own, also after its value's own ("81; Ohm.m ; 50"). Any other lone separator ("110, ,
     // 130", "100 m, , 120 m") is an empty field: no value in its place. A line that ends with a
     // separator after a value ends with an empty field, no value in its place ("77, 18, 95.9, " of
     // four), only where that field is the block's last place: where the block would still be

@@ -831,12 +831,10 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
         }
         if (i > 0 && lineOf[i - 1] == lineOf[i]) {
             size_t k = i - 1;
-            bool unitSeparator = false;
-            while (k > 0 && lineOf[k - 1] == lineOf[i] && read[k].allowance == A::UnitAfterNumber)
-                unitSeparator = unitSeparator || endsWithSeparator(generated[k]->text), --k;
-            if (read[k].allowance == A::UnitAfterNumber) unitSeparator = true;  // no value before it
+            while (k > 0 && lineOf[k - 1] == lineOf[i] && read[k].allowance == A::UnitAfterNumber) --k;
             afterValue = heldPlace(k) && isValueWord(*generated[k]);
-            afterBareValue = afterValue && !unitSeparator && !endsWithSeparator(generated[k]->text);
+            // The last unit after the value decides, even after the value's own separator.
+            afterBareValue = afterValue && !endsWithSeparator(generated[k + 1 < i ? i - 1 : k]->text);
         }
         // Whether the word before it closed a field of a comma list: a separator in a place or
         // after a value, a value with its own separator, or a unit with one after a value.

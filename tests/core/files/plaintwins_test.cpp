@@ -366,6 +366,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_plain_reading_out_of_step.dat", "dat_plain_reading_out_of_step.plain.dat"},
         {".dat \"VES 1 100 110\" then \"120 130\", \"No. 2 5 6\" then \"7 8\" of four",
          "dat_sign_number_leads_a_short_line.dat", "dat_sign_number_leads_a_short_line.plain.dat"},
+        {".dat \"100; Ohm.m ; 110; Ohm.m ; 120 ; 130\": a unit after its value's own separator",
+         "dat_unit_after_own_separator.dat", "dat_unit_after_own_separator.plain.dat"},
         {".dat a note or a tag's row ending in empty fields, the note in the last field's place",
          "dat_note_in_empty_last_field.dat", "dat_note_in_empty_last_field.plain.dat"},
         {".dat a tag before an empty first field, and before a list that ends in an empty field",
