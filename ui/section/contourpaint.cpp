@@ -1,10 +1,17 @@
 #include "ui/section/contourpaint.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "core/numerics/parallel.h"
 
 namespace quor {
 
@@ -22,7 +29,7 @@ QTransform ContourFrameTransform(const QRectF& target, bool flipped) {
 }
 
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
-                         bool outlineFills) {
+                         bool outlineFills, const std::pair<int, int>* rows) {
     painter.save();
     // One polygon buffer for every shape, and pen and brush set only when they change: a long
     // line's picture holds tens of thousands of small polygons.
@@ -32,8 +39,22 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     const double sx = toDevice.m11(), sy = toDevice.m22(), dx = toDevice.dx(), dy = toDevice.dy();
     int32_t brushColor = -1, penColor = -1;
     bool penOn = true;
+    // The rows a shape may touch, from the extent of its frame rows (a pen of width 1 and the
+    // rounding reach less than two pixels beyond).
+    const QTransform frameToDevice = toDevice * painter.deviceTransform();
+    const bool rowsKnown = rows != nullptr && frameToDevice.type() <= QTransform::TxScale;
+    auto outsideRows = [&](const ContourShape& s) {
+        int32_t low = std::numeric_limits<int32_t>::max(), high = std::numeric_limits<int32_t>::min();
+        for (const auto& p : s.points) {
+            low = std::min(low, p[1]);
+            high = std::max(high, p[1]);
+        }
+        const double a = frameToDevice.m22() * low + frameToDevice.dy(), b = frameToDevice.m22() * high + frameToDevice.dy();
+        return std::max(a, b) < rows->first - 2 || std::min(a, b) > rows->second + 2;
+    };
     for (const ContourShape& s : picture) {
         if (s.points.size() < 2) continue;
+        if (rowsKnown && outsideRows(s)) continue;
         poly.resize(static_cast<qsizetype>(s.points.size()));
         QPointF* out = poly.data();
         if (scaleOnly) {
@@ -79,6 +100,35 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
         }
     }
     painter.restore();
+}
+
+void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint, int minRows) {
+    const int height = image.height();
+    const int strips = std::min(WorkerThreads(), height / std::max(minRows, 1));
+    if (strips <= 1 || image.devicePixelRatio() != 1.0) {
+        QPainter painter(&image);
+        paint(painter, 0, height);
+        return;
+    }
+    // Every strip paints into an image of the whole size, so that the coordinates and the
+    // painter's steps are those of the single painter; only its own rows are kept.
+    std::vector<QImage> parts(static_cast<size_t>(strips));
+    auto rowsOf = [&](int c) { return std::pair<int, int>(height * c / strips, height * (c + 1) / strips); };
+    ForEachChunk(strips, [&](int c) {
+        const auto [from, to] = rowsOf(c);
+        QImage& part = parts[static_cast<size_t>(c)];
+        part = QImage(image.size(), image.format());
+        part.fill(Qt::transparent);
+        QPainter painter(&part);
+        painter.setClipRect(QRect(0, from, image.width(), to - from));
+        paint(painter, from, to);
+    });
+    const size_t rowBytes = static_cast<size_t>(image.bytesPerLine());
+    for (int c = 0; c < strips; ++c) {
+        const auto [from, to] = rowsOf(c);
+        for (int y = from; y < to; ++y)
+            std::memcpy(image.scanLine(y), parts[static_cast<size_t>(c)].constScanLine(y), rowBytes);
+    }
 }
 
 }  // namespace quor

@@ -2,13 +2,17 @@
 // polylines of width 1, from metafile units through a transform into the plot rectangle.
 #pragma once
 
+#include <QRect>
 #include <QRectF>
 #include <QTransform>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "ui/section/sectiondata.h"
 
+class QImage;
 class QPainter;
 
 namespace quor {
@@ -18,7 +22,18 @@ namespace quor {
 QTransform ContourFrameTransform(const QRectF& target, bool flipped);
 // With outlineFills every filled polygon also gets a 1-pixel outline of its own colour: vector
 // pictures (SVG), whose viewers smooth every edge, then show no hairline seams between bands.
+// With rows (device pixel rows from, to), only the shapes that may reach those rows are painted
+// (the painter clipped to them): a band of an aliased picture painted apart.
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
-                         bool outlineFills = false);
+                         bool outlineFills = false, const std::pair<int, int>* rows = nullptr);
+
+// Paints an image (transparent, device pixel ratio 1) in horizontal strips of whole pixel rows on
+// several threads: paint(painter, from, to) paints rows from .. to - 1 on a painter of an image of
+// the same size, clipped to those rows and with an identity transform, and the strips are
+// composed into image. For aliased painting whose pixels do not depend on the clip beyond
+// selecting them, the image equals the one a single painter makes. Strips only when the image
+// has at least minRows rows per thread; else paint(painter over image, 0, height) on this thread.
+void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint,
+                        int minRows = 32);
 
 }  // namespace quor

@@ -40,6 +40,10 @@ void PseudoSectionData::AddPoint(bool flag, double x, double y, double value) {
     pointCount = i + 1;
 }
 
+void PseudoSectionData::ReservePoints(size_t points) {
+    if (vertices.size() < points + 4) vertices.resize(points + 4);
+}
+
 bool PseudoSectionData::positionsMoved() const {
     const size_t n = static_cast<size_t>(pointCount - 1);
     if (!triangulatedOnce_ || triangulatedAt_.size() != n) return true;

@@ -53,7 +53,8 @@ protected:
         const QPaintDevice* device = painter->device();
         if (opacity < 1 || vector || painter->modes().testFlag(QCPPainter::pmNoCaching) || device == nullptr ||
             painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
-            paint(*painter, target, opacity, vector);
+            paint(*painter, view_->data.contourPicture, target, view_->plotRect(), opacity, vector, nullptr);
+            ++view_->contourPicturePaints;
             return;
         }
         const Key key{view_->data.contourPictureVersion(), view_->data.contourPicture.size(), target, view_->plotRect(),
@@ -62,9 +63,16 @@ protected:
             cache_ = QImage(key.size, QImage::Format_ARGB32_Premultiplied);
             cache_.setDevicePixelRatio(key.ratio);
             cache_.fill(Qt::transparent);
-            QPainter p(&cache_);
-            p.setTransform(key.transform);
-            paint(p, target, 1.0, false);
+            // A long line's picture is painted in strips of rows on several threads.
+            const int rows = cache_.height();
+            const QRect clip = view_->plotRect();
+            const std::vector<ContourShape>& picture = view_->data.contourPicture;
+            PaintImageInStrips(cache_, [&](QPainter& p, int from, int to) {
+                p.setTransform(key.transform);
+                const std::pair<int, int> band(from, to);
+                paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band);
+            });
+            ++view_->contourPicturePaints;
             key_ = key;
         }
         painter->save();
@@ -85,15 +93,16 @@ private:
         double ratio = 0;
         bool operator==(const Key&) const = default;
     };
-    void paint(QPainter& painter, const QRectF& target, double opacity, bool vector) {
+    // With rows, a strip of the picture's rows painted apart (its painter clipped to them).
+    static void paint(QPainter& painter, const std::vector<ContourShape>& picture, const QRectF& target, const QRect& clip,
+                      double opacity, bool vector, const std::pair<int, int>* rows) {
         painter.save();
-        painter.setClipRect(view_->plotRect());
+        painter.setClipRect(clip, rows ? Qt::IntersectClip : Qt::ReplaceClip);
         // Aliased like the bands' own edges: smoothing would open seams between the polygons.
         painter.setRenderHint(QPainter::Antialiasing, false);
         // Over a background the section lets it show through, as the image tool does.
         painter.setOpacity(opacity);
-        PaintContourPicture(painter, view_->data.contourPicture, ContourFrameTransform(target, false), vector);
-        ++view_->contourPicturePaints;
+        PaintContourPicture(painter, picture, ContourFrameTransform(target, false), vector, rows);
         painter.restore();
     }
 
