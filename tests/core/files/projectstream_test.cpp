@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,21 @@ TEST(ProjectContent, ChangesWithTheWorkNotWithWhatFollowsFromIt) {
         c.edit();
         EXPECT_EQ(ProjectContentBytes(project) != before, c.changes);
     }
+}
+
+// The content of a project with lines is that of its stations without their line places, worked
+// out from the stations themselves: a missing value is counted as the marker the file holds, and
+// stays missing in the station.
+TEST(ProjectStream, TheContentLeavesTheStationsAsTheyAre) {
+    CleanGlobals clean;
+    buildRichProject();
+    ASSERT_FALSE(project.profile.lines.empty());
+    double& value = project.profile.stations[0].observed[0][0][1];
+    value = std::numeric_limits<double>::quiet_NaN();
+    const std::string content = ProjectContentBytes(project);
+    EXPECT_TRUE(std::isnan(value));
+    value = NoValueMarker;
+    EXPECT_EQ(ProjectContentBytes(project), content);
 }
 
 TEST(ProjectStream, HandBuiltStreamWithoutOptionalBlocks) {
