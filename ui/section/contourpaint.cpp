@@ -28,8 +28,25 @@ QTransform ContourFrameTransform(const QRectF& target, bool flipped) {
     return QTransform(sx, 0, 0, sy, target.left(), target.top());
 }
 
+std::vector<std::array<int32_t, 2>> ContourShapeRows(const std::vector<ContourShape>& picture) {
+    std::vector<std::array<int32_t, 2>> rows(picture.size());
+    constexpr size_t kChunk = 65536;
+    ForEachChunk(static_cast<int>((picture.size() + kChunk - 1) / kChunk), [&](int c) {
+        const size_t first = static_cast<size_t>(c) * kChunk, last = std::min(picture.size(), first + kChunk);
+        for (size_t i = first; i < last; ++i) {
+            int32_t low = std::numeric_limits<int32_t>::max(), high = std::numeric_limits<int32_t>::min();
+            for (const auto& p : picture[i].points) {
+                low = std::min(low, p[1]);
+                high = std::max(high, p[1]);
+            }
+            rows[i] = {low, high};
+        }
+    });
+    return rows;
+}
+
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
-                         bool outlineFills, const std::pair<int, int>* rows) {
+                         bool outlineFills, const ContourRowBand* band) {
     painter.save();
     // One polygon buffer for every shape, and pen and brush set only when they change: a long
     // line's picture holds tens of thousands of small polygons.
@@ -42,19 +59,23 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     // The rows a shape may touch, from the extent of its frame rows (a pen of width 1 and the
     // rounding reach less than two pixels beyond).
     const QTransform frameToDevice = toDevice * painter.deviceTransform();
-    const bool rowsKnown = rows != nullptr && frameToDevice.type() <= QTransform::TxScale;
-    auto outsideRows = [&](const ContourShape& s) {
-        int32_t low = std::numeric_limits<int32_t>::max(), high = std::numeric_limits<int32_t>::min();
-        for (const auto& p : s.points) {
-            low = std::min(low, p[1]);
-            high = std::max(high, p[1]);
+    const bool banded = band != nullptr && frameToDevice.type() <= QTransform::TxScale;
+    const bool rowsGiven = banded && band->shapeRows != nullptr && band->shapeRows->size() == picture.size();
+    auto outsideBand = [&](size_t i) {
+        std::array<int32_t, 2> rows;
+        if (rowsGiven) {
+            rows = (*band->shapeRows)[i];
+        } else {
+            rows = {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
+            for (const auto& p : picture[i].points) rows = {std::min(rows[0], p[1]), std::max(rows[1], p[1])};
         }
-        const double a = frameToDevice.m22() * low + frameToDevice.dy(), b = frameToDevice.m22() * high + frameToDevice.dy();
-        return std::max(a, b) < rows->first - 2 || std::min(a, b) > rows->second + 2;
+        const double a = frameToDevice.m22() * rows[0] + frameToDevice.dy(), b = frameToDevice.m22() * rows[1] + frameToDevice.dy();
+        return std::max(a, b) < band->from - 2 || std::min(a, b) > band->to + 2;
     };
-    for (const ContourShape& s : picture) {
+    for (size_t i = 0; i < picture.size(); ++i) {
+        const ContourShape& s = picture[i];
         if (s.points.size() < 2) continue;
-        if (rowsKnown && outsideRows(s)) continue;
+        if (banded && outsideBand(i)) continue;
         poly.resize(static_cast<qsizetype>(s.points.size()));
         QPointF* out = poly.data();
         if (scaleOnly) {

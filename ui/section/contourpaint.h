@@ -6,8 +6,9 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <array>
+#include <cstdint>
 #include <functional>
-#include <utility>
 #include <vector>
 
 #include "ui/section/sectiondata.h"
@@ -22,10 +23,19 @@ namespace quor {
 QTransform ContourFrameTransform(const QRectF& target, bool flipped);
 // With outlineFills every filled polygon also gets a 1-pixel outline of its own colour: vector
 // pictures (SVG), whose viewers smooth every edge, then show no hairline seams between bands.
-// With rows (device pixel rows from, to), only the shapes that may reach those rows are painted
-// (the painter clipped to them): a band of an aliased picture painted apart.
+// The lowest and the highest frame row of every shape (worked out on several threads).
+std::vector<std::array<int32_t, 2>> ContourShapeRows(const std::vector<ContourShape>& picture);
+
+// A band of device pixel rows (from .. to - 1) of an aliased picture painted apart, its painter
+// clipped to them: only the shapes that may reach those rows are painted. shapeRows, when given,
+// holds ContourShapeRows of the picture.
+struct ContourRowBand {
+    int from = 0, to = 0;
+    const std::vector<std::array<int32_t, 2>>* shapeRows = nullptr;
+};
+
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
-                         bool outlineFills = false, const std::pair<int, int>* rows = nullptr);
+                         bool outlineFills = false, const ContourRowBand* band = nullptr);
 
 // Paints an image (transparent, device pixel ratio 1) in horizontal strips of whole pixel rows on
 // several threads: paint(painter, from, to) paints rows from .. to - 1 on a painter of an image of

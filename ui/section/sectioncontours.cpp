@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -131,15 +130,17 @@ namespace {
 // whatever the number of threads.
 constexpr int kBandChunk = 8192;
 
-// The chunks' shapes after the picture's, in chunk order.
+// The chunks' shapes after the picture's, in chunk order (each chunk moved by a thread of its
+// own into its place).
 void appendParts(std::vector<ContourShape>& picture, std::vector<std::vector<ContourShape>>& parts) {
-    size_t total = picture.size();
-    for (const auto& part : parts) total += part.size();
-    picture.reserve(total);
-    for (auto& part : parts) {
-        std::move(part.begin(), part.end(), std::back_inserter(picture));
+    std::vector<size_t> place(parts.size() + 1, picture.size());
+    for (size_t c = 0; c < parts.size(); ++c) place[c + 1] = place[c] + parts[c].size();
+    picture.resize(place.back());
+    ForEachChunk(static_cast<int>(parts.size()), [&](int c) {
+        std::vector<ContourShape>& part = parts[static_cast<size_t>(c)];
+        std::move(part.begin(), part.end(), picture.begin() + static_cast<std::ptrdiff_t>(place[static_cast<size_t>(c)]));
         std::vector<ContourShape>().swap(part);
-    }
+    });
 }
 
 }  // namespace

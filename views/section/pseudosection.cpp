@@ -67,9 +67,10 @@ protected:
             const int rows = cache_.height();
             const QRect clip = view_->plotRect();
             const std::vector<ContourShape>& picture = view_->data.contourPicture;
+            const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(picture);
             PaintImageInStrips(cache_, [&](QPainter& p, int from, int to) {
                 p.setTransform(key.transform);
-                const std::pair<int, int> band(from, to);
+                const ContourRowBand band{from, to, &shapeRows};
                 paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band);
             });
             ++view_->contourPicturePaints;
@@ -93,16 +94,16 @@ private:
         double ratio = 0;
         bool operator==(const Key&) const = default;
     };
-    // With rows, a strip of the picture's rows painted apart (its painter clipped to them).
+    // With a band, a strip of the picture's rows painted apart (its painter clipped to them).
     static void paint(QPainter& painter, const std::vector<ContourShape>& picture, const QRectF& target, const QRect& clip,
-                      double opacity, bool vector, const std::pair<int, int>* rows) {
+                      double opacity, bool vector, const ContourRowBand* band) {
         painter.save();
-        painter.setClipRect(clip, rows ? Qt::IntersectClip : Qt::ReplaceClip);
+        painter.setClipRect(clip, band ? Qt::IntersectClip : Qt::ReplaceClip);
         // Aliased like the bands' own edges: smoothing would open seams between the polygons.
         painter.setRenderHint(QPainter::Antialiasing, false);
         // Over a background the section lets it show through, as the image tool does.
         painter.setOpacity(opacity);
-        PaintContourPicture(painter, picture, ContourFrameTransform(target, false), vector, rows);
+        PaintContourPicture(painter, picture, ContourFrameTransform(target, false), vector, band);
         painter.restore();
     }
 

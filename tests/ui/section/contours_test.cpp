@@ -439,11 +439,13 @@ TEST(Bands, APicturePaintedInStripsOfRowsEqualsOnePaintersPicture) {
         ScopedWorkerThreads limit(threads);
         QImage image(500, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
+        const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(d->contourPicture);
         PaintImageInStrips(image, [&](QPainter& p, int from, int to) {
-            const std::pair<int, int> rows(from, to);
+            // Every other band works out the shapes' rows itself.
+            const ContourRowBand band{from, to, from % 2 == 0 ? &shapeRows : nullptr};
             p.setClipRect(clip, Qt::IntersectClip);
             p.setRenderHint(QPainter::Antialiasing, false);
-            PaintContourPicture(p, d->contourPicture, frame, false, &rows);
+            PaintContourPicture(p, d->contourPicture, frame, false, &band);
         });
         return image;
     };
