@@ -8,6 +8,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -125,30 +126,39 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
 
 void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint, int minRows) {
     const int height = image.height();
-    const int strips = std::min(WorkerThreads(), height / std::max(minRows, 1));
-    if (strips <= 1 || image.devicePixelRatio() != 1.0) {
+    const int most = height / std::max(minRows, 1);
+    const int threads = std::min(WorkerThreads(), most);
+    if (threads <= 1 || image.devicePixelRatio() != 1.0) {
         QPainter painter(&image);
         paint(painter, 0, height);
         return;
     }
-    // Every strip paints into an image of the whole size, so that the coordinates and the
-    // painter's steps are those of the single painter; only its own rows are kept.
-    std::vector<QImage> parts(static_cast<size_t>(strips));
+    // The shapes crowd into some rows: twice as many strips as threads, each taken
+    // by the next thread free. A thread paints its strips into an image of the whole size, so
+    // that the coordinates and the painter's steps are those of the single painter; only the
+    // strips' own rows are kept.
+    const int strips = std::min(most, threads * 2);
     auto rowsOf = [&](int c) { return std::pair<int, int>(height * c / strips, height * (c + 1) / strips); };
-    ForEachChunk(strips, [&](int c) {
-        const auto [from, to] = rowsOf(c);
-        QImage& part = parts[static_cast<size_t>(c)];
+    std::vector<QImage> parts(static_cast<size_t>(threads));
+    std::vector<int> paintedBy(static_cast<size_t>(strips), 0);
+    std::atomic<int> next{0};
+    ForEachChunk(threads, [&](int t) {
+        QImage& part = parts[static_cast<size_t>(t)];
         part = QImage(image.size(), image.format());
         part.fill(Qt::transparent);
-        QPainter painter(&part);
-        painter.setClipRect(QRect(0, from, image.width(), to - from));
-        paint(painter, from, to);
+        for (int c = next++; c < strips; c = next++) {
+            const auto [from, to] = rowsOf(c);
+            paintedBy[static_cast<size_t>(c)] = t;
+            QPainter painter(&part);
+            painter.setClipRect(QRect(0, from, image.width(), to - from));
+            paint(painter, from, to);
+        }
     });
     const size_t rowBytes = static_cast<size_t>(image.bytesPerLine());
     for (int c = 0; c < strips; ++c) {
         const auto [from, to] = rowsOf(c);
-        for (int y = from; y < to; ++y)
-            std::memcpy(image.scanLine(y), parts[static_cast<size_t>(c)].constScanLine(y), rowBytes);
+        const QImage& part = parts[static_cast<size_t>(paintedBy[static_cast<size_t>(c)])];
+        for (int y = from; y < to; ++y) std::memcpy(image.scanLine(y), part.constScanLine(y), rowBytes);
     }
 }
 

@@ -41,9 +41,9 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
 // several threads: paint(painter, from, to) paints rows from .. to - 1 on a painter of an image of
 // the same size, clipped to those rows and with an identity transform, and the strips are
 // composed into image. For aliased painting whose pixels do not depend on the clip beyond
-// selecting them, the image equals the one a single painter makes. Strips only when the image
-// has at least minRows rows per thread; else paint(painter over image, 0, height) on this thread.
+// selecting them, the image equals the one a single painter makes. Strips of at least minRows
+// rows; with room for fewer than two, paint(painter over image, 0, height) on this thread.
 void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint,
-                        int minRows = 32);
+                        int minRows = 8);
 
 }  // namespace quor
