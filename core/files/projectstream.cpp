@@ -1,5 +1,6 @@
 #include "core/files/projectstream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "core/project/forwardstate.h"
 #include "core/settings/host.h"
 #include "core/project/linegeometry.h"
+#include "core/numerics/parallel.h"
 #include "core/project/lines.h"
 #include "core/files/nativefile.h"
 #include "core/project/prepare.h"
@@ -681,16 +683,27 @@ std::string ProjectContentBytes(po& state) {
         w.da(values);
     }
     w.i(static_cast<int32_t>(p.stations.size()));
-    for (StationData& st : p.stations) {
-        if (!shownByLine) {
-            writeStation(w, st, true, false);
-            continue;
-        }
-        // As a copy of the station without its line place would be written, without the copy
-        // (and so without writing the NaN markers into the station's own arrays).
-        w.keepArrays = true;
-        writeStation(w, st, true, false, false);
-        w.keepArrays = false;
+    // The stations, nearly all of the bytes: written in chunks on several threads, each station
+    // by one, and joined in order.
+    std::vector<StationData>& stations = p.stations.items();
+    constexpr size_t kStationChunk = 256;
+    std::vector<std::string> parts((stations.size() + kStationChunk - 1) / kStationChunk);
+    ForEachChunk(static_cast<int>(parts.size()), [&](int c) {
+        StreamWriter part;
+        // With lines, as a copy of each station without its line place would be written, without
+        // the copy (and so without writing the NaN markers into the station's own arrays).
+        part.keepArrays = shownByLine;
+        const size_t first = static_cast<size_t>(c) * kStationChunk;
+        for (size_t i = first; i < std::min(stations.size(), first + kStationChunk); ++i)
+            writeStation(part, stations[i], true, false, !shownByLine);
+        parts[static_cast<size_t>(c)] = std::move(part.bytes);
+    });
+    size_t total = w.bytes.size();
+    for (const std::string& part : parts) total += part.size();
+    w.bytes.reserve(total + 1024);
+    for (std::string& part : parts) {
+        w.bytes += part;
+        std::string().swap(part);
     }
     w.s(boreholeFilePath);
     w.s(boreholeProjectFile);

@@ -1,5 +1,6 @@
 #include "ui/section/contourpaint.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "core/numerics/parallel.h"
 
@@ -57,6 +59,15 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     const double sx = toDevice.m11(), sy = toDevice.m22(), dx = toDevice.dx(), dy = toDevice.dy();
     int32_t brushColor = -1, penColor = -1;
     bool penOn = true;
+    // The brushes of the colours met so far: a brush made anew at every change of colour (from
+    // one band to the next, shape after shape) costs more than the polygon it fills.
+    std::vector<std::pair<int32_t, QBrush>> brushes;
+    auto brushOf = [&](int32_t color) -> const QBrush& {
+        for (const auto& [c, brush] : brushes)
+            if (c == color) return brush;
+        brushes.emplace_back(color, QBrush(tcolor(color)));
+        return brushes.back().second;
+    };
     // The rows a shape may touch, from the extent of its frame rows (a pen of width 1 and the
     // rounding reach less than two pixels beyond).
     const QTransform frameToDevice = toDevice * painter.deviceTransform();
@@ -102,7 +113,7 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
                 penColor = -1;
             }
             if (brushColor != s.color) {
-                painter.setBrush(tcolor(s.color));
+                painter.setBrush(brushOf(s.color));
                 brushColor = s.color;
             }
             painter.drawPolygon(poly.constData(), static_cast<int>(poly.size()), Qt::OddEvenFill);

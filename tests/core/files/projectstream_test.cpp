@@ -16,6 +16,7 @@
 #include "core/settings/headless_host.h"
 #include "core/settings/settings.h"
 #include "core/files/textfile.h"
+#include "core/numerics/parallel.h"
 
 namespace quor {
 namespace {
@@ -307,6 +308,36 @@ TEST(ProjectStream, TheContentLeavesTheStationsAsTheyAre) {
     EXPECT_TRUE(std::isnan(value));
     value = NoValueMarker;
     EXPECT_EQ(ProjectContentBytes(project), content);
+}
+
+// Hundreds of stations (written in chunks on several threads): the same bytes on one thread as
+// on several, every station in its place.
+TEST(ProjectStream, TheContentOfManyStationsNamesThemInOrder) {
+    CleanGlobals clean;
+    buildRichProject();
+    std::vector<StationData>& stations = project.profile.stations.items();
+    const StationData model = stations[0];
+    stations.clear();
+    for (int s = 0; s < 700; ++s) {
+        stations.push_back(model);
+        stations.back().name = "Station" + std::to_string(1000 + s);
+    }
+    project.profile.lines.clear();
+    project.profile.lineStations.shareWith(project.profile.stations);
+    std::string one;
+    {
+        ScopedWorkerThreads limit(1);
+        one = ProjectContentBytes(project);
+    }
+    ScopedWorkerThreads limit(4);
+    const std::string several = ProjectContentBytes(project);
+    EXPECT_TRUE(one == several);
+    size_t at = 0;
+    for (int s = 0; s < 700; ++s) {
+        const size_t found = several.find("Station" + std::to_string(1000 + s), at);
+        ASSERT_NE(found, std::string::npos) << s;
+        at = found + 1;
+    }
 }
 
 TEST(ProjectStream, HandBuiltStreamWithoutOptionalBlocks) {
