@@ -44,7 +44,8 @@ public:
         i(static_cast<int32_t>(v.size()));
         bytes.append(v);
     }
-    // NaN elements are replaced by the marker in the array itself before it is written.
+    // NaN elements are written as the marker, and (unless keepArrays) replaced by it in the array
+    // itself.
     void da(arofdoubleM& a) {
         if (!keepArrays)
             for (double& v : a)

@@ -169,7 +169,10 @@ QPointF ChartSeries::pointPixel(int i) const {
 }
 
 void ChartSeries::updateCurveData() {
-    if (!curve_) return;
+    // A series not shown keeps the data it had (its curve draws nothing): a long line's hidden
+    // points, hundreds of thousands, would be copied at every layout of the chart. Shown, it
+    // takes them anew before the next drawing.
+    if (!curve_ || !active_) return;
     QVector<QCPCurveData> data;
     data.reserve(count());
     const double nan = std::numeric_limits<double>::quiet_NaN();
