@@ -374,11 +374,15 @@ void PseudoSectionData::DrawIsolines() {
     std::vector<int> shown;
     for (int i = 0; i < levelCount && i < static_cast<int>(levels.size()); ++i)
         if (levelLineVisible.size() != levels.size() || levelLineVisible[static_cast<size_t>(i)]) shown.push_back(i);
-    // The levels are traced apart from each other (each with its own marks), several at a time,
-    // and their lines joined in level order.
+    // The levels are traced apart from each other (each with its own marks), those of a long
+    // line several at a time, and their lines joined in level order.
     std::vector<std::vector<ContourShape>> parts(shown.size());
-    ForEachChunk(static_cast<int>(shown.size()),
-                 [&](int c) { parts[static_cast<size_t>(c)] = LevelIsolines(shown[static_cast<size_t>(c)]); });
+    auto trace = [&](int c) { parts[static_cast<size_t>(c)] = LevelIsolines(shown[static_cast<size_t>(c)]); };
+    if (triangleCount >= kBandChunk) {
+        ForEachChunk(static_cast<int>(shown.size()), trace);
+    } else {
+        for (int c = 0; c < static_cast<int>(shown.size()); ++c) trace(c);
+    }
     appendParts(contourPicture, parts);
 }
 

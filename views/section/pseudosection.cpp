@@ -63,16 +63,22 @@ protected:
             cache_ = QImage(key.size, QImage::Format_ARGB32_Premultiplied);
             cache_.setDevicePixelRatio(key.ratio);
             cache_.fill(Qt::transparent);
-            // A long line's picture is painted in strips of rows on several threads.
-            const int rows = cache_.height();
             const QRect clip = view_->plotRect();
             const std::vector<ContourShape>& picture = view_->data.contourPicture;
-            const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(picture);
-            PaintImageInStrips(cache_, [&](QPainter& p, int from, int to) {
+            if (picture.size() < kStripsFrom) {
+                QPainter p(&cache_);
                 p.setTransform(key.transform);
-                const ContourRowBand band{from, to, &shapeRows};
-                paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band);
-            });
+                paint(p, picture, target, clip, 1.0, false, nullptr);
+            } else {
+                // A long line's picture is painted in strips of rows on several threads.
+                const int rows = cache_.height();
+                const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(picture);
+                PaintImageInStrips(cache_, [&](QPainter& p, int from, int to) {
+                    p.setTransform(key.transform);
+                    const ContourRowBand band{from, to, &shapeRows};
+                    paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band);
+                });
+            }
             ++view_->contourPicturePaints;
             key_ = key;
         }
@@ -85,6 +91,8 @@ protected:
     }
 
 private:
+    // Shapes from which the picture is painted in strips on several threads.
+    static constexpr size_t kStripsFrom = 20000;
     struct Key {
         uint64_t version = 0;
         size_t shapes = 0;
