@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <utility>
@@ -709,7 +710,7 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     byPlace.reserve(points.size());
     for (size_t k = 0; k < points.size(); ++k)
         if (usable(points[k])) byPlace.emplace_back(points[k], k);
-    std::stable_sort(byPlace.begin(), byPlace.end(), [&](const auto& l, const auto& r) {
+    StableSortSpread(byPlace.begin(), byPlace.end(), [&](const auto& l, const auto& r) {
         const size_t a = static_cast<size_t>(l.first), b = static_cast<size_t>(r.first);
         return x[a] != x[b] ? x[a] < x[b] : y[a] < y[b];
     });
@@ -769,7 +770,7 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     }
     // Sorted by first, second and third point: no two triangles share all three, so the order
     // is the one order of the set, however many triangles one point starts.
-    std::sort(out.begin(), out.end());
+    StableSortSpread(out.begin(), out.end(), std::less<>());
     return out;
 }
 

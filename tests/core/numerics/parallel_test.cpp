@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <random>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -34,6 +37,24 @@ TEST(Parallel, AFailingChunkFailsTheWholeAfterTheOthersEnded) {
                  std::runtime_error);
     // No chunk is still running once the failure is thrown.
     EXPECT_EQ(running.load(), 0);
+}
+
+// Many equal keys: the spread sort keeps their order as the stable sort does, on any threads.
+TEST(Parallel, TheSpreadSortIsTheStableSort) {
+    std::mt19937 rng(7);
+    for (size_t n : {1000u, 200001u}) {
+        std::vector<std::pair<int, size_t>> values(n);
+        for (size_t i = 0; i < n; ++i) values[i] = {static_cast<int>(rng() % 1000), i};
+        const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        auto expected = values;
+        std::stable_sort(expected.begin(), expected.end(), byKey);
+        for (int threads : {1, 3, 8}) {
+            ScopedWorkerThreads limit(threads);
+            auto sorted = values;
+            StableSortSpread(sorted.begin(), sorted.end(), byKey);
+            EXPECT_TRUE(sorted == expected) << n << " values, " << threads << " threads";
+        }
+    }
 }
 
 TEST(Parallel, TheLimitHoldsWhileItLives) {
