@@ -400,9 +400,8 @@ Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
 // rather than their bounding box in halves: each step of the recursion quarters the number of
 // points, so the order stays local in clusters of any size and a far point costs nothing. The
 // curve runs along `firstX` (x, or y) in the direction `upFirst`, starting on the side of the
-// other coordinate given by `upSecond`.
-// The four quadrants of a large range are ordered on several threads (each its own part of the
-// range: the order is the same).
+// other coordinate given by `upSecond`. The four quadrants of a large range are ordered on
+// several threads, each its own part of the range (the order is the same).
 void hilbertSort(Entry* begin, Entry* end, bool firstX, bool upFirst, bool upSecond) {
     if (end - begin < 2) return;
     Entry* m2 = splitAtMedian(begin, end, firstX, upFirst);
