@@ -505,6 +505,14 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
     // values of the kind (resistivity stations in a line that also has chargeability) is named
     // as on the sections of the other kind.
     const StationArray& line = state.profile.lineStations;
+    if (PseudoSectionData* data = ps->sectionData()) {
+        // At most one point per spacing and value of the curve each station shows.
+        size_t most = 0;
+        for (const StationData& st : line)
+            if (st.hasDataKind[k] && !st.observed[k].empty())
+                most += curveMode == 2 ? sorted.size() : std::min(sorted.size(), st.observed[k].front().size());
+        data->ReservePoints(most);
+    }
     const double top = sorted.empty() ? 1.0 : sorted.front().first;
     for (const StationData& st : line) ps->stationMarks.push_back(complex{st.linePos, top});
     for (int index : StationsAlongLine(line)) {

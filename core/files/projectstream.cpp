@@ -1,5 +1,6 @@
 #include "core/files/projectstream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "core/project/forwardstate.h"
 #include "core/settings/host.h"
 #include "core/project/linegeometry.h"
+#include "core/numerics/parallel.h"
 #include "core/project/lines.h"
 #include "core/files/nativefile.h"
 #include "core/project/prepare.h"
@@ -29,6 +31,8 @@ namespace {
 class StreamWriter {
 public:
     std::string bytes;
+    // The arrays written are left as they are (their NaN elements written as the marker).
+    bool keepArrays = false;
 
     void d(double v) { raw(&v, 8); }
     void zeros(int n) {
@@ -40,12 +44,14 @@ public:
         i(static_cast<int32_t>(v.size()));
         bytes.append(v);
     }
-    // NaN elements are replaced by the marker in the array itself before it is written.
+    // NaN elements are written as the marker, and (unless keepArrays) replaced by it in the array
+    // itself.
     void da(arofdoubleM& a) {
-        for (double& v : a)
-            if (std::isnan(v)) v = NoValueMarker;
+        if (!keepArrays)
+            for (double& v : a)
+                if (std::isnan(v)) v = NoValueMarker;
         i(static_cast<int32_t>(a.size()));
-        for (double v : a) d(v);
+        for (double v : a) d(std::isnan(v) ? NoValueMarker : v);
     }
     void ia(const arofintM& a) {
         i(static_cast<int32_t>(a.size()));
@@ -150,20 +156,27 @@ void writeSettings(StreamWriter& w, const SettingsSnapshot& s) {
 
 // With derived false the values computed from the model (the misfit, the computed curves and
 // MT values) are left out.
-void writeStation(StreamWriter& w, StationData& st, bool observedAsObserved, bool derived = true) {
+// Without its line place, the station is written as one not on a line shows it: position,
+// elevation and index 0, and no depths where it has thicknesses (they follow from those).
+void writeStation(StreamWriter& w, StationData& st, bool observedAsObserved, bool derived = true, bool withLinePlace = true) {
     w.i(st.auxNumber);
     w.da(st.auxValues);
     w.s(st.name);
-    w.d(st.linePos);
-    w.d(st.elevation);
+    w.d(withLinePlace ? st.linePos : 0.0);
+    w.d(withLinePlace ? st.elevation : 0.0);
     w.d(st.x);
     w.d(st.y);
-    w.i(st.lineIndex);
+    w.i(withLinePlace ? st.lineIndex : 0);
     if (derived) w.d(st.misfit);
     w.ia(st.auxIndices);
     w.da(st.spacings);
     w.da(st.thickness);
-    w.da(st.depth);
+    if (withLinePlace || st.thickness.empty()) {
+        w.da(st.depth);
+    } else {
+        arofdoubleM none;
+        w.da(none);
+    }
     w.ca(st.thicknessRanges);
     w.ca(st.depthRanges);
     w.ca(st.thicknessLimits);
@@ -171,7 +184,7 @@ void writeStation(StreamWriter& w, StationData& st, bool observedAsObserved, boo
     w.ba(st.thicknessFixed);
     w.ba(st.depthFixed);
     w.d(st.z);
-    w.i(st.lineIndex);
+    w.i(withLinePlace ? st.lineIndex : 0);
     w.zeros(6);
     for (modrec& mr : st.models) {
         for (int k = 0; k < 2; ++k) {
@@ -671,17 +684,27 @@ std::string ProjectContentBytes(po& state) {
         w.da(values);
     }
     w.i(static_cast<int32_t>(p.stations.size()));
-    for (StationData& st : p.stations) {
-        if (!shownByLine) {
-            writeStation(w, st, true, false);
-            continue;
-        }
-        StationData own = st;
-        own.linePos = 0.0;
-        own.elevation = 0.0;
-        own.lineIndex = 0;
-        if (!own.thickness.empty()) own.depth.clear();
-        writeStation(w, own, true, false);
+    // The stations, nearly all of the bytes: written in chunks on several threads, each station
+    // by one, and joined in order.
+    std::vector<StationData>& stations = p.stations.items();
+    constexpr size_t kStationChunk = 256;
+    std::vector<std::string> parts((stations.size() + kStationChunk - 1) / kStationChunk);
+    ForEachChunk(static_cast<int>(parts.size()), [&](int c) {
+        StreamWriter part;
+        // With lines, as a copy of each station without its line place would be written, without
+        // the copy (and so without writing the NaN markers into the station's own arrays).
+        part.keepArrays = shownByLine;
+        const size_t first = static_cast<size_t>(c) * kStationChunk;
+        for (size_t i = first; i < std::min(stations.size(), first + kStationChunk); ++i)
+            writeStation(part, stations[i], true, false, !shownByLine);
+        parts[static_cast<size_t>(c)] = std::move(part.bytes);
+    });
+    size_t total = w.bytes.size();
+    for (const std::string& part : parts) total += part.size();
+    w.bytes.reserve(total + 1024);
+    for (std::string& part : parts) {
+        w.bytes += part;
+        std::string().swap(part);
     }
     w.s(boreholeFilePath);
     w.s(boreholeProjectFile);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <utility>
+
+#include "core/numerics/parallel.h"
 
 namespace quor {
 
@@ -397,16 +400,27 @@ Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
 // rather than their bounding box in halves: each step of the recursion quarters the number of
 // points, so the order stays local in clusters of any size and a far point costs nothing. The
 // curve runs along `firstX` (x, or y) in the direction `upFirst`, starting on the side of the
-// other coordinate given by `upSecond`.
+// other coordinate given by `upSecond`. The four quadrants of a large range are ordered on
+// several threads, each its own part of the range (the order is the same).
 void hilbertSort(Entry* begin, Entry* end, bool firstX, bool upFirst, bool upSecond) {
     if (end - begin < 2) return;
     Entry* m2 = splitAtMedian(begin, end, firstX, upFirst);
     Entry* m1 = splitAtMedian(begin, m2, !firstX, upSecond);
     Entry* m3 = splitAtMedian(m2, end, !firstX, !upSecond);
-    hilbertSort(begin, m1, !firstX, upSecond, upFirst);
-    hilbertSort(m1, m2, firstX, upFirst, upSecond);
-    hilbertSort(m2, m3, firstX, upFirst, upSecond);
-    hilbertSort(m3, end, !firstX, !upSecond, !upFirst);
+    auto quadrant = [&](int q) {
+        switch (q) {
+            case 0: hilbertSort(begin, m1, !firstX, upSecond, upFirst); break;
+            case 1: hilbertSort(m1, m2, firstX, upFirst, upSecond); break;
+            case 2: hilbertSort(m2, m3, firstX, upFirst, upSecond); break;
+            default: hilbertSort(m3, end, !firstX, !upSecond, !upFirst); break;
+        }
+    };
+    constexpr std::ptrdiff_t kSpreadFrom = 1 << 16;
+    if (end - begin >= kSpreadFrom) {
+        ForEachChunk(4, quadrant);
+    } else {
+        for (int q = 0; q < 4; ++q) quadrant(q);
+    }
 }
 
 // The triangulation under construction. Besides the triangles of the points there is one outer
@@ -695,7 +709,7 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     byPlace.reserve(points.size());
     for (size_t k = 0; k < points.size(); ++k)
         if (usable(points[k])) byPlace.emplace_back(points[k], k);
-    std::stable_sort(byPlace.begin(), byPlace.end(), [&](const auto& l, const auto& r) {
+    StableSortSpread(byPlace.begin(), byPlace.end(), [&](const auto& l, const auto& r) {
         const size_t a = static_cast<size_t>(l.first), b = static_cast<size_t>(r.first);
         return x[a] != x[b] ? x[a] < x[b] : y[a] < y[b];
     });
@@ -745,6 +759,7 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     else builder.start(order[0].point, order[2].point, order[1].point, order.size());
     for (size_t k = 3; k < order.size(); ++k) builder.insert(order[k].point);
 
+    out.reserve(builder.triangles().size());
     for (const Tri& t : builder.triangles()) {
         if (t.v[0] < 0 || t.v[0] == infinity || t.v[1] == infinity || t.v[2] == infinity) continue;
         std::array<int32_t, 3> v = t.v;
@@ -754,7 +769,7 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     }
     // Sorted by first, second and third point: no two triangles share all three, so the order
     // is the one order of the set, however many triangles one point starts.
-    std::sort(out.begin(), out.end());
+    StableSortSpread(out.begin(), out.end(), std::less<>());
     return out;
 }
 

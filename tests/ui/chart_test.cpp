@@ -91,6 +91,20 @@ TEST(ChartLayer, AdapterKeepsPointOrder) {
     EXPECT_DOUBLE_EQ(s->curve()->data()->at(0)->value, std::log(30.0));
 }
 
+// A hidden series is not copied into its curve at every layout, and has its points there once shown.
+TEST(ChartLayer, AHiddenSeriesTakesItsPointsWhenShown) {
+    TestChart t;
+    ChartSeries* s = redLine(t.chart);
+    s->setActive(false);
+    for (double x : {1.0, 2.0, 3.0}) s->addXY(x, x * 10);
+    t.layout();
+    EXPECT_EQ(s->curve()->data()->size(), 0);
+    s->setActive(true);
+    t.layout();
+    ASSERT_EQ(s->curve()->data()->size(), 3);
+    EXPECT_EQ(s->curve()->data()->at(2)->value, 30);
+}
+
 TEST(ChartLayer, NoneColourSplitsTheLine) {
     TestChart t;
     ChartSeries* s = redLine(t.chart);

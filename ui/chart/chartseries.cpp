@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
@@ -168,7 +169,10 @@ QPointF ChartSeries::pointPixel(int i) const {
 }
 
 void ChartSeries::updateCurveData() {
-    if (!curve_) return;
+    // A series not shown keeps the data it had (its curve draws nothing): a long line's hidden
+    // points, hundreds of thousands, would be copied at every layout of the chart. Shown, it
+    // takes them anew before the next drawing.
+    if (!curve_ || !active_) return;
     QVector<QCPCurveData> data;
     data.reserve(count());
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -320,6 +324,10 @@ std::vector<MarkPlace> ChartSeries::markPlaces(const QPaintDevice* device) const
     const int every = std::max(1, m.drawEvery);
     // Thinned marks belong to the points in view (a zoom thins what is shown).
     const QRectF view = QRectF(chart_->plotRect()).adjusted(-2, -2, 2, 2);
+    // The metrics of the last font, kept while the marks use it (a line of thousands of
+    // stations names them all in one font).
+    std::optional<QFontMetrics> metrics;
+    QFont metricsFont;
     for (int i = 0; i < count(); i += every) {
         if (labels_[i].isEmpty() || skipped(i) || nullPoint(i)) continue;
         const QPointF p = pointPixel(i);
@@ -328,7 +336,11 @@ std::vector<MarkPlace> ChartSeries::markPlaces(const QPaintDevice* device) const
         QString text = labels_[i];
         const QFont font = ChartFontFor(m.font, text);
         if (m.multiLine) text.replace(QLatin1Char(' '), QLatin1Char('\n'));
-        const QFontMetrics fm(font, device);
+        if (!metrics || !(font == metricsFont)) {
+            metrics.emplace(font, device);
+            metricsFont = font;
+        }
+        const QFontMetrics& fm = *metrics;
         const QStringList lines = text.split(QLatin1Char('\n'));
         int textWidth = 0;
         for (const QString& line : lines) textWidth = std::max(textWidth, fm.horizontalAdvance(line));

@@ -1,10 +1,20 @@
 #include "ui/section/contourpaint.h"
 
+#include <QBrush>
 #include <QColor>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "core/numerics/parallel.h"
 
 namespace quor {
 
@@ -21,8 +31,25 @@ QTransform ContourFrameTransform(const QRectF& target, bool flipped) {
     return QTransform(sx, 0, 0, sy, target.left(), target.top());
 }
 
+std::vector<std::array<int32_t, 2>> ContourShapeRows(const std::vector<ContourShape>& picture) {
+    std::vector<std::array<int32_t, 2>> rows(picture.size());
+    constexpr size_t kChunk = 65536;
+    ForEachChunk(static_cast<int>((picture.size() + kChunk - 1) / kChunk), [&](int c) {
+        const size_t first = static_cast<size_t>(c) * kChunk, last = std::min(picture.size(), first + kChunk);
+        for (size_t i = first; i < last; ++i) {
+            int32_t low = std::numeric_limits<int32_t>::max(), high = std::numeric_limits<int32_t>::min();
+            for (const auto& p : picture[i].points) {
+                low = std::min(low, p[1]);
+                high = std::max(high, p[1]);
+            }
+            rows[i] = {low, high};
+        }
+    });
+    return rows;
+}
+
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
-                         bool outlineFills) {
+                         bool outlineFills, const ContourRowBand* band) {
     painter.save();
     // One polygon buffer for every shape, and pen and brush set only when they change: a long
     // line's picture holds tens of thousands of small polygons.
@@ -32,8 +59,35 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     const double sx = toDevice.m11(), sy = toDevice.m22(), dx = toDevice.dx(), dy = toDevice.dy();
     int32_t brushColor = -1, penColor = -1;
     bool penOn = true;
-    for (const ContourShape& s : picture) {
+    // The brushes of the colours met so far: a brush made anew at every change of colour (from
+    // one band to the next, shape after shape) costs more than the polygon it fills.
+    std::vector<std::pair<int32_t, QBrush>> brushes;
+    auto brushOf = [&](int32_t color) -> const QBrush& {
+        for (const auto& [c, brush] : brushes)
+            if (c == color) return brush;
+        brushes.emplace_back(color, QBrush(tcolor(color)));
+        return brushes.back().second;
+    };
+    // The rows a shape may touch, from the extent of its frame rows (a pen of width 1 and the
+    // rounding reach less than two pixels beyond).
+    const QTransform frameToDevice = toDevice * painter.deviceTransform();
+    const bool banded = band != nullptr && frameToDevice.type() <= QTransform::TxScale;
+    const bool rowsGiven = banded && band->shapeRows != nullptr && band->shapeRows->size() == picture.size();
+    auto outsideBand = [&](size_t i) {
+        std::array<int32_t, 2> rows;
+        if (rowsGiven) {
+            rows = (*band->shapeRows)[i];
+        } else {
+            rows = {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
+            for (const auto& p : picture[i].points) rows = {std::min(rows[0], p[1]), std::max(rows[1], p[1])};
+        }
+        const double a = frameToDevice.m22() * rows[0] + frameToDevice.dy(), b = frameToDevice.m22() * rows[1] + frameToDevice.dy();
+        return std::max(a, b) < band->from - 2 || std::min(a, b) > band->to + 2;
+    };
+    for (size_t i = 0; i < picture.size(); ++i) {
+        const ContourShape& s = picture[i];
         if (s.points.size() < 2) continue;
+        if (banded && outsideBand(i)) continue;
         poly.resize(static_cast<qsizetype>(s.points.size()));
         QPointF* out = poly.data();
         if (scaleOnly) {
@@ -59,7 +113,7 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
                 penColor = -1;
             }
             if (brushColor != s.color) {
-                painter.setBrush(tcolor(s.color));
+                painter.setBrush(brushOf(s.color));
                 brushColor = s.color;
             }
             painter.drawPolygon(poly.constData(), static_cast<int>(poly.size()), Qt::OddEvenFill);
@@ -79,6 +133,44 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
         }
     }
     painter.restore();
+}
+
+void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint, int minRows) {
+    const int height = image.height();
+    const int most = height / std::max(minRows, 1);
+    const int threads = std::min(WorkerThreads(), most);
+    if (threads <= 1 || image.devicePixelRatio() != 1.0) {
+        QPainter painter(&image);
+        paint(painter, 0, height);
+        return;
+    }
+    // The shapes crowd into some rows: twice as many strips as threads, each taken
+    // by the next thread free. A thread paints its strips into an image of the whole size, so
+    // that the coordinates and the painter's steps are those of the single painter; only the
+    // strips' own rows are kept.
+    const int strips = std::min(most, threads * 2);
+    auto rowsOf = [&](int c) { return std::pair<int, int>(height * c / strips, height * (c + 1) / strips); };
+    std::vector<QImage> parts(static_cast<size_t>(threads));
+    std::vector<int> paintedBy(static_cast<size_t>(strips), 0);
+    std::atomic<int> next{0};
+    ForEachChunk(threads, [&](int t) {
+        QImage& part = parts[static_cast<size_t>(t)];
+        part = QImage(image.size(), image.format());
+        part.fill(Qt::transparent);
+        for (int c = next++; c < strips; c = next++) {
+            const auto [from, to] = rowsOf(c);
+            paintedBy[static_cast<size_t>(c)] = t;
+            QPainter painter(&part);
+            painter.setClipRect(QRect(0, from, image.width(), to - from));
+            paint(painter, from, to);
+        }
+    });
+    const size_t rowBytes = static_cast<size_t>(image.bytesPerLine());
+    for (int c = 0; c < strips; ++c) {
+        const auto [from, to] = rowsOf(c);
+        const QImage& part = parts[static_cast<size_t>(paintedBy[static_cast<size_t>(c)])];
+        for (int y = from; y < to; ++y) std::memcpy(image.scanLine(y), part.constScanLine(y), rowBytes);
+    }
 }
 
 }  // namespace quor

@@ -2,13 +2,18 @@
 // polylines of width 1, from metafile units through a transform into the plot rectangle.
 #pragma once
 
+#include <QRect>
 #include <QRectF>
 #include <QTransform>
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ui/section/sectiondata.h"
 
+class QImage;
 class QPainter;
 
 namespace quor {
@@ -18,7 +23,27 @@ namespace quor {
 QTransform ContourFrameTransform(const QRectF& target, bool flipped);
 // With outlineFills every filled polygon also gets a 1-pixel outline of its own colour: vector
 // pictures (SVG), whose viewers smooth every edge, then show no hairline seams between bands.
+// The lowest and the highest frame row of every shape (worked out on several threads).
+std::vector<std::array<int32_t, 2>> ContourShapeRows(const std::vector<ContourShape>& picture);
+
+// A band of device pixel rows (from .. to - 1) of an aliased picture painted apart, its painter
+// clipped to them: only the shapes that may reach those rows are painted. shapeRows, when given,
+// holds ContourShapeRows of the picture.
+struct ContourRowBand {
+    int from = 0, to = 0;
+    const std::vector<std::array<int32_t, 2>>* shapeRows = nullptr;
+};
+
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
-                         bool outlineFills = false);
+                         bool outlineFills = false, const ContourRowBand* band = nullptr);
+
+// Paints an image (transparent, device pixel ratio 1) in horizontal strips of whole pixel rows on
+// several threads: paint(painter, from, to) paints rows from .. to - 1 on a painter of an image of
+// the same size, clipped to those rows and with an identity transform, and the strips are
+// composed into image. For aliased painting whose pixels do not depend on the clip beyond
+// selecting them, the image equals the one a single painter makes. Strips of at least minRows
+// rows; with room for fewer than two, paint(painter over image, 0, height) on this thread.
+void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint,
+                        int minRows = 8);
 
 }  // namespace quor

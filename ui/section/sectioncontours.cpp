@@ -1,12 +1,15 @@
 // Colour levels of the pseudo-section data and its contour picture: level bands filled per
 // triangle with smooth boundaries, and isolines traced through the neighbour table.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
+#include "core/numerics/parallel.h"
 #include "ui/section/levelset.h"
 #include "ui/section/sectiondata.h"
 
@@ -121,13 +124,34 @@ void PseudoSectionData::RenderContours() {
     contourShapes_ = contourPicture.size();
 }
 
-void PseudoSectionData::fillPolygon(const PointF* points, size_t count, int32_t color) {
+namespace {
+
+// Triangles per chunk of the band drawing: fixed, so the chunks (and the picture) are the same
+// whatever the number of threads.
+constexpr int kBandChunk = 8192;
+
+// The chunks' shapes after the picture's, in chunk order (each chunk moved by a thread of its
+// own into its place).
+void appendParts(std::vector<ContourShape>& picture, std::vector<std::vector<ContourShape>>& parts) {
+    std::vector<size_t> place(parts.size() + 1, picture.size());
+    for (size_t c = 0; c < parts.size(); ++c) place[c + 1] = place[c] + parts[c].size();
+    picture.resize(place.back());
+    ForEachChunk(static_cast<int>(parts.size()), [&](int c) {
+        std::vector<ContourShape>& part = parts[static_cast<size_t>(c)];
+        std::move(part.begin(), part.end(), picture.begin() + static_cast<std::ptrdiff_t>(place[static_cast<size_t>(c)]));
+        std::vector<ContourShape>().swap(part);
+    });
+}
+
+}  // namespace
+
+void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const {
     ContourShape s;
     s.filled = true;
     s.color = color;
     s.points.reserve(count);
     for (size_t i = 0; i < count; ++i) s.points.push_back({ToMetaX(points[i].x), ToMetaY(points[i].y)});
-    contourPicture.push_back(std::move(s));
+    out.push_back(std::move(s));
 }
 
 void PseudoSectionData::DrawBands() {
@@ -135,9 +159,18 @@ void PseudoSectionData::DrawBands() {
     if (levelCount <= 0 || levels.size() != static_cast<size_t>(levelCount) ||
         levelFillColors.size() < static_cast<size_t>(levelCount) + 1)
         return;
-    // At least one shape per triangle.
-    contourPicture.reserve(contourPicture.size() + static_cast<size_t>(std::max(triangleCount, 0)));
-    for (int t = 1; t <= triangleCount; ++t) DrawTriangleBands(t);
+    // Each triangle's shapes depend on the triangle alone: a long line's triangles are drawn in
+    // chunks on several threads, and the chunks' shapes joined in triangle order.
+    const int count = std::max(triangleCount, 0);
+    const int chunks = (count + kBandChunk - 1) / kBandChunk;
+    std::vector<std::vector<ContourShape>> parts(static_cast<size_t>(chunks));
+    ForEachChunk(chunks, [&](int c) {
+        std::vector<ContourShape>& out = parts[static_cast<size_t>(c)];
+        const int first = 1 + c * kBandChunk, last = std::min(count, first + kBandChunk - 1);
+        out.reserve(static_cast<size_t>(last - first + 1) * 2);  // one or two shapes per triangle, mostly
+        for (int t = first; t <= last; ++t) DrawTriangleBands(t, out);
+    });
+    appendParts(contourPicture, parts);
 }
 
 void PseudoSectionData::LevelRange(double zC, double zB, double zA, int& first, int& last) const {
@@ -222,7 +255,7 @@ enum Pattern { kEdges02, kEdges01, kEdges12 };
 
 }  // namespace
 
-void PseudoSectionData::DrawTriangleBands(int t) {
+void PseudoSectionData::DrawTriangleBands(int t, std::vector<ContourShape>& out) const {
     const dTriangle& tr = triangles.at(static_cast<size_t>(t));
     const dVertex3d* corner[3];
     for (int k = 0; k < 3; ++k) corner[k] = &vertices.at(static_cast<size_t>(tr.vertex[static_cast<size_t>(k)]));
@@ -231,17 +264,17 @@ void PseudoSectionData::DrawTriangleBands(int t) {
     const PointF whole[3] = {at(0), at(1), at(2)};
     const double firstLevel = levels.front(), lastLevel = levels.back();
     if (zA < firstLevel && zB < firstLevel && zC < firstLevel) {
-        fillPolygon(whole, 3, levelFillColors[0]);
+        fillPolygon(out, whole, 3, levelFillColors[0]);
         return;
     }
     if (zA > lastLevel && zB > lastLevel && zC > lastLevel) {
-        fillPolygon(whole, 3, levelFillColors[static_cast<size_t>(levelCount)]);
+        fillPolygon(out, whole, 3, levelFillColors[static_cast<size_t>(levelCount)]);
         return;
     }
     int first = 0, last = 0;
     LevelRange(zC, zB, zA, first, last);
     if (zA == zB && zB == zC) {
-        fillPolygon(whole, 3, levelFillColors[static_cast<size_t>(first)]);
+        fillPolygon(out, whole, 3, levelFillColors[static_cast<size_t>(first)]);
         return;
     }
     // A level equal to the lowest or highest corner value bounds no area inside the triangle,
@@ -299,7 +332,7 @@ void PseudoSectionData::DrawTriangleBands(int t) {
         } else {
             n = std::copy(curve.rbegin(), curve.rend(), polygon + n) - polygon;
         }
-        fillPolygon(polygon, n, levelFillColors[static_cast<size_t>(i)]);
+        fillPolygon(out, polygon, n, levelFillColors[static_cast<size_t>(i)]);
         boundary = curve;
         boundaryCount = curve.size();
     }
@@ -310,22 +343,23 @@ void PseudoSectionData::DrawTriangleBands(int t) {
         polygon[n++] = at((low + 1) % 3);
         polygon[n++] = at((low + 2) % 3);
     }
-    fillPolygon(polygon, n, levelFillColors[static_cast<size_t>(last + 1)]);
+    fillPolygon(out, polygon, n, levelFillColors[static_cast<size_t>(last + 1)]);
 }
 
-bool PseudoSectionData::TraceIsolineStep(int& t, int& k, double v, PointF& p) {
-    dTriangle& tr = triangles.at(static_cast<size_t>(t));
-    tr.visited[static_cast<size_t>(k)] = 1;
+bool PseudoSectionData::TraceIsolineStep(int& t, int& k, double v, PointF& p, std::vector<std::array<uint8_t, 3>>& visited) const {
+    const dTriangle& tr = triangles.at(static_cast<size_t>(t));
+    std::array<uint8_t, 3>& marks = visited[static_cast<size_t>(t)];
+    marks[static_cast<size_t>(k)] = 1;
     auto crossed = [&](int e) {
         return ValueBetween(v, vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>(e)])].z,
                             vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>((e + 1) % 3)])].z);
     };
     int exit = -1;
     for (int e = 0; e < 3 && exit < 0; ++e)
-        if (e != k && !tr.visited[static_cast<size_t>(e)] && crossed(e)) exit = e;
+        if (e != k && !marks[static_cast<size_t>(e)] && crossed(e)) exit = e;
     if (exit < 0) return false;
     p = EdgeCrossing(t, exit, v);
-    tr.visited[static_cast<size_t>(exit)] = 1;
+    marks[static_cast<size_t>(exit)] = 1;
     const int u = tr.neighbour[static_cast<size_t>(exit)];
     if (u == 0) return false;
     const int f = tr.neighbourEdge[static_cast<size_t>(exit)];
@@ -337,68 +371,94 @@ bool PseudoSectionData::TraceIsolineStep(int& t, int& k, double v, PointF& p) {
 
 void PseudoSectionData::DrawIsolines() {
     if (levels.empty()) return;
-    for (int i = 0; i < levelCount && i < static_cast<int>(levels.size()); ++i) {
-        if (levelLineVisible.size() == levels.size() && !levelLineVisible[static_cast<size_t>(i)]) continue;
-        const double v = levels[static_cast<size_t>(i)];
-        const int32_t color = i < static_cast<int>(levelLineColors.size()) ? levelLineColors[static_cast<size_t>(i)] : 0;
-        for (int t = 1; t <= triangleCount; ++t) triangles[static_cast<size_t>(t)].visited = {0, 0, 0};
-        const size_t before = contourPicture.size();
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool open = pass == 0;
-            for (int t = 1; t <= triangleCount; ++t) {
-                for (int k = 0; k < 3; ++k) {
-                    const dTriangle& tr = triangles[static_cast<size_t>(t)];
-                    if ((tr.boundary[static_cast<size_t>(k)] == 1) != open || tr.visited[static_cast<size_t>(k)]) continue;
-                    const double za = vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>(k)])].z;
-                    const double zb = vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>((k + 1) % 3)])].z;
-                    if (!ValueBetween(v, za, zb)) continue;
-                    PointF p = EdgeCrossing(t, k, v);
-                    std::vector<PointF> points = {p};
-                    triangles[static_cast<size_t>(t)].visited[static_cast<size_t>(k)] = 1;
-                    int ct = t, ck = k;
-                    bool more = true;
-                    while (more) {
-                        const int pt = ct, pk = ck;
-                        more = TraceIsolineStep(ct, ck, v, p);
-                        points.push_back(p);
-                        if (!open && ct == pt && ck == pk) break;
-                    }
-                    DrawSmoothPolyline(std::move(points), !open);
-                }
-            }
-        }
-        for (size_t s = before; s < contourPicture.size(); ++s) contourPicture[s].color = color;
+    std::vector<int> shown;
+    for (int i = 0; i < levelCount && i < static_cast<int>(levels.size()); ++i)
+        if (levelLineVisible.size() != levels.size() || levelLineVisible[static_cast<size_t>(i)]) shown.push_back(i);
+    // The levels are traced apart from each other (each with its own marks), those of a long
+    // line several at a time, and their lines joined in level order.
+    std::vector<std::vector<ContourShape>> parts(shown.size());
+    auto trace = [&](int c) { parts[static_cast<size_t>(c)] = LevelIsolines(shown[static_cast<size_t>(c)]); };
+    if (triangleCount >= kBandChunk) {
+        ForEachChunk(static_cast<int>(shown.size()), trace);
+    } else {
+        for (int c = 0; c < static_cast<int>(shown.size()); ++c) trace(c);
     }
+    appendParts(contourPicture, parts);
 }
 
-void PseudoSectionData::DrawSmoothPolyline(std::vector<PointF> P, bool closed) {
+std::vector<ContourShape> PseudoSectionData::LevelIsolines(int i) const {
+    std::vector<ContourShape> out;
+    const double v = levels[static_cast<size_t>(i)];
+    const int32_t color = i < static_cast<int>(levelLineColors.size()) ? levelLineColors[static_cast<size_t>(i)] : 0;
+    const int count = std::max(triangleCount, 0);
+    // Edges the tracer has passed, per triangle.
+    std::vector<std::array<uint8_t, 3>> visited(static_cast<size_t>(count) + 1, std::array<uint8_t, 3>{0, 0, 0});
+    std::vector<PointF> points;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool open = pass == 0;
+        for (int t = 1; t <= count; ++t) {
+            for (int k = 0; k < 3; ++k) {
+                const dTriangle& tr = triangles[static_cast<size_t>(t)];
+                if ((tr.boundary[static_cast<size_t>(k)] == 1) != open || visited[static_cast<size_t>(t)][static_cast<size_t>(k)]) continue;
+                const double za = vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>(k)])].z;
+                const double zb = vertices[static_cast<size_t>(tr.vertex[static_cast<size_t>((k + 1) % 3)])].z;
+                if (!ValueBetween(v, za, zb)) continue;
+                PointF p = EdgeCrossing(t, k, v);
+                points.assign(1, p);
+                visited[static_cast<size_t>(t)][static_cast<size_t>(k)] = 1;
+                int ct = t, ck = k;
+                bool more = true;
+                while (more) {
+                    const int pt = ct, pk = ck;
+                    more = TraceIsolineStep(ct, ck, v, p, visited);
+                    points.push_back(p);
+                    if (!open && ct == pt && ck == pk) break;
+                }
+                DrawSmoothPolyline(out, points, !open, color);
+            }
+        }
+    }
+    return out;
+}
+
+void PseudoSectionData::DrawSmoothPolyline(std::vector<ContourShape>& out, std::vector<PointF>& P, bool closed, int32_t color) const {
     const size_t n = P.size();
-    std::vector<PointF> out;
+    ContourShape s;
+    s.filled = false;
+    s.color = color;
+    auto add = [&](const PointF& p) { s.points.push_back({ToMetaX(p.x), ToMetaY(p.y)}); };
     if (!closed && n < 3) {
         if (n < 2) return;
-        out = {P[0], P[1]};
+        add(P[0]);
+        add(P[1]);
     } else {
         if (n < 3) return;
         if (closed) P[n - 1] = P[1];
-        std::vector<PointF> mid(n - 1);
-        for (size_t k = 0; k + 1 < n; ++k) mid[k] = {(P[k].x + P[k + 1].x) / 2, (P[k].y + P[k + 1].y) / 2};
-        if (!closed) out.push_back(P[0]);
-        for (size_t k = 0; k + 2 < n; ++k) {
-            for (int s = (k == 0 ? 0 : 1); s <= 10; ++s) {
-                const double u = s / 10.0;
-                const double a = (1 - u) * (1 - u), b = u * u;
-                const PointF& c = P[k + 1];
-                out.push_back({c.x + (mid[k].x - c.x) * a + (mid[k + 1].x - c.x) * b,
-                               c.y + (mid[k].y - c.y) * a + (mid[k + 1].y - c.y) * b});
+        // Between the middles of two successive segments, a quadratic curve through the corner
+        // they share, in ten steps.
+        static const std::array<std::array<double, 2>, 11> weights = [] {
+            std::array<std::array<double, 2>, 11> w{};
+            for (int step = 0; step <= 10; ++step) {
+                const double u = step / 10.0;
+                w[static_cast<size_t>(step)] = {(1 - u) * (1 - u), u * u};
             }
+            return w;
+        }();
+        s.points.reserve((closed ? 0 : 2) + 10 * (n - 2) + 1);
+        if (!closed) add(P[0]);
+        PointF mid = {(P[0].x + P[1].x) / 2, (P[0].y + P[1].y) / 2};
+        for (size_t k = 0; k + 2 < n; ++k) {
+            const PointF& c = P[k + 1];
+            const PointF next = {(P[k + 1].x + P[k + 2].x) / 2, (P[k + 1].y + P[k + 2].y) / 2};
+            for (size_t step = (k == 0 ? 0 : 1); step <= 10; ++step) {
+                const double a = weights[step][0], b = weights[step][1];
+                add({c.x + (mid.x - c.x) * a + (next.x - c.x) * b, c.y + (mid.y - c.y) * a + (next.y - c.y) * b});
+            }
+            mid = next;
         }
-        if (!closed) out.push_back(P[n - 1]);
+        if (!closed) add(P[n - 1]);
     }
-    ContourShape s;
-    s.filled = false;
-    s.points.reserve(out.size());
-    for (const PointF& p : out) s.points.push_back({ToMetaX(p.x), ToMetaY(p.y)});
-    contourPicture.push_back(std::move(s));
+    out.push_back(std::move(s));
 }
 
 }  // namespace quor

@@ -36,7 +36,6 @@ struct dTriangle {
     std::array<int32_t, 3> neighbour{};       // triangle across edge k, 0 when none
     std::array<uint8_t, 3> neighbourEdge{};   // edge index in that neighbour, 255 when none
     std::array<int32_t, 3> boundary{};        // 1 when edge k has no neighbour
-    std::array<uint8_t, 3> visited{};         // marks of the isoline tracer
 };
 using adTriangle = std::vector<dTriangle>;
 
@@ -108,6 +107,9 @@ public:
 
     // Appends one point (the store grows as needed); plotted = raw coordinates.
     void AddPoint(bool flag, double x, double y, double value);
+    // Makes room for `points` points (and the triangulation's three after them) at once: a long
+    // line's store would otherwise grow many times, moving every point each time.
+    void ReservePoints(size_t points);
     // With at least three points: with the flag, triangulation and neighbours; without it, only
     // the value range, unless a point moved since the last triangulation (then as with the flag).
     void Retriangulate(bool withAdjacency);
@@ -171,7 +173,7 @@ private:
 
     // Contours (band and isoline drawing).
     void DrawBands();
-    void DrawTriangleBands(int t);
+    void DrawTriangleBands(int t, std::vector<ContourShape>& out) const;
     void LevelRange(double zC, double zB, double zA, int& first, int& last) const;
     struct PointF {
         double x, y;
@@ -182,9 +184,11 @@ private:
     bool NeighbourCrossing(int t, int k, double v, PointF& p) const;
     LevelPoints LevelCurve(int t, int edgeA, int edgeB, double v) const;
     void DrawIsolines();
-    bool TraceIsolineStep(int& t, int& k, double v, PointF& p);
-    void DrawSmoothPolyline(std::vector<PointF> points, bool closed);
-    void fillPolygon(const PointF* points, size_t count, int32_t color);
+    // The isolines of level i; visited holds the tracer's marks per triangle and edge.
+    std::vector<ContourShape> LevelIsolines(int i) const;
+    bool TraceIsolineStep(int& t, int& k, double v, PointF& p, std::vector<std::array<uint8_t, 3>>& visited) const;
+    void DrawSmoothPolyline(std::vector<ContourShape>& out, std::vector<PointF>& points, bool closed, int32_t color) const;
+    void fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const;
 
     std::vector<std::array<double, 2>> triangulatedAt_;  // raw positions of the last triangulation
     bool triangulatedOnce_ = false;

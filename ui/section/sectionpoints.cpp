@@ -40,6 +40,10 @@ void PseudoSectionData::AddPoint(bool flag, double x, double y, double value) {
     pointCount = i + 1;
 }
 
+void PseudoSectionData::ReservePoints(size_t points) {
+    if (vertices.size() < points + 4) vertices.resize(points + 4);
+}
+
 bool PseudoSectionData::positionsMoved() const {
     const size_t n = static_cast<size_t>(pointCount - 1);
     if (!triangulatedOnce_ || triangulatedAt_.size() != n) return true;
@@ -103,19 +107,26 @@ void PseudoSectionData::PercentileRange(double& low, double& high) const {
     values.reserve(static_cast<size_t>(std::max(0, pointCount - 1)));
     for (int i = 1; i < pointCount; ++i) values.push_back(vertices[static_cast<size_t>(i)].z);
     if (values.empty()) return;
-    // Ascending; NaN after every number, so the order of the numbers is that of the selection sort.
-    std::sort(values.begin(), values.end(), [](double a, double b) {
+    // The values at two places of the ascending order, NaN after every number (so the order of
+    // the numbers is that of the selection sort); only those places are sorted out.
+    const auto before = [](double a, double b) {
         if (std::isnan(a)) return false;
         if (std::isnan(b)) return true;
         return a < b;
-    });
+    };
     const size_t c = values.size();
-    const size_t k = static_cast<size_t>(std::nearbyint(static_cast<double>(c) * 0.02));
-    low = values[std::min(k, c - 1)];
-    high = values[c - 1 - std::min(k, c - 1)];
+    const size_t k = std::min(static_cast<size_t>(std::nearbyint(static_cast<double>(c) * 0.02)), c - 1);
+    const size_t upper = c - 1 - k;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(upper), values.end(), before);
+    high = values[upper];
+    // The lower place lies among the values before the upper one, none of them after it.
+    if (k < upper)
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k),
+                         values.begin() + static_cast<std::ptrdiff_t>(upper), before);
+    low = values[k];
     if (low == high) {
-        low = values[0];
-        high = values[c - 1];
+        low = *std::min_element(values.begin(), values.end(), before);
+        high = *std::max_element(values.begin(), values.end(), before);
     }
 }
 

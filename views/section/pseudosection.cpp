@@ -53,7 +53,8 @@ protected:
         const QPaintDevice* device = painter->device();
         if (opacity < 1 || vector || painter->modes().testFlag(QCPPainter::pmNoCaching) || device == nullptr ||
             painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
-            paint(*painter, target, opacity, vector);
+            paint(*painter, view_->data.contourPicture, target, view_->plotRect(), opacity, vector, nullptr);
+            ++view_->contourPicturePaints;
             return;
         }
         const Key key{view_->data.contourPictureVersion(), view_->data.contourPicture.size(), target, view_->plotRect(),
@@ -62,9 +63,23 @@ protected:
             cache_ = QImage(key.size, QImage::Format_ARGB32_Premultiplied);
             cache_.setDevicePixelRatio(key.ratio);
             cache_.fill(Qt::transparent);
-            QPainter p(&cache_);
-            p.setTransform(key.transform);
-            paint(p, target, 1.0, false);
+            const QRect clip = view_->plotRect();
+            const std::vector<ContourShape>& picture = view_->data.contourPicture;
+            if (picture.size() < kStripsFrom) {
+                QPainter p(&cache_);
+                p.setTransform(key.transform);
+                paint(p, picture, target, clip, 1.0, false, nullptr);
+            } else {
+                // A long line's picture is painted in strips of rows on several threads.
+                const int rows = cache_.height();
+                const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(picture);
+                PaintImageInStrips(cache_, [&](QPainter& p, int from, int to) {
+                    p.setTransform(key.transform);
+                    const ContourRowBand band{from, to, &shapeRows};
+                    paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band);
+                });
+            }
+            ++view_->contourPicturePaints;
             key_ = key;
         }
         painter->save();
@@ -76,6 +91,8 @@ protected:
     }
 
 private:
+    // Shapes from which the picture is painted in strips on several threads.
+    static constexpr size_t kStripsFrom = 20000;
     struct Key {
         uint64_t version = 0;
         size_t shapes = 0;
@@ -85,15 +102,16 @@ private:
         double ratio = 0;
         bool operator==(const Key&) const = default;
     };
-    void paint(QPainter& painter, const QRectF& target, double opacity, bool vector) {
+    // With a band, a strip of the picture's rows painted apart (its painter clipped to them).
+    static void paint(QPainter& painter, const std::vector<ContourShape>& picture, const QRectF& target, const QRect& clip,
+                      double opacity, bool vector, const ContourRowBand* band) {
         painter.save();
-        painter.setClipRect(view_->plotRect());
+        painter.setClipRect(clip, band ? Qt::IntersectClip : Qt::ReplaceClip);
         // Aliased like the bands' own edges: smoothing would open seams between the polygons.
         painter.setRenderHint(QPainter::Antialiasing, false);
         // Over a background the section lets it show through, as the image tool does.
         painter.setOpacity(opacity);
-        PaintContourPicture(painter, view_->data.contourPicture, ContourFrameTransform(target, false), vector);
-        ++view_->contourPicturePaints;
+        PaintContourPicture(painter, picture, ContourFrameTransform(target, false), vector, band);
         painter.restore();
     }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "core/settings/headless_host.h"
 #include "core/settings/settings.h"
 #include "core/files/textfile.h"
+#include "core/numerics/parallel.h"
 
 namespace quor {
 namespace {
@@ -290,6 +292,51 @@ TEST(ProjectContent, ChangesWithTheWorkNotWithWhatFollowsFromIt) {
         EXPECT_EQ(ProjectContentBytes(project), before);  // asking changes nothing
         c.edit();
         EXPECT_EQ(ProjectContentBytes(project) != before, c.changes);
+    }
+}
+
+// The content of a project with lines is that of its stations without their line places, worked
+// out from the stations themselves: a missing value is counted as the marker the file holds, and
+// stays missing in the station.
+TEST(ProjectStream, TheContentLeavesTheStationsAsTheyAre) {
+    CleanGlobals clean;
+    buildRichProject();
+    ASSERT_FALSE(project.profile.lines.empty());
+    double& value = project.profile.stations[0].observed[0][0][1];
+    value = std::numeric_limits<double>::quiet_NaN();
+    const std::string content = ProjectContentBytes(project);
+    EXPECT_TRUE(std::isnan(value));
+    value = NoValueMarker;
+    EXPECT_EQ(ProjectContentBytes(project), content);
+}
+
+// Hundreds of stations (written in chunks on several threads): the same bytes on one thread as
+// on several, every station in its place.
+TEST(ProjectStream, TheContentOfManyStationsNamesThemInOrder) {
+    CleanGlobals clean;
+    buildRichProject();
+    std::vector<StationData>& stations = project.profile.stations.items();
+    const StationData model = stations[0];
+    stations.clear();
+    for (int s = 0; s < 700; ++s) {
+        stations.push_back(model);
+        stations.back().name = "Station" + std::to_string(1000 + s);
+    }
+    project.profile.lines.clear();
+    project.profile.lineStations.shareWith(project.profile.stations);
+    std::string one;
+    {
+        ScopedWorkerThreads limit(1);
+        one = ProjectContentBytes(project);
+    }
+    ScopedWorkerThreads limit(4);
+    const std::string several = ProjectContentBytes(project);
+    EXPECT_TRUE(one == several);
+    size_t at = 0;
+    for (int s = 0; s < 700; ++s) {
+        const size_t found = several.find("Station" + std::to_string(1000 + s), at);
+        ASSERT_NE(found, std::string::npos) << s;
+        at = found + 1;
     }
 }
 

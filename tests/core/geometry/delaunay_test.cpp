@@ -17,6 +17,7 @@
 
 #include "core/geometry/delaunay.h"
 #include "core/geometry/exact_plane.h"
+#include "core/numerics/parallel.h"
 #include "hull_area.h"
 
 namespace quor {
@@ -183,6 +184,31 @@ Wide twiceTriangleArea(const std::vector<double>& x, const std::vector<double>& 
         sum += o;
     }
     return sum;
+}
+
+// A set large enough that its insertion order is worked out on several threads: the same
+// triangles as on one, and every point in them.
+TEST(DelaunayTriangulation, TheThreadsChangeNoTriangle) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> u(0, 1000);
+    const size_t n = 70000;
+    std::vector<double> x(n), y(n);
+    std::vector<int32_t> points(n);
+    for (size_t i = 0; i < n; ++i) x[i] = u(rng), y[i] = u(rng), points[i] = static_cast<int32_t>(i);
+    std::vector<std::array<int32_t, 3>> one, four;
+    {
+        ScopedWorkerThreads limit(1);
+        one = DelaunayTriangulation(x, y, points);
+    }
+    {
+        ScopedWorkerThreads limit(4);
+        four = DelaunayTriangulation(x, y, points);
+    }
+    EXPECT_EQ(one, four);
+    std::vector<char> used(n, 0);
+    for (const auto& t : four)
+        for (int32_t v : t) used[static_cast<size_t>(v)] = 1;
+    EXPECT_EQ(std::count(used.begin(), used.end(), 1), static_cast<std::ptrdiff_t>(n));
 }
 
 TEST(DelaunayTriangulation, TrianglesCoverTheConvexHull) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -8,6 +10,8 @@
 #include <string>
 
 #include "core/files/textfile.h"
+#include "core/numerics/parallel.h"
+#include "ui/section/contourpaint.h"
 #include "ui/section/sectiondata.h"
 
 namespace quor {
@@ -381,6 +385,75 @@ TEST(Bands, ZeroValuesOnALevelOfZeroStayInside) {
         if (s.filled) sum += polygonArea(s);
     }
     EXPECT_NEAR(sum, 1e10, 1e10 * 0.01);
+}
+
+// A section of many chunks of triangles (drawn on several threads): waves over a trend.
+const Field waves = [](double x, double y) { return 50 + 20 * std::sin(x / 7.0) * std::cos(y / 3.0) + 0.1 * x; };
+
+std::unique_ptr<PseudoSectionData> wavesSection(int nx, int ny) {
+    auto d = grid(nx, ny, 1, 1, waves);
+    d->levelCount = 10;
+    d->UpdateLevels();
+    return d;
+}
+
+TEST(Bands, APictureDrawnOnSeveralThreadsEqualsTheSerialOneAndCoversEveryTriangleOnce) {
+    auto serial = wavesSection(160, 60);
+    auto spread = wavesSection(160, 60);
+    ASSERT_GT(serial->triangleCount, 2 * 8192);  // more than two chunks
+    {
+        ScopedWorkerThreads one(1);
+        serial->RenderContours();
+    }
+    {
+        ScopedWorkerThreads four(4);
+        spread->RenderContours();
+    }
+    EXPECT_TRUE(samePicture(serial->contourPicture, spread->contourPicture));
+    // The bands of every triangle, once: their areas add up to the triangles'.
+    double bands = 0, triangles = 0;
+    int lines = 0;
+    for (const ContourShape& s : spread->contourPicture) {
+        if (s.filled) bands += polygonArea(s);
+        else ++lines;
+    }
+    const PseudoSectionData& d = *spread;
+    for (int t = 1; t <= d.triangleCount; ++t) {
+        ContourShape corners;
+        for (int32_t v : d.triangles[static_cast<size_t>(t)].vertex)
+            corners.points.push_back({d.ToMetaX(d.vertices[static_cast<size_t>(v)].x), d.ToMetaY(d.vertices[static_cast<size_t>(v)].y)});
+        triangles += polygonArea(corners);
+    }
+    // (A triangle covers some 5e-5 of the whole; the smooth band edges and the rounding to
+    // whole units change the sum by far less.)
+    EXPECT_NEAR(bands, triangles, triangles * 1e-6);
+    EXPECT_GT(lines, 10);
+}
+
+TEST(Bands, APicturePaintedInStripsOfRowsEqualsOnePaintersPicture) {
+    auto d = wavesSection(60, 25);
+    d->RenderContours();
+    const QRect clip(20, 10, 450, 270);
+    const QTransform frame = ContourFrameTransform(QRectF(15.3, 7.7, 460.2, 281.9), false);
+    auto painted = [&](int threads) {
+        ScopedWorkerThreads limit(threads);
+        QImage image(500, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(d->contourPicture);
+        PaintImageInStrips(image, [&](QPainter& p, int from, int to) {
+            // Every other band works out the shapes' rows itself.
+            const ContourRowBand band{from, to, from % 2 == 0 ? &shapeRows : nullptr};
+            p.setClipRect(clip, Qt::IntersectClip);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            PaintContourPicture(p, d->contourPicture, frame, false, &band);
+        });
+        return image;
+    };
+    const QImage one = painted(1), strips = painted(4);
+    EXPECT_EQ(one, strips);
+    // Bands and lines were painted, and only inside the clip.
+    EXPECT_NE(one.pixel(200, 150), 0u);
+    EXPECT_EQ(one.pixel(5, 150), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "ui/section/sectiondata.h"
 
@@ -38,6 +40,33 @@ std::unique_ptr<PseudoSectionData> fill(const std::vector<std::array<double, 3>>
     for (const auto& p : pts) d->AddPoint(false, p[0], p[1], p[2]);
     d->Retriangulate(true);
     return d;
+}
+
+// The 2 % and 98 % values: those of the whole ascending order (NaN last), or the smallest and the
+// largest where the two are equal; sets of every size, with repeated values and missing ones.
+TEST(Triangulation, PercentileRangeIsThatOfTheSortedValues) {
+    std::mt19937 rng(3);
+    for (size_t n : {1u, 2u, 3u, 49u, 50u, 51u, 1000u}) {
+        for (int variant = 0; variant < 3; ++variant) {
+            PseudoSectionData d;
+            std::vector<double> values;
+            for (size_t i = 0; i < n; ++i) {
+                double v = static_cast<double>(rng() % (variant == 1 ? 3 : 200));  // variant 1: few distinct values
+                if (variant == 2 && rng() % 10 == 0) v = std::nan("");
+                values.push_back(v);
+                d.AddPoint(false, static_cast<double>(i), 1.0, v);
+            }
+            std::sort(values.begin(), values.end(), [](double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); });
+            const size_t k = std::min(static_cast<size_t>(std::nearbyint(static_cast<double>(n) * 0.02)), n - 1);
+            double low = values[k], high = values[n - 1 - k];
+            if (low == high) low = values.front(), high = values.back();
+            double gotLow = 0, gotHigh = 0;
+            d.PercentileRange(gotLow, gotHigh);
+            auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+            EXPECT_TRUE(same(gotLow, low)) << n << " " << variant << ": " << gotLow << " " << low;
+            EXPECT_TRUE(same(gotHigh, high)) << n << " " << variant << ": " << gotHigh << " " << high;
+        }
+    }
 }
 
 TEST(Triangulation, ThreePointsAndAQuadrilateral) {
