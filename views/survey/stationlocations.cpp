@@ -250,8 +250,12 @@ QString SharedPlaceReason(const ar3& stations) {
         const size_t before = distinct.size();
         const size_t at = static_cast<size_t>(AddDistinctPosition(s.name, distinct, s.x, s.y, s.z));
         if (at == before) continue;
-        const QString names =
-            QStringLiteral("Stations %1 and %2").arg(QString::fromStdString(distinct[at].name), QString::fromStdString(s.name));
+        // A station without a name is still one of the two the sentence names.
+        const auto shown = [](const std::string& name) {
+            const QString text = QString::fromStdString(name).trimmed();
+            return text.isEmpty() ? QStringLiteral("(no name)") : text;
+        };
+        const QString names = QStringLiteral("Stations %1 and %2").arg(shown(distinct[at].name), shown(s.name));
         const QString dropped = QStringLiteral(" A station whose tick \"v\" is cleared is left out of the project.");
         // Two stations without a location cannot be told apart on the plan either.
         if (!HasPlanLocation(s.x, s.y)) return names + QStringLiteral(" have no X and Y: give each its own here.") + dropped;

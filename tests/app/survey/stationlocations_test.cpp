@@ -72,6 +72,8 @@ TEST(StationLocations, OpenedByItselfItSaysWhyAndWhatAClearedTickDoes) {
          "Stations b and c stand at one place: give each its own X and Y here." + dropped},
         {"no location", {Station("a", 0, 0), Station("u1", NoValueMarker, NoValueMarker), Station("u2", NoValueMarker, NoValueMarker)},
          false, "Stations u1 and u2 have no X and Y: give each its own here." + dropped},
+        {"no name", {Station("a", 0, 0), Station("", NoValueMarker, NoValueMarker), Station("PK2", NoValueMarker, NoValueMarker)},
+         false, "Stations (no name) and PK2 have no X and Y: give each its own here." + dropped},
         {"asked for", {Station("a", 0, 0), Station("b", 3, 3), Station("c", 3, 3)}, true, ""},
     };
     for (const Case& c : cases) {
