@@ -543,8 +543,8 @@ ValueBlockReading plainBlock(size_t want, TextLineCursor& in) {
 
 // One reading of a block with allowances. lineEndsAreFields: a line that ends with a separator
 // after a value ends with an empty field wherever it stands in the block ("2187, , " then
-// "33, 62"; "1399, " then "1891, #DIV/0!"), not only in the block's last place. exact: the block holds its count of places
-// and no value stands past it.
+// "33, 62"; "1399, " then "1891, #DIV/0!"), not only in the block's last place. exact: the block
+// holds its count of places and no value stands past it. held: the places it holds.
 ValueBlockReading readBlockWithAllowances(size_t want, TextLineCursor& in, BlockReading how, bool lineEndsAreFields,
                                           bool& exact, size_t& held) {
     ValueBlockReading out;
@@ -577,7 +577,7 @@ ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading ho
     if (!how.allowances) return plainBlock(want, in);
     TextLineCursor start = in;
     bool exact = false;
-    size_t held = 0, otherHeld = 0;
+    size_t held = 0, otherHeld = 0;  // (the first reading's places are not compared)
     ValueBlockReading out = readBlockWithAllowances(want, in, how, false, exact, held);
     if (exact && !out.readOn && out.openLineEnds == 0) return out;
     // SeparatorAfterNumber, on a line inside the block: with every line's closing separator after
