@@ -21,8 +21,6 @@ namespace quor {
 // The transform that stretches the 100000 x 100000 frame of the picture onto target (row 0 of
 // the frame at target's top; flipped puts it at the bottom instead).
 QTransform ContourFrameTransform(const QRectF& target, bool flipped);
-// With outlineFills every filled polygon also gets a 1-pixel outline of its own colour: vector
-// pictures (SVG), whose viewers smooth every edge, then show no hairline seams between bands.
 // The lowest and the highest frame row of every shape (worked out on several threads).
 std::vector<std::array<int32_t, 2>> ContourShapeRows(const std::vector<ContourShape>& picture);
 
@@ -34,6 +32,8 @@ struct ContourRowBand {
     const std::vector<std::array<int32_t, 2>>* shapeRows = nullptr;
 };
 
+// With outlineFills every filled polygon also gets a 1-pixel outline of its own colour: vector
+// pictures (SVG), whose viewers smooth every edge, then show no hairline seams between bands.
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
                          bool outlineFills = false, const ContourRowBand* band = nullptr);
 

@@ -193,6 +193,24 @@ TEST_F(PseudoSectionSettings, AWindowsOwnSectionPicksNoStationAndOpensNoMenu) {
     project = po{};
 }
 
+// A section of `stations` stations 20 m apart with `depths` points each (the first flagged),
+// triangulated, contoured and shown on screen; with marks, a station mark over each.
+void ShowGridSection(TPseudoSection& view, int stations, int depths, bool marks) {
+    view.resize(500, 320);
+    view.pointCount = 1;
+    for (int i = 0; i < stations; ++i) {
+        if (marks) view.stationMarks.push_back({20.0 * i, 1.0});
+        for (int j = 0; j < depths; ++j) view.AddPoint(j == 0, 20.0 * i, 1.0 + 2 * j, 10.0 + 7 * i + 5 * j * (i % 2 + 1));
+    }
+    view.Retriangulate(true);
+    view.UpdateLevels();
+    view.RenderContours();
+    view.Redraw();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+}
+
 // A drawn section of four stations: a new current station repaints the markers only, and the
 // window then shows what a repaint of the whole chart shows.
 TEST_F(PseudoSectionSettings, MovingTheCurrentStationLeavesTheContourPictureAsDrawn) {
@@ -204,19 +222,7 @@ TEST_F(PseudoSectionSettings, MovingTheCurrentStationLeavesTheContourPictureAsDr
         project.profile.lineStations.push_back(st);
     }
     TPseudoSection view(display);
-    view.resize(500, 320);
-    view.pointCount = 1;
-    for (int i = 0; i < 4; ++i) {
-        view.stationMarks.push_back({20.0 * i, 1.0});
-        for (int j = 0; j < 3; ++j) view.AddPoint(j == 0, 20.0 * i, 1.0 + 2 * j, 10.0 + 7 * i + 5 * j * (i % 2 + 1));
-    }
-    view.Retriangulate(true);
-    view.UpdateLevels();
-    view.RenderContours();
-    view.Redraw();
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ShowGridSection(view, 4, 3, true));
     ASSERT_FALSE(view.data.contourPicture.empty());
     ASSERT_GT(view.contourPictureDraws, 0);
     const QImage before = view.grab().toImage();
@@ -252,17 +258,7 @@ TEST_F(PseudoSectionSettings, MovingTheCurrentStationLeavesTheContourPictureAsDr
 TEST_F(PseudoSectionSettings, ARepeatedReplotLaysTheContourPictureAsPainted) {
     project = po{};
     TPseudoSection view(display);
-    view.resize(500, 320);
-    view.pointCount = 1;
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 4; ++j) view.AddPoint(j == 0, 20.0 * i, 1.0 + 2 * j, 10.0 + 7 * i + 5 * j * (i % 2 + 1));
-    view.Retriangulate(true);
-    view.UpdateLevels();
-    view.RenderContours();
-    view.Redraw();
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ShowGridSection(view, 6, 4, false));
     ASSERT_GT(view.contourPicturePaints, 0);
     const int paints = view.contourPicturePaints, draws = view.contourPictureDraws;
     const QImage laid = view.toPixmap(0, 0, 1.0).toImage();  // an export paints the polygons
