@@ -338,10 +338,22 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
     bool afterSign = false;       // the word before is a sign at the line's start ("VES" of "VES 1")
     bool fieldOpen = false;       // the word before ends with a separator: a field after it begins
     size_t fields = 0;            // the fields closed so far on the line
-    for (const RowWord& w : words) {
+    bool listLine = true;         // every value so far carries its separator (or its unit does): a comma list
+    for (size_t i = 0; i < words.size(); ++i) {
+        const RowWord& w = words[i];
         const bool value = w.number || w.standIn;
+        if (lineStarted && afterBareValue && !w.unit) listLine = false;
+        // A label (not a key's "n=3") or a word in brackets after the line's values with one number
+        // after it to the line's end or a comment is a note ("120 (retry) 2", "(-), note: 2 # rep"), whatever the
+        // count. After a comma list's closing separator it stands in the list's last field
+        // ("2427.5, (-),  note: 2" is three fields), after a row's it does not ("85.75 37.5; [rep] 2"
+        // is two).
+        const bool tailNote = lineStarted && (afterValue || fieldOpen) && w.label && !w.unit && !w.standIn &&
+                              w.text.find('=') == std::string::npos &&
+                              i + 2 <= words.size() && words[i + 1].number && !words[i + 1].ownSeparator &&
+                              (i + 2 == words.size() || words[i + 2].commentMark);
         A why = A::None;
-        if (note || (commentNotes && blockStarted && w.commentMark)) why = A::Note;
+        if (note || tailNote || (commentNotes && blockStarted && w.commentMark)) why = A::Note;
         else if (w.unit && afterValue) why = A::UnitAfterNumber;
         else if (w.separator && afterBareValue) why = A::SeparatorAfterNumber;
         else if (lineStarted && places.size() >= want && !value && !w.separator) why = A::Note;
@@ -351,7 +363,7 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
         // past the count of a comma list it calls for the tag rule as an empty field does ("PK 2 ,
         // 2322, , 2178.5, 637.5,  see p. 12" of six); after one lone separator it does not ("x 110
         // 120 ; rep 2" of three keeps "x" in its place), nor further past the count.
-        const bool noteField = why == A::Note && fieldOpen;
+        const bool noteField = why == A::Note && fieldOpen && (!tailNote || listLine);
         const bool countedNoteField = noteField && fields > 1 && places.size() == want;
         note = why == A::Note;
         if (why == A::None) {

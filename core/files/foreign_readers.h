@@ -82,12 +82,15 @@ enum class ReadAllowance {
     // number or stand-in after the line's first value once the block holds its n places
     // ("(retry) 2", "note: 2", "ok"), or at a comment mark after the block's first value, wherever
     // it stands ("300 310 320 # note 7" then "330 340"): "//", or "#" before a word without a
-    // digit. A lone "#" before a value, before a lone separator or at a line's end, and a
+    // digit. A label or a group in brackets after the line's values with one number after it to the
+    // line's end or a comment is a note wherever the block stands ("100 110 (retry) 2" then "120
+    // 130" of four). A lone "#" before a value, before a lone separator or at a line's end, and a
     // spreadsheet's error words ("#DIV/0!", "#REF!", "#NUM!", "#NAME?", "#NULL!"), are stand-ins:
     // no value in their place.
     // A note or comment that begins a field of a comma list stands in that field's place, as a
     // word without a value ("2187, 1380.5, , (-), (-),  (retry) 2" of six); a lone separator is
-    // never a note.
+    // never a note. Such a note with its number after a row split at blanks takes no place
+    // ("85.75 37.5; [rep] 2" is two values).
     Note,
     // ".dat": the lines after line 3 that hold no number or stand-in, up to the first that holds
     // one, are a caption of the spacings ("AB/2, m", or a caption wrapped over two lines), no part

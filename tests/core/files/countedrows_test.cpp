@@ -807,6 +807,7 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     // that closed more than one field before them.
     std::vector<char> countedNoteField(generated.size(), 0);
     size_t fieldsOfLine = 0, convertedFields = 0;
+    bool listLine = true;  // every value of the line so far carries its separator (or its unit does)
     // The empty field after a sign's number taken out of place, which was no place while its line
     // was read.
     auto fieldAfterSignNumber = [&](size_t k) {
@@ -848,13 +849,25 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
                         (pb.allowance == A::UnitAfterNumber && endsWithSeparator(p.text));
             fieldsOfLine += fieldOpen;
         }
+        if (i == 0 || lineOf[i - 1] != lineOf[i]) listLine = true;
+        if (lineStarted && afterBareValue && g.kind != W::Unit) listLine = false;
         const bool mark = g.kind == W::CommentMark || (g.kind == W::Sign && g.text == "#");
+        // A label ("note:", not "n=3") or a word in brackets after the line's values, with one
+        // number after it (no separator of its own) to the line's end or a comment mark.
+        bool tailNote = false;
+        if (lineStarted && (afterValue || fieldOpen) &&
+            (g.kind == W::WordLabel || (g.kind == W::Group && (g.text == "(retry)" || g.text == "[rep]" || g.text == "(2nd")))) {
+            const size_t next = i + (g.text == "(2nd" ? 2 : 1);
+            const auto onLine = [&](size_t k) { return k < generated.size() && lineOf[k] == lineOf[i]; };
+            tailNote = onLine(next) && isNumberKind(generated[next]->kind) && !endsWithSeparator(generated[next]->text) &&
+                       (!onLine(next + 1) || generated[next + 1]->kind == W::CommentMark);
+        }
         // A lone separator past the count is an empty field, no note.
-        const bool noteStarts =
-            (mark && blockStarted) || (places >= n && lineStarted && !isValueWord(g) && g.kind != W::Separator);
+        const bool noteStarts = tailNote || (mark && blockStarted) ||
+                                (places >= n && lineStarted && !isValueWord(g) && g.kind != W::Separator);
         if (heldPlace(i)) {
             // A note that begins a field stands in the field's place.
-            if (b.place && noteStarts && fieldOpen) {
+            if (b.place && noteStarts && fieldOpen && (!tailNote || listLine)) {
                 noteField = i;
                 countedNoteField[i] = fieldsOfLine > 1 && places - convertedFields == n;
             }
@@ -897,7 +910,9 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
                 const bool continues =
                     i > 0 && lineOf[i - 1] == lineOf[i] && (read[i - 1].allowance == A::Note || noteField == i - 1);
                 EXPECT_TRUE(continues || noteStarts) << g.text;
-                EXPECT_FALSE(noteStarts && fieldOpen && !continues) << g.text << ": a note in a field's place takes it";
+                // (after a row split at blanks, a label or group with its number does not)
+                EXPECT_FALSE(noteStarts && fieldOpen && !continues && (!tailNote || listLine))
+                    << g.text << ": a note in a field's place takes it";
                 break;
             }
             case A::LeadingWords: {

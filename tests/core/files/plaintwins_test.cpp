@@ -374,6 +374,8 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_tag_before_empty_fields.dat", "dat_tag_before_empty_fields.plain.dat"},
         {".dat a tag before a comma list whose last field holds a note, and before a unit and an empty field",
          "dat_tag_and_note_fields.dat", "dat_tag_and_note_fields.plain.dat"},
+        {".dat \"100 110 (retry) 2\" then \"120 130\" of four; \"1 2 note: 2 # checked\"; \"[rep] 2\"",
+         "dat_note_with_number_mid_block.dat", "dat_note_with_number_mid_block.plain.dat"},
         {".es \"data = 77, 18, 95.9,\", \"ip = 1, 2, , \"", "es_empty_last_field.es", "es_empty_last_field.plain.es"},
         // A stand-in past the count counts as a value for the tag before the row; a label after
         // the tag goes with it.

@@ -255,6 +255,7 @@ private:
             }
             fields.push_back(f);
         }
+        const bool onlyEmptyFields = std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
         std::string text;
         if (d[LeadingTag] || d[TagBeforeStandInEnd]) {
             text += pick({"VES 3 ", "PK3 ", "#5 ", "\xE2\x84\x96" "5 ", "No. 4 ", "PK 2 "});
@@ -275,7 +276,9 @@ private:
                 used[Separator] = true;
             }
         }
-        if (text.find_first_not_of(" ,") == std::string::npos) {  // a line of empty fields only: stand-ins
+        // A line of empty fields only, with or without a tag or label before them, would write a
+        // missing value as nothing at all: stand-ins instead.
+        if (onlyEmptyFields) {
             text = "*";
             for (size_t i = 1; i < count; ++i) text += " *";
             used = {};
@@ -500,7 +503,7 @@ TEST(TruthReading, DatAndDtgFilesHoldWhatThePlainReadingGivesJudgedByTheTruth) {
               << " where the plain reading gives it and the program does not); " << stationsNotRead
               << " stations the truth holds not read, " << notNamed << " of them not named\n";
     for (int k = 0; k < kDresses; ++k) std::cout << kDressNames[k] << ": " << writer.rowsOf[static_cast<size_t>(k)] << " rows\n";
-    EXPECT_LE(wrongPlaces, 15u);
+    EXPECT_LE(wrongPlaces, 6u);
     EXPECT_EQ(notNamed, 0u);
 }
 
