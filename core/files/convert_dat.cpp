@@ -85,9 +85,14 @@ bool holdsThePlainReading(const Conversion& reading, const Conversion& plain) {
     for (const ConvertedStation& p : plain.stations) {
         if (!p.givesValues) continue;
         ++plainKept;
-        if (!p.uncounted.empty()) continue;  // made of other stations' lines: counted, not matched by line
         const auto r = std::find_if(reading.stations.begin(), reading.stations.end(),
                                     [&](const ConvertedStation& s) { return s.line == p.line; });
+        // A station made of other stations' lines is counted, not matched by line; where the
+        // reading has a station at its line, that one gives values too.
+        if (!p.uncounted.empty()) {
+            if (r != reading.stations.end() && !r->givesValues) return false;
+            continue;
+        }
         if (r == reading.stations.end() || !r->givesValues) return false;
         if (valueCount(r->resistivities) + r->resistivityTags < valueCount(p.resistivities) ||
             valueCount(r->chargeabilities) + r->chargeabilityTags < valueCount(p.chargeabilities) ||

@@ -23,6 +23,14 @@ bool holdsDigitWord(std::string_view word) {
     return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A number sign written on its digits: "#5", "№5" (no value, a station's or line's number).
+bool numberSignOnDigits(std::string_view word) {
+    std::string_view digits;
+    if (word.starts_with("#")) digits = word.substr(1);
+    else if (word.starts_with("\xE2\x84\x96")) digits = word.substr(3);
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A ".dpr" line of positions or elevations.
 struct DprLine {
     bool row = false;             // the row of every station
@@ -358,6 +366,11 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
         else if (w.separator && afterBareValue) why = A::SeparatorAfterNumber;
         else if (lineStarted && places.size() >= want && !value && !w.separator) why = A::Note;
         else if ((w.label || w.unit) && !lineStarted) why = A::LabelBeforeValues;
+        // A word without a digit right before such a label is the label's first word ("eta, %:",
+        // "rho, Ohm.m:").
+        else if (!lineStarted && !value && !w.separator && !w.sign && !w.commentMark && w.tag && !holdsDigitWord(w.text) &&
+                 i + 1 < words.size() && words[i + 1].text.ends_with(':'))
+            why = A::LabelBeforeValues;
         // A note or comment that begins a field of a comma list ("598, , ok" or "598, , # rep") stands
         // in that field's place: the field holds no value, and the note goes on after it. Right
         // past the count of a comma list it calls for the tag rule as an empty field does ("PK 2 ,
@@ -440,7 +453,9 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
 // the count are past the block's end as on any block's last line ("VES 8 25 0" then "120 #DIV/0!"
 // of three is 25, 0, 120). A sign of letters with its number ("VES 3", "No. 4") is no value
 // wherever it leads a line: it goes also while nothing falls past the count ("VES 1 100 110" then
-// "120 130" of four); a lone "#" before a number may be a stand-in and goes only as the tags do.
+// "120 130" of four) and after a tag of an earlier line that stays; so does a number sign on its
+// digits ("#5") leading a line after the block's first. A lone "#" before a number may be a
+// stand-in and goes only as the tags do.
 class LeadingWordDrops {
 public:
     explicit LeadingWordDrops(size_t want) : want_(want) {}
@@ -455,7 +470,9 @@ public:
             // value; with the tag out of place it is an empty field ("PK 2 , 2885, 1405" has none
             // at the first).
             Tag tag{i, size};
-            tag.wordSign = withNumber && out.words[places[i].word].text != "#";
+            const std::string& word = out.words[places[i].word].text;
+            tag.wordSign = (withNumber && word != "#") || (numberSignOnDigits(word) && places[i].line > 0);
+            tag.leadsLine = i == from;
             if (withNumber) {
                 // (past the units after the number: "No. 4 (Ohm.m) , 1996")
                 size_t after = places[i + 1].word + 1;
@@ -470,27 +487,36 @@ public:
         }
         for (size_t i = from; i < places.size(); ++i)
             if (places[i].value || places[i].field) lastValue_ = i, anyValue_ = true;
+        out_.resize(tags_.size(), 0);
         // A tag that holds the last value itself (the number of "VES 3" on the last line) stays.
-        while (taken_ < tags_.size() && (past() || tags_[taken_].wordSign) &&
-               tags_[taken_].first + tags_[taken_].size <= lastValue_) {
-            dropped_ += tags_[taken_].size - (tags_[taken_].separator != kNone);
-            ++taken_;
-        }
+        auto holdsLastValue = [&](const Tag& tag) { return tag.first + tag.size > lastValue_; };
+        auto take = [&](size_t t) {
+            if (out_[t]) return;
+            out_[t] = 1;
+            dropped_ += tags_[t].size - (tags_[t].separator != kNone);
+        };
+        while (taken_ < tags_.size() && (past() || out_[taken_] || tags_[taken_].wordSign) && !holdsLastValue(tags_[taken_]))
+            take(taken_++);
+        // A sign of letters with its number that leads a line goes also after a tag of an earlier
+        // line that stays ("PK3 33.25 22.75" then "VES 3 eta: , n.d.").
+        for (size_t t = taken_; t < tags_.size(); ++t)
+            if (tags_[t].wordSign && tags_[t].leadsLine && !holdsLastValue(tags_[t])) take(t);
     }
     // The places the block holds after the tags that go.
     size_t kept(size_t places) const { return places - (past() ? committedDropped_ : dropped_); }
     // The block reads on for the tags taken so far: they stay out of place.
     void commit() {
         if (past()) return;
-        committed_ = taken_;
+        committedOut_ = out_;
         committedDropped_ = dropped_;
     }
     void apply(ValueBlockReading& out, std::vector<BlockPlace>& places) const {
-        const size_t going = past() ? committed_ : taken_;
-        if (going == 0) return;
+        const std::vector<char>& going = past() ? committedOut_ : out_;
+        if (std::find(going.begin(), going.end(), 1) == going.end()) return;
         std::vector<char> dropped(places.size(), 0);
         std::vector<size_t> fieldAfter(places.size(), kNone);  // the separator that is a field after a dropped tag
-        for (size_t t = 0; t < going; ++t) {
+        for (size_t t = 0; t < going.size(); ++t) {
+            if (!going[t]) continue;
             for (size_t k = 0; k < tags_[t].size; ++k) dropped[tags_[t].first + k] = 1;
             fieldAfter[tags_[t].first + tags_[t].size - 1] = tags_[t].separator;
         }
@@ -521,13 +547,15 @@ private:
         size_t first = 0, size = 1;
         size_t separator = kNone;  // the word of a lone separator after the sign's number
         bool wordSign = false;     // a sign of letters with its number ("VES 3", "No. 4"): never a value
+        bool leadsLine = false;    // the first place of its line
     };
     bool past() const { return anyValue_ && lastValue_ - dropped_ >= want_; }
 
     size_t want_;
     std::vector<Tag> tags_;
-    size_t taken_ = 0, dropped_ = 0;
-    size_t committed_ = 0, committedDropped_ = 0;
+    std::vector<char> out_, committedOut_;  // for each tag, whether it takes no place
+    size_t taken_ = 0;                      // the tags before it go (or stay) in order
+    size_t dropped_ = 0, committedDropped_ = 0;
     size_t lastValue_ = 0;
     bool anyValue_ = false;
 };

@@ -58,8 +58,9 @@ enum class ReadAllowance {
     SeparatorAfterNumber,
     // Before a line's first value, a label in its own form ("rho:", "AB/2:", "n=", "(Ohm.m)") or a
     // unit takes no place. A sign's number right after its sign at the line's start is no value
-    // that starts the line ("VES 1 rho: 100"). A group in brackets that holds no letter is no
-    // label: "(-)" is a stand-in in its place, wherever it stands.
+    // that starts the line ("VES 1 rho: 100"). A word without a digit right before a label that
+    // ends in ':' is the label's first word ("eta, %:", "rho, Ohm.m:"). A group in brackets that
+    // holds no letter is no label: "(-)" is a stand-in in its place, wherever it stands.
     LabelBeforeValues,
     // Where a value of the block would otherwise fall past the count, the words at the start of
     // its lines that may be a tag ("x", "rho", "PK3", "1.2k", "#5", a sign with its number "# 1",
@@ -72,8 +73,11 @@ enum class ReadAllowance {
     // none at the first), and the line's leading words end there. A note in the place of the field
     // right past the count of a comma list counts too ("PK 2 , 2322, , 2178.5, 637.5,  see p. 12"
     // of six). A sign of letters with its number ("VES 3", "No. 4"; not "# 1") that leads a line
-    // goes also where no value falls past the count ("VES 1 100 110" then "120 130" of four). A
-    // sign whose number is the block's last value keeps its place. A block that the
+    // goes also where no value falls past the count ("VES 1 100 110" then "120 130" of four), and
+    // also after a tag of an earlier line that stays ("PK3 100", "VES 1 120", "130 140" of five); so
+    // does a number sign on its digits ("#5", "№5") that leads a line after the block's first
+    // ("11 12", "#5 13 14", "15" of five). A sign whose number is the block's last value keeps its
+    // place. A block that the
     // tags leave short of its count reads on ("x 100 110", "VES 3 120 130", "140" of five); the
     // tags that made it read on stay out of place, and the values of the line read on that fall
     // past the count are past the block's end.

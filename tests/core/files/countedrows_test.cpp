@@ -899,11 +899,17 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
             case A::SeparatorAfterNumber:
                 EXPECT_TRUE(g.kind == W::Separator && afterBareValue) << g.text;
                 break;
-            case A::LabelBeforeValues:
-                EXPECT_TRUE((g.kind == W::Unit || g.kind == W::WordLabel || g.kind == W::KeyLabel || g.kind == W::Group) &&
+            case A::LabelBeforeValues: {
+                // (or a word without a digit right before a label that ends in ':', its first word: "eta, %:")
+                const bool labelsFirstWord = tagLikeWord(g) && g.kind != W::Sign && g.kind != W::CommentMark &&
+                                             g.text.find_first_of("0123456789") == std::string::npos && i + 1 < generated.size() &&
+                                             lineOf[i + 1] == lineOf[i] && generated[i + 1]->text.ends_with(':');
+                EXPECT_TRUE((g.kind == W::Unit || g.kind == W::WordLabel || g.kind == W::KeyLabel || g.kind == W::Group ||
+                             labelsFirstWord) &&
                             !lineStarted)
                     << g.text;
                 break;
+            }
             case A::Note: {
                 // It starts at a comment mark after the block's values started, or at a word that
                 // is no value once the block holds n places; every word after it on its line is in it.
@@ -938,12 +944,20 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     if (r.lines > ownLines) EXPECT_TRUE(named);
     // Leading words go only while a value (a number or a stand-in) or an empty field would otherwise
     // fall past the count: with them, one does. A sign of letters with its number ("VES 3") goes
-    // wherever it leads a line.
+    // wherever it leads a line, and so does a number sign on its digits ("#5", "№5") that
+    // leads a line after the block's first.
+    auto signOnDigits = [&](size_t i) {
+        const std::string& t = generated[i]->text;
+        if (generated[i]->kind != W::Tag || (t != "#5" && t != "\xE2\x84\x96" "5") || lineOf[i] == 0) return false;
+        for (size_t k = i; k-- > 0 && lineOf[k] == lineOf[i];)
+            if (heldPlace(k)) return false;
+        return true;
+    };
     bool leading = false;
     for (size_t i = 0; i < read.size(); ++i)
         if (read[i].allowance == ReadAllowance::LeadingWords &&
             !(generated[i]->kind == W::Sign && generated[i]->text != "#") &&
-            !(generated[i]->kind == W::SignNumber && i > 0 && generated[i - 1]->text != "#"))
+            !(generated[i]->kind == W::SignNumber && i > 0 && generated[i - 1]->text != "#") && !signOnDigits(i))
             leading = true;
     if (leading) {
         size_t place = 0;

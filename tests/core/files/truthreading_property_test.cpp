@@ -503,7 +503,7 @@ TEST(TruthReading, DatAndDtgFilesHoldWhatThePlainReadingGivesJudgedByTheTruth) {
               << " where the plain reading gives it and the program does not); " << stationsNotRead
               << " stations the truth holds not read, " << notNamed << " of them not named\n";
     for (int k = 0; k < kDresses; ++k) std::cout << kDressNames[k] << ": " << writer.rowsOf[static_cast<size_t>(k)] << " rows\n";
-    EXPECT_LE(wrongPlaces, 6u);
+    EXPECT_LE(wrongPlaces, 4u);
     EXPECT_EQ(notNamed, 0u);
 }
 
