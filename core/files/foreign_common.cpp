@@ -454,8 +454,8 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
 // of three is 25, 0, 120). A sign of letters with its number ("VES 3", "No. 4") is no value
 // wherever it leads a line: it goes also while nothing falls past the count ("VES 1 100 110" then
 // "120 130" of four) and after a tag of an earlier line that stays; so does a number sign on its
-// digits ("#5") leading a line after the block's first. A lone "#" before a number may be a
-// stand-in and goes only as the tags do.
+// digits ("#5") leading a line after the block's first, or the first where that line holds fewer
+// places than the count. A lone "#" before a number may be a stand-in and goes only as the tags do.
 class LeadingWordDrops {
 public:
     explicit LeadingWordDrops(size_t want) : want_(want) {}
@@ -471,7 +471,8 @@ public:
             // at the first).
             Tag tag{i, size};
             const std::string& word = out.words[places[i].word].text;
-            tag.wordSign = (withNumber && word != "#") || (numberSignOnDigits(word) && places[i].line > 0);
+            tag.wordSign = (withNumber && word != "#") ||
+                           (numberSignOnDigits(word) && (places[i].line > 0 || places.size() < want_));
             tag.leadsLine = i == from;
             if (withNumber) {
                 // (past the units after the number: "No. 4 (Ohm.m) , 1996")

@@ -76,8 +76,9 @@ enum class ReadAllowance {
     // goes also where no value falls past the count ("VES 1 100 110" then "120 130" of four), and
     // also after a tag of an earlier line that stays ("PK3 100", "VES 1 120", "130 140" of five); so
     // does a number sign on its digits ("#5", "№5") that leads a line after the block's first
-    // ("11 12", "#5 13 14", "15" of five). A sign whose number is the block's last value keeps its
-    // place. A block that the
+    // ("11 12", "#5 13 14", "15" of five), or the first where that line holds fewer places than the
+    // count ("№5 400 410" then "420 430 440" of five; "#5 110 120 130 140" of five keeps it). A sign
+    // whose number is the block's last value keeps its place. A block that the
     // tags leave short of its count reads on ("x 100 110", "VES 3 120 130", "140" of five); the
     // tags that made it read on stay out of place, and the values of the line read on that fall
     // past the count are past the block's end.

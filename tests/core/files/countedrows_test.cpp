@@ -945,12 +945,18 @@ void checkBlock(const std::vector<FileLine>& lines, size_t n, const ValueBlockRe
     // Leading words go only while a value (a number or a stand-in) or an empty field would otherwise
     // fall past the count: with them, one does. A sign of letters with its number ("VES 3") goes
     // wherever it leads a line, and so does a number sign on its digits ("#5", "№5") that
-    // leads a line after the block's first.
+    // leads a line after the block's first, or the first where that line holds fewer places than
+    // the count.
+    size_t firstLinePlaces = 0;
+    for (size_t k = 0; k < generated.size(); ++k) firstLinePlaces += lineOf[k] == 0 && heldPlace(k) && !fieldAfterSignNumber(k);
+    for (const BlockWord& f : emptyFields) firstLinePlaces += f.line == 0;
     auto signOnDigits = [&](size_t i) {
         const std::string& t = generated[i]->text;
-        if (generated[i]->kind != W::Tag || (t != "#5" && t != "\xE2\x84\x96" "5") || lineOf[i] == 0) return false;
+        if (generated[i]->kind != W::Tag || (t != "#5" && t != "\xE2\x84\x96" "5") || (lineOf[i] == 0 && firstLinePlaces >= n))
+            return false;
+        // (the leading words before it on its line go too)
         for (size_t k = i; k-- > 0 && lineOf[k] == lineOf[i];)
-            if (heldPlace(k)) return false;
+            if (read[k].place) return false;
         return true;
     };
     bool leading = false;

@@ -376,7 +376,7 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_tag_and_note_fields.dat", "dat_tag_and_note_fields.plain.dat"},
         {".dat \"100 110 (retry) 2\" then \"120 130\" of four; \"1 2 note: 2 # checked\"; \"[rep] 2\"",
          "dat_note_with_number_mid_block.dat", "dat_note_with_number_mid_block.plain.dat"},
-        {".dat \"PK3 100\" then \"VES 1 120\"; \"rho, Ohm.m: 200 210 220\"; \"11 12\" then \"#5 13 14\" of five",
+        {".dat \"PK3 100\" then \"VES 1 120\"; \"rho, Ohm.m: 200 210 220\"; \"11 12\" then \"#5 13 14\"; \"№5 400 410\" of five",
          "dat_signs_and_labels_lead_later_lines.dat", "dat_signs_and_labels_lead_later_lines.plain.dat"},
         {".es \"data = 77, 18, 95.9,\", \"ip = 1, 2, , \"", "es_empty_last_field.es", "es_empty_last_field.plain.es"},
         // A stand-in past the count counts as a value for the tag before the row; a label after
