@@ -330,10 +330,23 @@ struct BlockPlace {
     bool field = false;  // an empty field of a comma list, which the count rule keeps within the count too
 };
 
+// gone: the places of the earlier lines that their tags give up.
 void readBlockLine(const std::string& text, size_t line, size_t want, bool commentNotes, bool listEndsHere,
-                   bool lineEndsAreFields, bool& blockStarted, ValueBlockReading& out, std::vector<BlockPlace>& places) {
+                   bool lineEndsAreFields, size_t gone, bool& blockStarted, ValueBlockReading& out,
+                   std::vector<BlockPlace>& places) {
     using A = ReadAllowance;
     const size_t from = places.size();
+    // The places that stay: a sign of letters with its number that leads the line, and the tags of
+    // earlier lines that go, hold none.
+    auto staying = [&] {
+        size_t going = gone;
+        for (size_t i = from; i + 1 < places.size() && places[i].sign && places[i + 1].number &&
+                              out.words[places[i + 1].word].word == out.words[places[i].word].word + 1 &&
+                              out.words[places[i].word].text != "#";
+             i += 2)
+            going += 2;
+        return places.size() - std::min(going, places.size());
+    };
     const std::vector<RowWord> words = RowWordsOf(text);
     // The words as the own reading splits them (at blanks and tabs): where a no-break or thin space
     // parts or joins words ("412 000"), the list's words stand for them.
@@ -375,9 +388,11 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
         // in that field's place: the field holds no value, and the note goes on after it. Right
         // past the count of a comma list it calls for the tag rule as an empty field does ("PK 2 ,
         // 2322, , 2178.5, 637.5,  see p. 12" of six); after one lone separator it does not ("x 110
-        // 120 ; rep 2" of three keeps "x" in its place), nor further past the count.
+        // 120 ; rep 2" of three keeps "x" in its place), nor further past the count. The count is
+        // of the places earlier lines' leading words leave ("PK 2 891 m ; 1399 *" then "PK3 (-),
+        // 1146 Ohm.m, 1758 m,  see p. 12" of seven).
         const bool noteField = why == A::Note && fieldOpen && (!tailNote || listLine);
-        const bool countedNoteField = noteField && fields > 1 && places.size() == want;
+        const bool countedNoteField = noteField && fields > 1 && places.size() - std::min(gone, places.size()) == want;
         note = why == A::Note;
         if (why == A::None) {
             afterValue = value;
@@ -426,10 +441,13 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
     // ("77, 18, 95.9, " of four). Where the block is shorter, or the block goes on to the next
     // line as the own reading reads it (listEndsHere false), the list goes on on the next line.
     // A line that starts with a tag and would fill the block without that field ends with it too:
-    // past the count, it calls for the tag rule ("VES 3 10, 20, 30, 40, " of five).
+    // past the count, it calls for the tag rule ("VES 3 10, 20, 30, 40, " of five). The places
+    // counted are those that stay ("No. 4 47.75 , 56.25 5.25;" then "62, 32.25, #N/A" of six goes
+    // on on the next line).
     const bool tagged = from < places.size() && places[from].tag;
     if (fieldOpen && want > 0 &&
-        ((lineEndsAreFields && fields > 0) || (listEndsHere && (places.size() + 1 == want || (tagged && places.size() >= want))))) {
+        ((lineEndsAreFields && fields > 0) ||
+         (listEndsHere && (staying() + 1 == want || (tagged && places.size() >= want))))) {
         BlockWord b;
         b.line = line;
         b.word = split.size();
@@ -585,9 +603,10 @@ ValueBlockReading plainBlock(size_t want, TextLineCursor& in) {
 // One reading of a block with allowances. lineEndsAreFields: a line that ends with a separator
 // after a value ends with an empty field wherever it stands in the block ("2187, , " then
 // "33, 62"; "1399, " then "1891, #DIV/0!"), not only in the block's last place. exact: the block
-// holds its count of places and no value stands past it. held: the places it holds.
+// holds its count of places and no value stands past it. held: the places it holds. endsOnName:
+// its last line, after the first, holds nothing but a sign and its number.
 ValueBlockReading readBlockWithAllowances(size_t want, TextLineCursor& in, BlockReading how, bool lineEndsAreFields,
-                                          bool& exact, size_t& held) {
+                                          bool& exact, size_t& held, bool& endsOnName) {
     ValueBlockReading out;
     std::vector<BlockPlace> places;
     LeadingWordDrops leading(want);
@@ -599,8 +618,11 @@ ValueBlockReading readBlockWithAllowances(size_t want, TextLineCursor& in, Block
         out.ownWords += ParseStringList(text).size();
         const size_t from = places.size();
         readBlockLine(text, out.lines++, want, how.commentNotes, !how.plainEnds || out.ownWords >= want,
-                      lineEndsAreFields, blockStarted, out, places);
+                      lineEndsAreFields, from - leading.kept(from), blockStarted, out, places);
         leading.addLine(places, from, out);
+        // (a line of a sign and its number alone: the next station's name, "VES 2")
+        endsOnName = out.lines > 1 && places.size() == from + 2 && places[from].sign && places[from + 1].number &&
+                     out.words[places[from].word].text != "#";
     }
     leading.apply(out, places);
     for (size_t i = 0; i < places.size() && i < want; ++i) out.values.push_back(out.words[places[i].word].value);
@@ -619,20 +641,22 @@ ValueBlockReading ReadValueBlockWords(int n, TextLineCursor& in, BlockReading ho
     TextLineCursor start = in;
     bool exact = false;
     size_t held = 0, otherHeld = 0;  // (the first reading's places are not compared)
-    ValueBlockReading out = readBlockWithAllowances(want, in, how, false, exact, held);
+    bool endsOnName = false, otherEndsOnName = false;
+    ValueBlockReading out = readBlockWithAllowances(want, in, how, false, exact, held, endsOnName);
     if (exact && !out.readOn && out.openLineEnds == 0) return out;
     // SeparatorAfterNumber, on a line inside the block: with every line's closing separator after
     // a value an empty field, the block holds its count and no value past it, and either
     // - it holds its count on fewer lines, where the first reading reads on past the own reading's
-    //   end or misses its count ("100 , 110 , 120 ," then "130 , 140 , 150" of seven), or
+    //   end, misses its count ("100 , 110 , 120 ," then "130 , 140 , 150" of seven) or fills it
+    //   only with the next station's name ("№5 , 40.25, " then ", n.d., " then "VES 2" of six), or
     // - it reads the same lines, where the first reading misses its count ("(-), 20, " then "30"
     //   of four at the file's end) or the fields fill the count exactly, every field of the lines
     //   in a place ("PK3 , 52.5, " then "29 , 26 # 30.25" of seven, the tag then past the count).
     // Then those separators are empty fields.
     TextLineCursor other = start;
     bool otherExact = false;
-    ValueBlockReading fields = readBlockWithAllowances(want, other, how, true, otherExact, otherHeld);
-    const bool firstMisses = !exact || out.readOn;
+    ValueBlockReading fields = readBlockWithAllowances(want, other, how, true, otherExact, otherHeld, otherEndsOnName);
+    const bool firstMisses = !exact || out.readOn || endsOnName;
     if (otherExact && ((firstMisses && fields.lines < out.lines) ||
                        (fields.lines == out.lines && (!exact || otherHeld == want)))) {
         in = other;

@@ -47,14 +47,17 @@ enum class ReadAllowance {
     // without a separator of its own, also after its value's own ("81; Ohm.m ; 50"). Any other lone separator ("110, ,
     // 130", "100 m, , 120 m") is an empty field: no value in its place. A line that ends with a
     // separator after a value ends with an empty field, no value in its place ("77, 18, 95.9, " of
-    // four), only where that field is the block's last place: where the block would still be
+    // four), only where that field is the block's last place (of the places that stay: a sign
+    // with its number that leads the line and earlier lines' leading words that go hold none,
+    // "No. 4 47.75 , 56.25 5.25;" goes on): where the block would still be
     // short, or where blocks end as the own reading ends them and that reading goes on to the next
     // line, the list goes on there and the separator opens no field. Except where the block so
     // reads past the own reading's end or misses its count and, with every line's closing
     // separator after a value an empty field, holds its count on fewer lines (on as many, where
     // it missed its count) with no value past it, or holds exactly its count on the same lines:
     // then those fields are empty ("100 , 110 , 120 ," then "130 , 140 , 150" of seven; "1399, "
-    // then "1891, #DIV/0!" of four; "PK3 , 52.5, " then "29, 26, (-), 30.25" of seven).
+    // then "1891, #DIV/0!" of four; "PK3 , 52.5, " then "29, 26, (-), 30.25" of seven), also where
+    // the block otherwise fills its count only with a line of a sign and its number ("VES 2").
     SeparatorAfterNumber,
     // Before a line's first value, a label in its own form ("rho:", "AB/2:", "n=", "(Ohm.m)") or a
     // unit takes no place. A sign's number right after its sign at the line's start is no value

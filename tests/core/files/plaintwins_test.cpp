@@ -378,6 +378,10 @@ TEST_F(PlainTwins, EveryFileReadsAsItsPlainTwin) {
          "dat_note_with_number_mid_block.dat", "dat_note_with_number_mid_block.plain.dat"},
         {".dat \"PK3 100\" then \"VES 1 120\"; \"rho, Ohm.m: 200 210 220\"; \"11 12\" then \"#5 13 14\"; \"№5 400 410\" of five",
          "dat_signs_and_labels_lead_later_lines.dat", "dat_signs_and_labels_lead_later_lines.plain.dat"},
+        {".dat \"No. 4 47.75 , 56.25 5.25;\" then \"62, 32.25, #N/A, 12.5\"; \"PK 2 891 m ; 1399 *\" then \"PK3 (-), 1146 Ohm.m, 1758 m,  see p. 12\" of seven",
+         "dat_tags_before_line_ends.dat", "dat_tags_before_line_ends.plain.dat"},
+        {".dat \"№5 , 40.25, \" then \", 50, \" of six before the next station's name \"VES 2\"",
+         "dat_name_after_line_ends.dat", "dat_name_after_line_ends.plain.dat"},
         {".es \"data = 77, 18, 95.9,\", \"ip = 1, 2, , \"", "es_empty_last_field.es", "es_empty_last_field.plain.es"},
         // A stand-in past the count counts as a value for the tag before the row; a label after
         // the tag goes with it.

@@ -414,10 +414,13 @@ double placeOf(const arofdoubleM& values, size_t i) { return i < values.size() ?
 // and every station it keeps (at its name line, with its name) the program gives; the program gives
 // the truth at places the plain reading misses. Counted, printed and held to a bound: the places
 // (values, positions) where the plain reading gives the truth and the program does not, and the
-// stations the truth holds that are neither read nor named; the second is 0. The first is not 0
-// yet: where several forms meet in one block (a tag on a later line of a block, a note after a
-// value in a comma list, a block that the plain reading reads out of step), the floor still takes
-// a reading that puts some values one place off.
+// stations the truth holds that are neither read nor named; the second is 0. The first is not 0:
+// where two lines of a block end with a separator after a value and only one of them closes an
+// empty field, the count cannot tell which; where the plain reading keeps a station whose block
+// takes in the next station's name and counts lines, the floor keeps a station there too. Both
+// places are ones the truth leaves empty and the plain reading fills with nothing.
+
+
 TEST(TruthReading, DatAndDtgFilesHoldWhatThePlainReadingGivesJudgedByTheTruth) {
     FileWriter writer(177);
     size_t places = 0, plainTrue = 0, programTrue = 0, programOnly = 0, stationsNotRead = 0;
@@ -503,7 +506,7 @@ TEST(TruthReading, DatAndDtgFilesHoldWhatThePlainReadingGivesJudgedByTheTruth) {
               << " where the plain reading gives it and the program does not); " << stationsNotRead
               << " stations the truth holds not read, " << notNamed << " of them not named\n";
     for (int k = 0; k < kDresses; ++k) std::cout << kDressNames[k] << ": " << writer.rowsOf[static_cast<size_t>(k)] << " rows\n";
-    EXPECT_LE(wrongPlaces, 4u);
+    EXPECT_LE(wrongPlaces, 2u);
     EXPECT_EQ(notNamed, 0u);
 }
 
