@@ -97,6 +97,7 @@ Tcrdfrm::Tcrdfrm(QWidget* parent) : QDialog(parent) {
             return;
         }
         (col == ColX ? p->x : col == ColY ? p->y : p->z) = v;
+        sharedPlaceStale_ = true;
         AdvStringGrid1->viewport()->update();
     };
     g->onCheckBoxClick = [this](int, int row, bool state) {
@@ -118,12 +119,30 @@ p3* Tcrdfrm::position(int row) const {
 bool Tcrdfrm::duplicated(int row) const {
     const p3* p = position(row);
     if (p == nullptr) return false;
-    for (const p3& q : *positions)
-        if (&q != p && q.x == p->x && q.y == p->y) return true;
-    return false;
+    if (sharedPlaceStale_ || sharedPlace_.size() != positions->size()) {
+        const ar3& all = *positions;
+        sharedPlace_.assign(all.size(), 0);
+        // Stations in the order of their X and Y; a run of equal places shares one. A NaN
+        // coordinate equals none.
+        std::vector<size_t> order;
+        order.reserve(all.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            if (!std::isnan(all[i].x) && !std::isnan(all[i].y)) order.push_back(i);
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return all[a].x < all[b].x || (all[a].x == all[b].x && all[a].y < all[b].y);
+        });
+        for (size_t k = 1; k < order.size(); ++k) {
+            const p3& a = all[order[k - 1]];
+            const p3& b = all[order[k]];
+            if (a.x == b.x && a.y == b.y) sharedPlace_[order[k - 1]] = sharedPlace_[order[k]] = 1;
+        }
+        sharedPlaceStale_ = false;
+    }
+    return sharedPlace_[static_cast<size_t>(row - 1)] != 0;
 }
 
 void Tcrdfrm::FillGrid(int digits) {
+    sharedPlaceStale_ = true;
     StringGrid* g = AdvStringGrid1;
     const int n = positions ? static_cast<int>(positions->size()) : 0;
     g->setGridSize(5, n + 1);
@@ -151,6 +170,7 @@ void Tcrdfrm::takeXYFromCells(int row) {
     const double y = cellNumber(AdvStringGrid1->cell(ColY, row));
     if (x != NoValueMarker) p->x = x;
     if (y != NoValueMarker) p->y = y;
+    sharedPlaceStale_ = true;
 }
 
 void Tcrdfrm::SetIncrement(int col, int row) {
@@ -188,6 +208,7 @@ bool Tcrdfrm::ImportCoordinates(const QString& fileName) {
             break;
         }
     }
+    sharedPlaceStale_ = true;
     // The coordinates written again with one extra digit.
     for (int r = 1; r < AdvStringGrid1->rowCount(); ++r)
         if (const p3* p = position(r)) {

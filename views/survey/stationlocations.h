@@ -47,6 +47,10 @@ private:
     p3* position(int row) const;
     void takeXYFromCells(int row);
     bool duplicated(int row) const;
+    // Per station, whether another one stands at its X and Y: worked out once for all rows (a
+    // sort) after the positions change, not for each cell drawn or measured.
+    mutable std::vector<char> sharedPlace_;
+    mutable bool sharedPlaceStale_ = true;
 };
 
 // Index of the first entry of list whose X and Y both differ from (x, y) by less than 1e-7;

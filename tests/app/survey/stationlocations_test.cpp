@@ -109,6 +109,14 @@ TEST(StationLocations, DuplicatedRowsAreRedBesideTheName) {
         EXPECT_TRUE(g->editCell(1, 3, "4,5"));
         EXPECT_FALSE(g->editCell(2, 3, "abc"));
         EXPECT_NE(g->cellLook(1, 2, {}).fontColor, QColor(255, 0, 0));
+        // A station typed onto another's place: both red, the one it left no longer.
+        EXPECT_TRUE(g->editCell(1, 1, "3"));
+        EXPECT_TRUE(g->editCell(2, 1, "3"));
+        EXPECT_EQ(g->cellLook(1, 1, {}).fontColor, QColor(255, 0, 0));
+        EXPECT_EQ(g->cellLook(1, 2, {}).fontColor, QColor(255, 0, 0));
+        EXPECT_NE(g->cellLook(1, 3, {}).fontColor, QColor(255, 0, 0));
+        EXPECT_TRUE(g->editCell(1, 1, "0"));
+        EXPECT_NE(g->cellLook(1, 2, {}).fontColor, QColor(255, 0, 0));
         // The check box takes the station off the line.
         g->setCurrentCell(4, 1);
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->cellRect(4, 1).center()));
@@ -117,6 +125,8 @@ TEST(StationLocations, DuplicatedRowsAreRedBesideTheName) {
     EditStationLocations(t.plan, false, 1.0);
     EXPECT_EQ(t.plan.stations[2].x, 4.5);
     EXPECT_EQ(t.plan.stations[2].y, 3);
+    EXPECT_EQ(t.plan.stations[0].x, 0);
+    EXPECT_EQ(t.plan.stations[0].y, 3);
     EXPECT_FALSE(t.plan.stations[0].onLine);
 }
 
