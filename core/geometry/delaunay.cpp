@@ -342,7 +342,7 @@ bool scaleToSafeRange(std::array<double, N>& c) {
 // normal numbers (a rounded product that underflows has an error no relative bound covers).
 inline bool filterable(double d) {
     const double a = std::fabs(d);
-    return a == 0 || (a >= 0x1p-200 && a <= 0x1p200);
+    return (a == 0) | ((a >= 0x1p-200) & (a <= 0x1p200));  // no branch: zeros are common on a grid
 }
 
 // Whether four distinct points take two x values twice each and two y values twice each,
@@ -363,7 +363,7 @@ bool axisRectangle(double ax, double ay, double bx, double by, double cx, double
 // The tests in full: the floating-point filter inline, the exact arithmetic behind it.
 inline int orientSign(double ax, double ay, double bx, double by, double cx, double cy) {
     const double acx = ax - cx, bcy = by - cy, acy = ay - cy, bcx = bx - cx;
-    if (filterable(acx) && filterable(bcy) && filterable(acy) && filterable(bcx)) {
+    if (filterable(acx) & filterable(bcy) & filterable(acy) & filterable(bcx)) {
         const double left = acx * bcy;
         const double right = acy * bcx;
         const double det = left - right;
@@ -377,7 +377,7 @@ inline int orientSign(double ax, double ay, double bx, double by, double cx, dou
 
 inline int inCircleSign(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
     const double adx = ax - dx, ady = ay - dy, bdx = bx - dx, bdy = by - dy, cdx = cx - dx, cdy = cy - dy;
-    if (filterable(adx) && filterable(ady) && filterable(bdx) && filterable(bdy) && filterable(cdx) && filterable(cdy)) {
+    if (filterable(adx) & filterable(ady) & filterable(bdx) & filterable(bdy) & filterable(cdx) & filterable(cdy)) {
         const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy, alift = adx * adx + ady * ady;
         const double cdxady = cdx * ady, adxcdy = adx * cdy, blift = bdx * bdx + bdy * bdy;
         const double adxbdy = adx * bdy, bdxady = bdx * ady, clift = cdx * cdx + cdy * cdy;
@@ -431,11 +431,17 @@ inline bool before(const Entry& l, const Entry& r, bool byX) {
 
 // Puts the median (by x, or by y) of [begin, end) at the middle, the smaller half before it
 // when `up`, after it otherwise; returns the middle.
-Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
+template <bool ByX, bool Up>
+Entry* splitAtMedianBy(Entry* begin, Entry* end) {
     Entry* middle = begin + (end - begin) / 2;
     std::nth_element(begin, middle, end,
-                     [byX, up](const Entry& l, const Entry& r) { return up ? before(l, r, byX) : before(r, l, byX); });
+                     [](const Entry& l, const Entry& r) { return Up ? before(l, r, ByX) : before(r, l, ByX); });
     return middle;
+}
+
+Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
+    if (byX) return up ? splitAtMedianBy<true, true>(begin, end) : splitAtMedianBy<true, false>(begin, end);
+    return up ? splitAtMedianBy<false, true>(begin, end) : splitAtMedianBy<false, false>(begin, end);
 }
 
 // Orders [begin, end) along a Hilbert curve whose quadrants split the points at their medians
@@ -782,27 +788,43 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
 
     // Sorted by first, second and third point: no two triangles share all three, so the order
     // is the one order of the set, however many triangles one point starts. The triangles are
-    // placed by their first point (counted first), then each point's few are sorted.
-    std::vector<std::array<int32_t, 3>> made;
-    made.reserve(builder.triangles().size());
+    // turned to their first point in chunks on several threads, placed by it (counted first),
+    // then each point's few are sorted.
+    std::vector<int32_t> pointOf(count);
+    for (size_t k = 0; k < count; ++k) pointOf[k] = order[k].point;
+    std::vector<Entry>().swap(order);
+    const std::vector<Tri>& tris = builder.triangles();
+    std::vector<std::array<int32_t, 3>> made(tris.size());
+    constexpr size_t kChunk = 1 << 16;
+    ForEachChunk(static_cast<int>((tris.size() + kChunk - 1) / kChunk), [&](int c) {
+        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(tris.size(), from + kChunk);
+        for (size_t i = from; i < to; ++i) {
+            const Tri& t = tris[i];
+            std::array<int32_t, 3>& v = made[i];
+            if (t.v[0] < 0 || t.v[0] == infinity || t.v[1] == infinity || t.v[2] == infinity) {
+                v[0] = -1;
+                continue;
+            }
+            for (size_t j = 0; j < 3; ++j) v[j] = pointOf[static_cast<size_t>(t.v[j])];
+            const auto smallest = std::min_element(v.begin(), v.end()) - v.begin();
+            std::rotate(v.begin(), v.begin() + smallest, v.end());
+        }
+    });
     std::vector<uint32_t> first(size + 1, 0);
-    for (const Tri& t : builder.triangles()) {
-        if (t.v[0] < 0 || t.v[0] == infinity || t.v[1] == infinity || t.v[2] == infinity) continue;
-        std::array<int32_t, 3> v;
-        for (size_t j = 0; j < 3; ++j) v[j] = order[static_cast<size_t>(t.v[j])].point;
-        const auto smallest = std::min_element(v.begin(), v.end()) - v.begin();
-        std::rotate(v.begin(), v.begin() + smallest, v.end());
-        made.push_back(v);
-        ++first[static_cast<size_t>(v[0]) + 1];
-    }
+    for (const auto& v : made)
+        if (v[0] >= 0) ++first[static_cast<size_t>(v[0]) + 1];
     for (size_t i = 1; i <= size; ++i) first[i] += first[i - 1];
-    out.resize(made.size());
+    out.resize(first[size]);
     {
         std::vector<uint32_t> next(first.begin(), first.end() - 1);
-        for (const auto& v : made) out[next[static_cast<size_t>(v[0])]++] = v;
+        for (const auto& v : made)
+            if (v[0] >= 0) out[next[static_cast<size_t>(v[0])]++] = v;
     }
-    for (size_t i = 0; i < size; ++i)
-        if (first[i + 1] - first[i] > 1) std::sort(out.begin() + first[i], out.begin() + first[i + 1]);
+    ForEachChunk(static_cast<int>((size + kChunk - 1) / kChunk), [&](int c) {
+        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(size, from + kChunk);
+        for (size_t i = from; i < to; ++i)
+            if (first[i + 1] - first[i] > 1) std::sort(out.begin() + first[i], out.begin() + first[i + 1]);
+    });
     return out;
 }
 
