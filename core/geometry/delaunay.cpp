@@ -561,7 +561,7 @@ public:
         if (!made_.empty()) last_ = made_.back();
     }
 
-    const std::vector<Tri>& triangles() const { return tris_; }
+    std::vector<Tri> takeTriangles() { return std::move(tris_); }
 
 private:
     const std::vector<Point>& p_;
@@ -771,29 +771,33 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     if (turn == 0) return out;
     std::rotate(order.begin() + 2, order.begin() + static_cast<std::ptrdiff_t>(third),
                 order.begin() + static_cast<std::ptrdiff_t>(third) + 1);
-    // The builder numbers the points in the insertion order.
+    // The builder numbers the points in the insertion order (pointOf gives each its index in
+    // x and y); what it needs besides the triangles goes when they are made.
     const size_t count = order.size();
-    std::vector<Point> local(count);
-    std::vector<int32_t> localRank(count);
-    for (size_t k = 0; k < count; ++k) {
-        local[k] = {order[k].x, order[k].y};
-        localRank[k] = rank[static_cast<size_t>(order[k].point)];
-    }
-    std::vector<int32_t>().swap(rank);
     const int32_t infinity = static_cast<int32_t>(count);
-    Builder builder(local, std::move(localRank), infinity);
-    if (turn > 0) builder.start(0, 1, 2, count);
-    else builder.start(0, 2, 1, count);
-    for (size_t k = 3; k < count; ++k) builder.insert(static_cast<int32_t>(k));
+    std::vector<int32_t> pointOf(count);
+    std::vector<Tri> tris;
+    {
+        std::vector<Point> local(count);
+        std::vector<int32_t> localRank(count);
+        for (size_t k = 0; k < count; ++k) {
+            local[k] = {order[k].x, order[k].y};
+            localRank[k] = rank[static_cast<size_t>(order[k].point)];
+            pointOf[k] = order[k].point;
+        }
+        std::vector<int32_t>().swap(rank);
+        std::vector<Entry>().swap(order);
+        Builder builder(local, std::move(localRank), infinity);
+        if (turn > 0) builder.start(0, 1, 2, count);
+        else builder.start(0, 2, 1, count);
+        for (size_t k = 3; k < count; ++k) builder.insert(static_cast<int32_t>(k));
+        tris = builder.takeTriangles();
+    }
 
     // Sorted by first, second and third point: no two triangles share all three, so the order
     // is the one order of the set, however many triangles one point starts. The triangles are
     // turned to their first point in chunks on several threads, placed by it (counted first),
     // then each point's few are sorted.
-    std::vector<int32_t> pointOf(count);
-    for (size_t k = 0; k < count; ++k) pointOf[k] = order[k].point;
-    std::vector<Entry>().swap(order);
-    const std::vector<Tri>& tris = builder.triangles();
     std::vector<std::array<int32_t, 3>> made(tris.size());
     constexpr size_t kChunk = 1 << 16;
     ForEachChunk(static_cast<int>((tris.size() + kChunk - 1) / kChunk), [&](int c) {
@@ -810,6 +814,8 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
             std::rotate(v.begin(), v.begin() + smallest, v.end());
         }
     });
+    std::vector<Tri>().swap(tris);
+    std::vector<int32_t>().swap(pointOf);
     std::vector<uint32_t> first(size + 1, 0);
     for (const auto& v : made)
         if (v[0] >= 0) ++first[static_cast<size_t>(v[0]) + 1];
@@ -820,6 +826,7 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
         for (const auto& v : made)
             if (v[0] >= 0) out[next[static_cast<size_t>(v[0])]++] = v;
     }
+    std::vector<std::array<int32_t, 3>>().swap(made);
     ForEachChunk(static_cast<int>((size + kChunk - 1) / kChunk), [&](int c) {
         const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(size, from + kChunk);
         for (size_t i = from; i < to; ++i)
