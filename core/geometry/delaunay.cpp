@@ -450,8 +450,35 @@ Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
 // curve runs along `firstX` (x, or y) in the direction `upFirst`, starting on the side of the
 // other coordinate given by `upSecond`. The four quadrants of a large range are ordered on
 // several threads, each its own part of the range (the order is the same).
+//
+// Points on one line along an axis (a row or a column of a grid of stations and spacings, deep
+// in the recursion) would be quartered along that line too, and the curve would jump back and
+// forth over it; they are put in order along it instead: from one end to the other when the
+// line runs along the curve's first axis, and out along every other point and back along the
+// rest when it runs along the second (the curve leaves on the side where it came in).
 void hilbertSort(Entry* begin, Entry* end, bool firstX, bool upFirst, bool upSecond) {
     if (end - begin < 2) return;
+    bool sameX = true, sameY = true;
+    for (const Entry* e = begin + 1; e != end && (sameX || sameY); ++e) {
+        sameX = sameX && e->x == begin->x;
+        sameY = sameY && e->y == begin->y;
+    }
+    if (sameX || sameY) {
+        const bool alongX = sameY;  // the coordinate that varies (neither: one place, kept once)
+        const bool alongFirst = alongX == firstX;
+        const bool up = alongFirst ? upFirst : upSecond;
+        std::sort(begin, end, [alongX, up](const Entry& l, const Entry& r) {
+            return up ? before(l, r, alongX) : before(r, l, alongX);
+        });
+        if (!alongFirst) {
+            std::vector<Entry> line(begin, end);
+            const size_t n = line.size();
+            Entry* out = begin;
+            for (size_t k = 0; k < n; k += 2) *out++ = line[k];
+            for (size_t k = (n % 2 == 0 ? n - 1 : n - 2); k < n; k -= 2) *out++ = line[k];
+        }
+        return;
+    }
     Entry* m2 = splitAtMedian(begin, end, firstX, upFirst);
     Entry* m1 = splitAtMedian(begin, m2, !firstX, upSecond);
     Entry* m3 = splitAtMedian(m2, end, !firstX, !upSecond);
