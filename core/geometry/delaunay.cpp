@@ -444,6 +444,26 @@ Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
     return up ? splitAtMedianBy<false, true>(begin, end) : splitAtMedianBy<false, false>(begin, end);
 }
 
+// As splitAtMedian, but where the median's coordinate is shared by other points (a row or a
+// column of a grid), at the nearer end of the points sharing it, so that a line of them stays
+// in one part; at the median itself when that end is an end of the range.
+Entry* splitAtBoundary(Entry* begin, Entry* end, bool byX, bool up) {
+    Entry* middle = splitAtMedian(begin, end, byX, up);
+    if (middle == end) return middle;
+    const double v = byX ? middle->x : middle->y;
+    auto coord = [byX](const Entry& e) { return byX ? e.x : e.y; };
+    // The points before the middle that share its coordinate go to the end of their part, those
+    // after it to the start of theirs.
+    Entry* lowEqual = std::partition(begin, middle, [&](const Entry& e) { return coord(e) != v; });
+    Entry* highEqual = std::partition(middle, end, [&](const Entry& e) { return coord(e) == v; });
+    if (lowEqual == middle && highEqual == middle + 1) return middle;  // the coordinate is the median's alone
+    const std::ptrdiff_t below = middle - lowEqual, above = highEqual - middle;
+    Entry* split = below <= above ? lowEqual : highEqual;
+    if (split == begin || split == end) split = below <= above ? highEqual : lowEqual;
+    if (split == begin || split == end) return middle;
+    return split;
+}
+
 // Orders [begin, end) along a Hilbert curve whose quadrants split the points at their medians
 // rather than their bounding box in halves: each step of the recursion quarters the number of
 // points, so the order stays local in clusters of any size and a far point costs nothing. The
@@ -479,9 +499,9 @@ void hilbertSort(Entry* begin, Entry* end, bool firstX, bool upFirst, bool upSec
         }
         return;
     }
-    Entry* m2 = splitAtMedian(begin, end, firstX, upFirst);
-    Entry* m1 = splitAtMedian(begin, m2, !firstX, upSecond);
-    Entry* m3 = splitAtMedian(m2, end, !firstX, !upSecond);
+    Entry* m2 = splitAtBoundary(begin, end, firstX, upFirst);
+    Entry* m1 = splitAtBoundary(begin, m2, !firstX, upSecond);
+    Entry* m3 = splitAtBoundary(m2, end, !firstX, !upSecond);
     auto quadrant = [&](int q) {
         switch (q) {
             case 0: hilbertSort(begin, m1, !firstX, upSecond, upFirst); break;
