@@ -21,6 +21,7 @@
 #include "core/files/projectstream.h"
 #include "core/settings/settings.h"
 #include "core/files/textfile.h"
+#include "core/numerics/parallel.h"
 
 namespace quor {
 
@@ -83,21 +84,30 @@ bool hasModel(const StationData& s) { return !s.depth.empty() || !s.thickness.em
 void computeAll(bool buildModels, bool modelsFromFile) {
     auto& w = project.profile.lineStations;
     const size_t n = w.size();
+    // The start models first, in chunks on several threads (each station's own, from its data
+    // and the settings alone), then the forward computation station by station.
+    if (buildModels) {
+        constexpr size_t kStationChunk = 64;
+        ForEachChunk(static_cast<int>((n + kStationChunk - 1) / kStationChunk), [&](int c) {
+            const size_t from = static_cast<size_t>(c) * kStationChunk, to = std::min(n, from + kStationChunk);
+            for (size_t i = from; i < to; ++i) {
+                StationData& s = w[i];
+                if (!newProjectFlag && !s.params[0].empty()) {
+                    // data were added: a station that has a model keeps it
+                } else if (modelsFromFile && !s.params[0].empty()) {
+                    DepthsFromThicknesses(s);
+                } else {
+                    BuildStartModels(s, ForwardModelDefaultFieldCurveIndex, ForwardModelDefaultDivideType,
+                                     ForwardModelDefaultParamType, ForwardModelDefaultDimensionType,
+                                     ForwardModelDefaultDimensionIndex, ForwardModelDefaultLayer_numb,
+                                     ForwardModelDefaultThicknessKoeff, ForwardModelDefaultParamKoeff);
+                    if (hasModel(s)) DepthsFromThicknesses(s);
+                }
+            }
+        });
+    }
     for (size_t i = 0; i < n; ++i) {
         StationData& s = w[i];
-        if (buildModels) {
-            if (!newProjectFlag && !s.params[0].empty()) {
-                // data were added: a station that has a model keeps it
-            } else if (modelsFromFile && !s.params[0].empty()) {
-                DepthsFromThicknesses(s);
-            } else {
-                BuildStartModels(s, ForwardModelDefaultFieldCurveIndex, ForwardModelDefaultDivideType,
-                                 ForwardModelDefaultParamType, ForwardModelDefaultDimensionType,
-                                 ForwardModelDefaultDimensionIndex, ForwardModelDefaultLayer_numb,
-                                 ForwardModelDefaultThicknessKoeff, ForwardModelDefaultParamKoeff);
-                if (hasModel(s)) DepthsFromThicknesses(s);
-            }
-        }
         EngineComputeStation(s, true, true);
         const double percent = static_cast<double>(i + 1) / static_cast<double>(n) * 100.0;
         host().setStatusText(5, std::to_string(RoundToInt(percent)) + MessageText(79));

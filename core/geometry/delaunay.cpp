@@ -325,13 +325,13 @@ bool scaleToSafeRange(std::array<double, N>& c) {
     return true;
 }
 
-int orientAnyRange(double ax, double ay, double bx, double by, double cx, double cy) {
+[[gnu::noinline]] int orientAnyRange(double ax, double ay, double bx, double by, double cx, double cy) {
     std::array<double, 6> c = {ax, ay, bx, by, cx, cy};
     if (!scaleToSafeRange(c)) return orientBig(ax, ay, bx, by, cx, cy);
     return orientExact(c[0], c[1], c[2], c[3], c[4], c[5]);
 }
 
-int inCircleAnyRange(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+[[gnu::noinline]] int inCircleAnyRange(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
     std::array<double, 8> c = {ax, ay, bx, by, cx, cy, dx, dy};
     if (!scaleToSafeRange(c)) return inCircleBig(ax, ay, bx, by, cx, cy, dx, dy);
     return inCircleExact(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
@@ -342,7 +342,7 @@ int inCircleAnyRange(double ax, double ay, double bx, double by, double cx, doub
 // normal numbers (a rounded product that underflows has an error no relative bound covers).
 inline bool filterable(double d) {
     const double a = std::fabs(d);
-    return a == 0 || (a >= 0x1p-200 && a <= 0x1p200);
+    return (a == 0) | ((a >= 0x1p-200) & (a <= 0x1p200));  // no branch: zeros are common on a grid
 }
 
 // Whether four distinct points take two x values twice each and two y values twice each,
@@ -360,11 +360,53 @@ bool axisRectangle(double ax, double ay, double bx, double by, double cx, double
              (bx == dx && by == dy) || (cx == dx && cy == dy));
 }
 
+// The tests in full: the floating-point filter inline, the exact arithmetic behind it.
+inline int orientSign(double ax, double ay, double bx, double by, double cx, double cy) {
+    const double acx = ax - cx, bcy = by - cy, acy = ay - cy, bcx = bx - cx;
+    if (filterable(acx) & filterable(bcy) & filterable(acy) & filterable(bcx)) {
+        const double left = acx * bcy;
+        const double right = acy * bcx;
+        const double det = left - right;
+        const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
+        if (det > bound) return 1;
+        if (-det > bound) return -1;
+        if (left == 0 && right == 0) return 0;  // a difference is exactly zero, so is the product
+    }
+    return orientAnyRange(ax, ay, bx, by, cx, cy);
+}
+
+inline int inCircleSign(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    const double adx = ax - dx, ady = ay - dy, bdx = bx - dx, bdy = by - dy, cdx = cx - dx, cdy = cy - dy;
+    if (filterable(adx) & filterable(ady) & filterable(bdx) & filterable(bdy) & filterable(cdx) & filterable(cdy)) {
+        const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy, alift = adx * adx + ady * ady;
+        const double cdxady = cdx * ady, adxcdy = adx * cdy, blift = bdx * bdx + bdy * bdy;
+        const double adxbdy = adx * bdy, bdxady = bdx * ady, clift = cdx * cdx + cdy * cdy;
+        const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
+        const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
+                                 (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
+                                 (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
+        const double bound = kCircleBound * permanent;
+        if (det > bound) return 1;
+        if (-det > bound) return -1;
+    }
+    // The corners of a rectangle with sides along the axes (the cells of a grid of stations
+    // and spacings) lie on one circle.
+    if (axisRectangle(ax, ay, bx, by, cx, cy, dx, dy)) return 0;
+    return inCircleAnyRange(ax, ay, bx, by, cx, cy, dx, dy);
+}
+
 // ---------------------------------------------------------------- triangulation
 
 struct Tri {
     std::array<int32_t, 3> v;   // counter-clockwise; v[0] = -1 for a slot out of use
     std::array<int32_t, 3> nb;  // triangle across edge k (v[k] to v[k + 1])
+    uint32_t inCavity = 0, outside = 0;  // epoch marks of the insertion that last saw it
+};
+
+// A point of the triangulation, numbered in the insertion order: the points inserted one after
+// the other lie side by side in memory, as do the triangles made for them.
+struct Point {
+    double x, y;
 };
 
 struct BoundaryEdge {
@@ -389,11 +431,37 @@ inline bool before(const Entry& l, const Entry& r, bool byX) {
 
 // Puts the median (by x, or by y) of [begin, end) at the middle, the smaller half before it
 // when `up`, after it otherwise; returns the middle.
-Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
+template <bool ByX, bool Up>
+Entry* splitAtMedianBy(Entry* begin, Entry* end) {
     Entry* middle = begin + (end - begin) / 2;
     std::nth_element(begin, middle, end,
-                     [byX, up](const Entry& l, const Entry& r) { return up ? before(l, r, byX) : before(r, l, byX); });
+                     [](const Entry& l, const Entry& r) { return Up ? before(l, r, ByX) : before(r, l, ByX); });
     return middle;
+}
+
+Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
+    if (byX) return up ? splitAtMedianBy<true, true>(begin, end) : splitAtMedianBy<true, false>(begin, end);
+    return up ? splitAtMedianBy<false, true>(begin, end) : splitAtMedianBy<false, false>(begin, end);
+}
+
+// As splitAtMedian, but where the median's coordinate is shared by other points (a row or a
+// column of a grid), at the nearer end of the points sharing it, so that a line of them stays
+// in one part; at the median itself when that end is an end of the range.
+Entry* splitAtBoundary(Entry* begin, Entry* end, bool byX, bool up) {
+    Entry* middle = splitAtMedian(begin, end, byX, up);
+    if (middle == end) return middle;
+    const double v = byX ? middle->x : middle->y;
+    auto coord = [byX](const Entry& e) { return byX ? e.x : e.y; };
+    // The points before the middle that share its coordinate go to the end of their part, those
+    // after it to the start of theirs.
+    Entry* lowEqual = std::partition(begin, middle, [&](const Entry& e) { return coord(e) != v; });
+    Entry* highEqual = std::partition(middle, end, [&](const Entry& e) { return coord(e) == v; });
+    if (lowEqual == middle && highEqual == middle + 1) return middle;  // the coordinate is the median's alone
+    const std::ptrdiff_t below = middle - lowEqual, above = highEqual - middle;
+    Entry* split = below <= above ? lowEqual : highEqual;
+    if (split == begin || split == end) split = below <= above ? highEqual : lowEqual;
+    if (split == begin || split == end) return middle;
+    return split;
 }
 
 // Orders [begin, end) along a Hilbert curve whose quadrants split the points at their medians
@@ -402,11 +470,38 @@ Entry* splitAtMedian(Entry* begin, Entry* end, bool byX, bool up) {
 // curve runs along `firstX` (x, or y) in the direction `upFirst`, starting on the side of the
 // other coordinate given by `upSecond`. The four quadrants of a large range are ordered on
 // several threads, each its own part of the range (the order is the same).
+//
+// Points on one line along an axis (a row or a column of a grid of stations and spacings, deep
+// in the recursion) would be quartered along that line too, and the curve would jump back and
+// forth over it; they are put in order along it instead: from one end to the other when the
+// line runs along the curve's first axis, and out along every other point and back along the
+// rest when it runs along the second (the curve leaves on the side where it came in).
 void hilbertSort(Entry* begin, Entry* end, bool firstX, bool upFirst, bool upSecond) {
     if (end - begin < 2) return;
-    Entry* m2 = splitAtMedian(begin, end, firstX, upFirst);
-    Entry* m1 = splitAtMedian(begin, m2, !firstX, upSecond);
-    Entry* m3 = splitAtMedian(m2, end, !firstX, !upSecond);
+    bool sameX = true, sameY = true;
+    for (const Entry* e = begin + 1; e != end && (sameX || sameY); ++e) {
+        sameX = sameX && e->x == begin->x;
+        sameY = sameY && e->y == begin->y;
+    }
+    if (sameX || sameY) {
+        const bool alongX = sameY;  // the coordinate that varies (neither: one place, kept once)
+        const bool alongFirst = alongX == firstX;
+        const bool up = alongFirst ? upFirst : upSecond;
+        std::sort(begin, end, [alongX, up](const Entry& l, const Entry& r) {
+            return up ? before(l, r, alongX) : before(r, l, alongX);
+        });
+        if (!alongFirst) {
+            std::vector<Entry> line(begin, end);
+            const size_t n = line.size();
+            Entry* out = begin;
+            for (size_t k = 0; k < n; k += 2) *out++ = line[k];
+            for (size_t k = (n % 2 == 0 ? n - 1 : n - 2); k < n; k -= 2) *out++ = line[k];
+        }
+        return;
+    }
+    Entry* m2 = splitAtBoundary(begin, end, firstX, upFirst);
+    Entry* m1 = splitAtBoundary(begin, m2, !firstX, upSecond);
+    Entry* m3 = splitAtBoundary(m2, end, !firstX, !upSecond);
     auto quadrant = [&](int q) {
         switch (q) {
             case 0: hilbertSort(begin, m1, !firstX, upSecond, upFirst); break;
@@ -429,16 +524,14 @@ void hilbertSort(Entry* begin, Entry* end, bool firstX, bool upFirst, bool upSec
 // the outer triangles whose edges it sees.
 class Builder {
 public:
-    // `infinity` is an index that no point uses (the size of x and y).
-    Builder(const std::vector<double>& x, const std::vector<double>& y, std::vector<int32_t> rank, int32_t infinity)
-        : x_(x), y_(y), rank_(std::move(rank)), infinity_(infinity), startTri_(static_cast<size_t>(infinity) + 1, -1) {}
+    // `infinity` is an index that no point uses (the number of points).
+    Builder(const std::vector<Point>& points, std::vector<int32_t> rank, int32_t infinity)
+        : p_(points), rank_(std::move(rank)), infinity_(infinity), startTri_(static_cast<size_t>(infinity) + 1, -1) {}
 
     // The first triangle a, b, c (counter-clockwise) and the outer triangles on its three sides.
     void start(int32_t a, int32_t b, int32_t c, size_t points) {
         // Two triangles more per point inserted.
         tris_.reserve(2 * points + 4);
-        inCavity_.reserve(2 * points + 4);
-        outside_.reserve(2 * points + 4);
         for (int k = 0; k < 4; ++k) addTri();
         const int32_t g = infinity_;
         tris_[0] = {{a, b, c}, {1, 2, 3}};
@@ -452,14 +545,14 @@ public:
         const int32_t t0 = locate(p);
         if (t0 < 0) return;
         for (int32_t q : tris_[static_cast<size_t>(t0)].v)
-            if (q != infinity_ && x_[static_cast<size_t>(q)] == x_[static_cast<size_t>(p)] &&
-                y_[static_cast<size_t>(q)] == y_[static_cast<size_t>(p)])
+            if (q != infinity_ && p_[static_cast<size_t>(q)].x == p_[static_cast<size_t>(p)].x &&
+                p_[static_cast<size_t>(q)].y == p_[static_cast<size_t>(p)].y)
                 return;
         ++epoch_;
         cavity_.clear();
         boundary_.clear();
         stack_.push_back(t0);
-        inCavity_[static_cast<size_t>(t0)] = epoch_;
+        tris_[static_cast<size_t>(t0)].inCavity = epoch_;
         while (!stack_.empty()) {
             const int32_t t = stack_.back();
             stack_.pop_back();
@@ -467,14 +560,15 @@ public:
             for (int k = 0; k < 3; ++k) {
                 const Tri& tr = tris_[static_cast<size_t>(t)];
                 const int32_t n = tr.nb[static_cast<size_t>(k)];
-                if (inCavity_[static_cast<size_t>(n)] == epoch_) continue;
-                if (outside_[static_cast<size_t>(n)] != epoch_) {
+                Tri& nt = tris_[static_cast<size_t>(n)];
+                if (nt.inCavity == epoch_) continue;
+                if (nt.outside != epoch_) {
                     if (inCircle(n, p) > 0) {
-                        inCavity_[static_cast<size_t>(n)] = epoch_;
+                        nt.inCavity = epoch_;
                         stack_.push_back(n);
                         continue;
                     }
-                    outside_[static_cast<size_t>(n)] = epoch_;
+                    nt.outside = epoch_;
                 }
                 boundary_.push_back({tr.v[static_cast<size_t>(k)], tr.v[static_cast<size_t>((k + 1) % 3)], n});
             }
@@ -514,16 +608,14 @@ public:
         if (!made_.empty()) last_ = made_.back();
     }
 
-    const std::vector<Tri>& triangles() const { return tris_; }
+    std::vector<Tri> takeTriangles() { return std::move(tris_); }
 
 private:
-    const std::vector<double>& x_;
-    const std::vector<double>& y_;
+    const std::vector<Point>& p_;
     std::vector<int32_t> rank_;      // perturbation order: a smaller rank weighs more
     int32_t infinity_;               // the third corner of every outer triangle
     std::vector<int32_t> startTri_;  // per point: the new triangle whose outline edge starts there
     std::vector<Tri> tris_;
-    std::vector<uint32_t> inCavity_, outside_;  // epoch marks per triangle
     std::vector<uint32_t> seenFrom_, seenTo_;   // epoch marks per point: outline edges from and to it
     uint32_t epoch_ = 0;
     int32_t last_ = 0;
@@ -549,8 +641,6 @@ private:
 
     int32_t addTri() {
         tris_.push_back(Tri{});
-        inCavity_.push_back(0);
-        outside_.push_back(0);
         return static_cast<int32_t>(tris_.size() - 1);
     }
 
@@ -564,14 +654,15 @@ private:
 
     int orient(int32_t a, int32_t b, int32_t c) const {
         const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b), ic = static_cast<size_t>(c);
-        return OrientSign(x_[ia], y_[ia], x_[ib], y_[ib], x_[ic], y_[ic]);
+        return orientSign(p_[ia].x, p_[ia].y, p_[ib].x, p_[ib].y, p_[ic].x, p_[ic].y);
     }
 
     // Whether d, on the line through a and b, lies strictly between them.
     bool between(int32_t a, int32_t b, int32_t d) const {
         const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b), id = static_cast<size_t>(d);
-        const std::vector<double>& c = x_[ia] != x_[ib] ? x_ : y_;
-        return (c[ia] < c[id] && c[id] < c[ib]) || (c[ib] < c[id] && c[id] < c[ia]);
+        const bool byX = p_[ia].x != p_[ib].x;
+        const double ca = byX ? p_[ia].x : p_[ia].y, cb = byX ? p_[ib].x : p_[ib].y, cd = byX ? p_[id].x : p_[id].y;
+        return (ca < cd && cd < cb) || (cb < cd && cd < ca);
     }
 
     // The circle test of p against triangle t. For an outer triangle on the hull edge a to b the
@@ -591,7 +682,7 @@ private:
         const int32_t a = v[0], b = v[1], c = v[2];
         const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b), ic = static_cast<size_t>(c),
                      id = static_cast<size_t>(d);
-        const int s = InCircleSign(x_[ia], y_[ia], x_[ib], y_[ib], x_[ic], y_[ic], x_[id], y_[id]);
+        const int s = inCircleSign(p_[ia].x, p_[ia].y, p_[ib].x, p_[ib].y, p_[ic].x, p_[ic].y, p_[id].x, p_[id].y);
         if (s != 0) return s;
         std::array<int32_t, 4> q = {a, b, c, d};
         std::sort(q.begin(), q.end(),
@@ -660,37 +751,11 @@ private:
 }  // namespace
 
 int OrientSign(double ax, double ay, double bx, double by, double cx, double cy) {
-    const double acx = ax - cx, bcy = by - cy, acy = ay - cy, bcx = bx - cx;
-    if (filterable(acx) && filterable(bcy) && filterable(acy) && filterable(bcx)) {
-        const double left = acx * bcy;
-        const double right = acy * bcx;
-        const double det = left - right;
-        const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
-        if (det > bound) return 1;
-        if (-det > bound) return -1;
-        if (left == 0 && right == 0) return 0;  // a difference is exactly zero, so is the product
-    }
-    return orientAnyRange(ax, ay, bx, by, cx, cy);
+    return orientSign(ax, ay, bx, by, cx, cy);
 }
 
 int InCircleSign(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
-    const double adx = ax - dx, ady = ay - dy, bdx = bx - dx, bdy = by - dy, cdx = cx - dx, cdy = cy - dy;
-    if (filterable(adx) && filterable(ady) && filterable(bdx) && filterable(bdy) && filterable(cdx) && filterable(cdy)) {
-        const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy, alift = adx * adx + ady * ady;
-        const double cdxady = cdx * ady, adxcdy = adx * cdy, blift = bdx * bdx + bdy * bdy;
-        const double adxbdy = adx * bdy, bdxady = bdx * ady, clift = cdx * cdx + cdy * cdy;
-        const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-        const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
-                                 (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
-                                 (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-        const double bound = kCircleBound * permanent;
-        if (det > bound) return 1;
-        if (-det > bound) return -1;
-    }
-    // The corners of a rectangle with sides along the axes (the cells of a grid of stations
-    // and spacings) lie on one circle.
-    if (axisRectangle(ax, ay, bx, by, cx, cy, dx, dy)) return 0;
-    return inCircleAnyRange(ax, ay, bx, by, cx, cy, dx, dy);
+    return inCircleSign(ax, ay, bx, by, cx, cy, dx, dy);
 }
 
 std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<double>& x, const std::vector<double>& y,
@@ -753,23 +818,67 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     if (turn == 0) return out;
     std::rotate(order.begin() + 2, order.begin() + static_cast<std::ptrdiff_t>(third),
                 order.begin() + static_cast<std::ptrdiff_t>(third) + 1);
-    const int32_t infinity = static_cast<int32_t>(size);
-    Builder builder(x, y, std::move(rank), infinity);
-    if (turn > 0) builder.start(order[0].point, order[1].point, order[2].point, order.size());
-    else builder.start(order[0].point, order[2].point, order[1].point, order.size());
-    for (size_t k = 3; k < order.size(); ++k) builder.insert(order[k].point);
-
-    out.reserve(builder.triangles().size());
-    for (const Tri& t : builder.triangles()) {
-        if (t.v[0] < 0 || t.v[0] == infinity || t.v[1] == infinity || t.v[2] == infinity) continue;
-        std::array<int32_t, 3> v = t.v;
-        const auto smallest = std::min_element(v.begin(), v.end()) - v.begin();
-        std::rotate(v.begin(), v.begin() + smallest, v.end());
-        out.push_back(v);
+    // The builder numbers the points in the insertion order (pointOf gives each its index in
+    // x and y); what it needs besides the triangles goes when they are made.
+    const size_t count = order.size();
+    const int32_t infinity = static_cast<int32_t>(count);
+    std::vector<int32_t> pointOf(count);
+    std::vector<Tri> tris;
+    {
+        std::vector<Point> local(count);
+        std::vector<int32_t> localRank(count);
+        for (size_t k = 0; k < count; ++k) {
+            local[k] = {order[k].x, order[k].y};
+            localRank[k] = rank[static_cast<size_t>(order[k].point)];
+            pointOf[k] = order[k].point;
+        }
+        std::vector<int32_t>().swap(rank);
+        std::vector<Entry>().swap(order);
+        Builder builder(local, std::move(localRank), infinity);
+        if (turn > 0) builder.start(0, 1, 2, count);
+        else builder.start(0, 2, 1, count);
+        for (size_t k = 3; k < count; ++k) builder.insert(static_cast<int32_t>(k));
+        tris = builder.takeTriangles();
     }
+
     // Sorted by first, second and third point: no two triangles share all three, so the order
-    // is the one order of the set, however many triangles one point starts.
-    StableSortSpread(out.begin(), out.end(), std::less<>());
+    // is the one order of the set, however many triangles one point starts. The triangles are
+    // turned to their first point in chunks on several threads, placed by it (counted first),
+    // then each point's few are sorted.
+    std::vector<std::array<int32_t, 3>> made(tris.size());
+    constexpr size_t kChunk = 1 << 16;
+    ForEachChunk(static_cast<int>((tris.size() + kChunk - 1) / kChunk), [&](int c) {
+        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(tris.size(), from + kChunk);
+        for (size_t i = from; i < to; ++i) {
+            const Tri& t = tris[i];
+            std::array<int32_t, 3>& v = made[i];
+            if (t.v[0] < 0 || t.v[0] == infinity || t.v[1] == infinity || t.v[2] == infinity) {
+                v[0] = -1;
+                continue;
+            }
+            for (size_t j = 0; j < 3; ++j) v[j] = pointOf[static_cast<size_t>(t.v[j])];
+            const auto smallest = std::min_element(v.begin(), v.end()) - v.begin();
+            std::rotate(v.begin(), v.begin() + smallest, v.end());
+        }
+    });
+    std::vector<Tri>().swap(tris);
+    std::vector<int32_t>().swap(pointOf);
+    std::vector<uint32_t> first(size + 1, 0);
+    for (const auto& v : made)
+        if (v[0] >= 0) ++first[static_cast<size_t>(v[0]) + 1];
+    for (size_t i = 1; i <= size; ++i) first[i] += first[i - 1];
+    out.resize(first[size]);
+    {
+        std::vector<uint32_t> next(first.begin(), first.end() - 1);
+        for (const auto& v : made)
+            if (v[0] >= 0) out[next[static_cast<size_t>(v[0])]++] = v;
+    }
+    std::vector<std::array<int32_t, 3>>().swap(made);
+    ForEachChunk(static_cast<int>((size + kChunk - 1) / kChunk), [&](int c) {
+        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(size, from + kChunk);
+        for (size_t i = from; i < to; ++i)
+            if (first[i + 1] - first[i] > 1) std::sort(out.begin() + first[i], out.begin() + first[i + 1]);
+    });
     return out;
 }
 

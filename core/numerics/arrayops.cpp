@@ -213,6 +213,18 @@ arofintM FindMonotonicRuns(const arofdoubleM& values) {
     return out;
 }
 
+size_t CountMonotonicRuns(const arofdoubleM& values) {
+    size_t count = 2;
+    const size_t n = values.size();
+    bool previousRising = false;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const bool rising = values[i] < values[i + 1];
+        if (i > 0 && rising != previousRising) ++count;
+        previousRising = rising;
+    }
+    return count;
+}
+
 int CountValues(const arofdoubleM& values) {
     int count = 0;
     for (double v : values)
@@ -327,14 +339,22 @@ arofdoubleM SplineInterpolateArray(const arofdoubleM& us, const arofdoubleM& xs,
 }
 
 arofdoubleM SmoothArray(const arofdoubleM& values, int weight) {
+    arofdoubleM out;
+    SmoothArrayInto(values, weight, out);
+    return out;
+}
+
+void SmoothArrayInto(const arofdoubleM& values, int weight, arofdoubleM& out) {
     const size_t n = values.size();
-    if (n < 2) return values;
+    if (n < 2) {
+        out = values;
+        return;
+    }
     const double w = weight;
-    arofdoubleM out(n);
+    out.resize(n);
     out[0] = (w * values[0] + values[1]) / (w + 1.0);
     for (size_t i = 1; i + 1 < n; ++i) out[i] = (w * values[i] + values[i - 1] + values[i + 1]) / (w + 2.0);
     out[n - 1] = (w * values[n - 1] + values[n - 2]) / (w + 1.0);
-    return out;
 }
 
 namespace {

@@ -36,6 +36,8 @@ void SelectByIndices(const arofdoubleM& source, const arofintM& indexes, arofdou
 // Boundaries of the rising and falling runs: 0, every index where the direction changes, and the
 // last index ([1, 2, 3, 2, 1, 5] -> [0, 2, 4, 5]). Equal neighbours count as falling.
 arofintM FindMonotonicRuns(const arofdoubleM& values);
+// The number of entries FindMonotonicRuns gives, without the list.
+size_t CountMonotonicRuns(const arofdoubleM& values);
 
 // ---- summaries and transforms ----
 int CountValues(const arofdoubleM& values);
@@ -76,6 +78,8 @@ double SplineInterpolate(const arofdoubleM& xs, const arofdoubleM& ys, double x)
 arofdoubleM SplineInterpolateArray(const arofdoubleM& us, const arofdoubleM& xs, const arofdoubleM& ys);
 // Three-point smoothing with the centre weighted by weight; fewer than two elements: unchanged.
 arofdoubleM SmoothArray(const arofdoubleM& values, int weight);
+// The same into out (resized to the length of values; not values itself).
+void SmoothArrayInto(const arofdoubleM& values, int weight, arofdoubleM& out);
 // Least-squares polynomial of degree m in t (the data's x range mapped onto [-1, 1]) evaluated at
 // every element of us. basis: 1 P(n+1) = t Pn - P(n-1) / 4, 2 Chebyshev, 3 Legendre, other: powers.
 arofdoubleM PolynomialFit(const arofdoubleM& xs, const arofdoubleM& ys, const arofdoubleM& us, int m, int basis);

@@ -38,7 +38,16 @@ namespace {
 
 std::string fixedText(double x, int decimals) {
     if (decimals < 0) decimals = 0;
-    std::string buf(static_cast<size_t>(decimals) + 400, '\0');
+    // Room for the 309 digits of the largest double before the point, the sign, the point and
+    // the decimals. The text is written on the stack when it fits there, so that the string
+    // returned holds just its characters.
+    const size_t room = static_cast<size_t>(decimals) + 400;
+    char local[512];
+    if (room <= sizeof local) {
+        const auto res = std::to_chars(local, local + room, x, std::chars_format::fixed, decimals);
+        return std::string(local, res.ptr);
+    }
+    std::string buf(room, '\0');
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, decimals);
     buf.resize(static_cast<size_t>(res.ptr - buf.data()));
     return buf;

@@ -13,6 +13,7 @@
 #include "core/project/startmodel.h"
 #include "core/files/nativefile.h"
 #include "core/numerics/numtext.h"
+#include "core/numerics/parallel.h"
 #include "core/settings/settings.h"
 
 namespace quor {
@@ -198,17 +199,23 @@ void SelectLine(po& state, int lineNo, bool refresh) {
     // of any line sees them as this one shows its own; the located and given ones stand as they
     // are.
     const arofdoubleM positions = PlaceLines(p.lines, p.stations, lineNo);
+    // The copies are made in chunks on several threads (a copy of a station is many small
+    // arrays), each chunk into its own places.
     const size_t n = line.stations.size();
-    p.lineStations.items().reserve(n);
-    for (size_t j = 0; j < n; ++j) {
-        StationData s = p.stations[static_cast<size_t>(line.stations[j])];
-        s.linePos = positions[j];
-        s.lineIndex = line.stations[j];
-        p.lineStations.push_back(std::move(s));
-    }
+    auto& w = p.lineStations.items();
+    w.resize(n);
+    constexpr size_t kStationChunk = 256;
+    ForEachChunk(static_cast<int>((n + kStationChunk - 1) / kStationChunk), [&](int c) {
+        const size_t from = static_cast<size_t>(c) * kStationChunk, to = std::min(n, from + kStationChunk);
+        for (size_t j = from; j < to; ++j) {
+            StationData& s = w[j];
+            s = p.stations[static_cast<size_t>(line.stations[j])];
+            s.linePos = positions[j];
+            s.lineIndex = line.stations[j];
+        }
+    });
     // PlaceLines has put the line's lists in the order along the line: the working stations
     // follow it.
-    auto& w = p.lineStations.items();
     p.minZ = 1e10;
     p.maxZ = -1e10;
     for (const StationData& s : w) {

@@ -142,17 +142,20 @@ void BuildStartModels(StationData& s, int fieldCurveIndex, int divideType, int p
         twoPoint = true;
     } else if (divideType == 0) {
         arofdoubleM y = toScale(ys, dataScale[0], s.logThreshold[0]);
-        arofintM runs = FindMonotonicRuns(y);
         // A curve with more turns than layers is smoothed until it has few enough. The run
         // list always holds its two ends, so at least two layers are needed; a pass that
         // changes nothing (a curve that smoothing cannot flatten further) ends the loop too.
+        // The passes count the runs and smooth into a second array; the list is made once.
         const size_t maxRuns = static_cast<size_t>(std::max(layerCount, MinStartLayerCount));
-        while (runs.size() > maxRuns) {
-            arofdoubleM smoothed = SmoothArray(y, 6);
-            if (smoothed == y) break;
-            y = std::move(smoothed);
-            runs = FindMonotonicRuns(y);
+        if (CountMonotonicRuns(y) > maxRuns) {
+            arofdoubleM smoothed;
+            do {
+                SmoothArrayInto(y, 6, smoothed);
+                if (smoothed == y) break;
+                y.swap(smoothed);
+            } while (CountMonotonicRuns(y) > maxRuns);
         }
+        const arofintM runs = FindMonotonicRuns(y);
         SelectByIndices(xs, runs, b);
         SetModelLayerCount(s, static_cast<int>(runs.size()));
     }

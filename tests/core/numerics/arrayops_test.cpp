@@ -90,7 +90,10 @@ TEST(FindMonotonicRuns, Table) {
         {{3, 2, 1, 2}, {0, 2, 3}},
         {{1, 2}, {0, 1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(FindMonotonicRuns(c.values), c.expected);
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindMonotonicRuns(c.values), c.expected);
+        EXPECT_EQ(CountMonotonicRuns(c.values), c.expected.size());
+    }
 }
 
 TEST(Summaries, CountSumMean) {
