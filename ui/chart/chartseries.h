@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct MarkPlace {
 // evenly (every k-th label, k as small as lets them stand clear of each other) and any that
 // would still cover a kept one is left out. Returns the kept positions in `bounds`, in order.
 std::vector<int> ThinMarkPlaces(const std::vector<QRectF>& bounds, const std::vector<int>& always);
+// The same with the n places given one at a time: bounds(k) is asked only for the labels the
+// thinning looks at (the result is that of the list of all n).
+std::vector<int> ThinMarkPlaces(int n, const std::function<const QRectF&(int)>& bounds, const std::vector<int>& always);
 
 // A named list of extra values, one per point.
 struct ChartValueList {
