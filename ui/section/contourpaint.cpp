@@ -115,9 +115,11 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
                noCentre(frameToDevice.m22() * y0 + frameToDevice.dy(), frameToDevice.m22() * y1 + frameToDevice.dy());
     };
     for (size_t i = 0; i < picture.size(); ++i) {
+        // The band first: with the rows given it reads no shape (a strip of a long line's picture
+        // passes over a million shapes to paint its share).
+        if (banded && outsideBand(i)) continue;
         const ContourShape& s = picture[i];
         if (s.points.size() < 2) continue;
-        if (banded && outsideBand(i)) continue;
         if (slivers && s.filled && paintsNothing(s)) continue;
         poly.resize(static_cast<qsizetype>(s.points.size()));
         QPointF* out = poly.data();
