@@ -63,6 +63,17 @@ int ChartSeries::addXY(double x, double y, ChartColor color, const QString& labe
     return count() - 1;
 }
 
+void ChartSeries::reservePoints(int points) {
+    const size_t n = static_cast<size_t>(std::max(points, 0));
+    x_.reserve(n);
+    y_.reserve(n);
+    colors_.reserve(n);
+    labels_.reserve(n);
+    errorLow.values.reserve(n);
+    errorHigh.values.reserve(n);
+    for (auto& l : lists_) l.values.reserve(n);
+}
+
 void ChartSeries::clear() {
     x_.clear();
     y_.clear();

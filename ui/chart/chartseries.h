@@ -88,6 +88,9 @@ public:
     // ---- points ----
     int count() const { return static_cast<int>(x_.size()); }
     int addXY(double x, double y, ChartColor color = ChartColorDefault, const QString& label = {});
+    // Makes room for `points` points in all (a series of hundreds of thousands filled point by
+    // point would otherwise move them all many times).
+    void reservePoints(int points);
     void clear();
     void deletePoint(int index);
     void setXY(int index, double x, double y);
