@@ -91,22 +91,38 @@ uint64_t PseudoSectionData::contourInputs() const {
     f.addAll(levelLineColors);
     f.addAll(levelLineVisible);
     for (double v : {minX, minY, scaleX, scaleY}) f.add(v);
+    // The triangles and the points in chunks of a fixed size, each chunk fingerprinted apart
+    // (a long line's on several threads) and the chunks' fingerprints taken in order.
+    constexpr size_t kChunk = 65536;
+    const auto chunked = [&f](size_t first, size_t end, const auto& addOne) {
+        const size_t chunks = end > first ? (end - first + kChunk - 1) / kChunk : 0;
+        std::vector<uint64_t> parts(chunks);
+        const auto part = [&](int c) {
+            Fingerprint p;
+            const size_t from = first + static_cast<size_t>(c) * kChunk, to = std::min(end, from + kChunk);
+            for (size_t i = from; i < to; ++i) addOne(p, i);
+            parts[static_cast<size_t>(c)] = p.value();
+        };
+        if (chunks > 1) ForEachChunk(static_cast<int>(chunks), part);
+        else if (chunks == 1) part(0);
+        for (uint64_t v : parts) f.add(v);
+    };
     const int count = std::clamp(triangleCount, 0, static_cast<int>(triangles.size()) - 1);
     f.add(static_cast<int64_t>(triangleCount));
-    for (int t = 1; t <= count; ++t) {
-        const dTriangle& tr = triangles[static_cast<size_t>(t)];
+    chunked(1, static_cast<size_t>(count) + 1, [this](Fingerprint& p, size_t t) {
+        const dTriangle& tr = triangles[t];
         for (int k = 0; k < 3; ++k) {
-            f.add((static_cast<int64_t>(tr.vertex[static_cast<size_t>(k)]) << 32) ^ tr.neighbour[static_cast<size_t>(k)]);
-            f.add((static_cast<int64_t>(tr.neighbourEdge[static_cast<size_t>(k)]) << 32) ^ tr.boundary[static_cast<size_t>(k)]);
+            p.add((static_cast<int64_t>(tr.vertex[static_cast<size_t>(k)]) << 32) ^ tr.neighbour[static_cast<size_t>(k)]);
+            p.add((static_cast<int64_t>(tr.neighbourEdge[static_cast<size_t>(k)]) << 32) ^ tr.boundary[static_cast<size_t>(k)]);
         }
-    }
+    });
     const size_t points = std::min(static_cast<size_t>(std::max(pointCount, 1)), vertices.size());
     f.add(static_cast<int64_t>(points));
-    for (size_t i = 1; i < points; ++i) {
-        f.add(vertices[i].x);
-        f.add(vertices[i].y);
-        f.add(vertices[i].z);
-    }
+    chunked(1, points, [this](Fingerprint& p, size_t i) {
+        p.add(vertices[i].x);
+        p.add(vertices[i].y);
+        p.add(vertices[i].z);
+    });
     return f.value();
 }
 

@@ -21,6 +21,7 @@
 #include "views/section/imagetoolmap.h"
 #include "ui/viewkit/stationglobals.h"
 #include "core/numerics/numtext.h"
+#include "core/numerics/parallel.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
@@ -327,9 +328,19 @@ void TPseudoSection::Retriangulate(bool withAdjacency) {
     // The data points, shown with "drawgrid".
     pointSeries->clear();
     pointSeries->setActive(drawPoints);
+    // A long line's points: their labels are made on several threads, in chunks of a fixed size.
+    const int points = std::max(data.pointCount - 1, 0);
+    std::vector<QString> labels(static_cast<size_t>(points));
+    constexpr int kLabelChunk = 65536;
+    ForEachChunk((points + kLabelChunk - 1) / kLabelChunk, [&](int c) {
+        const int first = c * kLabelChunk, last = std::min(points, first + kLabelChunk);
+        for (int k = first; k < last; ++k)
+            labels[static_cast<size_t>(k)] = QString::fromStdString(data.vertices[static_cast<size_t>(k) + 1].label);
+    });
+    pointSeries->reservePoints(points);
     for (int i = 1; i < data.pointCount; ++i) {
         const dVertex3d& v = data.vertices[static_cast<size_t>(i)];
-        pointSeries->addXY(v.rawX, v.rawY, ChartColorDefault, QString::fromStdString(v.label));
+        pointSeries->addXY(v.rawX, v.rawY, ChartColorDefault, labels[static_cast<size_t>(i) - 1]);
     }
 }
 
@@ -403,14 +414,25 @@ bool TPseudoSection::placePoints() {
     }
     prepare();  // the axes take the range
 
-    // Plotted coordinates per axis.
-    bool placed = true;
-    for (int i = 1; i < data.pointCount; ++i) {
-        dVertex3d& v = data.vertices[static_cast<size_t>(i)];
-        v.x = PlottedCoordinate(bottomAxis(), v.rawX);
-        v.y = PlottedCoordinate(leftAxis(), v.rawY);
-        if (!std::isfinite(v.x) || !std::isfinite(v.y)) placed = false;
-    }
+    // Plotted coordinates per axis (a long line's points in chunks on several threads).
+    const ChartAxis* horizontal = bottomAxis();
+    const ChartAxis* vertical = leftAxis();
+    constexpr int kChunk = 65536;
+    const int points = std::max(data.pointCount - 1, 0);
+    const int chunks = (points + kChunk - 1) / kChunk;
+    std::vector<char> chunkPlaced(static_cast<size_t>(chunks), 1);
+    const auto place = [&](int c) {
+        const int first = 1 + c * kChunk, last = std::min(data.pointCount, first + kChunk);
+        for (int i = first; i < last; ++i) {
+            dVertex3d& v = data.vertices[static_cast<size_t>(i)];
+            v.x = PlottedCoordinate(horizontal, v.rawX);
+            v.y = PlottedCoordinate(vertical, v.rawY);
+            if (!std::isfinite(v.x) || !std::isfinite(v.y)) chunkPlaced[static_cast<size_t>(c)] = 0;
+        }
+    };
+    if (chunks > 1) ForEachChunk(chunks, place);
+    else if (chunks == 1) place(0);
+    const bool placed = std::all_of(chunkPlaced.begin(), chunkPlaced.end(), [](char p) { return p != 0; });
     sectionDrawn_ = placed;
     if (placed) data.UpdateExtents();
     return placed;
