@@ -98,6 +98,37 @@ TEST_F(SectionLine, FillDrawsBandsAndTheBarShowsTheBandColoursLastOnTop) {
     EXPECT_NE(image.pixelColor(e.center().toPoint()).rgb(), QColor(Qt::white).rgb());
 }
 
+// A fill queues one replot however many parts of the view ask for it; once the events are
+// processed the pane shows the line as the project holds it, also after its values changed.
+TEST_F(SectionLine, AFillIsDrawnOnceAndThePaneShowsTheValuesAsTheyAre) {
+    view->show();
+    QApplication::processEvents();
+    int replots = 0;
+    QObject::connect(view, &QCustomPlot::afterReplot, view, [&replots] { ++replots; });
+    fill();
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 1);
+    const QImage before = view->grab().toImage();
+    // The third station's values grow tenfold: its part of the section changes.
+    for (double& v : project.profile.lineStations[2].observed[0][0]) v *= 10;
+    fill();
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 2);
+    const QImage after = view->grab().toImage();
+    EXPECT_NE(after, before);
+    // What a pane made for the changed line shows.
+    delete view;
+    view = new TPseudoSection(display);
+    view->resize(700, 360);
+    view->dataKind = 0;
+    viewRegistry().pseudoSections[0] = view;
+    view->show();
+    QApplication::processEvents();
+    fill();
+    QApplication::processEvents();
+    EXPECT_EQ(view->grab().toImage(), after);
+}
+
 // A line none of whose stations has the pane's data kind: the pane shows empty axes of that
 // line, nothing of the line shown before.
 TEST_F(SectionLine, ALineWithoutTheKindLeavesEmptyAxesOfItsOwn) {
