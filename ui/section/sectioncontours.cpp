@@ -126,20 +126,6 @@ uint64_t PseudoSectionData::contourInputs() const {
     return f.value();
 }
 
-void PseudoSectionData::RenderContours() {
-    // The picture depends on nothing but the fingerprinted inputs: drawn again only when one
-    // of them changed (the line fill asks for it up to three times in a row).
-    const uint64_t inputs = contourInputs();
-    if (contourDrawn_ && inputs == contourInputs_ && contourPicture.size() == contourShapes_) return;
-    contourPicture.clear();
-    ++contourVersion_;
-    if (!imageMode) DrawBands();
-    if (linesVisible) DrawIsolines();
-    contourDrawn_ = true;
-    contourInputs_ = inputs;
-    contourShapes_ = contourPicture.size();
-}
-
 namespace {
 
 // Triangles per chunk of the band drawing: fixed, so the chunks (and the picture) are the same
@@ -161,6 +147,24 @@ void appendParts(std::vector<ContourShape>& picture, std::vector<std::vector<Con
 
 }  // namespace
 
+void PseudoSectionData::RenderContours() {
+    // The picture depends on nothing but the fingerprinted inputs: drawn again only when one
+    // of them changed (the line fill asks for it up to three times in a row).
+    const uint64_t inputs = contourInputs();
+    if (contourDrawn_ && inputs == contourInputs_ && contourPicture.size() == contourShapes_) return;
+    contourPicture.clear();
+    ++contourVersion_;
+    // The bands' and the isolines' chunks are joined at once: the picture of a long line is made
+    // in one piece of memory rather than grown to take the isolines.
+    std::vector<std::vector<ContourShape>> parts;
+    if (!imageMode) DrawBands(parts);
+    if (linesVisible) DrawIsolines(parts);
+    appendParts(contourPicture, parts);
+    contourDrawn_ = true;
+    contourInputs_ = inputs;
+    contourShapes_ = contourPicture.size();
+}
+
 void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const {
     ContourShape s;
     s.filled = true;
@@ -170,7 +174,7 @@ void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF
     out.push_back(std::move(s));
 }
 
-void PseudoSectionData::DrawBands() {
+void PseudoSectionData::DrawBands(std::vector<std::vector<ContourShape>>& bandParts) const {
     // Levels and colours are sized by UpdateLevels; a level count changed since then draws nothing.
     if (levelCount <= 0 || levels.size() != static_cast<size_t>(levelCount) ||
         levelFillColors.size() < static_cast<size_t>(levelCount) + 1)
@@ -186,7 +190,7 @@ void PseudoSectionData::DrawBands() {
         out.reserve(static_cast<size_t>(last - first + 1) * 2);  // one or two shapes per triangle, mostly
         for (int t = first; t <= last; ++t) DrawTriangleBands(t, out);
     });
-    appendParts(contourPicture, parts);
+    for (std::vector<ContourShape>& part : parts) bandParts.push_back(std::move(part));
 }
 
 void PseudoSectionData::LevelRange(double zC, double zB, double zA, int& first, int& last) const {
@@ -385,7 +389,7 @@ bool PseudoSectionData::TraceIsolineStep(int& t, int& k, double v, PointF& p, st
     return true;
 }
 
-void PseudoSectionData::DrawIsolines() {
+void PseudoSectionData::DrawIsolines(std::vector<std::vector<ContourShape>>& lineParts) const {
     if (levels.empty()) return;
     std::vector<int> shown;
     for (int i = 0; i < levelCount && i < static_cast<int>(levels.size()); ++i)
@@ -399,7 +403,7 @@ void PseudoSectionData::DrawIsolines() {
     } else {
         for (int c = 0; c < static_cast<int>(shown.size()); ++c) trace(c);
     }
-    appendParts(contourPicture, parts);
+    for (std::vector<ContourShape>& part : parts) lineParts.push_back(std::move(part));
 }
 
 std::vector<ContourShape> PseudoSectionData::LevelIsolines(int i) const {
