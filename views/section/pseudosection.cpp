@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <thread>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -320,28 +322,46 @@ void TPseudoSection::SetPointFlag(int index, bool flag) {
 
 void TPseudoSection::Retriangulate(bool withAdjacency) {
     syncToData();
-    data.Retriangulate(withAdjacency);
-    triangleCount = data.triangleCount;
-    // The range computation puts the percentile range into the user limits while they are not
-    // in force; the view's own field follows, so later refills keep the scale the user chose.
-    userMax = data.userMax;
-    // The data points, shown with "drawgrid".
+    // The data points, shown with "drawgrid". A long line's points are put into their series
+    // while another thread triangulates them: the triangulation reads their places and writes
+    // only the store's entries after them (room for which is made first, so that no point
+    // moves), the series reads their raw places and labels.
+    const int points = std::max(data.pointCount - 1, 0);
+    constexpr int kLabelChunk = 65536;
+    std::exception_ptr failure;
+    std::thread triangulation;
+    if (points >= kLabelChunk) {
+        data.ReservePoints(static_cast<size_t>(points));
+        triangulation = std::thread([this, withAdjacency, &failure] {
+            try {
+                data.Retriangulate(withAdjacency);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } else {
+        data.Retriangulate(withAdjacency);
+    }
     pointSeries->clear();
     pointSeries->setActive(drawPoints);
-    // A long line's points: their labels are made on several threads, in chunks of a fixed size.
-    const int points = std::max(data.pointCount - 1, 0);
+    // Their labels are made on several threads, in chunks of a fixed size.
     std::vector<QString> labels(static_cast<size_t>(points));
-    constexpr int kLabelChunk = 65536;
     ForEachChunk((points + kLabelChunk - 1) / kLabelChunk, [&](int c) {
         const int first = c * kLabelChunk, last = std::min(points, first + kLabelChunk);
         for (int k = first; k < last; ++k)
             labels[static_cast<size_t>(k)] = QString::fromStdString(data.vertices[static_cast<size_t>(k) + 1].label);
     });
     pointSeries->reservePoints(points);
-    for (int i = 1; i < data.pointCount; ++i) {
+    for (int i = 1; i <= points; ++i) {
         const dVertex3d& v = data.vertices[static_cast<size_t>(i)];
         pointSeries->addXY(v.rawX, v.rawY, ChartColorDefault, labels[static_cast<size_t>(i) - 1]);
     }
+    if (triangulation.joinable()) triangulation.join();
+    if (failure) std::rethrow_exception(failure);
+    triangleCount = data.triangleCount;
+    // The range computation puts the percentile range into the user limits while they are not
+    // in force; the view's own field follows, so later refills keep the scale the user chose.
+    userMax = data.userMax;
 }
 
 void TPseudoSection::UpdateLevels() {
