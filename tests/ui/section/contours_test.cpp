@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -551,6 +552,55 @@ TEST(Bands, APictureOfSliversIsPaintedAsEveryPolygonPaintsIt) {
                 for (int x = 0; x < painted.width(); ++x) inked += painted.pixel(x, y) != 0;
             EXPECT_GT(inked, 1000);
         }
+}
+
+// Long isolines crossing many strips, with steps of a fraction of a pixel and of many pixels,
+// flat, steep and turning back: each strip paints only the runs of a line that reach it, and
+// the strips together give one painter's picture.
+TEST(Bands, LongLinesPaintedInStripsEqualOnePaintersPicture) {
+    std::vector<ContourShape> picture;
+    uint32_t seed = 777;
+    const auto next = [&seed](int32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    for (int line = 0; line < 40; ++line) {
+        ContourShape shape;
+        shape.filled = line % 8 == 0;  // a few large polygons under them
+        shape.color = static_cast<int32_t>(0x203040 * (line % 5) + 0x10101 * line);
+        int32_t x = next(100000), y = next(100000);
+        const int steps = 200 + next(3000);
+        const int32_t stepX = line % 3 == 0 ? 5 : line % 3 == 1 ? 60 : 900;
+        const int32_t stepY = line % 4 == 0 ? 3 : line % 4 == 1 ? 40 : line % 4 == 2 ? 700 : 4000;
+        for (int k = 0; k < steps; ++k) {
+            shape.points.push_back({x, y});
+            x = std::clamp(x + next(2 * stepX + 1) - stepX, -2000, 102000);
+            y = std::clamp(y + next(2 * stepY + 1) - stepY, -2000, 102000);
+        }
+        picture.push_back(shape);
+    }
+    const QTransform frame = ContourFrameTransform(QRectF(11.37, 6.5, 471.3, 280.77), false);
+    const QRect clip(5, 4, 490, 290);
+    const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(picture);
+    auto painted = [&](int threads) {
+        ScopedWorkerThreads limit(threads);
+        QImage image(500, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        const std::vector<int64_t> costs = ContourRowCosts(shapeRows, frame, image.height());
+        PaintImageInStrips(
+            image,
+            [&](QPainter& p, int from, int to) {
+                const ContourRowBand band{from, to, &shapeRows};
+                p.setClipRect(clip, Qt::IntersectClip);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                PaintContourPicture(p, picture, frame, false, from == 0 && to == image.height() ? nullptr : &band);
+            },
+            1, costs);
+        return image;
+    };
+    const QImage one = painted(1);
+    EXPECT_EQ(one, painted(8));
+    EXPECT_EQ(one, painted(5));
 }
 
 }  // namespace
