@@ -624,6 +624,83 @@ TEST(ChartLayer, ThinnedMarksFollowZoomAndResize) {
     EXPECT_EQ(n.s->markPlaces().size(), 200u);
 }
 
+// The thinning lays out only the names it looks at: what it keeps is what the thinning of
+// every name laid out keeps, names of different lengths and uneven spacing included.
+TEST(ChartLayer, ThinnedMarksAreThoseOfEveryNameLaidOut) {
+    struct Case {
+        int stations, current, width;
+    };
+    const Case cases[] = {{2000, 1234, 900}, {2000, 0, 600}, {300, 299, 1200}, {40, 20, 800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stations << " stations, current " << c.current);
+        NameMarks n(c.stations, c.current, c.width);
+        // Stations closer together along part of the line, and names of other lengths.
+        for (int i = 0; i < c.stations; ++i) {
+            const double x = i < c.stations / 3 ? i * 10.0 : c.stations / 3 * 10.0 + (i - c.stations / 3) * 3.0;
+            n.s->setXY(i, x, 10);
+            n.s->setLabel(i, QString(i % 7 == 0 ? "STATION%1" : "S%1").arg(i));
+        }
+        n.t.layout();
+        n.s->thinMarks = false;
+        const std::vector<MarkPlace> all = n.s->markPlaces();
+        n.s->thinMarks = true;
+        const std::vector<MarkPlace> thinned = n.s->markPlaces();
+        std::vector<QRectF> bounds;
+        std::vector<int> always;
+        for (size_t k = 0; k < all.size(); ++k) {
+            bounds.push_back(all[k].bounds);
+            if (all[k].index == c.current) always.push_back(static_cast<int>(k));
+        }
+        const std::vector<int> kept = ThinMarkPlaces(bounds, always);
+        ASSERT_EQ(thinned.size(), kept.size());
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const MarkPlace& want = all[static_cast<size_t>(kept[k])];
+            EXPECT_EQ(thinned[k].index, want.index);
+            EXPECT_EQ(thinned[k].bounds, want.bounds);
+            EXPECT_EQ(thinned[k].box, want.box);
+            EXPECT_EQ(thinned[k].text, want.text);
+        }
+        EXPECT_LT(thinned.size(), all.size());
+    }
+}
+
+// Queued replots wait for the event loop and come once, drawing the chart as it is then; a
+// whole replot before them takes their place.
+TEST(ChartLayer, QueuedReplotsComeOnceWithTheDataAsTheyAreThen) {
+    TestChart t;
+    ChartSeries* s = t.chart.addSeries(ChartSeriesType::Line);
+    s->addXY(0, 0);
+    s->addXY(1, 1);
+    t.layout();
+    int replots = 0;
+    QObject::connect(&t.chart, &QCustomPlot::afterReplot, [&replots] { ++replots; });
+    s->addXY(2, 5);
+    t.chart.replot(QCustomPlot::rpQueuedReplot);
+    s->addXY(3, 40);
+    t.chart.replot(QCustomPlot::rpQueuedReplot);
+    t.chart.replot(QCustomPlot::rpQueuedReplot);
+    EXPECT_EQ(replots, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replots, 1);
+    // The automatic range of that replot reaches the last point added.
+    EXPECT_GE(t.chart.leftAxis()->maximum(), 40);
+    EXPECT_GE(t.chart.bottomAxis()->maximum(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replots, 1);
+    // Asked for, then drawn at once: nothing is left for the event loop.
+    s->addXY(4, 90);
+    t.chart.replot(QCustomPlot::rpQueuedReplot);
+    t.chart.replot();
+    EXPECT_EQ(replots, 2);
+    EXPECT_GE(t.chart.leftAxis()->maximum(), 90);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replots, 2);
+    // Asked for again after that: it comes.
+    t.chart.replot(QCustomPlot::rpQueuedReplot);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replots, 3);
+}
+
 TEST(ChartLayer, PressReportsSeriesAndAxis) {
     test::ScriptedDialogs dialogs;
     test::ScopedDialogs scope(dialogs);

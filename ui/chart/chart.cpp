@@ -422,8 +422,11 @@ Chart::Chart(QWidget* parent) : QCustomPlot(parent) {
     decoration_ = new ChartDecoration(this, false);
     rubberBand_ = new ChartRubberBand(this);
     connect(this, &QCustomPlot::beforeReplot, this, &Chart::onBeforeReplot);
-    // A replot of the whole chart draws the marker layer as well.
-    connect(this, &QCustomPlot::beforeReplot, this, [this] { markersQueued_ = false; });
+    // A replot of the whole chart draws the marker layer as well, and takes the place of a queued one.
+    connect(this, &QCustomPlot::beforeReplot, this, [this] {
+        markersQueued_ = false;
+        replotQueued_ = false;
+    });
     // A replot that ends a hold draws the data the chart holds now; the paint that follows
     // shows them.
     connect(this, &QCustomPlot::beforeReplot, this, [this] {
@@ -520,6 +523,18 @@ void Chart::putOnMarkerLayer(ChartSeries* s) {
         markerLayer_->setMode(QCPLayer::lmBuffered);
     }
     s->curve()->setLayer(markerLayer_);
+}
+
+void Chart::replot(QCustomPlot::RefreshPriority priority) {
+    if (priority != QCustomPlot::rpQueuedReplot) {
+        QCustomPlot::replot(priority);
+        return;
+    }
+    if (replotQueued_) return;
+    replotQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (replotQueued_) QCustomPlot::replot();
+    });
 }
 
 void Chart::replotMarkers() {

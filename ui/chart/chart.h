@@ -225,6 +225,13 @@ public:
     void moveToolToFront(ChartTool* tool);
     const std::vector<std::unique_ptr<ChartTool>>& tools() const { return tools_; }
 
+    // ---- replots ----
+    // As QCustomPlot::replot, but a queued replot (rpQueuedReplot) is made once, at the next
+    // pass of the event loop, however often it is asked for; a whole replot that comes first
+    // (from a resize, or an earlier queued one still pending in QCustomPlot) takes its place,
+    // as it draws the chart as it is then.
+    void replot(QCustomPlot::RefreshPriority priority = QCustomPlot::rpRefreshHint);
+
     // ---- the marker layer ----
     // Puts a series on a layer of its own, right above the other series and with a paint
     // buffer of its own (what the chart draws above it keeps its place): the series' markers
@@ -331,6 +338,7 @@ private:
     ChartRubberBand* rubberBand_ = nullptr;
     QCPLayer* markerLayer_ = nullptr;
     bool markersQueued_ = false;  // a marker layer replot waits for the event loop
+    bool replotQueued_ = false;   // a whole replot waits for the event loop
     bool pictureHeld_ = false;       // the background only
     bool holdEndsAtReplot_ = false;  // the next whole replot ends the hold
     bool keepEqualIncrements_ = false;  // a layout that keeps the equal-scale label steps

@@ -63,6 +63,17 @@ int ChartSeries::addXY(double x, double y, ChartColor color, const QString& labe
     return count() - 1;
 }
 
+void ChartSeries::reservePoints(int points) {
+    const size_t n = static_cast<size_t>(std::max(points, 0));
+    x_.reserve(n);
+    y_.reserve(n);
+    colors_.reserve(n);
+    labels_.reserve(n);
+    errorLow.values.reserve(n);
+    errorHigh.values.reserve(n);
+    for (auto& l : lists_) l.values.reserve(n);
+}
+
 void ChartSeries::clear() {
     x_.clear();
     y_.clear();
@@ -275,11 +286,10 @@ void ChartSeries::drawSeries(QPainter& painter) const {
     }
 }
 
-std::vector<int> ThinMarkPlaces(const std::vector<QRectF>& bounds, const std::vector<int>& always) {
-    const int n = static_cast<int>(bounds.size());
-    if (n == 0) return {};
+std::vector<int> ThinMarkPlaces(int n, const std::function<const QRectF&(int)>& bounds, const std::vector<int>& always) {
+    if (n <= 0) return {};
     // A label stands clear of another with at least a pixel between them.
-    auto clash = [&](int a, int b) { return bounds[a].adjusted(-1, -1, 1, 1).intersects(bounds[b]); };
+    auto clash = [&](int a, int b) { return bounds(a).adjusted(-1, -1, 1, 1).intersects(bounds(b)); };
     // The kept labels in their order of precedence: a label of `always`, the first, the last; one
     // that would cover a kept label of higher precedence gives way (the current station's name
     // next to the first one hides the first).
@@ -316,6 +326,12 @@ std::vector<int> ThinMarkPlaces(const std::vector<QRectF>& bounds, const std::ve
     return taken;
 }
 
+std::vector<int> ThinMarkPlaces(const std::vector<QRectF>& bounds, const std::vector<int>& always) {
+    return ThinMarkPlaces(
+        static_cast<int>(bounds.size()), [&bounds](int k) -> const QRectF& { return bounds[static_cast<size_t>(k)]; },
+        always);
+}
+
 std::vector<MarkPlace> ChartSeries::markPlaces(const QPaintDevice* device) const {
     std::vector<MarkPlace> places;
     const SeriesMarks& m = look_.marks;
@@ -324,15 +340,20 @@ std::vector<MarkPlace> ChartSeries::markPlaces(const QPaintDevice* device) const
     const int every = std::max(1, m.drawEvery);
     // Thinned marks belong to the points in view (a zoom thins what is shown).
     const QRectF view = QRectF(chart_->plotRect()).adjusted(-2, -2, 2, 2);
-    // The metrics of the last font, kept while the marks use it (a line of thousands of
-    // stations names them all in one font).
-    std::optional<QFontMetrics> metrics;
-    QFont metricsFont;
+    // The points that get a mark, with their pixels.
+    std::vector<std::pair<int, QPointF>> marked;
     for (int i = 0; i < count(); i += every) {
         if (labels_[i].isEmpty() || skipped(i) || nullPoint(i)) continue;
         const QPointF p = pointPixel(i);
         if (!finitePoint(p)) continue;
         if (thinMarks && !view.contains(p)) continue;
+        marked.emplace_back(i, p);
+    }
+    // The metrics of the last font, kept while the marks use it (a line of thousands of
+    // stations names them all in one font).
+    std::optional<QFontMetrics> metrics;
+    QFont metricsFont;
+    const auto place = [&](int i, QPointF p) {
         QString text = labels_[i];
         const QFont font = ChartFontFor(m.font, text);
         if (m.multiLine) text.replace(QLatin1Char(' '), QLatin1Char('\n'));
@@ -362,26 +383,35 @@ std::vector<MarkPlace> ChartSeries::markPlaces(const QPaintDevice* device) const
             }
             box.moveCenter(QPointF(p.x(), cy));
         }
-        MarkPlace place;
-        place.index = i;
-        place.point = p;
-        place.box = box;
+        MarkPlace mark;
+        mark.index = i;
+        mark.point = p;
+        mark.box = box;
         const QRectF local(-box.width() / 2, -box.height() / 2, box.width(), box.height());
-        place.bounds = QTransform().translate(box.center().x(), box.center().y()).rotate(-m.angle).mapRect(local);
-        place.text = text;
-        place.font = font;
-        places.push_back(std::move(place));
+        mark.bounds = QTransform().translate(box.center().x(), box.center().y()).rotate(-m.angle).mapRect(local);
+        mark.text = text;
+        mark.font = font;
+        return mark;
+    };
+    if (!thinMarks || marked.size() < 2) {
+        for (const auto& [i, p] : marked) places.push_back(place(i, p));
+        return places;
     }
-    if (!thinMarks || places.size() < 2) return places;
-    std::vector<QRectF> bounds;
+    // Thinned, a label is laid out only when the thinning looks at it: of a line of thousands
+    // of stations only a few hundred names fit, and measuring every name would cost more than
+    // drawing those.
+    std::vector<std::optional<MarkPlace>> laidOut(marked.size());
+    const auto at = [&](int k) -> const MarkPlace& {
+        std::optional<MarkPlace>& mark = laidOut[static_cast<size_t>(k)];
+        if (!mark) mark = place(marked[static_cast<size_t>(k)].first, marked[static_cast<size_t>(k)].second);
+        return *mark;
+    };
     std::vector<int> always;
-    for (size_t k = 0; k < places.size(); ++k) {
-        bounds.push_back(places[k].bounds);
-        if (places[k].index == keptMark) always.push_back(static_cast<int>(k));
-    }
-    std::vector<MarkPlace> thinned;
-    for (int k : ThinMarkPlaces(bounds, always)) thinned.push_back(places[static_cast<size_t>(k)]);
-    return thinned;
+    for (size_t k = 0; k < marked.size(); ++k)
+        if (marked[k].first == keptMark) always.push_back(static_cast<int>(k));
+    for (int k : ThinMarkPlaces(static_cast<int>(marked.size()), [&](int k) -> const QRectF& { return at(k).bounds; }, always))
+        places.push_back(at(k));
+    return places;
 }
 
 void ChartSeries::drawMarks(QPainter& painter) const {

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct MarkPlace {
 // evenly (every k-th label, k as small as lets them stand clear of each other) and any that
 // would still cover a kept one is left out. Returns the kept positions in `bounds`, in order.
 std::vector<int> ThinMarkPlaces(const std::vector<QRectF>& bounds, const std::vector<int>& always);
+// The same with the n places given one at a time: bounds(k) is asked only for the labels the
+// thinning looks at (the result is that of the list of all n).
+std::vector<int> ThinMarkPlaces(int n, const std::function<const QRectF&(int)>& bounds, const std::vector<int>& always);
 
 // A named list of extra values, one per point.
 struct ChartValueList {
@@ -84,6 +88,9 @@ public:
     // ---- points ----
     int count() const { return static_cast<int>(x_.size()); }
     int addXY(double x, double y, ChartColor color = ChartColorDefault, const QString& label = {});
+    // Makes room for `points` points in all (a series of hundreds of thousands filled point by
+    // point would otherwise move them all many times).
+    void reservePoints(int points);
     void clear();
     void deletePoint(int index);
     void setXY(int index, double x, double y);

@@ -37,13 +37,22 @@ struct ContourRowBand {
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
                          bool outlineFills = false, const ContourRowBand* band = nullptr);
 
+// The shapes that may reach each of `height` device rows, for a picture whose frame rows map
+// onto the device through frameToDevice (scaling and moving only; otherwise empty): the work
+// of painting each row, for PaintImageInStrips.
+std::vector<int64_t> ContourRowCosts(const std::vector<std::array<int32_t, 2>>& shapeRows, const QTransform& frameToDevice,
+                                     int height);
+
 // Paints an image (transparent, device pixel ratio 1) in horizontal strips of whole pixel rows on
 // several threads: paint(painter, from, to) paints rows from .. to - 1 on a painter of an image of
 // the same size, clipped to those rows and with an identity transform, and the strips are
 // composed into image. For aliased painting whose pixels do not depend on the clip beyond
 // selecting them, the image equals the one a single painter makes. Strips of at least minRows
 // rows; with room for fewer than two, paint(painter over image, 0, height) on this thread.
+// rowCosts, when it holds one entry per row, is the work of each row: the strips are then cut
+// to about equal work instead (of one row at least), so that the threads finish together
+// where the work crowds into some rows.
 void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint,
-                        int minRows = 8);
+                        int minRows = 8, const std::vector<int64_t>& rowCosts = {});
 
 }  // namespace quor

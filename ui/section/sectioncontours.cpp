@@ -91,37 +91,39 @@ uint64_t PseudoSectionData::contourInputs() const {
     f.addAll(levelLineColors);
     f.addAll(levelLineVisible);
     for (double v : {minX, minY, scaleX, scaleY}) f.add(v);
+    // The triangles and the points in chunks of a fixed size, each chunk fingerprinted apart
+    // (a long line's on several threads) and the chunks' fingerprints taken in order.
+    constexpr size_t kChunk = 65536;
+    const auto chunked = [&f](size_t first, size_t end, const auto& addOne) {
+        const size_t chunks = end > first ? (end - first + kChunk - 1) / kChunk : 0;
+        std::vector<uint64_t> parts(chunks);
+        const auto part = [&](int c) {
+            Fingerprint p;
+            const size_t from = first + static_cast<size_t>(c) * kChunk, to = std::min(end, from + kChunk);
+            for (size_t i = from; i < to; ++i) addOne(p, i);
+            parts[static_cast<size_t>(c)] = p.value();
+        };
+        if (chunks > 1) ForEachChunk(static_cast<int>(chunks), part);
+        else if (chunks == 1) part(0);
+        for (uint64_t v : parts) f.add(v);
+    };
     const int count = std::clamp(triangleCount, 0, static_cast<int>(triangles.size()) - 1);
     f.add(static_cast<int64_t>(triangleCount));
-    for (int t = 1; t <= count; ++t) {
-        const dTriangle& tr = triangles[static_cast<size_t>(t)];
+    chunked(1, static_cast<size_t>(count) + 1, [this](Fingerprint& p, size_t t) {
+        const dTriangle& tr = triangles[t];
         for (int k = 0; k < 3; ++k) {
-            f.add((static_cast<int64_t>(tr.vertex[static_cast<size_t>(k)]) << 32) ^ tr.neighbour[static_cast<size_t>(k)]);
-            f.add((static_cast<int64_t>(tr.neighbourEdge[static_cast<size_t>(k)]) << 32) ^ tr.boundary[static_cast<size_t>(k)]);
+            p.add((static_cast<int64_t>(tr.vertex[static_cast<size_t>(k)]) << 32) ^ tr.neighbour[static_cast<size_t>(k)]);
+            p.add((static_cast<int64_t>(tr.neighbourEdge[static_cast<size_t>(k)]) << 32) ^ tr.boundary[static_cast<size_t>(k)]);
         }
-    }
+    });
     const size_t points = std::min(static_cast<size_t>(std::max(pointCount, 1)), vertices.size());
     f.add(static_cast<int64_t>(points));
-    for (size_t i = 1; i < points; ++i) {
-        f.add(vertices[i].x);
-        f.add(vertices[i].y);
-        f.add(vertices[i].z);
-    }
+    chunked(1, points, [this](Fingerprint& p, size_t i) {
+        p.add(vertices[i].x);
+        p.add(vertices[i].y);
+        p.add(vertices[i].z);
+    });
     return f.value();
-}
-
-void PseudoSectionData::RenderContours() {
-    // The picture depends on nothing but the fingerprinted inputs: drawn again only when one
-    // of them changed (the line fill asks for it up to three times in a row).
-    const uint64_t inputs = contourInputs();
-    if (contourDrawn_ && inputs == contourInputs_ && contourPicture.size() == contourShapes_) return;
-    contourPicture.clear();
-    ++contourVersion_;
-    if (!imageMode) DrawBands();
-    if (linesVisible) DrawIsolines();
-    contourDrawn_ = true;
-    contourInputs_ = inputs;
-    contourShapes_ = contourPicture.size();
 }
 
 namespace {
@@ -145,6 +147,24 @@ void appendParts(std::vector<ContourShape>& picture, std::vector<std::vector<Con
 
 }  // namespace
 
+void PseudoSectionData::RenderContours() {
+    // The picture depends on nothing but the fingerprinted inputs: drawn again only when one
+    // of them changed (the line fill asks for it up to three times in a row).
+    const uint64_t inputs = contourInputs();
+    if (contourDrawn_ && inputs == contourInputs_ && contourPicture.size() == contourShapes_) return;
+    contourPicture.clear();
+    ++contourVersion_;
+    // The bands' and the isolines' chunks are joined at once: the picture of a long line is made
+    // in one piece of memory rather than grown to take the isolines.
+    std::vector<std::vector<ContourShape>> parts;
+    if (!imageMode) DrawBands(parts);
+    if (linesVisible) DrawIsolines(parts);
+    appendParts(contourPicture, parts);
+    contourDrawn_ = true;
+    contourInputs_ = inputs;
+    contourShapes_ = contourPicture.size();
+}
+
 void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const {
     ContourShape s;
     s.filled = true;
@@ -154,7 +174,7 @@ void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF
     out.push_back(std::move(s));
 }
 
-void PseudoSectionData::DrawBands() {
+void PseudoSectionData::DrawBands(std::vector<std::vector<ContourShape>>& bandParts) const {
     // Levels and colours are sized by UpdateLevels; a level count changed since then draws nothing.
     if (levelCount <= 0 || levels.size() != static_cast<size_t>(levelCount) ||
         levelFillColors.size() < static_cast<size_t>(levelCount) + 1)
@@ -170,7 +190,7 @@ void PseudoSectionData::DrawBands() {
         out.reserve(static_cast<size_t>(last - first + 1) * 2);  // one or two shapes per triangle, mostly
         for (int t = first; t <= last; ++t) DrawTriangleBands(t, out);
     });
-    appendParts(contourPicture, parts);
+    for (std::vector<ContourShape>& part : parts) bandParts.push_back(std::move(part));
 }
 
 void PseudoSectionData::LevelRange(double zC, double zB, double zA, int& first, int& last) const {
@@ -369,7 +389,7 @@ bool PseudoSectionData::TraceIsolineStep(int& t, int& k, double v, PointF& p, st
     return true;
 }
 
-void PseudoSectionData::DrawIsolines() {
+void PseudoSectionData::DrawIsolines(std::vector<std::vector<ContourShape>>& lineParts) const {
     if (levels.empty()) return;
     std::vector<int> shown;
     for (int i = 0; i < levelCount && i < static_cast<int>(levels.size()); ++i)
@@ -383,7 +403,7 @@ void PseudoSectionData::DrawIsolines() {
     } else {
         for (int c = 0; c < static_cast<int>(shown.size()); ++c) trace(c);
     }
-    appendParts(contourPicture, parts);
+    for (std::vector<ContourShape>& part : parts) lineParts.push_back(std::move(part));
 }
 
 std::vector<ContourShape> PseudoSectionData::LevelIsolines(int i) const {

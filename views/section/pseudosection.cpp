@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <thread>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +23,7 @@
 #include "views/section/imagetoolmap.h"
 #include "ui/viewkit/stationglobals.h"
 #include "core/numerics/numtext.h"
+#include "core/numerics/parallel.h"
 #include "core/project/project.h"
 #include "core/settings/inifile.h"
 #include "core/settings/settings.h"
@@ -73,11 +76,16 @@ protected:
                 // A long line's picture is painted in strips of rows on several threads.
                 const int rows = cache_.height();
                 const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(picture);
-                PaintImageInStrips(cache_, [&](QPainter& p, int from, int to) {
-                    p.setTransform(key.transform);
-                    const ContourRowBand band{from, to, &shapeRows};
-                    paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band);
-                });
+                const std::vector<int64_t> rowCosts =
+                    ContourRowCosts(shapeRows, ContourFrameTransform(target, false) * key.transform, rows);
+                PaintImageInStrips(
+                    cache_,
+                    [&](QPainter& p, int from, int to) {
+                        p.setTransform(key.transform);
+                        const ContourRowBand band{from, to, &shapeRows};
+                        paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band);
+                    },
+                    8, rowCosts);
             }
             ++view_->contourPicturePaints;
             key_ = key;
@@ -314,18 +322,46 @@ void TPseudoSection::SetPointFlag(int index, bool flag) {
 
 void TPseudoSection::Retriangulate(bool withAdjacency) {
     syncToData();
-    data.Retriangulate(withAdjacency);
+    // The data points, shown with "drawgrid". A long line's points are put into their series
+    // while another thread triangulates them: the triangulation reads their places and writes
+    // only the store's entries after them (room for which is made first, so that no point
+    // moves), the series reads their raw places and labels.
+    const int points = std::max(data.pointCount - 1, 0);
+    constexpr int kLabelChunk = 65536;
+    std::exception_ptr failure;
+    std::thread triangulation;
+    if (points >= kLabelChunk) {
+        data.ReservePoints(static_cast<size_t>(points));
+        triangulation = std::thread([this, withAdjacency, &failure] {
+            try {
+                data.Retriangulate(withAdjacency);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } else {
+        data.Retriangulate(withAdjacency);
+    }
+    pointSeries->clear();
+    pointSeries->setActive(drawPoints);
+    // Their labels are made on several threads, in chunks of a fixed size.
+    std::vector<QString> labels(static_cast<size_t>(points));
+    ForEachChunk((points + kLabelChunk - 1) / kLabelChunk, [&](int c) {
+        const int first = c * kLabelChunk, last = std::min(points, first + kLabelChunk);
+        for (int k = first; k < last; ++k)
+            labels[static_cast<size_t>(k)] = QString::fromStdString(data.vertices[static_cast<size_t>(k) + 1].label);
+    });
+    pointSeries->reservePoints(points);
+    for (int i = 1; i <= points; ++i) {
+        const dVertex3d& v = data.vertices[static_cast<size_t>(i)];
+        pointSeries->addXY(v.rawX, v.rawY, ChartColorDefault, labels[static_cast<size_t>(i) - 1]);
+    }
+    if (triangulation.joinable()) triangulation.join();
+    if (failure) std::rethrow_exception(failure);
     triangleCount = data.triangleCount;
     // The range computation puts the percentile range into the user limits while they are not
     // in force; the view's own field follows, so later refills keep the scale the user chose.
     userMax = data.userMax;
-    // The data points, shown with "drawgrid".
-    pointSeries->clear();
-    pointSeries->setActive(drawPoints);
-    for (int i = 1; i < data.pointCount; ++i) {
-        const dVertex3d& v = data.vertices[static_cast<size_t>(i)];
-        pointSeries->addXY(v.rawX, v.rawY, ChartColorDefault, QString::fromStdString(v.label));
-    }
 }
 
 void TPseudoSection::UpdateLevels() {
@@ -398,14 +434,25 @@ bool TPseudoSection::placePoints() {
     }
     prepare();  // the axes take the range
 
-    // Plotted coordinates per axis.
-    bool placed = true;
-    for (int i = 1; i < data.pointCount; ++i) {
-        dVertex3d& v = data.vertices[static_cast<size_t>(i)];
-        v.x = PlottedCoordinate(bottomAxis(), v.rawX);
-        v.y = PlottedCoordinate(leftAxis(), v.rawY);
-        if (!std::isfinite(v.x) || !std::isfinite(v.y)) placed = false;
-    }
+    // Plotted coordinates per axis (a long line's points in chunks on several threads).
+    const ChartAxis* horizontal = bottomAxis();
+    const ChartAxis* vertical = leftAxis();
+    constexpr int kChunk = 65536;
+    const int points = std::max(data.pointCount - 1, 0);
+    const int chunks = (points + kChunk - 1) / kChunk;
+    std::vector<char> chunkPlaced(static_cast<size_t>(chunks), 1);
+    const auto place = [&](int c) {
+        const int first = 1 + c * kChunk, last = std::min(data.pointCount, first + kChunk);
+        for (int i = first; i < last; ++i) {
+            dVertex3d& v = data.vertices[static_cast<size_t>(i)];
+            v.x = PlottedCoordinate(horizontal, v.rawX);
+            v.y = PlottedCoordinate(vertical, v.rawY);
+            if (!std::isfinite(v.x) || !std::isfinite(v.y)) chunkPlaced[static_cast<size_t>(c)] = 0;
+        }
+    };
+    if (chunks > 1) ForEachChunk(chunks, place);
+    else if (chunks == 1) place(0);
+    const bool placed = std::all_of(chunkPlaced.begin(), chunkPlaced.end(), [](char p) { return p != 0; });
     sectionDrawn_ = placed;
     if (placed) data.UpdateExtents();
     return placed;

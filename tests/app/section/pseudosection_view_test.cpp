@@ -98,6 +98,37 @@ TEST_F(SectionLine, FillDrawsBandsAndTheBarShowsTheBandColoursLastOnTop) {
     EXPECT_NE(image.pixelColor(e.center().toPoint()).rgb(), QColor(Qt::white).rgb());
 }
 
+// A fill queues one replot however many parts of the view ask for it; once the events are
+// processed the pane shows the line as the project holds it, also after its values changed.
+TEST_F(SectionLine, AFillIsDrawnOnceAndThePaneShowsTheValuesAsTheyAre) {
+    view->show();
+    QApplication::processEvents();
+    int replots = 0;
+    QObject::connect(view, &QCustomPlot::afterReplot, view, [&replots] { ++replots; });
+    fill();
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 1);
+    const QImage before = view->grab().toImage();
+    // The third station's values grow tenfold: its part of the section changes.
+    for (double& v : project.profile.lineStations[2].observed[0][0]) v *= 10;
+    fill();
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 2);
+    const QImage after = view->grab().toImage();
+    EXPECT_NE(after, before);
+    // What a pane made for the changed line shows.
+    delete view;
+    view = new TPseudoSection(display);
+    view->resize(700, 360);
+    view->dataKind = 0;
+    viewRegistry().pseudoSections[0] = view;
+    view->show();
+    QApplication::processEvents();
+    fill();
+    QApplication::processEvents();
+    EXPECT_EQ(view->grab().toImage(), after);
+}
+
 // A line none of whose stations has the pane's data kind: the pane shows empty axes of that
 // line, nothing of the line shown before.
 TEST_F(SectionLine, ALineWithoutTheKindLeavesEmptyAxesOfItsOwn) {
@@ -380,40 +411,54 @@ TEST_F(SectionLine, BarLabelsShowEachLevelAndTellThemApart) {
 
 // 500 stations 10 m apart with 30 spacings each: 15000 points, all of them kept, and the
 // section reaches the last station.
+// Of a line long enough (from 65536 points) the series of points is filled while another
+// thread triangulates them: both come out as they do one after the other.
 TEST_F(SectionLine, ALongLineKeepsEveryPointAndIsColouredToItsEnd) {
-    project.profile.sp.clear();
-    for (int k = 0; k < 30; ++k) project.profile.sp.push_back(1.5 * std::pow(1.35, k));
-    project.profile.lineStations.clear();
-    for (int s = 0; s < 500; ++s) {
-        StationData st;
-        st.name = "S" + std::to_string(s + 1);
-        st.linePos = 10.0 * s;
-        st.hasDataKind = {true, false};
-        arofdoubleM values;
-        for (int k = 0; k < 30; ++k) values.push_back(100 + 60 * std::sin(s / 17.0) * std::cos(k / 3.0) + 0.1 * s);
-        st.observed[0] = {values};
-        project.profile.lineStations.push_back(st);
+    for (const int stations : {500, 2400}) {
+        SCOPED_TRACE(stations);
+        project.profile.sp.clear();
+        for (int k = 0; k < 30; ++k) project.profile.sp.push_back(1.5 * std::pow(1.35, k));
+        project.profile.lineStations.clear();
+        for (int s = 0; s < stations; ++s) {
+            StationData st;
+            st.name = "S" + std::to_string(s + 1);
+            st.linePos = 10.0 * s;
+            st.hasDataKind = {true, false};
+            arofdoubleM values;
+            for (int k = 0; k < 30; ++k) values.push_back(100 + 60 * std::sin(s / 17.0) * std::cos(k / 3.0) + 0.1 * s);
+            st.observed[0] = {values};
+            project.profile.lineStations.push_back(st);
+        }
+        view->resize(1000, 400);
+        fill();
+        const int points = 30 * stations;
+        const double last = 10.0 * (stations - 1);
+        ASSERT_EQ(view->pointCount - 1, points);
+        EXPECT_EQ(view->data.pointCount - 1, points);
+        EXPECT_EQ(view->data.vertices[static_cast<size_t>(points)].rawX, last);
+        ASSERT_EQ(view->pointSeries->count(), points);
+        for (const int i : {0, points / 2, points - 1}) {
+            const dVertex3d& v = view->data.vertices[static_cast<size_t>(i) + 1];
+            EXPECT_EQ(view->pointSeries->xValue(i), v.rawX);
+            EXPECT_EQ(view->pointSeries->yValue(i), v.rawY);
+            EXPECT_EQ(view->pointSeries->label(i).toStdString(), v.label);
+        }
+        // A regular grid is covered: two triangles per cell.
+        EXPECT_EQ(view->triangleCount, 2 * (stations - 1) * 29);
+        EXPECT_EQ(view->data.triangleCount, view->triangleCount);
+        const QImage image = render();
+        shot(image, "long_line");
+        const QRectF e = view->ExtentRect().normalized();
+        // The column of the rightmost station, down the whole depth of the section.
+        const int x = static_cast<int>(std::lround(view->bottomAxis()->valueToPixel(last))) - 1;
+        int coloured = 0, rows = 0;
+        for (int y = static_cast<int>(e.top()) + 2; y < static_cast<int>(e.bottom()) - 2; y += 5) {
+            ++rows;
+            coloured += image.pixelColor(x, y).rgb() != QColor(Qt::white).rgb();
+        }
+        ASSERT_GT(rows, 10);
+        EXPECT_EQ(coloured, rows);
     }
-    view->resize(1000, 400);
-    fill();
-    ASSERT_EQ(view->pointCount - 1, 15000);
-    EXPECT_EQ(view->data.pointCount - 1, 15000);
-    EXPECT_EQ(view->data.vertices[15000].rawX, 4990);
-    EXPECT_EQ(view->pointSeries->count(), 15000);
-    // A regular grid is covered: two triangles per cell.
-    EXPECT_EQ(view->triangleCount, 2 * 499 * 29);
-    const QImage image = render();
-    shot(image, "long_line");
-    const QRectF e = view->ExtentRect().normalized();
-    // The column of the rightmost station, down the whole depth of the section.
-    const int x = static_cast<int>(std::lround(view->bottomAxis()->valueToPixel(4990))) - 1;
-    int coloured = 0, rows = 0;
-    for (int y = static_cast<int>(e.top()) + 2; y < static_cast<int>(e.bottom()) - 2; y += 5) {
-        ++rows;
-        coloured += image.pixelColor(x, y).rgb() != QColor(Qt::white).rgb();
-    }
-    ASSERT_GT(rows, 10);
-    EXPECT_EQ(coloured, rows);
 }
 
 TEST_F(SectionLine, ImageModePutsTheRenderedPictureOnTheExtentWithIsolinesAbove) {

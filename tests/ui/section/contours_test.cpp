@@ -4,9 +4,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "core/files/textfile.h"
@@ -435,25 +438,169 @@ TEST(Bands, APicturePaintedInStripsOfRowsEqualsOnePaintersPicture) {
     d->RenderContours();
     const QRect clip(20, 10, 450, 270);
     const QTransform frame = ContourFrameTransform(QRectF(15.3, 7.7, 460.2, 281.9), false);
-    auto painted = [&](int threads) {
+    // With the rows' work the strips are cut to equal shares of it (here crowded into the
+    // clip's rows), otherwise to equal heights.
+    auto painted = [&](int threads, bool byWork) {
         ScopedWorkerThreads limit(threads);
         QImage image(500, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(d->contourPicture);
-        PaintImageInStrips(image, [&](QPainter& p, int from, int to) {
-            // Every other band works out the shapes' rows itself.
-            const ContourRowBand band{from, to, from % 2 == 0 ? &shapeRows : nullptr};
-            p.setClipRect(clip, Qt::IntersectClip);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            PaintContourPicture(p, d->contourPicture, frame, false, &band);
-        });
+        const std::vector<int64_t> costs = byWork ? ContourRowCosts(shapeRows, frame, image.height()) : std::vector<int64_t>{};
+        std::set<std::pair<int, int>> strips;
+        std::mutex stripsLock;
+        PaintImageInStrips(
+            image,
+            [&](QPainter& p, int from, int to) {
+                {
+                    const std::lock_guard<std::mutex> lock(stripsLock);
+                    strips.insert({from, to});
+                }
+                // Every other band works out the shapes' rows itself.
+                const ContourRowBand band{from, to, from % 2 == 0 ? &shapeRows : nullptr};
+                p.setClipRect(clip, Qt::IntersectClip);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                PaintContourPicture(p, d->contourPicture, frame, false, &band);
+            },
+            8, costs);
+        // The strips cover every row once.
+        int next = 0;
+        for (const auto& [from, to] : strips) {
+            EXPECT_EQ(from, next);
+            EXPECT_LT(from, to);
+            next = to;
+        }
+        EXPECT_EQ(next, image.height());
+        if (byWork && threads > 1) {
+            EXPECT_GT(strips.size(), 4u);
+            // The rows above the picture hold no work: one strip takes them all.
+            EXPECT_GE(strips.begin()->second, 5);
+        }
         return image;
     };
-    const QImage one = painted(1), strips = painted(4);
-    EXPECT_EQ(one, strips);
+    const QImage one = painted(1, false);
+    EXPECT_EQ(one, painted(4, false));
+    EXPECT_EQ(one, painted(4, true));
+    EXPECT_EQ(one, painted(3, true));
     // Bands and lines were painted, and only inside the clip.
     EXPECT_NE(one.pixel(200, 150), 0u);
     EXPECT_EQ(one.pixel(5, 150), 0u);
+}
+
+// Polygons that fill no pixel are left out of the painting: the picture is the one every
+// polygon painted gives, for slivers and specks at any fraction of a pixel, under frames placed
+// at fractions of a pixel and a painter that moves them again.
+TEST(Bands, APictureOfSliversIsPaintedAsEveryPolygonPaintsIt) {
+    std::vector<ContourShape> picture;
+    uint32_t seed = 12345;
+    const auto next = [&seed](int32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    for (int k = 0; k < 6000; ++k) {
+        ContourShape shape;
+        shape.filled = k % 50 != 0;  // a few lines among them
+        shape.color = static_cast<int32_t>(0x10000 * (k % 7) * 30 + 0x100 * (k % 5) * 50 + (k % 3) * 90);
+        const int32_t x = next(100000), y = next(100000);
+        // Slivers narrower than a pixel (tall or wide), specks, and now and then a larger polygon.
+        const int32_t w = k % 4 == 0 ? 1 + next(60) : k % 4 == 1 ? 1 + next(2000) : 1 + next(400);
+        const int32_t h = k % 4 == 0 ? 1 + next(3000) : k % 4 == 1 ? 1 + next(60) : 1 + next(400);
+        shape.points = {{x, y}, {x + w, y + h / 3}, {x + w / 2, y + h}};
+        if (k % 9 == 0) shape.points.push_back({x - w / 4, y + h / 2});
+        if (k % 13 == 0) shape.points = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};  // upright rectangles
+        picture.push_back(shape);
+    }
+    const QRectF targets[] = {{15.3, 7.7, 460.2, 281.9}, {0, 0, 500, 300}, {-3.71, 12.5, 507.13, 250.25}};
+    const QTransform moves[] = {QTransform(), QTransform::fromTranslate(0.37, -1.5), QTransform::fromScale(1.25, 0.8)};
+    for (const QRectF& target : targets)
+        for (const QTransform& move : moves) {
+            SCOPED_TRACE(testing::Message() << target.x() << " " << move.dx() << " " << move.m11());
+            const QTransform frame = ContourFrameTransform(target, false);
+            auto canvas = [] {
+                QImage image(520, 320, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                return image;
+            };
+            QImage painted = canvas(), every = canvas();
+            {
+                QPainter p(&painted);
+                p.setTransform(move);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                PaintContourPicture(p, picture, frame);
+            }
+            {
+                QPainter p(&every);
+                p.setTransform(move);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                for (const ContourShape& shape : picture) {
+                    QPolygonF poly;
+                    for (const auto& q : shape.points) poly << frame.map(QPointF(q[0], q[1]));
+                    const QColor c(shape.color & 0xFF, (shape.color >> 8) & 0xFF, (shape.color >> 16) & 0xFF);
+                    if (shape.filled) {
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(c);
+                        p.drawPolygon(poly, Qt::OddEvenFill);
+                    } else {
+                        p.setPen(QPen(c, 1));
+                        p.setBrush(Qt::NoBrush);
+                        p.drawPolyline(poly);
+                    }
+                }
+            }
+            EXPECT_EQ(painted, every);
+            int inked = 0;
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x) inked += painted.pixel(x, y) != 0;
+            EXPECT_GT(inked, 1000);
+        }
+}
+
+// Long isolines crossing many strips, with steps of a fraction of a pixel and of many pixels,
+// flat, steep and turning back: each strip paints only the runs of a line that reach it, and
+// the strips together give one painter's picture.
+TEST(Bands, LongLinesPaintedInStripsEqualOnePaintersPicture) {
+    std::vector<ContourShape> picture;
+    uint32_t seed = 777;
+    const auto next = [&seed](int32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    for (int line = 0; line < 40; ++line) {
+        ContourShape shape;
+        shape.filled = line % 8 == 0;  // a few large polygons under them
+        shape.color = static_cast<int32_t>(0x203040 * (line % 5) + 0x10101 * line);
+        int32_t x = next(100000), y = next(100000);
+        const int steps = 200 + next(3000);
+        const int32_t stepX = line % 3 == 0 ? 5 : line % 3 == 1 ? 60 : 900;
+        const int32_t stepY = line % 4 == 0 ? 3 : line % 4 == 1 ? 40 : line % 4 == 2 ? 700 : 4000;
+        for (int k = 0; k < steps; ++k) {
+            shape.points.push_back({x, y});
+            x = std::clamp(x + next(2 * stepX + 1) - stepX, -2000, 102000);
+            y = std::clamp(y + next(2 * stepY + 1) - stepY, -2000, 102000);
+        }
+        picture.push_back(shape);
+    }
+    const QTransform frame = ContourFrameTransform(QRectF(11.37, 6.5, 471.3, 280.77), false);
+    const QRect clip(5, 4, 490, 290);
+    const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(picture);
+    auto painted = [&](int threads) {
+        ScopedWorkerThreads limit(threads);
+        QImage image(500, 300, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        const std::vector<int64_t> costs = ContourRowCosts(shapeRows, frame, image.height());
+        PaintImageInStrips(
+            image,
+            [&](QPainter& p, int from, int to) {
+                const ContourRowBand band{from, to, &shapeRows};
+                p.setClipRect(clip, Qt::IntersectClip);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                PaintContourPicture(p, picture, frame, false, from == 0 && to == image.height() ? nullptr : &band);
+            },
+            1, costs);
+        return image;
+    };
+    const QImage one = painted(1);
+    EXPECT_EQ(one, painted(8));
+    EXPECT_EQ(one, painted(5));
 }
 
 }  // namespace
