@@ -330,6 +330,14 @@ struct BlockPlace {
     bool field = false;  // an empty field of a comma list, which the count rule keeps within the count too
 };
 
+// Whether places[i] is a sign with its number right after it ("VES 3", "No. 4", "# 1"); with
+// letterSign, a sign other than a lone "#" (which may be a stand-in before a value).
+bool signWithNumberAt(const std::vector<BlockPlace>& places, size_t i, const ValueBlockReading& out, bool letterSign = false) {
+    return places[i].sign && i + 1 < places.size() && places[i + 1].number &&
+           out.words[places[i + 1].word].word == out.words[places[i].word].word + 1 &&
+           (!letterSign || out.words[places[i].word].text != "#");
+}
+
 // gone: the places of the earlier lines that their tags give up.
 void readBlockLine(const std::string& text, size_t line, size_t want, bool commentNotes, bool listEndsHere,
                    bool lineEndsAreFields, size_t gone, bool& blockStarted, ValueBlockReading& out,
@@ -340,11 +348,7 @@ void readBlockLine(const std::string& text, size_t line, size_t want, bool comme
     // earlier lines that go, hold none.
     auto staying = [&] {
         size_t going = gone;
-        for (size_t i = from; i + 1 < places.size() && places[i].sign && places[i + 1].number &&
-                              out.words[places[i + 1].word].word == out.words[places[i].word].word + 1 &&
-                              out.words[places[i].word].text != "#";
-             i += 2)
-            going += 2;
+        for (size_t i = from; i < places.size() && signWithNumberAt(places, i, out, true); i += 2) going += 2;
         return places.size() - std::min(going, places.size());
     };
     const std::vector<RowWord> words = RowWordsOf(text);
@@ -481,8 +485,7 @@ public:
     // The places from `from` on are the last line's.
     void addLine(const std::vector<BlockPlace>& places, size_t from, const ValueBlockReading& out) {
         for (size_t i = from; i < places.size() && places[i].tag;) {
-            const bool withNumber = places[i].sign && i + 1 < places.size() && places[i + 1].number &&
-                                    out.words[places[i + 1].word].word == out.words[places[i].word].word + 1;
+            const bool withNumber = signWithNumberAt(places, i, out);
             const size_t size = withNumber ? 2 : 1;
             // A lone separator after the sign's number (and its units) took no place, as after a
             // value; with the tag out of place it is an empty field ("PK 2 , 2885, 1405" has none
@@ -621,8 +624,7 @@ ValueBlockReading readBlockWithAllowances(size_t want, TextLineCursor& in, Block
                       lineEndsAreFields, from - leading.kept(from), blockStarted, out, places);
         leading.addLine(places, from, out);
         // (a line of a sign and its number alone: the next station's name, "VES 2")
-        endsOnName = out.lines > 1 && places.size() == from + 2 && places[from].sign && places[from + 1].number &&
-                     out.words[places[from].word].text != "#";
+        endsOnName = out.lines > 1 && places.size() == from + 2 && signWithNumberAt(places, from, out, true);
     }
     leading.apply(out, places);
     for (size_t i = 0; i < places.size() && i < want; ++i) out.values.push_back(out.words[places[i].word].value);

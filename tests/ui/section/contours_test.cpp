@@ -318,6 +318,19 @@ TEST(SectionExports, PointTablesAndLevelFile) {
 namespace quor {
 namespace {
 
+// Whole numbers from 0 to range - 1, the same sequence for a seed on every machine.
+class SeededNumbers {
+public:
+    explicit SeededNumbers(uint32_t seed) : seed_(seed) {}
+    int32_t operator()(int32_t range) {
+        seed_ = seed_ * 1664525u + 1013904223u;
+        return static_cast<int32_t>((seed_ >> 8) % static_cast<uint32_t>(range));
+    }
+
+private:
+    uint32_t seed_;
+};
+
 bool samePicture(const std::vector<ContourShape>& a, const std::vector<ContourShape>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -491,11 +504,7 @@ TEST(Bands, APicturePaintedInStripsOfRowsEqualsOnePaintersPicture) {
 // at fractions of a pixel and a painter that moves them again.
 TEST(Bands, APictureOfSliversIsPaintedAsEveryPolygonPaintsIt) {
     std::vector<ContourShape> picture;
-    uint32_t seed = 12345;
-    const auto next = [&seed](int32_t range) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
-    };
+    SeededNumbers next(12345);
     for (int k = 0; k < 6000; ++k) {
         ContourShape shape;
         shape.filled = k % 50 != 0;  // a few lines among them
@@ -559,11 +568,7 @@ TEST(Bands, APictureOfSliversIsPaintedAsEveryPolygonPaintsIt) {
 // the strips together give one painter's picture.
 TEST(Bands, LongLinesPaintedInStripsEqualOnePaintersPicture) {
     std::vector<ContourShape> picture;
-    uint32_t seed = 777;
-    const auto next = [&seed](int32_t range) {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
-    };
+    SeededNumbers next(777);
     for (int line = 0; line < 40; ++line) {
         ContourShape shape;
         shape.filled = line % 8 == 0;  // a few large polygons under them
