@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QRegion>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +25,131 @@ namespace {
 
 QColor tcolor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+// Filling of a polygon straight into the pixels of an image, in the place of an aliased fill
+// by the painter: a pixel is filled when its centre lies inside the polygon (odd-even), as
+// the painter's rasterizer decides. The painter works in fixed point; a polygon with an edge
+// that crosses a centre row near a centre (a 32nd of a pixel, and more along flat edges),
+// or a corner near a centre row with a centre close by, is left to the painter, so that every
+// pixel is filled here as the painter fills it.
+class DirectFill {
+public:
+    // Ready when the painter paints on an image of 32-bit pixels with nothing that changes a
+    // filled pixel's colour: opaque colours over, full opacity, a clip of whole pixels.
+    DirectFill(QPainter& painter, const QTransform& frameToDevice, bool wanted) {
+        auto* image = wanted ? dynamic_cast<QImage*>(painter.device()) : nullptr;
+        // The painter's pixels are the image's own (not shared with a copy).
+        if (image == nullptr || !image->isDetached() || image->devicePixelRatio() != 1.0 ||
+            frameToDevice.type() > QTransform::TxScale)
+            return;
+        const QImage::Format f = image->format();
+        if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_ARGB32 && f != QImage::Format_RGB32) return;
+        if (painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver) return;
+        if (painter.deviceTransform().type() > QTransform::TxTranslate) return;
+        clip_ = image->rect();
+        if (painter.hasClipping()) {
+            const QRegion region = painter.clipRegion();
+            if (region.rectCount() != 1) {
+                if (!region.isEmpty()) return;
+                clip_ = QRect();
+            } else {
+                const QRect r = region.boundingRect();
+                if (painter.clipBoundingRect() != QRectF(r)) return;  // a clip that cuts pixels
+                const QTransform& d = painter.deviceTransform();
+                const double tx = d.dx(), ty = d.dy();
+                if (tx != std::floor(tx) || ty != std::floor(ty)) return;
+                clip_ &= r.translated(static_cast<int>(tx), static_cast<int>(ty));
+            }
+        }
+        bits_ = image->bits();
+        bytesPerLine_ = image->bytesPerLine();
+        sx_ = frameToDevice.m11(), sy_ = frameToDevice.m22(), dx_ = frameToDevice.dx(), dy_ = frameToDevice.dy();
+    }
+
+    bool ready() const { return bits_ != nullptr; }
+
+    // Fills the shape in colour (a TColor); false, having filled nothing, when the painter
+    // must fill it.
+    bool fill(const std::vector<std::array<int32_t, 2>>& points, int32_t color) {
+        const size_t n = points.size();
+        if (n < 3 || n > kMostCorners) return false;
+        double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;
+        for (size_t i = 0; i < n; ++i) {
+            const double x = sx_ * points[i][0] + dx_, y = sy_ * points[i][1] + dy_;
+            xs_[i] = x;
+            ys_[i] = y;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        if (!(x1 - x0 < kMostPixels) || !(y1 - y0 < kMostPixels)) return false;
+        // The centre rows the polygon spans (centres at k + 0.5).
+        const int rowFirst = static_cast<int>(std::ceil(y0 - 0.5)), rowLast = static_cast<int>(std::floor(y1 - 0.5));
+        // A corner near a centre row: the painter may see its edges cross that row or not (one
+        // of them, or both or neither at a peak), at places that stay near the corner by the
+        // edges' slopes; a pixel centre there is left to the painter.
+        for (size_t i = 0; i < n; ++i) {
+            if (!nearCentre(ys_[i])) continue;
+            const size_t before = i == 0 ? n - 1 : i - 1, after = i + 1 == n ? 0 : i + 1;
+            const double dyA = ys_[i] - ys_[before], dyB = ys_[after] - ys_[i];
+            if (dyA == 0 || dyB == 0) return false;
+            const double slopes = std::fabs((xs_[i] - xs_[before]) / dyA) + std::fabs((xs_[after] - xs_[i]) / dyB);
+            const double reach = kMargin + slopes * (kMargin + 1.0 / 64);
+            if (!(reach < 1)) return false;
+            // A centre within reach of the corner along its row.
+            if (std::floor(xs_[i] - reach - 0.5) != std::floor(xs_[i] + reach - 0.5)) return false;
+        }
+        if (rowFirst > rowLast) return true;  // no centre row: the painter fills nothing either
+        const uint32_t pixel = 0xFF000000u | (static_cast<uint32_t>(color & 0xFF) << 16) |
+                               (static_cast<uint32_t>(color & 0xFF00)) | (static_cast<uint32_t>((color >> 16) & 0xFF));
+        // All rows checked before any pixel is set: a polygon handed back stays untouched.
+        int spanCount = 0;
+        for (int row = rowFirst; row <= rowLast; ++row) {
+            const double yc = row + 0.5;
+            int crossings = 0;
+            for (size_t i = 0, j = n - 1; i < n; j = i++) {
+                const double ya = ys_[j], yb = ys_[i];
+                if ((ya < yc) == (yb < yc)) continue;
+                const double slope = (xs_[i] - xs_[j]) / (yb - ya);
+                const double x = xs_[j] + (yc - ya) * slope;
+                // The painter's corners are rounded to a 64th of a pixel: along a flat edge a
+                // small shift up or down moves the crossing far.
+                if (nearCentre(x, kMargin + std::fabs(slope) / 32)) return false;
+                cross_[crossings++] = x;
+            }
+            std::sort(cross_.begin(), cross_.begin() + crossings);
+            for (int k = 0; k + 1 < crossings; k += 2) {
+                const int from = static_cast<int>(std::ceil(cross_[static_cast<size_t>(k)] - 0.5));
+                const int to = static_cast<int>(std::floor(cross_[static_cast<size_t>(k) + 1] - 0.5));
+                if (from <= to) spans_[static_cast<size_t>(spanCount++)] = {row, from, to};
+            }
+        }
+        for (int k = 0; k < spanCount; ++k) {
+            const auto [row, from, to] = spans_[static_cast<size_t>(k)];
+            if (row < clip_.top() || row > clip_.bottom()) continue;
+            const int a = std::max(from, clip_.left()), b = std::min(to, clip_.right());
+            if (a > b) continue;
+            auto* line = reinterpret_cast<uint32_t*>(bits_ + static_cast<qsizetype>(row) * bytesPerLine_);
+            std::fill(line + a, line + b + 1, pixel);
+        }
+        return true;
+    }
+
+private:
+    // Polygons of a few pixels only: the band pieces of a long line's triangles.
+    static constexpr size_t kMostCorners = 16;
+    static constexpr double kMostPixels = 8;
+    // Four times the most that the painter's rounding of a corner to a 64th of a pixel moves it.
+    static constexpr double kMargin = 1.0 / 32;
+    static bool nearCentre(double v, double margin = kMargin) {
+        const double off = v - 0.5 - std::floor(v - 0.5);  // distance past the centre before
+        return !(off > margin && off < 1.0 - margin);
+    }
+    uchar* bits_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
+    QRect clip_;
+    double sx_ = 1, sy_ = 1, dx_ = 0, dy_ = 0;
+    std::array<double, kMostCorners> xs_{}, ys_{}, cross_{};
+    std::array<std::array<int, 3>, static_cast<size_t>(kMostPixels + 2) * kMostCorners> spans_{};
+};
+
 }  // namespace
 
 QTransform ContourFrameTransform(const QRectF& target, bool flipped) {
@@ -33,21 +159,24 @@ QTransform ContourFrameTransform(const QRectF& target, bool flipped) {
     return QTransform(sx, 0, 0, sy, target.left(), target.top());
 }
 
-std::vector<std::array<int32_t, 2>> ContourShapeRows(const std::vector<ContourShape>& picture) {
-    std::vector<std::array<int32_t, 2>> rows(picture.size());
+std::vector<std::array<int32_t, 4>> ContourShapeBounds(const std::vector<ContourShape>& picture) {
+    std::vector<std::array<int32_t, 4>> bounds(picture.size());
     constexpr size_t kChunk = 65536;
     ForEachChunk(static_cast<int>((picture.size() + kChunk - 1) / kChunk), [&](int c) {
         const size_t first = static_cast<size_t>(c) * kChunk, last = std::min(picture.size(), first + kChunk);
         for (size_t i = first; i < last; ++i) {
-            int32_t low = std::numeric_limits<int32_t>::max(), high = std::numeric_limits<int32_t>::min();
+            int32_t x0 = std::numeric_limits<int32_t>::max(), y0 = x0;
+            int32_t x1 = std::numeric_limits<int32_t>::min(), y1 = x1;
             for (const auto& p : picture[i].points) {
-                low = std::min(low, p[1]);
-                high = std::max(high, p[1]);
+                x0 = std::min(x0, p[0]);
+                x1 = std::max(x1, p[0]);
+                y0 = std::min(y0, p[1]);
+                y1 = std::max(y1, p[1]);
             }
-            rows[i] = {low, high};
+            bounds[i] = {x0, y0, x1, y1};
         }
     });
-    return rows;
+    return bounds;
 }
 
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
@@ -74,17 +203,19 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     // rounding reach less than two pixels beyond).
     const QTransform frameToDevice = toDevice * painter.deviceTransform();
     const bool banded = band != nullptr && frameToDevice.type() <= QTransform::TxScale;
-    const bool rowsGiven = banded && band->shapeRows != nullptr && band->shapeRows->size() == picture.size();
-    auto outsideBand = [&](size_t i) {
-        std::array<int32_t, 2> rows;
-        if (rowsGiven) {
-            rows = (*band->shapeRows)[i];
-        } else {
-            rows = {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()};
-            for (const auto& p : picture[i].points) rows = {std::min(rows[0], p[1]), std::max(rows[1], p[1])};
-        }
-        const double a = frameToDevice.m22() * rows[0] + frameToDevice.dy(), b = frameToDevice.m22() * rows[1] + frameToDevice.dy();
-        return std::max(a, b) < band->from - 2 || std::min(a, b) > band->to + 2;
+    // The shapes' extents, given or worked out here one shape at a time.
+    const std::vector<std::array<int32_t, 4>>* given =
+        band != nullptr && band->shapeBounds != nullptr && band->shapeBounds->size() == picture.size() ? band->shapeBounds : nullptr;
+    auto boundsOf = [&](size_t i) {
+        if (given != nullptr) return (*given)[i];
+        std::array<int32_t, 4> b = {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+                                    std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+        for (const auto& p : picture[i].points) b = {std::min(b[0], p[0]), std::min(b[1], p[1]), std::max(b[2], p[0]), std::max(b[3], p[1])};
+        return b;
+    };
+    auto outsideBand = [&](const std::array<int32_t, 4>& b) {
+        const double top = frameToDevice.m22() * b[1] + frameToDevice.dy(), bottom = frameToDevice.m22() * b[3] + frameToDevice.dy();
+        return std::max(top, bottom) < band->from - 2 || std::min(top, bottom) > band->to + 2;
     };
     // An aliased fill on a raster device paints the pixels whose centres its polygon holds: a
     // polygon whose device extent holds no pixel centre along one of the axes paints nothing.
@@ -102,25 +233,23 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
         // No multiple of a half pixel between low and high.
         return std::isfinite(low) && std::isfinite(high) && std::floor(low * 2) == std::floor(high * 2);
     };
-    const auto paintsNothing = [&](const ContourShape& s) {
-        int32_t x0 = std::numeric_limits<int32_t>::max(), x1 = std::numeric_limits<int32_t>::min();
-        int32_t y0 = x0, y1 = x1;
-        for (const auto& p : s.points) {
-            x0 = std::min(x0, p[0]);
-            x1 = std::max(x1, p[0]);
-            y0 = std::min(y0, p[1]);
-            y1 = std::max(y1, p[1]);
-        }
-        return noCentre(frameToDevice.m11() * x0 + frameToDevice.dx(), frameToDevice.m11() * x1 + frameToDevice.dx()) ||
-               noCentre(frameToDevice.m22() * y0 + frameToDevice.dy(), frameToDevice.m22() * y1 + frameToDevice.dy());
+    const auto paintsNothing = [&](const std::array<int32_t, 4>& b) {
+        return noCentre(frameToDevice.m11() * b[0] + frameToDevice.dx(), frameToDevice.m11() * b[2] + frameToDevice.dx()) ||
+               noCentre(frameToDevice.m22() * b[1] + frameToDevice.dy(), frameToDevice.m22() * b[3] + frameToDevice.dy());
     };
+    // The small polygons straight into the image's pixels.
+    DirectFill direct(painter, frameToDevice, slivers);
     for (size_t i = 0; i < picture.size(); ++i) {
-        // The band first: with the rows given it reads no shape (a strip of a long line's picture
-        // passes over a million shapes to paint its share).
-        if (banded && outsideBand(i)) continue;
+        // The extents first: with them given, a shape left out is never read (a strip of a long
+        // line's picture passes over millions of shapes to paint its share).
+        if (banded || slivers) {
+            const std::array<int32_t, 4> b = boundsOf(i);
+            if (banded && outsideBand(b)) continue;
+            if (slivers && picture[i].filled && paintsNothing(b)) continue;
+        }
         const ContourShape& s = picture[i];
         if (s.points.size() < 2) continue;
-        if (slivers && s.filled && paintsNothing(s)) continue;
+        if (direct.ready() && s.filled && direct.fill(s.points, s.color)) continue;
         poly.resize(static_cast<qsizetype>(s.points.size()));
         QPointF* out = poly.data();
         if (scaleOnly) {
@@ -168,16 +297,16 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     painter.restore();
 }
 
-std::vector<int64_t> ContourRowCosts(const std::vector<std::array<int32_t, 2>>& shapeRows, const QTransform& frameToDevice,
+std::vector<int64_t> ContourRowCosts(const std::vector<std::array<int32_t, 4>>& shapeBounds, const QTransform& frameToDevice,
                                      int height) {
     if (height <= 0 || frameToDevice.type() > QTransform::TxScale) return {};
     // Each shape counts on the rows it may reach (as a band of rows selects it: a pen of width 1
     // and the rounding reach less than two pixels beyond), summed through the row ends.
     std::vector<int64_t> change(static_cast<size_t>(height) + 1, 0);
     const double scale = frameToDevice.m22(), shift = frameToDevice.dy();
-    for (const auto& rows : shapeRows) {
-        if (rows[0] > rows[1]) continue;
-        const double a = scale * rows[0] + shift, b = scale * rows[1] + shift;
+    for (const auto& bounds : shapeBounds) {
+        if (bounds[1] > bounds[3]) continue;
+        const double a = scale * bounds[1] + shift, b = scale * bounds[3] + shift;
         const double low = std::floor(std::min(a, b) - 2), high = std::ceil(std::max(a, b) + 2);
         if (!(high >= 0) || !(low < height)) continue;
         const int first = static_cast<int>(std::max(low, 0.0)), last = static_cast<int>(std::min(high, height - 1.0));

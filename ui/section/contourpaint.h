@@ -21,15 +21,16 @@ namespace quor {
 // The transform that stretches the 100000 x 100000 frame of the picture onto target (row 0 of
 // the frame at target's top; flipped puts it at the bottom instead).
 QTransform ContourFrameTransform(const QRectF& target, bool flipped);
-// The lowest and the highest frame row of every shape (worked out on several threads).
-std::vector<std::array<int32_t, 2>> ContourShapeRows(const std::vector<ContourShape>& picture);
+// The extent of every shape in the frame: lowest column and row, highest column and row
+// (worked out on several threads).
+std::vector<std::array<int32_t, 4>> ContourShapeBounds(const std::vector<ContourShape>& picture);
 
 // A band of device pixel rows (from .. to - 1) of an aliased picture painted apart, its painter
-// clipped to them: only the shapes that may reach those rows are painted. shapeRows, when given,
-// holds ContourShapeRows of the picture.
+// clipped to them: only the shapes that may reach those rows are painted. shapeBounds, when
+// given, holds ContourShapeBounds of the picture.
 struct ContourRowBand {
     int from = 0, to = 0;
-    const std::vector<std::array<int32_t, 2>>* shapeRows = nullptr;
+    const std::vector<std::array<int32_t, 4>>* shapeBounds = nullptr;
 };
 
 // With outlineFills every filled polygon also gets a 1-pixel outline of its own colour: vector
@@ -40,7 +41,7 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
 // The shapes that may reach each of `height` device rows, for a picture whose frame rows map
 // onto the device through frameToDevice (scaling and moving only; otherwise empty): the work
 // of painting each row, for PaintImageInStrips.
-std::vector<int64_t> ContourRowCosts(const std::vector<std::array<int32_t, 2>>& shapeRows, const QTransform& frameToDevice,
+std::vector<int64_t> ContourRowCosts(const std::vector<std::array<int32_t, 4>>& shapeBounds, const QTransform& frameToDevice,
                                      int height);
 
 // Paints an image (transparent, device pixel ratio 1) in horizontal strips of whole pixel rows on

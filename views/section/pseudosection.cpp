@@ -75,14 +75,14 @@ protected:
             } else {
                 // A long line's picture is painted in strips of rows on several threads.
                 const int rows = cache_.height();
-                const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(picture);
+                const std::vector<std::array<int32_t, 4>> shapeBounds = ContourShapeBounds(picture);
                 const std::vector<int64_t> rowCosts =
-                    ContourRowCosts(shapeRows, ContourFrameTransform(target, false) * key.transform, rows);
+                    ContourRowCosts(shapeBounds, ContourFrameTransform(target, false) * key.transform, rows);
                 PaintImageInStrips(
                     cache_,
                     [&](QPainter& p, int from, int to) {
                         p.setTransform(key.transform);
-                        const ContourRowBand band{from, to, &shapeRows};
+                        const ContourRowBand band{from, to, &shapeBounds};
                         paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band);
                     },
                     8, rowCosts);

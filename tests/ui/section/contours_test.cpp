@@ -457,8 +457,8 @@ TEST(Bands, APicturePaintedInStripsOfRowsEqualsOnePaintersPicture) {
         ScopedWorkerThreads limit(threads);
         QImage image(500, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(d->contourPicture);
-        const std::vector<int64_t> costs = byWork ? ContourRowCosts(shapeRows, frame, image.height()) : std::vector<int64_t>{};
+        const std::vector<std::array<int32_t, 4>> shapeBounds = ContourShapeBounds(d->contourPicture);
+        const std::vector<int64_t> costs = byWork ? ContourRowCosts(shapeBounds, frame, image.height()) : std::vector<int64_t>{};
         std::set<std::pair<int, int>> strips;
         std::mutex stripsLock;
         PaintImageInStrips(
@@ -469,7 +469,7 @@ TEST(Bands, APicturePaintedInStripsOfRowsEqualsOnePaintersPicture) {
                     strips.insert({from, to});
                 }
                 // Every other band works out the shapes' rows itself.
-                const ContourRowBand band{from, to, from % 2 == 0 ? &shapeRows : nullptr};
+                const ContourRowBand band{from, to, from % 2 == 0 ? &shapeBounds : nullptr};
                 p.setClipRect(clip, Qt::IntersectClip);
                 p.setRenderHint(QPainter::Antialiasing, false);
                 PaintContourPicture(p, d->contourPicture, frame, false, &band);
@@ -563,6 +563,77 @@ TEST(Bands, APictureOfSliversIsPaintedAsEveryPolygonPaintsIt) {
         }
 }
 
+// Small polygons of every shape (convex, concave, crossing themselves, upright rectangles),
+// corners at any fraction of a pixel, many on pixel centres' rows and columns: the picture
+// equals the one the painter gives polygon by polygon, on images of both pixel formats, with
+// and without a clip (whole pixels or fractions of them) and under a painter moved by whole
+// pixels or fractions of one.
+TEST(Bands, SmallPolygonsArePaintedAsThePainterFillsThem) {
+    std::vector<ContourShape> picture;
+    SeededNumbers next(4242);
+    // One pixel of a 500 x 300 target is 200 x 333 frame units.
+    for (int k = 0; k < 20000; ++k) {
+        ContourShape shape;
+        shape.filled = true;
+        shape.color = static_cast<int32_t>(0x10000 * (k % 7) * 30 + 0x100 * (k % 5) * 50 + (k % 3) * 90 + 1);
+        const int32_t x = next(100000), y = next(100000);
+        const int corners = 3 + next(8);
+        const int32_t reach = k % 3 == 0 ? 400 : k % 3 == 1 ? 1200 : 2400;
+        for (int c = 0; c < corners; ++c) {
+            int32_t px = x + next(reach), py = y + next(reach);
+            // Now and then a corner right on a centre's row or column, or half a unit off it.
+            if (next(6) == 0) py = (py / 333) * 333 + 166 + next(2);
+            if (next(6) == 0) px = (px / 200) * 200 + 100 + next(2);
+            shape.points.push_back({px, py});
+        }
+        if (k % 11 == 0) {
+            const int32_t w = 1 + next(reach), h = 1 + next(reach);
+            shape.points = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        }
+        picture.push_back(shape);
+    }
+    const QTransform frame = ContourFrameTransform(QRectF(0, 0, 500, 300), false);
+    const QTransform moves[] = {QTransform(), QTransform::fromTranslate(3, -2), QTransform::fromTranslate(0.37, 1.5)};
+    const QRectF clips[] = {QRectF(), QRectF(17, 9, 450, 270), QRectF(17.5, 9.25, 450, 270)};
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32})
+        for (const QTransform& move : moves)
+            for (const QRectF& clip : clips) {
+                SCOPED_TRACE(testing::Message() << format << " " << move.dx() << " " << clip.x());
+                auto canvas = [format] {
+                    QImage image(510, 310, format);
+                    image.fill(Qt::black);
+                    return image;
+                };
+                auto begin = [&](QPainter& p) {
+                    p.setTransform(move);
+                    p.setRenderHint(QPainter::Antialiasing, false);
+                    if (!clip.isNull()) p.setClipRect(clip);
+                };
+                QImage painted = canvas(), every = canvas();
+                {
+                    QPainter p(&painted);
+                    begin(p);
+                    PaintContourPicture(p, picture, frame);
+                }
+                {
+                    QPainter p(&every);
+                    begin(p);
+                    p.setPen(Qt::NoPen);
+                    for (const ContourShape& shape : picture) {
+                        QPolygonF poly;
+                        for (const auto& q : shape.points) poly << frame.map(QPointF(q[0], q[1]));
+                        p.setBrush(QColor(shape.color & 0xFF, (shape.color >> 8) & 0xFF, (shape.color >> 16) & 0xFF));
+                        p.drawPolygon(poly, Qt::OddEvenFill);
+                    }
+                }
+                EXPECT_EQ(painted, every);
+                int inked = 0;
+                for (int y = 0; y < painted.height(); ++y)
+                    for (int x = 0; x < painted.width(); ++x) inked += (painted.pixel(x, y) & 0xFFFFFF) != 0;
+                EXPECT_GT(inked, 50000);
+            }
+}
+
 // Long isolines crossing many strips, with steps of a fraction of a pixel and of many pixels,
 // flat, steep and turning back: each strip paints only the runs of a line that reach it, and
 // the strips together give one painter's picture.
@@ -586,16 +657,16 @@ TEST(Bands, LongLinesPaintedInStripsEqualOnePaintersPicture) {
     }
     const QTransform frame = ContourFrameTransform(QRectF(11.37, 6.5, 471.3, 280.77), false);
     const QRect clip(5, 4, 490, 290);
-    const std::vector<std::array<int32_t, 2>> shapeRows = ContourShapeRows(picture);
+    const std::vector<std::array<int32_t, 4>> shapeBounds = ContourShapeBounds(picture);
     auto painted = [&](int threads) {
         ScopedWorkerThreads limit(threads);
         QImage image(500, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        const std::vector<int64_t> costs = ContourRowCosts(shapeRows, frame, image.height());
+        const std::vector<int64_t> costs = ContourRowCosts(shapeBounds, frame, image.height());
         PaintImageInStrips(
             image,
             [&](QPainter& p, int from, int to) {
-                const ContourRowBand band{from, to, &shapeRows};
+                const ContourRowBand band{from, to, &shapeBounds};
                 p.setClipRect(clip, Qt::IntersectClip);
                 p.setRenderHint(QPainter::Antialiasing, false);
                 PaintContourPicture(p, picture, frame, false, from == 0 && to == image.height() ? nullptr : &band);
