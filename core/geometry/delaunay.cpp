@@ -748,6 +748,238 @@ private:
     }
 };
 
+// The triangles of a list of points, numbered in the insertion order: pointOf gives each
+// number's index in x and y; `infinity` is the outer triangles' third corner.
+struct Triangulation {
+    std::vector<Tri> tris;
+    std::vector<int32_t> pointOf;
+    int32_t infinity = 0;
+
+    bool inUse(const Tri& t) const { return t.v[0] >= 0; }
+    bool outer(const Tri& t) const { return t.v[0] == infinity || t.v[1] == infinity || t.v[2] == infinity; }
+    // The triangles of the points, by index in x and y (counter-clockwise).
+    std::vector<std::array<int32_t, 3>> triangles() const {
+        std::vector<std::array<int32_t, 3>> made;
+        made.reserve(tris.size());
+        for (const Tri& t : tris)
+            if (inUse(t) && !outer(t))
+                made.push_back({pointOf[static_cast<size_t>(t.v[0])], pointOf[static_cast<size_t>(t.v[1])],
+                                pointOf[static_cast<size_t>(t.v[2])]});
+        return made;
+    }
+};
+
+// Triangulates the points `ids` (indices into x and y, distinct places, at least three), the
+// circle test's ties broken by rank; false when they all lie on one line.
+bool triangulatePoints(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int32_t>& ids,
+                       const std::vector<int32_t>& rank, Triangulation& result) {
+    if (ids.size() < 3) return false;
+    // Insertion order: shuffled (a fixed seed), then in rounds that double in size, each round
+    // along a Hilbert curve through its points' medians, so that a walk from the last triangle
+    // is short whatever the layout of the points.
+    std::vector<Entry> order;
+    order.reserve(ids.size());
+    for (int32_t i : ids) order.push_back({i, x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]});
+    std::mt19937 rng(20240611u);
+    for (size_t k = order.size(); k > 1; --k) std::swap(order[k - 1], order[static_cast<size_t>(rng() % k)]);
+    for (size_t end = order.size(); end > 0;) {
+        const size_t begin = end > 256 ? end / 2 : 0;
+        hilbertSort(order.data() + begin, order.data() + end, true, true, true);
+        end = begin;
+    }
+
+    // The first triangle: the first two points and the first point after them off their line
+    // (the points between, on that line, follow it). None: every point on one line.
+    auto at = [&](size_t k) { return static_cast<size_t>(order[k].point); };
+    size_t third = 2;
+    int turn = 0;
+    for (; third < order.size(); ++third) {
+        turn = OrientSign(x[at(0)], y[at(0)], x[at(1)], y[at(1)], x[at(third)], y[at(third)]);
+        if (turn != 0) break;
+    }
+    if (turn == 0) return false;
+    std::rotate(order.begin() + 2, order.begin() + static_cast<std::ptrdiff_t>(third),
+                order.begin() + static_cast<std::ptrdiff_t>(third) + 1);
+    // The builder numbers the points in the insertion order; what it needs besides the
+    // triangles goes when they are made.
+    const size_t count = order.size();
+    result.infinity = static_cast<int32_t>(count);
+    result.pointOf.resize(count);
+    std::vector<Point> local(count);
+    std::vector<int32_t> localRank(count);
+    for (size_t k = 0; k < count; ++k) {
+        local[k] = {order[k].x, order[k].y};
+        localRank[k] = rank[static_cast<size_t>(order[k].point)];
+        result.pointOf[k] = order[k].point;
+    }
+    std::vector<Entry>().swap(order);
+    Builder builder(local, std::move(localRank), result.infinity);
+    if (turn > 0) builder.start(0, 1, 2, count);
+    else builder.start(0, 2, 1, count);
+    for (size_t k = 3; k < count; ++k) builder.insert(static_cast<int32_t>(k));
+    result.tris = builder.takeTriangles();
+    return true;
+}
+
+// Points from which a list is triangulated in runs on several threads, per run.
+constexpr size_t kSpreadPoints = 1 << 14;
+
+// Whether the circle through a, b and c lies, with a margin for its rounding, strictly
+// between the lines x = left and x = right.
+bool circleBetween(double ax, double ay, double bx, double by, double cx, double cy, double left, double right) {
+    const double ux = bx - ax, uy = by - ay, vx = cx - ax, vy = cy - ay;
+    const double d = 2 * (ux * vy - uy * vx);
+    if (!(std::fabs(d) > 0)) return false;
+    const double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
+    const double ox = (vy * u2 - uy * v2) / d, oy = (ux * v2 - vx * u2) / d;
+    const double r = std::sqrt(ox * ox + oy * oy);
+    // The centre's error grows as the triangle flattens (d small against the sides).
+    const double margin = 1e-9 * ((u2 * std::sqrt(v2) + v2 * std::sqrt(u2)) / std::fabs(d) + r) +
+                          1e-12 * (std::fabs(ax) + (std::isfinite(left) ? std::fabs(left) : 0) +
+                                   (std::isfinite(right) ? std::fabs(right) : 0));
+    const double centre = ax + ox;
+    return std::isfinite(centre) && std::isfinite(r + margin) && centre - r - margin > left && centre + r + margin < right;
+}
+
+// The Delaunay triangulation of `kept` (distinct places, sorted by x then y, rank their
+// order) in `parts` runs of consecutive points, triangulated on threads of their own. A
+// run's triangle whose circle lies strictly between the run's first and last x (beyond them
+// for the first and the last run) is one of the whole triangulation: every point in that
+// circle's reach is in the run, and the ties are broken alike. The points whose triangles
+// are not all such (near the runs' ends, on the hull) are triangulated together; of those
+// triangles the ones outside the runs' sure ones fill the rest. The triangulation being unique, the result is the one of all points at once.
+// False (made untouched) where the pieces do not make a whole triangulation.
+bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int32_t>& kept,
+                       const std::vector<int32_t>& rank, int parts, std::vector<std::array<int32_t, 3>>& made) {
+    struct Run {
+        std::vector<std::array<int32_t, 3>> sure;          // counter-clockwise, by index in x and y
+        std::vector<std::pair<int32_t, int32_t>> border;   // sure triangles' edges (their order) beside others
+        std::vector<int32_t> open;                         // points with a triangle that is not sure
+    };
+    std::vector<Run> runs(static_cast<size_t>(parts));
+    ForEachChunk(parts, [&](int c) {
+        Run& run = runs[static_cast<size_t>(c)];
+        const size_t from = kept.size() * static_cast<size_t>(c) / static_cast<size_t>(parts);
+        const size_t to = kept.size() * (static_cast<size_t>(c) + 1) / static_cast<size_t>(parts);
+        const std::vector<int32_t> ids(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.begin() + static_cast<std::ptrdiff_t>(to));
+        Triangulation t;
+        if (!triangulatePoints(x, y, ids, rank, t)) {
+            run.open = ids;
+            return;
+        }
+        // The first and the last run reach as far as the points do.
+        const double left = c == 0 ? -std::numeric_limits<double>::infinity() : x[static_cast<size_t>(ids.front())];
+        const double right = c + 1 == parts ? std::numeric_limits<double>::infinity() : x[static_cast<size_t>(ids.back())];
+        std::vector<uint8_t> sure(t.tris.size(), 0);
+        for (size_t k = 0; k < t.tris.size(); ++k) {
+            const Tri& tr = t.tris[k];
+            if (!t.inUse(tr) || t.outer(tr)) continue;
+            const size_t a = static_cast<size_t>(t.pointOf[static_cast<size_t>(tr.v[0])]),
+                         b = static_cast<size_t>(t.pointOf[static_cast<size_t>(tr.v[1])]),
+                         e = static_cast<size_t>(t.pointOf[static_cast<size_t>(tr.v[2])]);
+            sure[k] = circleBetween(x[a], y[a], x[b], y[b], x[e], y[e], left, right);
+        }
+        // A point is done when it has triangles and all of them are sure (none outer).
+        std::vector<uint8_t> seen(ids.size(), 0), open(ids.size(), 0);
+        for (size_t k = 0; k < t.tris.size(); ++k) {
+            const Tri& tr = t.tris[k];
+            if (!t.inUse(tr)) continue;
+            for (int32_t v : tr.v) {
+                if (v == t.infinity) continue;
+                seen[static_cast<size_t>(v)] = 1;
+                if (!sure[k]) open[static_cast<size_t>(v)] = 1;
+            }
+            if (!sure[k]) continue;
+            run.sure.push_back({t.pointOf[static_cast<size_t>(tr.v[0])], t.pointOf[static_cast<size_t>(tr.v[1])],
+                                t.pointOf[static_cast<size_t>(tr.v[2])]});
+            for (size_t j = 0; j < 3; ++j)
+                if (!sure[static_cast<size_t>(tr.nb[j])])
+                    run.border.push_back({t.pointOf[static_cast<size_t>(tr.v[j])], t.pointOf[static_cast<size_t>(tr.v[(j + 1) % 3])]});
+        }
+        for (size_t v = 0; v < ids.size(); ++v)
+            if (!seen[v] || open[v]) run.open.push_back(t.pointOf[v]);
+    });
+
+    // The rest: the triangles of the open points that lie outside the sure ones. Each border
+    // edge has the sure triangles on its left; an open points' triangle on the edge's right is
+    // of the rest, one on its left lies among the sure ones, and so do the triangles joined to
+    // either without crossing a border edge.
+    std::vector<int32_t> open;
+    size_t sureCount = 0;
+    for (const Run& run : runs) {
+        open.insert(open.end(), run.open.begin(), run.open.end());
+        sureCount += run.sure.size();
+    }
+    std::vector<std::pair<int32_t, int32_t>> border;
+    for (Run& run : runs) {
+        border.insert(border.end(), run.border.begin(), run.border.end());
+        std::vector<std::pair<int32_t, int32_t>>().swap(run.border);
+    }
+    std::sort(border.begin(), border.end());
+    const auto onBorder = [&](int32_t a, int32_t b) { return std::binary_search(border.begin(), border.end(), std::make_pair(a, b)); };
+    // The hull's points are open (they have outer triangles): three at least.
+    Triangulation t;
+    if (!triangulatePoints(x, y, open, rank, t)) return false;
+    // 0 unknown, 1 of the rest, 2 among the sure ones.
+    std::vector<uint8_t> side(t.tris.size(), 0);
+    std::vector<int32_t> stack;
+    for (size_t k = 0; k < t.tris.size(); ++k) {
+        const Tri& tr = t.tris[k];
+        if (!t.inUse(tr) || t.outer(tr)) continue;
+        for (size_t j = 0; j < 3; ++j) {
+            const int32_t a = t.pointOf[static_cast<size_t>(tr.v[j])], b = t.pointOf[static_cast<size_t>(tr.v[(j + 1) % 3])];
+            const uint8_t s = onBorder(a, b) ? 2 : onBorder(b, a) ? 1 : 0;
+            if (s == 0) continue;
+            if (side[k] != 0 && side[k] != s) return false;
+            side[k] = s;
+        }
+        if (sureCount == 0) side[k] = 1;
+        if (side[k] != 0) stack.push_back(static_cast<int32_t>(k));
+    }
+    while (!stack.empty()) {
+        const size_t k = static_cast<size_t>(stack.back());
+        stack.pop_back();
+        const Tri& tr = t.tris[k];
+        for (size_t j = 0; j < 3; ++j) {
+            const size_t n = static_cast<size_t>(tr.nb[j]);
+            if (t.outer(t.tris[n])) continue;
+            const int32_t a = t.pointOf[static_cast<size_t>(tr.v[j])], b = t.pointOf[static_cast<size_t>(tr.v[(j + 1) % 3])];
+            if (onBorder(a, b) || onBorder(b, a)) continue;
+            if (side[n] == 0) {
+                side[n] = side[k];
+                stack.push_back(static_cast<int32_t>(n));
+            } else if (side[n] != side[k]) {
+                return false;
+            }
+        }
+    }
+    std::vector<std::array<int32_t, 3>> rest;
+    size_t hull = 0;
+    for (size_t k = 0; k < t.tris.size(); ++k) {
+        const Tri& tr = t.tris[k];
+        if (!t.inUse(tr)) continue;
+        if (t.outer(tr)) {
+            ++hull;
+            continue;
+        }
+        if (side[k] == 0) return false;
+        if (side[k] == 1)
+            rest.push_back({t.pointOf[static_cast<size_t>(tr.v[0])], t.pointOf[static_cast<size_t>(tr.v[1])],
+                            t.pointOf[static_cast<size_t>(tr.v[2])]});
+    }
+    // A triangulation of n points, h of them on the hull, has 2n - 2 - h triangles: a point
+    // left out anywhere (or a triangle twice) shows.
+    if (sureCount + rest.size() + 2 + hull != 2 * kept.size()) return false;
+    made.clear();
+    made.reserve(sureCount + rest.size());
+    for (Run& run : runs) {
+        made.insert(made.end(), run.sure.begin(), run.sure.end());
+        std::vector<std::array<int32_t, 3>>().swap(run.sure);
+    }
+    made.insert(made.end(), rest.begin(), rest.end());
+    return true;
+}
+
 }  // namespace
 
 int OrientSign(double ax, double ay, double bx, double by, double cx, double cy) {
@@ -792,77 +1024,31 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     std::vector<int32_t> rank(size, std::numeric_limits<int32_t>::max());
     for (size_t k = 0; k < kept.size(); ++k) rank[static_cast<size_t>(kept[k])] = static_cast<int32_t>(k);
 
-    // Insertion order: shuffled (a fixed seed), then in rounds that double in size, each round
-    // along a Hilbert curve through its points' medians, so that a walk from the last triangle
-    // is short whatever the layout of the points.
-    std::vector<Entry> order;
-    order.reserve(kept.size());
-    for (int32_t i : kept) order.push_back({i, x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]});
-    std::mt19937 rng(20240611u);
-    for (size_t k = order.size(); k > 1; --k) std::swap(order[k - 1], order[static_cast<size_t>(rng() % k)]);
-    for (size_t end = order.size(); end > 0;) {
-        const size_t begin = end > 256 ? end / 2 : 0;
-        hilbertSort(order.data() + begin, order.data() + end, true, true, true);
-        end = begin;
+    // A long list of points is cut into runs along x, each triangulated on a thread of its own.
+    std::vector<std::array<int32_t, 3>> made;
+    const int parts = std::min(WorkerThreads(), static_cast<int>(kept.size() / kSpreadPoints));
+    if (parts < 2 || !triangulateInRuns(x, y, kept, rank, parts, made)) {
+        Triangulation all;
+        if (!triangulatePoints(x, y, kept, rank, all)) return out;
+        made = all.triangles();
     }
-
-    // The first triangle: the first two points and the first point after them off their line
-    // (the points between, on that line, follow it). None: every point on one line.
-    auto at = [&](size_t k) { return static_cast<size_t>(order[k].point); };
-    size_t third = 2;
-    int turn = 0;
-    for (; third < order.size(); ++third) {
-        turn = OrientSign(x[at(0)], y[at(0)], x[at(1)], y[at(1)], x[at(third)], y[at(third)]);
-        if (turn != 0) break;
-    }
-    if (turn == 0) return out;
-    std::rotate(order.begin() + 2, order.begin() + static_cast<std::ptrdiff_t>(third),
-                order.begin() + static_cast<std::ptrdiff_t>(third) + 1);
-    // The builder numbers the points in the insertion order (pointOf gives each its index in
-    // x and y); what it needs besides the triangles goes when they are made.
-    const size_t count = order.size();
-    const int32_t infinity = static_cast<int32_t>(count);
-    std::vector<int32_t> pointOf(count);
-    std::vector<Tri> tris;
-    {
-        std::vector<Point> local(count);
-        std::vector<int32_t> localRank(count);
-        for (size_t k = 0; k < count; ++k) {
-            local[k] = {order[k].x, order[k].y};
-            localRank[k] = rank[static_cast<size_t>(order[k].point)];
-            pointOf[k] = order[k].point;
-        }
-        std::vector<int32_t>().swap(rank);
-        std::vector<Entry>().swap(order);
-        Builder builder(local, std::move(localRank), infinity);
-        if (turn > 0) builder.start(0, 1, 2, count);
-        else builder.start(0, 2, 1, count);
-        for (size_t k = 3; k < count; ++k) builder.insert(static_cast<int32_t>(k));
-        tris = builder.takeTriangles();
-    }
+    std::vector<int32_t>().swap(rank);
+    std::vector<int32_t>().swap(kept);
 
     // Sorted by first, second and third point: no two triangles share all three, so the order
     // is the one order of the set, however many triangles one point starts. The triangles are
     // turned to their first point in chunks on several threads, placed by it (counted first),
     // then each point's few are sorted.
-    std::vector<std::array<int32_t, 3>> made(tris.size());
     constexpr size_t kChunk = 1 << 16;
-    ForEachChunk(static_cast<int>((tris.size() + kChunk - 1) / kChunk), [&](int c) {
-        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(tris.size(), from + kChunk);
+    ForEachChunk(static_cast<int>((made.size() + kChunk - 1) / kChunk), [&](int c) {
+        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(made.size(), from + kChunk);
         for (size_t i = from; i < to; ++i) {
-            const Tri& t = tris[i];
             std::array<int32_t, 3>& v = made[i];
-            if (t.v[0] < 0 || t.v[0] == infinity || t.v[1] == infinity || t.v[2] == infinity) {
-                v[0] = -1;
-                continue;
-            }
-            for (size_t j = 0; j < 3; ++j) v[j] = pointOf[static_cast<size_t>(t.v[j])];
+            if (v[0] < 0) continue;
             const auto smallest = std::min_element(v.begin(), v.end()) - v.begin();
             std::rotate(v.begin(), v.begin() + smallest, v.end());
         }
     });
-    std::vector<Tri>().swap(tris);
-    std::vector<int32_t>().swap(pointOf);
     std::vector<uint32_t> first(size + 1, 0);
     for (const auto& v : made)
         if (v[0] >= 0) ++first[static_cast<size_t>(v[0]) + 1];

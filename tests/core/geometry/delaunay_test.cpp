@@ -211,6 +211,72 @@ TEST(DelaunayTriangulation, TheThreadsChangeNoTriangle) {
     EXPECT_EQ(std::count(used.begin(), used.end(), 1), static_cast<std::ptrdiff_t>(n));
 }
 
+// Sets long enough to be triangulated in runs along x on several threads, with the shapes that
+// make runs hard: a pseudo-section's grid of co-circular rectangles with gaps and a ragged
+// bottom, columns of points sharing one x across the runs' ends, far points whose triangles
+// have huge circles, a run of points all on one line, points on one line with a few beside
+// it: the triangles are those of one thread.
+TEST(DelaunayTriangulation, RunsOnSeveralThreadsGiveTheTrianglesOfOne) {
+    std::mt19937_64 rng(29);
+    std::uniform_real_distribution<double> u(0, 1);
+    struct Set {
+        const char* name;
+        std::vector<double> x, y;
+    };
+    std::vector<Set> sets;
+    {
+        Set s{"section", {}, {}};
+        for (int station = 0; station < 2500; ++station)
+            for (int spacing = 0; spacing < 18; ++spacing) {
+                if (u(rng) < 0.05 || (spacing > 12 && u(rng) < 0.5)) continue;
+                s.x.push_back(station * 12.5);
+                s.y.push_back(std::log10(1.5 * std::pow(1.4, spacing)));
+            }
+        sets.push_back(std::move(s));
+    }
+    {
+        Set s{"columns", {}, {}};
+        for (int column = 0; column < 60; ++column)
+            for (int k = 0; k < 800; ++k) s.x.push_back(column * 3.0), s.y.push_back(std::floor(u(rng) * 4000) * 0.25);
+        sets.push_back(std::move(s));
+    }
+    {
+        Set s{"far points", {}, {}};
+        for (int k = 0; k < 50000; ++k) s.x.push_back(u(rng) * 1000), s.y.push_back(u(rng) * 10);
+        for (int k = 0; k < 20; ++k) s.x.push_back(u(rng) * 1000), s.y.push_back(k % 2 ? 1e6 * u(rng) : -1e6 * u(rng));
+        sets.push_back(std::move(s));
+    }
+    {
+        Set s{"one line, then scattered", {}, {}};
+        for (int k = 0; k < 30000; ++k) s.x.push_back(-1 - k * 0.001), s.y.push_back(2 * (-1 - k * 0.001) + 5);
+        for (int k = 0; k < 30000; ++k) s.x.push_back(u(rng) * 100), s.y.push_back(u(rng) * 100);
+        sets.push_back(std::move(s));
+    }
+    {
+        Set s{"a line and a few beside it", {}, {}};
+        for (int k = 0; k < 60000; ++k) s.x.push_back(k), s.y.push_back(0);
+        for (int k = 0; k < 5; ++k) s.x.push_back(k * 12000 + 0.5), s.y.push_back(k % 2 ? 1 : -1);
+        sets.push_back(std::move(s));
+    }
+    for (const Set& s : sets) {
+        SCOPED_TRACE(s.name);
+        std::vector<int32_t> points(s.x.size());
+        std::iota(points.begin(), points.end(), 0);
+        std::shuffle(points.begin(), points.end(), rng);
+        std::vector<std::array<int32_t, 3>> one, many;
+        {
+            ScopedWorkerThreads limit(1);
+            one = DelaunayTriangulation(s.x, s.y, points);
+        }
+        {
+            ScopedWorkerThreads limit(8);
+            many = DelaunayTriangulation(s.x, s.y, points);
+        }
+        EXPECT_GT(one.size(), s.x.size());
+        EXPECT_EQ(one, many);
+    }
+}
+
 TEST(DelaunayTriangulation, TrianglesCoverTheConvexHull) {
     struct Case {
         const char* what;
