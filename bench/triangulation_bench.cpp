@@ -3,8 +3,10 @@
 // survey, the shape of the 3D viewer's depth plane then), points in 50 tight clusters of
 // width 1e-6 each, and the points of one straight line plus one point off it (a survey line's
 // crossings with the depth plane and one crossing of another line), the line along an axis and
-// slanted, also at 1 600 000 points. The far point, the clusters and the line should take no
-// more than 2.5 times the uniform points' time of the same count.
+// slanted, also at 1 600 000 points; and a pseudo-section's grid of 32 000 stations. Long
+// lists are triangulated in runs on several threads, but for the line, whose points are all on
+// the hull. The far point and the clusters should take no more than 2.5 times the uniform
+// points' time of the same count, the line no more than 2.5 times it on one thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -102,5 +104,25 @@ void BM_DelaunayPointsOfOneSlantedLineAndOnePoint(benchmark::State& state) {
     Triangulate(state, LineAndOnePoint(static_cast<int>(state.range(0)), 2.0));
 }
 BENCHMARK(BM_DelaunayPointsOfOneSlantedLineAndOnePoint)->Arg(kPoints)->Arg(1600000)->Unit(benchmark::kMillisecond);
+
+// A pseudo-section's points: `stations` along a line, 20 spacings each (fewer at some
+// stations), y mapped onto the x extent as the section does before it triangulates.
+PointSet PseudoSection(int stations) {
+    PointSet p;
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const double length = stations * 25.0;
+    for (int s = 0; s < stations; ++s) {
+        const int spacings = u(rng) < 0.1 ? 14 + static_cast<int>(u(rng) * 6) : 20;
+        for (int k = 0; k < spacings; ++k) {
+            p.x.push_back(s * 25.0);
+            p.y.push_back(length * k / 19.0);
+        }
+    }
+    return p;
+}
+
+void BM_DelaunayPseudoSection(benchmark::State& state) { Triangulate(state, PseudoSection(static_cast<int>(state.range(0)))); }
+BENCHMARK(BM_DelaunayPseudoSection)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -824,62 +824,114 @@ bool triangulatePoints(const std::vector<double>& x, const std::vector<double>& 
 // Points from which a list is triangulated in runs on several threads, per run.
 constexpr size_t kSpreadPoints = 1 << 14;
 
-// Whether the circle through a, b and c lies, with a margin for its rounding, strictly
-// between the lines x = left and x = right.
-bool circleBetween(double ax, double ay, double bx, double by, double cx, double cy, double left, double right) {
-    const double ux = bx - ax, uy = by - ay, vx = cx - ax, vy = cy - ay;
+// The x extent of a triangle's circle, widened by a margin for its rounding: the centre's
+// x, and its reach either side. Worked out from the corners in one order whatever the order
+// given (the smallest index first), so that every run finds the same numbers.
+struct CircleSpan {
+    double centre = 0, reach = 0;
+    bool finite = false;
+};
+
+CircleSpan circleSpan(const std::vector<double>& x, const std::vector<double>& y, std::array<int32_t, 3> v) {
+    std::rotate(v.begin(), std::min_element(v.begin(), v.end()), v.end());
+    const size_t a = static_cast<size_t>(v[0]), b = static_cast<size_t>(v[1]), c = static_cast<size_t>(v[2]);
+    const double ux = x[b] - x[a], uy = y[b] - y[a], vx = x[c] - x[a], vy = y[c] - y[a];
     const double d = 2 * (ux * vy - uy * vx);
-    if (!(std::fabs(d) > 0)) return false;
+    CircleSpan span;
+    if (!(std::fabs(d) > 0)) return span;
     const double u2 = ux * ux + uy * uy, v2 = vx * vx + vy * vy;
     const double ox = (vy * u2 - uy * v2) / d, oy = (ux * v2 - vx * u2) / d;
     const double r = std::sqrt(ox * ox + oy * oy);
     // The centre's error grows as the triangle flattens (d small against the sides).
-    const double margin = 1e-9 * ((u2 * std::sqrt(v2) + v2 * std::sqrt(u2)) / std::fabs(d) + r) +
-                          1e-12 * (std::fabs(ax) + (std::isfinite(left) ? std::fabs(left) : 0) +
-                                   (std::isfinite(right) ? std::fabs(right) : 0));
-    const double centre = ax + ox;
-    return std::isfinite(centre) && std::isfinite(r + margin) && centre - r - margin > left && centre + r + margin < right;
+    const double margin = 1e-9 * ((u2 * std::sqrt(v2) + v2 * std::sqrt(u2)) / std::fabs(d) + r) + 1e-12 * std::fabs(x[a]);
+    span.centre = x[a] + ox;
+    span.reach = r + margin;
+    span.finite = std::isfinite(span.centre) && std::isfinite(span.reach);
+    return span;
 }
 
+// A run of the points sorted by x: the points it owns and, either side, a margin of further
+// points that it triangulates with them.
+struct RunExtent {
+    size_t from = 0, to = 0;            // owned points (places in the sorted list)
+    size_t first = 0, last = 0;         // triangulated points, last excluded
+    double left = 0, right = 0;         // the x between which every point is triangulated
+    bool holds(const CircleSpan& s) const { return s.finite && s.centre - s.reach > left && s.centre + s.reach < right; }
+};
+
 // The Delaunay triangulation of `kept` (distinct places, sorted by x then y, rank their
-// order) in `parts` runs of consecutive points, triangulated on threads of their own. A
-// run's triangle whose circle lies strictly between the run's first and last x (beyond them
-// for the first and the last run) is one of the whole triangulation: every point in that
-// circle's reach is in the run, and the ties are broken alike. The points whose triangles
-// are not all such (near the runs' ends, on the hull) are triangulated together; of those
-// triangles the ones outside the runs' sure ones fill the rest. The triangulation being unique, the result is the one of all points at once.
-// False (made untouched) where the pieces do not make a whole triangulation.
+// order) in `parts` runs of consecutive points, each triangulated with a margin of points
+// either side on a thread of its own. A run's triangle whose circle lies strictly between the
+// x of the run's first and last point (beyond them at the ends of the list) is one of the
+// whole triangulation: every point in that circle's reach is in the run, and the ties are
+// broken alike. Such a triangle is taken from the run that owns its circle's centre, where
+// that run holds it (a sure triangle). The points with a triangle that is not sure (on the
+// hull, and where circles are too wide for the margins) are triangulated together; of those
+// triangles, the ones outside the sure ones fill the rest. The triangulation being unique,
+// the result is the one of all points at once. False (made untouched) where the pieces do
+// not make a whole triangulation.
 bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int32_t>& kept,
                        const std::vector<int32_t>& rank, int parts, std::vector<std::array<int32_t, 3>>& made) {
-    struct Run {
-        std::vector<std::array<int32_t, 3>> sure;          // counter-clockwise, by index in x and y
-        std::vector<std::pair<int32_t, int32_t>> border;   // sure triangles' edges (their order) beside others
-        std::vector<int32_t> open;                         // points with a triangle that is not sure
+    const size_t n = kept.size(), count = static_cast<size_t>(parts);
+    std::vector<RunExtent> extents(count);
+    std::vector<double> starts;  // the x where each run after the first starts owning centres
+    for (size_t c = 0; c < count; ++c) {
+        RunExtent& e = extents[c];
+        e.from = n * c / count;
+        e.to = n * (c + 1) / count;
+        const size_t margin = (e.to - e.from) / 4;
+        e.first = e.from > margin ? e.from - margin : 0;
+        e.last = std::min(n, e.to + margin);
+        e.left = e.first == 0 ? -std::numeric_limits<double>::infinity() : x[static_cast<size_t>(kept[e.first])];
+        e.right = e.last == n ? std::numeric_limits<double>::infinity() : x[static_cast<size_t>(kept[e.last - 1])];
+        if (c > 0) starts.push_back(x[static_cast<size_t>(kept[e.from])]);
+    }
+    const auto ownerOf = [&](const CircleSpan& s) {
+        return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), s.centre) - starts.begin());
     };
-    std::vector<Run> runs(static_cast<size_t>(parts));
-    ForEachChunk(parts, [&](int c) {
-        Run& run = runs[static_cast<size_t>(c)];
-        const size_t from = kept.size() * static_cast<size_t>(c) / static_cast<size_t>(parts);
-        const size_t to = kept.size() * (static_cast<size_t>(c) + 1) / static_cast<size_t>(parts);
-        const std::vector<int32_t> ids(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.begin() + static_cast<std::ptrdiff_t>(to));
+    using Edge = std::pair<int32_t, int32_t>;
+    struct Run {
+        std::vector<std::array<int32_t, 3>> sure;  // counter-clockwise, by index in x and y
+        // Directed edges of sure triangles (their corners' order): beside a triangle that this
+        // run cannot tell sure, and beside a sure one that another run takes.
+        std::vector<Edge> unsure, shared;
+        std::vector<int32_t> open;  // owned points with a triangle that is not sure
+    };
+    std::vector<Run> runs(count);
+    ForEachChunk(parts, [&](int chunk) {
+        const size_t c = static_cast<size_t>(chunk);
+        const RunExtent& e = extents[c];
+        Run& run = runs[c];
+        const std::vector<int32_t> ids(kept.begin() + static_cast<std::ptrdiff_t>(e.first),
+                                       kept.begin() + static_cast<std::ptrdiff_t>(e.last));
+        const auto owned = [&](int32_t point) {
+            const size_t place = static_cast<size_t>(rank[static_cast<size_t>(point)]);
+            return place >= e.from && place < e.to;
+        };
         Triangulation t;
         if (!triangulatePoints(x, y, ids, rank, t)) {
-            run.open = ids;
+            for (int32_t point : ids)
+                if (owned(point)) run.open.push_back(point);
             return;
         }
-        // The first and the last run reach as far as the points do.
-        const double left = c == 0 ? -std::numeric_limits<double>::infinity() : x[static_cast<size_t>(ids.front())];
-        const double right = c + 1 == parts ? std::numeric_limits<double>::infinity() : x[static_cast<size_t>(ids.back())];
-        std::vector<uint8_t> sure(t.tris.size(), 0);
+        const auto corners = [&](const Tri& tr) {
+            return std::array<int32_t, 3>{t.pointOf[static_cast<size_t>(tr.v[0])], t.pointOf[static_cast<size_t>(tr.v[1])],
+                                          t.pointOf[static_cast<size_t>(tr.v[2])]};
+        };
+        // Per triangle: held here (its circle in this run's reach: one of the whole), sure (held
+        // by the run owning its centre), taken here (sure and owned here).
+        std::vector<uint8_t> held(t.tris.size(), 0), sure(t.tris.size(), 0), taken(t.tris.size(), 0);
         for (size_t k = 0; k < t.tris.size(); ++k) {
             const Tri& tr = t.tris[k];
             if (!t.inUse(tr) || t.outer(tr)) continue;
-            const size_t a = static_cast<size_t>(t.pointOf[static_cast<size_t>(tr.v[0])]),
-                         b = static_cast<size_t>(t.pointOf[static_cast<size_t>(tr.v[1])]),
-                         e = static_cast<size_t>(t.pointOf[static_cast<size_t>(tr.v[2])]);
-            sure[k] = circleBetween(x[a], y[a], x[b], y[b], x[e], y[e], left, right);
+            const CircleSpan span = circleSpan(x, y, corners(tr));
+            if (!e.holds(span)) continue;
+            held[k] = 1;
+            const size_t owner = ownerOf(span);
+            sure[k] = owner == c || extents[owner].holds(span);
+            taken[k] = sure[k] && owner == c;
         }
-        // A point is done when it has triangles and all of them are sure (none outer).
+        // An owned point is done when it has triangles and all of them are sure (none outer).
         std::vector<uint8_t> seen(ids.size(), 0), open(ids.size(), 0);
         for (size_t k = 0; k < t.tris.size(); ++k) {
             const Tri& tr = t.tris[k];
@@ -889,34 +941,59 @@ bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& 
                 seen[static_cast<size_t>(v)] = 1;
                 if (!sure[k]) open[static_cast<size_t>(v)] = 1;
             }
-            if (!sure[k]) continue;
-            run.sure.push_back({t.pointOf[static_cast<size_t>(tr.v[0])], t.pointOf[static_cast<size_t>(tr.v[1])],
-                                t.pointOf[static_cast<size_t>(tr.v[2])]});
-            for (size_t j = 0; j < 3; ++j)
-                if (!sure[static_cast<size_t>(tr.nb[j])])
-                    run.border.push_back({t.pointOf[static_cast<size_t>(tr.v[j])], t.pointOf[static_cast<size_t>(tr.v[(j + 1) % 3])]});
+            if (!taken[k]) continue;
+            const std::array<int32_t, 3> v = corners(tr);
+            run.sure.push_back(v);
+            for (size_t j = 0; j < 3; ++j) {
+                const size_t next = static_cast<size_t>(tr.nb[j]);
+                const Edge edge{v[j], v[(j + 1) % 3]};
+                if (!held[next] || !sure[next]) run.unsure.push_back(edge);
+                else if (!taken[next]) run.shared.push_back(edge);
+            }
         }
-        for (size_t v = 0; v < ids.size(); ++v)
-            if (!seen[v] || open[v]) run.open.push_back(t.pointOf[v]);
+        for (size_t v = 0; v < ids.size(); ++v) {
+            const int32_t point = t.pointOf[v];
+            if ((!seen[v] || open[v]) && owned(point)) run.open.push_back(point);
+        }
     });
 
-    // The rest: the triangles of the open points that lie outside the sure ones. Each border
-    // edge has the sure triangles on its left; an open points' triangle on the edge's right is
-    // of the rest, one on its left lies among the sure ones, and so do the triangles joined to
-    // either without crossing a border edge.
+    // A sure triangle's edge beside one this run cannot tell sure borders the sure triangles
+    // unless the triangle across is sure and taken by another run: that run then has the
+    // edge the other way round, among its own unsure or shared edges.
+    std::vector<Edge> unsure, across;
+    for (Run& run : runs) {
+        unsure.insert(unsure.end(), run.unsure.begin(), run.unsure.end());
+        across.insert(across.end(), run.unsure.begin(), run.unsure.end());
+        across.insert(across.end(), run.shared.begin(), run.shared.end());
+        std::vector<Edge>().swap(run.unsure);
+        std::vector<Edge>().swap(run.shared);
+    }
+    std::sort(across.begin(), across.end());
+    std::vector<Edge> border;
+    for (const Edge& edge : unsure)
+        if (!std::binary_search(across.begin(), across.end(), Edge{edge.second, edge.first})) border.push_back(edge);
+    std::vector<Edge>().swap(across);
+    std::vector<Edge>().swap(unsure);
     std::vector<int32_t> open;
     size_t sureCount = 0;
     for (const Run& run : runs) {
         open.insert(open.end(), run.open.begin(), run.open.end());
         sureCount += run.sure.size();
     }
-    std::vector<std::pair<int32_t, int32_t>> border;
-    for (Run& run : runs) {
-        border.insert(border.end(), run.border.begin(), run.border.end());
-        std::vector<std::pair<int32_t, int32_t>>().swap(run.border);
-    }
+    // The border edges by their first point: the few from a point found at once.
     std::sort(border.begin(), border.end());
-    const auto onBorder = [&](int32_t a, int32_t b) { return std::binary_search(border.begin(), border.end(), std::make_pair(a, b)); };
+    std::vector<uint32_t> borderFrom(x.size() + 1, 0);
+    for (const Edge& edge : border) ++borderFrom[static_cast<size_t>(edge.first) + 1];
+    for (size_t i = 1; i < borderFrom.size(); ++i) borderFrom[i] += borderFrom[i - 1];
+    const auto onBorder = [&](int32_t a, int32_t b) {
+        for (uint32_t k = borderFrom[static_cast<size_t>(a)]; k < borderFrom[static_cast<size_t>(a) + 1]; ++k)
+            if (border[k].second == b) return true;
+        return false;
+    };
+    // The rest: the triangles of the open points that lie outside the sure ones. Each border
+    // edge has the sure triangles on its left; an open points' triangle on the edge's right is
+    // of the rest, one on its left lies among the sure ones, and so do the triangles joined to
+    // either without crossing a border edge.
     // The hull's points are open (they have outer triangles): three at least.
     Triangulation t;
     if (!triangulatePoints(x, y, open, rank, t)) return false;
@@ -1027,7 +1104,22 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     // A long list of points is cut into runs along x, each triangulated on a thread of its own.
     std::vector<std::array<int32_t, 3>> made;
     const int parts = std::min(WorkerThreads(), static_cast<int>(kept.size() / kSpreadPoints));
-    if (parts < 2 || !triangulateInRuns(x, y, kept, rank, parts, made)) {
+    // Points all on one line but a few (a line's crossings with a plane) are all on the hull:
+    // runs would only add their own work to that of all the points at once.
+    const auto fewOffOneLine = [&] {
+        constexpr size_t kSamples = 64;
+        // Spread by the golden ratio: no spacing of the list (points per station of a grid)
+        // lines them up.
+        const auto sample = [&](size_t k) {
+            const double f = static_cast<double>(k) * 0.6180339887498949;
+            return static_cast<size_t>(kept[static_cast<size_t>((f - std::floor(f)) * static_cast<double>(kept.size()))]);
+        };
+        const size_t a = sample(1), b = sample(2);
+        for (size_t k = 0; k < kSamples; ++k)
+            if (OrientSign(x[a], y[a], x[b], y[b], x[sample(k)], y[sample(k)]) != 0) return false;
+        return true;
+    };
+    if (parts < 2 || fewOffOneLine() || !triangulateInRuns(x, y, kept, rank, parts, made)) {
         Triangulation all;
         if (!triangulatePoints(x, y, kept, rank, all)) return out;
         made = all.triangles();

@@ -213,7 +213,7 @@ TEST(DelaunayTriangulation, TheThreadsChangeNoTriangle) {
 
 // Sets long enough to be triangulated in runs along x on several threads, with the shapes that
 // make runs hard: a pseudo-section's grid of co-circular rectangles with gaps and a ragged
-// bottom, columns of points sharing one x across the runs' ends, far points whose triangles
+// bottom, also stretched as a section does, columns of points sharing one x across the runs' ends, far points whose triangles
 // have huge circles, a run of points all on one line, points on one line with a few beside
 // it: the triangles are those of one thread.
 TEST(DelaunayTriangulation, RunsOnSeveralThreadsGiveTheTrianglesOfOne) {
@@ -232,6 +232,20 @@ TEST(DelaunayTriangulation, RunsOnSeveralThreadsGiveTheTrianglesOfOne) {
                 s.x.push_back(station * 12.5);
                 s.y.push_back(std::log10(1.5 * std::pow(1.4, spacing)));
             }
+        sets.push_back(std::move(s));
+    }
+    {
+        // y stretched over the x extent, as a section triangulates: tall, narrow triangles with
+        // wide circles, and a ragged bottom.
+        Set s{"stretched section", {}, {}};
+        const double length = 2500 * 12.5;
+        for (int station = 0; station < 2500; ++station) {
+            const int spacings = u(rng) < 0.1 ? 14 + static_cast<int>(u(rng) * 6) : 20;
+            for (int spacing = 0; spacing < spacings; ++spacing) {
+                s.x.push_back(station * 12.5);
+                s.y.push_back(length * spacing / 19.0);
+            }
+        }
         sets.push_back(std::move(s));
     }
     {
