@@ -239,7 +239,12 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     };
     // The small polygons straight into the image's pixels.
     DirectFill direct(painter, frameToDevice, slivers);
-    for (size_t i = 0; i < picture.size(); ++i) {
+    // With the band's shapes listed, only those are read.
+    const std::vector<uint32_t>* listed = banded && band->shapes != nullptr ? band->shapes : nullptr;
+    const size_t steps = listed != nullptr ? listed->size() : picture.size();
+    for (size_t step = 0; step < steps; ++step) {
+        const size_t i = listed != nullptr ? (*listed)[step] : step;
+        if (i >= picture.size()) continue;
         // The extents first: with them given, a shape left out is never read (a strip of a long
         // line's picture passes over millions of shapes to paint its share).
         if (banded || slivers) {
@@ -302,37 +307,42 @@ std::vector<int64_t> ContourRowCosts(const std::vector<std::array<int32_t, 4>>& 
     if (height <= 0 || frameToDevice.type() > QTransform::TxScale) return {};
     // Each shape counts on the rows it may reach (as a band of rows selects it: a pen of width 1
     // and the rounding reach less than two pixels beyond), summed through the row ends.
-    std::vector<int64_t> change(static_cast<size_t>(height) + 1, 0);
+    // Chunks of the picture counted on several threads.
+    constexpr size_t kChunk = 1 << 18;
+    const size_t chunks = (shapeBounds.size() + kChunk - 1) / kChunk;
+    std::vector<std::vector<int64_t>> changes(chunks);
     const double scale = frameToDevice.m22(), shift = frameToDevice.dy();
-    for (const auto& bounds : shapeBounds) {
-        if (bounds[1] > bounds[3]) continue;
-        const double a = scale * bounds[1] + shift, b = scale * bounds[3] + shift;
-        const double low = std::floor(std::min(a, b) - 2), high = std::ceil(std::max(a, b) + 2);
-        if (!(high >= 0) || !(low < height)) continue;
-        const int first = static_cast<int>(std::max(low, 0.0)), last = static_cast<int>(std::min(high, height - 1.0));
-        ++change[static_cast<size_t>(first)];
-        --change[static_cast<size_t>(last) + 1];
-    }
+    ForEachChunk(static_cast<int>(chunks), [&](int chunk) {
+        std::vector<int64_t>& change = changes[static_cast<size_t>(chunk)];
+        change.assign(static_cast<size_t>(height) + 1, 0);
+        const size_t from = static_cast<size_t>(chunk) * kChunk, to = std::min(shapeBounds.size(), from + kChunk);
+        for (size_t i = from; i < to; ++i) {
+            const std::array<int32_t, 4>& bounds = shapeBounds[i];
+            if (bounds[1] > bounds[3]) continue;
+            const double a = scale * bounds[1] + shift, b = scale * bounds[3] + shift;
+            const double low = std::floor(std::min(a, b) - 2), high = std::ceil(std::max(a, b) + 2);
+            if (!(high >= 0) || !(low < height)) continue;
+            const int first = static_cast<int>(std::max(low, 0.0)), last = static_cast<int>(std::min(high, height - 1.0));
+            ++change[static_cast<size_t>(first)];
+            --change[static_cast<size_t>(last) + 1];
+        }
+    });
+    std::vector<int64_t> change(static_cast<size_t>(height) + 1, 0);
+    for (const std::vector<int64_t>& part : changes)
+        for (size_t y = 0; y < change.size(); ++y) change[y] += part[y];
     std::vector<int64_t> costs(static_cast<size_t>(height));
     int64_t running = 0;
     for (int y = 0; y < height; ++y) costs[static_cast<size_t>(y)] = running += change[static_cast<size_t>(y)];
     return costs;
 }
 
-void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint, int minRows,
-                        const std::vector<int64_t>& rowCosts) {
+std::vector<int> ImageStripCuts(const QImage& image, int minRows, const std::vector<int64_t>& rowCosts) {
     const int height = image.height();
     const int most = height / std::max(minRows, 1);
     const int threads = std::min(WorkerThreads(), most);
-    if (threads <= 1 || image.devicePixelRatio() != 1.0) {
-        QPainter painter(&image);
-        paint(painter, 0, height);
-        return;
-    }
+    if (threads <= 1 || image.devicePixelRatio() != 1.0) return {0, height};
     // The shapes crowd into some rows: twice as many strips as threads, each taken
-    // by the next thread free. A thread paints its strips into an image of the whole size, so
-    // that the coordinates and the painter's steps are those of the single painter; only the
-    // strips' own rows are kept. With the work of each row known, the strips are cut to equal
+    // by the next thread free. With the work of each row known, the strips are cut to equal
     // shares of it, three per thread.
     std::vector<int> cuts;
     if (rowCosts.size() == static_cast<size_t>(height)) {
@@ -351,7 +361,67 @@ void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painte
         const int strips = std::min(most, threads * 2);
         for (int c = 0; c <= strips; ++c) cuts.push_back(height * c / strips);
     }
+    return cuts;
+}
+
+std::vector<std::vector<uint32_t>> ContourStripShapes(const std::vector<std::array<int32_t, 4>>& shapeBounds,
+                                                      const QTransform& frameToDevice, const std::vector<int>& cuts) {
+    const size_t strips = cuts.size() < 2 ? 0 : cuts.size() - 1;
+    std::vector<std::vector<uint32_t>> shapes(strips);
+    if (strips == 0 || frameToDevice.type() > QTransform::TxScale) return shapes;
+    const double scale = frameToDevice.m22(), shift = frameToDevice.dy();
+    // Chunks of the picture listed on several threads, then each strip's lists joined in
+    // chunk order.
+    constexpr size_t kChunk = 1 << 18;
+    const size_t chunks = (shapeBounds.size() + kChunk - 1) / kChunk;
+    std::vector<std::vector<std::vector<uint32_t>>> parts(chunks, std::vector<std::vector<uint32_t>>(strips));
+    ForEachChunk(static_cast<int>(chunks), [&](int chunk) {
+        std::vector<std::vector<uint32_t>>& lists = parts[static_cast<size_t>(chunk)];
+        const size_t first = static_cast<size_t>(chunk) * kChunk, last = std::min(shapeBounds.size(), first + kChunk);
+        for (size_t i = first; i < last; ++i) {
+            const std::array<int32_t, 4>& b = shapeBounds[i];
+            if (b[1] > b[3]) continue;  // no corner: nothing to paint
+            const double top = scale * b[1] + shift, bottom = scale * b[3] + shift;
+            const double low = std::min(top, bottom), high = std::max(top, bottom);
+            // As a band selects shapes: a pen of width 1 and the rounding reach less than two
+            // pixels beyond.
+            size_t c = static_cast<size_t>(
+                std::upper_bound(cuts.begin() + 1, cuts.end(), low - 2, [](double v, int cut) { return v <= cut; }) -
+                cuts.begin() - 1);
+            for (; c < strips && !(cuts[c] - 2 > high); ++c) lists[c].push_back(static_cast<uint32_t>(i));
+        }
+    });
+    ForEachChunk(static_cast<int>(strips), [&](int strip) {
+        std::vector<uint32_t>& list = shapes[static_cast<size_t>(strip)];
+        size_t total = 0;
+        for (const auto& lists : parts) total += lists[static_cast<size_t>(strip)].size();
+        list.reserve(total);
+        for (auto& lists : parts) {
+            std::vector<uint32_t>& part = lists[static_cast<size_t>(strip)];
+            list.insert(list.end(), part.begin(), part.end());
+            std::vector<uint32_t>().swap(part);
+        }
+    });
+    return shapes;
+}
+
+void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint, int minRows,
+                        const std::vector<int64_t>& rowCosts) {
+    PaintImageInStrips(image, paint, ImageStripCuts(image, minRows, rowCosts));
+}
+
+void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint,
+                        const std::vector<int>& cuts) {
+    const int height = image.height();
     const int strips = static_cast<int>(cuts.size()) - 1;
+    const int threads = std::min(WorkerThreads(), strips);
+    if (threads <= 1 || image.devicePixelRatio() != 1.0 || cuts.front() != 0 || cuts.back() != height) {
+        QPainter painter(&image);
+        paint(painter, 0, height);
+        return;
+    }
+    // A thread paints its strips into an image of the whole size, so that the coordinates and
+    // the painter's steps are those of the single painter; only the strips' own rows are kept.
     auto rowsOf = [&](int c) {
         return std::pair<int, int>(cuts[static_cast<size_t>(c)], cuts[static_cast<size_t>(c) + 1]);
     };

@@ -28,9 +28,12 @@ std::vector<std::array<int32_t, 4>> ContourShapeBounds(const std::vector<Contour
 // A band of device pixel rows (from .. to - 1) of an aliased picture painted apart, its painter
 // clipped to them: only the shapes that may reach those rows are painted. shapeBounds, when
 // given, holds ContourShapeBounds of the picture.
+// shapes, when given, lists (in picture order) every shape that may reach the band, as
+// ContourStripShapes finds them: no other shape is read.
 struct ContourRowBand {
     int from = 0, to = 0;
     const std::vector<std::array<int32_t, 4>>* shapeBounds = nullptr;
+    const std::vector<uint32_t>* shapes = nullptr;
 };
 
 // With outlineFills every filled polygon also gets a 1-pixel outline of its own colour: vector
@@ -55,5 +58,16 @@ std::vector<int64_t> ContourRowCosts(const std::vector<std::array<int32_t, 4>>& 
 // where the work crowds into some rows.
 void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint,
                         int minRows = 8, const std::vector<int64_t>& rowCosts = {});
+// The strips the call above cuts image into: the first row of each, then the image's height
+// ({0, height}: painted by one painter).
+std::vector<int> ImageStripCuts(const QImage& image, int minRows, const std::vector<int64_t>& rowCosts);
+// Paints in the strips given by cuts (from ImageStripCuts of image).
+void PaintImageInStrips(QImage& image, const std::function<void(QPainter& painter, int from, int to)>& paint,
+                        const std::vector<int>& cuts);
+// For each strip of cuts, the shapes (by their place in the picture, in its order) that may
+// reach it, for a picture whose frame rows map onto the device through frameToDevice (scaling
+// and moving only; otherwise none): each strip then reads only its own shapes.
+std::vector<std::vector<uint32_t>> ContourStripShapes(const std::vector<std::array<int32_t, 4>>& shapeBounds,
+                                                      const QTransform& frameToDevice, const std::vector<int>& cuts);
 
 }  // namespace quor

@@ -133,14 +133,28 @@ namespace {
 constexpr int kBandChunk = 8192;
 
 // The chunks' shapes after the picture's, in chunk order (each chunk moved by a thread of its
-// own into its place).
-void appendParts(std::vector<ContourShape>& picture, std::vector<std::vector<ContourShape>>& parts) {
+// own into its place), and their extents into bounds (one per shape of the picture).
+void appendParts(std::vector<ContourShape>& picture, std::vector<std::array<int32_t, 4>>& bounds,
+                 std::vector<std::vector<ContourShape>>& parts) {
     std::vector<size_t> place(parts.size() + 1, picture.size());
     for (size_t c = 0; c < parts.size(); ++c) place[c + 1] = place[c] + parts[c].size();
     picture.resize(place.back());
+    bounds.resize(place.back());
     ForEachChunk(static_cast<int>(parts.size()), [&](int c) {
         std::vector<ContourShape>& part = parts[static_cast<size_t>(c)];
-        std::move(part.begin(), part.end(), picture.begin() + static_cast<std::ptrdiff_t>(place[static_cast<size_t>(c)]));
+        const size_t first = place[static_cast<size_t>(c)];
+        for (size_t k = 0; k < part.size(); ++k) {
+            int32_t x0 = std::numeric_limits<int32_t>::max(), y0 = x0;
+            int32_t x1 = std::numeric_limits<int32_t>::min(), y1 = x1;
+            for (const auto& p : part[k].points) {
+                x0 = std::min(x0, p[0]);
+                x1 = std::max(x1, p[0]);
+                y0 = std::min(y0, p[1]);
+                y1 = std::max(y1, p[1]);
+            }
+            bounds[first + k] = {x0, y0, x1, y1};
+        }
+        std::move(part.begin(), part.end(), picture.begin() + static_cast<std::ptrdiff_t>(first));
         std::vector<ContourShape>().swap(part);
     });
 }
@@ -153,13 +167,14 @@ void PseudoSectionData::RenderContours() {
     const uint64_t inputs = contourInputs();
     if (contourDrawn_ && inputs == contourInputs_ && contourPicture.size() == contourShapes_) return;
     contourPicture.clear();
+    contourBounds_.clear();
     ++contourVersion_;
     // The bands' and the isolines' chunks are joined at once: the picture of a long line is made
     // in one piece of memory rather than grown to take the isolines.
     std::vector<std::vector<ContourShape>> parts;
     if (!imageMode) DrawBands(parts);
     if (linesVisible) DrawIsolines(parts);
-    appendParts(contourPicture, parts);
+    appendParts(contourPicture, contourBounds_, parts);
     contourDrawn_ = true;
     contourInputs_ = inputs;
     contourShapes_ = contourPicture.size();

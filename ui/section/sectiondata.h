@@ -104,6 +104,12 @@ public:
     // Counts the contour pictures RenderContours has drawn: a painter that keeps a copy of the
     // picture painted knows by it whether the picture is still the one it painted.
     uint64_t contourPictureVersion() const { return contourVersion_; }
+    // The extent of each shape of the picture (lowest column and row, highest column and
+    // row), made with it; empty where the picture no longer holds as many shapes.
+    const std::vector<std::array<int32_t, 4>>& contourBounds() const {
+        static const std::vector<std::array<int32_t, 4>> none;
+        return contourBounds_.size() == contourPicture.size() ? contourBounds_ : none;
+    }
 
     // Appends one point (the store grows as needed); plotted = raw coordinates.
     void AddPoint(bool flag, double x, double y, double value);
@@ -201,6 +207,7 @@ private:
     uint64_t contourInputs_ = 0;
     size_t contourShapes_ = 0;
     uint64_t contourVersion_ = 0;
+    std::vector<std::array<int32_t, 4>> contourBounds_;
 };
 
 // min(a, b) < v < max(a, b).

@@ -75,17 +75,23 @@ protected:
             } else {
                 // A long line's picture is painted in strips of rows on several threads.
                 const int rows = cache_.height();
-                const std::vector<std::array<int32_t, 4>> shapeBounds = ContourShapeBounds(picture);
-                const std::vector<int64_t> rowCosts =
-                    ContourRowCosts(shapeBounds, ContourFrameTransform(target, false) * key.transform, rows);
+                // The shapes' extents come with the picture (worked out here for one made otherwise).
+                std::vector<std::array<int32_t, 4>> own;
+                if (view_->data.contourBounds().size() != picture.size()) own = ContourShapeBounds(picture);
+                const std::vector<std::array<int32_t, 4>>& shapeBounds = own.empty() ? view_->data.contourBounds() : own;
+                const QTransform frameToDevice = ContourFrameTransform(target, false) * key.transform;
+                const std::vector<int> cuts = ImageStripCuts(cache_, 8, ContourRowCosts(shapeBounds, frameToDevice, rows));
+                const std::vector<std::vector<uint32_t>> stripShapes = ContourStripShapes(shapeBounds, frameToDevice, cuts);
                 PaintImageInStrips(
                     cache_,
                     [&](QPainter& p, int from, int to) {
                         p.setTransform(key.transform);
-                        const ContourRowBand band{from, to, &shapeBounds};
+                        const size_t strip = static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), from) - cuts.begin());
+                        const ContourRowBand band{from, to, &shapeBounds,
+                                                  strip < stripShapes.size() ? &stripShapes[strip] : nullptr};
                         paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band);
                     },
-                    8, rowCosts);
+                    cuts);
             }
             ++view_->contourPicturePaints;
             key_ = key;

@@ -373,6 +373,7 @@ TEST(Bands, ThePictureFollowsEveryChangeOfWhatItIsDrawnFrom) {
         drawn->RenderContours();
         fresh->RenderContours();
         EXPECT_TRUE(samePicture(drawn->contourPicture, fresh->contourPicture)) << what;
+        EXPECT_EQ(drawn->contourBounds(), ContourShapeBounds(drawn->contourPicture)) << what;
     }
 }
 
@@ -426,6 +427,9 @@ TEST(Bands, APictureDrawnOnSeveralThreadsEqualsTheSerialOneAndCoversEveryTriangl
         spread->RenderContours();
     }
     EXPECT_TRUE(samePicture(serial->contourPicture, spread->contourPicture));
+    // The shapes' extents come with the picture, until it changes.
+    EXPECT_EQ(spread->contourBounds(), ContourShapeBounds(spread->contourPicture));
+    EXPECT_EQ(serial->contourBounds(), ContourShapeBounds(serial->contourPicture));
     // The bands of every triangle, once: their areas add up to the triangles'.
     double bands = 0, triangles = 0;
     int lines = 0;
@@ -658,25 +662,31 @@ TEST(Bands, LongLinesPaintedInStripsEqualOnePaintersPicture) {
     const QTransform frame = ContourFrameTransform(QRectF(11.37, 6.5, 471.3, 280.77), false);
     const QRect clip(5, 4, 490, 290);
     const std::vector<std::array<int32_t, 4>> shapeBounds = ContourShapeBounds(picture);
-    auto painted = [&](int threads) {
+    // Listed: each strip reads only the shapes listed for it.
+    auto painted = [&](int threads, bool listed) {
         ScopedWorkerThreads limit(threads);
         QImage image(500, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
-        const std::vector<int64_t> costs = ContourRowCosts(shapeBounds, frame, image.height());
+        const std::vector<int> cuts = ImageStripCuts(image, 1, ContourRowCosts(shapeBounds, frame, image.height()));
+        const std::vector<std::vector<uint32_t>> stripShapes = ContourStripShapes(shapeBounds, frame, cuts);
+        EXPECT_EQ(stripShapes.size() + 1, cuts.size());
         PaintImageInStrips(
             image,
             [&](QPainter& p, int from, int to) {
-                const ContourRowBand band{from, to, &shapeBounds};
+                const size_t strip = static_cast<size_t>(std::find(cuts.begin(), cuts.end(), from) - cuts.begin());
+                const ContourRowBand band{from, to, &shapeBounds, listed ? &stripShapes.at(strip) : nullptr};
                 p.setClipRect(clip, Qt::IntersectClip);
                 p.setRenderHint(QPainter::Antialiasing, false);
                 PaintContourPicture(p, picture, frame, false, from == 0 && to == image.height() ? nullptr : &band);
             },
-            1, costs);
+            cuts);
         return image;
     };
-    const QImage one = painted(1);
-    EXPECT_EQ(one, painted(8));
-    EXPECT_EQ(one, painted(5));
+    const QImage one = painted(1, false);
+    EXPECT_EQ(one, painted(8, false));
+    EXPECT_EQ(one, painted(5, false));
+    EXPECT_EQ(one, painted(8, true));
+    EXPECT_EQ(one, painted(5, true));
 }
 
 }  // namespace
