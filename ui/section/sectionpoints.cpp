@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/numerics/numtext.h"
+#include "core/numerics/parallel.h"
 #include "core/project/model_globals.h"
 #include "core/geometry/delaunay.h"
 #include "ui/section/sectiondata.h"
@@ -306,26 +307,32 @@ void PseudoSectionData::BuildAdjacency(int count) {
         }
     }
     // As a comparison of every pair would leave it: each triangle of an edge takes the last
-    // other triangle of that edge, the last one itself the one before it.
-    for (size_t v = 0; v + 1 < start.size(); ++v) {
-        const auto first = bucket.begin() + start[v], last = bucket.begin() + start[v + 1];
-        std::sort(first, last);
-        for (auto g = first; g != last;) {
-            auto e = g + 1;
-            while (e != last && (*e >> 32) == (*g >> 32)) ++e;
-            if (e - g >= 2) {
-                const uint32_t lastRef = static_cast<uint32_t>(*(e - 1)), beforeLast = static_cast<uint32_t>(*(e - 2));
-                for (auto r = g; r != e; ++r) {
-                    const uint32_t self = static_cast<uint32_t>(*r);
-                    const uint32_t partner = self == lastRef ? beforeLast : lastRef;
-                    dTriangle& tr = triangles[self / 3];
-                    tr.neighbour[self % 3] = static_cast<int32_t>(partner / 3);
-                    tr.neighbourEdge[self % 3] = static_cast<uint8_t>(partner % 3);
+    // other triangle of that edge, the last one itself the one before it. Every edge of every
+    // triangle lies in one bucket: the buckets are sorted out in chunks on several threads.
+    constexpr size_t kChunk = 1 << 15;
+    const size_t buckets = start.size() - 1;
+    ForEachChunk(static_cast<int>((buckets + kChunk - 1) / kChunk), [&](int c) {
+        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(buckets, from + kChunk);
+        for (size_t v = from; v < to; ++v) {
+            const auto first = bucket.begin() + start[v], last = bucket.begin() + start[v + 1];
+            std::sort(first, last);
+            for (auto g = first; g != last;) {
+                auto e = g + 1;
+                while (e != last && (*e >> 32) == (*g >> 32)) ++e;
+                if (e - g >= 2) {
+                    const uint32_t lastRef = static_cast<uint32_t>(*(e - 1)), beforeLast = static_cast<uint32_t>(*(e - 2));
+                    for (auto r = g; r != e; ++r) {
+                        const uint32_t self = static_cast<uint32_t>(*r);
+                        const uint32_t partner = self == lastRef ? beforeLast : lastRef;
+                        dTriangle& tr = triangles[self / 3];
+                        tr.neighbour[self % 3] = static_cast<int32_t>(partner / 3);
+                        tr.neighbourEdge[self % 3] = static_cast<uint8_t>(partner % 3);
+                    }
                 }
+                g = e;
             }
-            g = e;
         }
-    }
+    });
     for (int t = 1; t <= count; ++t) {
         dTriangle& tr = triangles[static_cast<size_t>(t)];
         for (int k = 0; k < 3; ++k) tr.boundary[static_cast<size_t>(k)] = tr.neighbour[static_cast<size_t>(k)] == 0 ? 1 : 0;
