@@ -462,11 +462,23 @@ std::string StationStatusText(const StationData& station) {
 }
 
 void FillPseudoSection(po& state, const DisplayState& display, int kind, int subIndex, int axisMode) {
+    FinishPseudoSectionFill(StartPseudoSectionFill(state, display, kind, subIndex, axisMode));
+}
+
+void FinishPseudoSectionFill(PseudoSectionView* ps) {
+    if (ps == nullptr) return;
+    ps->FinishContours();
+    ps->Redraw();
+    ps->SetShown(true);
+    ps->RefreshImage();
+}
+
+PseudoSectionView* StartPseudoSectionFill(po& state, const DisplayState& display, int kind, int subIndex, int axisMode) {
     ViewRegistry& views = viewRegistry();
     PseudoSectionView* ps = nullptr;
     for (PseudoSectionView* v : views.pseudoSections)
         if (v != nullptr && v->dataKind == kind) ps = v;
-    if (ps == nullptr || kind < 0 || kind > 1) return;
+    if (ps == nullptr || kind < 0 || kind > 1) return nullptr;
     const int remembered = ps->pointCount;
     ps->pointCount = 1;
     ps->dataKind = kind;
@@ -560,7 +572,7 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
         if (x0 == x1) x0 -= 1, x1 += 1;
         const double y0 = sorted.empty() ? 1.0 : sorted.front().first, y1 = sorted.empty() ? 10.0 : sorted.back().first;
         ps->ShowEmpty(x0, x1, y0, y1 > y0 ? y1 : y0 * 10);
-        return;
+        return nullptr;
     }
     // The sections of the two data kinds stand on the same points where every station has both:
     // the one filled second takes the triangles of the other.
@@ -570,10 +582,8 @@ void FillPseudoSection(po& state, const DisplayState& display, int kind, int sub
             adopted = ps->sectionData()->AdoptTriangulation(*v->sectionData());
     ps->Retriangulate(!adopted && ps->pointCount != remembered);
     ps->UpdateLevels();
-    ps->RenderContours();
-    ps->Redraw();
-    ps->SetShown(true);
-    ps->RefreshImage();
+    ps->StartContours();
+    return ps;
 }
 
 namespace {
@@ -721,10 +731,13 @@ void AttachViewsToProfile(po& state, DisplayState& display, const AddedDataViews
     // Every pseudo-section is filled, also over a line it cannot draw (fewer than two stations
     // with the data kind): it then shows the empty axes of this line, never the last line's
     // picture. One kept after an add keeps the curve and spacing list it showed.
+    // The second section is filled while the first one's picture is drawn.
+    std::vector<PseudoSectionView*> begun;
     forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections, [&](int kind, PseudoSectionView* v) {
-        if (kept(v)) FillPseudoSection(state, display, kind, v->subIndex, v->axisMode);
-        else FillPseudoSection(state, display, kind, 0, 0);
+        begun.push_back(kept(v) ? StartPseudoSectionFill(state, display, kind, v->subIndex, v->axisMode)
+                                : StartPseudoSectionFill(state, display, kind, 0, 0));
     });
+    for (PseudoSectionView* ps : begun) FinishPseudoSectionFill(ps);
     if (count > 1) {
         forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int kind, ProfileChartView* v) {
             v->dataKind = kind;

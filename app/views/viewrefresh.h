@@ -55,6 +55,11 @@ std::string StationStatusText(const StationData& station);
 // Loads the measured values of kind of every station of the line into the pseudo-section that
 // shows that kind and has it triangulated and drawn.
 void FillPseudoSection(po& state, const DisplayState& display, int kind, int subIndex, int axisMode);
+// FillPseudoSection in two steps, so that the contour pictures of several sections are drawn
+// side by side: the first leaves the section's picture begun and returns the section that the
+// second must finish (null: nothing to finish).
+PseudoSectionView* StartPseudoSectionFill(po& state, const DisplayState& display, int kind, int subIndex, int axisMode);
+void FinishPseudoSectionFill(PseudoSectionView* section);
 
 // What the views of a layout keep when the line they are handed holds data added to the
 // project (AttachViewsToProfile).

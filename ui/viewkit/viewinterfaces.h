@@ -222,6 +222,11 @@ public:
     virtual void Retriangulate(bool withAdjacency) = 0;
     virtual void UpdateLevels() = 0;
     virtual void RenderContours() = 0;
+    // RenderContours in two steps: StartContours may leave the picture to another thread
+    // (which reads nothing of the view but its points and triangles), FinishContours waits for
+    // it and throws what it threw. By default the picture is made at once.
+    virtual void StartContours() { RenderContours(); }
+    virtual void FinishContours() {}
     virtual void Redraw() = 0;
     virtual void RefreshImage() = 0;
     virtual void UpdateStationMarkers(int s) = 0;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +48,7 @@ public:
 protected:
     void applyDefaultAntialiasingHint(QCPPainter*) const override {}
     void draw(QCPPainter* painter) override {
+        view_->joinContours();
         if (view_->pointCount <= 2 || view_->data.contourPicture.empty()) return;
         const QRectF target = view_->ExtentRect();
         if (!target.isValid() && target.normalized().isEmpty()) return;
@@ -295,7 +297,14 @@ TPseudoSection::TPseudoSection(DisplayState& display, QWidget* parent) : Chart(p
     RefreshImage();
 }
 
-TPseudoSection::~TPseudoSection() { SaveSettings(std::string()); }
+TPseudoSection::~TPseudoSection() {
+    joinContours();
+    SaveSettings(std::string());
+}
+
+void TPseudoSection::joinContours() {
+    if (contours_.joinable()) contours_.join();
+}
 
 std::string TPseudoSection::SectionName(const std::string& sectionName) const {
     if (!sectionName.empty()) return sectionName;
@@ -309,6 +318,7 @@ bool TPseudoSection::ownerIsCrossPlot() const {
 }
 
 void TPseudoSection::syncToData() {
+    joinContours();
     data.pointCount = std::clamp(pointCount, 1, static_cast<int>(std::min<size_t>(data.vertices.size(), std::numeric_limits<int>::max())));
     data.dataKind = dataKind;
     data.logScale = logScale;
@@ -385,6 +395,33 @@ void TPseudoSection::RenderContours() {
     // picture made (the contour picture is drawn again only when its inputs changed).
     if (placePoints()) data.RenderContours();
     else data.contourPicture.clear();
+}
+
+void TPseudoSection::StartContours() {
+    // Points from which the picture is drawn on another thread.
+    constexpr int kApartFrom = 65536;
+    syncToData();
+    if (pointCount < kApartFrom) {
+        RenderContours();
+        return;
+    }
+    if (!placePoints()) {
+        data.contourPicture.clear();
+        return;
+    }
+    contoursFailure_ = nullptr;
+    contours_ = std::thread([this] {
+        try {
+            data.RenderContours();
+        } catch (...) {
+            contoursFailure_ = std::current_exception();
+        }
+    });
+}
+
+void TPseudoSection::FinishContours() {
+    joinContours();
+    if (contoursFailure_) std::rethrow_exception(std::exchange(contoursFailure_, nullptr));
 }
 
 void TPseudoSection::Redraw() {

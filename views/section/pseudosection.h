@@ -3,8 +3,10 @@
 // the settings file under "PS" + layout style + data kind.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/chart/chart.h"
@@ -66,6 +68,10 @@ public:
     void Retriangulate(bool withAdjacency) override;
     void UpdateLevels() override;
     void RenderContours() override;
+    void StartContours() override;
+    void FinishContours() override;
+    // Waits for a picture begun by StartContours (every use of the point store does first).
+    void joinContours();
     void Redraw() override;
     void RefreshImage() override;
     void UpdateStationMarkers(int s) override;
@@ -184,6 +190,10 @@ private:
     // axis.
     bool placePoints();
     bool ownerIsCrossPlot() const;
+    // The contour picture of a long line drawn on another thread since StartContours, and what
+    // that threw.
+    std::thread contours_;
+    std::exception_ptr contoursFailure_;
 };
 
 }  // namespace quor

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <utility>
+
 #include <QTemporaryDir>
 #include <QApplication>
 #include <QMouseEvent>
@@ -291,6 +295,52 @@ TEST_F(PseudoSectionSettings, ARepeatedReplotLaysTheContourPictureAsPainted) {
     view.replot(QCustomPlot::rpImmediateRefresh);
     view.replot(QCustomPlot::rpImmediateRefresh);
     EXPECT_EQ(view.contourPicturePaints, paints + 5);
+}
+
+// Two long sections filled one after the other as a line's layout fills them: the second
+// takes the first one's triangles while the first one's picture is still being drawn on
+// another thread. Both pictures are the ones drawn at once, one section after the other.
+TEST_F(PseudoSectionSettings, PicturesDrawnApartEqualThoseDrawnAtOnce) {
+    project = po{};
+    const int stations = 3700, spacings = 20;
+    auto fill = [&](TPseudoSection& view, int kind) {
+        view.dataKind = kind;
+        view.pointCount = 1;
+        for (int i = 0; i < stations; ++i)
+            for (int j = 0; j < spacings; ++j)
+                view.AddPoint(j == 0, 10.0 * i, 1.5 * std::pow(1.3, j),
+                              kind == 0 ? 100 + 50 * std::sin(i * 0.01 + j * 0.3) : 5 + 3 * std::cos(i * 0.02 - j * 0.2));
+    };
+    auto drawn = [&](bool apart) {
+        auto first = std::make_unique<TPseudoSection>(display);
+        auto second = std::make_unique<TPseudoSection>(display);
+        fill(*first, 0);
+        first->Retriangulate(true);
+        first->UpdateLevels();
+        if (apart) first->StartContours();
+        else first->RenderContours();
+        fill(*second, 1);
+        EXPECT_TRUE(second->data.AdoptTriangulation(first->data));
+        second->Retriangulate(false);
+        second->UpdateLevels();
+        if (apart) second->StartContours();
+        else second->RenderContours();
+        first->FinishContours();
+        second->FinishContours();
+        return std::pair(std::move(first), std::move(second));
+    };
+    const auto [first, second] = drawn(false);
+    const auto [firstApart, secondApart] = drawn(true);
+    ASSERT_GT(first->pointCount, 65536);
+    for (const auto& [at, apart] : {std::pair(first.get(), firstApart.get()), std::pair(second.get(), secondApart.get())}) {
+        ASSERT_GT(at->data.contourPicture.size(), 100000u);
+        ASSERT_EQ(at->data.contourPicture.size(), apart->data.contourPicture.size());
+        for (size_t i = 0; i < at->data.contourPicture.size(); ++i) {
+            const ContourShape &a = at->data.contourPicture[i], &b = apart->data.contourPicture[i];
+            ASSERT_TRUE(a.filled == b.filled && a.color == b.color && a.points == b.points) << i;
+        }
+        EXPECT_EQ(at->data.contourBounds(), apart->data.contourBounds());
+    }
 }
 
 }  // namespace
