@@ -208,6 +208,15 @@ private:
     size_t contourShapes_ = 0;
     uint64_t contourVersion_ = 0;
     std::vector<std::array<int32_t, 4>> contourBounds_;
+    // The points' raw extents as GetRawExtents found them last, for the points added up to
+    // then (every replot of a long line asks for them).
+    uint64_t pointsAdded_ = 0;
+    struct RawExtents {
+        uint64_t added = ~uint64_t{0};
+        int count = -1;
+        double minX = 0, maxX = 0, maxY = 0, minY = 0;
+    };
+    mutable RawExtents rawExtents_;
 };
 
 // min(a, b) < v < max(a, b).

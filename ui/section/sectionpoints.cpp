@@ -36,6 +36,7 @@ void PseudoSectionData::AddPoint(bool flag, double x, double y, double value) {
     v.flag = flag ? 1 : 0;
     v.rawX = x;
     v.rawY = y;
+    ++pointsAdded_;
     v.label = FloatToTextDigits(0, true, value);
     v.label.shrink_to_fit();  // the text comes in a buffer far larger than it; long lines hold many
     pointCount = i + 1;
@@ -352,15 +353,21 @@ void PseudoSectionData::GetPlotExtents(double& mnX, double& mxX, double& mxY, do
 }
 
 void PseudoSectionData::GetRawExtents(double& mnX, double& mxX, double& mxY, double& mnY) const {
-    mnX = mxX = vertices[1].rawX;
-    mnY = mxY = vertices[1].rawY;
-    for (int i = 2; i < pointCount; ++i) {
-        const dVertex3d& v = vertices[static_cast<size_t>(i)];
-        mnX = std::min(mnX, v.rawX);
-        mxX = std::max(mxX, v.rawX);
-        mnY = std::min(mnY, v.rawY);
-        mxY = std::max(mxY, v.rawY);
+    RawExtents& e = rawExtents_;
+    if (e.added != pointsAdded_ || e.count != pointCount) {
+        e.minX = e.maxX = vertices[1].rawX;
+        e.minY = e.maxY = vertices[1].rawY;
+        for (int i = 2; i < pointCount; ++i) {
+            const dVertex3d& v = vertices[static_cast<size_t>(i)];
+            e.minX = std::min(e.minX, v.rawX);
+            e.maxX = std::max(e.maxX, v.rawX);
+            e.minY = std::min(e.minY, v.rawY);
+            e.maxY = std::max(e.maxY, v.rawY);
+        }
+        e.added = pointsAdded_;
+        e.count = pointCount;
     }
+    mnX = e.minX, mxX = e.maxX, mxY = e.maxY, mnY = e.minY;
 }
 
 void PseudoSectionData::UpdateExtents() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -190,6 +192,26 @@ TEST(Triangulation, AddPointKeepsEveryPointAndLabels) {
     EXPECT_EQ(d->vertices[2].label, "0.05");
     EXPECT_EQ(d->vertices[3].label, "20");
     EXPECT_EQ(d->vertices[3].rawX, 1);
+}
+
+// The raw extents follow the points: a refill of as many points at other places, fewer points
+// and more points.
+TEST(Triangulation, RawExtentsFollowThePoints) {
+    auto d = std::make_unique<PseudoSectionData>();
+    auto extents = [&] {
+        std::array<double, 4> e{};
+        d->GetRawExtents(e[0], e[1], e[2], e[3]);
+        return e;
+    };
+    for (int i = 0; i < 5; ++i) d->AddPoint(false, i, 10 + i, 1);
+    EXPECT_EQ(extents(), (std::array<double, 4>{0, 4, 14, 10}));
+    d->pointCount = 1;
+    for (int i = 0; i < 5; ++i) d->AddPoint(false, -i, 20 - i, 1);
+    EXPECT_EQ(extents(), (std::array<double, 4>{-4, 0, 20, 16}));
+    d->pointCount = 3;
+    EXPECT_EQ(extents(), (std::array<double, 4>{-1, 0, 20, 19}));
+    d->AddPoint(false, 7, -3, 1);
+    EXPECT_EQ(extents(), (std::array<double, 4>{-1, 7, 20, -3}));
 }
 
 std::unique_ptr<PseudoSectionData> valueRangeCase(int count) {
