@@ -1136,20 +1136,17 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
         const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(made.size(), from + kChunk);
         for (size_t i = from; i < to; ++i) {
             std::array<int32_t, 3>& v = made[i];
-            if (v[0] < 0) continue;
             const auto smallest = std::min_element(v.begin(), v.end()) - v.begin();
             std::rotate(v.begin(), v.begin() + smallest, v.end());
         }
     });
     std::vector<uint32_t> first(size + 1, 0);
-    for (const auto& v : made)
-        if (v[0] >= 0) ++first[static_cast<size_t>(v[0]) + 1];
+    for (const auto& v : made) ++first[static_cast<size_t>(v[0]) + 1];
     for (size_t i = 1; i <= size; ++i) first[i] += first[i - 1];
     out.resize(first[size]);
     {
         std::vector<uint32_t> next(first.begin(), first.end() - 1);
-        for (const auto& v : made)
-            if (v[0] >= 0) out[next[static_cast<size_t>(v[0])]++] = v;
+        for (const auto& v : made) out[next[static_cast<size_t>(v[0])]++] = v;
     }
     std::vector<std::array<int32_t, 3>>().swap(made);
     ForEachChunk(static_cast<int>((size + kChunk - 1) / kChunk), [&](int c) {

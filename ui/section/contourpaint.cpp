@@ -164,17 +164,7 @@ std::vector<std::array<int32_t, 4>> ContourShapeBounds(const std::vector<Contour
     constexpr size_t kChunk = 65536;
     ForEachChunk(static_cast<int>((picture.size() + kChunk - 1) / kChunk), [&](int c) {
         const size_t first = static_cast<size_t>(c) * kChunk, last = std::min(picture.size(), first + kChunk);
-        for (size_t i = first; i < last; ++i) {
-            int32_t x0 = std::numeric_limits<int32_t>::max(), y0 = x0;
-            int32_t x1 = std::numeric_limits<int32_t>::min(), y1 = x1;
-            for (const auto& p : picture[i].points) {
-                x0 = std::min(x0, p[0]);
-                x1 = std::max(x1, p[0]);
-                y0 = std::min(y0, p[1]);
-                y1 = std::max(y1, p[1]);
-            }
-            bounds[i] = {x0, y0, x1, y1};
-        }
+        for (size_t i = first; i < last; ++i) bounds[i] = ContourShapeExtent(picture[i]);
     });
     return bounds;
 }
@@ -206,13 +196,7 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     // The shapes' extents, given or worked out here one shape at a time.
     const std::vector<std::array<int32_t, 4>>* given =
         band != nullptr && band->shapeBounds != nullptr && band->shapeBounds->size() == picture.size() ? band->shapeBounds : nullptr;
-    auto boundsOf = [&](size_t i) {
-        if (given != nullptr) return (*given)[i];
-        std::array<int32_t, 4> b = {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
-                                    std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
-        for (const auto& p : picture[i].points) b = {std::min(b[0], p[0]), std::min(b[1], p[1]), std::max(b[2], p[0]), std::max(b[3], p[1])};
-        return b;
-    };
+    auto boundsOf = [&](size_t i) { return given != nullptr ? (*given)[i] : ContourShapeExtent(picture[i]); };
     auto outsideBand = [&](const std::array<int32_t, 4>& b) {
         const double top = frameToDevice.m22() * b[1] + frameToDevice.dy(), bottom = frameToDevice.m22() * b[3] + frameToDevice.dy();
         return std::max(top, bottom) < band->from - 2 || std::min(top, bottom) > band->to + 2;

@@ -21,8 +21,7 @@ namespace quor {
 // The transform that stretches the 100000 x 100000 frame of the picture onto target (row 0 of
 // the frame at target's top; flipped puts it at the bottom instead).
 QTransform ContourFrameTransform(const QRectF& target, bool flipped);
-// The extent of every shape in the frame: lowest column and row, highest column and row
-// (worked out on several threads).
+// ContourShapeExtent of every shape (worked out on several threads).
 std::vector<std::array<int32_t, 4>> ContourShapeBounds(const std::vector<ContourShape>& picture);
 
 // A band of device pixel rows (from .. to - 1) of an aliased picture painted apart, its painter

@@ -143,17 +143,7 @@ void appendParts(std::vector<ContourShape>& picture, std::vector<std::array<int3
     ForEachChunk(static_cast<int>(parts.size()), [&](int c) {
         std::vector<ContourShape>& part = parts[static_cast<size_t>(c)];
         const size_t first = place[static_cast<size_t>(c)];
-        for (size_t k = 0; k < part.size(); ++k) {
-            int32_t x0 = std::numeric_limits<int32_t>::max(), y0 = x0;
-            int32_t x1 = std::numeric_limits<int32_t>::min(), y1 = x1;
-            for (const auto& p : part[k].points) {
-                x0 = std::min(x0, p[0]);
-                x1 = std::max(x1, p[0]);
-                y0 = std::min(y0, p[1]);
-                y1 = std::max(y1, p[1]);
-            }
-            bounds[first + k] = {x0, y0, x1, y1};
-        }
+        for (size_t k = 0; k < part.size(); ++k) bounds[first + k] = ContourShapeExtent(part[k]);
         std::move(part.begin(), part.end(), picture.begin() + static_cast<std::ptrdiff_t>(first));
         std::vector<ContourShape>().swap(part);
     });

@@ -47,6 +47,20 @@ struct ContourShape {
     std::vector<std::array<int32_t, 2>> points;
 };
 
+// The extent of a shape in the frame: lowest column and row, highest column and row (lowest
+// above highest for a shape without corners).
+inline std::array<int32_t, 4> ContourShapeExtent(const ContourShape& shape) {
+    std::array<int32_t, 4> e = {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max(),
+                                std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min()};
+    for (const auto& p : shape.points) {
+        e[0] = std::min(e[0], p[0]);
+        e[1] = std::min(e[1], p[1]);
+        e[2] = std::max(e[2], p[0]);
+        e[3] = std::max(e[3], p[1]);
+    }
+    return e;
+}
+
 // RoundToInt without a library call (a long line's picture rounds millions of coordinates):
 // halves to even through the addition of 1.5 * 2^52, the same limits, 0 for NaN.
 inline int32_t RoundToMeta(double v) {

@@ -213,9 +213,10 @@ TEST(DelaunayTriangulation, TheThreadsChangeNoTriangle) {
 
 // Sets long enough to be triangulated in runs along x on several threads, with the shapes that
 // make runs hard: a pseudo-section's grid of co-circular rectangles with gaps and a ragged
-// bottom, also stretched as a section does, columns of points sharing one x across the runs' ends, far points whose triangles
-// have huge circles, a run of points all on one line, points on one line with a few beside
-// it: the triangles are those of one thread.
+// bottom, also stretched as a section does, coordinates of every magnitude, columns of points
+// sharing one x across the runs' ends, far points whose triangles have huge circles, a run of
+// points all on one line, points on one line with a few beside it: the triangles are those of
+// one thread.
 TEST(DelaunayTriangulation, RunsOnSeveralThreadsGiveTheTrianglesOfOne) {
     std::mt19937_64 rng(29);
     std::uniform_real_distribution<double> u(0, 1);
@@ -264,6 +265,18 @@ TEST(DelaunayTriangulation, RunsOnSeveralThreadsGiveTheTrianglesOfOne) {
         Set s{"one line, then scattered", {}, {}};
         for (int k = 0; k < 30000; ++k) s.x.push_back(-1 - k * 0.001), s.y.push_back(2 * (-1 - k * 0.001) + 5);
         for (int k = 0; k < 30000; ++k) s.x.push_back(u(rng) * 100), s.y.push_back(u(rng) * 100);
+        sets.push_back(std::move(s));
+    }
+    {
+        // Magnitudes from 1e-300 to 1e300 in one set among points of one scale, tight clusters
+        // among them.
+        Set s{"every magnitude", {}, {}};
+        for (int k = 0; k < 40000; ++k) {
+            const double scale = k % 20 == 0 ? std::pow(10.0, -300 + 600 * u(rng)) : 1000;
+            const double cluster = k % 5 == 0 ? 1e-9 : 1;
+            s.x.push_back((u(rng) - 0.5) * scale * cluster + (k % 5 == 0 ? 3 : 0));
+            s.y.push_back((u(rng) - 0.5) * scale * cluster);
+        }
         sets.push_back(std::move(s));
     }
     {

@@ -503,6 +503,33 @@ TEST(Bands, APicturePaintedInStripsOfRowsEqualsOnePaintersPicture) {
     EXPECT_EQ(one.pixel(5, 150), 0u);
 }
 
+// Every shape of a picture painted by the painter itself, one after the other: polygons
+// filled (odd-even, no outline), lines of width 1.
+void paintEveryShape(QPainter& p, const std::vector<ContourShape>& picture, const QTransform& frame) {
+    for (const ContourShape& shape : picture) {
+        QPolygonF poly;
+        for (const auto& q : shape.points) poly << frame.map(QPointF(q[0], q[1]));
+        const QColor c(shape.color & 0xFF, (shape.color >> 8) & 0xFF, (shape.color >> 16) & 0xFF);
+        if (shape.filled) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawPolygon(poly, Qt::OddEvenFill);
+        } else {
+            p.setPen(QPen(c, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(poly);
+        }
+    }
+}
+
+// The pixels of an image other than its background.
+int inkedPixels(const QImage& image, QRgb background) {
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) inked += image.pixel(x, y) != background;
+    return inked;
+}
+
 // Polygons that fill no pixel are left out of the painting: the picture is the one every
 // polygon painted gives, for slivers and specks at any fraction of a pixel, under frames placed
 // at fractions of a pixel and a painter that moves them again.
@@ -544,26 +571,10 @@ TEST(Bands, APictureOfSliversIsPaintedAsEveryPolygonPaintsIt) {
                 QPainter p(&every);
                 p.setTransform(move);
                 p.setRenderHint(QPainter::Antialiasing, false);
-                for (const ContourShape& shape : picture) {
-                    QPolygonF poly;
-                    for (const auto& q : shape.points) poly << frame.map(QPointF(q[0], q[1]));
-                    const QColor c(shape.color & 0xFF, (shape.color >> 8) & 0xFF, (shape.color >> 16) & 0xFF);
-                    if (shape.filled) {
-                        p.setPen(Qt::NoPen);
-                        p.setBrush(c);
-                        p.drawPolygon(poly, Qt::OddEvenFill);
-                    } else {
-                        p.setPen(QPen(c, 1));
-                        p.setBrush(Qt::NoBrush);
-                        p.drawPolyline(poly);
-                    }
-                }
+                paintEveryShape(p, picture, frame);
             }
             EXPECT_EQ(painted, every);
-            int inked = 0;
-            for (int y = 0; y < painted.height(); ++y)
-                for (int x = 0; x < painted.width(); ++x) inked += painted.pixel(x, y) != 0;
-            EXPECT_GT(inked, 1000);
+            EXPECT_GT(inkedPixels(painted, 0), 1000);
         }
 }
 
@@ -622,19 +633,10 @@ TEST(Bands, SmallPolygonsArePaintedAsThePainterFillsThem) {
                 {
                     QPainter p(&every);
                     begin(p);
-                    p.setPen(Qt::NoPen);
-                    for (const ContourShape& shape : picture) {
-                        QPolygonF poly;
-                        for (const auto& q : shape.points) poly << frame.map(QPointF(q[0], q[1]));
-                        p.setBrush(QColor(shape.color & 0xFF, (shape.color >> 8) & 0xFF, (shape.color >> 16) & 0xFF));
-                        p.drawPolygon(poly, Qt::OddEvenFill);
-                    }
+                    paintEveryShape(p, picture, frame);
                 }
                 EXPECT_EQ(painted, every);
-                int inked = 0;
-                for (int y = 0; y < painted.height(); ++y)
-                    for (int x = 0; x < painted.width(); ++x) inked += (painted.pixel(x, y) & 0xFFFFFF) != 0;
-                EXPECT_GT(inked, 50000);
+                EXPECT_GT(inkedPixels(painted, qRgb(0, 0, 0)), 50000);
             }
 }
 
