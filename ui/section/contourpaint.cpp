@@ -170,7 +170,7 @@ std::vector<std::array<int32_t, 4>> ContourShapeBounds(const std::vector<Contour
 }
 
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
-                         bool outlineFills, const ContourRowBand* band) {
+                         bool outlineFills, const ContourRowBand* band, ContourShapeRange range) {
     painter.save();
     // One polygon buffer for every shape, and pen and brush set only when they change: a long
     // line's picture holds tens of thousands of small polygons.
@@ -225,10 +225,17 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     DirectFill direct(painter, frameToDevice, slivers);
     // With the band's shapes listed, only those are read.
     const std::vector<uint32_t>* listed = banded && band->shapes != nullptr ? band->shapes : nullptr;
-    const size_t steps = listed != nullptr ? listed->size() : picture.size();
-    for (size_t step = 0; step < steps; ++step) {
+    const size_t last = std::min(range.last, picture.size());
+    size_t step = 0, steps = last;
+    if (listed != nullptr) {
+        step = static_cast<size_t>(std::lower_bound(listed->begin(), listed->end(), range.first) - listed->begin());
+        steps = static_cast<size_t>(std::lower_bound(listed->begin(), listed->end(), last) - listed->begin());
+    } else {
+        step = range.first;
+    }
+    for (; step < steps; ++step) {
         const size_t i = listed != nullptr ? (*listed)[step] : step;
-        if (i >= picture.size()) continue;
+        if (i >= last) continue;
         // The extents first: with them given, a shape left out is never read (a strip of a long
         // line's picture passes over millions of shapes to paint its share).
         if (banded || slivers) {
@@ -346,6 +353,46 @@ std::vector<int> ImageStripCuts(const QImage& image, int minRows, const std::vec
         for (int c = 0; c <= strips; ++c) cuts.push_back(height * c / strips);
     }
     return cuts;
+}
+
+size_t ContourTrailingLines(const std::vector<ContourShape>& picture) {
+    size_t first = picture.size();
+    while (first > 0 && !picture[first - 1].filled) --first;
+    return first;
+}
+
+void PaintTrailingLines(QImage& image, const std::vector<ContourShape>& picture, size_t first,
+                        const std::function<void(QPainter& painter, size_t from, size_t to)>& paint) {
+    const size_t end = picture.size();
+    if (first >= end) return;
+    // Runs of about equal numbers of corners, in the lines' order.
+    size_t corners = 0;
+    for (size_t i = first; i < end; ++i) corners += picture[i].points.size();
+    const size_t runs = std::min<size_t>(static_cast<size_t>(std::max(WorkerThreads(), 1)), end - first);
+    std::vector<size_t> cuts{first};
+    size_t done = 0;
+    for (size_t i = first; i < end; ++i) {
+        done += picture[i].points.size();
+        if (i + 1 < end && cuts.size() < runs && done * runs >= corners * cuts.size()) cuts.push_back(i + 1);
+    }
+    cuts.push_back(end);
+    if (cuts.size() <= 2 || image.devicePixelRatio() != 1.0 || image.format() != QImage::Format_ARGB32_Premultiplied) {
+        QPainter painter(&image);
+        paint(painter, first, end);
+        return;
+    }
+    std::vector<QImage> parts(cuts.size() - 1);
+    ForEachChunk(static_cast<int>(parts.size()), [&](int r) {
+        QImage& part = parts[static_cast<size_t>(r)];
+        part = QImage(image.size(), image.format());
+        part.fill(Qt::transparent);
+        QPainter painter(&part);
+        paint(painter, cuts[static_cast<size_t>(r)], cuts[static_cast<size_t>(r) + 1]);
+    });
+    // Laid over in order: a pixel a later run painted covers those of the runs before it.
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const QImage& part : parts) painter.drawImage(QPoint(0, 0), part);
 }
 
 std::vector<std::vector<uint32_t>> ContourStripShapes(const std::vector<std::array<int32_t, 4>>& shapeBounds,

@@ -35,10 +35,29 @@ struct ContourRowBand {
     const std::vector<uint32_t>* shapes = nullptr;
 };
 
+// The shapes first .. last - 1 of a picture (last beyond the picture: to its end).
+struct ContourShapeRange {
+    size_t first = 0, last = static_cast<size_t>(-1);
+};
+
 // With outlineFills every filled polygon also gets a 1-pixel outline of its own colour: vector
 // pictures (SVG), whose viewers smooth every edge, then show no hairline seams between bands.
+// Only the shapes of range are painted.
 void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& picture, const QTransform& toDevice,
-                         bool outlineFills = false, const ContourRowBand* band = nullptr);
+                         bool outlineFills = false, const ContourRowBand* band = nullptr, ContourShapeRange range = {});
+
+// The place of the first of the lines (shapes not filled) that end the picture: its size when
+// it ends with a filled shape.
+size_t ContourTrailingLines(const std::vector<ContourShape>& picture);
+// Paints the lines that end a picture, from its shape first on (ContourTrailingLines), over an
+// image that holds the shapes before them (device pixel ratio 1): the lines are parted into
+// runs of about equal numbers of corners, one run per thread, each painted by
+// paint(painter, from, to) on a transparent image of the same size, and the runs are laid over
+// image in their order. For lines of opaque colours painted aliased (each painted pixel
+// replaces the one below it) the image equals the one a single painter makes; a strip of rows
+// would pass along every corner of a long line for its own few pixels.
+void PaintTrailingLines(QImage& image, const std::vector<ContourShape>& picture, size_t first,
+                        const std::function<void(QPainter& painter, size_t from, size_t to)>& paint);
 
 // The shapes that may reach each of `height` device rows, for a picture whose frame rows map
 // onto the device through frameToDevice (scaling and moving only; otherwise empty): the work

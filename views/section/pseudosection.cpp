@@ -84,6 +84,9 @@ protected:
                 const QTransform frameToDevice = ContourFrameTransform(target, false) * key.transform;
                 const std::vector<int> cuts = ImageStripCuts(cache_, 8, ContourRowCosts(shapeBounds, frameToDevice, rows));
                 const std::vector<std::vector<uint32_t>> stripShapes = ContourStripShapes(shapeBounds, frameToDevice, cuts);
+                // The isolines at the picture's end cross every strip: they are painted after the
+                // strips, each thread a run of whole lines.
+                const size_t lines = ContourTrailingLines(picture);
                 PaintImageInStrips(
                     cache_,
                     [&](QPainter& p, int from, int to) {
@@ -91,9 +94,13 @@ protected:
                         const size_t strip = static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), from) - cuts.begin());
                         const ContourRowBand band{from, to, &shapeBounds,
                                                   strip < stripShapes.size() ? &stripShapes[strip] : nullptr};
-                        paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band);
+                        paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band, {0, lines});
                     },
                     cuts);
+                PaintTrailingLines(cache_, picture, lines, [&](QPainter& p, size_t from, size_t to) {
+                    p.setTransform(key.transform);
+                    paint(p, picture, target, clip, 1.0, false, nullptr, {from, to});
+                });
             }
             ++view_->contourPicturePaints;
             key_ = key;
@@ -120,14 +127,14 @@ private:
     };
     // With a band, a strip of the picture's rows painted apart (its painter clipped to them).
     static void paint(QPainter& painter, const std::vector<ContourShape>& picture, const QRectF& target, const QRect& clip,
-                      double opacity, bool vector, const ContourRowBand* band) {
+                      double opacity, bool vector, const ContourRowBand* band, ContourShapeRange range = {}) {
         painter.save();
         painter.setClipRect(clip, band ? Qt::IntersectClip : Qt::ReplaceClip);
         // Aliased like the bands' own edges: smoothing would open seams between the polygons.
         painter.setRenderHint(QPainter::Antialiasing, false);
         // Over a background the section lets it show through, as the image tool does.
         painter.setOpacity(opacity);
-        PaintContourPicture(painter, picture, ContourFrameTransform(target, false), vector, band);
+        PaintContourPicture(painter, picture, ContourFrameTransform(target, false), vector, band, range);
         painter.restore();
     }
 

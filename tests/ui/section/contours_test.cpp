@@ -664,24 +664,52 @@ TEST(Bands, LongLinesPaintedInStripsEqualOnePaintersPicture) {
     const QTransform frame = ContourFrameTransform(QRectF(11.37, 6.5, 471.3, 280.77), false);
     const QRect clip(5, 4, 490, 290);
     const std::vector<std::array<int32_t, 4>> shapeBounds = ContourShapeBounds(picture);
-    // Listed: each strip reads only the shapes listed for it.
-    auto painted = [&](int threads, bool listed) {
+    // Listed: each strip reads only the shapes listed for it. Trailing: the lines after the
+    // last polygon are painted after the strips, in runs of whole lines.
+    const size_t lines = ContourTrailingLines(picture);
+    ASSERT_EQ(lines, 33u);
+    auto painted = [&](int threads, bool listed, bool trailing = false) {
         ScopedWorkerThreads limit(threads);
         QImage image(500, 300, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         const std::vector<int> cuts = ImageStripCuts(image, 1, ContourRowCosts(shapeBounds, frame, image.height()));
         const std::vector<std::vector<uint32_t>> stripShapes = ContourStripShapes(shapeBounds, frame, cuts);
         EXPECT_EQ(stripShapes.size() + 1, cuts.size());
+        const auto begin = [&](QPainter& p) {
+            p.setClipRect(clip, Qt::IntersectClip);
+            p.setRenderHint(QPainter::Antialiasing, false);
+        };
         PaintImageInStrips(
             image,
             [&](QPainter& p, int from, int to) {
                 const size_t strip = static_cast<size_t>(std::find(cuts.begin(), cuts.end(), from) - cuts.begin());
                 const ContourRowBand band{from, to, &shapeBounds, listed ? &stripShapes.at(strip) : nullptr};
-                p.setClipRect(clip, Qt::IntersectClip);
-                p.setRenderHint(QPainter::Antialiasing, false);
-                PaintContourPicture(p, picture, frame, false, from == 0 && to == image.height() ? nullptr : &band);
+                begin(p);
+                PaintContourPicture(p, picture, frame, false, from == 0 && to == image.height() ? nullptr : &band,
+                                    {0, trailing ? lines : picture.size()});
             },
             cuts);
+        if (trailing) {
+            std::set<std::pair<size_t, size_t>> runs;
+            std::mutex runsLock;
+            PaintTrailingLines(image, picture, lines, [&](QPainter& p, size_t from, size_t to) {
+                {
+                    const std::lock_guard<std::mutex> lock(runsLock);
+                    runs.insert({from, to});
+                }
+                begin(p);
+                PaintContourPicture(p, picture, frame, false, nullptr, {from, to});
+            });
+            // The runs take every line once, in order, at most one run per thread.
+            size_t next = lines;
+            for (const auto& [from, to] : runs) {
+                EXPECT_EQ(from, next);
+                next = to;
+            }
+            EXPECT_EQ(next, picture.size());
+            EXPECT_LE(runs.size(), static_cast<size_t>(threads));
+            EXPECT_EQ(runs.size() > 1, threads > 1);
+        }
         return image;
     };
     const QImage one = painted(1, false);
@@ -689,6 +717,10 @@ TEST(Bands, LongLinesPaintedInStripsEqualOnePaintersPicture) {
     EXPECT_EQ(one, painted(5, false));
     EXPECT_EQ(one, painted(8, true));
     EXPECT_EQ(one, painted(5, true));
+    for (int threads : {1, 3, 8}) {
+        EXPECT_EQ(one, painted(threads, false, true)) << threads;
+        EXPECT_EQ(one, painted(threads, true, true)) << threads;
+    }
 }
 
 }  // namespace
