@@ -482,8 +482,8 @@ bool TMainForm::autosave() {
 namespace {
 
 std::pair<size_t, size_t> contentFingerprint() {
-    const std::string bytes = ProjectContentBytes(project);
-    return {bytes.size(), std::hash<std::string>{}(bytes)};
+    const auto [size, hash] = ProjectContentFingerprint(project);
+    return {size, static_cast<size_t>(hash)};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
 
 #include "core/project/engine.h"
 #include "core/project/forwardstate.h"
@@ -650,7 +651,13 @@ std::string ProjectStreamBytes(po& state, bool observedAsObserved) {
     return std::move(w.bytes);
 }
 
-std::string ProjectContentBytes(po& state) {
+namespace {
+
+// The content's bytes: head, the stations' parts and tail, in that order. The parts, each of a
+// fixed number of stations, are counted to sized(count) and then handed to part(index, bytes)
+// on several threads.
+void writeContent(po& state, std::string& head, std::string& tail, const std::function<void(size_t count)>& sized,
+                  const std::function<void(size_t index, std::string& bytes)>& part) {
     ProfileData& p = state.profile;
     StoreLineStations(p);
     StreamWriter w;
@@ -684,32 +691,71 @@ std::string ProjectContentBytes(po& state) {
         w.da(values);
     }
     w.i(static_cast<int32_t>(p.stations.size()));
+    head = std::move(w.bytes);
     // The stations, nearly all of the bytes: written in chunks on several threads, each station
-    // by one, and joined in order.
+    // by one.
     std::vector<StationData>& stations = p.stations.items();
     constexpr size_t kStationChunk = 256;
-    std::vector<std::string> parts((stations.size() + kStationChunk - 1) / kStationChunk);
-    ForEachChunk(static_cast<int>(parts.size()), [&](int c) {
-        StreamWriter part;
+    const size_t count = (stations.size() + kStationChunk - 1) / kStationChunk;
+    sized(count);
+    ForEachChunk(static_cast<int>(count), [&](int c) {
+        StreamWriter writer;
         // With lines, as a copy of each station without its line place would be written, without
         // the copy (and so without writing the NaN markers into the station's own arrays).
-        part.keepArrays = shownByLine;
+        writer.keepArrays = shownByLine;
         const size_t first = static_cast<size_t>(c) * kStationChunk;
         for (size_t i = first; i < std::min(stations.size(), first + kStationChunk); ++i)
-            writeStation(part, stations[i], true, false, !shownByLine);
-        parts[static_cast<size_t>(c)] = std::move(part.bytes);
+            writeStation(writer, stations[i], true, false, !shownByLine);
+        part(static_cast<size_t>(c), writer.bytes);
     });
-    size_t total = w.bytes.size();
+    StreamWriter end;
+    end.s(boreholeFilePath);
+    end.s(boreholeProjectFile);
+    end.sa(p.notes);
+    tail = std::move(end.bytes);
+}
+
+}  // namespace
+
+std::string ProjectContentBytes(po& state) {
+    std::string head, tail;
+    std::vector<std::string> parts;
+    writeContent(
+        state, head, tail, [&](size_t count) { parts.resize(count); },
+        [&](size_t c, std::string& bytes) { parts[c] = std::move(bytes); });
+    size_t total = head.size() + tail.size();
     for (const std::string& part : parts) total += part.size();
-    w.bytes.reserve(total + 1024);
+    std::string bytes = std::move(head);
+    bytes.reserve(total);
     for (std::string& part : parts) {
-        w.bytes += part;
+        bytes += part;
         std::string().swap(part);
     }
-    w.s(boreholeFilePath);
-    w.s(boreholeProjectFile);
-    w.sa(p.notes);
-    return std::move(w.bytes);
+    bytes += tail;
+    return bytes;
+}
+
+std::pair<size_t, uint64_t> ProjectContentFingerprint(po& state) {
+    // Each part hashed where it is written: the content is never joined into one string.
+    std::string head, tail;
+    std::vector<std::pair<size_t, uint64_t>> parts;
+    const auto hashOf = [](const std::string& bytes) { return static_cast<uint64_t>(std::hash<std::string>{}(bytes)); };
+    writeContent(
+        state, head, tail, [&](size_t count) { parts.resize(count); },
+        [&](size_t c, std::string& bytes) { parts[c] = {bytes.size(), hashOf(bytes)}; });
+    parts.insert(parts.begin(), {head.size(), hashOf(head)});
+    parts.push_back({tail.size(), hashOf(tail)});
+    // The pieces' lengths and hashes folded in order.
+    size_t total = 0;
+    uint64_t hash = 0x9E3779B97F4A7C15ull;
+    for (const auto& [size, h] : parts) {
+        total += size;
+        for (const uint64_t v : {static_cast<uint64_t>(size), h}) {
+            hash ^= v + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+            hash *= 0xFF51AFD7ED558CCDull;
+        }
+    }
+    return {total, hash};
 }
 
 bool WriteProjectStream(po& state, const std::string& fileName, bool observedAsObserved, std::string& error) {

@@ -8,8 +8,10 @@
 // target and rename it, so a failed save never destroys the previous file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/project/project.h"
@@ -33,6 +35,9 @@ std::string ProjectStreamBytes(po& state, bool observedAsObserved);
 // a line sets anew (positions along it, elevations below its top, depths from the thicknesses). The working copies of
 // the current line are stored into the array of all stations first.
 std::string ProjectContentBytes(po& state);
+// The length of those bytes and a hash of them, worked out without joining them: two contents
+// of equal fingerprints are taken to be equal.
+std::pair<size_t, uint64_t> ProjectContentFingerprint(po& state);
 // Writes the stream atomically. False (with error set) when the file cannot be written; the
 // previous file is then left as it was.
 bool WriteProjectStream(const std::string& fileName, bool observedAsObserved, std::string& error);

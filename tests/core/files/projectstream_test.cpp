@@ -289,9 +289,13 @@ TEST(ProjectContent, ChangesWithTheWorkNotWithWhatFollowsFromIt) {
         CleanGlobals clean;
         buildRichProject();
         const std::string before = ProjectContentBytes(project);
+        const auto fingerprint = ProjectContentFingerprint(project);
         EXPECT_EQ(ProjectContentBytes(project), before);  // asking changes nothing
+        EXPECT_EQ(fingerprint.first, before.size());
         c.edit();
         EXPECT_EQ(ProjectContentBytes(project) != before, c.changes);
+        // The fingerprint follows the bytes.
+        EXPECT_EQ(ProjectContentFingerprint(project) != fingerprint, c.changes);
     }
 }
 
@@ -325,13 +329,21 @@ TEST(ProjectStream, TheContentOfManyStationsNamesThemInOrder) {
     project.profile.lines.clear();
     project.profile.lineStations.shareWith(project.profile.stations);
     std::string one;
+    std::pair<size_t, uint64_t> oneFingerprint;
     {
         ScopedWorkerThreads limit(1);
         one = ProjectContentBytes(project);
+        oneFingerprint = ProjectContentFingerprint(project);
     }
     ScopedWorkerThreads limit(4);
     const std::string several = ProjectContentBytes(project);
     EXPECT_TRUE(one == several);
+    EXPECT_EQ(ProjectContentFingerprint(project), oneFingerprint);
+    // Two stations of different chunks swapped: as many bytes, another fingerprint.
+    std::swap(stations[10].name, stations[600].name);
+    EXPECT_EQ(ProjectContentFingerprint(project).first, oneFingerprint.first);
+    EXPECT_NE(ProjectContentFingerprint(project), oneFingerprint);
+    std::swap(stations[10].name, stations[600].name);
     size_t at = 0;
     for (int s = 0; s < 700; ++s) {
         const size_t found = several.find("Station" + std::to_string(1000 + s), at);
