@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -12,6 +15,15 @@ namespace quor {
 namespace {
 
 std::atomic<int> threadLimit{0};  // 0: no limit set
+
+#if defined(__GLIBC__)
+// The chunked work of a long line makes millions of small blocks on each thread (the shapes of a
+// section's picture). A thread's heap grows only by the pages each block asks for, every step
+// a call into the system that holds up the other threads: with a top pad of the heaps' largest
+// size a thread's heap is made whole at once (address space only: pages are taken when first
+// written), and the main heap grows by that much at a time. Set before any thread starts.
+const bool heapsGrowInLargeSteps = [] { return mallopt(M_TOP_PAD, 64 << 20) == 1; }();
+#endif
 
 }  // namespace
 
