@@ -462,7 +462,10 @@ std::string StationStatusText(const StationData& station) {
 }
 
 void FillPseudoSection(po& state, const DisplayState& display, int kind, int subIndex, int axisMode) {
-    FinishPseudoSectionFill(StartPseudoSectionFill(state, display, kind, subIndex, axisMode));
+    const PseudoSectionFill fill = LoadPseudoSectionPoints(state, display, kind, subIndex, axisMode);
+    BeginPseudoSectionTriangles(fill);
+    EndPseudoSectionTriangles(fill);
+    FinishPseudoSectionFill(fill.section);
 }
 
 void FinishPseudoSectionFill(PseudoSectionView* ps) {
@@ -473,12 +476,12 @@ void FinishPseudoSectionFill(PseudoSectionView* ps) {
     ps->RefreshImage();
 }
 
-PseudoSectionView* StartPseudoSectionFill(po& state, const DisplayState& display, int kind, int subIndex, int axisMode) {
+PseudoSectionFill LoadPseudoSectionPoints(po& state, const DisplayState& display, int kind, int subIndex, int axisMode) {
     ViewRegistry& views = viewRegistry();
     PseudoSectionView* ps = nullptr;
     for (PseudoSectionView* v : views.pseudoSections)
         if (v != nullptr && v->dataKind == kind) ps = v;
-    if (ps == nullptr || kind < 0 || kind > 1) return nullptr;
+    if (ps == nullptr || kind < 0 || kind > 1) return {};
     const int remembered = ps->pointCount;
     ps->pointCount = 1;
     ps->dataKind = kind;
@@ -572,18 +575,29 @@ PseudoSectionView* StartPseudoSectionFill(po& state, const DisplayState& display
         if (x0 == x1) x0 -= 1, x1 += 1;
         const double y0 = sorted.empty() ? 1.0 : sorted.front().first, y1 = sorted.empty() ? 10.0 : sorted.back().first;
         ps->ShowEmpty(x0, x1, y0, y1 > y0 ? y1 : y0 * 10);
-        return nullptr;
+        return {};
     }
+    return {ps, remembered};
+}
+
+void BeginPseudoSectionTriangles(const PseudoSectionFill& fill) {
+    PseudoSectionView* ps = fill.section;
+    if (ps == nullptr) return;
     // The sections of the two data kinds stand on the same points where every station has both:
     // the one filled second takes the triangles of the other.
     bool adopted = false;
-    for (PseudoSectionView* v : views.pseudoSections)
+    for (PseudoSectionView* v : viewRegistry().pseudoSections)
         if (!adopted && v != nullptr && v != ps && v->sectionData() != nullptr)
             adopted = ps->sectionData()->AdoptTriangulation(*v->sectionData());
-    ps->Retriangulate(!adopted && ps->pointCount != remembered);
+    ps->StartRetriangulate(!adopted && ps->pointCount != fill.remembered);
+}
+
+void EndPseudoSectionTriangles(const PseudoSectionFill& fill) {
+    PseudoSectionView* ps = fill.section;
+    if (ps == nullptr) return;
+    ps->FinishRetriangulate();
     ps->UpdateLevels();
     ps->StartContours();
-    return ps;
 }
 
 namespace {
@@ -731,13 +745,19 @@ void AttachViewsToProfile(po& state, DisplayState& display, const AddedDataViews
     // Every pseudo-section is filled, also over a line it cannot draw (fewer than two stations
     // with the data kind): it then shows the empty axes of this line, never the last line's
     // picture. One kept after an add keeps the curve and spacing list it showed.
-    // The second section is filled while the first one's picture is drawn.
-    std::vector<PseudoSectionView*> begun;
+    // A section's points are put in while the triangles of the one before are made, and its
+    // triangles (taken from that one where they stand on the same points) while that one's
+    // picture is drawn.
+    std::vector<PseudoSectionFill> begun;
     forEachKindSlot(display.pseudoSectionKinds, views.pseudoSections, [&](int kind, PseudoSectionView* v) {
-        begun.push_back(kept(v) ? StartPseudoSectionFill(state, display, kind, v->subIndex, v->axisMode)
-                                : StartPseudoSectionFill(state, display, kind, 0, 0));
+        const PseudoSectionFill fill = kept(v) ? LoadPseudoSectionPoints(state, display, kind, v->subIndex, v->axisMode)
+                                               : LoadPseudoSectionPoints(state, display, kind, 0, 0);
+        if (!begun.empty()) EndPseudoSectionTriangles(begun.back());
+        BeginPseudoSectionTriangles(fill);
+        begun.push_back(fill);
     });
-    for (PseudoSectionView* ps : begun) FinishPseudoSectionFill(ps);
+    if (!begun.empty()) EndPseudoSectionTriangles(begun.back());
+    for (const PseudoSectionFill& fill : begun) FinishPseudoSectionFill(fill.section);
     if (count > 1) {
         forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int kind, ProfileChartView* v) {
             v->dataKind = kind;

@@ -55,10 +55,17 @@ std::string StationStatusText(const StationData& station);
 // Loads the measured values of kind of every station of the line into the pseudo-section that
 // shows that kind and has it triangulated and drawn.
 void FillPseudoSection(po& state, const DisplayState& display, int kind, int subIndex, int axisMode);
-// FillPseudoSection in two steps, so that the contour pictures of several sections are drawn
-// side by side: the first leaves the section's picture begun and returns the section that the
-// second must finish (null: nothing to finish).
-PseudoSectionView* StartPseudoSectionFill(po& state, const DisplayState& display, int kind, int subIndex, int axisMode);
+// FillPseudoSection in steps, so that the work of several sections overlaps: the points put in
+// (no section when there is nothing to go on with: the section shows the empty axes of the
+// line), the triangles begun (perhaps left to another thread), the triangles ended and the
+// contour picture begun (perhaps left to another thread), the section finished and drawn.
+struct PseudoSectionFill {
+    PseudoSectionView* section = nullptr;
+    int remembered = 0;  // the point count before the fill
+};
+PseudoSectionFill LoadPseudoSectionPoints(po& state, const DisplayState& display, int kind, int subIndex, int axisMode);
+void BeginPseudoSectionTriangles(const PseudoSectionFill& fill);
+void EndPseudoSectionTriangles(const PseudoSectionFill& fill);
 void FinishPseudoSectionFill(PseudoSectionView* section);
 
 // What the views of a layout keep when the line they are handed holds data added to the

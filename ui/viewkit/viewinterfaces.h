@@ -220,6 +220,11 @@ public:
     // Sets the per-point flag of point index (the ends of a station's column).
     virtual void SetPointFlag(int index, bool flag) = 0;
     virtual void Retriangulate(bool withAdjacency) = 0;
+    // Retriangulate in two steps: StartRetriangulate may leave the triangles to another thread
+    // (which reads nothing of the view but its points), FinishRetriangulate completes them and
+    // throws what that thread threw. By default the triangles are made at once.
+    virtual void StartRetriangulate(bool withAdjacency) { Retriangulate(withAdjacency); }
+    virtual void FinishRetriangulate() {}
     virtual void UpdateLevels() = 0;
     virtual void RenderContours() = 0;
     // RenderContours in two steps: StartContours may leave the picture to another thread

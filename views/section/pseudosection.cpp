@@ -33,6 +33,9 @@ namespace quor {
 
 namespace {
 
+// Points from which a long line's triangles and contour picture are made on another thread.
+constexpr int kApartFrom = 65536;
+
 // The contour picture (level bands and isolines) stretched over the extent rectangle; drawn
 // after the image tool, so the isolines lie over the smooth image, and under the series.
 // A long line's picture holds hundreds of thousands of polygons, and every replot of the chart
@@ -48,7 +51,7 @@ public:
 protected:
     void applyDefaultAntialiasingHint(QCPPainter*) const override {}
     void draw(QCPPainter* painter) override {
-        view_->joinContours();
+        view_->joinBackground();
         if (view_->pointCount <= 2 || view_->data.contourPicture.empty()) return;
         const QRectF target = view_->ExtentRect();
         if (!target.isValid() && target.normalized().isEmpty()) return;
@@ -305,12 +308,12 @@ TPseudoSection::TPseudoSection(DisplayState& display, QWidget* parent) : Chart(p
 }
 
 TPseudoSection::~TPseudoSection() {
-    joinContours();
+    joinBackground();
     SaveSettings(std::string());
 }
 
-void TPseudoSection::joinContours() {
-    if (contours_.joinable()) contours_.join();
+void TPseudoSection::joinBackground() {
+    if (background_.joinable()) background_.join();
 }
 
 std::string TPseudoSection::SectionName(const std::string& sectionName) const {
@@ -325,7 +328,7 @@ bool TPseudoSection::ownerIsCrossPlot() const {
 }
 
 void TPseudoSection::syncToData() {
-    joinContours();
+    joinBackground();
     data.pointCount = std::clamp(pointCount, 1, static_cast<int>(std::min<size_t>(data.vertices.size(), std::numeric_limits<int>::max())));
     data.dataKind = dataKind;
     data.logScale = logScale;
@@ -344,30 +347,42 @@ void TPseudoSection::SetPointFlag(int index, bool flag) {
 }
 
 void TPseudoSection::Retriangulate(bool withAdjacency) {
+    StartRetriangulate(withAdjacency);
+    FinishRetriangulate();
+}
+
+void TPseudoSection::StartRetriangulate(bool withAdjacency) {
     syncToData();
-    // The data points, shown with "drawgrid". A long line's points are put into their series
-    // while another thread triangulates them: the triangulation reads their places and writes
-    // only the store's entries after them (room for which is made first, so that no point
-    // moves), the series reads their raw places and labels.
+    // A long line's points are triangulated on another thread: the triangulation reads their
+    // places and writes only the store's entries after them (room for which is made first, so
+    // that no point moves).
     const int points = std::max(data.pointCount - 1, 0);
-    constexpr int kLabelChunk = 65536;
-    std::exception_ptr failure;
-    std::thread triangulation;
-    if (points >= kLabelChunk) {
-        data.ReservePoints(static_cast<size_t>(points));
-        triangulation = std::thread([this, withAdjacency, &failure] {
-            try {
-                data.Retriangulate(withAdjacency);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-    } else {
+    if (points < kApartFrom) {
         data.Retriangulate(withAdjacency);
+        retriangulating_ = true;
+        return;
     }
+    data.ReservePoints(static_cast<size_t>(points));
+    retriangulating_ = true;
+    backgroundFailure_ = nullptr;
+    background_ = std::thread([this, withAdjacency] {
+        try {
+            data.Retriangulate(withAdjacency);
+        } catch (...) {
+            backgroundFailure_ = std::current_exception();
+        }
+    });
+}
+
+void TPseudoSection::FinishRetriangulate() {
+    if (!std::exchange(retriangulating_, false)) return;
+    // The data points, shown with "drawgrid", put into their series while the triangles may
+    // still be made: the series reads the points' raw places and labels.
+    const int points = std::max(data.pointCount - 1, 0);
     pointSeries->clear();
     pointSeries->setActive(drawPoints);
     // Their labels are made on several threads, in chunks of a fixed size.
+    constexpr int kLabelChunk = 65536;
     std::vector<QString> labels(static_cast<size_t>(points));
     ForEachChunk((points + kLabelChunk - 1) / kLabelChunk, [&](int c) {
         const int first = c * kLabelChunk, last = std::min(points, first + kLabelChunk);
@@ -379,8 +394,8 @@ void TPseudoSection::Retriangulate(bool withAdjacency) {
         const dVertex3d& v = data.vertices[static_cast<size_t>(i)];
         pointSeries->addXY(v.rawX, v.rawY, ChartColorDefault, labels[static_cast<size_t>(i) - 1]);
     }
-    if (triangulation.joinable()) triangulation.join();
-    if (failure) std::rethrow_exception(failure);
+    joinBackground();
+    if (backgroundFailure_) std::rethrow_exception(std::exchange(backgroundFailure_, nullptr));
     triangleCount = data.triangleCount;
     // The range computation puts the percentile range into the user limits while they are not
     // in force; the view's own field follows, so later refills keep the scale the user chose.
@@ -405,8 +420,6 @@ void TPseudoSection::RenderContours() {
 }
 
 void TPseudoSection::StartContours() {
-    // Points from which the picture is drawn on another thread.
-    constexpr int kApartFrom = 65536;
     syncToData();
     if (pointCount < kApartFrom) {
         RenderContours();
@@ -416,19 +429,19 @@ void TPseudoSection::StartContours() {
         data.contourPicture.clear();
         return;
     }
-    contoursFailure_ = nullptr;
-    contours_ = std::thread([this] {
+    backgroundFailure_ = nullptr;
+    background_ = std::thread([this] {
         try {
             data.RenderContours();
         } catch (...) {
-            contoursFailure_ = std::current_exception();
+            backgroundFailure_ = std::current_exception();
         }
     });
 }
 
 void TPseudoSection::FinishContours() {
-    joinContours();
-    if (contoursFailure_) std::rethrow_exception(std::exchange(contoursFailure_, nullptr));
+    joinBackground();
+    if (backgroundFailure_) std::rethrow_exception(std::exchange(backgroundFailure_, nullptr));
 }
 
 void TPseudoSection::Redraw() {

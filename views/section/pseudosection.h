@@ -66,12 +66,14 @@ public:
     void AddPoint(bool firstOfColumn, double x, double y, double value) override;
     void SetPointFlag(int index, bool flag) override;
     void Retriangulate(bool withAdjacency) override;
+    void StartRetriangulate(bool withAdjacency) override;
+    void FinishRetriangulate() override;
     void UpdateLevels() override;
     void RenderContours() override;
     void StartContours() override;
     void FinishContours() override;
-    // Waits for a picture begun by StartContours (every use of the point store does first).
-    void joinContours();
+    // Waits for the work left to another thread (every use of the point store does first).
+    void joinBackground();
     void Redraw() override;
     void RefreshImage() override;
     void UpdateStationMarkers(int s) override;
@@ -190,10 +192,12 @@ private:
     // axis.
     bool placePoints();
     bool ownerIsCrossPlot() const;
-    // The contour picture of a long line drawn on another thread since StartContours, and what
-    // that threw.
-    std::thread contours_;
-    std::exception_ptr contoursFailure_;
+    // A long line's work on the point store left to another thread (the triangles since
+    // StartRetriangulate, the contour picture since StartContours), and what that threw.
+    std::thread background_;
+    std::exception_ptr backgroundFailure_;
+    // The triangles begun by StartRetriangulate, their completion left to FinishRetriangulate.
+    bool retriangulating_ = false;
 };
 
 }  // namespace quor

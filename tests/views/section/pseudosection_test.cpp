@@ -297,9 +297,10 @@ TEST_F(PseudoSectionSettings, ARepeatedReplotLaysTheContourPictureAsPainted) {
     EXPECT_EQ(view.contourPicturePaints, paints + 5);
 }
 
-// Two long sections filled one after the other as a line's layout fills them: the second
-// takes the first one's triangles while the first one's picture is still being drawn on
-// another thread. Both pictures are the ones drawn at once, one section after the other.
+// Two long sections filled as a line's layout fills them: the second one's points are put in
+// while the first one's triangles are made on another thread, and the second takes the first
+// one's triangles while the first one's picture is still being drawn on another thread. Both
+// sections' triangles and pictures are the ones made at once, one section after the other.
 TEST_F(PseudoSectionSettings, PicturesDrawnApartEqualThoseDrawnAtOnce) {
     project = po{};
     const int stations = 3700, spacings = 20;
@@ -315,11 +316,17 @@ TEST_F(PseudoSectionSettings, PicturesDrawnApartEqualThoseDrawnAtOnce) {
         auto first = std::make_unique<TPseudoSection>(display);
         auto second = std::make_unique<TPseudoSection>(display);
         fill(*first, 0);
-        first->Retriangulate(true);
+        if (apart) {
+            first->StartRetriangulate(true);
+            fill(*second, 1);
+            first->FinishRetriangulate();
+        } else {
+            first->Retriangulate(true);
+        }
         first->UpdateLevels();
         if (apart) first->StartContours();
         else first->RenderContours();
-        fill(*second, 1);
+        if (!apart) fill(*second, 1);
         EXPECT_TRUE(second->data.AdoptTriangulation(first->data));
         second->Retriangulate(false);
         second->UpdateLevels();
@@ -333,6 +340,12 @@ TEST_F(PseudoSectionSettings, PicturesDrawnApartEqualThoseDrawnAtOnce) {
     const auto [firstApart, secondApart] = drawn(true);
     ASSERT_GT(first->pointCount, 65536);
     for (const auto& [at, apart] : {std::pair(first.get(), firstApart.get()), std::pair(second.get(), secondApart.get())}) {
+        EXPECT_GT(at->triangleCount, 100000);
+        EXPECT_EQ(at->triangleCount, apart->triangleCount);
+        EXPECT_EQ(at->userMax, apart->userMax);
+        EXPECT_EQ(at->data.levels, apart->data.levels);
+        for (int t = 1; t <= at->triangleCount; ++t)
+            ASSERT_EQ(at->data.triangles[static_cast<size_t>(t)].vertex, apart->data.triangles[static_cast<size_t>(t)].vertex) << t;
         ASSERT_GT(at->data.contourPicture.size(), 100000u);
         ASSERT_EQ(at->data.contourPicture.size(), apart->data.contourPicture.size());
         for (size_t i = 0; i < at->data.contourPicture.size(); ++i) {
