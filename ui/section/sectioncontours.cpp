@@ -159,11 +159,23 @@ void PseudoSectionData::RenderContours() {
     contourPicture.clear();
     contourBounds_.clear();
     ++contourVersion_;
-    // The bands' and the isolines' chunks are joined at once: the picture of a long line is made
-    // in one piece of memory rather than grown to take the isolines.
-    std::vector<std::vector<ContourShape>> parts;
-    if (!imageMode) DrawBands(parts);
-    if (linesVisible) DrawIsolines(parts);
+    // The bands' chunks and the isolines' levels are drawn from one list, those of a long line
+    // on several threads, the levels (each far more work than a chunk) taken first; their
+    // shapes are joined at once in picture order, bands before isolines: the picture of a long
+    // line is made in one piece of memory rather than grown to take the isolines.
+    const size_t bands = imageMode ? 0 : static_cast<size_t>(BandChunks());
+    const std::vector<int> lines = linesVisible ? ShownLevels() : std::vector<int>();
+    std::vector<std::vector<ContourShape>> parts(bands + lines.size());
+    const auto draw = [&](int k) {
+        const size_t task = static_cast<size_t>(k);
+        if (task < lines.size()) parts[bands + task] = LevelIsolines(lines[task]);
+        else DrawBandChunk(static_cast<int>(task - lines.size()), parts[task - lines.size()]);
+    };
+    if (triangleCount >= kBandChunk) {
+        ForEachChunk(static_cast<int>(parts.size()), draw);
+    } else {
+        for (int k = 0; k < static_cast<int>(parts.size()); ++k) draw(k);
+    }
     appendParts(contourPicture, contourBounds_, parts);
     contourDrawn_ = true;
     contourInputs_ = inputs;
@@ -179,23 +191,21 @@ void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF
     out.push_back(std::move(s));
 }
 
-void PseudoSectionData::DrawBands(std::vector<std::vector<ContourShape>>& bandParts) const {
+int PseudoSectionData::BandChunks() const {
     // Levels and colours are sized by UpdateLevels; a level count changed since then draws nothing.
     if (levelCount <= 0 || levels.size() != static_cast<size_t>(levelCount) ||
         levelFillColors.size() < static_cast<size_t>(levelCount) + 1)
-        return;
+        return 0;
     // Each triangle's shapes depend on the triangle alone: a long line's triangles are drawn in
     // chunks on several threads, and the chunks' shapes joined in triangle order.
+    return (std::max(triangleCount, 0) + kBandChunk - 1) / kBandChunk;
+}
+
+void PseudoSectionData::DrawBandChunk(int c, std::vector<ContourShape>& out) const {
     const int count = std::max(triangleCount, 0);
-    const int chunks = (count + kBandChunk - 1) / kBandChunk;
-    std::vector<std::vector<ContourShape>> parts(static_cast<size_t>(chunks));
-    ForEachChunk(chunks, [&](int c) {
-        std::vector<ContourShape>& out = parts[static_cast<size_t>(c)];
-        const int first = 1 + c * kBandChunk, last = std::min(count, first + kBandChunk - 1);
-        out.reserve(static_cast<size_t>(last - first + 1) * 2);  // one or two shapes per triangle, mostly
-        for (int t = first; t <= last; ++t) DrawTriangleBands(t, out);
-    });
-    for (std::vector<ContourShape>& part : parts) bandParts.push_back(std::move(part));
+    const int first = 1 + c * kBandChunk, last = std::min(count, first + kBandChunk - 1);
+    out.reserve(static_cast<size_t>(std::max(last - first + 1, 0)) * 2);  // one or two shapes per triangle, mostly
+    for (int t = first; t <= last; ++t) DrawTriangleBands(t, out);
 }
 
 void PseudoSectionData::LevelRange(double zC, double zB, double zA, int& first, int& last) const {
@@ -394,21 +404,14 @@ bool PseudoSectionData::TraceIsolineStep(int& t, int& k, double v, PointF& p, st
     return true;
 }
 
-void PseudoSectionData::DrawIsolines(std::vector<std::vector<ContourShape>>& lineParts) const {
-    if (levels.empty()) return;
-    std::vector<int> shown;
-    for (int i = 0; i < levelCount && i < static_cast<int>(levels.size()); ++i)
-        if (levelLineVisible.size() != levels.size() || levelLineVisible[static_cast<size_t>(i)]) shown.push_back(i);
+std::vector<int> PseudoSectionData::ShownLevels() const {
     // The levels are traced apart from each other (each with its own marks), those of a long
     // line several at a time, and their lines joined in level order.
-    std::vector<std::vector<ContourShape>> parts(shown.size());
-    auto trace = [&](int c) { parts[static_cast<size_t>(c)] = LevelIsolines(shown[static_cast<size_t>(c)]); };
-    if (triangleCount >= kBandChunk) {
-        ForEachChunk(static_cast<int>(shown.size()), trace);
-    } else {
-        for (int c = 0; c < static_cast<int>(shown.size()); ++c) trace(c);
-    }
-    for (std::vector<ContourShape>& part : parts) lineParts.push_back(std::move(part));
+    std::vector<int> shown;
+    if (levels.empty()) return shown;
+    for (int i = 0; i < levelCount && i < static_cast<int>(levels.size()); ++i)
+        if (levelLineVisible.size() != levels.size() || levelLineVisible[static_cast<size_t>(i)]) shown.push_back(i);
+    return shown;
 }
 
 std::vector<ContourShape> PseudoSectionData::LevelIsolines(int i) const {

@@ -192,8 +192,11 @@ private:
     bool positionsMoved() const;
 
     // Contours (band and isoline drawing).
-    // The shapes of the bands and of the isolines, appended to parts in chunks (in picture order).
-    void DrawBands(std::vector<std::vector<ContourShape>>& parts) const;
+    // The bands are drawn in chunks of triangles (none when there are no bands to draw), the
+    // isolines level by level (those of the shown levels).
+    int BandChunks() const;
+    void DrawBandChunk(int c, std::vector<ContourShape>& out) const;
+    std::vector<int> ShownLevels() const;
     void DrawTriangleBands(int t, std::vector<ContourShape>& out) const;
     void LevelRange(double zC, double zB, double zA, int& first, int& last) const;
     struct PointF {
@@ -204,7 +207,6 @@ private:
     PointF EdgeCrossing(int t, int edge, double v) const;
     bool NeighbourCrossing(int t, int k, double v, PointF& p) const;
     LevelPoints LevelCurve(int t, int edgeA, int edgeB, double v) const;
-    void DrawIsolines(std::vector<std::vector<ContourShape>>& parts) const;
     // The isolines of level i; visited holds the tracer's marks per triangle and edge.
     std::vector<ContourShape> LevelIsolines(int i) const;
     bool TraceIsolineStep(int& t, int& k, double v, PointF& p, std::vector<std::array<uint8_t, 3>>& visited) const;
