@@ -134,7 +134,7 @@ public:
 
 private:
     // Polygons of a few pixels only: the band pieces of a long line's triangles.
-    static constexpr size_t kMostCorners = 16;
+    static constexpr size_t kMostCorners = 64;
     static constexpr double kMostPixels = 8;
     // Four times the most that the painter's rounding of a corner to a 64th of a pixel moves it.
     static constexpr double kMargin = 1.0 / 32;

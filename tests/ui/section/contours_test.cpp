@@ -578,10 +578,10 @@ TEST(Bands, APictureOfSliversIsPaintedAsEveryPolygonPaintsIt) {
         }
 }
 
-// Small polygons of every shape (convex, concave, crossing themselves, upright rectangles),
-// corners at any fraction of a pixel, many on pixel centres' rows and columns: the picture
-// equals the one the painter gives polygon by polygon, on images of both pixel formats, with
-// and without a clip (whole pixels or fractions of them) and under a painter moved by whole
+// Small polygons of every shape (convex, concave, crossing themselves, upright rectangles, of up to
+// 64 corners), corners at any fraction of a pixel, many on pixel centres' rows and columns: the
+// picture equals the one the painter gives polygon by polygon, on images of both pixel formats,
+// with and without a clip (whole pixels or fractions of them) and under a painter moved by whole
 // pixels or fractions of one.
 TEST(Bands, SmallPolygonsArePaintedAsThePainterFillsThem) {
     std::vector<ContourShape> picture;
@@ -592,7 +592,8 @@ TEST(Bands, SmallPolygonsArePaintedAsThePainterFillsThem) {
         shape.filled = true;
         shape.color = static_cast<int32_t>(0x10000 * (k % 7) * 30 + 0x100 * (k % 5) * 50 + (k % 3) * 90 + 1);
         const int32_t x = next(100000), y = next(100000);
-        const int corners = 3 + next(8);
+        // Some with many corners (a band piece across many triangles).
+        const int corners = k % 13 == 0 ? 17 + next(48) : 3 + next(8);
         const int32_t reach = k % 3 == 0 ? 400 : k % 3 == 1 ? 1200 : 2400;
         for (int c = 0; c < corners; ++c) {
             int32_t px = x + next(reach), py = y + next(reach);
