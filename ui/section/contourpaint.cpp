@@ -29,7 +29,7 @@ QColor tcolor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 
 // by the painter: a pixel is filled when its centre lies inside the polygon (odd-even), as
 // the painter's rasterizer decides. The painter works in fixed point; a polygon with an edge
 // that crosses a centre row near a centre (a 32nd of a pixel, and more along flat edges),
-// or a corner near a centre row with a centre close by, is left to the painter, so that every
+// or corners near a centre row with a centre close by, is left to the painter, so that every
 // pixel is filled here as the painter fills it.
 class DirectFill {
 public:
@@ -82,19 +82,36 @@ public:
         if (!(x1 - x0 < kMostPixels) || !(y1 - y0 < kMostPixels)) return false;
         // The centre rows the polygon spans (centres at k + 0.5).
         const int rowFirst = static_cast<int>(std::ceil(y0 - 0.5)), rowLast = static_cast<int>(std::floor(y1 - 0.5));
-        // A corner near a centre row: the painter may see its edges cross that row or not (one
-        // of them, or both or neither at a peak), at places that stay near the corner by the
-        // edges' slopes; a pixel centre there is left to the painter.
-        for (size_t i = 0; i < n; ++i) {
-            if (!nearCentre(ys_[i])) continue;
-            const size_t before = i == 0 ? n - 1 : i - 1, after = i + 1 == n ? 0 : i + 1;
-            const double dyA = ys_[i] - ys_[before], dyB = ys_[after] - ys_[i];
-            if (dyA == 0 || dyB == 0) return false;
-            const double slopes = std::fabs((xs_[i] - xs_[before]) / dyA) + std::fabs((xs_[after] - xs_[i]) / dyB);
-            const double reach = kMargin + slopes * (kMargin + 1.0 / 64);
-            if (!(reach < 1)) return false;
-            // A centre within reach of the corner along its row.
-            if (std::floor(xs_[i] - reach - 0.5) != std::floor(xs_[i] + reach - 0.5)) return false;
+        // Corners near a centre row, in runs along the outline near the same row (with the flat
+        // edges between them): the painter may see the run's edges cross that row or not, at
+        // places between the run's corners or near its ends by the slopes of the edges that
+        // come in and go out; a pixel centre there is left to the painter. Away from them the
+        // row is crossed as often as here: once where the outline passes from one side of the
+        // row to the other, an even number of times where it comes back.
+        for (size_t i = 0; i < n; ++i) nearRow_[i] = nearCentre(ys_[i]) ? static_cast<int>(std::floor(ys_[i])) : kNoRow;
+        const auto before = [n](size_t i) { return i == 0 ? n - 1 : i - 1; };
+        const auto after = [n](size_t i) { return i + 1 == n ? 0 : i + 1; };
+        const auto slope = [&](size_t a, size_t b) { return std::fabs((xs_[b] - xs_[a]) / (ys_[b] - ys_[a])); };
+        const auto centreWithin = [](double from, double to) { return std::floor(from - 0.5) != std::floor(to - 0.5); };
+        const bool oneRow = std::all_of(nearRow_.begin(), nearRow_.begin() + static_cast<std::ptrdiff_t>(n),
+                                        [&](int row) { return row != kNoRow && row == nearRow_[0]; });
+        if (oneRow) {
+            // Every corner near one row: only a centre among them could be filled.
+            const auto [lo, hi] = std::minmax_element(xs_.begin(), xs_.begin() + static_cast<std::ptrdiff_t>(n));
+            if (centreWithin(*lo - kMargin, *hi + kMargin)) return false;
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                if (nearRow_[i] == kNoRow || nearRow_[before(i)] == nearRow_[i]) continue;
+                // A run from corner i on.
+                size_t last = i;
+                double lo = xs_[i], hi = xs_[i];
+                while (nearRow_[after(last)] == nearRow_[i]) {
+                    last = after(last);
+                    lo = std::min(lo, xs_[last]), hi = std::max(hi, xs_[last]);
+                }
+                const double reach = kMargin + (slope(before(i), i) + slope(last, after(last))) * (kMargin + 1.0 / 64);
+                if (!(reach < 1) || centreWithin(lo - reach, hi + reach)) return false;
+            }
         }
         if (rowFirst > rowLast) return true;  // no centre row: the painter fills nothing either
         const uint32_t pixel = 0xFF000000u | (static_cast<uint32_t>(color & 0xFF) << 16) |
@@ -110,8 +127,9 @@ public:
                 const double slope = (xs_[i] - xs_[j]) / (yb - ya);
                 const double x = xs_[j] + (yc - ya) * slope;
                 // The painter's corners are rounded to a 64th of a pixel: along a flat edge a
-                // small shift up or down moves the crossing far.
-                if (nearCentre(x, kMargin + std::fabs(slope) / 32)) return false;
+                // small shift up or down moves the crossing far. An edge from a corner near
+                // this row crosses it where its run was found clear of centres.
+                if (nearRow_[i] != row && nearRow_[j] != row && nearCentre(x, kMargin + std::fabs(slope) / 32)) return false;
                 cross_[crossings++] = x;
             }
             std::sort(cross_.begin(), cross_.begin() + crossings);
@@ -146,7 +164,9 @@ private:
     qsizetype bytesPerLine_ = 0;
     QRect clip_;
     double sx_ = 1, sy_ = 1, dx_ = 0, dy_ = 0;
+    static constexpr int kNoRow = std::numeric_limits<int>::min();
     std::array<double, kMostCorners> xs_{}, ys_{}, cross_{};
+    std::array<int, kMostCorners> nearRow_{};  // the centre row a corner is near, or kNoRow
     std::array<std::array<int, 3>, static_cast<size_t>(kMostPixels + 2) * kMostCorners> spans_{};
 };
 

@@ -605,6 +605,14 @@ TEST(Bands, SmallPolygonsArePaintedAsThePainterFillsThem) {
         if (k % 11 == 0) {
             const int32_t w = 1 + next(reach), h = 1 + next(reach);
             shape.points = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        } else if (k % 17 == 0) {
+            // A piece of a band between two rows of a section's points, its flat top and bottom
+            // on a centre's row or a unit off it, or anywhere, and now and then a corner
+            // between them.
+            const auto row = [&](int32_t v) { return next(3) == 0 ? v : (v / 333) * 333 + 166 + next(3) - 1; };
+            const int32_t top = row(y), bottom = row(y + 1 + next(reach));
+            shape.points = {{x, top}, {x + next(reach), top}, {x + next(reach), bottom}, {x + next(reach), bottom}};
+            if (next(2) == 0) shape.points.insert(shape.points.begin() + 2, {x + next(reach), top + next(std::max(bottom - top, 1))});
         }
         picture.push_back(shape);
     }
