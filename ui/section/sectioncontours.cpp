@@ -166,9 +166,10 @@ void PseudoSectionData::RenderContours() {
     const size_t bands = imageMode ? 0 : static_cast<size_t>(BandChunks());
     const std::vector<int> lines = linesVisible ? ShownLevels() : std::vector<int>();
     std::vector<std::vector<ContourShape>> parts(bands + lines.size());
+    const std::vector<std::array<double, 2>> valueRanges = lines.empty() ? std::vector<std::array<double, 2>>() : TriangleValueRanges();
     const auto draw = [&](int k) {
         const size_t task = static_cast<size_t>(k);
-        if (task < lines.size()) parts[bands + task] = LevelIsolines(lines[task]);
+        if (task < lines.size()) parts[bands + task] = LevelIsolines(lines[task], valueRanges);
         else DrawBandChunk(static_cast<int>(task - lines.size()), parts[task - lines.size()]);
     };
     if (triangleCount >= kBandChunk) {
@@ -414,7 +415,27 @@ std::vector<int> PseudoSectionData::ShownLevels() const {
     return shown;
 }
 
-std::vector<ContourShape> PseudoSectionData::LevelIsolines(int i) const {
+std::vector<std::array<double, 2>> PseudoSectionData::TriangleValueRanges() const {
+    const int count = std::max(triangleCount, 0);
+    std::vector<std::array<double, 2>> ranges(static_cast<size_t>(count) + 1);
+    const auto range = [&](int t) {
+        const dTriangle& tr = triangles[static_cast<size_t>(t)];
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        for (int32_t v : tr.vertex) {
+            const double z = vertices[static_cast<size_t>(v)].z;
+            if (std::isnan(z)) return std::array<double, 2>{-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+            lo = std::min(lo, z), hi = std::max(hi, z);
+        }
+        return std::array<double, 2>{lo, hi};
+    };
+    ForEachChunk((count + kBandChunk - 1) / kBandChunk, [&](int c) {
+        const int first = 1 + c * kBandChunk, last = std::min(count, first + kBandChunk - 1);
+        for (int t = first; t <= last; ++t) ranges[static_cast<size_t>(t)] = range(t);
+    });
+    return ranges;
+}
+
+std::vector<ContourShape> PseudoSectionData::LevelIsolines(int i, const std::vector<std::array<double, 2>>& valueRanges) const {
     std::vector<ContourShape> out;
     const double v = levels[static_cast<size_t>(i)];
     const int32_t color = i < static_cast<int>(levelLineColors.size()) ? levelLineColors[static_cast<size_t>(i)] : 0;
@@ -425,6 +446,9 @@ std::vector<ContourShape> PseudoSectionData::LevelIsolines(int i) const {
     for (int pass = 0; pass < 2; ++pass) {
         const bool open = pass == 0;
         for (int t = 1; t <= count; ++t) {
+            // An edge is crossed only strictly between its ends' values.
+            const std::array<double, 2>& range = valueRanges[static_cast<size_t>(t)];
+            if (!(range[0] < v && v < range[1])) continue;
             for (int k = 0; k < 3; ++k) {
                 const dTriangle& tr = triangles[static_cast<size_t>(t)];
                 if ((tr.boundary[static_cast<size_t>(k)] == 1) != open || visited[static_cast<size_t>(t)][static_cast<size_t>(k)]) continue;

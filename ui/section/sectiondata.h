@@ -207,8 +207,12 @@ private:
     PointF EdgeCrossing(int t, int edge, double v) const;
     bool NeighbourCrossing(int t, int k, double v, PointF& p) const;
     LevelPoints LevelCurve(int t, int edgeA, int edgeB, double v) const;
-    // The isolines of level i; visited holds the tracer's marks per triangle and edge.
-    std::vector<ContourShape> LevelIsolines(int i) const;
+    // The lowest and the highest value at each triangle's corners, by triangle (one with a
+    // corner that holds no number spans every value).
+    std::vector<std::array<double, 2>> TriangleValueRanges() const;
+    // The isolines of level i, over triangles of the value ranges given; visited holds the
+    // tracer's marks per triangle and edge.
+    std::vector<ContourShape> LevelIsolines(int i, const std::vector<std::array<double, 2>>& valueRanges) const;
     bool TraceIsolineStep(int& t, int& k, double v, PointF& p, std::vector<std::array<uint8_t, 3>>& visited) const;
     void DrawSmoothPolyline(std::vector<ContourShape>& out, std::vector<PointF>& points, bool closed, int32_t color) const;
     void fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const;
