@@ -91,7 +91,7 @@ public:
         for (size_t i = 0; i < n; ++i) nearRow_[i] = nearCentre(ys_[i]) ? static_cast<int>(std::floor(ys_[i])) : kNoRow;
         const auto before = [n](size_t i) { return i == 0 ? n - 1 : i - 1; };
         const auto after = [n](size_t i) { return i + 1 == n ? 0 : i + 1; };
-        const auto slope = [&](size_t a, size_t b) { return std::fabs((xs_[b] - xs_[a]) / (ys_[b] - ys_[a])); };
+        const auto steepness = [&](size_t a, size_t b) { return std::fabs((xs_[b] - xs_[a]) / (ys_[b] - ys_[a])); };
         const auto centreWithin = [](double from, double to) { return std::floor(from - 0.5) != std::floor(to - 0.5); };
         const bool oneRow = std::all_of(nearRow_.begin(), nearRow_.begin() + static_cast<std::ptrdiff_t>(n),
                                         [&](int row) { return row != kNoRow && row == nearRow_[0]; });
@@ -109,7 +109,7 @@ public:
                     last = after(last);
                     lo = std::min(lo, xs_[last]), hi = std::max(hi, xs_[last]);
                 }
-                const double reach = kMargin + (slope(before(i), i) + slope(last, after(last))) * (kMargin + 1.0 / 64);
+                const double reach = kMargin + (steepness(before(i), i) + steepness(last, after(last))) * (kMargin + 1.0 / 64);
                 if (!(reach < 1) || centreWithin(lo - reach, hi + reach)) return false;
             }
         }
