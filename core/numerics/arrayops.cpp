@@ -200,28 +200,33 @@ void SelectByIndices(const arofdoubleM& source, const arofintM& indexes, arofdou
         if (i >= 0 && static_cast<size_t>(i) < source.size()) target.push_back(source[static_cast<size_t>(i)]);
 }
 
-arofintM FindMonotonicRuns(const arofdoubleM& values) {
-    arofintM out{0};
-    const int high = static_cast<int>(values.size()) - 1;
+namespace {
+
+// Calls turn(i) for every index i where the direction of values changes (equal neighbours
+// count as falling).
+template <class Turn>
+void forEachTurn(const arofdoubleM& values, Turn turn) {
+    const size_t n = values.size();
     bool previousRising = false;
-    for (int i = 0; i < high; ++i) {
+    for (size_t i = 0; i + 1 < n; ++i) {
         const bool rising = values[i] < values[i + 1];
-        if (i > 0 && rising != previousRising) out.push_back(i);
+        if (i > 0 && rising != previousRising) turn(i);
         previousRising = rising;
     }
-    out.push_back(high);
+}
+
+}  // namespace
+
+arofintM FindMonotonicRuns(const arofdoubleM& values) {
+    arofintM out{0};
+    forEachTurn(values, [&](size_t i) { out.push_back(static_cast<int>(i)); });
+    out.push_back(static_cast<int>(values.size()) - 1);
     return out;
 }
 
 size_t CountMonotonicRuns(const arofdoubleM& values) {
     size_t count = 2;
-    const size_t n = values.size();
-    bool previousRising = false;
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const bool rising = values[i] < values[i + 1];
-        if (i > 0 && rising != previousRising) ++count;
-        previousRising = rising;
-    }
+    forEachTurn(values, [&](size_t) { ++count; });
     return count;
 }
 

@@ -316,6 +316,18 @@ void TPseudoSection::joinBackground() {
     if (background_.joinable()) background_.join();
 }
 
+void TPseudoSection::startBackground(std::function<void()> work) {
+    joinBackground();
+    backgroundFailure_ = nullptr;
+    background_ = std::thread([this, work = std::move(work)] {
+        try {
+            work();
+        } catch (...) {
+            backgroundFailure_ = std::current_exception();
+        }
+    });
+}
+
 std::string TPseudoSection::SectionName(const std::string& sectionName) const {
     if (!sectionName.empty()) return sectionName;
     return "PS" + std::to_string(ProgramStyle) + std::to_string(dataKind);
@@ -364,14 +376,7 @@ void TPseudoSection::StartRetriangulate(bool withAdjacency) {
     }
     data.ReservePoints(static_cast<size_t>(points));
     retriangulating_ = true;
-    backgroundFailure_ = nullptr;
-    background_ = std::thread([this, withAdjacency] {
-        try {
-            data.Retriangulate(withAdjacency);
-        } catch (...) {
-            backgroundFailure_ = std::current_exception();
-        }
-    });
+    startBackground([this, withAdjacency] { data.Retriangulate(withAdjacency); });
 }
 
 void TPseudoSection::FinishRetriangulate() {
@@ -429,14 +434,7 @@ void TPseudoSection::StartContours() {
         data.contourPicture.clear();
         return;
     }
-    backgroundFailure_ = nullptr;
-    background_ = std::thread([this] {
-        try {
-            data.RenderContours();
-        } catch (...) {
-            backgroundFailure_ = std::current_exception();
-        }
-    });
+    startBackground([this] { data.RenderContours(); });
 }
 
 void TPseudoSection::FinishContours() {

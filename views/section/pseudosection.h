@@ -194,6 +194,7 @@ private:
     bool ownerIsCrossPlot() const;
     // A long line's work on the point store left to another thread (the triangles since
     // StartRetriangulate, the contour picture since StartContours), and what that threw.
+    void startBackground(std::function<void()> work);
     std::thread background_;
     std::exception_ptr backgroundFailure_;
     // The triangles begun by StartRetriangulate, their completion left to FinishRetriangulate.
