@@ -824,15 +824,16 @@ bool triangulatePoints(const std::vector<double>& x, const std::vector<double>& 
 // Points from which a list is triangulated in runs on several threads, per run.
 constexpr size_t kSpreadPoints = 1 << 14;
 
-// The x extent of a triangle's circle, widened by a margin for its rounding: the centre's
-// x, and its reach either side. Worked out from the corners in one order whatever the order
-// given (the smallest index first), so that every run finds the same numbers.
+// The extent of a triangle's circle along x (or y), widened by a margin for its rounding:
+// the centre's coordinate, and its reach either side. Worked out from the corners in one
+// order whatever the order given (the smallest index first), so that every run finds the same
+// numbers.
 struct CircleSpan {
     double centre = 0, reach = 0;
     bool finite = false;
 };
 
-CircleSpan circleSpan(const std::vector<double>& x, const std::vector<double>& y, std::array<int32_t, 3> v) {
+CircleSpan circleSpan(const std::vector<double>& x, const std::vector<double>& y, std::array<int32_t, 3> v, bool alongY) {
     std::rotate(v.begin(), std::min_element(v.begin(), v.end()), v.end());
     const size_t a = static_cast<size_t>(v[0]), b = static_cast<size_t>(v[1]), c = static_cast<size_t>(v[2]);
     const double ux = x[b] - x[a], uy = y[b] - y[a], vx = x[c] - x[a], vy = y[c] - y[a];
@@ -843,48 +844,102 @@ CircleSpan circleSpan(const std::vector<double>& x, const std::vector<double>& y
     const double ox = (vy * u2 - uy * v2) / d, oy = (ux * v2 - vx * u2) / d;
     const double r = std::sqrt(ox * ox + oy * oy);
     // The centre's error grows as the triangle flattens (d small against the sides).
-    const double margin = 1e-9 * ((u2 * std::sqrt(v2) + v2 * std::sqrt(u2)) / std::fabs(d) + r) + 1e-12 * std::fabs(x[a]);
-    span.centre = x[a] + ox;
+    const double start = alongY ? y[a] : x[a];
+    const double margin = 1e-9 * ((u2 * std::sqrt(v2) + v2 * std::sqrt(u2)) / std::fabs(d) + r) + 1e-12 * std::fabs(start);
+    span.centre = start + (alongY ? oy : ox);
     span.reach = r + margin;
     span.finite = std::isfinite(span.centre) && std::isfinite(span.reach);
     return span;
 }
 
-// A run of the points sorted by x: the points it owns and, either side, a margin of further
-// points that it triangulates with them.
+// A run of the points sorted along the axis of the cut: the points it owns and, either side,
+// a margin of further points that it triangulates with them.
 struct RunExtent {
     size_t from = 0, to = 0;            // owned points (places in the sorted list)
     size_t first = 0, last = 0;         // triangulated points, last excluded
-    double left = 0, right = 0;         // the x between which every point is triangulated
+    double left = 0, right = 0;         // the coordinate between which every point is triangulated
     bool holds(const CircleSpan& s) const { return s.finite && s.centre - s.reach > left && s.centre + s.reach < right; }
 };
 
-// The Delaunay triangulation of `kept` (distinct places, sorted by x then y, rank their
-// order) in `parts` runs of consecutive points, each triangulated with a margin of points
-// either side on a thread of its own. A run's triangle whose circle lies strictly between the
-// x of the run's first and last point (beyond them at the ends of the list) is one of the
-// whole triangulation: every point in that circle's reach is in the run, and the ties are
-// broken alike. Such a triangle is taken from the run that owns its circle's centre, where
-// that run holds it (a sure triangle). The points with a triangle that is not sure (on the
-// hull, and where circles are too wide for the margins) are triangulated together; of those
-// triangles, the ones outside the sure ones fill the rest. The triangulation being unique,
-// the result is the one of all points at once. False (made untouched) where the pieces do
-// not make a whole triangulation.
-bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int32_t>& kept,
-                       const std::vector<int32_t>& rank, int parts, std::vector<std::array<int32_t, 3>>& made) {
-    const size_t n = kept.size(), count = static_cast<size_t>(parts);
+// The Delaunay triangulation of `order` (distinct places, sorted along x or y: by the axis,
+// then by the other; place their positions there, rank their positions by x then y, which
+// breaks the ties) in `parts` runs of consecutive points, each triangulated with a margin of
+// points either side on a thread of its own. A run's triangle whose circle lies strictly
+// between the coordinates of the run's first and last point (beyond them at the ends of the
+// list) is one of the whole triangulation: every point in that circle's reach is in the run,
+// and the ties are broken alike. Such a triangle is taken from the run that owns its circle's
+// centre, where that run holds it (a sure triangle). The points with a triangle that is not
+// sure (on the hull, and where circles are too wide for the margins) are triangulated
+// together; of those triangles, the ones outside the sure ones fill the rest. The
+// triangulation being unique, the result is the one of all points at once. False (made
+// untouched) where the pieces do not make a whole triangulation.
+bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int32_t>& order,
+                       const std::vector<int32_t>& place, bool alongY, const std::vector<int32_t>& rank, int parts,
+                       std::vector<std::array<int32_t, 3>>& made) {
+    const size_t n = order.size(), count = static_cast<size_t>(parts);
+    const auto coord = [&](size_t k) { return alongY ? y[static_cast<size_t>(order[k])] : x[static_cast<size_t>(order[k])]; };
+    // The cuts between runs, each moved to the nearest change of the coordinate within half a
+    // run, so that a row of points sharing it lies in one run.
+    std::vector<size_t> cuts(count + 1, n);
+    cuts[0] = 0;
+    for (size_t c = 1; c < count; ++c) {
+        const size_t at = n * c / count, reach = n / count / 2;
+        cuts[c] = at;
+        for (size_t d = 0; d <= reach; ++d) {
+            if (at + d < n && coord(at + d - 1) != coord(at + d)) {
+                cuts[c] = at + d;
+                break;
+            }
+            if (at - d > 0 && coord(at - d - 1) != coord(at - d)) {
+                cuts[c] = at - d;
+                break;
+            }
+        }
+        cuts[c] = std::max(cuts[c], cuts[c - 1] + 1);
+    }
+    if (cuts[count - 1] >= n) return false;
     std::vector<RunExtent> extents(count);
-    std::vector<double> starts;  // the x where each run after the first starts owning centres
+    std::vector<double> starts;  // the coordinate where each run after the first starts owning centres
+    // The points a run's own points share triangles with reach into the row beyond the row
+    // of its first point (and of its last): the circles of those triangles between a row of
+    // points sharing a coordinate and the next row reach just beyond the next row. The margin
+    // takes both rows and a point beyond them, up to twice a run's size either side, and at
+    // least a quarter of the run.
+    const auto beyondRows = [&](size_t k, bool down, size_t limit) {
+        // From place k (owned), past the points sharing its coordinate and those sharing the
+        // next one, then one point more; limit when that is further than `limit` places.
+        size_t at = k, rows = 0;
+        double value = coord(k);
+        while (rows < 2) {
+            if (down ? at == 0 : at + 1 >= n) return down ? size_t{0} : n;
+            const size_t next = down ? at - 1 : at + 1;
+            if ((down ? k - next : next - k) > limit) return std::numeric_limits<size_t>::max();
+            if (coord(next) != value) {
+                value = coord(next);
+                ++rows;
+            }
+            at = next;
+        }
+        return down ? at : at + 1;
+    };
     for (size_t c = 0; c < count; ++c) {
         RunExtent& e = extents[c];
-        e.from = n * c / count;
-        e.to = n * (c + 1) / count;
-        const size_t margin = (e.to - e.from) / 4;
+        e.from = cuts[c];
+        e.to = cuts[c + 1];
+        const size_t size = e.to - e.from, margin = size / 4;
         e.first = e.from > margin ? e.from - margin : 0;
         e.last = std::min(n, e.to + margin);
-        e.left = e.first == 0 ? -std::numeric_limits<double>::infinity() : x[static_cast<size_t>(kept[e.first])];
-        e.right = e.last == n ? std::numeric_limits<double>::infinity() : x[static_cast<size_t>(kept[e.last - 1])];
-        if (c > 0) starts.push_back(x[static_cast<size_t>(kept[e.from])]);
+        if (e.from > 0) {
+            const size_t f = beyondRows(e.from, true, 2 * size);
+            if (f != std::numeric_limits<size_t>::max()) e.first = std::min(e.first, f);
+        }
+        if (e.to < n) {
+            const size_t l = beyondRows(e.to - 1, false, 2 * size);
+            if (l != std::numeric_limits<size_t>::max()) e.last = std::max(e.last, l);
+        }
+        e.left = e.first == 0 ? -std::numeric_limits<double>::infinity() : coord(e.first);
+        e.right = e.last == n ? std::numeric_limits<double>::infinity() : coord(e.last - 1);
+        if (c > 0) starts.push_back(coord(e.from));
     }
     const auto ownerOf = [&](const CircleSpan& s) {
         return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), s.centre) - starts.begin());
@@ -902,11 +957,11 @@ bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& 
         const size_t c = static_cast<size_t>(chunk);
         const RunExtent& e = extents[c];
         Run& run = runs[c];
-        const std::vector<int32_t> ids(kept.begin() + static_cast<std::ptrdiff_t>(e.first),
-                                       kept.begin() + static_cast<std::ptrdiff_t>(e.last));
+        const std::vector<int32_t> ids(order.begin() + static_cast<std::ptrdiff_t>(e.first),
+                                       order.begin() + static_cast<std::ptrdiff_t>(e.last));
         const auto owned = [&](int32_t point) {
-            const size_t place = static_cast<size_t>(rank[static_cast<size_t>(point)]);
-            return place >= e.from && place < e.to;
+            const size_t at = static_cast<size_t>(place[static_cast<size_t>(point)]);
+            return at >= e.from && at < e.to;
         };
         Triangulation t;
         if (!triangulatePoints(x, y, ids, rank, t)) {
@@ -924,7 +979,7 @@ bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& 
         for (size_t k = 0; k < t.tris.size(); ++k) {
             const Tri& tr = t.tris[k];
             if (!t.inUse(tr) || t.outer(tr)) continue;
-            const CircleSpan span = circleSpan(x, y, corners(tr));
+            const CircleSpan span = circleSpan(x, y, corners(tr), alongY);
             if (!e.holds(span)) continue;
             held[k] = 1;
             const size_t owner = ownerOf(span);
@@ -1046,7 +1101,7 @@ bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& 
     }
     // A triangulation of n points, h of them on the hull, has 2n - 2 - h triangles: a point
     // left out anywhere (or a triangle twice) shows.
-    if (sureCount + rest.size() + 2 + hull != 2 * kept.size()) return false;
+    if (sureCount + rest.size() + 2 + hull != 2 * n) return false;
     made.clear();
     made.reserve(sureCount + rest.size());
     for (Run& run : runs) {
@@ -1119,7 +1174,41 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
             if (OrientSign(x[a], y[a], x[b], y[b], x[sample(k)], y[sample(k)]) != 0) return false;
         return true;
     };
-    if (parts < 2 || fewOffOneLine() || !triangulateInRuns(x, y, kept, rank, parts, made)) {
+    // Points on a few rows far apart against their spacing along the rows (a section's stations
+    // and spacings, its depths stretched to its length) make tall, narrow triangles whose
+    // circles reach far along x but hardly beyond their rows: such points are cut into runs of
+    // rows.
+    const auto onFarRows = [&](std::vector<int32_t>& byRows, std::vector<int32_t>& rowPlace) {
+        constexpr size_t kSamples = 1024;
+        std::vector<double> sampled(kSamples);
+        for (size_t k = 0; k < kSamples; ++k) {
+            const double f = static_cast<double>(k) * 0.6180339887498949;
+            sampled[k] = y[static_cast<size_t>(kept[static_cast<size_t>((f - std::floor(f)) * static_cast<double>(kept.size()))])];
+        }
+        std::sort(sampled.begin(), sampled.end());
+        if (static_cast<size_t>(std::unique(sampled.begin(), sampled.end()) - sampled.begin()) > kSamples / 16) return false;
+        byRows = kept;
+        StableSortSpread(byRows.begin(), byRows.end(),
+                         [&](int32_t l, int32_t r) { return y[static_cast<size_t>(l)] < y[static_cast<size_t>(r)]; });
+        size_t rows = 1;
+        for (size_t k = 1; k < byRows.size(); ++k)
+            if (y[static_cast<size_t>(byRows[k])] != y[static_cast<size_t>(byRows[k - 1])]) ++rows;
+        const double width = x[static_cast<size_t>(kept.back())] - x[static_cast<size_t>(kept.front())];
+        const double height = y[static_cast<size_t>(byRows.back())] - y[static_cast<size_t>(byRows.front())];
+        // The mean gap between rows against the mean gap between the points of a row.
+        if (rows < 2 || rows > kept.size() / 16 ||
+            !(height / static_cast<double>(rows - 1) > 4 * width * static_cast<double>(rows) / static_cast<double>(kept.size())))
+            return false;
+        rowPlace.assign(size, std::numeric_limits<int32_t>::max());
+        for (size_t k = 0; k < byRows.size(); ++k) rowPlace[static_cast<size_t>(byRows[k])] = static_cast<int32_t>(k);
+        return true;
+    };
+    const auto inRuns = [&] {
+        std::vector<int32_t> byRows, rowPlace;
+        if (onFarRows(byRows, rowPlace)) return triangulateInRuns(x, y, byRows, rowPlace, true, rank, parts, made);
+        return triangulateInRuns(x, y, kept, rank, false, rank, parts, made);
+    };
+    if (parts < 2 || fewOffOneLine() || !inRuns()) {
         Triangulation all;
         if (!triangulatePoints(x, y, kept, rank, all)) return out;
         made = all.triangles();

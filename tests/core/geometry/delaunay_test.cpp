@@ -250,6 +250,25 @@ TEST(DelaunayTriangulation, RunsOnSeveralThreadsGiveTheTrianglesOfOne) {
         sets.push_back(std::move(s));
     }
     {
+        // Rows far apart against the spacing along them, each with stations of its own and a
+        // stretch without any; one row much shorter than the others.
+        Set s{"far rows of their own", {}, {}};
+        for (int row = 0; row < 12; ++row)
+            for (int k = 0; k < 4000; ++k) {
+                const double x = u(rng) * 40000;
+                if ((row % 3 == 1 && x > 15000 && x < 16000) || (row == 7 && x > 3000)) continue;
+                s.x.push_back(std::floor(x * 8) / 8);
+                s.y.push_back(row * 5000.0);
+            }
+        sets.push_back(std::move(s));
+    }
+    {
+        Set s{"three far rows", {}, {}};
+        for (int row = 0; row < 3; ++row)
+            for (int k = 0; k < 20000; ++k) s.x.push_back(k * 0.5 + (row == 1 ? 0.25 : 0)), s.y.push_back(row * 1e5);
+        sets.push_back(std::move(s));
+    }
+    {
         Set s{"columns", {}, {}};
         for (int column = 0; column < 60; ++column)
             for (int k = 0; k < 800; ++k) s.x.push_back(column * 3.0), s.y.push_back(std::floor(u(rng) * 4000) * 0.25);
