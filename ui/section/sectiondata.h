@@ -218,6 +218,8 @@ private:
     void fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const;
 
     std::vector<std::array<double, 2>> triangulatedAt_;  // raw positions of the last triangulation
+    std::vector<uint64_t> adjacencyStore_;  // made ready for the neighbour search while a long line is triangulated
+    static constexpr int kStoresApartFrom = 65536;
     bool triangulatedOnce_ = false;
     bool triangulatedRaw_ = false;  // that triangulation was made from the raw places
     // The fingerprint of everything the contour picture is drawn from (levels, colours,

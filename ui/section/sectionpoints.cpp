@@ -1,8 +1,10 @@
 // Point store, value range, triangulation and neighbours of the pseudo-section data.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "core/numerics/numtext.h"
 #include "core/numerics/parallel.h"
@@ -210,10 +212,35 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
     }
     std::vector<int32_t> points(static_cast<size_t>(n));
     for (int i = 1; i <= n; ++i) points[static_cast<size_t>(i - 1)] = i;
+    // A long line's triangles and their neighbours take tens of megabytes: their stores are
+    // made (the memory written once) on another thread while the points are triangulated.
+    // A triangulation of n points has fewer than 2n triangles.
+    const size_t most = 2 * static_cast<size_t>(n) + 1;
+    std::exception_ptr storesFailed;
+    struct Joined {
+        std::thread thread;
+        ~Joined() {
+            if (thread.joinable()) thread.join();
+        }
+    } stores;
+    if (n >= kStoresApartFrom)
+        stores.thread = std::thread([&] {
+            try {
+                if (triangles.size() < most) triangles.resize(most);
+                if (withAdjacency && adjacencyStore_.size() < 3 * most) adjacencyStore_.resize(3 * most);
+            } catch (...) {
+                storesFailed = std::current_exception();
+            }
+        });
     const std::vector<std::array<int32_t, 3>> made = DelaunayTriangulation(px, py, points);
+    if (stores.thread.joinable()) stores.thread.join();
+    if (storesFailed) std::rethrow_exception(storesFailed);
     if (triangles.size() < made.size() + 1) triangles.resize(made.size() + 1);
-    for (size_t t = 0; t < made.size(); ++t)
-        triangles[t + 1].vertex = {made[t][0], made[t][2], made[t][1]};  // clockwise with y up
+    constexpr size_t kChunk = 1 << 16;
+    ForEachChunk(static_cast<int>((made.size() + kChunk - 1) / kChunk), [&](int c) {
+        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(made.size(), from + kChunk);
+        for (size_t t = from; t < to; ++t) triangles[t + 1].vertex = {made[t][0], made[t][2], made[t][1]};  // clockwise with y up
+    });
     return static_cast<int>(made.size());
 }
 
@@ -294,7 +321,10 @@ void PseudoSectionData::BuildAdjacency(int count) {
     for (int t = 1; t <= count; ++t)
         for (int k = 0; k < 3; ++k) ++start[ends(triangles[static_cast<size_t>(t)], k).first + 1];
     for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
-    std::vector<uint64_t> bucket(refs);  // larger point << 32 | 3 * triangle + edge
+    // Larger point << 32 | 3 * triangle + edge; in the store made ready for it where there is one.
+    std::vector<uint64_t> bucket;
+    bucket.swap(adjacencyStore_);
+    bucket.resize(refs);
     {
         std::vector<uint32_t> next(start.begin(), start.end() - 1);
         for (int t = 1; t <= count; ++t) {
