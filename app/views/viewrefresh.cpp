@@ -585,11 +585,13 @@ void BeginPseudoSectionTriangles(const PseudoSectionFill& fill) {
     if (ps == nullptr) return;
     // The sections of the two data kinds stand on the same points where every station has both:
     // the one filled second takes the triangles of the other.
-    bool adopted = false;
+    // A long line's triangles are copied on another thread.
+    const PseudoSectionData* lender = nullptr;
     for (PseudoSectionView* v : viewRegistry().pseudoSections)
-        if (!adopted && v != nullptr && v != ps && v->sectionData() != nullptr)
-            adopted = ps->sectionData()->AdoptTriangulation(*v->sectionData());
-    ps->StartRetriangulate(!adopted && ps->pointCount != fill.remembered);
+        if (lender == nullptr && v != nullptr && v != ps && v->sectionData() != nullptr && ps->sectionData() != nullptr &&
+            ps->sectionData()->CanAdoptTriangulation(*v->sectionData()))
+            lender = v->sectionData();
+    ps->StartRetriangulate(lender == nullptr && ps->pointCount != fill.remembered, lender);
 }
 
 void EndPseudoSectionTriangles(const PseudoSectionFill& fill) {

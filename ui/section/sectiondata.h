@@ -147,6 +147,8 @@ public:
     // value range is this store's own: Retriangulate(false) computes it. False, changing
     // nothing, otherwise.
     bool AdoptTriangulation(const PseudoSectionData& other);
+    // Whether AdoptTriangulation(other) would take the triangles.
+    bool CanAdoptTriangulation(const PseudoSectionData& other) const;
     // A floating-point circle test with cases for flat and collinear corners (a point on the
     // circle counts as inside); the triangulation itself decides with exact tests.
     static bool InCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3, double y3);

@@ -81,7 +81,7 @@ void PseudoSectionData::Retriangulate(bool withAdjacency) {
     }
 }
 
-bool PseudoSectionData::AdoptTriangulation(const PseudoSectionData& other) {
+bool PseudoSectionData::CanAdoptTriangulation(const PseudoSectionData& other) const {
     const int n = pointCount - 1;
     if (&other == this || n < 3 || !other.triangulatedOnce_ || !other.triangulatedRaw_ ||
         other.triangulatedAt_.size() != static_cast<size_t>(n) || other.vertices.size() < static_cast<size_t>(n) + 4)
@@ -91,6 +91,12 @@ bool PseudoSectionData::AdoptTriangulation(const PseudoSectionData& other) {
         const std::array<double, 2>& at = other.triangulatedAt_[static_cast<size_t>(i - 1)];
         if (v.x != v.rawX || v.y != v.rawY || v.rawX != at[0] || v.rawY != at[1]) return false;
     }
+    return true;
+}
+
+bool PseudoSectionData::AdoptTriangulation(const PseudoSectionData& other) {
+    if (!CanAdoptTriangulation(other)) return false;
+    const int n = pointCount - 1;
     triangles = other.triangles;
     triangleCount = other.triangleCount;
     minX = other.minX, maxX = other.maxX, minY = other.minY, maxY = other.maxY;

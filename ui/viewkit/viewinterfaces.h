@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/section/sectiondata.h"
 #include "ui/viewkit/modelsectionstate.h"
 #include "core/project/project.h"
 
@@ -222,8 +223,14 @@ public:
     virtual void Retriangulate(bool withAdjacency) = 0;
     // Retriangulate in two steps: StartRetriangulate may leave the triangles to another thread
     // (which reads nothing of the view but its points), FinishRetriangulate completes them and
-    // throws what that thread threw. By default the triangles are made at once.
-    virtual void StartRetriangulate(bool withAdjacency) { Retriangulate(withAdjacency); }
+    // throws what that thread threw. With a lender the triangles are first taken from it
+    // (AdoptTriangulation; the caller has found that they can be), which may also be left to
+    // that thread: the lender is not changed until FinishRetriangulate. By default the triangles
+    // are made at once.
+    virtual void StartRetriangulate(bool withAdjacency, const PseudoSectionData* lender = nullptr) {
+        if (lender != nullptr && sectionData() != nullptr) sectionData()->AdoptTriangulation(*lender);
+        Retriangulate(withAdjacency);
+    }
     virtual void FinishRetriangulate() {}
     virtual void UpdateLevels() = 0;
     virtual void RenderContours() = 0;

@@ -363,20 +363,24 @@ void TPseudoSection::Retriangulate(bool withAdjacency) {
     FinishRetriangulate();
 }
 
-void TPseudoSection::StartRetriangulate(bool withAdjacency) {
+void TPseudoSection::StartRetriangulate(bool withAdjacency, const PseudoSectionData* lender) {
     syncToData();
     // A long line's points are triangulated on another thread: the triangulation reads their
     // places and writes only the store's entries after them (room for which is made first, so
     // that no point moves).
     const int points = std::max(data.pointCount - 1, 0);
     if (points < kApartFrom) {
+        if (lender != nullptr) data.AdoptTriangulation(*lender);
         data.Retriangulate(withAdjacency);
         retriangulating_ = true;
         return;
     }
     data.ReservePoints(static_cast<size_t>(points));
     retriangulating_ = true;
-    startBackground([this, withAdjacency] { data.Retriangulate(withAdjacency); });
+    startBackground([this, withAdjacency, lender] {
+        if (lender != nullptr) data.AdoptTriangulation(*lender);
+        data.Retriangulate(withAdjacency);
+    });
 }
 
 void TPseudoSection::FinishRetriangulate() {

@@ -66,7 +66,7 @@ public:
     void AddPoint(bool firstOfColumn, double x, double y, double value) override;
     void SetPointFlag(int index, bool flag) override;
     void Retriangulate(bool withAdjacency) override;
-    void StartRetriangulate(bool withAdjacency) override;
+    void StartRetriangulate(bool withAdjacency, const PseudoSectionData* lender = nullptr) override;
     void FinishRetriangulate() override;
     void UpdateLevels() override;
     void RenderContours() override;

@@ -299,7 +299,8 @@ TEST_F(PseudoSectionSettings, ARepeatedReplotLaysTheContourPictureAsPainted) {
 
 // Two long sections filled as a line's layout fills them: the second one's points are put in
 // while the first one's triangles are made on another thread, and the second takes the first
-// one's triangles while the first one's picture is still being drawn on another thread. Both
+// one's triangles, on another thread too, while the first one's picture is still being drawn
+// on another thread. Both
 // sections' triangles and pictures are the ones made at once, one section after the other.
 TEST_F(PseudoSectionSettings, PicturesDrawnApartEqualThoseDrawnAtOnce) {
     project = po{};
@@ -327,8 +328,14 @@ TEST_F(PseudoSectionSettings, PicturesDrawnApartEqualThoseDrawnAtOnce) {
         if (apart) first->StartContours();
         else first->RenderContours();
         if (!apart) fill(*second, 1);
-        EXPECT_TRUE(second->data.AdoptTriangulation(first->data));
-        second->Retriangulate(false);
+        if (apart) {
+            EXPECT_TRUE(second->data.CanAdoptTriangulation(first->data));
+            second->StartRetriangulate(false, &first->data);
+            second->FinishRetriangulate();
+        } else {
+            EXPECT_TRUE(second->data.AdoptTriangulation(first->data));
+            second->Retriangulate(false);
+        }
         second->UpdateLevels();
         if (apart) second->StartContours();
         else second->RenderContours();
