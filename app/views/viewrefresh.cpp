@@ -759,7 +759,6 @@ void AttachViewsToProfile(po& state, DisplayState& display, const AddedDataViews
         begun.push_back(fill);
     });
     if (!begun.empty()) EndPseudoSectionTriangles(begun.back());
-    for (const PseudoSectionFill& fill : begun) FinishPseudoSectionFill(fill.section);
     if (count > 1) {
         forEachKindSlot(display.profileChartKinds, views.profileCharts, [&](int kind, ProfileChartView* v) {
             v->dataKind = kind;
@@ -791,6 +790,9 @@ void AttachViewsToProfile(po& state, DisplayState& display, const AddedDataViews
         v->SetProfile(state);
         v->SetCurrentStation(target);
     });
+    // The pictures are drawn meanwhile: the charts and model sections above need only the
+    // sections' levels.
+    for (const PseudoSectionFill& fill : begun) FinishPseudoSectionFill(fill.section);
     // The charts were given their stations directly: fill them with the closing GotoStation.
     gotoStation(state, display, target, false, true);
     if (state.currentStation < 0 || state.currentStation >= count) state.currentStation = count > 0 ? line.station(0) : -1;
