@@ -51,6 +51,11 @@ PenModeScope::PenModeScope(QPainter& painter, int penMode) : painter_(painter), 
 
 PenModeScope::~PenModeScope() { painter_.restore(); }
 
+bool PenModeScope::setsRasterMode(int penMode) {
+    QPainter::CompositionMode mode;
+    return rasterMode(penMode, mode);
+}
+
 QColor PenModeScope::penColor(int penMode, const QColor& own) {
     switch (penMode) {
         case pmBlack: return Qt::black;

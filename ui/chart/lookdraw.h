@@ -25,6 +25,9 @@ public:
     // The colour a pen of this mode draws with (its own for the modes that keep it).
     static QColor penColor(int penMode, const QColor& own);
     static bool drawsNothing(int penMode) { return penMode == pmNop; }
+    // Whether the scope sets a raster operation (for any other mode it only saves the painter's
+    // state and restores it at its end).
+    static bool setsRasterMode(int penMode);
 
 private:
     QPainter& painter_;

@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "ui/chart/lookdraw.h"
@@ -166,7 +167,10 @@ void DrawPointer(QPainter& painter, const SeriesPointer& p, QPointF centre, cons
         painter.setBrush(GradientBrush(p.gradient, QRectF(centre.x() - p.horizSize, centre.y() - p.vertSize,
                                                           2.0 * p.horizSize, 2.0 * p.vertSize)));
     else painter.setBrush(ChartBrushToQBrush(b, fill));
-    PenModeScope mode(painter, p.pen.mode);
+    // Pen and brush are set: without a raster operation there is nothing of the painter's state
+    // to keep apart (a chart draws thousands of pointers).
+    std::optional<PenModeScope> mode;
+    if (PenModeScope::setsRasterMode(p.pen.mode)) mode.emplace(painter, p.pen.mode);
     if (p.style == psRectangle) painter.drawRect(QRectF(poly[0], poly[2]));
     // Small circles as their polygon: the same pixels, without the curve flattening per point.
     else if (p.style == psCircle && (p.horizSize > 3 || p.vertSize > 3)) painter.drawEllipse(centre, p.horizSize, p.vertSize);
