@@ -474,6 +474,7 @@ void FinishPseudoSectionFill(PseudoSectionView* ps) {
     ps->Redraw();
     ps->SetShown(true);
     ps->RefreshImage();
+    ps->PrepareImage();
 }
 
 PseudoSectionFill LoadPseudoSectionPoints(po& state, const DisplayState& display, int kind, int subIndex, int axisMode) {

@@ -574,6 +574,11 @@ void Chart::onBeforeReplot() {
     for (auto& s : series_) s->updateCurveData();
 }
 
+void Chart::LayOutAhead() {
+    onBeforeReplot();
+    updateLayout();
+}
+
 void Chart::updateLayout() {
     // One layout of the axes and the plot, with the equal-scale adjustment.
     const auto layoutAxes = [this] {

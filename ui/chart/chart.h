@@ -311,6 +311,12 @@ protected:
     // again when it changed a range).
     void updateLayout() override;
 
+public:
+    // The layout the next replot draws in, made ahead of it (the replot makes it again from
+    // the same state, alike): the axes' ranges and the places of the plot and its axes, for
+    // work on the drawing done before the replot.
+    void LayOutAhead();
+
 private:
     friend class ChartDecoration;
     void onBeforeReplot();

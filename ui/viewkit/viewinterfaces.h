@@ -241,6 +241,9 @@ public:
     virtual void FinishContours() {}
     virtual void Redraw() = 0;
     virtual void RefreshImage() = 0;
+    // After a fill: work on the next replot's drawing that can be done ahead of it, on another
+    // thread (a long line's contour picture painted for the chart's buffer). None by default.
+    virtual void PrepareImage() {}
     virtual void UpdateStationMarkers(int s) = 0;
     // Reads the look from the settings file; an empty name selects the default section.
     virtual void LoadSettings(const std::string& sectionName) = 0;

@@ -48,10 +48,36 @@ class ContourLayer : public QCPLayerable {
 public:
     explicit ContourLayer(TPseudoSection* view) : QCPLayerable(view, QStringLiteral("grid")), view_(view) {}
 
+    // A long line's picture painted ahead, on another thread, into an image of the buffer the
+    // next replot draws this layer in, at the place and in the layout that replot will find:
+    // the replot lays it over as the image it would paint itself (the same painting of the same
+    // key). Where the replot finds another key, it paints its own.
+    void prepare() {
+        view_->joinImageJob();
+        prepared_ = QImage();
+        const std::vector<ContourShape>& picture = view_->data.contourPicture;
+        if (view_->pointCount <= 2 || picture.size() < kStripsFrom || !realVisibility() || !view_->isVisible() ||
+            view_->imageTool->transparency > 0)
+            return;
+        view_->LayOutAhead();
+        const QRectF target = view_->ExtentRect();
+        if (!target.isValid() && target.normalized().isEmpty()) return;
+        const double ratio = view_->bufferDevicePixelRatio();
+        const Key key{view_->data.contourPictureVersion(), picture.size(), target, view_->plotRect(), QTransform(),
+                      view_->viewport().size() * ratio, ratio};
+        if (key == key_ && !cache_.isNull()) return;
+        preparedKey_ = key;
+        view_->startImageJob([this, key, &picture] {
+            QImage image = paintCache(key, picture, view_->data.contourBounds());
+            prepared_ = std::move(image);
+        });
+    }
+
 protected:
     void applyDefaultAntialiasingHint(QCPPainter*) const override {}
     void draw(QCPPainter* painter) override {
         view_->joinBackground();
+        view_->joinImageJob();
         if (view_->pointCount <= 2 || view_->data.contourPicture.empty()) return;
         const QRectF target = view_->ExtentRect();
         if (!target.isValid() && target.normalized().isEmpty()) return;
@@ -68,46 +94,16 @@ protected:
         const Key key{view_->data.contourPictureVersion(), view_->data.contourPicture.size(), target, view_->plotRect(),
                       painter->transform(), QSize(device->width(), device->height()), device->devicePixelRatioF()};
         if (!(key == key_) || cache_.isNull()) {
-            cache_ = QImage(key.size, QImage::Format_ARGB32_Premultiplied);
-            cache_.setDevicePixelRatio(key.ratio);
-            cache_.fill(Qt::transparent);
-            const QRect clip = view_->plotRect();
-            const std::vector<ContourShape>& picture = view_->data.contourPicture;
-            if (picture.size() < kStripsFrom) {
-                QPainter p(&cache_);
-                p.setTransform(key.transform);
-                paint(p, picture, target, clip, 1.0, false, nullptr);
+            if (!prepared_.isNull() && preparedKey_ == key) {
+                cache_ = std::move(prepared_);
+                ++view_->contourPicturesLaidAhead;
             } else {
-                // A long line's picture is painted in strips of rows on several threads.
-                const int rows = cache_.height();
-                // The shapes' extents come with the picture (worked out here for one made otherwise).
-                std::vector<std::array<int32_t, 4>> own;
-                if (view_->data.contourBounds().size() != picture.size()) own = ContourShapeBounds(picture);
-                const std::vector<std::array<int32_t, 4>>& shapeBounds = own.empty() ? view_->data.contourBounds() : own;
-                const QTransform frameToDevice = ContourFrameTransform(target, false) * key.transform;
-                const std::vector<int> cuts = ImageStripCuts(cache_, 8, ContourRowCosts(shapeBounds, frameToDevice, rows));
-                const std::vector<std::vector<uint32_t>> stripShapes = ContourStripShapes(shapeBounds, frameToDevice, cuts);
-                // The isolines at the picture's end cross every strip: they are painted after the
-                // strips, each thread a run of whole lines.
-                const size_t lines = ContourTrailingLines(picture);
-                PaintImageInStrips(
-                    cache_,
-                    [&](QPainter& p, int from, int to) {
-                        p.setTransform(key.transform);
-                        const size_t strip = static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), from) - cuts.begin());
-                        const ContourRowBand band{from, to, &shapeBounds,
-                                                  strip < stripShapes.size() ? &stripShapes[strip] : nullptr};
-                        paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band, {0, lines});
-                    },
-                    cuts);
-                PaintTrailingLines(cache_, picture, lines, [&](QPainter& p, size_t from, size_t to) {
-                    p.setTransform(key.transform);
-                    paint(p, picture, target, clip, 1.0, false, nullptr, {from, to});
-                });
+                cache_ = paintCache(key, view_->data.contourPicture, view_->data.contourBounds());
             }
             ++view_->contourPicturePaints;
             key_ = key;
         }
+        prepared_ = QImage();
         painter->save();
         painter->resetTransform();
         painter->setClipping(false);
@@ -128,6 +124,48 @@ private:
         double ratio = 0;
         bool operator==(const Key&) const = default;
     };
+    // The picture painted into an image of the buffer the key describes, with its transform,
+    // clipped to the plot. Reads nothing of the view but the picture and its shapes' extents.
+    static QImage paintCache(const Key& key, const std::vector<ContourShape>& picture,
+                             const std::vector<std::array<int32_t, 4>>& bounds) {
+        QImage cache(key.size, QImage::Format_ARGB32_Premultiplied);
+        cache.setDevicePixelRatio(key.ratio);
+        cache.fill(Qt::transparent);
+        const QRect clip = key.clip.toRect();
+        const QRectF& target = key.target;
+        if (picture.size() < kStripsFrom) {
+            QPainter p(&cache);
+            p.setTransform(key.transform);
+            paint(p, picture, target, clip, 1.0, false, nullptr);
+            return cache;
+        }
+        // A long line's picture is painted in strips of rows on several threads.
+        const int rows = cache.height();
+        // The shapes' extents come with the picture (worked out here for one made otherwise).
+        std::vector<std::array<int32_t, 4>> own;
+        if (bounds.size() != picture.size()) own = ContourShapeBounds(picture);
+        const std::vector<std::array<int32_t, 4>>& shapeBounds = own.empty() ? bounds : own;
+        const QTransform frameToDevice = ContourFrameTransform(target, false) * key.transform;
+        const std::vector<int> cuts = ImageStripCuts(cache, 8, ContourRowCosts(shapeBounds, frameToDevice, rows));
+        const std::vector<std::vector<uint32_t>> stripShapes = ContourStripShapes(shapeBounds, frameToDevice, cuts);
+        // The isolines at the picture's end cross every strip: they are painted after the
+        // strips, each thread a run of whole lines.
+        const size_t lines = ContourTrailingLines(picture);
+        PaintImageInStrips(
+            cache,
+            [&](QPainter& p, int from, int to) {
+                p.setTransform(key.transform);
+                const size_t strip = static_cast<size_t>(std::lower_bound(cuts.begin(), cuts.end(), from) - cuts.begin());
+                const ContourRowBand band{from, to, &shapeBounds, strip < stripShapes.size() ? &stripShapes[strip] : nullptr};
+                paint(p, picture, target, clip, 1.0, false, from == 0 && to == rows ? nullptr : &band, {0, lines});
+            },
+            cuts);
+        PaintTrailingLines(cache, picture, lines, [&](QPainter& p, size_t from, size_t to) {
+            p.setTransform(key.transform);
+            paint(p, picture, target, clip, 1.0, false, nullptr, {from, to});
+        });
+        return cache;
+    }
     // With a band, a strip of the picture's rows painted apart (its painter clipped to them).
     static void paint(QPainter& painter, const std::vector<ContourShape>& picture, const QRectF& target, const QRect& clip,
                       double opacity, bool vector, const ContourRowBand* band, ContourShapeRange range = {}) {
@@ -144,6 +182,9 @@ private:
     TPseudoSection* view_;
     Key key_;
     QImage cache_;
+    // The picture painted ahead (on the view's image job) and its key.
+    Key preparedKey_;
+    QImage prepared_;
 };
 
 // The colour bar in the right margin, drawn over everything.
@@ -302,12 +343,13 @@ TPseudoSection::TPseudoSection(DisplayState& display, QWidget* parent) : Chart(p
     bottom->onLogarithmicChange = [this](ChartAxis*) { DrawSection(); };
     onAfterMenu = [this](QObject*) { DrawSection(); };
     onAfterAxisMenu = [this](QObject*) { DrawSection(); };
-    new ContourLayer(this);
+    contourLayer_ = new ContourLayer(this);
     new ColorBarLayer(this);
     RefreshImage();
 }
 
 TPseudoSection::~TPseudoSection() {
+    joinImageJob();
     joinBackground();
     SaveSettings(std::string());
 }
@@ -315,6 +357,23 @@ TPseudoSection::~TPseudoSection() {
 void TPseudoSection::joinBackground() {
     if (background_.joinable()) background_.join();
 }
+
+void TPseudoSection::joinImageJob() {
+    if (imageJob_.joinable()) imageJob_.join();
+}
+
+void TPseudoSection::startImageJob(std::function<void()> work) {
+    joinImageJob();
+    imageJob_ = std::thread([work = std::move(work)] {
+        // A picture that could not be painted ahead is painted by the replot.
+        try {
+            work();
+        } catch (...) {
+        }
+    });
+}
+
+void TPseudoSection::PrepareImage() { static_cast<ContourLayer*>(contourLayer_)->prepare(); }
 
 void TPseudoSection::startBackground(std::function<void()> work) {
     joinBackground();
@@ -418,6 +477,8 @@ void TPseudoSection::UpdateLevels() {
 
 void TPseudoSection::RenderContours() {
     syncToData();
+    // The picture is made anew: the one painted ahead is done first.
+    joinImageJob();
     if (pointCount <= 2) {
         data.RenderContours();
         return;
@@ -430,6 +491,7 @@ void TPseudoSection::RenderContours() {
 
 void TPseudoSection::StartContours() {
     syncToData();
+    joinImageJob();
     if (pointCount < kApartFrom) {
         RenderContours();
         return;
@@ -528,6 +590,7 @@ void TPseudoSection::DrawSection() {
     if (pointCount <= 2) return;
     if (!placePoints()) {
         // A point without a place on its axis: nothing to draw.
+        joinImageJob();
         data.contourPicture.clear();
         imageTool->picture = QImage();
         replot(rpQueuedReplot);
@@ -540,6 +603,7 @@ void TPseudoSection::DrawSection() {
     } else {
         imageTool->picture = QImage();
     }
+    joinImageJob();
     data.RenderContours();
     replot(rpQueuedReplot);
 }
@@ -675,6 +739,7 @@ void TPseudoSection::UpdateStationMarkers(int s) {
 
 void TPseudoSection::ShowEmpty(double xMin, double xMax, double yMin, double yMax) {
     sectionDrawn_ = false;
+    joinImageJob();
     data.contourPicture.clear();
     imageTool->picture = QImage();
     pointSeries->clear();

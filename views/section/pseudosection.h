@@ -45,6 +45,7 @@ public:
     bool pickStations = true;
     int contourPictureDraws = 0;    // times the contour picture was drawn on the chart
     int contourPicturePaints = 0;   // times its polygons were painted (on screen once per picture)
+    int contourPicturesLaidAhead = 0;  // of those, pictures painted ahead of their replot (PrepareImage)
     int subIndexList0 = 0;          // sub-index of the last choice along spacing list 0 / 1
     int subIndexList1 = 0;
     ChartSeries* extentSeries = nullptr;   // two hidden points at the raw extents of the points
@@ -74,8 +75,15 @@ public:
     void FinishContours() override;
     // Waits for the work left to another thread (every use of the point store does first).
     void joinBackground();
+    // The contour picture painted ahead for the next replot (see PrepareImage) waited for: done
+    // before the picture changes.
+    void joinImageJob();
+    // Paints the contour picture ahead on another thread (the work reads nothing but the
+    // picture); an earlier one is waited for first.
+    void startImageJob(std::function<void()> work);
     void Redraw() override;
     void RefreshImage() override;
+    void PrepareImage() override;
     void UpdateStationMarkers(int s) override;
     void ShowEmpty(double xMin, double xMax, double yMin, double yMax) override;
     Chart* sectionChart() override { return this; }
@@ -196,6 +204,8 @@ private:
     // StartRetriangulate, the contour picture since StartContours), and what that threw.
     void startBackground(std::function<void()> work);
     std::thread background_;
+    std::thread imageJob_;
+    QCPLayerable* contourLayer_ = nullptr;
     std::exception_ptr backgroundFailure_;
     // The triangles begun by StartRetriangulate, their completion left to FinishRetriangulate.
     bool retriangulating_ = false;

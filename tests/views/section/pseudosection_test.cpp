@@ -297,6 +297,49 @@ TEST_F(PseudoSectionSettings, ARepeatedReplotLaysTheContourPictureAsPainted) {
     EXPECT_EQ(view.contourPicturePaints, paints + 5);
 }
 
+// A long line's picture painted ahead on another thread for the next replot: that replot lays
+// it as the image it would paint itself, pixel for pixel. A replot that finds the chart at
+// another size paints its own.
+TEST_F(PseudoSectionSettings, APicturePaintedAheadIsTheOneTheReplotWouldPaint) {
+    project = po{};
+    const auto fill = [](TPseudoSection& view, double step) {
+        view.pointCount = 1;
+        for (int i = 0; i < 1500; ++i)
+            for (int j = 0; j < 20; ++j) view.AddPoint(j == 0, 20.0 * i, 1.0 + 2 * j, 10.0 + step * i + 5 * j * (i % 2 + 1));
+        view.Retriangulate(true);
+        view.UpdateLevels();
+        view.RenderContours();
+        view.Redraw();
+    };
+    const auto shown = [&](bool ahead) {
+        auto view = std::make_unique<TPseudoSection>(display);
+        view->resize(500, 320);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QApplication::processEvents();
+        std::vector<QImage> images;
+        fill(*view, 0.07);
+        EXPECT_GT(view->data.contourPicture.size(), 20000u);
+        if (ahead) view->PrepareImage();
+        view->replot(QCustomPlot::rpImmediateRefresh);
+        images.push_back(view->grab().toImage());
+        fill(*view, 0.05);
+        if (ahead) view->PrepareImage();
+        view->resize(520, 300);
+        QApplication::processEvents();
+        view->replot(QCustomPlot::rpImmediateRefresh);
+        images.push_back(view->grab().toImage());
+        return std::pair(std::move(view), images);
+    };
+    const auto [own, painted] = shown(false);
+    const auto [ahead, laid] = shown(true);
+    EXPECT_EQ(own->contourPicturesLaidAhead, 0);
+    EXPECT_EQ(ahead->contourPicturesLaidAhead, 1);
+    EXPECT_EQ(ahead->contourPicturePaints, own->contourPicturePaints);
+    ASSERT_EQ(laid.size(), painted.size());
+    for (size_t k = 0; k < laid.size(); ++k) EXPECT_TRUE(laid[k] == painted[k]) << k;
+}
+
 // Two long sections filled as a line's layout fills them: the second one's points are put in
 // while the first one's triangles are made on another thread, and the second takes the first
 // one's triangles, on another thread too, while the first one's picture is still being drawn
