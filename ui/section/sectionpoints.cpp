@@ -1,5 +1,6 @@
 // Point store, value range, triangulation and neighbours of the pseudo-section data.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -315,17 +316,33 @@ void PseudoSectionData::BuildAdjacency(int count) {
     // 3 * triangle + edge index, sorted by both, so that the edges on one pair of points lie
     // together in triangle order.
     const size_t refs = static_cast<size_t>(count) * 3;
-    int32_t highest = 0;
-    for (int t = 1; t <= count; ++t)
-        for (int32_t v : triangles[static_cast<size_t>(t)].vertex) highest = std::max(highest, v);
+    // The triangles in chunks on several threads: the buckets are counted and filled with
+    // atomic steps, so an edge's place within its bucket depends on the threads, which the
+    // bucket's sort below takes out.
+    constexpr int kTriangleChunk = 1 << 15;
+    const int triangleChunks = (count + kTriangleChunk - 1) / kTriangleChunk;
+    const auto forEachTriangle = [&](const auto& work) {
+        ForEachChunk(triangleChunks, [&](int c) {
+            const int from = 1 + c * kTriangleChunk, to = std::min(count, from + kTriangleChunk - 1);
+            for (int t = from; t <= to; ++t) work(c, t);
+        });
+    };
+    std::vector<int32_t> highestIn(static_cast<size_t>(triangleChunks), 0);
+    forEachTriangle([&](int c, int t) {
+        for (int32_t v : triangles[static_cast<size_t>(t)].vertex)
+            highestIn[static_cast<size_t>(c)] = std::max(highestIn[static_cast<size_t>(c)], v);
+    });
+    const int32_t highest = highestIn.empty() ? 0 : *std::max_element(highestIn.begin(), highestIn.end());
     std::vector<uint32_t> start(static_cast<size_t>(highest) + 2, 0);
     auto ends = [&](const dTriangle& tr, int k) {
         const uint32_t a = static_cast<uint32_t>(std::max(tr.vertex[static_cast<size_t>(k)], 0));
         const uint32_t b = static_cast<uint32_t>(std::max(tr.vertex[static_cast<size_t>((k + 1) % 3)], 0));
         return std::pair<uint32_t, uint32_t>(std::min(a, b), std::max(a, b));
     };
-    for (int t = 1; t <= count; ++t)
-        for (int k = 0; k < 3; ++k) ++start[ends(triangles[static_cast<size_t>(t)], k).first + 1];
+    forEachTriangle([&](int, int t) {
+        for (int k = 0; k < 3; ++k)
+            std::atomic_ref<uint32_t>(start[ends(triangles[static_cast<size_t>(t)], k).first + 1]).fetch_add(1, std::memory_order_relaxed);
+    });
     for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
     // Larger point << 32 | 3 * triangle + edge; in the store made ready for it where there is one.
     std::vector<uint64_t> bucket;
@@ -333,15 +350,16 @@ void PseudoSectionData::BuildAdjacency(int count) {
     bucket.resize(refs);
     {
         std::vector<uint32_t> next(start.begin(), start.end() - 1);
-        for (int t = 1; t <= count; ++t) {
+        forEachTriangle([&](int, int t) {
             dTriangle& tr = triangles[static_cast<size_t>(t)];
             tr.neighbour = {0, 0, 0};
             tr.neighbourEdge = {255, 255, 255};
             for (int k = 0; k < 3; ++k) {
                 const auto [lo, hi] = ends(tr, k);
-                bucket[next[lo]++] = (static_cast<uint64_t>(hi) << 32) | (static_cast<uint64_t>(t) * 3 + static_cast<uint64_t>(k));
+                const uint32_t at = std::atomic_ref<uint32_t>(next[lo]).fetch_add(1, std::memory_order_relaxed);
+                bucket[at] = (static_cast<uint64_t>(hi) << 32) | (static_cast<uint64_t>(t) * 3 + static_cast<uint64_t>(k));
             }
-        }
+        });
     }
     // As a comparison of every pair would leave it: each triangle of an edge takes the last
     // other triangle of that edge, the last one itself the one before it. Every edge of every
@@ -370,10 +388,10 @@ void PseudoSectionData::BuildAdjacency(int count) {
             }
         }
     });
-    for (int t = 1; t <= count; ++t) {
+    forEachTriangle([&](int, int t) {
         dTriangle& tr = triangles[static_cast<size_t>(t)];
         for (int k = 0; k < 3; ++k) tr.boundary[static_cast<size_t>(k)] = tr.neighbour[static_cast<size_t>(k)] == 0 ? 1 : 0;
-    }
+    });
 }
 
 void PseudoSectionData::GetPlotExtents(double& mnX, double& mxX, double& mxY, double& mnY) const {

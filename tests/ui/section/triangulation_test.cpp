@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "core/numerics/parallel.h"
 #include "ui/section/sectiondata.h"
 
 namespace quor {
@@ -125,6 +127,59 @@ TEST(Triangulation, RegularStationsAndSpacings) {
     for (int t = 1; t <= d->triangleCount; ++t)
         for (int k = 0; k < 3; ++k) boundary += d->triangles[static_cast<size_t>(t)].boundary[static_cast<size_t>(k)];
     EXPECT_EQ(boundary, 56);
+}
+
+// A long line's triangles with their neighbours, found in chunks on several threads: each
+// inner edge names the triangle across and its edge there, each outline edge none; the store
+// is the one made on one thread.
+TEST(Triangulation, NeighboursOfALongLineAreThoseOfItsEdges) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    std::vector<std::array<double, 3>> pts;
+    for (int s = 0; s < 3500; ++s) {
+        const int spacings = s % 7 == 3 ? 14 : 20;
+        for (int k = 0; k < spacings; ++k) pts.push_back({10.0 * s + jitter(rng), 1.5 * std::pow(1.3, k), 1.0});
+    }
+    std::unique_ptr<PseudoSectionData> one, many;
+    {
+        ScopedWorkerThreads limit(1);
+        one = fill(pts);
+    }
+    {
+        ScopedWorkerThreads limit(8);
+        many = fill(pts);
+    }
+    ASSERT_GT(many->triangleCount, 100000);
+    ASSERT_EQ(one->triangleCount, many->triangleCount);
+    std::map<std::pair<int32_t, int32_t>, std::pair<int, int>> edges;  // directed edge: triangle, edge
+    for (int t = 1; t <= many->triangleCount; ++t)
+        for (int k = 0; k < 3; ++k) {
+            const dTriangle& tr = many->triangles[static_cast<size_t>(t)];
+            edges[{tr.vertex[static_cast<size_t>(k)], tr.vertex[static_cast<size_t>((k + 1) % 3)]}] = {t, k};
+        }
+    int outline = 0;
+    for (int t = 1; t <= many->triangleCount; ++t) {
+        const dTriangle& tr = many->triangles[static_cast<size_t>(t)];
+        const dTriangle& alone = one->triangles[static_cast<size_t>(t)];
+        ASSERT_EQ(tr.vertex, alone.vertex) << t;
+        ASSERT_EQ(tr.neighbour, alone.neighbour) << t;
+        ASSERT_EQ(tr.neighbourEdge, alone.neighbourEdge) << t;
+        ASSERT_EQ(tr.boundary, alone.boundary) << t;
+        for (size_t k = 0; k < 3; ++k) {
+            const auto across = edges.find({tr.vertex[(k + 1) % 3], tr.vertex[k]});
+            if (across == edges.end()) {
+                ++outline;
+                EXPECT_EQ(tr.neighbour[k], 0) << t;
+                EXPECT_EQ(tr.neighbourEdge[k], 255) << t;
+                EXPECT_EQ(tr.boundary[k], 1) << t;
+            } else {
+                EXPECT_EQ(tr.neighbour[k], across->second.first) << t;
+                EXPECT_EQ(tr.neighbourEdge[k], across->second.second) << t;
+                EXPECT_EQ(tr.boundary[k], 0) << t;
+            }
+        }
+    }
+    EXPECT_GT(outline, 3500);
 }
 
 TEST(Triangulation, RandomWideFlatSet) {
