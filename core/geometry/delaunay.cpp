@@ -852,6 +852,27 @@ CircleSpan circleSpan(const std::vector<double>& x, const std::vector<double>& y
     return span;
 }
 
+// The number of points on the boundary of the convex hull of `sorted` (distinct places, by x
+// then y, not all on one line), those within its edges included: the hull's corners of a
+// triangulation. The lower and the upper chain, each keeping points on its line; the two
+// ends are on both.
+size_t boundaryPoints(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int32_t>& sorted) {
+    const auto chain = [&](auto first, auto last) {
+        std::vector<int32_t> kept;
+        for (auto it = first; it != last; ++it) {
+            const size_t p = static_cast<size_t>(*it);
+            while (kept.size() >= 2) {
+                const size_t a = static_cast<size_t>(kept[kept.size() - 2]), b = static_cast<size_t>(kept.back());
+                if (orientSign(x[a], y[a], x[b], y[b], x[p], y[p]) >= 0) break;
+                kept.pop_back();
+            }
+            kept.push_back(*it);
+        }
+        return kept.size();
+    };
+    return chain(sorted.begin(), sorted.end()) + chain(sorted.rbegin(), sorted.rend()) - 2;
+}
+
 // A run of the points sorted along the axis of the cut: the points it owns and, either side,
 // a margin of further points that it triangulates with them.
 struct RunExtent {
@@ -871,11 +892,13 @@ struct RunExtent {
 // centre, where that run holds it (a sure triangle). The points with a triangle that is not
 // sure (on the hull, and where circles are too wide for the margins) are triangulated
 // together; of those triangles, the ones outside the sure ones fill the rest. The
-// triangulation being unique, the result is the one of all points at once. False (made
-// untouched) where the pieces do not make a whole triangulation.
+// triangulation being unique, the result is the one of all points at once. Where the sure
+// triangles are already as many as a triangulation of the points has (2n - 2 - h, h the
+// points on the hull's boundary), they are the whole of it. False (made untouched) where the
+// pieces do not make a whole triangulation.
 bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int32_t>& order,
-                       const std::vector<int32_t>& place, bool alongY, const std::vector<int32_t>& rank, int parts,
-                       std::vector<std::array<int32_t, 3>>& made) {
+                       const std::vector<int32_t>& place, bool alongY, const std::vector<int32_t>& rank, size_t onHull,
+                       int parts, std::vector<std::array<int32_t, 3>>& made) {
     const size_t n = order.size(), count = static_cast<size_t>(parts);
     const auto coord = [&](size_t k) { return alongY ? y[static_cast<size_t>(order[k])] : x[static_cast<size_t>(order[k])]; };
     // The cuts between runs, each moved to the nearest change of the coordinate within half a
@@ -1012,6 +1035,25 @@ bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& 
         }
     });
 
+    const auto takeSure = [&] {
+        size_t sure = 0;
+        for (const Run& run : runs) sure += run.sure.size();
+        made.clear();
+        made.reserve(sure);
+        for (Run& run : runs) {
+            made.insert(made.end(), run.sure.begin(), run.sure.end());
+            std::vector<std::array<int32_t, 3>>().swap(run.sure);
+        }
+    };
+    {
+        size_t sure = 0;
+        for (const Run& run : runs) sure += run.sure.size();
+        // Each sure triangle is one of the whole triangulation, and none is taken twice.
+        if (sure + 2 + onHull == 2 * n) {
+            takeSure();
+            return true;
+        }
+    }
     // A sure triangle's edge beside one this run cannot tell sure borders the sure triangles
     // unless the triangle across is sure and taken by another run: that run then has the
     // edge the other way round, among its own unsure or shared edges.
@@ -1102,12 +1144,7 @@ bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& 
     // A triangulation of n points, h of them on the hull, has 2n - 2 - h triangles: a point
     // left out anywhere (or a triangle twice) shows.
     if (sureCount + rest.size() + 2 + hull != 2 * n) return false;
-    made.clear();
-    made.reserve(sureCount + rest.size());
-    for (Run& run : runs) {
-        made.insert(made.end(), run.sure.begin(), run.sure.end());
-        std::vector<std::array<int32_t, 3>>().swap(run.sure);
-    }
+    takeSure();
     made.insert(made.end(), rest.begin(), rest.end());
     return true;
 }
@@ -1204,9 +1241,10 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
         return true;
     };
     const auto inRuns = [&] {
+        const size_t onHull = boundaryPoints(x, y, kept);
         std::vector<int32_t> byRows, rowPlace;
-        if (onFarRows(byRows, rowPlace)) return triangulateInRuns(x, y, byRows, rowPlace, true, rank, parts, made);
-        return triangulateInRuns(x, y, kept, rank, false, rank, parts, made);
+        if (onFarRows(byRows, rowPlace)) return triangulateInRuns(x, y, byRows, rowPlace, true, rank, onHull, parts, made);
+        return triangulateInRuns(x, y, kept, rank, false, rank, onHull, parts, made);
     };
     if (parts < 2 || fewOffOneLine() || !inRuns()) {
         Triangulation all;
