@@ -398,9 +398,13 @@ bool TPseudoSection::ownerIsCrossPlot() const {
     return objectName().contains(QStringLiteral("Cor"));
 }
 
-void TPseudoSection::syncToData() {
+void TPseudoSection::syncPointCount() {
     joinBackground();
     data.pointCount = std::clamp(pointCount, 1, static_cast<int>(std::min<size_t>(data.vertices.size(), std::numeric_limits<int>::max())));
+}
+
+void TPseudoSection::syncToData() {
+    syncPointCount();
     data.dataKind = dataKind;
     data.logScale = logScale;
     data.userMax = userMax;
@@ -408,7 +412,9 @@ void TPseudoSection::syncToData() {
 }
 
 void TPseudoSection::AddPoint(bool firstOfColumn, double x, double y, double value) {
-    syncToData();
+    // A point needs only the store's count in step with the view's (a long line's points come
+    // by the hundred thousand): the other switches follow with the fill's next step.
+    syncPointCount();
     data.AddPoint(firstOfColumn, x, y, value);
     pointCount = data.pointCount;
 }

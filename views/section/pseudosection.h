@@ -195,6 +195,8 @@ private:
     // The view's counters and switches into the point store (the fill protocol sets them on
     // the view).
     void syncToData();
+    // Of those, the count of points alone.
+    void syncPointCount();
     // The extent points, the axes laid out, the plotted coordinates per axis and the extents;
     // false (nothing placed) with fewer than three points or a point without a place on its
     // axis.
