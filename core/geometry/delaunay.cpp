@@ -1,10 +1,13 @@
 #include "core/geometry/delaunay.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "core/numerics/parallel.h"
@@ -854,9 +857,22 @@ CircleSpan circleSpan(const std::vector<double>& x, const std::vector<double>& y
 
 // The number of points on the boundary of the convex hull of `sorted` (distinct places, by x
 // then y, not all on one line), those within its edges included: the hull's corners of a
-// triangulation. The lower and the upper chain, each keeping points on its line; the two
-// ends are on both.
+// triangulation. Of a column of points sharing an x only the lowest can be on the lower chain
+// and only the highest on the upper one (each chain keeps the points on its line); the first
+// and the last column lie wholly on the boundary, their lowest and highest on the chains.
 size_t boundaryPoints(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int32_t>& sorted) {
+    std::vector<int32_t> lows, highs;
+    size_t firstColumn = 0, lastColumn = 0;
+    for (size_t k = 0; k < sorted.size();) {
+        size_t end = k + 1;
+        while (end < sorted.size() && x[static_cast<size_t>(sorted[end])] == x[static_cast<size_t>(sorted[k])]) ++end;
+        lows.push_back(sorted[k]);
+        highs.push_back(sorted[end - 1]);
+        if (k == 0) firstColumn = end - k;
+        lastColumn = end - k;
+        k = end;
+    }
+    if (lows.size() < 2) return sorted.size();
     const auto chain = [&](auto first, auto last) {
         std::vector<int32_t> kept;
         for (auto it = first; it != last; ++it) {
@@ -870,7 +886,8 @@ size_t boundaryPoints(const std::vector<double>& x, const std::vector<double>& y
         }
         return kept.size();
     };
-    return chain(sorted.begin(), sorted.end()) + chain(sorted.rbegin(), sorted.rend()) - 2;
+    // The chains' ends are the first and the last column's lowest and highest points.
+    return chain(lows.begin(), lows.end()) + chain(highs.rbegin(), highs.rend()) + firstColumn + lastColumn - 4;
 }
 
 // A run of the points sorted along the axis of the cut: the points it owns and, either side,
@@ -1175,10 +1192,12 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     byPlace.reserve(points.size());
     for (size_t k = 0; k < points.size(); ++k)
         if (usable(points[k])) byPlace.emplace_back(points[k], k);
-    StableSortSpread(byPlace.begin(), byPlace.end(), [&](const auto& l, const auto& r) {
+    const auto byPosition = [&](const std::pair<int32_t, size_t>& l, const std::pair<int32_t, size_t>& r) {
         const size_t a = static_cast<size_t>(l.first), b = static_cast<size_t>(r.first);
         return x[a] != x[b] ? x[a] < x[b] : y[a] < y[b];
-    });
+    };
+    // A section's points come in that order already.
+    if (!std::is_sorted(byPlace.begin(), byPlace.end(), byPosition)) StableSortSpread(byPlace.begin(), byPlace.end(), byPosition);
     std::vector<int32_t> kept;
     kept.reserve(byPlace.size());
     for (size_t k = 0; k < byPlace.size(); ++k) {
@@ -1192,6 +1211,23 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     if (kept.size() < 3) return out;
     std::vector<int32_t> rank(size, std::numeric_limits<int32_t>::max());
     for (size_t k = 0; k < kept.size(); ++k) rank[static_cast<size_t>(kept[k])] = static_cast<int32_t>(k);
+    // The result's store (a triangulation of n points has fewer than 2n triangles) made on
+    // another thread meanwhile: tens of megabytes for a long line, written once there.
+    std::exception_ptr storeFailed;
+    struct Joined {
+        std::thread thread;
+        ~Joined() {
+            if (thread.joinable()) thread.join();
+        }
+    } store;
+    if (kept.size() >= kSpreadPoints)
+        store.thread = std::thread([&] {
+            try {
+                out.resize(2 * kept.size());
+            } catch (...) {
+                storeFailed = std::current_exception();
+            }
+        });
 
     // A long list of points is cut into runs along x, each triangulated on a thread of its own.
     std::vector<std::array<int32_t, 3>> made;
@@ -1224,20 +1260,66 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
         }
         std::sort(sampled.begin(), sampled.end());
         if (static_cast<size_t>(std::unique(sampled.begin(), sampled.end()) - sampled.begin()) > kSamples / 16) return false;
-        byRows = kept;
-        StableSortSpread(byRows.begin(), byRows.end(),
-                         [&](int32_t l, int32_t r) { return y[static_cast<size_t>(l)] < y[static_cast<size_t>(r)]; });
-        size_t rows = 1;
-        for (size_t k = 1; k < byRows.size(); ++k)
-            if (y[static_cast<size_t>(byRows[k])] != y[static_cast<size_t>(byRows[k - 1])]) ++rows;
+        // The rows' coordinates, each chunk's found apart (a few at most), then the points put
+        // row by row, in their order by x within a row: a counting sort, its chunks on several
+        // threads.
+        const size_t most = std::min<size_t>(kept.size() / 16, 4096);
+        constexpr size_t kChunk = 1 << 16;
+        const size_t chunks = (kept.size() + kChunk - 1) / kChunk;
+        std::vector<std::vector<double>> found(chunks);
+        std::vector<uint8_t> tooMany(chunks, 0);
+        ForEachChunk(static_cast<int>(chunks), [&](int c) {
+            std::vector<double>& rows = found[static_cast<size_t>(c)];
+            const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(kept.size(), from + kChunk);
+            for (size_t k = from; k < to && !tooMany[static_cast<size_t>(c)]; ++k) {
+                const double v = y[static_cast<size_t>(kept[k])];
+                const auto at = std::lower_bound(rows.begin(), rows.end(), v);
+                if (at != rows.end() && *at == v) continue;
+                if (rows.size() >= most) tooMany[static_cast<size_t>(c)] = 1;
+                else rows.insert(at, v);
+            }
+        });
+        if (std::find(tooMany.begin(), tooMany.end(), 1) != tooMany.end()) return false;
+        std::vector<double> rows;
+        for (const std::vector<double>& f : found) rows.insert(rows.end(), f.begin(), f.end());
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         const double width = x[static_cast<size_t>(kept.back())] - x[static_cast<size_t>(kept.front())];
-        const double height = y[static_cast<size_t>(byRows.back())] - y[static_cast<size_t>(byRows.front())];
+        const double height = rows.empty() ? 0 : rows.back() - rows.front();
         // The mean gap between rows against the mean gap between the points of a row.
-        if (rows < 2 || rows > kept.size() / 16 ||
-            !(height / static_cast<double>(rows - 1) > 4 * width * static_cast<double>(rows) / static_cast<double>(kept.size())))
+        if (rows.size() < 2 || rows.size() > most ||
+            !(height / static_cast<double>(rows.size() - 1) >
+              4 * width * static_cast<double>(rows.size()) / static_cast<double>(kept.size())))
             return false;
+        // Each chunk's count per row, then each chunk's places row by row after the chunks before.
+        const size_t rowCount = rows.size();
+        std::vector<uint32_t> rowOf(kept.size());
+        std::vector<size_t> counts(chunks * rowCount, 0);
+        ForEachChunk(static_cast<int>(chunks), [&](int c) {
+            const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(kept.size(), from + kChunk);
+            for (size_t k = from; k < to; ++k) {
+                const size_t r = static_cast<size_t>(std::lower_bound(rows.begin(), rows.end(), y[static_cast<size_t>(kept[k])]) - rows.begin());
+                rowOf[k] = static_cast<uint32_t>(r);
+                ++counts[static_cast<size_t>(c) * rowCount + r];
+            }
+        });
+        size_t at = 0;
+        for (size_t r = 0; r < rowCount; ++r)
+            for (size_t c = 0; c < chunks; ++c) {
+                const size_t n = counts[c * rowCount + r];
+                counts[c * rowCount + r] = at;
+                at += n;
+            }
+        byRows.assign(kept.size(), 0);
         rowPlace.assign(size, std::numeric_limits<int32_t>::max());
-        for (size_t k = 0; k < byRows.size(); ++k) rowPlace[static_cast<size_t>(byRows[k])] = static_cast<int32_t>(k);
+        ForEachChunk(static_cast<int>(chunks), [&](int c) {
+            const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(kept.size(), from + kChunk);
+            for (size_t k = from; k < to; ++k) {
+                const size_t place = counts[static_cast<size_t>(c) * rowCount + rowOf[k]]++;
+                byRows[place] = kept[k];
+                rowPlace[static_cast<size_t>(kept[k])] = static_cast<int32_t>(place);
+            }
+        });
         return true;
     };
     const auto inRuns = [&] {
@@ -1267,13 +1349,26 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
             std::rotate(v.begin(), v.begin() + smallest, v.end());
         }
     });
+    // Counted and placed in chunks too, with atomic steps: the order among one point's
+    // triangles depends on the threads until their sort.
+    const int madeChunks = static_cast<int>((made.size() + kChunk - 1) / kChunk);
     std::vector<uint32_t> first(size + 1, 0);
-    for (const auto& v : made) ++first[static_cast<size_t>(v[0]) + 1];
+    ForEachChunk(madeChunks, [&](int c) {
+        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(made.size(), from + kChunk);
+        for (size_t i = from; i < to; ++i)
+            std::atomic_ref<uint32_t>(first[static_cast<size_t>(made[i][0]) + 1]).fetch_add(1, std::memory_order_relaxed);
+    });
     for (size_t i = 1; i <= size; ++i) first[i] += first[i - 1];
+    if (store.thread.joinable()) store.thread.join();
+    if (storeFailed) std::rethrow_exception(storeFailed);
     out.resize(first[size]);
     {
         std::vector<uint32_t> next(first.begin(), first.end() - 1);
-        for (const auto& v : made) out[next[static_cast<size_t>(v[0])]++] = v;
+        ForEachChunk(madeChunks, [&](int c) {
+            const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(made.size(), from + kChunk);
+            for (size_t i = from; i < to; ++i)
+                out[std::atomic_ref<uint32_t>(next[static_cast<size_t>(made[i][0])]).fetch_add(1, std::memory_order_relaxed)] = made[i];
+        });
     }
     std::vector<std::array<int32_t, 3>>().swap(made);
     ForEachChunk(static_cast<int>((size + kChunk - 1) / kChunk), [&](int c) {
