@@ -220,6 +220,8 @@ private:
     void fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const;
 
     std::vector<std::array<double, 2>> triangulatedAt_;  // raw positions of the last triangulation
+    // The value range of the points (the percentile range, or the user limits where they hold).
+    void updateValueRange();
     std::vector<uint64_t> adjacencyStore_;  // made ready for the neighbour search while a long line is triangulated
     static constexpr int kStoresApartFrom = 65536;
     bool triangulatedOnce_ = false;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "core/numerics/numtext.h"
 #include "core/numerics/parallel.h"
@@ -141,8 +142,7 @@ void PseudoSectionData::PercentileRange(double& low, double& high) const {
     }
 }
 
-int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
-    // ---- value range ----
+void PseudoSectionData::updateValueRange() {
     if (pointCount > 1) PercentileRange(pctLow, pctHigh);
     bool allowed = dataKind == -1;
     if (!allowed && dataKind >= 0 && dataKind <= 1)
@@ -173,18 +173,72 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
             dataMax = std::max(v / 10, v * 10);
         }
     }
+}
+
+int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
+    // A long line's value range and its triangles' and neighbours' stores are made on another
+    // thread while its points are placed and triangulated: the range reads the points' values
+    // and writes only itself; the stores take tens of megabytes, written once there. A
+    // triangulation of n points has fewer than 2n triangles.
+    const bool apart = withAdjacency && n >= kStoresApartFrom && n < pointCount && vertices.size() >= static_cast<size_t>(n) + 4;
+    std::exception_ptr helperFailed;
+    struct Joined {
+        std::thread thread;
+        ~Joined() {
+            if (thread.joinable()) thread.join();
+        }
+    } helper;
+    const auto finishHelper = [&] {
+        if (helper.thread.joinable()) helper.thread.join();
+        if (helperFailed) std::rethrow_exception(std::exchange(helperFailed, nullptr));
+    };
+    if (apart) {
+        const size_t most = 2 * static_cast<size_t>(n) + 1;
+        helper.thread = std::thread([this, most, &helperFailed] {
+            try {
+                updateValueRange();
+                if (triangles.size() < most) triangles.resize(most);
+                if (adjacencyStore_.size() < 3 * most) adjacencyStore_.resize(3 * most);
+            } catch (...) {
+                helperFailed = std::current_exception();
+            }
+        });
+    } else {
+        updateValueRange();
+    }
     if (!withAdjacency) return triangleCount;
 
     // ---- extents and the enclosing triangle ----
     if (n < 1 || n >= pointCount || n > std::numeric_limits<int32_t>::max() / 4) rangeError("points to triangulate");
     if (vertices.size() < static_cast<size_t>(n) + 4) vertices.resize(static_cast<size_t>(n) + 4);
-    double mnX = vertices[1].x, mxX = mnX, mnY = vertices[1].y, mxY = mnY;
-    for (int i = 2; i <= n; ++i) {
-        const dVertex3d& v = vertices[static_cast<size_t>(i)];
-        mnX = std::min(mnX, v.x);
-        mxX = std::max(mxX, v.x);
-        mnY = std::min(mnY, v.y);
-        mxY = std::max(mxY, v.y);
+    // A long line's points in chunks on several threads (each chunk's extremes, then theirs).
+    constexpr int kPointChunk = 1 << 16;
+    const int pointChunks = (n + kPointChunk - 1) / kPointChunk;
+    const auto forEachPoint = [&](const auto& work) {
+        ForEachChunk(pointChunks, [&](int c) {
+            const int from = 1 + c * kPointChunk, to = std::min(n, from + kPointChunk - 1);
+            work(c, from, to);
+        });
+    };
+    std::vector<std::array<double, 4>> extremes(static_cast<size_t>(pointChunks));
+    forEachPoint([&](int c, int from, int to) {
+        const dVertex3d& f = vertices[static_cast<size_t>(from)];
+        double lowX = f.x, highX = f.x, lowY = f.y, highY = f.y;
+        for (int i = from + 1; i <= to; ++i) {
+            const dVertex3d& v = vertices[static_cast<size_t>(i)];
+            lowX = std::min(lowX, v.x);
+            highX = std::max(highX, v.x);
+            lowY = std::min(lowY, v.y);
+            highY = std::max(highY, v.y);
+        }
+        extremes[static_cast<size_t>(c)] = {lowX, highX, lowY, highY};
+    });
+    double mnX = extremes[0][0], mxX = extremes[0][1], mnY = extremes[0][2], mxY = extremes[0][3];
+    for (const std::array<double, 4>& e : extremes) {
+        mnX = std::min(mnX, e[0]);
+        mxX = std::max(mxX, e[1]);
+        mnY = std::min(mnY, e[2]);
+        mxY = std::max(mxY, e[3]);
     }
     minX = mnX;
     maxX = mxX;
@@ -194,6 +248,7 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
     rangeY = maxY - minY;
     // All points on one vertical or horizontal (or a non-finite coordinate): no triangles.
     if (!(rangeX > 0) || !(rangeY > 0) || !std::isfinite(rangeX) || !std::isfinite(rangeY)) {
+        finishHelper();
         scaleX = scaleY = 0;
         return 0;
     }
@@ -213,35 +268,16 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
     // The circle tests see y mapped onto the x extent, so that the triangles are Delaunay for a
     // square picture rather than for raw units.
     std::vector<double> px(static_cast<size_t>(n) + 1), py(static_cast<size_t>(n) + 1);
-    for (int i = 1; i <= n; ++i) {
-        px[static_cast<size_t>(i)] = vertices[static_cast<size_t>(i)].x;
-        py[static_cast<size_t>(i)] = minX + rangeX * (vertices[static_cast<size_t>(i)].y - minY) / rangeY;
-    }
     std::vector<int32_t> points(static_cast<size_t>(n));
-    for (int i = 1; i <= n; ++i) points[static_cast<size_t>(i - 1)] = i;
-    // A long line's triangles and their neighbours take tens of megabytes: their stores are
-    // made (the memory written once) on another thread while the points are triangulated.
-    // A triangulation of n points has fewer than 2n triangles.
-    const size_t most = 2 * static_cast<size_t>(n) + 1;
-    std::exception_ptr storesFailed;
-    struct Joined {
-        std::thread thread;
-        ~Joined() {
-            if (thread.joinable()) thread.join();
+    forEachPoint([&](int, int from, int to) {
+        for (int i = from; i <= to; ++i) {
+            px[static_cast<size_t>(i)] = vertices[static_cast<size_t>(i)].x;
+            py[static_cast<size_t>(i)] = minX + rangeX * (vertices[static_cast<size_t>(i)].y - minY) / rangeY;
+            points[static_cast<size_t>(i - 1)] = i;
         }
-    } stores;
-    if (n >= kStoresApartFrom)
-        stores.thread = std::thread([&] {
-            try {
-                if (triangles.size() < most) triangles.resize(most);
-                if (withAdjacency && adjacencyStore_.size() < 3 * most) adjacencyStore_.resize(3 * most);
-            } catch (...) {
-                storesFailed = std::current_exception();
-            }
-        });
+    });
     const std::vector<std::array<int32_t, 3>> made = DelaunayTriangulation(px, py, points);
-    if (stores.thread.joinable()) stores.thread.join();
-    if (storesFailed) std::rethrow_exception(storesFailed);
+    finishHelper();
     if (triangles.size() < made.size() + 1) triangles.resize(made.size() + 1);
     constexpr size_t kChunk = 1 << 16;
     ForEachChunk(static_cast<int>((made.size() + kChunk - 1) / kChunk), [&](int c) {
