@@ -915,7 +915,7 @@ struct RunExtent {
 // pieces do not make a whole triangulation.
 bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int32_t>& order,
                        const std::vector<int32_t>& place, bool alongY, const std::vector<int32_t>& rank, size_t onHull,
-                       int parts, std::vector<std::array<int32_t, 3>>& made) {
+                       int parts, std::vector<std::vector<std::array<int32_t, 3>>>& made) {
     const size_t n = order.size(), count = static_cast<size_t>(parts);
     const auto coord = [&](size_t k) { return alongY ? y[static_cast<size_t>(order[k])] : x[static_cast<size_t>(order[k])]; };
     // The cuts between runs, each moved to the nearest change of the coordinate within half a
@@ -1052,15 +1052,10 @@ bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& 
         }
     });
 
+    // The runs' sure triangles handed over as they are, a piece per run.
     const auto takeSure = [&] {
-        size_t sure = 0;
-        for (const Run& run : runs) sure += run.sure.size();
         made.clear();
-        made.reserve(sure);
-        for (Run& run : runs) {
-            made.insert(made.end(), run.sure.begin(), run.sure.end());
-            std::vector<std::array<int32_t, 3>>().swap(run.sure);
-        }
+        for (Run& run : runs) made.push_back(std::move(run.sure));
     };
     {
         size_t sure = 0;
@@ -1162,7 +1157,7 @@ bool triangulateInRuns(const std::vector<double>& x, const std::vector<double>& 
     // left out anywhere (or a triangle twice) shows.
     if (sureCount + rest.size() + 2 + hull != 2 * n) return false;
     takeSure();
-    made.insert(made.end(), rest.begin(), rest.end());
+    made.push_back(std::move(rest));
     return true;
 }
 
@@ -1230,7 +1225,8 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
         });
 
     // A long list of points is cut into runs along x, each triangulated on a thread of its own.
-    std::vector<std::array<int32_t, 3>> made;
+    // The triangles in pieces (one per run, and the rest).
+    std::vector<std::vector<std::array<int32_t, 3>>> made;
     const int parts = std::min(WorkerThreads(), static_cast<int>(kept.size() / kSpreadPoints));
     // Points all on one line but a few (a line's crossings with a plane) are all on the hull:
     // runs would only add their own work to that of all the points at once.
@@ -1331,7 +1327,8 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     if (parts < 2 || fewOffOneLine() || !inRuns()) {
         Triangulation all;
         if (!triangulatePoints(x, y, kept, rank, all)) return out;
-        made = all.triangles();
+        made.clear();
+        made.push_back(all.triangles());
     }
     std::vector<int32_t>().swap(rank);
     std::vector<int32_t>().swap(kept);
@@ -1341,22 +1338,27 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     // turned to their first point in chunks on several threads, placed by it (counted first),
     // then each point's few are sorted.
     constexpr size_t kChunk = 1 << 16;
-    ForEachChunk(static_cast<int>((made.size() + kChunk - 1) / kChunk), [&](int c) {
-        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(made.size(), from + kChunk);
-        for (size_t i = from; i < to; ++i) {
-            std::array<int32_t, 3>& v = made[i];
-            const auto smallest = std::min_element(v.begin(), v.end()) - v.begin();
-            std::rotate(v.begin(), v.begin() + smallest, v.end());
+    struct Chunk {
+        std::array<int32_t, 3>* begin;
+        std::array<int32_t, 3>* end;
+    };
+    std::vector<Chunk> chunks;
+    for (std::vector<std::array<int32_t, 3>>& piece : made)
+        for (size_t from = 0; from < piece.size(); from += kChunk)
+            chunks.push_back({piece.data() + from, piece.data() + std::min(piece.size(), from + kChunk)});
+    const int madeChunks = static_cast<int>(chunks.size());
+    ForEachChunk(madeChunks, [&](int c) {
+        for (std::array<int32_t, 3>* v = chunks[static_cast<size_t>(c)].begin; v != chunks[static_cast<size_t>(c)].end; ++v) {
+            const auto smallest = std::min_element(v->begin(), v->end()) - v->begin();
+            std::rotate(v->begin(), v->begin() + smallest, v->end());
         }
     });
     // Counted and placed in chunks too, with atomic steps: the order among one point's
     // triangles depends on the threads until their sort.
-    const int madeChunks = static_cast<int>((made.size() + kChunk - 1) / kChunk);
     std::vector<uint32_t> first(size + 1, 0);
     ForEachChunk(madeChunks, [&](int c) {
-        const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(made.size(), from + kChunk);
-        for (size_t i = from; i < to; ++i)
-            std::atomic_ref<uint32_t>(first[static_cast<size_t>(made[i][0]) + 1]).fetch_add(1, std::memory_order_relaxed);
+        for (const std::array<int32_t, 3>* v = chunks[static_cast<size_t>(c)].begin; v != chunks[static_cast<size_t>(c)].end; ++v)
+            std::atomic_ref<uint32_t>(first[static_cast<size_t>((*v)[0]) + 1]).fetch_add(1, std::memory_order_relaxed);
     });
     for (size_t i = 1; i <= size; ++i) first[i] += first[i - 1];
     if (store.thread.joinable()) store.thread.join();
@@ -1365,12 +1367,12 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     {
         std::vector<uint32_t> next(first.begin(), first.end() - 1);
         ForEachChunk(madeChunks, [&](int c) {
-            const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(made.size(), from + kChunk);
-            for (size_t i = from; i < to; ++i)
-                out[std::atomic_ref<uint32_t>(next[static_cast<size_t>(made[i][0])]).fetch_add(1, std::memory_order_relaxed)] = made[i];
+            for (const std::array<int32_t, 3>* v = chunks[static_cast<size_t>(c)].begin; v != chunks[static_cast<size_t>(c)].end; ++v)
+                out[std::atomic_ref<uint32_t>(next[static_cast<size_t>((*v)[0])]).fetch_add(1, std::memory_order_relaxed)] = *v;
         });
     }
-    std::vector<std::array<int32_t, 3>>().swap(made);
+    std::vector<Chunk>().swap(chunks);
+    std::vector<std::vector<std::array<int32_t, 3>>>().swap(made);
     ForEachChunk(static_cast<int>((size + kChunk - 1) / kChunk), [&](int c) {
         const size_t from = static_cast<size_t>(c) * kChunk, to = std::min(size, from + kChunk);
         for (size_t i = from; i < to; ++i)
