@@ -1326,7 +1326,11 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     };
     if (parts < 2 || fewOffOneLine() || !inRuns()) {
         Triangulation all;
-        if (!triangulatePoints(x, y, kept, rank, all)) return out;
+        if (!triangulatePoints(x, y, kept, rank, all)) {
+            // The store's thread is done with it before it is handed back (empty).
+            if (store.thread.joinable()) store.thread.join();
+            return {};
+        }
         made.clear();
         made.push_back(all.triangles());
     }

@@ -53,6 +53,7 @@ public:
     // the replot lays it over as the image it would paint itself (the same painting of the same
     // key). Where the replot finds another key, it paints its own.
     void prepare() {
+        view_->joinBackground();
         view_->joinImageJob();
         prepared_ = QImage();
         const std::vector<ContourShape>& picture = view_->data.contourPicture;

@@ -95,6 +95,12 @@ TEST(DelaunayTriangulation, PointsLeftOutAndPointsOnOneLine) {
     EXPECT_TRUE(DelaunayTriangulation(lx, ly, all).empty());
     lx.push_back(0), ly.push_back(50), all.push_back(40);
     EXPECT_EQ(DelaunayTriangulation(lx, ly, all).size(), 39u);
+    // As many on one line as a long list that is triangulated on several threads: nothing.
+    lx.clear(), ly.clear();
+    for (int i = 0; i < 40000; ++i) lx.push_back(0.5 * i), ly.push_back(-2.0 + 0.25 * i);
+    all.resize(lx.size());
+    std::iota(all.begin(), all.end(), int32_t{0});
+    EXPECT_TRUE(DelaunayTriangulation(lx, ly, all).empty());
 }
 
 // The triangles of integer points, as sets of positions: every point's circle test against
