@@ -1209,16 +1209,11 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
     // The result's store (a triangulation of n points has fewer than 2n triangles) made on
     // another thread meanwhile: tens of megabytes for a long line, written once there.
     std::exception_ptr storeFailed;
-    struct Joined {
-        std::thread thread;
-        ~Joined() {
-            if (thread.joinable()) thread.join();
-        }
-    } store;
+    std::jthread store;  // joined when it goes, also on an exception
     if (kept.size() >= kSpreadPoints)
-        store.thread = std::thread([&] {
+        store = std::jthread([&out, &storeFailed, most = 2 * kept.size()] {
             try {
-                out.resize(2 * kept.size());
+                out.resize(most);
             } catch (...) {
                 storeFailed = std::current_exception();
             }
@@ -1328,7 +1323,7 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
         Triangulation all;
         if (!triangulatePoints(x, y, kept, rank, all)) {
             // The store's thread is done with it before it is handed back (empty).
-            if (store.thread.joinable()) store.thread.join();
+            if (store.joinable()) store.join();
             return {};
         }
         made.clear();
@@ -1365,7 +1360,7 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
             std::atomic_ref<uint32_t>(first[static_cast<size_t>((*v)[0]) + 1]).fetch_add(1, std::memory_order_relaxed);
     });
     for (size_t i = 1; i <= size; ++i) first[i] += first[i - 1];
-    if (store.thread.joinable()) store.thread.join();
+    if (store.joinable()) store.join();
     if (storeFailed) std::rethrow_exception(storeFailed);
     out.resize(first[size]);
     {

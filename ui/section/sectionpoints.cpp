@@ -182,19 +182,14 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
     // triangulation of n points has fewer than 2n triangles.
     const bool apart = withAdjacency && n >= kStoresApartFrom && n < pointCount && vertices.size() >= static_cast<size_t>(n) + 4;
     std::exception_ptr helperFailed;
-    struct Joined {
-        std::thread thread;
-        ~Joined() {
-            if (thread.joinable()) thread.join();
-        }
-    } helper;
+    std::jthread helper;  // joined when it goes, also on an exception
     const auto finishHelper = [&] {
-        if (helper.thread.joinable()) helper.thread.join();
+        if (helper.joinable()) helper.join();
         if (helperFailed) std::rethrow_exception(std::exchange(helperFailed, nullptr));
     };
     if (apart) {
         const size_t most = 2 * static_cast<size_t>(n) + 1;
-        helper.thread = std::thread([this, most, &helperFailed] {
+        helper = std::jthread([this, most, &helperFailed] {
             try {
                 updateValueRange();
                 if (triangles.size() < most) triangles.resize(most);
