@@ -5,7 +5,7 @@
 // crossings with the depth plane and one crossing of another line), the line along an axis and
 // slanted, also at 1 600 000 points; and a pseudo-section's grid of 32 000 stations. Long
 // lists are triangulated in runs on several threads, but for the line, whose points are all on
-// the hull. The far point and the clusters should take no more than 2.5 times the uniform
+// the hull, and the pseudo-section, laid as a ladder of strips between its rows. The far point and the clusters should take no more than 2.5 times the uniform
 // points' time of the same count, the line no more than 2.5 times it on one thread.
 #include <benchmark/benchmark.h>
 

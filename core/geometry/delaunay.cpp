@@ -398,6 +398,30 @@ inline int inCircleSign(double ax, double ay, double bx, double by, double cx, d
     return inCircleAnyRange(ax, ay, bx, by, cx, cy, dx, dy);
 }
 
+// The circle test of d against counter-clockwise a, b, c (x and y of each), four points on one
+// circle decided by lifting every point by an infinitesimal that shrinks with its rank:
+// before(i, j) tells whether the i-th of a, b, c, d ranks before the j-th. The point of the
+// smallest rank among the four whose term does not vanish decides. Never 0.
+template <class Before>
+inline int inCircleRanked(const std::array<double, 8>& p, const Before& before) {
+    const auto [ax, ay, bx, by, cx, cy, dx, dy] = p;
+    const int s = inCircleSign(ax, ay, bx, by, cx, cy, dx, dy);
+    if (s != 0) return s;
+    std::array<int, 4> q = {0, 1, 2, 3};
+    std::sort(q.begin(), q.end(), before);
+    for (int w : q) {
+        // Raising d's lift moves it outside; raising a corner's lift tilts the circle by the
+        // barycentric weight of d for that corner.
+        int o = 0;
+        if (w == 3) return -1;
+        if (w == 0) o = orientSign(dx, dy, bx, by, cx, cy);
+        else if (w == 1) o = orientSign(ax, ay, dx, dy, cx, cy);
+        else o = orientSign(ax, ay, bx, by, dx, dy);
+        if (o != 0) return o;
+    }
+    return -1;
+}
+
 // ---------------------------------------------------------------- triangulation
 
 struct Tri {
@@ -682,25 +706,11 @@ private:
             if (o != 0) return o;
             return between(a, b, d) ? 1 : -1;
         }
-        const int32_t a = v[0], b = v[1], c = v[2];
-        const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b), ic = static_cast<size_t>(c),
+        const size_t ia = static_cast<size_t>(v[0]), ib = static_cast<size_t>(v[1]), ic = static_cast<size_t>(v[2]),
                      id = static_cast<size_t>(d);
-        const int s = inCircleSign(p_[ia].x, p_[ia].y, p_[ib].x, p_[ib].y, p_[ic].x, p_[ic].y, p_[id].x, p_[id].y);
-        if (s != 0) return s;
-        std::array<int32_t, 4> q = {a, b, c, d};
-        std::sort(q.begin(), q.end(),
-                  [&](int32_t l, int32_t r) { return rank_[static_cast<size_t>(l)] < rank_[static_cast<size_t>(r)]; });
-        for (int32_t w : q) {
-            // Raising d's lift moves it outside; raising a corner's lift tilts the circle by the
-            // barycentric weight of d for that corner.
-            int o = 0;
-            if (w == d) return -1;
-            if (w == a) o = orient(d, b, c);
-            else if (w == b) o = orient(a, d, c);
-            else o = orient(a, b, d);
-            if (o != 0) return o;
-        }
-        return -1;
+        const std::array<size_t, 4> q = {ia, ib, ic, id};
+        return inCircleRanked({p_[ia].x, p_[ia].y, p_[ib].x, p_[ib].y, p_[ic].x, p_[ic].y, p_[id].x, p_[id].y},
+                              [&](int l, int r) { return rank_[q[static_cast<size_t>(l)]] < rank_[q[static_cast<size_t>(r)]]; });
     }
 
     // A triangle whose circle holds p: the triangle of the points holding p (on its border
@@ -833,6 +843,7 @@ constexpr size_t kSpreadPoints = 1 << 14;
 // numbers.
 struct CircleSpan {
     double centre = 0, reach = 0;
+    double radius = 0, margin = 0;  // reach = radius + margin
     bool finite = false;
 };
 
@@ -851,6 +862,8 @@ CircleSpan circleSpan(const std::vector<double>& x, const std::vector<double>& y
     const double margin = 1e-9 * ((u2 * std::sqrt(v2) + v2 * std::sqrt(u2)) / std::fabs(d) + r) + 1e-12 * std::fabs(start);
     span.centre = start + (alongY ? oy : ox);
     span.reach = r + margin;
+    span.radius = r;
+    span.margin = margin;
     span.finite = std::isfinite(span.centre) && std::isfinite(span.reach);
     return span;
 }
@@ -888,6 +901,145 @@ size_t boundaryPoints(const std::vector<double>& x, const std::vector<double>& y
     };
     // The chains' ends are the first and the last column's lowest and highest points.
     return chain(lows.begin(), lows.end()) + chain(highs.rbegin(), highs.rend()) + firstColumn + lastColumn - 4;
+}
+
+// The Delaunay triangulation of points on rows, where it is a ladder: `byRows` lists the points
+// (distinct places) row by row, the rows by y ascending, each by x ascending; the ties of the
+// circle test are broken by rank, the order by x then y. Between two neighbouring rows lies a strip of triangles, two
+// corners on one row and one on the other, laid from the left end to the right by the circle
+// test of the next point on either row (the strips on several threads). Each triangle is then
+// checked: no point of its apex's row lies in its circle (that row meets the circle in a chord
+// from the apex, so the apex's neighbours tell), nor of any other row (where the circle reaches
+// a row beyond the strip, the points under it are tested). Triangles whose circles are empty are
+// those of the Delaunay triangulation, unique with the ties so broken; as many of them as a
+// triangulation of the points has (2n - 2 - h, h the points on the hull's boundary: the rows'
+// ends must run convex) are the whole of it. False (made untouched) otherwise: rows far apart
+// against their points' spacing (a section's stations and spacings, its depths stretched to
+// its length) give a ladder, rows with gaps or ragged ends often not.
+bool triangulateLadder(const std::vector<double>& x, const std::vector<double>& y, const std::vector<int32_t>& byRows,
+                       size_t onHull, std::vector<std::vector<std::array<int32_t, 3>>>& made) {
+    const size_t n = byRows.size();
+    const auto at = [&](size_t k) { return static_cast<size_t>(byRows[k]); };
+    std::vector<size_t> rowStart{0};
+    for (size_t k = 1; k < n; ++k)
+        if (y[at(k)] != y[at(k - 1)]) rowStart.push_back(k);
+    rowStart.push_back(n);
+    const size_t rows = rowStart.size() - 1;
+    if (rows < 2) return false;
+    // A strip between rows of m and m' points holds m + m' - 2 triangles.
+    size_t ladder = 0;
+    for (size_t r = 0; r + 1 < rows; ++r) ladder += rowStart[r + 2] - rowStart[r] - 2;
+    if (ladder + 2 + onHull != 2 * n) return false;
+    std::vector<double> rowY(rows);
+    for (size_t r = 0; r < rows; ++r) rowY[r] = y[at(rowStart[r])];
+    // The rank of a point is its place in the order by x then y: the coordinates tell it.
+    const auto inCircle = [&](size_t a, size_t b, size_t c, size_t d) {
+        const std::array<double, 8> p = {x[a], y[a], x[b], y[b], x[c], y[c], x[d], y[d]};
+        return inCircleRanked(p, [&](int l, int r) {
+            const size_t i = static_cast<size_t>(2 * l), j = static_cast<size_t>(2 * r);
+            return p[i] != p[j] ? p[i] < p[j] : p[i + 1] < p[j + 1];
+        });
+    };
+    // The points of row r whose x lies within [from, to], as places in byRows.
+    const auto underSpan = [&](size_t r, double from, double to) {
+        const auto xAt = [&](size_t k, double v) { return x[at(k)] < v; };
+        size_t lo = rowStart[r], hi = rowStart[r + 1];
+        size_t first = lo, count = hi - lo;
+        while (count > 0) {  // first place with x >= from
+            const size_t half = count / 2;
+            if (xAt(first + half, from)) first += half + 1, count -= half + 1;
+            else count = half;
+        }
+        size_t last = first;
+        while (last < hi && x[at(last)] <= to) ++last;
+        return std::pair<size_t, size_t>{first, last};
+    };
+    std::vector<std::vector<std::array<int32_t, 3>>> strips(rows - 1);
+    std::vector<uint8_t> failed(rows - 1, 0);
+    std::atomic<bool> stop{false};  // a strip failed: the others need not go on
+    ForEachChunk(static_cast<int>(rows - 1), [&](int chunk) {
+        const size_t r = static_cast<size_t>(chunk);
+        const size_t l0 = rowStart[r], m = rowStart[r + 1] - l0, u0 = rowStart[r + 1], mu = rowStart[r + 2] - u0;
+        const double below = r == 0 ? -std::numeric_limits<double>::infinity() : rowY[r - 1];
+        const double above = r + 2 == rows ? std::numeric_limits<double>::infinity() : rowY[r + 2];
+        std::vector<std::array<int32_t, 3>>& strip = strips[r];
+        strip.reserve(m + mu - 2);
+        size_t i = 0, j = 0;
+        // Tests of points beyond the strip, where circles reach other rows: a few per triangle
+        // at most, or the points are no ladder.
+        size_t tested = 0;
+        const size_t budget = 4 * (m + mu) + 64;
+        while (i + 1 < m || j + 1 < mu) {
+            if (((i + j) & 4095) == 0 && stop.load(std::memory_order_relaxed)) return;
+            const size_t li = at(l0 + i), uj = at(u0 + j);
+            // The next triangle takes the lower row's next point unless the upper row's next
+            // one lies in its circle.
+            const bool lower = j + 1 >= mu || (i + 1 < m && inCircle(li, at(l0 + i + 1), uj, at(u0 + j + 1)) < 0);
+            std::array<int32_t, 3> v;
+            // The apex and its row's points either side of it.
+            size_t apex = 0, side0 = 0, side1 = 0, rowFrom = 0, rowTo = 0;
+            if (lower) {
+                v = {byRows[l0 + i], byRows[l0 + i + 1], byRows[u0 + j]};
+                apex = u0 + j, rowFrom = u0, rowTo = u0 + mu;
+                ++i;
+            } else {
+                v = {byRows[l0 + i], byRows[u0 + j + 1], byRows[u0 + j]};
+                apex = l0 + i, rowFrom = l0, rowTo = l0 + m;
+                ++j;
+            }
+            side0 = apex > rowFrom ? apex - 1 : apex;
+            side1 = apex + 1 < rowTo ? apex + 1 : apex;
+            const size_t a = static_cast<size_t>(v[0]), b = static_cast<size_t>(v[1]), c = static_cast<size_t>(v[2]);
+            // Of a triangle on the lower row, the upper row's next point is the one the choice
+            // above tested, with the same corners.
+            if ((side0 != apex && inCircle(a, b, c, at(side0)) > 0) || (side1 != apex && !lower && inCircle(a, b, c, at(side1)) > 0)) {
+                failed[r] = 1;
+                stop = true;
+                return;
+            }
+            const CircleSpan span = circleSpan(x, y, v, true);
+            if (!span.finite) {
+                failed[r] = 1;
+                stop = true;
+                return;
+            }
+            if (!(span.centre - span.reach > below && span.centre + span.reach < above)) {
+                // The rows the circle reaches beyond the strip, and their points under it.
+                const CircleSpan across = circleSpan(x, y, v, false);
+                if (!across.finite) {
+                    failed[r] = 1;
+                    return;
+                }
+                const size_t qFrom = static_cast<size_t>(std::lower_bound(rowY.begin(), rowY.end(), span.centre - span.reach) - rowY.begin());
+                const size_t qTo = static_cast<size_t>(std::upper_bound(rowY.begin(), rowY.end(), span.centre + span.reach) - rowY.begin());
+                for (size_t q = qFrom; q < qTo; ++q) {
+                    if (q == r || q == r + 1) continue;
+                    // The circle's chord along the row, widened by the rounding of its centre
+                    // and radius.
+                    const double m = std::max(span.margin, across.margin);
+                    const double rise = std::max(0.0, std::fabs(rowY[q] - span.centre) - m);
+                    const double half = std::sqrt(std::max(0.0, (span.radius + m) * (span.radius + m) - rise * rise)) + m;
+                    const auto [from, to] = underSpan(q, across.centre - half, across.centre + half);
+                    tested += to - from;
+                    if (tested > budget) {
+                        failed[r] = 1;
+                        stop = true;
+                        return;
+                    }
+                    for (size_t k = from; k < to; ++k)
+                        if (inCircle(a, b, c, at(k)) > 0) {
+                            failed[r] = 1;
+                            stop = true;
+                            return;
+                        }
+                }
+            }
+            strip.push_back(v);
+        }
+    });
+    if (stop || std::find(failed.begin(), failed.end(), 1) != failed.end()) return false;
+    made = std::move(strips);
+    return true;
 }
 
 // A run of the points sorted along the axis of the cut: the points it owns and, either side,
@@ -1171,8 +1323,12 @@ int InCircleSign(double ax, double ay, double bx, double by, double cx, double c
     return inCircleSign(ax, ay, bx, by, cx, cy, dx, dy);
 }
 
-std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<double>& x, const std::vector<double>& y,
-                                                          const std::vector<int32_t>& points) {
+namespace {
+
+// The Delaunay triangulation as documented in the header; shortcuts lets long lists take the
+// ladder or the runs (the triangles are the same).
+std::vector<std::array<int32_t, 3>> triangulate(const std::vector<double>& x, const std::vector<double>& y,
+                                                const std::vector<int32_t>& points, bool shortcuts) {
     std::vector<std::array<int32_t, 3>> out;
     const size_t size = std::min(x.size(), y.size());
     if (size >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return out;
@@ -1313,13 +1469,20 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
         });
         return true;
     };
-    const auto inRuns = [&] {
-        const size_t onHull = boundaryPoints(x, y, kept);
+    // Points on far rows are first tried as a ladder; failing that, a long list is triangulated
+    // in runs where there are threads for them.
+    const auto shortcut = [&] {
+        if (!shortcuts || kept.size() < kSpreadPoints || fewOffOneLine()) return false;
         std::vector<int32_t> byRows, rowPlace;
-        if (onFarRows(byRows, rowPlace)) return triangulateInRuns(x, y, byRows, rowPlace, true, rank, onHull, parts, made);
+        const bool farRows = onFarRows(byRows, rowPlace);
+        if (!farRows && parts < 2) return false;
+        const size_t onHull = boundaryPoints(x, y, kept);
+        if (farRows && triangulateLadder(x, y, byRows, onHull, made)) return true;
+        if (parts < 2) return false;
+        if (farRows) return triangulateInRuns(x, y, byRows, rowPlace, true, rank, onHull, parts, made);
         return triangulateInRuns(x, y, kept, rank, false, rank, onHull, parts, made);
     };
-    if (parts < 2 || fewOffOneLine() || !inRuns()) {
+    if (!shortcut()) {
         Triangulation all;
         if (!triangulatePoints(x, y, kept, rank, all)) {
             // The store's thread is done with it before it is handed back (empty).
@@ -1378,6 +1541,18 @@ std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<doub
             if (first[i + 1] - first[i] > 1) std::sort(out.begin() + first[i], out.begin() + first[i + 1]);
     });
     return out;
+}
+
+}  // namespace
+
+std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<double>& x, const std::vector<double>& y,
+                                                          const std::vector<int32_t>& points) {
+    return triangulate(x, y, points, true);
+}
+
+std::vector<std::array<int32_t, 3>> DelaunayTriangulationByInsertion(const std::vector<double>& x, const std::vector<double>& y,
+                                                                     const std::vector<int32_t>& points) {
+    return triangulate(x, y, points, false);
 }
 
 }  // namespace quor

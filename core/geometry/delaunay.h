@@ -37,5 +37,10 @@ int InCircleSign(double ax, double ay, double bx, double by, double cx, double c
 // coordinate that is not finite are left out. No triangle when all points lie on one line.
 std::vector<std::array<int32_t, 3>> DelaunayTriangulation(const std::vector<double>& x, const std::vector<double>& y,
                                                           const std::vector<int32_t>& points);
+// The same triangles, every point inserted in turn (a long list on far rows, as a section's,
+// is otherwise laid as a ladder of strips between its rows, or cut into runs on several
+// threads): the plain way, to hold the others to.
+std::vector<std::array<int32_t, 3>> DelaunayTriangulationByInsertion(const std::vector<double>& x, const std::vector<double>& y,
+                                                                     const std::vector<int32_t>& points);
 
 }  // namespace quor

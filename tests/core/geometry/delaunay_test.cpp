@@ -219,11 +219,11 @@ TEST(DelaunayTriangulation, TheThreadsChangeNoTriangle) {
 
 // Sets long enough to be triangulated in runs along x on several threads, with the shapes that
 // make runs hard: a pseudo-section's grid of co-circular rectangles with gaps and a ragged
-// bottom, also stretched as a section does, coordinates of every magnitude, columns of points
-// sharing one x across the runs' ends, far points whose triangles have huge circles, a run of
-// points all on one line, points on one line with a few beside it: the triangles are those of
-// one thread.
-TEST(DelaunayTriangulation, RunsOnSeveralThreadsGiveTheTrianglesOfOne) {
+// bottom, also stretched as a section does, far rows laid as a ladder or not, coordinates of
+// every magnitude, columns of points sharing one x across the runs' ends, far points whose
+// triangles have huge circles, a run of points all on one line, points on one line with a few
+// beside it: the triangles are those of every point inserted in turn.
+TEST(DelaunayTriangulation, LaddersAndRunsGiveTheTrianglesOfThePlainInsertion) {
     std::mt19937_64 rng(29);
     std::uniform_real_distribution<double> u(0, 1);
     struct Set {
@@ -275,6 +275,44 @@ TEST(DelaunayTriangulation, RunsOnSeveralThreadsGiveTheTrianglesOfOne) {
         sets.push_back(std::move(s));
     }
     {
+        // A section's grid stretched as a section does, every cell's corners on one circle.
+        Set s{"a grid of far rows", {}, {}};
+        for (int station = 0; station < 1500; ++station)
+            for (int spacing = 0; spacing < 16; ++spacing) s.x.push_back(station * 10.0), s.y.push_back(spacing * 1000.0);
+        sets.push_back(std::move(s));
+    }
+    {
+        // Far rows whose ends run convex (a ladder), and the same rows with one end pulled in
+        // (not one: a triangle joins the rows either side of it).
+        for (const bool dented : {false, true}) {
+            Set s{dented ? "far rows, an end pulled in" : "far rows, convex ends", {}, {}};
+            for (int row = 0; row < 9; ++row) {
+                const double inset = (row - 4) * (row - 4) * 3.0 + (dented && row == 4 ? 40 : 0);
+                for (int k = 0; k < 2500; ++k) {
+                    const double px = inset + k * (2500 - 2 * inset) / 2499.0 + (k % 7) * 0.01;
+                    if (px <= 2500 - inset) s.x.push_back(px), s.y.push_back(row * 700.0);
+                }
+            }
+            sets.push_back(std::move(s));
+        }
+    }
+    {
+        // Far rows but one pair close together. With the points of the one above over those of
+        // the one below, the circles of the strips beside them reach the row across but hold
+        // none of its points; with the points between, they hold some.
+        for (const bool over : {true, false}) {
+            Set s{over ? "far rows, two close, points over points" : "far rows, two close, points between", {}, {}};
+            for (int row = 0; row < 8; ++row)
+                for (int k = 0; k < 2500; ++k) {
+                    const int shifted = row == 5 && over ? 4 : row;
+                    const double px = k * 2.0 + (shifted % 2 && k > 0 && k < 2499 ? 0.7 : 0);
+                    if (row == 3 && px > 2000 && px < 2100) continue;
+                    s.x.push_back(px), s.y.push_back(row == 5 ? 4 * 600.0 + 1e-3 : row * 600.0);
+                }
+            sets.push_back(std::move(s));
+        }
+    }
+    {
         Set s{"columns", {}, {}};
         for (int column = 0; column < 60; ++column)
             for (int k = 0; k < 800; ++k) s.x.push_back(column * 3.0), s.y.push_back(std::floor(u(rng) * 4000) * 0.25);
@@ -315,17 +353,14 @@ TEST(DelaunayTriangulation, RunsOnSeveralThreadsGiveTheTrianglesOfOne) {
         std::vector<int32_t> points(s.x.size());
         std::iota(points.begin(), points.end(), 0);
         std::shuffle(points.begin(), points.end(), rng);
-        std::vector<std::array<int32_t, 3>> one, many;
-        {
-            ScopedWorkerThreads limit(1);
-            one = DelaunayTriangulation(s.x, s.y, points);
-        }
+        const std::vector<std::array<int32_t, 3>> plain = DelaunayTriangulationByInsertion(s.x, s.y, points);
+        std::vector<std::array<int32_t, 3>> many;
         {
             ScopedWorkerThreads limit(8);
             many = DelaunayTriangulation(s.x, s.y, points);
         }
-        EXPECT_GT(one.size(), s.x.size());
-        EXPECT_EQ(one, many);
+        EXPECT_GT(plain.size(), s.x.size());
+        EXPECT_EQ(plain, many);
     }
 }
 
