@@ -478,7 +478,10 @@ void PseudoSectionData::DrawSmoothPolyline(std::vector<ContourShape>& out, std::
     ContourShape s;
     s.filled = false;
     s.color = color;
-    auto add = [&](const PointF& p) { s.points.push_back({ToMetaX(p.x), ToMetaY(p.y)}); };
+    // The corners made in a buffer of the thread's, the line given only those that paint.
+    static thread_local std::vector<std::array<int32_t, 2>> corners;
+    corners.clear();
+    auto add = [&](const PointF& p) { corners.push_back({ToMetaX(p.x), ToMetaY(p.y)}); };
     if (!closed && n < 3) {
         if (n < 2) return;
         add(P[0]);
@@ -496,7 +499,7 @@ void PseudoSectionData::DrawSmoothPolyline(std::vector<ContourShape>& out, std::
             }
             return w;
         }();
-        s.points.reserve((closed ? 0 : 2) + 10 * (n - 2) + 1);
+        corners.reserve((closed ? 0 : 2) + 10 * (n - 2) + 1);
         if (!closed) add(P[0]);
         PointF mid = {(P[0].x + P[1].x) / 2, (P[0].y + P[1].y) / 2};
         for (size_t k = 0; k + 2 < n; ++k) {
@@ -510,6 +513,8 @@ void PseudoSectionData::DrawSmoothPolyline(std::vector<ContourShape>& out, std::
         }
         if (!closed) add(P[n - 1]);
     }
+    DropRepeatedCorners(corners);
+    s.points.assign(corners.begin(), corners.end());
     out.push_back(std::move(s));
 }
 

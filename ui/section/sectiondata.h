@@ -61,6 +61,21 @@ inline std::array<int32_t, 4> ContourShapeExtent(const ContourShape& shape) {
     return e;
 }
 
+// Drops the corners of a line that repeat the two corners before them, but for the line's first
+// two and its last (its ends' segments as they were): a line traced through thousands of
+// triangles narrower than a unit of the frame repeats most of its corners. A corner repeated
+// once more adds no pixel to the painted line, also where the line is clipped at the image's
+// edge (there a corner repeated once can).
+inline void DropRepeatedCorners(std::vector<std::array<int32_t, 2>>& points) {
+    const size_t n = points.size();
+    if (n < 4) return;
+    size_t kept = 2;
+    for (size_t i = 2; i + 1 < n; ++i)
+        if (points[i] != points[kept - 1] || points[i] != points[kept - 2]) points[kept++] = points[i];
+    points[kept++] = points[n - 1];
+    points.resize(kept);
+}
+
 // RoundToInt without a library call (a long line's picture rounds millions of coordinates):
 // halves to even through the addition of 1.5 * 2^52, the same limits, 0 for NaN.
 inline int32_t RoundToMeta(double v) {

@@ -734,3 +734,51 @@ TEST(Bands, LongLinesPaintedInStripsEqualOnePaintersPicture) {
 
 }  // namespace
 }  // namespace quor
+
+// A line with its repeated corners dropped paints the pixels of the whole line: lines traced
+// through triangles narrower than a pixel, steps of no unit and of a few units, repeats at their
+// ends, clipped at the image's edges or not, under frames placed at fractions of a pixel.
+TEST(Isolines, ALineWithoutItsRepeatedCornersPaintsTheSamePixels) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<ContourShape> whole;
+        SeededNumbers next(seed * 7919);
+        for (int line = 0; line < 300; ++line) {
+            ContourShape shape;
+            shape.color = static_cast<int32_t>(0x203040 * (line % 5) + 0x10101 * line);
+            int32_t x = next(100000), y = next(100000);
+            const int steps = 2 + next(line % 10 == 0 ? 6 : 400);
+            for (int k = 0; k < steps; ++k) {
+                const int repeats = next(4) == 0 ? 0 : next(12);
+                for (int r = 0; r <= repeats; ++r) shape.points.push_back({x, y});
+                const int32_t reach = line % 3 == 0 ? 3 : line % 3 == 1 ? 40 : 600;
+                x = std::clamp(x + next(2 * reach + 1) - reach, -2000, 102000);
+                y = std::clamp(y + next(8 * reach + 1) - 4 * reach, -2000, 102000);
+            }
+            whole.push_back(shape);
+        }
+        std::vector<ContourShape> dropped = whole;
+        size_t before = 0, after = 0;
+        for (ContourShape& shape : dropped) {
+            before += shape.points.size();
+            DropRepeatedCorners(shape.points);
+            after += shape.points.size();
+            ASSERT_GE(shape.points.size(), 2u);
+        }
+        EXPECT_LT(after * 2, before);
+        const QRectF targets[] = {{15.3, 7.7, 460.2, 281.9}, {0, 0, 500, 300}, {-3.71, 12.5, 5070.13, 250.25}, {2, 3, 40.5, 31.25}};
+        for (const QRectF& target : targets) {
+            SCOPED_TRACE(testing::Message() << target.x() << " " << target.width());
+            const QTransform frame = ContourFrameTransform(target, target.x() < 0);
+            auto painted = [&](const std::vector<ContourShape>& picture) {
+                QImage image(520, 320, QImage::Format_ARGB32_Premultiplied);
+                image.fill(Qt::transparent);
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                PaintContourPicture(p, picture, frame);
+                return image;
+            };
+            EXPECT_EQ(painted(whole), painted(dropped));
+        }
+    }
+}
