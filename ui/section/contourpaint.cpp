@@ -69,7 +69,7 @@ public:
 
     // Fills the shape in colour (a TColor); false, having filled nothing, when the painter
     // must fill it.
-    bool fill(const std::vector<std::array<int32_t, 2>>& points, int32_t color) {
+    bool fill(const ContourCorners& points, int32_t color) {
         const size_t n = points.size();
         if (n < 3 || n > kMostCorners) return false;
         double x0 = std::numeric_limits<double>::infinity(), x1 = -x0, y0 = x0, y1 = -x0;

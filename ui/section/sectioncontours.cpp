@@ -184,12 +184,16 @@ void PseudoSectionData::RenderContours() {
 }
 
 void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const {
-    ContourShape s;
+    ContourShape& s = out.emplace_back();
     s.filled = true;
     s.color = color;
+    // A corner that repeats the one before it (a level's curve across a triangle narrower than
+    // a unit of the frame) bounds nothing: the polygon is the same without it.
     s.points.reserve(count);
-    for (size_t i = 0; i < count; ++i) s.points.push_back({ToMetaX(points[i].x), ToMetaY(points[i].y)});
-    out.push_back(std::move(s));
+    for (size_t i = 0; i < count; ++i) {
+        const std::array<int32_t, 2> corner = {ToMetaX(points[i].x), ToMetaY(points[i].y)};
+        if (s.points.empty() || corner != s.points.back()) s.points.push_back(corner);
+    }
 }
 
 int PseudoSectionData::BandChunks() const {

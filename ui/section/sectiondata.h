@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -39,12 +41,122 @@ struct dTriangle {
 };
 using adTriangle = std::vector<dTriangle>;
 
+// The corners of a contour shape. A band's piece of a triangle has six at most but rarely: they
+// are held in the shape itself (a long line's picture holds millions of pieces), more on the
+// heap.
+class ContourCorners {
+public:
+    using value_type = std::array<int32_t, 2>;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+
+    ContourCorners() {}
+    ContourCorners(std::initializer_list<value_type> list) { assign(list.begin(), list.end()); }
+    ContourCorners(const ContourCorners& other) { assign(other.begin(), other.end()); }
+    ContourCorners(ContourCorners&& other) noexcept { take(other); }
+    ContourCorners& operator=(const ContourCorners& other) {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
+    }
+    ContourCorners& operator=(ContourCorners&& other) noexcept {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    ContourCorners& operator=(std::initializer_list<value_type> list) {
+        assign(list.begin(), list.end());
+        return *this;
+    }
+    ~ContourCorners() { release(); }
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    value_type* data() { return heapCapacity_ != 0 ? store_.heap : store_.held; }
+    const value_type* data() const { return heapCapacity_ != 0 ? store_.heap : store_.held; }
+    iterator begin() { return data(); }
+    iterator end() { return data() + size_; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
+    value_type& operator[](size_t i) { return data()[i]; }
+    const value_type& operator[](size_t i) const { return data()[i]; }
+    value_type& front() { return data()[0]; }
+    const value_type& front() const { return data()[0]; }
+    value_type& back() { return data()[size_ - 1]; }
+    const value_type& back() const { return data()[size_ - 1]; }
+
+    void reserve(size_t n) {
+        if (n > capacity()) grow(n);
+    }
+    void push_back(const value_type& corner) {
+        const value_type kept = corner;  // the corner may be one of these
+        if (size_ == capacity()) grow(std::max<size_t>(2 * capacity(), 8));
+        data()[size_++] = kept;
+    }
+    void clear() { size_ = 0; }
+    void resize(size_t n) {
+        reserve(n);
+        for (size_t i = size_; i < n; ++i) data()[i] = value_type{};
+        size_ = static_cast<uint32_t>(n);
+    }
+    template <class It>
+    void assign(It first, It last) {
+        const size_t n = static_cast<size_t>(std::distance(first, last));
+        clear();
+        reserve(n);
+        std::copy(first, last, data());
+        size_ = static_cast<uint32_t>(n);
+    }
+    iterator insert(const_iterator at, const value_type& corner) {
+        const size_t place = static_cast<size_t>(at - begin());
+        push_back(corner);
+        std::rotate(begin() + place, end() - 1, end());
+        return begin() + place;
+    }
+    friend bool operator==(const ContourCorners& a, const ContourCorners& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    static constexpr size_t kHeld = 6;
+    size_t capacity() const { return heapCapacity_ != 0 ? heapCapacity_ : kHeld; }
+    void grow(size_t n) {
+        auto* bigger = new value_type[n];
+        std::copy(begin(), end(), bigger);
+        release();
+        store_.heap = bigger;
+        heapCapacity_ = static_cast<uint32_t>(n);
+    }
+    void release() {
+        if (heapCapacity_ != 0) delete[] store_.heap;
+        heapCapacity_ = 0;
+    }
+    void take(ContourCorners& other) {
+        size_ = other.size_;
+        if (other.heapCapacity_ != 0) {
+            store_.heap = other.store_.heap;
+            heapCapacity_ = other.heapCapacity_;
+            other.heapCapacity_ = 0;
+        } else {
+            std::copy(other.store_.held, other.store_.held + size_, store_.held);
+        }
+        other.size_ = 0;
+    }
+    uint32_t size_ = 0;
+    uint32_t heapCapacity_ = 0;  // 0 while the corners are held here
+    union Store {
+        value_type* heap;
+        value_type held[kHeld];
+    } store_;
+};
+
 // One filled polygon (no outline) or one polyline (width 1) of the contour picture, in
 // metafile units: x to the right, y downward, over a 100000 x 100000 frame.
 struct ContourShape {
     bool filled = false;
     int32_t color = 0;  // TColor
-    std::vector<std::array<int32_t, 2>> points;
+    ContourCorners points;
 };
 
 // The extent of a shape in the frame: lowest column and row, highest column and row (lowest
@@ -66,7 +178,8 @@ inline std::array<int32_t, 4> ContourShapeExtent(const ContourShape& shape) {
 // triangles narrower than a unit of the frame repeats most of its corners. A corner repeated
 // once more adds no pixel to the painted line, also where the line is clipped at the image's
 // edge (there a corner repeated once can).
-inline void DropRepeatedCorners(std::vector<std::array<int32_t, 2>>& points) {
+template <class Corners>
+void DropRepeatedCorners(Corners& points) {
     const size_t n = points.size();
     if (n < 4) return;
     size_t kept = 2;

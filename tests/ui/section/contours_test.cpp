@@ -782,3 +782,83 @@ TEST(Isolines, ALineWithoutItsRepeatedCornersPaintsTheSamePixels) {
         }
     }
 }
+
+// A shape's corners, held in the shape while they fit and on the heap beyond: the corners kept
+// through growth (also of a corner taken from the shape itself), insertion, copies and moves.
+TEST(ContourCornersTest, KeepTheirCornersInAndBeyondTheShape) {
+    for (int count : {0, 1, 5, 6, 40}) {
+        SCOPED_TRACE(count);
+        ContourCorners corners;
+        std::vector<std::array<int32_t, 2>> expected;
+        for (int i = 0; i < count; ++i) {
+            const std::array<int32_t, 2> corner = {i, -3 * i};
+            corners.push_back(i > 0 && i % 5 == 0 ? corners[0] : corner);
+            expected.push_back(i > 0 && i % 5 == 0 ? expected[0] : corner);
+        }
+        corners.insert(corners.begin() + count / 2, {77, 88});
+        expected.insert(expected.begin() + count / 2, {77, 88});
+        ASSERT_EQ(corners.size(), expected.size());
+        EXPECT_TRUE(std::equal(corners.begin(), corners.end(), expected.begin()));
+        const ContourCorners copy = corners;
+        ContourCorners moved = std::move(corners);
+        EXPECT_TRUE(copy == moved);
+        EXPECT_TRUE(corners.empty());
+        corners = moved;
+        moved = {{1, 2}, {3, 4}};
+        EXPECT_TRUE(corners == copy);
+        EXPECT_EQ(moved.size(), 2u);
+        EXPECT_EQ(moved.back(), (std::array<int32_t, 2>{3, 4}));
+        if (expected.size() >= 2) {
+            corners.resize(2);
+            EXPECT_TRUE(corners == (ContourCorners{expected[0], expected[1]}));
+        }
+    }
+}
+
+// A band's polygon without the corners that repeat the one before them fills the same pixels:
+// slivers and specks with runs of repeated corners (a level's curve across a triangle narrower
+// than a unit of the frame), under frames placed at fractions of a pixel.
+TEST(Bands, APolygonWithoutItsRepeatedCornersFillsTheSamePixels) {
+    std::vector<ContourShape> whole;
+    SeededNumbers next(9001);
+    for (int k = 0; k < 20000; ++k) {
+        ContourShape shape;
+        shape.filled = true;
+        shape.color = static_cast<int32_t>(0x10000 * (k % 7) * 30 + 0x100 * (k % 5) * 50 + (k % 3) * 90);
+        const int32_t x = next(100000), y = next(100000);
+        const int32_t w = k % 3 == 0 ? 1 + next(8) : 1 + next(300), h = k % 3 == 1 ? 1 + next(8) : 1 + next(3000);
+        const std::array<std::array<int32_t, 2>, 5> corners = {
+            {{x, y}, {x + w, y + next(h + 1) / 4}, {x + w, y + h}, {x + next(w + 1), y + h}, {x, y + next(h + 1)}}};
+        const int count = 3 + next(3);
+        for (int c = 0; c < count; ++c) {
+            const int repeats = next(3) == 0 ? 0 : next(8);
+            for (int r = 0; r <= repeats; ++r) shape.points.push_back(corners[static_cast<size_t>(c)]);
+        }
+        whole.push_back(shape);
+    }
+    std::vector<ContourShape> dropped = whole;
+    for (ContourShape& shape : dropped) {
+        ContourCorners kept;
+        for (const auto& corner : shape.points)
+            if (kept.empty() || corner != kept.back()) kept.push_back(corner);
+        shape.points = kept;
+    }
+    const QRectF targets[] = {{15.3, 7.7, 460.2, 281.9}, {0, 0, 500, 300}, {-3.71, 12.5, 5070.13, 250.25}};
+    for (const QRectF& target : targets) {
+        SCOPED_TRACE(target.x());
+        const QTransform frame = ContourFrameTransform(target, target.x() < 0);
+        auto painted = [&](const std::vector<ContourShape>& picture, bool plain) {
+            QImage image(520, 320, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            if (plain) paintEveryShape(p, picture, frame);
+            else PaintContourPicture(p, picture, frame);
+            return image;
+        };
+        const QImage expected = painted(whole, true);
+        EXPECT_GT(inkedPixels(expected, 0), 1000);
+        EXPECT_EQ(painted(dropped, true), expected);
+        EXPECT_EQ(painted(dropped, false), expected);
+    }
+}
