@@ -166,10 +166,11 @@ void PseudoSectionData::RenderContours() {
     const size_t bands = imageMode ? 0 : static_cast<size_t>(BandChunks());
     const std::vector<int> lines = linesVisible ? ShownLevels() : std::vector<int>();
     std::vector<std::vector<ContourShape>> parts(bands + lines.size());
-    const std::vector<std::array<double, 2>> valueRanges = lines.empty() ? std::vector<std::array<double, 2>>() : TriangleValueRanges();
+    const std::vector<std::vector<int32_t>> crossed =
+        lines.empty() ? std::vector<std::vector<int32_t>>() : LevelTriangles(lines, TriangleValueRanges());
     const auto draw = [&](int k) {
         const size_t task = static_cast<size_t>(k);
-        if (task < lines.size()) parts[bands + task] = LevelIsolines(lines[task], valueRanges);
+        if (task < lines.size()) parts[bands + task] = LevelIsolines(lines[task], crossed[task]);
         else DrawBandChunk(static_cast<int>(task - lines.size()), parts[task - lines.size()]);
     };
     if (triangleCount >= kBandChunk) {
@@ -192,7 +193,7 @@ void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF
     s.points.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const std::array<int32_t, 2> corner = {ToMetaX(points[i].x), ToMetaY(points[i].y)};
-        if (s.points.empty() || corner != s.points.back()) s.points.push_back(corner);
+        if (s.points.empty() || corner[0] != s.points.back()[0] || corner[1] != s.points.back()[1]) s.points.push_back(corner);
     }
 }
 
@@ -439,7 +440,45 @@ std::vector<std::array<double, 2>> PseudoSectionData::TriangleValueRanges() cons
     return ranges;
 }
 
-std::vector<ContourShape> PseudoSectionData::LevelIsolines(int i, const std::vector<std::array<double, 2>>& valueRanges) const {
+std::vector<std::vector<int32_t>> PseudoSectionData::LevelTriangles(const std::vector<int>& shown,
+                                                                    const std::vector<std::array<double, 2>>& valueRanges) const {
+    const int count = std::min(std::max(triangleCount, 0), static_cast<int>(valueRanges.size()) - 1);
+    // The levels by value (those with a number), so that each triangle finds the few its range
+    // holds; the triangles in chunks on several threads, each chunk's lists joined in order.
+    std::vector<std::pair<double, size_t>> byValue;
+    for (size_t task = 0; task < shown.size(); ++task) {
+        const double v = levels[static_cast<size_t>(shown[task])];
+        if (!std::isnan(v)) byValue.emplace_back(v, task);
+    }
+    std::sort(byValue.begin(), byValue.end());
+    const int chunks = count > 0 ? (count + kBandChunk - 1) / kBandChunk : 0;
+    std::vector<std::vector<std::vector<int32_t>>> found(static_cast<size_t>(chunks), std::vector<std::vector<int32_t>>(shown.size()));
+    ForEachChunk(chunks, [&](int c) {
+        std::vector<std::vector<int32_t>>& lists = found[static_cast<size_t>(c)];
+        const int first = 1 + c * kBandChunk, last = std::min(count, first + kBandChunk - 1);
+        for (int t = first; t <= last; ++t) {
+            // An edge is crossed only strictly between its ends' values.
+            const std::array<double, 2>& range = valueRanges[static_cast<size_t>(t)];
+            auto at = std::upper_bound(byValue.begin(), byValue.end(), range[0],
+                                       [](double value, const std::pair<double, size_t>& level) { return value < level.first; });
+            for (; at != byValue.end() && at->first < range[1]; ++at)
+                if (range[0] < at->first) lists[at->second].push_back(t);
+        }
+    });
+    std::vector<std::vector<int32_t>> crossed(shown.size());
+    for (size_t task = 0; task < shown.size(); ++task) {
+        size_t total = 0;
+        for (const auto& lists : found) total += lists[task].size();
+        crossed[task].reserve(total);
+        for (auto& lists : found) {
+            crossed[task].insert(crossed[task].end(), lists[task].begin(), lists[task].end());
+            std::vector<int32_t>().swap(lists[task]);
+        }
+    }
+    return crossed;
+}
+
+std::vector<ContourShape> PseudoSectionData::LevelIsolines(int i, const std::vector<int32_t>& crossed) const {
     std::vector<ContourShape> out;
     const double v = levels[static_cast<size_t>(i)];
     const int32_t color = i < static_cast<int>(levelLineColors.size()) ? levelLineColors[static_cast<size_t>(i)] : 0;
@@ -449,10 +488,7 @@ std::vector<ContourShape> PseudoSectionData::LevelIsolines(int i, const std::vec
     std::vector<PointF> points;
     for (int pass = 0; pass < 2; ++pass) {
         const bool open = pass == 0;
-        for (int t = 1; t <= count; ++t) {
-            // An edge is crossed only strictly between its ends' values.
-            const std::array<double, 2>& range = valueRanges[static_cast<size_t>(t)];
-            if (!(range[0] < v && v < range[1])) continue;
+        for (const int32_t t : crossed) {
             for (int k = 0; k < 3; ++k) {
                 const dTriangle& tr = triangles[static_cast<size_t>(t)];
                 if ((tr.boundary[static_cast<size_t>(k)] == 1) != open || visited[static_cast<size_t>(t)][static_cast<size_t>(k)]) continue;

@@ -182,9 +182,10 @@ template <class Corners>
 void DropRepeatedCorners(Corners& points) {
     const size_t n = points.size();
     if (n < 4) return;
+    const auto same = [](const std::array<int32_t, 2>& a, const std::array<int32_t, 2>& b) { return a[0] == b[0] && a[1] == b[1]; };
     size_t kept = 2;
     for (size_t i = 2; i + 1 < n; ++i)
-        if (points[i] != points[kept - 1] || points[i] != points[kept - 2]) points[kept++] = points[i];
+        if (!same(points[i], points[kept - 1]) || !same(points[i], points[kept - 2])) points[kept++] = points[i];
     points[kept++] = points[n - 1];
     points.resize(kept);
 }
@@ -340,9 +341,12 @@ private:
     // The lowest and the highest value at each triangle's corners, by triangle (one with a
     // corner that holds no number spans every value).
     std::vector<std::array<double, 2>> TriangleValueRanges() const;
-    // The isolines of level i, over triangles of the value ranges given; visited holds the
-    // tracer's marks per triangle and edge.
-    std::vector<ContourShape> LevelIsolines(int i, const std::vector<std::array<double, 2>>& valueRanges) const;
+    // For each of the levels `shown`, the triangles (ascending) whose value range holds it
+    // strictly: those an isoline of the level crosses.
+    std::vector<std::vector<int32_t>> LevelTriangles(const std::vector<int>& shown,
+                                                     const std::vector<std::array<double, 2>>& valueRanges) const;
+    // The isolines of level i through the triangles `crossed` (LevelTriangles of the level).
+    std::vector<ContourShape> LevelIsolines(int i, const std::vector<int32_t>& crossed) const;
     bool TraceIsolineStep(int& t, int& k, double v, PointF& p, std::vector<std::array<uint8_t, 3>>& visited) const;
     void DrawSmoothPolyline(std::vector<ContourShape>& out, std::vector<PointF>& points, bool closed, int32_t color) const;
     void fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const;
