@@ -41,6 +41,23 @@ void StableSortSpread(It first, It last, Less less) {
     }
 }
 
+// Touches the storage of v between its size and its capacity on several threads, a byte per page,
+// so that a resize into it finds the pages mapped: the first write to each page of a fresh block
+// of hundreds of megabytes costs far more than the write, and a resize makes them one by one.
+template <class T>
+void TouchSpareCapacity(std::vector<T>& v) {
+    constexpr size_t kPage = 4096, kChunk = size_t{1} << 21;
+    auto* from = reinterpret_cast<unsigned char*>(v.data() + v.size());
+    auto* to = reinterpret_cast<unsigned char*>(v.data() + v.capacity());
+    const size_t bytes = static_cast<size_t>(to - from);
+    if (bytes < 4 * kChunk) return;
+    ForEachChunk(static_cast<int>((bytes + kChunk - 1) / kChunk), [&](int c) {
+        unsigned char* begin = from + static_cast<size_t>(c) * kChunk;
+        unsigned char* end = from + std::min(bytes, (static_cast<size_t>(c) + 1) * kChunk);
+        for (unsigned char* page = begin; page < end; page += kPage) *static_cast<volatile unsigned char*>(page) = 0;
+    });
+}
+
 // While one lives, the chunked work runs on at most `threads` threads (1: all on the caller's);
 // for comparing a spread result with the serial one.
 class ScopedWorkerThreads {

@@ -138,6 +138,10 @@ void appendParts(std::vector<ContourShape>& picture, std::vector<std::array<int3
                  std::vector<std::vector<ContourShape>>& parts) {
     std::vector<size_t> place(parts.size() + 1, picture.size());
     for (size_t c = 0; c < parts.size(); ++c) place[c + 1] = place[c] + parts[c].size();
+    picture.reserve(place.back());
+    bounds.reserve(place.back());
+    TouchSpareCapacity(picture);
+    TouchSpareCapacity(bounds);
     picture.resize(place.back());
     bounds.resize(place.back());
     ForEachChunk(static_cast<int>(parts.size()), [&](int c) {

@@ -66,5 +66,22 @@ TEST(Parallel, TheLimitHoldsWhileItLives) {
     EXPECT_EQ(WorkerThreads(), cores);
 }
 
+// The spare capacity touched before a large resize: the elements, the size and the capacity
+// stay as they were, and the resize that follows gives the values it always gives.
+TEST(Parallel, TouchingTheSpareCapacityChangesNothingHeld) {
+    for (size_t spare : {size_t{0}, size_t{1000}, size_t{5} << 20}) {
+        std::vector<int64_t> v(1234);
+        for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int64_t>(i * 7);
+        v.reserve(v.size() + spare);
+        const size_t capacity = v.capacity();
+        TouchSpareCapacity(v);
+        ASSERT_EQ(v.size(), 1234u);
+        EXPECT_EQ(v.capacity(), capacity);
+        for (size_t i = 0; i < v.size(); ++i) ASSERT_EQ(v[i], static_cast<int64_t>(i * 7));
+        v.resize(capacity, -1);
+        EXPECT_EQ(v.back(), spare == 0 ? static_cast<int64_t>(1233 * 7) : -1);
+    }
+}
+
 }  // namespace
 }  // namespace quor
