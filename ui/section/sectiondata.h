@@ -254,8 +254,12 @@ public:
         return contourBounds_.size() == contourPicture.size() ? contourBounds_ : none;
     }
 
-    // Appends one point (the store grows as needed); plotted = raw coordinates.
+    // Appends one point (the store grows as needed); plotted = raw coordinates. Its label is
+    // left to MakeLabels.
     void AddPoint(bool flag, double x, double y, double value);
+    // The labels (the value as text) of the points added since the last call, made on several
+    // threads: a long line adds hundreds of thousands of points one by one.
+    void MakeLabels();
     // Makes room for `points` points (and the triangulation's three after them) at once: a long
     // line's store would otherwise grow many times, moving every point each time.
     void ReservePoints(size_t points);
@@ -369,6 +373,7 @@ private:
     // The points' raw extents as GetRawExtents found them last, for the points added up to
     // then (every replot of a long line asks for them).
     uint64_t pointsAdded_ = 0;
+    int labelsFrom_ = 1;  // the first point whose label MakeLabels has still to make
     struct RawExtents {
         uint64_t added = ~uint64_t{0};
         int count = -1;

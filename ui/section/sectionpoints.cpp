@@ -41,13 +41,32 @@ void PseudoSectionData::AddPoint(bool flag, double x, double y, double value) {
     v.rawX = x;
     v.rawY = y;
     ++pointsAdded_;
-    v.label = FloatToTextDigits(0, true, value);
-    v.label.shrink_to_fit();  // the text comes in a buffer far larger than it; long lines hold many
+    v.label.clear();
+    labelsFrom_ = std::min(labelsFrom_, i);
     pointCount = i + 1;
 }
 
+void PseudoSectionData::MakeLabels() {
+    const int from = std::max(labelsFrom_, 1), to = std::min(pointCount, static_cast<int>(vertices.size()));
+    constexpr int kChunk = 16384;
+    if (to > from)
+        ForEachChunk((to - from + kChunk - 1) / kChunk, [&](int c) {
+            const int first = from + c * kChunk, last = std::min(to, first + kChunk);
+            for (int i = first; i < last; ++i) {
+                dVertex3d& v = vertices[static_cast<size_t>(i)];
+                v.label = FloatToTextDigits(0, true, v.z);
+                v.label.shrink_to_fit();  // the text comes in a buffer far larger than it; long lines hold many
+            }
+        });
+    labelsFrom_ = std::max(pointCount, 1);
+}
+
 void PseudoSectionData::ReservePoints(size_t points) {
-    if (vertices.size() < points + 4) vertices.resize(points + 4);
+    if (vertices.size() >= points + 4) return;
+    // A long line's store is tens of megabytes: its pages are touched on several threads first.
+    vertices.reserve(points + 4);
+    TouchSpareCapacity(vertices);
+    vertices.resize(points + 4);
 }
 
 bool PseudoSectionData::positionsMoved() const {

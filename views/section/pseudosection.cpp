@@ -431,6 +431,8 @@ void TPseudoSection::Retriangulate(bool withAdjacency) {
 
 void TPseudoSection::StartRetriangulate(bool withAdjacency, const PseudoSectionData* lender) {
     syncToData();
+    // The points' labels first (the series takes them while the triangles are made).
+    data.MakeLabels();
     // A long line's points are triangulated on another thread: the triangulation reads their
     // places and writes only the store's entries after them (room for which is made first, so
     // that no point moves).

@@ -242,11 +242,18 @@ TEST(Triangulation, AddPointKeepsEveryPointAndLabels) {
     d->AddPoint(true, 1, 2, 123.456);
     d->AddPoint(false, 1, 2, 0.05);
     d->AddPoint(false, 1, 2, 20);
+    EXPECT_EQ(d->vertices[1].label, "");  // made for all the points at once
+    d->MakeLabels();
     EXPECT_EQ(d->vertices[1].label, "123.5");
     EXPECT_EQ(d->vertices[1].flag, 1);
     EXPECT_EQ(d->vertices[2].label, "0.05");
     EXPECT_EQ(d->vertices[3].label, "20");
     EXPECT_EQ(d->vertices[3].rawX, 1);
+    // Points added again from the start get labels of their own values.
+    d->pointCount = 1;
+    d->AddPoint(false, 3, 4, 7);
+    d->MakeLabels();
+    EXPECT_EQ(d->vertices[1].label, "7");
 }
 
 // The raw extents follow the points: a refill of as many points at other places, fewer points
