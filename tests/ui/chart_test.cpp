@@ -91,6 +91,36 @@ TEST(ChartLayer, AdapterKeepsPointOrder) {
     EXPECT_DOUBLE_EQ(s->curve()->data()->at(0)->value, std::log(30.0));
 }
 
+// Points appended in bulk (in chunks on several threads) are those addXY adds one by one, after
+// the points already there, with every value list grown alike.
+TEST(ChartLayer, PointsAppendedInBulkAreThoseAddedOneByOne) {
+    TestChart t;
+    ChartSeries* one = redLine(t.chart);
+    ChartSeries* bulk = redLine(t.chart);
+    for (ChartSeries* s : {one, bulk}) {
+        s->valueList("Skip");
+        s->addXY(-1, -2, ChartColor{0x0000FF}, QStringLiteral("first"));
+    }
+    const int n = 200000;
+    const auto label = [](int i) { return i % 1000 == 0 ? QString::number(i) : QString(); };
+    for (int i = 0; i < n; ++i) one->addXY(i * 0.5, i % 17, ChartColor{0xFF0000}, label(i));
+    bulk->appendPoints(n, ChartColor{0xFF0000}, [&](int i, double& x, double& y, QString& text) {
+        x = i * 0.5;
+        y = i % 17;
+        text = label(i);
+    });
+    ASSERT_EQ(bulk->count(), one->count());
+    EXPECT_EQ(bulk->xValues(), one->xValues());
+    EXPECT_EQ(bulk->yValues(), one->yValues());
+    for (int i = 0; i <= n; ++i) {
+        ASSERT_EQ(bulk->pointColor(i), one->pointColor(i)) << i;
+        ASSERT_EQ(bulk->label(i), one->label(i)) << i;
+    }
+    EXPECT_EQ(bulk->errorLow.values, one->errorLow.values);
+    EXPECT_EQ(bulk->errorHigh.values, one->errorHigh.values);
+    EXPECT_EQ(bulk->valueList("Skip").values, one->valueList("Skip").values);
+}
+
 // A hidden series is not copied into its curve at every layout, and has its points there once shown.
 TEST(ChartLayer, AHiddenSeriesTakesItsPointsWhenShown) {
     TestChart t;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/numerics/parallel.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/chartaxis.h"
 #include "ui/chart/lookdraw.h"
@@ -72,6 +73,33 @@ void ChartSeries::reservePoints(int points) {
     errorLow.values.reserve(n);
     errorHigh.values.reserve(n);
     for (auto& l : lists_) l.values.reserve(n);
+}
+
+void ChartSeries::appendPoints(int points, ChartColor color,
+                               const std::function<void(int i, double& x, double& y, QString& label)>& point) {
+    if (points <= 0) return;
+    const size_t from = x_.size(), to = from + static_cast<size_t>(points);
+    // Each list's new pages touched on several threads before it grows.
+    const auto grow = [to](auto& list, const auto& value) {
+        list.reserve(to);
+        TouchSpareCapacity(list);
+        list.resize(to, value);
+    };
+    grow(x_, 0.0);
+    grow(y_, 0.0);
+    grow(colors_, color);
+    grow(labels_, QString());
+    grow(errorLow.values, 0.0);
+    grow(errorHigh.values, 0.0);
+    for (auto& l : lists_) grow(l.values, 0.0);
+    constexpr int kChunk = 65536;
+    ForEachChunk((points + kChunk - 1) / kChunk, [&](int c) {
+        const int first = c * kChunk, last = std::min(points, first + kChunk);
+        for (int i = first; i < last; ++i) {
+            const size_t at = from + static_cast<size_t>(i);
+            point(i, x_[at], y_[at], labels_[at]);
+        }
+    });
 }
 
 void ChartSeries::clear() {

@@ -91,6 +91,10 @@ public:
     // Makes room for `points` points in all (a series of hundreds of thousands filled point by
     // point would otherwise move them all many times).
     void reservePoints(int points);
+    // Appends `points` points of one colour, point(i, x, y, label) giving the i-th (0-based) of
+    // them: the points of a long series filled in chunks on several threads, as addXY would add
+    // them one by one.
+    void appendPoints(int points, ChartColor color, const std::function<void(int i, double& x, double& y, QString& label)>& point);
     void clear();
     void deletePoint(int index);
     void setXY(int index, double x, double y);

@@ -458,19 +458,13 @@ void TPseudoSection::FinishRetriangulate() {
     const int points = std::max(data.pointCount - 1, 0);
     pointSeries->clear();
     pointSeries->setActive(drawPoints);
-    // Their labels are made on several threads, in chunks of a fixed size.
-    constexpr int kLabelChunk = 65536;
-    std::vector<QString> labels(static_cast<size_t>(points));
-    ForEachChunk((points + kLabelChunk - 1) / kLabelChunk, [&](int c) {
-        const int first = c * kLabelChunk, last = std::min(points, first + kLabelChunk);
-        for (int k = first; k < last; ++k)
-            labels[static_cast<size_t>(k)] = QString::fromStdString(data.vertices[static_cast<size_t>(k) + 1].label);
+    // Put in on several threads, in chunks of a fixed size.
+    pointSeries->appendPoints(points, ChartColorDefault, [this](int i, double& x, double& y, QString& label) {
+        const dVertex3d& v = data.vertices[static_cast<size_t>(i) + 1];
+        x = v.rawX;
+        y = v.rawY;
+        label = QString::fromStdString(v.label);
     });
-    pointSeries->reservePoints(points);
-    for (int i = 1; i <= points; ++i) {
-        const dVertex3d& v = data.vertices[static_cast<size_t>(i)];
-        pointSeries->addXY(v.rawX, v.rawY, ChartColorDefault, labels[static_cast<size_t>(i) - 1]);
-    }
     joinBackground();
     if (backgroundFailure_) std::rethrow_exception(std::exchange(backgroundFailure_, nullptr));
     triangleCount = data.triangleCount;
