@@ -294,6 +294,8 @@ public:
     void GetPlotExtents(double& minX, double& maxX, double& maxY, double& minY) const;
     void GetRawExtents(double& minX, double& maxX, double& maxY, double& minY) const;
     void UpdateExtents();
+    // The same, from the plotted extents found by the caller (GetPlotExtents' numbers).
+    void UpdateExtents(double minX, double maxX, double maxY, double minY);
 
     // Colour levels, then the contour picture (level bands unless imageMode, isolines when
     // linesVisible; drawn again only when something it is drawn from changed).

@@ -476,7 +476,14 @@ void PseudoSectionData::GetRawExtents(double& mnX, double& mxX, double& mxY, dou
 
 void PseudoSectionData::UpdateExtents() {
     if (pointCount < 3) return;
-    GetPlotExtents(minX, maxX, maxY, minY);
+    double x0, x1, y1, y0;
+    GetPlotExtents(x0, x1, y1, y0);
+    UpdateExtents(x0, x1, y1, y0);
+}
+
+void PseudoSectionData::UpdateExtents(double mnX, double mxX, double mxY, double mnY) {
+    if (pointCount < 3) return;
+    minX = mnX, maxX = mxX, maxY = mxY, minY = mnY;
     rangeX = maxX - minX;
     rangeY = maxY - minY;
     scaleX = rangeX > 0 ? metafileWidth / rangeX * metafileScale : 0;

@@ -403,6 +403,12 @@ TEST_F(PseudoSectionSettings, PicturesDrawnApartEqualThoseDrawnAtOnce) {
             ASSERT_TRUE(a.filled == b.filled && a.color == b.color && a.points == b.points) << i;
         }
         EXPECT_EQ(at->data.contourBounds(), apart->data.contourBounds());
+        // The plotted extents found chunk by chunk as the points are placed: those of every
+        // point in turn.
+        double x0 = 0, x1 = 0, y1 = 0, y0 = 0;
+        apart->data.GetPlotExtents(x0, x1, y1, y0);
+        EXPECT_EQ((std::array<double, 4>{apart->data.minX, apart->data.maxX, apart->data.maxY, apart->data.minY}),
+                  (std::array<double, 4>{x0, x1, y1, y0}));
     }
 }
 
