@@ -294,8 +294,6 @@ public:
     void GetPlotExtents(double& minX, double& maxX, double& maxY, double& minY) const;
     void GetRawExtents(double& minX, double& maxX, double& maxY, double& minY) const;
     void UpdateExtents();
-    // The same, from the plotted extents found by the caller (GetPlotExtents' numbers).
-    void UpdateExtents(double minX, double maxX, double maxY, double minY);
 
     // Colour levels, then the contour picture (level bands unless imageMode, isolines when
     // linesVisible; drawn again only when something it is drawn from changed).
@@ -347,6 +345,9 @@ private:
     // The lowest and the highest value at each triangle's corners, by triangle (one with a
     // corner that holds no number spans every value).
     std::vector<std::array<double, 2>> TriangleValueRanges() const;
+    // The lowest and highest plotted x, then y, of points 1 .. last (a long line's in chunks on
+    // several threads).
+    std::array<double, 4> plotExtents(int last) const;
     // For each of the levels `shown`, the triangles (ascending) whose value range holds it
     // strictly: those an isoline of the level crosses.
     std::vector<std::vector<int32_t>> LevelTriangles(const std::vector<int>& shown,

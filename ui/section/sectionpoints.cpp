@@ -225,7 +225,7 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
     // ---- extents and the enclosing triangle ----
     if (n < 1 || n >= pointCount || n > std::numeric_limits<int32_t>::max() / 4) rangeError("points to triangulate");
     if (vertices.size() < static_cast<size_t>(n) + 4) vertices.resize(static_cast<size_t>(n) + 4);
-    // A long line's points in chunks on several threads (each chunk's extremes, then theirs).
+    // A long line's points in chunks on several threads.
     constexpr int kPointChunk = 1 << 16;
     const int pointChunks = (n + kPointChunk - 1) / kPointChunk;
     const auto forEachPoint = [&](const auto& work) {
@@ -234,26 +234,8 @@ int PseudoSectionData::Triangulate(int n, bool withAdjacency) {
             work(c, from, to);
         });
     };
-    std::vector<std::array<double, 4>> extremes(static_cast<size_t>(pointChunks));
-    forEachPoint([&](int c, int from, int to) {
-        const dVertex3d& f = vertices[static_cast<size_t>(from)];
-        double lowX = f.x, highX = f.x, lowY = f.y, highY = f.y;
-        for (int i = from + 1; i <= to; ++i) {
-            const dVertex3d& v = vertices[static_cast<size_t>(i)];
-            lowX = std::min(lowX, v.x);
-            highX = std::max(highX, v.x);
-            lowY = std::min(lowY, v.y);
-            highY = std::max(highY, v.y);
-        }
-        extremes[static_cast<size_t>(c)] = {lowX, highX, lowY, highY};
-    });
-    double mnX = extremes[0][0], mxX = extremes[0][1], mnY = extremes[0][2], mxY = extremes[0][3];
-    for (const std::array<double, 4>& e : extremes) {
-        mnX = std::min(mnX, e[0]);
-        mxX = std::max(mxX, e[1]);
-        mnY = std::min(mnY, e[2]);
-        mxY = std::max(mxY, e[3]);
-    }
+    const std::array<double, 4> extremes = plotExtents(n);
+    const double mnX = extremes[0], mxX = extremes[1], mnY = extremes[2], mxY = extremes[3];
     minX = mnX;
     maxX = mxX;
     minY = mnY;
@@ -444,16 +426,36 @@ void PseudoSectionData::BuildAdjacency(int count) {
     });
 }
 
+std::array<double, 4> PseudoSectionData::plotExtents(int last) const {
+    // Each chunk's extremes from its first point on, then theirs in chunk order: the numbers
+    // of every point in turn.
+    constexpr int kChunk = 1 << 16;
+    const int chunks = std::max((last + kChunk - 1) / kChunk, 1);
+    std::vector<std::array<double, 4>> extremes(static_cast<size_t>(chunks));
+    const auto chunk = [&](int c) {
+        const int from = 1 + c * kChunk, to = std::min(last, from + kChunk - 1);
+        const dVertex3d& f = vertices[static_cast<size_t>(from)];
+        double lowX = f.x, highX = f.x, lowY = f.y, highY = f.y;
+        for (int i = from + 1; i <= to; ++i) {
+            const dVertex3d& v = vertices[static_cast<size_t>(i)];
+            lowX = std::min(lowX, v.x);
+            highX = std::max(highX, v.x);
+            lowY = std::min(lowY, v.y);
+            highY = std::max(highY, v.y);
+        }
+        extremes[static_cast<size_t>(c)] = {lowX, highX, lowY, highY};
+    };
+    if (chunks > 1) ForEachChunk(chunks, chunk);
+    else chunk(0);
+    std::array<double, 4> e = extremes[0];
+    for (const std::array<double, 4>& c : extremes)
+        e = {std::min(e[0], c[0]), std::max(e[1], c[1]), std::min(e[2], c[2]), std::max(e[3], c[3])};
+    return e;
+}
+
 void PseudoSectionData::GetPlotExtents(double& mnX, double& mxX, double& mxY, double& mnY) const {
-    mnX = mxX = vertices[1].x;
-    mnY = mxY = vertices[1].y;
-    for (int i = 2; i < pointCount; ++i) {
-        const dVertex3d& v = vertices[static_cast<size_t>(i)];
-        mnX = std::min(mnX, v.x);
-        mxX = std::max(mxX, v.x);
-        mnY = std::min(mnY, v.y);
-        mxY = std::max(mxY, v.y);
-    }
+    const std::array<double, 4> e = plotExtents(pointCount - 1);
+    mnX = e[0], mxX = e[1], mnY = e[2], mxY = e[3];
 }
 
 void PseudoSectionData::GetRawExtents(double& mnX, double& mxX, double& mxY, double& mnY) const {
@@ -476,14 +478,7 @@ void PseudoSectionData::GetRawExtents(double& mnX, double& mxX, double& mxY, dou
 
 void PseudoSectionData::UpdateExtents() {
     if (pointCount < 3) return;
-    double x0, x1, y1, y0;
-    GetPlotExtents(x0, x1, y1, y0);
-    UpdateExtents(x0, x1, y1, y0);
-}
-
-void PseudoSectionData::UpdateExtents(double mnX, double mxX, double mxY, double mnY) {
-    if (pointCount < 3) return;
-    minX = mnX, maxX = mxX, maxY = mxY, minY = mnY;
+    GetPlotExtents(minX, maxX, maxY, minY);
     rangeX = maxX - minX;
     rangeY = maxY - minY;
     scaleX = rangeX > 0 ? metafileWidth / rangeX * metafileScale : 0;

@@ -571,31 +571,20 @@ bool TPseudoSection::placePoints() {
     const int points = std::max(data.pointCount - 1, 0);
     const int chunks = (points + kChunk - 1) / kChunk;
     std::vector<char> chunkPlaced(static_cast<size_t>(chunks), 1);
-    // Each chunk's plotted extents (lowest x, highest x, highest y, lowest y), as the data's
-    // extents find them point by point.
-    std::vector<std::array<double, 4>> chunkExtents(static_cast<size_t>(chunks));
     const auto place = [&](int c) {
         const int first = 1 + c * kChunk, last = std::min(data.pointCount, first + kChunk);
-        std::array<double, 4>& e = chunkExtents[static_cast<size_t>(c)];
         for (int i = first; i < last; ++i) {
             dVertex3d& v = data.vertices[static_cast<size_t>(i)];
             v.x = PlottedCoordinate(horizontal, v.rawX);
             v.y = PlottedCoordinate(vertical, v.rawY);
             if (!std::isfinite(v.x) || !std::isfinite(v.y)) chunkPlaced[static_cast<size_t>(c)] = 0;
-            if (i == first) e = {v.x, v.x, v.y, v.y};
-            e = {std::min(e[0], v.x), std::max(e[1], v.x), std::max(e[2], v.y), std::min(e[3], v.y)};
         }
     };
     if (chunks > 1) ForEachChunk(chunks, place);
     else if (chunks == 1) place(0);
     const bool placed = std::all_of(chunkPlaced.begin(), chunkPlaced.end(), [](char p) { return p != 0; });
     sectionDrawn_ = placed;
-    if (placed && chunks > 0) {
-        std::array<double, 4> e = chunkExtents[0];
-        for (const std::array<double, 4>& c : chunkExtents)
-            e = {std::min(e[0], c[0]), std::max(e[1], c[1]), std::max(e[2], c[2]), std::min(e[3], c[3])};
-        data.UpdateExtents(e[0], e[1], e[2], e[3]);
-    }
+    if (placed) data.UpdateExtents();
     return placed;
 }
 

@@ -403,12 +403,16 @@ TEST_F(PseudoSectionSettings, PicturesDrawnApartEqualThoseDrawnAtOnce) {
             ASSERT_TRUE(a.filled == b.filled && a.color == b.color && a.points == b.points) << i;
         }
         EXPECT_EQ(at->data.contourBounds(), apart->data.contourBounds());
-        // The plotted extents found chunk by chunk as the points are placed: those of every
-        // point in turn.
-        double x0 = 0, x1 = 0, y1 = 0, y0 = 0;
-        apart->data.GetPlotExtents(x0, x1, y1, y0);
-        EXPECT_EQ((std::array<double, 4>{apart->data.minX, apart->data.maxX, apart->data.maxY, apart->data.minY}),
-                  (std::array<double, 4>{x0, x1, y1, y0}));
+        // The plotted extents, found chunk by chunk on several threads: those of every point
+        // in turn.
+        const PseudoSectionData& d = apart->data;
+        std::array<double, 4> expected = {d.vertices[1].x, d.vertices[1].x, d.vertices[1].y, d.vertices[1].y};
+        for (int i = 2; i < d.pointCount; ++i) {
+            const dVertex3d& v = d.vertices[static_cast<size_t>(i)];
+            expected = {std::min(expected[0], v.x), std::max(expected[1], v.x), std::max(expected[2], v.y),
+                        std::min(expected[3], v.y)};
+        }
+        EXPECT_EQ((std::array<double, 4>{d.minX, d.maxX, d.maxY, d.minY}), expected);
     }
 }
 
