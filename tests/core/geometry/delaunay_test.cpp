@@ -282,6 +282,15 @@ TEST(DelaunayTriangulation, LaddersAndRunsGiveTheTrianglesOfThePlainInsertion) {
         sets.push_back(std::move(s));
     }
     {
+        // The same grid at the largest and the smallest magnitudes.
+        for (const double unit : {1e280, 1e-300}) {
+            Set s{unit > 1 ? "a grid of far rows, huge" : "a grid of far rows, tiny", {}, {}};
+            for (int station = 0; station < 1300; ++station)
+                for (int spacing = 0; spacing < 16; ++spacing) s.x.push_back(station * unit), s.y.push_back(spacing * 1000.0 * unit);
+            sets.push_back(std::move(s));
+        }
+    }
+    {
         // Far rows whose ends run convex (a ladder), and the same rows with one end pulled in
         // (not one: a triangle joins the rows either side of it).
         for (const bool dented : {false, true}) {
