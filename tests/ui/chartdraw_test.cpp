@@ -1,12 +1,18 @@
 // Every look field the chart layer holds shows in the drawing; smooth lines and markers; the
-// area, bar, error-bar and high-low series; pen modes; axis end offsets.
+// area, bar, error-bar and high-low series; pen modes; axis end offsets; many pointers drawn in
+// columns give the pixels of drawing them one by one.
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 
 #include <cmath>
 #include <functional>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/numerics/parallel.h"
 #include "ui/chart/chart.h"
 #include "ui/chart/lookmap.h"
 
@@ -381,6 +387,113 @@ TEST(ChartDrawing, TurnedMarksNearTheTopStayAboveTheirPoints) {
         if (margin <= 20) { EXPECT_GT(below(d, 2), 5) << margin; }
     }
     EXPECT_GT(shortened, 0);
+}
+
+// Thousands of pointers over a painted picture, drawn in columns on several threads and one by one:
+// the same pixels, for every kind of pointer, pen, brush, see-through colour and clip, on an
+// image and on a pixmap, with pointers piled on one another, across the columns' edges and
+// beyond the picture's.
+TEST(ChartDrawing, ManyPointersInColumnsAreThePointersOneByOne) {
+    struct Case {
+        int style, horiz, vert, penWidth, penStyle, brushStyle, penMode;
+        bool alpha, antialiased, clipped, pixmap, oneRow;
+    };
+    const Case cases[] = {
+        {psRectangle, 4, 4, 1, psSolid, bsSolid, pmCopy, false, true, true, true, false},
+        {psCircle, 2, 2, 1, psSolid, bsSolid, pmCopy, true, true, false, true, false},
+        {psCircle, 6, 5, 2, psSolid, bsSolid, pmCopy, true, true, true, false, false},
+        {psTriangle, 3, 4, 1, psSolid, bsSolid, pmCopy, true, true, true, true, false},
+        {psDownTriangle, 5, 3, 3, psDash, bsCross, pmCopy, false, true, false, false, false},
+        {psDiamond, 4, 6, 0, psSolid, bsSolid, pmCopy, true, false, true, true, false},
+        {psStar, 5, 5, 2, psSolid, bsSolid, pmCopy, true, true, true, true, false},
+        {psCross, 3, 3, 1, psDot, bsSolid, pmCopy, false, true, false, false, false},
+        {psSmallDot, 1, 1, 1, psSolid, bsSolid, pmCopy, true, true, true, true, false},
+        {psRectangle, 3, 3, 1, psSolid, bsSolid, pmXor, false, true, true, true, false},
+        {psDownTriangle, 4, 4, 1, psSolid, bsSolid, pmCopy, false, true, true, true, true},
+        {psCircle, 3, 6, 2, psSolid, bsSolid, pmCopy, true, false, false, false, true},
+    };
+    std::mt19937 random(20261217);
+    for (const Case& c : cases) {
+        const int width = 331, height = 97;
+        SeriesPointer pointer;
+        pointer.visible = true;
+        pointer.style = c.style;
+        pointer.horizSize = c.horiz;
+        pointer.vertSize = c.vert;
+        pointer.pen = ChartPen{RgbColor(20, 40, 60), false, esRound, true, c.penStyle, c.penMode, c.penWidth};
+        pointer.brush.style = c.brushStyle;
+        pointer.brush.color = ChartColorDefault;
+        // Piled up along a row (a section's stations), scattered over the picture and past its edges,
+        // or all along the row.
+        std::uniform_real_distribution<double> along(-12.0, width + 12.0), across(-8.0, height + 8.0), unit(0.0, 1.0);
+        std::vector<QPointF> centres;
+        std::vector<QColor> colours;
+        for (int i = 0; i < 6000; ++i) {
+            const double x = i % 3 == 0 ? std::round(along(random) * 4) / 4 : along(random);
+            const double y = c.oneRow || i % 2 == 0 ? 20.5 + 0.01 * (i % 7) : across(random);
+            centres.push_back(QPointF(x, y));
+            colours.push_back(QColor(static_cast<int>(unit(random) * 255), static_cast<int>(unit(random) * 255),
+                                     static_cast<int>(unit(random) * 255), c.alpha ? 40 + i % 200 : 255));
+        }
+        // A painted background, so that every blend shows.
+        QImage background(width, height, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) background.setPixel(x, y, qRgba(x % 256, (y * 3) % 256, (x * y) % 256, 255));
+        const auto draw = [&](int columns, bool& inColumns) {
+            QImage image = background.copy();
+            QPixmap pixmap = QPixmap::fromImage(background);
+            QPainter painter;
+            if (c.pixmap) painter.begin(&pixmap);
+            else painter.begin(&image);
+            painter.setRenderHint(QPainter::Antialiasing, c.antialiased);
+            if (c.clipped) painter.setClipRect(QRect(17, 9, width - 40, height - 30));
+            // Smooth drawing shifted by half a pixel, as the charts draw it.
+            if (c.antialiased) painter.translate(0.5, 0.5);
+            inColumns = DrawPointers(painter, pointer, centres, colours, columns);
+            painter.end();
+            return c.pixmap ? pixmap.toImage() : image;
+        };
+        bool serial = true, spread = false;
+        const QImage one = draw(1, serial);
+        EXPECT_FALSE(serial);
+        for (const int columns : {2, 7}) {
+            const QImage many = draw(columns, spread);
+            EXPECT_TRUE(spread) << c.style << " " << columns;
+            EXPECT_EQ(differingPixels(one, many), 0) << "style " << c.style << " columns " << columns;
+        }
+    }
+    // A painter that turns its drawing draws the pointers one by one.
+    SeriesPointer pointer;
+    pointer.visible = true;
+    const std::vector<QPointF> centres(3000, QPointF(10, 10));
+    const std::vector<QColor> colours(3000, Qt::red);
+    QImage image(50, 50, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.rotate(10);
+    EXPECT_FALSE(DrawPointers(painter, pointer, centres, colours, 4));
+    // So does one clipped across pixels.
+    painter.resetTransform();
+    painter.translate(0.5, 0);
+    painter.setClipRect(QRect(3, 3, 20, 20));
+    EXPECT_FALSE(DrawPointers(painter, pointer, centres, colours, 4));
+}
+
+// A chart of a long line's station marks: the same picture whether its pointers are drawn on one
+// thread or on several.
+TEST(ChartDrawing, ALongLinesMarksAreTheSameOnSeveralThreads) {
+    const auto render = [](int threads) {
+        ScopedWorkerThreads limit(threads);
+        DrawChart c(ChartSeriesType::Point);
+        c.s->clear();
+        for (int i = 0; i < 8000; ++i)
+            c.s->addXY(i * 0.37, 5 + 0.002 * (i % 97), ChartColorDefault, QString());
+        c.s->seriesLook().pointer.style = psDownTriangle;
+        c.s->seriesLook().marks.visible = false;
+        c.s->seriesLook().colorEachPoint = true;
+        return c.render();
+    };
+    const QImage one = render(1);
+    EXPECT_EQ(differingPixels(one, render(8)), 0);
 }
 
 }  // namespace

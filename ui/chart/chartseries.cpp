@@ -309,8 +309,13 @@ void ChartSeries::drawSeries(QPainter& painter) const {
     }
 
     if (drawsPointer()) {
+        std::vector<QPointF> centres;
+        std::vector<QColor> colours;
+        centres.reserve(static_cast<size_t>(n));
+        colours.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            if (drawn[i]) DrawPointer(painter, look_.pointer, pix[i], pointQColor(i));
+            if (drawn[i]) centres.push_back(pix[i]), colours.push_back(pointQColor(i));
+        DrawPointers(painter, look_.pointer, centres, colours);
     }
 }
 

@@ -1,13 +1,20 @@
 #include "ui/chart/lookmap.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
+#include "core/numerics/parallel.h"
 #include "ui/chart/lookdraw.h"
 #include "ui/chart/symbolfont.h"
 
@@ -175,6 +182,145 @@ void DrawPointer(QPainter& painter, const SeriesPointer& p, QPointF centre, cons
     // Small circles as their polygon: the same pixels, without the curve flattening per point.
     else if (p.style == psCircle && (p.horizSize > 3 || p.vertSize > 3)) painter.drawEllipse(centre, p.horizSize, p.vertSize);
     else painter.drawPolygon(poly);
+}
+
+namespace {
+
+// Below this many pointers the columns cost more than they save.
+constexpr size_t kPointersInColumns = 2048;
+
+// The image the painter draws into when it draws straight into one (an image, or a pixmap held
+// as one), its coordinates at most shifted (the charts shift smooth drawing by half a pixel) and
+// its drawing clipped to whole pixels of one rectangle at most (`clip`, in the image's pixels,
+// when `clipped`); nullptr for any other painter (a widget, a printer, a vector picture, a
+// turned or scaled drawing, a clip of another shape).
+QImage* rasterImageOf(QPainter& painter, QRect& clip, bool& clipped) {
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !painter.device()) return nullptr;
+    const int deviceType = painter.device()->devType();
+    if (deviceType != QInternal::Image && deviceType != QInternal::Pixmap) return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    if (!image->isDetached() || image->depth() < 8 || image->depth() % 8 != 0 || image->colorCount() != 0 ||
+        image->devicePixelRatio() != 1.0)
+        return nullptr;
+    const QTransform shift = painter.worldTransform();
+    if (shift.type() > QTransform::TxTranslate || painter.deviceTransform() != shift) return nullptr;
+    clipped = painter.hasClipping();
+    if (clipped) {
+        if (painter.clipRegion().rectCount() != 1) return nullptr;
+        const QRectF pixels = shift.mapRect(painter.clipBoundingRect());
+        clip = pixels.toRect();
+        if (QRectF(clip) != pixels) return nullptr;
+    }
+    return image;
+}
+
+}  // namespace
+
+bool DrawPointers(QPainter& painter, const SeriesPointer& p, const std::vector<QPointF>& centres,
+                  const std::vector<QColor>& pointColors, int columns) {
+    const size_t n = std::min(centres.size(), pointColors.size());
+    if (columns <= 0) columns = WorkerThreads();
+    // System colours come from the application's palette, and so are looked up on this thread
+    // only.
+    const bool ownColours = p.brush.color >= 0 && p.pen.color >= 0 && !p.gradient.visible;
+    QRect clip;
+    bool clipped = false;
+    QImage* target = n >= kPointersInColumns && columns > 1 && p.style != psNothing && ownColours
+                         ? rasterImageOf(painter, clip, clipped)
+                         : nullptr;
+    if (!target) {
+        for (size_t i = 0; i < n; ++i) DrawPointer(painter, p, centres[i], pointColors[i]);
+        return false;
+    }
+    // The image is cut into columns of about equal numbers of pointers. Each column is drawn on an
+    // image of the same size holding a copy of the rows the pointers reach, with every pointer
+    // that reaches into the column, in their order, and only the column's own pixels are copied
+    // back: every pixel is blended with the same pointers in the same order as when they are
+    // drawn one by one onto the image, and at the same coordinates.
+    const int width = target->width(), height = target->height();
+    const QTransform shift = painter.worldTransform();
+    // How far from its centre a pointer may colour a pixel: its half size, its pen, and the
+    // smoothing of its edges.
+    const QPen border = ChartPenToQPen(p.pen, Qt::black);
+    const double penReach = std::max(1.0, border.widthF()) + 3.0;
+    const double reach = std::abs(static_cast<double>(p.horizSize)) + penReach;
+    const double reachDown = std::abs(static_cast<double>(p.vertSize)) + penReach;
+    std::vector<double> xs;
+    xs.reserve(n);
+    double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+    bool finite = true;
+    for (size_t i = 0; i < n && finite; ++i) {
+        const QPointF at = centres[i] + QPointF(shift.dx(), shift.dy());
+        finite = std::isfinite(at.x()) && std::isfinite(at.y());
+        xs.push_back(at.x());
+        lowest = std::min(lowest, at.y());
+        highest = std::max(highest, at.y());
+    }
+    if (!finite) {
+        for (size_t i = 0; i < n; ++i) DrawPointer(painter, p, centres[i], pointColors[i]);
+        return false;
+    }
+    const int top = static_cast<int>(std::clamp(std::floor(lowest - reachDown), 0.0, static_cast<double>(height)));
+    const int bottom = static_cast<int>(std::clamp(std::ceil(highest + reachDown) + 1, 0.0, static_cast<double>(height)));
+    std::sort(xs.begin(), xs.end());
+    std::vector<int> bounds{0};
+    for (int k = 1; k < columns; ++k) {
+        const double x = std::floor(xs[xs.size() * static_cast<size_t>(k) / static_cast<size_t>(columns)]);
+        const int bound = static_cast<int>(std::clamp(x, static_cast<double>(bounds.back()), static_cast<double>(width)));
+        if (bound > bounds.back() && bound < width) bounds.push_back(bound);
+    }
+    bounds.push_back(width);
+    const QPainter::RenderHints hints = painter.renderHints();
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    const double opacity = painter.opacity();
+    const QPoint brushOrigin = painter.brushOrigin();
+    const QBrush background = painter.background();
+    const Qt::BGMode backgroundMode = painter.backgroundMode();
+    const QImage& source = *target;
+    const int count = static_cast<int>(bounds.size()) - 1;
+    const qsizetype rowBytes = source.bytesPerLine();
+    std::vector<QImage> drawn(static_cast<size_t>(count));
+    ForEachChunk(count, [&](int c) {
+        const double left = bounds[static_cast<size_t>(c)], right = bounds[static_cast<size_t>(c) + 1];
+        // The rows out of the pointers' reach are neither read nor written (nor copied).
+        QImage image(width, height, source.format());
+        if (image.isNull() || image.bytesPerLine() != rowBytes) return;  // drawn one by one below
+        if (bottom > top)
+            std::memcpy(image.bits() + top * rowBytes, source.constScanLine(top), static_cast<size_t>((bottom - top) * rowBytes));
+        QPainter q(&image);
+        q.setRenderHints(hints);
+        q.setCompositionMode(mode);
+        q.setOpacity(opacity);
+        q.setBrushOrigin(brushOrigin);
+        q.setBackground(background);
+        q.setBackgroundMode(backgroundMode);
+        if (clipped) q.setClipRect(clip);
+        q.setWorldTransform(shift);
+        for (size_t i = 0; i < n; ++i) {
+            const double x = centres[i].x() + shift.dx();
+            if (x + reach < left || x - reach >= right) continue;
+            DrawPointer(q, p, centres[i], pointColors[i]);
+        }
+        q.end();
+        drawn[static_cast<size_t>(c)] = std::move(image);
+    });
+    if (std::any_of(drawn.begin(), drawn.end(), [](const QImage& image) { return image.isNull(); })) {
+        for (size_t i = 0; i < n; ++i) DrawPointer(painter, p, centres[i], pointColors[i]);
+        return false;
+    }
+    const size_t pixelBytes = static_cast<size_t>(target->depth() / 8);
+    uchar* bits = target->bits();  // detached: the painter's own pixels
+    ForEachChunk(count, [&](int c) {
+        const size_t left = static_cast<size_t>(bounds[static_cast<size_t>(c)]);
+        const size_t bytes = (static_cast<size_t>(bounds[static_cast<size_t>(c) + 1]) - left) * pixelBytes;
+        const QImage& image = drawn[static_cast<size_t>(c)];
+        for (int y = top; y < bottom; ++y)
+            std::memcpy(bits + y * rowBytes + left * pixelBytes, image.constScanLine(y) + left * pixelBytes, bytes);
+    });
+    return true;
 }
 
 }  // namespace quor

@@ -8,6 +8,8 @@
 #include <QPolygonF>
 #include <QString>
 
+#include <vector>
+
 #include "core/looks/chartlook.h"
 
 class QPainter;
@@ -37,5 +39,11 @@ QPolygonF PointerPolygon(int style, QPointF centre, double halfWidth, double hal
 bool PointerIsLines(int style);
 // Draws a pointer with its pen and brush; the brush colour "default" takes `pointColor`.
 void DrawPointer(QPainter& painter, const SeriesPointer& pointer, QPointF centre, const QColor& pointColor);
+// DrawPointer at each centre in turn, with the colour of the same index: the same pixels. Many
+// pointers on a raster image are drawn in `columns` columns of the image on several threads (0:
+// as many as there are threads). The painter's pen and brush are left as they were, or as the
+// last pointer set them. Returns whether the pointers were drawn in columns.
+bool DrawPointers(QPainter& painter, const SeriesPointer& pointer, const std::vector<QPointF>& centres,
+                  const std::vector<QColor>& pointColors, int columns = 0);
 
 }  // namespace quor
