@@ -188,17 +188,38 @@ void PseudoSectionData::RenderContours() {
     contourShapes_ = contourPicture.size();
 }
 
-void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const {
+void PseudoSectionData::fillCorners(std::vector<ContourShape>& out, const MetaCorner* corners, size_t count, int32_t color) {
+    // A corner that repeats the one before it (a level's curve across a triangle narrower than
+    // a unit of the frame) bounds nothing: the polygon is the same without it. The corners kept
+    // are counted before the shape takes them, so that a band's piece of a few corners holds
+    // them in itself.
+    constexpr size_t kBuffer = 32;
+    std::array<MetaCorner, kBuffer> buffer;
+    std::vector<MetaCorner> more;
+    MetaCorner* kept = buffer.data();
+    if (count > kBuffer) {
+        more.resize(count);
+        kept = more.data();
+    }
+    size_t n = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (n == 0 || corners[i] != kept[n - 1]) kept[n++] = corners[i];
     ContourShape& s = out.emplace_back();
     s.filled = true;
     s.color = color;
-    // A corner that repeats the one before it (a level's curve across a triangle narrower than
-    // a unit of the frame) bounds nothing: the polygon is the same without it.
-    s.points.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const std::array<int32_t, 2> corner = {ToMetaX(points[i].x), ToMetaY(points[i].y)};
-        if (s.points.empty() || corner[0] != s.points.back()[0] || corner[1] != s.points.back()[1]) s.points.push_back(corner);
+    s.points.assign(kept, kept + n);
+}
+
+void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const {
+    std::array<MetaCorner, 3> few;
+    std::vector<MetaCorner> many;
+    MetaCorner* corners = few.data();
+    if (count > few.size()) {
+        many.resize(count);
+        corners = many.data();
     }
+    for (size_t i = 0; i < count; ++i) corners[i] = ToMeta(points[i]);
+    fillCorners(out, corners, count, color);
 }
 
 int PseudoSectionData::BandChunks() const {
@@ -329,12 +350,15 @@ void PseudoSectionData::DrawTriangleBands(int t, std::vector<ContourShape>& out)
     while (last >= first && levels[static_cast<size_t>(last)] >= zHigh) --last;
     const int low = (zA <= zB && zA <= zC) ? 0 : (zB <= zA && zB <= zC) ? 1 : 2;
     const Pattern lowPattern = low == 0 ? kEdges02 : low == 1 ? kEdges01 : kEdges12;
+    // The polygons are put together in frame units: each curve rounded once, for the band
+    // below it and the band above.
+    const MetaCorner meta[3] = {ToMeta(whole[0]), ToMeta(whole[1]), ToMeta(whole[2])};
     // The lower edge of the band being drawn: the lowest corner, then the last level's curve.
     // One buffer for the polygons: a long line's picture holds hundreds of thousands.
-    LevelPoints boundary;
-    boundary[0] = at(low);
+    std::array<MetaCorner, 12> boundary;
+    boundary[0] = meta[low];
     size_t boundaryCount = 1;
-    PointF polygon[12 + 1 + 12];  // the last curve, the middle corner, the next curve
+    MetaCorner polygon[12 + 1 + 12];  // the last curve, the middle corner, the next curve
     bool cornerPassed = false;
     int high = -1;
     Pattern previous = lowPattern;
@@ -366,29 +390,31 @@ void PseudoSectionData::DrawTriangleBands(int t, std::vector<ContourShape>& out)
                 }
         }
         previous = pattern;
-        const LevelPoints curve = pattern == kEdges02   ? LevelCurve(t, 2, 0, v)
-                                  : pattern == kEdges01 ? LevelCurve(t, 0, 1, v)
-                                                        : LevelCurve(t, 1, 2, v);
+        const LevelPoints points = pattern == kEdges02   ? LevelCurve(t, 2, 0, v)
+                                   : pattern == kEdges01 ? LevelCurve(t, 0, 1, v)
+                                                         : LevelCurve(t, 1, 2, v);
+        std::array<MetaCorner, 12> curve;
+        for (size_t k = 0; k < curve.size(); ++k) curve[k] = ToMeta(points[k]);
         size_t n = std::copy(boundary.begin(), boundary.begin() + static_cast<std::ptrdiff_t>(boundaryCount), polygon) - polygon;
         if (middle >= 0) {
-            if (order == 1) polygon[n++] = at(middle);
+            if (order == 1) polygon[n++] = meta[middle];
             n = std::copy(curve.begin(), curve.end(), polygon + n) - polygon;
-            if (order == 0) polygon[n++] = at(middle);
+            if (order == 0) polygon[n++] = meta[middle];
         } else {
             n = std::copy(curve.rbegin(), curve.rend(), polygon + n) - polygon;
         }
-        fillPolygon(out, polygon, n, levelFillColors[static_cast<size_t>(i)]);
+        fillCorners(out, polygon, n, levelFillColors[static_cast<size_t>(i)]);
         boundary = curve;
         boundaryCount = curve.size();
     }
     size_t n = std::copy(boundary.begin(), boundary.begin() + static_cast<std::ptrdiff_t>(boundaryCount), polygon) - polygon;
     if (cornerPassed && high >= 0) {
-        polygon[n++] = at(high);
+        polygon[n++] = meta[high];
     } else {
-        polygon[n++] = at((low + 1) % 3);
-        polygon[n++] = at((low + 2) % 3);
+        polygon[n++] = meta[(low + 1) % 3];
+        polygon[n++] = meta[(low + 2) % 3];
     }
-    fillPolygon(out, polygon, n, levelFillColors[static_cast<size_t>(last + 1)]);
+    fillCorners(out, polygon, n, levelFillColors[static_cast<size_t>(last + 1)]);
 }
 
 bool PseudoSectionData::TraceIsolineStep(int& t, int& k, double v, PointF& p, std::vector<std::array<uint8_t, 3>>& visited) const {

@@ -448,6 +448,15 @@ TEST(Bands, APictureDrawnOnSeveralThreadsEqualsTheSerialOneAndCoversEveryTriangl
     // whole units change the sum by far less.)
     EXPECT_NEAR(bands, triangles, triangles * 1e-6);
     EXPECT_GT(lines, 10);
+    // A band's piece of six corners or fewer holds them in itself (a long line's picture holds
+    // millions of pieces, most crossed by a level or two).
+    size_t held = 0;
+    for (const ContourShape& s : spread->contourPicture) {
+        if (!s.filled) continue;
+        EXPECT_EQ(s.points.onHeap(), s.points.size() > 6);
+        held += s.points.size() > 3 && !s.points.onHeap();
+    }
+    EXPECT_GT(held, 0u);
 }
 
 TEST(Bands, APicturePaintedInStripsOfRowsEqualsOnePaintersPicture) {
