@@ -203,7 +203,7 @@ void PseudoSectionData::fillCorners(std::vector<ContourShape>& out, const MetaCo
     }
     size_t n = 0;
     for (size_t i = 0; i < count; ++i)
-        if (n == 0 || corners[i] != kept[n - 1]) kept[n++] = corners[i];
+        if (n == 0 || corners[i][0] != kept[n - 1][0] || corners[i][1] != kept[n - 1][1]) kept[n++] = corners[i];
     ContourShape& s = out.emplace_back();
     s.filled = true;
     s.color = color;
