@@ -151,6 +151,6 @@ void BM_LongLineLevelsAndContours(benchmark::State& state) {
     }
     state.counters["shapes"] = static_cast<double>(d->contourPicture.size());
 }
-BENCHMARK(BM_LongLineLevelsAndContours)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongLineLevelsAndContours)->Arg(500)->Arg(2000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

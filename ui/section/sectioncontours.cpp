@@ -235,7 +235,10 @@ int PseudoSectionData::BandChunks() const {
 void PseudoSectionData::DrawBandChunk(int c, std::vector<ContourShape>& out) const {
     const int count = std::max(triangleCount, 0);
     const int first = 1 + c * kBandChunk, last = std::min(count, first + kBandChunk - 1);
-    out.reserve(static_cast<size_t>(std::max(last - first + 1, 0)) * 2);  // one or two shapes per triangle, mostly
+    // Room for three shapes per triangle: one or two mostly, more where levels lie close. A list
+    // grown on the way moves all of its shapes each time, and counting them ahead costs more
+    // than the room left over (which is never touched).
+    out.reserve(static_cast<size_t>(std::max(last - first + 1, 0)) * 3);
     for (int t = first; t <= last; ++t) DrawTriangleBands(t, out);
 }
 
