@@ -112,10 +112,21 @@ bool linesDialogKeeping(SurveyPlan& plan, ProfileData& p, alinedata kept) {
 
 void StoreLineStations(ProfileData& p) {
     if (p.lines.empty() || p.lineStations.sharesWith(p.stations)) return;
-    for (const StationData& s : p.lineStations) {
-        if (s.lineIndex < 0 || static_cast<size_t>(s.lineIndex) >= p.stations.size()) continue;
-        p.stations[static_cast<size_t>(s.lineIndex)] = s;
+    // Each station of the line into its place among all stations; of two with one place the
+    // later, as one after the other would leave it. A long line's stations are copied in chunks
+    // on several threads, each place by one.
+    const size_t total = p.stations.size();
+    std::vector<int32_t> from(total, -1);
+    for (size_t i = 0; i < p.lineStations.size(); ++i) {
+        const int32_t at = p.lineStations[i].lineIndex;
+        if (at >= 0 && static_cast<size_t>(at) < total) from[static_cast<size_t>(at)] = static_cast<int32_t>(i);
     }
+    constexpr size_t kChunk = 1024;
+    ForEachChunk(static_cast<int>((total + kChunk - 1) / kChunk), [&](int c) {
+        const size_t first = static_cast<size_t>(c) * kChunk, last = std::min(total, first + kChunk);
+        for (size_t k = first; k < last; ++k)
+            if (from[k] >= 0) p.stations[k] = p.lineStations[static_cast<size_t>(from[k])];
+    });
 }
 
 void StoreLineStations() { StoreLineStations(project.profile); }

@@ -1986,5 +1986,46 @@ TEST_P(GeneratedPutBack, AStationPutBackStandsWhereItStood) {
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedPutBack,
                          ::testing::Values(1u, 1u + kPutBackPerRun, 1u + 2 * kPutBackPerRun, 1u + 3 * kPutBackPerRun));
 
+// The line's stations go back into the array of all stations, each into its own place (a long
+// line's in chunks on several threads); where two name one place the later stands, and one
+// that names no place is left out.
+TEST(StoreLineStations, EachIntoItsPlaceTheLaterOfTwo) {
+    ProfileData p;
+    p.lines.resize(1);
+    const size_t total = 5000;
+    for (size_t i = 0; i < total; ++i) {
+        StationData s;
+        s.name = "S" + std::to_string(i);
+        s.lineIndex = static_cast<int32_t>(i);
+        p.stations.push_back(s);
+    }
+    std::map<size_t, std::string> expected;
+    for (size_t i = 0; i < total; i += 3) {
+        StationData s = p.stations[i];
+        s.name = "L" + std::to_string(i);
+        s.linePos = static_cast<double>(i);
+        p.lineStations.push_back(s);
+        expected[i] = s.name;
+    }
+    StationData twice = p.stations[7];
+    twice.name = "first of two";
+    p.lineStations.push_back(twice);
+    twice.name = "second of two";
+    p.lineStations.push_back(twice);
+    expected[7] = "second of two";
+    for (const int32_t nowhere : {-1, static_cast<int32_t>(total)}) {
+        StationData s;
+        s.name = "nowhere";
+        s.lineIndex = nowhere;
+        p.lineStations.push_back(s);
+    }
+    StoreLineStations(p);
+    ASSERT_EQ(p.stations.size(), total);
+    for (size_t i = 0; i < total; ++i) {
+        const auto e = expected.find(i);
+        EXPECT_EQ(p.stations[i].name, e == expected.end() ? "S" + std::to_string(i) : e->second) << i;
+    }
+}
+
 }  // namespace
 }  // namespace quor
