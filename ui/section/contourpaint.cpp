@@ -253,8 +253,18 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     } else {
         step = range.first;
     }
+    // Listed shapes lie apart in the picture: the extents and the records of those some steps
+    // on are fetched ahead while this one is painted.
+    constexpr size_t kAhead = 12;
     for (; step < steps; ++step) {
         const size_t i = listed != nullptr ? (*listed)[step] : step;
+        if (listed != nullptr && step + kAhead < steps) {
+            const size_t ahead = (*listed)[step + kAhead];
+            if (ahead < picture.size()) {
+                __builtin_prefetch(&picture[ahead]);
+                if (given != nullptr) __builtin_prefetch(&(*given)[ahead]);
+            }
+        }
         if (i >= last) continue;
         // The extents first: with them given, a shape left out is never read (a strip of a long
         // line's picture passes over millions of shapes to paint its share).
