@@ -222,6 +222,10 @@ QImage* rasterImageOf(QPainter& painter, QRect& clip, bool& clipped) {
 bool DrawPointers(QPainter& painter, const SeriesPointer& p, const std::vector<QPointF>& centres,
                   const std::vector<QColor>& pointColors, int columns) {
     const size_t n = std::min(centres.size(), pointColors.size());
+    const auto oneByOne = [&] {
+        for (size_t i = 0; i < n; ++i) DrawPointer(painter, p, centres[i], pointColors[i]);
+        return false;
+    };
     if (columns <= 0) columns = WorkerThreads();
     // System colours come from the application's palette, and so are looked up on this thread
     // only.
@@ -231,10 +235,7 @@ bool DrawPointers(QPainter& painter, const SeriesPointer& p, const std::vector<Q
     QImage* target = n >= kPointersInColumns && columns > 1 && p.style != psNothing && ownColours
                          ? rasterImageOf(painter, clip, clipped)
                          : nullptr;
-    if (!target) {
-        for (size_t i = 0; i < n; ++i) DrawPointer(painter, p, centres[i], pointColors[i]);
-        return false;
-    }
+    if (!target) return oneByOne();
     // The image is cut into columns of about equal numbers of pointers. Each column is drawn on an
     // image of the same size holding a copy of the rows the pointers reach, with every pointer
     // that reaches into the column, in their order, and only the column's own pixels are copied
@@ -259,10 +260,7 @@ bool DrawPointers(QPainter& painter, const SeriesPointer& p, const std::vector<Q
         lowest = std::min(lowest, at.y());
         highest = std::max(highest, at.y());
     }
-    if (!finite) {
-        for (size_t i = 0; i < n; ++i) DrawPointer(painter, p, centres[i], pointColors[i]);
-        return false;
-    }
+    if (!finite) return oneByOne();
     const int top = static_cast<int>(std::clamp(std::floor(lowest - reachDown), 0.0, static_cast<double>(height)));
     const int bottom = static_cast<int>(std::clamp(std::ceil(highest + reachDown) + 1, 0.0, static_cast<double>(height)));
     std::sort(xs.begin(), xs.end());
@@ -307,10 +305,7 @@ bool DrawPointers(QPainter& painter, const SeriesPointer& p, const std::vector<Q
         q.end();
         drawn[static_cast<size_t>(c)] = std::move(image);
     });
-    if (std::any_of(drawn.begin(), drawn.end(), [](const QImage& image) { return image.isNull(); })) {
-        for (size_t i = 0; i < n; ++i) DrawPointer(painter, p, centres[i], pointColors[i]);
-        return false;
-    }
+    if (std::any_of(drawn.begin(), drawn.end(), [](const QImage& image) { return image.isNull(); })) return oneByOne();
     const size_t pixelBytes = static_cast<size_t>(target->depth() / 8);
     uchar* bits = target->bits();  // detached: the painter's own pixels
     ForEachChunk(count, [&](int c) {

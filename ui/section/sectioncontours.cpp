@@ -210,18 +210,6 @@ void PseudoSectionData::fillCorners(std::vector<ContourShape>& out, const MetaCo
     s.points.assign(kept, kept + n);
 }
 
-void PseudoSectionData::fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const {
-    std::array<MetaCorner, 3> few;
-    std::vector<MetaCorner> many;
-    MetaCorner* corners = few.data();
-    if (count > few.size()) {
-        many.resize(count);
-        corners = many.data();
-    }
-    for (size_t i = 0; i < count; ++i) corners[i] = ToMeta(points[i]);
-    fillCorners(out, corners, count, color);
-}
-
 int PseudoSectionData::BandChunks() const {
     // Levels and colours are sized by UpdateLevels; a level count changed since then draws nothing.
     if (levelCount <= 0 || levels.size() != static_cast<size_t>(levelCount) ||
@@ -329,21 +317,23 @@ void PseudoSectionData::DrawTriangleBands(int t, std::vector<ContourShape>& out)
     const dVertex3d* corner[3];
     for (int k = 0; k < 3; ++k) corner[k] = &vertices.at(static_cast<size_t>(tr.vertex[static_cast<size_t>(k)]));
     const double zA = corner[0]->z, zB = corner[1]->z, zC = corner[2]->z;
-    auto at = [&](int k) { return PointF{corner[k]->x, corner[k]->y}; };
-    const PointF whole[3] = {at(0), at(1), at(2)};
+    // The polygons are put together in frame units: each curve rounded once, for the band
+    // below it and the band above.
+    MetaCorner meta[3];
+    for (int k = 0; k < 3; ++k) meta[k] = ToMeta(PointF{corner[k]->x, corner[k]->y});
     const double firstLevel = levels.front(), lastLevel = levels.back();
     if (zA < firstLevel && zB < firstLevel && zC < firstLevel) {
-        fillPolygon(out, whole, 3, levelFillColors[0]);
+        fillCorners(out, meta, 3, levelFillColors[0]);
         return;
     }
     if (zA > lastLevel && zB > lastLevel && zC > lastLevel) {
-        fillPolygon(out, whole, 3, levelFillColors[static_cast<size_t>(levelCount)]);
+        fillCorners(out, meta, 3, levelFillColors[static_cast<size_t>(levelCount)]);
         return;
     }
     int first = 0, last = 0;
     LevelRange(zC, zB, zA, first, last);
     if (zA == zB && zB == zC) {
-        fillPolygon(out, whole, 3, levelFillColors[static_cast<size_t>(first)]);
+        fillCorners(out, meta, 3, levelFillColors[static_cast<size_t>(first)]);
         return;
     }
     // A level equal to the lowest or highest corner value bounds no area inside the triangle,
@@ -353,9 +343,6 @@ void PseudoSectionData::DrawTriangleBands(int t, std::vector<ContourShape>& out)
     while (last >= first && levels[static_cast<size_t>(last)] >= zHigh) --last;
     const int low = (zA <= zB && zA <= zC) ? 0 : (zB <= zA && zB <= zC) ? 1 : 2;
     const Pattern lowPattern = low == 0 ? kEdges02 : low == 1 ? kEdges01 : kEdges12;
-    // The polygons are put together in frame units: each curve rounded once, for the band
-    // below it and the band above.
-    const MetaCorner meta[3] = {ToMeta(whole[0]), ToMeta(whole[1]), ToMeta(whole[2])};
     // The lower edge of the band being drawn: the lowest corner, then the last level's curve.
     // One buffer for the polygons: a long line's picture holds hundreds of thousands.
     std::array<MetaCorner, 12> boundary;

@@ -358,11 +358,11 @@ private:
     std::vector<ContourShape> LevelIsolines(int i, const std::vector<int32_t>& crossed) const;
     bool TraceIsolineStep(int& t, int& k, double v, PointF& p, std::vector<std::array<uint8_t, 3>>& visited) const;
     void DrawSmoothPolyline(std::vector<ContourShape>& out, std::vector<PointF>& points, bool closed, int32_t color) const;
-    // A filled shape of the points (frame units, rounded once each), its repeated corners left out.
+    // A filled shape of the corners (frame units, each point rounded once), its repeated corners
+    // left out.
     using MetaCorner = ContourCorners::value_type;
     MetaCorner ToMeta(const PointF& p) const { return {ToMetaX(p.x), ToMetaY(p.y)}; }
     static void fillCorners(std::vector<ContourShape>& out, const MetaCorner* corners, size_t count, int32_t color);
-    void fillPolygon(std::vector<ContourShape>& out, const PointF* points, size_t count, int32_t color) const;
 
     std::vector<std::array<double, 2>> triangulatedAt_;  // raw positions of the last triangulation
     // The value range of the points (the percentile range, or the user limits where they hold).
