@@ -179,6 +179,10 @@ QTransform ContourFrameTransform(const QRectF& target, bool flipped) {
     return QTransform(sx, 0, 0, sy, target.left(), target.top());
 }
 
+ContourPixelGrid ContourGridOf(const QTransform& frameToDevice) {
+    return {frameToDevice.m11(), frameToDevice.dx(), frameToDevice.m22(), frameToDevice.dy()};
+}
+
 std::vector<std::array<int32_t, 4>> ContourShapeBounds(const std::vector<ContourShape>& picture) {
     std::vector<std::array<int32_t, 4>> bounds(picture.size());
     constexpr size_t kChunk = 65536;
@@ -225,22 +229,13 @@ void PaintContourPicture(QPainter& painter, const std::vector<ContourShape>& pic
     // polygon whose device extent holds no pixel centre along one of the axes paints nothing.
     // Of a long line's picture most band polygons are slivers narrower than a pixel, and the
     // painter's work on a polygon comes before it finds that it fills no pixel; such polygons are
-    // left out. The test keeps away from the centres and from the pixel edges alike by a
-    // sixteenth of a pixel, more than any rounding of the painter's fixed-point coordinates.
+    // left out (ContourBoxFillsNothing).
     const QPaintEngine* engine = painter.paintEngine();
     const bool slivers = !outlineFills && frameToDevice.type() <= QTransform::TxScale &&
                          !painter.testRenderHint(QPainter::Antialiasing) && engine != nullptr &&
                          engine->type() == QPaintEngine::Raster;
-    const auto noCentre = [](double a, double b) {
-        constexpr double margin = 1.0 / 16;
-        const double low = std::min(a, b) - margin, high = std::max(a, b) + margin;
-        // No multiple of a half pixel between low and high.
-        return std::isfinite(low) && std::isfinite(high) && std::floor(low * 2) == std::floor(high * 2);
-    };
-    const auto paintsNothing = [&](const std::array<int32_t, 4>& b) {
-        return noCentre(frameToDevice.m11() * b[0] + frameToDevice.dx(), frameToDevice.m11() * b[2] + frameToDevice.dx()) ||
-               noCentre(frameToDevice.m22() * b[1] + frameToDevice.dy(), frameToDevice.m22() * b[3] + frameToDevice.dy());
-    };
+    const ContourPixelGrid grid = ContourGridOf(frameToDevice);
+    const auto paintsNothing = [&](const std::array<int32_t, 4>& b) { return ContourBoxFillsNothing(grid, b[0], b[1], b[2], b[3]); };
     // The small polygons straight into the image's pixels.
     DirectFill direct(painter, frameToDevice, slivers);
     // With the band's shapes listed, only those are read.

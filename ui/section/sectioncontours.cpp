@@ -155,11 +155,19 @@ void appendParts(std::vector<ContourShape>& picture, std::vector<std::array<int3
 
 }  // namespace
 
-void PseudoSectionData::RenderContours() {
-    // The picture depends on nothing but the fingerprinted inputs: drawn again only when one
-    // of them changed (the line fill asks for it up to three times in a row).
+void PseudoSectionData::RenderContours(const ContourPixelGrid* grid) {
+    // The picture depends on nothing but the fingerprinted inputs and the grid: drawn again only
+    // when one of them changed (the line fill asks for it up to three times in a row).
     const uint64_t inputs = contourInputs();
-    if (contourDrawn_ && inputs == contourInputs_ && contourPicture.size() == contourShapes_) return;
+    const bool intact = contourDrawn_ && inputs == contourInputs_ && contourPicture.size() == contourShapes_;
+    const bool sameGrid = grid != nullptr ? contourGrid_.has_value() && *contourGrid_ == *grid : !contourGrid_.has_value();
+    if (intact && sameGrid) return;
+    // Only the grid changed: the isolines are the same, and are taken over as they are.
+    std::vector<ContourShape> keptLines;
+    const bool keepLines = intact && contourLinesFrom_ <= contourPicture.size();
+    if (keepLines)
+        keptLines.assign(std::make_move_iterator(contourPicture.begin() + static_cast<std::ptrdiff_t>(contourLinesFrom_)),
+                         std::make_move_iterator(contourPicture.end()));
     contourPicture.clear();
     contourBounds_.clear();
     ++contourVersion_;
@@ -168,24 +176,30 @@ void PseudoSectionData::RenderContours() {
     // shapes are joined at once in picture order, bands before isolines: the picture of a long
     // line is made in one piece of memory rather than grown to take the isolines.
     const size_t bands = imageMode ? 0 : static_cast<size_t>(BandChunks());
-    const std::vector<int> lines = linesVisible ? ShownLevels() : std::vector<int>();
-    std::vector<std::vector<ContourShape>> parts(bands + lines.size());
+    const std::vector<int> lines = keepLines || !linesVisible ? std::vector<int>() : ShownLevels();
+    std::vector<std::vector<ContourShape>> parts(bands + lines.size() + (keepLines ? 1 : 0));
     const std::vector<std::vector<int32_t>> crossed =
         lines.empty() ? std::vector<std::vector<int32_t>>() : LevelTriangles(lines, TriangleValueRanges());
     const auto draw = [&](int k) {
         const size_t task = static_cast<size_t>(k);
         if (task < lines.size()) parts[bands + task] = LevelIsolines(lines[task], crossed[task]);
-        else DrawBandChunk(static_cast<int>(task - lines.size()), parts[task - lines.size()]);
+        else DrawBandChunk(static_cast<int>(task - lines.size()), parts[task - lines.size()], grid);
     };
+    const int tasks = static_cast<int>(bands + lines.size());
     if (triangleCount >= kBandChunk) {
-        ForEachChunk(static_cast<int>(parts.size()), draw);
+        ForEachChunk(tasks, draw);
     } else {
-        for (int k = 0; k < static_cast<int>(parts.size()); ++k) draw(k);
+        for (int k = 0; k < tasks; ++k) draw(k);
     }
+    if (keepLines) parts.back() = std::move(keptLines);
+    size_t bandShapes = 0;
+    for (size_t c = 0; c < bands; ++c) bandShapes += parts[c].size();
     appendParts(contourPicture, contourBounds_, parts);
     contourDrawn_ = true;
     contourInputs_ = inputs;
     contourShapes_ = contourPicture.size();
+    contourLinesFrom_ = bandShapes;
+    contourGrid_ = grid != nullptr ? std::optional<ContourPixelGrid>(*grid) : std::nullopt;
 }
 
 void PseudoSectionData::fillCorners(std::vector<ContourShape>& out, const MetaCorner* corners, size_t count, int32_t color) {
@@ -220,14 +234,48 @@ int PseudoSectionData::BandChunks() const {
     return (std::max(triangleCount, 0) + kBandChunk - 1) / kBandChunk;
 }
 
-void PseudoSectionData::DrawBandChunk(int c, std::vector<ContourShape>& out) const {
+void PseudoSectionData::DrawBandChunk(int c, std::vector<ContourShape>& out, const ContourPixelGrid* grid) const {
     const int count = std::max(triangleCount, 0);
     const int first = 1 + c * kBandChunk, last = std::min(count, first + kBandChunk - 1);
     // Room for three shapes per triangle: one or two mostly, more where levels lie close. A list
     // grown on the way moves all of its shapes each time, and counting them ahead costs more
     // than the room left over (which is never touched).
     out.reserve(static_cast<size_t>(std::max(last - first + 1, 0)) * 3);
-    for (int t = first; t <= last; ++t) DrawTriangleBands(t, out);
+    for (int t = first; t <= last; ++t)
+        if (grid == nullptr || TriangleMayFill(t, *grid)) DrawTriangleBands(t, out);
+}
+
+bool PseudoSectionData::TriangleMayFill(int t, const ContourPixelGrid& grid) const {
+    const dTriangle& tr = triangles[static_cast<size_t>(t)];
+    double zLow = std::numeric_limits<double>::infinity(), zHigh = -zLow;
+    for (int32_t v : tr.vertex) {
+        const double z = vertices[static_cast<size_t>(v)].z;
+        if (!std::isfinite(z)) return true;
+        zLow = std::min(zLow, z), zHigh = std::max(zHigh, z);
+    }
+    // A level strictly between the lowest and the highest corner cuts the triangle; otherwise
+    // its one piece is the triangle itself.
+    bool cut = false;
+    for (double level : levels) cut = cut || (zLow < level && level < zHigh);
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    const auto take = [&](const dTriangle& of) {
+        for (int32_t v : of.vertex) {
+            const dVertex3d& p = vertices[static_cast<size_t>(v)];
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    };
+    take(tr);
+    if (cut)
+        for (int32_t u : tr.neighbour)
+            if (u > 0 && u <= triangleCount) take(triangles[static_cast<size_t>(u)]);
+    // In frame units, a unit wider on every side for the rounding of the corners.
+    const double fx0 = (x0 - minX) * scaleX, fx1 = (x1 - minX) * scaleX;
+    const double fy0 = (y0 - minY) * scaleY, fy1 = (y1 - minY) * scaleY;
+    // Beyond the frame's integers a corner is clamped: such a triangle is drawn.
+    constexpr double kFar = 1e9;
+    if (!(std::max(std::fabs(fx0), std::fabs(fx1)) < kFar) || !(std::max(std::fabs(fy0), std::fabs(fy1)) < kFar)) return true;
+    return !ContourBoxFillsNothing(grid, std::min(fx0, fx1) - 1, std::min(fy0, fy1) - 1, std::max(fx0, fx1) + 1,
+                                   std::max(fy0, fy1) + 1);
 }
 
 void PseudoSectionData::LevelRange(double zC, double zB, double zA, int& first, int& last) const {

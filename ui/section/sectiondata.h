@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,28 @@ inline int32_t RoundToMeta(double v) {
     return static_cast<int32_t>(r);
 }
 
+// The pixels of a raster image a contour picture is painted on: frame units to device pixels,
+// column sx * x + dx, row sy * y + dy.
+struct ContourPixelGrid {
+    double sx = 1, dx = 0, sy = 1, dy = 0;
+    bool operator==(const ContourPixelGrid&) const = default;
+};
+
+// True when no shape lying within the frame box from (x0, y0) to (x1, y1) can fill a pixel of
+// the grid when painted aliased. Such a painting fills the pixels whose centres (at k + 0.5 on
+// either axis) its shape holds, its corners rounded to a 64th of a pixel: here the box's span on
+// the grid holds no centre along one of the axes, and keeps a 32nd of a pixel away from them
+// (four times the rounding). A wider box around a shape holds no centre only where the shape's
+// own extent holds none either.
+inline bool ContourBoxFillsNothing(const ContourPixelGrid& grid, double x0, double y0, double x1, double y1) {
+    const auto noCentre = [](double a, double b) {
+        constexpr double margin = 1.0 / 32;
+        const double low = std::min(a, b) - margin, high = std::max(a, b) + margin;
+        return std::isfinite(low) && std::isfinite(high) && std::floor(low - 0.5) == std::floor(high - 0.5);
+    };
+    return noCentre(grid.sx * x0 + grid.dx, grid.sx * x1 + grid.dx) || noCentre(grid.sy * y0 + grid.dy, grid.sy * y1 + grid.dy);
+}
+
 class PseudoSectionData {
 public:
     // Entries made at construction; both stores grow as the points and triangles need.
@@ -246,6 +269,8 @@ public:
 
     // The contour picture of the last RenderContours.
     std::vector<ContourShape> contourPicture;
+    // The grid the picture was made for (see RenderContours), or null for a whole picture.
+    const ContourPixelGrid* contourPictureGrid() const { return contourGrid_ ? &*contourGrid_ : nullptr; }
     // Counts the contour pictures RenderContours has drawn: a painter that keeps a copy of the
     // picture painted knows by it whether the picture is still the one it painted.
     uint64_t contourPictureVersion() const { return contourVersion_; }
@@ -303,7 +328,12 @@ public:
     // The levels and colours of UpdateLevels without its lower limits on the points and
     // triangles (three points make one triangle): for callers that colour any triangulation.
     void ComputeLevels();
-    void RenderContours();
+    // With a grid, the picture is made for aliased painting onto that grid of pixels only: the
+    // band pieces of the triangles that can fill none of its pixels are left out (a long line
+    // holds many triangles to each column of pixels), so that it paints exactly the pixels the
+    // whole picture paints there. Made again when the grid changed; the isolines, which do not
+    // depend on it, are then kept.
+    void RenderContours(const ContourPixelGrid* grid = nullptr);
     int32_t ToMetaX(double x) const { return RoundToMeta((x - minX) * scaleX); }
     int32_t ToMetaY(double y) const { return RoundToMeta((y - minY) * scaleY); }
 
@@ -332,7 +362,12 @@ private:
     // The bands are drawn in chunks of triangles (none when there are no bands to draw), the
     // isolines level by level (those of the shown levels).
     int BandChunks() const;
-    void DrawBandChunk(int c, std::vector<ContourShape>& out) const;
+    // The chunk's triangles that may fill a pixel of grid (all without one).
+    void DrawBandChunk(int c, std::vector<ContourShape>& out, const ContourPixelGrid* grid = nullptr) const;
+    // False when no band piece of triangle t can fill a pixel of grid: a piece lies within the
+    // triangle, or where a level crosses it, within it and its neighbours (the level's curve
+    // bends towards the neighbours' crossings).
+    bool TriangleMayFill(int t, const ContourPixelGrid& grid) const;
     std::vector<int> ShownLevels() const;
     void DrawTriangleBands(int t, std::vector<ContourShape>& out) const;
     void LevelRange(double zC, double zB, double zA, int& first, int& last) const;
@@ -378,6 +413,8 @@ private:
     uint64_t contourInputs_ = 0;
     size_t contourShapes_ = 0;
     uint64_t contourVersion_ = 0;
+    std::optional<ContourPixelGrid> contourGrid_;
+    size_t contourLinesFrom_ = 0;  // the picture's first isoline (after the bands)
     std::vector<std::array<int32_t, 4>> contourBounds_;
     // The points' raw extents as GetRawExtents found them last, for the points added up to
     // then (every replot of a long line asks for them).

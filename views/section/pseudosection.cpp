@@ -36,6 +36,16 @@ namespace {
 // Points from which a long line's triangles and contour picture are made on another thread.
 constexpr int kApartFrom = 65536;
 
+// The pixel grid of the contour picture painted into an image of device pixel ratio 1 by a
+// painter with the given transform, stretched over target (as the contour layer paints it
+// ahead); none for another ratio, or where the painter would turn or shear the picture.
+std::optional<ContourPixelGrid> PictureGridOf(const QRectF& target, const QTransform& transform, double ratio) {
+    if (ratio != 1) return std::nullopt;
+    const QTransform frameToDevice = ContourFrameTransform(target, false) * transform;
+    if (frameToDevice.type() > QTransform::TxScale) return std::nullopt;
+    return ContourGridOf(frameToDevice);
+}
+
 // The contour picture (level bands and isolines) stretched over the extent rectangle; drawn
 // after the image tool, so the isolines lie over the smooth image, and under the series.
 // A long line's picture holds hundreds of thousands of polygons, and every replot of the chart
@@ -64,6 +74,7 @@ public:
         const QRectF target = view_->ExtentRect();
         if (!target.isValid() && target.normalized().isEmpty()) return;
         const double ratio = view_->bufferDevicePixelRatio();
+        fitPicture(PictureGridOf(target, QTransform(), ratio));
         const Key key{view_->data.contourPictureVersion(), picture.size(), target, view_->plotRect(), QTransform(),
                       view_->viewport().size() * ratio, ratio};
         if (key == key_ && !cache_.isNull()) return;
@@ -88,10 +99,18 @@ protected:
         const QPaintDevice* device = painter->device();
         if (opacity < 1 || vector || painter->modes().testFlag(QCPPainter::pmNoCaching) || device == nullptr ||
             painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+            // Painted through the chart's own painter: on a grid of pixels only where it fills
+            // aliased on a raster device.
+            const QPaintEngine* engine = painter->paintEngine();
+            const QTransform frameToDevice = ContourFrameTransform(target, false) * painter->deviceTransform();
+            const bool onGrid = !vector && engine != nullptr && engine->type() == QPaintEngine::Raster &&
+                                frameToDevice.type() <= QTransform::TxScale;
+            fitPicture(onGrid ? std::optional<ContourPixelGrid>(ContourGridOf(frameToDevice)) : std::nullopt);
             paint(*painter, view_->data.contourPicture, target, view_->plotRect(), opacity, vector, nullptr);
             ++view_->contourPicturePaints;
             return;
         }
+        fitPicture(PictureGridOf(target, painter->transform(), device->devicePixelRatioF()));
         const Key key{view_->data.contourPictureVersion(), view_->data.contourPicture.size(), target, view_->plotRect(),
                       painter->transform(), QSize(device->width(), device->height()), device->devicePixelRatioF()};
         if (!(key == key_) || cache_.isNull()) {
@@ -114,6 +133,15 @@ protected:
     }
 
 private:
+    // A picture made for a grid of pixels paints right on that grid only: made again for the
+    // grid it is about to be painted on, or whole where it is not painted on one.
+    void fitPicture(const std::optional<ContourPixelGrid>& needed) {
+        const ContourPixelGrid* made = view_->data.contourPictureGrid();
+        if (made == nullptr || (needed && *needed == *made)) return;
+        view_->data.RenderContours(needed ? &*needed : nullptr);
+        ++view_->contourPicturesRefit;
+    }
+
     // Shapes from which the picture is painted in strips on several threads.
     static constexpr size_t kStripsFrom = 20000;
     struct Key {
@@ -488,8 +516,12 @@ void TPseudoSection::RenderContours() {
     }
     // In the coordinates the drawing will use, so that the Redraw that follows finds the
     // picture made (the contour picture is drawn again only when its inputs changed).
-    if (placePoints()) data.RenderContours();
-    else data.contourPicture.clear();
+    if (placePoints()) {
+        const std::optional<ContourPixelGrid> grid = pictureGrid();
+        data.RenderContours(grid ? &*grid : nullptr);
+    } else {
+        data.contourPicture.clear();
+    }
 }
 
 void TPseudoSection::StartContours() {
@@ -503,7 +535,8 @@ void TPseudoSection::StartContours() {
         data.contourPicture.clear();
         return;
     }
-    startBackground([this] { data.RenderContours(); });
+    const std::optional<ContourPixelGrid> grid = pictureGrid();
+    startBackground([this, grid] { data.RenderContours(grid ? &*grid : nullptr); });
 }
 
 void TPseudoSection::FinishContours() {
@@ -607,8 +640,16 @@ void TPseudoSection::DrawSection() {
         imageTool->picture = QImage();
     }
     joinImageJob();
-    data.RenderContours();
+    const std::optional<ContourPixelGrid> grid = pictureGrid();
+    data.RenderContours(grid ? &*grid : nullptr);
     replot(rpQueuedReplot);
+}
+
+std::optional<ContourPixelGrid> TPseudoSection::pictureGrid() {
+    if (pointCount < kApartFrom || imageTool->transparency > 0) return std::nullopt;
+    const QRectF target = ExtentRect();
+    if (!target.isValid() && target.normalized().isEmpty()) return std::nullopt;
+    return PictureGridOf(target, QTransform(), bufferDevicePixelRatio());
 }
 
 // ---- colour bar ----

@@ -46,6 +46,7 @@ public:
     int contourPictureDraws = 0;    // times the contour picture was drawn on the chart
     int contourPicturePaints = 0;   // times its polygons were painted (on screen once per picture)
     int contourPicturesLaidAhead = 0;  // of those, pictures painted ahead of their replot (PrepareImage)
+    int contourPicturesRefit = 0;  // pictures made again for the grid of pixels they were painted on
     int subIndexList0 = 0;          // sub-index of the last choice along spacing list 0 / 1
     int subIndexList1 = 0;
     ChartSeries* extentSeries = nullptr;   // two hidden points at the raw extents of the points
@@ -108,6 +109,9 @@ public:
     // The rectangle the contour picture is stretched over, in chart pixels: left/top at the
     // pixel of the smallest raw x / y, right/bottom at the largest (not normalised).
     QRectF ExtentRect() const;
+    // The pixel grid a long line's contour picture is made for: the chart's buffer as laid out
+    // now. A shorter line's picture, and one seen through (over a background), are made whole.
+    std::optional<ContourPixelGrid> pictureGrid();
 
     // ---- colour bar ----
     struct BarLabel {

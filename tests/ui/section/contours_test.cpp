@@ -741,6 +741,70 @@ TEST(Bands, LongLinesPaintedInStripsEqualOnePaintersPicture) {
     }
 }
 
+// A picture made for a grid of pixels leaves out the band pieces of triangles that can fill none
+// of its pixels (a long line puts many stations into each column), and paints exactly the pixels
+// the whole picture paints there: on frames placed at fractions of a pixel, flipped or not, under
+// a painter moved or scaled. A change of grid alone keeps the isolines as they were.
+TEST(Bands, APictureMadeForAGridOfPixelsPaintsWhatTheWholePicturePaints) {
+    const Field field = [](double x, double y) { return 50 + 20 * std::sin(x / 37.0) * std::cos(y / 1.3) + 0.02 * x + 3 * std::sin(x * 1.7); };
+    auto d = grid(6000, 6, 1, 1, field);
+    d->levelCount = 9;
+    d->UpdateLevels();
+    d->RenderContours();
+    const std::vector<ContourShape> whole = d->contourPicture;
+    const size_t wholeLines = whole.size() - ContourTrailingLines(whole);
+    ASSERT_GT(wholeLines, 5u);
+    struct Case {
+        QRectF target;
+        bool flipped;
+        QTransform move;
+    };
+    const Case cases[] = {
+        {{15.3, 7.7, 460.2, 281.9}, false, QTransform()},
+        {{-3.71, 12.5, 507.13, 250.25}, false, QTransform::fromTranslate(0.37, -1.5)},
+        {{20.5, 30.25, 200.5, 100.5}, true, QTransform::fromScale(2.25, 2.5)},
+        // Zoomed in: nearly every triangle fills pixels.
+        {{-9000, 0, 18000, 300}, false, QTransform()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target.x() << " " << c.flipped << " " << c.move.m11());
+        const QTransform frame = ContourFrameTransform(c.target, c.flipped);
+        const ContourPixelGrid pixels = ContourGridOf(frame * c.move);
+        const uint64_t before = d->contourPictureVersion();
+        d->RenderContours(&pixels);
+        ASSERT_NE(d->contourPictureGrid(), nullptr);
+        EXPECT_EQ(*d->contourPictureGrid(), pixels);
+        EXPECT_EQ(d->contourPictureVersion(), before + 1);
+        d->RenderContours(&pixels);  // the same grid: nothing to do
+        EXPECT_EQ(d->contourPictureVersion(), before + 1);
+        const std::vector<ContourShape>& made = d->contourPicture;
+        const size_t lines = ContourTrailingLines(made);
+        EXPECT_TRUE(samePicture({made.begin() + static_cast<std::ptrdiff_t>(lines), made.end()},
+                                {whole.end() - static_cast<std::ptrdiff_t>(wholeLines), whole.end()}));
+        EXPECT_EQ(d->contourBounds(), ContourShapeBounds(made));
+        if (c.target.width() * c.move.m11() < 600) {
+            EXPECT_LT(lines * 3, whole.size() - wholeLines);
+        }
+        auto painted = [&](const std::vector<ContourShape>& picture, bool every) {
+            QImage image(520, 320, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setTransform(c.move);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            if (every) paintEveryShape(p, picture, frame);
+            else PaintContourPicture(p, picture, frame);
+            return image;
+        };
+        const QImage expected = painted(whole, true);
+        EXPECT_EQ(painted(made, false), expected);
+        EXPECT_GT(inkedPixels(expected, 0), 20000);
+    }
+    // Without a grid the whole picture again.
+    d->RenderContours();
+    EXPECT_EQ(d->contourPictureGrid(), nullptr);
+    EXPECT_TRUE(samePicture(d->contourPicture, whole));
+}
+
 }  // namespace
 }  // namespace quor
 

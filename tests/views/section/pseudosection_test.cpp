@@ -340,6 +340,56 @@ TEST_F(PseudoSectionSettings, APicturePaintedAheadIsTheOneTheReplotWouldPaint) {
     for (size_t k = 0; k < laid.size(); ++k) EXPECT_TRUE(laid[k] == painted[k]) << k;
 }
 
+// A long line's picture is made for the pixels of the chart that shows it: the band pieces of
+// triangles that fill none of them are left out, and the chart shows exactly what the whole
+// picture shows. An export on other pixels makes it for those; a picture seen through (over a
+// background) is made whole.
+TEST_F(PseudoSectionSettings, ALongLinesPictureIsMadeForThePixelsThatShowIt) {
+    project = po{};
+    auto view = std::make_unique<TPseudoSection>(display);
+    view->resize(500, 320);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QApplication::processEvents();
+    view->pointCount = 1;
+    for (int i = 0; i < 6800; ++i)
+        for (int j = 0; j < 10; ++j)
+            view->AddPoint(j == 0, 5.0 * i, 1.0 + 2 * j, 50 + 20 * std::sin(i / 45.0) * std::cos(j / 1.3) + 3 * std::sin(i * 1.7));
+    view->Retriangulate(true);
+    view->UpdateLevels();
+    view->StartContours();
+    view->FinishContours();
+    view->Redraw();
+    view->PrepareImage();
+    view->replot(QCustomPlot::rpImmediateRefresh);
+    ASSERT_NE(view->data.contourPictureGrid(), nullptr);
+    EXPECT_EQ(view->contourPicturesRefit, 0);
+    EXPECT_EQ(view->contourPicturesLaidAhead, 1);
+    const size_t made = view->data.contourPicture.size();
+    const QImage shown = view->grab().toImage();
+    // An export at twice the size.
+    const QImage twice = view->toPixmap(0, 0, 2.0).toImage();
+    EXPECT_EQ(view->contourPicturesRefit, 1);
+    EXPECT_GT(view->data.contourPicture.size(), made);
+
+    // See-through: the whole picture, which the chart then shows alike, also when opaque again.
+    view->imageTool->transparency = 40;
+    view->Redraw();
+    EXPECT_EQ(view->data.contourPictureGrid(), nullptr);
+    EXPECT_GT(view->data.contourPicture.size(), made * 2);
+    view->imageTool->transparency = 0;
+    EXPECT_TRUE(view->toPixmap(0, 0, 2.0).toImage() == twice);
+    view->replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_TRUE(view->grab().toImage() == shown);
+    EXPECT_EQ(view->contourPicturesRefit, 1);
+
+    view->Redraw();
+    view->replot(QCustomPlot::rpImmediateRefresh);
+    ASSERT_NE(view->data.contourPictureGrid(), nullptr);
+    EXPECT_EQ(view->data.contourPicture.size(), made);
+    EXPECT_TRUE(view->grab().toImage() == shown);
+}
+
 // Two long sections filled as a line's layout fills them: the second one's points are put in
 // while the first one's triangles are made on another thread, and the second takes the first
 // one's triangles, on another thread too, while the first one's picture is still being drawn
@@ -396,7 +446,12 @@ TEST_F(PseudoSectionSettings, PicturesDrawnApartEqualThoseDrawnAtOnce) {
         EXPECT_EQ(at->data.levels, apart->data.levels);
         for (int t = 1; t <= at->triangleCount; ++t)
             ASSERT_EQ(at->data.triangles[static_cast<size_t>(t)].vertex, apart->data.triangles[static_cast<size_t>(t)].vertex) << t;
-        ASSERT_GT(at->data.contourPicture.size(), 100000u);
+        // Made for the pixels of the charts (of one size): the band pieces that fill none are
+        // left out alike.
+        ASSERT_NE(at->data.contourPictureGrid(), nullptr);
+        ASSERT_NE(apart->data.contourPictureGrid(), nullptr);
+        EXPECT_EQ(*at->data.contourPictureGrid(), *apart->data.contourPictureGrid());
+        ASSERT_GT(at->data.contourPicture.size(), 50000u);
         ASSERT_EQ(at->data.contourPicture.size(), apart->data.contourPicture.size());
         for (size_t i = 0; i < at->data.contourPicture.size(); ++i) {
             const ContourShape &a = at->data.contourPicture[i], &b = apart->data.contourPicture[i];
