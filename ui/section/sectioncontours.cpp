@@ -247,35 +247,41 @@ void PseudoSectionData::DrawBandChunk(int c, std::vector<ContourShape>& out, con
 
 bool PseudoSectionData::TriangleMayFill(int t, const ContourPixelGrid& grid) const {
     const dTriangle& tr = triangles[static_cast<size_t>(t)];
-    double zLow = std::numeric_limits<double>::infinity(), zHigh = -zLow;
-    for (int32_t v : tr.vertex) {
-        const double z = vertices[static_cast<size_t>(v)].z;
-        if (!std::isfinite(z)) return true;
-        zLow = std::min(zLow, z), zHigh = std::max(zHigh, z);
-    }
-    // A level strictly between the lowest and the highest corner cuts the triangle; otherwise
-    // its one piece is the triangle itself.
-    bool cut = false;
-    for (double level : levels) cut = cut || (zLow < level && level < zHigh);
     double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    double zLow = x0, zHigh = -x0;
+    bool finite = true;
     const auto take = [&](const dTriangle& of) {
         for (int32_t v : of.vertex) {
             const dVertex3d& p = vertices[static_cast<size_t>(v)];
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
     };
+    // In frame units, a unit wider on every side for the rounding of the corners; beyond the
+    // frame's integers a corner is clamped, and such a triangle is drawn.
+    const auto mayFill = [&] {
+        const double fx0 = (x0 - minX) * scaleX, fx1 = (x1 - minX) * scaleX;
+        const double fy0 = (y0 - minY) * scaleY, fy1 = (y1 - minY) * scaleY;
+        constexpr double kFar = 1e9;
+        if (!(std::max(std::fabs(fx0), std::fabs(fx1)) < kFar) || !(std::max(std::fabs(fy0), std::fabs(fy1)) < kFar)) return true;
+        return !ContourBoxFillsNothing(grid, std::min(fx0, fx1) - 1, std::min(fy0, fy1) - 1, std::max(fx0, fx1) + 1,
+                                       std::max(fy0, fy1) + 1);
+    };
     take(tr);
-    if (cut)
-        for (int32_t u : tr.neighbour)
-            if (u > 0 && u <= triangleCount) take(triangles[static_cast<size_t>(u)]);
-    // In frame units, a unit wider on every side for the rounding of the corners.
-    const double fx0 = (x0 - minX) * scaleX, fx1 = (x1 - minX) * scaleX;
-    const double fy0 = (y0 - minY) * scaleY, fy1 = (y1 - minY) * scaleY;
-    // Beyond the frame's integers a corner is clamped: such a triangle is drawn.
-    constexpr double kFar = 1e9;
-    if (!(std::max(std::fabs(fx0), std::fabs(fx1)) < kFar) || !(std::max(std::fabs(fy0), std::fabs(fy1)) < kFar)) return true;
-    return !ContourBoxFillsNothing(grid, std::min(fx0, fx1) - 1, std::min(fy0, fy1) - 1, std::max(fx0, fx1) + 1,
-                                   std::max(fy0, fy1) + 1);
+    if (mayFill()) return true;
+    for (int32_t v : tr.vertex) {
+        const double z = vertices[static_cast<size_t>(v)].z;
+        finite = finite && std::isfinite(z);
+        zLow = std::min(zLow, z), zHigh = std::max(zHigh, z);
+    }
+    if (!finite) return true;
+    // A level strictly between the lowest and the highest corner cuts the triangle; otherwise
+    // its one piece is the triangle itself.
+    bool cut = false;
+    for (double level : levels) cut = cut || (zLow < level && level < zHigh);
+    if (!cut) return false;
+    for (int32_t u : tr.neighbour)
+        if (u > 0 && u <= triangleCount) take(triangles[static_cast<size_t>(u)]);
+    return mayFill();
 }
 
 void PseudoSectionData::LevelRange(double zC, double zB, double zA, int& first, int& last) const {

@@ -803,6 +803,27 @@ TEST(Bands, APictureMadeForAGridOfPixelsPaintsWhatTheWholePicturePaints) {
     d->RenderContours();
     EXPECT_EQ(d->contourPictureGrid(), nullptr);
     EXPECT_TRUE(samePicture(d->contourPicture, whole));
+
+    // A station to about a pixel: a level's curve across a triangle bends towards the crossings
+    // in its neighbours, and reaches pixel centres that the triangle itself does not.
+    auto few = grid(400, 6, 1, 1, field);
+    few->levelCount = 9;
+    few->UpdateLevels();
+    few->RenderContours();
+    const std::vector<ContourShape> fewWhole = few->contourPicture;
+    for (int k = 0; k < 13; ++k) {
+        const QTransform frame = ContourFrameTransform(QRectF(-2.6 - k * 0.346, 0, 200 + k * 14.6, 300), false);
+        const ContourPixelGrid pixels = ContourGridOf(frame);
+        few->RenderContours(&pixels);
+        auto painted = [&](const std::vector<ContourShape>& picture) {
+            QImage image(520, 320, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            PaintContourPicture(p, picture, frame);
+            return image;
+        };
+        EXPECT_TRUE(painted(few->contourPicture) == painted(fewWhole)) << k;
+    }
 }
 
 }  // namespace
