@@ -179,8 +179,17 @@ QTransform ContourFrameTransform(const QRectF& target, bool flipped) {
     return QTransform(sx, 0, 0, sy, target.left(), target.top());
 }
 
-ContourPixelGrid ContourGridOf(const QTransform& frameToDevice) {
-    return {frameToDevice.m11(), frameToDevice.dx(), frameToDevice.m22(), frameToDevice.dy()};
+ContourPixelGrid ContourGridOf(const QTransform& frameToDevice, const QRect* clip, const QTransform& clipToDevice) {
+    ContourPixelGrid grid;
+    grid.sx = frameToDevice.m11(), grid.dx = frameToDevice.dx(), grid.sy = frameToDevice.m22(), grid.dy = frameToDevice.dy();
+    if (clip != nullptr) {
+        const QRectF on = clipToDevice.mapRect(QRectF(*clip));
+        if (on.isValid()) {
+            grid.firstColumn = std::floor(on.left()) - 1, grid.lastColumn = std::ceil(on.right()) + 1;
+            grid.firstRow = std::floor(on.top()) - 1, grid.lastRow = std::ceil(on.bottom()) + 1;
+        }
+    }
+    return grid;
 }
 
 std::vector<std::array<int32_t, 4>> ContourShapeBounds(const std::vector<ContourShape>& picture) {

@@ -21,8 +21,9 @@ namespace quor {
 // The transform that stretches the 100000 x 100000 frame of the picture onto target (row 0 of
 // the frame at target's top; flipped puts it at the bottom instead).
 QTransform ContourFrameTransform(const QRectF& target, bool flipped);
-// The pixel grid of a frame transform that scales and moves only.
-ContourPixelGrid ContourGridOf(const QTransform& frameToDevice);
+// The pixel grid of a frame transform that scales and moves only; with a clip (a rectangle
+// mapped onto the device by clipToDevice), only the pixels within a pixel of it.
+ContourPixelGrid ContourGridOf(const QTransform& frameToDevice, const QRect* clip = nullptr, const QTransform& clipToDevice = {});
 // ContourShapeExtent of every shape (worked out on several threads).
 std::vector<std::array<int32_t, 4>> ContourShapeBounds(const std::vector<ContourShape>& picture);
 

@@ -204,25 +204,32 @@ inline int32_t RoundToMeta(double v) {
 }
 
 // The pixels of a raster image a contour picture is painted on: frame units to device pixels,
-// column sx * x + dx, row sy * y + dy.
+// column sx * x + dx, row sy * y + dy. With a clip, only the pixels of columns firstColumn to
+// lastColumn and rows firstRow to lastRow can be painted (the painter is clipped to them).
 struct ContourPixelGrid {
     double sx = 1, dx = 0, sy = 1, dy = 0;
+    double firstColumn = -std::numeric_limits<double>::infinity(), lastColumn = std::numeric_limits<double>::infinity();
+    double firstRow = -std::numeric_limits<double>::infinity(), lastRow = std::numeric_limits<double>::infinity();
     bool operator==(const ContourPixelGrid&) const = default;
 };
 
 // True when no shape lying within the frame box from (x0, y0) to (x1, y1) can fill a pixel of
 // the grid when painted aliased. Such a painting fills the pixels whose centres (at k + 0.5 on
 // either axis) its shape holds, its corners rounded to a 64th of a pixel: here the box's span on
-// the grid holds no centre along one of the axes, and keeps a 32nd of a pixel away from them
-// (four times the rounding). A wider box around a shape holds no centre only where the shape's
-// own extent holds none either.
+// the grid holds no centre of the grid's pixels along one of the axes, and keeps a 32nd of a
+// pixel away from the centres (four times the rounding). A wider box around a shape holds no
+// centre only where the shape's own extent holds none either.
 inline bool ContourBoxFillsNothing(const ContourPixelGrid& grid, double x0, double y0, double x1, double y1) {
-    const auto noCentre = [](double a, double b) {
+    const auto noCentre = [](double a, double b, double first, double last) {
         constexpr double margin = 1.0 / 32;
         const double low = std::min(a, b) - margin, high = std::max(a, b) + margin;
-        return std::isfinite(low) && std::isfinite(high) && std::floor(low - 0.5) == std::floor(high - 0.5);
+        if (!std::isfinite(low) || !std::isfinite(high)) return false;
+        // The centres k + 0.5 in the span: k from floor(low - 0.5) + 1 to floor(high - 0.5).
+        const double lowest = std::floor(low - 0.5), highest = std::floor(high - 0.5);
+        return lowest == highest || !(std::max(lowest + 1, first) <= std::min(highest, last));
     };
-    return noCentre(grid.sx * x0 + grid.dx, grid.sx * x1 + grid.dx) || noCentre(grid.sy * y0 + grid.dy, grid.sy * y1 + grid.dy);
+    return noCentre(grid.sx * x0 + grid.dx, grid.sx * x1 + grid.dx, grid.firstColumn, grid.lastColumn) ||
+           noCentre(grid.sy * y0 + grid.dy, grid.sy * y1 + grid.dy, grid.firstRow, grid.lastRow);
 }
 
 class PseudoSectionData {

@@ -37,13 +37,14 @@ namespace {
 constexpr int kApartFrom = 65536;
 
 // The pixel grid of the contour picture painted into an image of device pixel ratio 1 by a
-// painter with the given transform, stretched over target (as the contour layer paints it
-// ahead); none for another ratio, or where the painter would turn or shear the picture.
-std::optional<ContourPixelGrid> PictureGridOf(const QRectF& target, const QTransform& transform, double ratio) {
+// painter with the given transform, stretched over target and clipped to the plot (as the
+// contour layer paints it); none for another ratio, or where the painter would turn or shear
+// the picture.
+std::optional<ContourPixelGrid> PictureGridOf(const QRectF& target, const QTransform& transform, double ratio, const QRect& plot) {
     if (ratio != 1) return std::nullopt;
     const QTransform frameToDevice = ContourFrameTransform(target, false) * transform;
     if (frameToDevice.type() > QTransform::TxScale) return std::nullopt;
-    return ContourGridOf(frameToDevice);
+    return ContourGridOf(frameToDevice, &plot, transform);
 }
 
 // The contour picture (level bands and isolines) stretched over the extent rectangle; drawn
@@ -74,7 +75,7 @@ public:
         const QRectF target = view_->ExtentRect();
         if (!target.isValid() && target.normalized().isEmpty()) return;
         const double ratio = view_->bufferDevicePixelRatio();
-        fitPicture(PictureGridOf(target, QTransform(), ratio));
+        fitPicture(PictureGridOf(target, QTransform(), ratio, view_->plotRect()));
         const Key key{view_->data.contourPictureVersion(), picture.size(), target, view_->plotRect(), QTransform(),
                       view_->viewport().size() * ratio, ratio};
         if (key == key_ && !cache_.isNull()) return;
@@ -105,12 +106,14 @@ protected:
             const QTransform frameToDevice = ContourFrameTransform(target, false) * painter->deviceTransform();
             const bool onGrid = !vector && engine != nullptr && engine->type() == QPaintEngine::Raster &&
                                 frameToDevice.type() <= QTransform::TxScale;
-            fitPicture(onGrid ? std::optional<ContourPixelGrid>(ContourGridOf(frameToDevice)) : std::nullopt);
+            const QRect plot = view_->plotRect();
+            fitPicture(onGrid ? std::optional<ContourPixelGrid>(ContourGridOf(frameToDevice, &plot, painter->deviceTransform()))
+                              : std::nullopt);
             paint(*painter, view_->data.contourPicture, target, view_->plotRect(), opacity, vector, nullptr);
             ++view_->contourPicturePaints;
             return;
         }
-        fitPicture(PictureGridOf(target, painter->transform(), device->devicePixelRatioF()));
+        fitPicture(PictureGridOf(target, painter->transform(), device->devicePixelRatioF(), view_->plotRect()));
         const Key key{view_->data.contourPictureVersion(), view_->data.contourPicture.size(), target, view_->plotRect(),
                       painter->transform(), QSize(device->width(), device->height()), device->devicePixelRatioF()};
         if (!(key == key_) || cache_.isNull()) {
@@ -649,7 +652,7 @@ std::optional<ContourPixelGrid> TPseudoSection::pictureGrid() {
     if (pointCount < kApartFrom || imageTool->transparency > 0) return std::nullopt;
     const QRectF target = ExtentRect();
     if (!target.isValid() && target.normalized().isEmpty()) return std::nullopt;
-    return PictureGridOf(target, QTransform(), bufferDevicePixelRatio());
+    return PictureGridOf(target, QTransform(), bufferDevicePixelRatio(), plotRect());
 }
 
 // ---- colour bar ----

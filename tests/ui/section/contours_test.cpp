@@ -754,22 +754,25 @@ TEST(Bands, APictureMadeForAGridOfPixelsPaintsWhatTheWholePicturePaints) {
     const std::vector<ContourShape> whole = d->contourPicture;
     const size_t wholeLines = whole.size() - ContourTrailingLines(whole);
     ASSERT_GT(wholeLines, 5u);
+    // With a clip the painter is clipped to it (in its own coordinates).
     struct Case {
         QRectF target;
         bool flipped;
         QTransform move;
+        QRect clip;
     };
     const Case cases[] = {
-        {{15.3, 7.7, 460.2, 281.9}, false, QTransform()},
-        {{-3.71, 12.5, 507.13, 250.25}, false, QTransform::fromTranslate(0.37, -1.5)},
-        {{20.5, 30.25, 200.5, 100.5}, true, QTransform::fromScale(2.25, 2.5)},
-        // Zoomed in: nearly every triangle fills pixels.
-        {{-9000, 0, 18000, 300}, false, QTransform()},
+        {{15.3, 7.7, 460.2, 281.9}, false, QTransform(), {}},
+        {{-3.71, 12.5, 507.13, 250.25}, false, QTransform::fromTranslate(0.37, -1.5), {}},
+        {{20.5, 30.25, 200.5, 100.5}, true, QTransform::fromScale(2.25, 2.5), {10, 20, 180, 100}},
+        // Zoomed in: nearly every triangle fills pixels, but only those in the clip can paint.
+        {{-9000, 0, 18000, 300}, false, QTransform(), {}},
+        {{-9000, 0, 18000, 300}, false, QTransform::fromTranslate(-0.5, 0.25), {5, 4, 490, 290}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.target.x() << " " << c.flipped << " " << c.move.m11());
+        SCOPED_TRACE(testing::Message() << c.target.x() << " " << c.flipped << " " << c.move.m11() << " " << c.clip.width());
         const QTransform frame = ContourFrameTransform(c.target, c.flipped);
-        const ContourPixelGrid pixels = ContourGridOf(frame * c.move);
+        const ContourPixelGrid pixels = ContourGridOf(frame * c.move, c.clip.isEmpty() ? nullptr : &c.clip, c.move);
         const uint64_t before = d->contourPictureVersion();
         d->RenderContours(&pixels);
         ASSERT_NE(d->contourPictureGrid(), nullptr);
@@ -782,7 +785,7 @@ TEST(Bands, APictureMadeForAGridOfPixelsPaintsWhatTheWholePicturePaints) {
         EXPECT_TRUE(samePicture({made.begin() + static_cast<std::ptrdiff_t>(lines), made.end()},
                                 {whole.end() - static_cast<std::ptrdiff_t>(wholeLines), whole.end()}));
         EXPECT_EQ(d->contourBounds(), ContourShapeBounds(made));
-        if (c.target.width() * c.move.m11() < 600) {
+        if (c.target.width() * c.move.m11() < 600 || !c.clip.isEmpty()) {
             EXPECT_LT(lines * 3, whole.size() - wholeLines);
         }
         auto painted = [&](const std::vector<ContourShape>& picture, bool every) {
@@ -790,6 +793,7 @@ TEST(Bands, APictureMadeForAGridOfPixelsPaintsWhatTheWholePicturePaints) {
             image.fill(Qt::transparent);
             QPainter p(&image);
             p.setTransform(c.move);
+            if (!c.clip.isEmpty()) p.setClipRect(c.clip);
             p.setRenderHint(QPainter::Antialiasing, false);
             if (every) paintEveryShape(p, picture, frame);
             else PaintContourPicture(p, picture, frame);

@@ -388,6 +388,21 @@ TEST_F(PseudoSectionSettings, ALongLinesPictureIsMadeForThePixelsThatShowIt) {
     ASSERT_NE(view->data.contourPictureGrid(), nullptr);
     EXPECT_EQ(view->data.contourPicture.size(), made);
     EXPECT_TRUE(view->grab().toImage() == shown);
+
+    // Zoomed in on a few stations: only the triangles in the plot are drawn, and the chart
+    // shows what the whole picture shows there.
+    const QRect plot = view->plotRect();
+    view->zoomToRect(QRect(plot.left() + plot.width() / 3, plot.top() + 10, 12, plot.height() - 30));
+    view->replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(view->contourPicturesRefit, 2);
+    ASSERT_NE(view->data.contourPictureGrid(), nullptr);
+    EXPECT_LT(view->data.contourPicture.size(), made);
+    const QImage zoomed = view->grab().toImage();
+    view->data.RenderContours();
+    view->replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(view->contourPicturesRefit, 2);
+    EXPECT_TRUE(view->grab().toImage() == zoomed);
+    EXPECT_FALSE(zoomed == shown);
 }
 
 // Two long sections filled as a line's layout fills them: the second one's points are put in
