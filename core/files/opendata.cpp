@@ -1,6 +1,7 @@
 #include "core/files/opendata.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -106,12 +107,23 @@ void computeAll(bool buildModels, bool modelsFromFile) {
             }
         });
     }
+    // The progress is shown, and the window served, when the shown percentage changes, and at
+    // least every two thousandths of a second: a survey of tens of thousands of stations computes
+    // each in microseconds, and serving the window after every one took longer than the work.
+    constexpr auto kServeInterval = std::chrono::milliseconds(2);
+    int shown = -1;
+    auto served = std::chrono::steady_clock::now();
     for (size_t i = 0; i < n; ++i) {
         StationData& s = w[i];
         EngineComputeStation(s, true, true);
         const double percent = static_cast<double>(i + 1) / static_cast<double>(n) * 100.0;
-        host().setStatusText(5, std::to_string(RoundToInt(percent)) + MessageText(79));
+        const int rounded = RoundToInt(percent);
+        const auto now = std::chrono::steady_clock::now();
+        if (rounded == shown && now - served < kServeInterval) continue;
+        host().setStatusText(5, std::to_string(rounded) + MessageText(79));
         host().processMessages();
+        shown = rounded;
+        served = std::chrono::steady_clock::now();
     }
 }
 
