@@ -155,13 +155,12 @@ void appendParts(std::vector<ContourShape>& picture, std::vector<std::array<int3
 
 }  // namespace
 
-void PseudoSectionData::RenderContours(const ContourPixelGrid* grid) {
+void PseudoSectionData::RenderContours(const std::optional<ContourPixelGrid>& grid) {
     // The picture depends on nothing but the fingerprinted inputs and the grid: drawn again only
     // when one of them changed (the line fill asks for it up to three times in a row).
     const uint64_t inputs = contourInputs();
     const bool intact = contourDrawn_ && inputs == contourInputs_ && contourPicture.size() == contourShapes_;
-    const bool sameGrid = grid != nullptr ? contourGrid_.has_value() && *contourGrid_ == *grid : !contourGrid_.has_value();
-    if (intact && sameGrid) return;
+    if (intact && grid == contourGrid_) return;
     // Only the grid changed: the isolines are the same, and are taken over as they are.
     std::vector<ContourShape> keptLines;
     const bool keepLines = intact && contourLinesFrom_ <= contourPicture.size();
@@ -183,7 +182,7 @@ void PseudoSectionData::RenderContours(const ContourPixelGrid* grid) {
     const auto draw = [&](int k) {
         const size_t task = static_cast<size_t>(k);
         if (task < lines.size()) parts[bands + task] = LevelIsolines(lines[task], crossed[task]);
-        else DrawBandChunk(static_cast<int>(task - lines.size()), parts[task - lines.size()], grid);
+        else DrawBandChunk(static_cast<int>(task - lines.size()), parts[task - lines.size()], grid ? &*grid : nullptr);
     };
     const int tasks = static_cast<int>(bands + lines.size());
     if (triangleCount >= kBandChunk) {
@@ -199,7 +198,7 @@ void PseudoSectionData::RenderContours(const ContourPixelGrid* grid) {
     contourInputs_ = inputs;
     contourShapes_ = contourPicture.size();
     contourLinesFrom_ = bandShapes;
-    contourGrid_ = grid != nullptr ? std::optional<ContourPixelGrid>(*grid) : std::nullopt;
+    contourGrid_ = grid;
 }
 
 void PseudoSectionData::fillCorners(std::vector<ContourShape>& out, const MetaCorner* corners, size_t count, int32_t color) {

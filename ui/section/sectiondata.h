@@ -340,7 +340,7 @@ public:
     // holds many triangles to each column of pixels), so that it paints exactly the pixels the
     // whole picture paints there. Made again when the grid changed; the isolines, which do not
     // depend on it, are then kept.
-    void RenderContours(const ContourPixelGrid* grid = nullptr);
+    void RenderContours(const std::optional<ContourPixelGrid>& grid = std::nullopt);
     int32_t ToMetaX(double x) const { return RoundToMeta((x - minX) * scaleX); }
     int32_t ToMetaY(double y) const { return RoundToMeta((y - minY) * scaleY); }
 

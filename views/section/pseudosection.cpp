@@ -141,7 +141,7 @@ private:
     void fitPicture(const std::optional<ContourPixelGrid>& needed) {
         const ContourPixelGrid* made = view_->data.contourPictureGrid();
         if (made == nullptr || (needed && *needed == *made)) return;
-        view_->data.RenderContours(needed ? &*needed : nullptr);
+        view_->data.RenderContours(needed);
         ++view_->contourPicturesRefit;
     }
 
@@ -519,12 +519,8 @@ void TPseudoSection::RenderContours() {
     }
     // In the coordinates the drawing will use, so that the Redraw that follows finds the
     // picture made (the contour picture is drawn again only when its inputs changed).
-    if (placePoints()) {
-        const std::optional<ContourPixelGrid> grid = pictureGrid();
-        data.RenderContours(grid ? &*grid : nullptr);
-    } else {
-        data.contourPicture.clear();
-    }
+    if (placePoints()) data.RenderContours(pictureGrid());
+    else data.contourPicture.clear();
 }
 
 void TPseudoSection::StartContours() {
@@ -539,7 +535,7 @@ void TPseudoSection::StartContours() {
         return;
     }
     const std::optional<ContourPixelGrid> grid = pictureGrid();
-    startBackground([this, grid] { data.RenderContours(grid ? &*grid : nullptr); });
+    startBackground([this, grid] { data.RenderContours(grid); });
 }
 
 void TPseudoSection::FinishContours() {
@@ -643,8 +639,7 @@ void TPseudoSection::DrawSection() {
         imageTool->picture = QImage();
     }
     joinImageJob();
-    const std::optional<ContourPixelGrid> grid = pictureGrid();
-    data.RenderContours(grid ? &*grid : nullptr);
+    data.RenderContours(pictureGrid());
     replot(rpQueuedReplot);
 }
 

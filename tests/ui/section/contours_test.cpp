@@ -774,11 +774,11 @@ TEST(Bands, APictureMadeForAGridOfPixelsPaintsWhatTheWholePicturePaints) {
         const QTransform frame = ContourFrameTransform(c.target, c.flipped);
         const ContourPixelGrid pixels = ContourGridOf(frame * c.move, c.clip.isEmpty() ? nullptr : &c.clip, c.move);
         const uint64_t before = d->contourPictureVersion();
-        d->RenderContours(&pixels);
+        d->RenderContours(pixels);
         ASSERT_NE(d->contourPictureGrid(), nullptr);
         EXPECT_EQ(*d->contourPictureGrid(), pixels);
         EXPECT_EQ(d->contourPictureVersion(), before + 1);
-        d->RenderContours(&pixels);  // the same grid: nothing to do
+        d->RenderContours(pixels);  // the same grid: nothing to do
         EXPECT_EQ(d->contourPictureVersion(), before + 1);
         const std::vector<ContourShape>& made = d->contourPicture;
         const size_t lines = ContourTrailingLines(made);
@@ -818,7 +818,7 @@ TEST(Bands, APictureMadeForAGridOfPixelsPaintsWhatTheWholePicturePaints) {
     for (int k = 0; k < 13; ++k) {
         const QTransform frame = ContourFrameTransform(QRectF(-2.6 - k * 0.346, 0, 200 + k * 14.6, 300), false);
         const ContourPixelGrid pixels = ContourGridOf(frame);
-        few->RenderContours(&pixels);
+        few->RenderContours(pixels);
         auto painted = [&](const std::vector<ContourShape>& picture) {
             QImage image(520, 320, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
